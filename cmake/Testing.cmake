@@ -1,0 +1,33 @@
+# One GoogleTest executable per area, one ctest entry per executable: each Wine
+# start costs about a second, so test cases are never split into processes.
+#
+#   add_wine_test(NAME name SOURCES ... [LIBS ...] [GUI] [NO_MAIN])
+#
+# Each test runs in a working folder of its own under the build tree, so the files it
+# writes never meet another test's. GUI marks tests that need the display.
+function(add_wine_test)
+    cmake_parse_arguments(T "GUI;NO_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${T_NAME} ${T_SOURCES})
+    project_defaults(${T_NAME})
+    target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} deps::gmock deps::gtest)
+    if(NOT T_NO_MAIN)
+        target_link_libraries(${T_NAME} PRIVATE deps::gtest_main)
+    endif()
+    set(work "${CMAKE_CURRENT_BINARY_DIR}/${T_NAME}.work")
+    file(MAKE_DIRECTORY "${work}")
+    add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY "${work}")
+    set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600)
+    if(T_GUI)
+        set_property(TEST ${T_NAME} APPEND PROPERTY LABELS gui)
+    endif()
+endfunction()
+
+# A benchmark prints figures and asserts nothing; ctest runs it so its figures land in the log.
+function(add_wine_benchmark)
+    cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+    add_executable(${B_NAME} ${B_SOURCES})
+    project_defaults(${B_NAME})
+    target_link_libraries(${B_NAME} PRIVATE ${B_LIBS})
+    add_test(NAME ${B_NAME} COMMAND ${B_NAME})
+    set_tests_properties(${B_NAME} PROPERTIES TIMEOUT 600 LABELS benchmark)
+endfunction()
