@@ -1,0 +1,97 @@
+#include "common/InternalError.h"
+
+#include "common/OsVersionText.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <utility>
+
+#include <windows.h>
+#include <shellapi.h>
+
+namespace {
+
+// Where the pre-filled report mail goes.
+constexpr const char* kReportMailAddress = "error-reports@orrintal.example";
+
+std::string programName;
+std::string reportLog;
+InternalErrorPresenter presenter;
+
+// The mail link carries paths, the system description and the log: every byte
+// outside the unreserved set is escaped so that none of it can end the body,
+// add header fields or change what the shell opens.
+std::string percentEncode(const std::string& text)
+{
+    static const char hex[] = "0123456789ABCDEF";
+    std::string encoded;
+    for (unsigned char c : text) {
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
+                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        if (unreserved) {
+            encoded += static_cast<char>(c);
+        } else {
+            encoded += '%';
+            encoded += hex[c >> 4];
+            encoded += hex[c & 15];
+        }
+    }
+    return encoded;
+}
+
+InternalErrorReport buildReport(const std::string& location, const std::string& osText)
+{
+    InternalErrorReport report;
+    report.caption = programName + " - Internal Error";
+    report.boxText = "An error report has been generated and should be\n"
+                     "sent by email to Orrintal.\n"
+                     "Please choose 'send' once the email appears.\n\n" +
+                     programName + "\n" + location + osText + reportLog +
+                     "\n'OK'\t - continue the program\n"
+                     "'Cancel'\t - stop the program and lose your work\n\n";
+
+    // Vertical tab and NAK separate the body's sections (not CR LF).
+    const std::string separator = "\x0b\x15";
+    const std::string body = "\r\n" + location + separator + programName + separator + osText +
+                             separator + reportLog;
+    report.mailLink = std::string("mailto:") + kReportMailAddress +
+                      "?subject=" + percentEncode("Automated Error Report") + "&body=" + percentEncode(body);
+    return report;
+}
+
+InternalErrorChoice showReport(const InternalErrorReport& report)
+{
+    const int answer = MessageBoxA(nullptr, report.boxText.c_str(), report.caption.c_str(),
+                                   MB_OKCANCEL | MB_ICONHAND);
+    // A missing mail program is no reason to fail the report: the result is ignored.
+    ShellExecuteA(nullptr, "open", report.mailLink.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+    return answer == IDCANCEL ? InternalErrorChoice::Stop : InternalErrorChoice::Continue;
+}
+
+} // namespace
+
+void internalError(const char* sourcePath, int line)
+{
+    std::ostringstream location;
+    location << sourcePath << " : " << line << "\n";
+    const InternalErrorReport report = buildReport(location.str(), osVersionText());
+    const InternalErrorChoice choice = presenter ? presenter(report) : showReport(report);
+    if (choice == InternalErrorChoice::Stop)
+        std::exit(-1);
+}
+
+void internalErrorSetProgramName(const char* name)
+{
+    programName = name;
+}
+
+void internalErrorAppendLog(const std::string& text)
+{
+    reportLog += text;
+}
+
+void internalErrorSetPresenter(InternalErrorPresenter newPresenter)
+{
+    presenter = std::move(newPresenter);
+}
