@@ -1,0 +1,56 @@
+#include "EgmWriter.h"
+
+#include "Quantize.h"
+
+namespace modelfiles {
+namespace {
+
+void encodeMorph(LeBytes& out, const EgmMorphRecord& morph)
+{
+    out.f32(morph.scale);
+    for (const auto& delta : morph.deltas)
+        for (int16_t component : delta)
+            out.i16(component);
+}
+
+} // namespace
+
+EgmMorphRecord quantizeEgmMorph(const std::vector<std::array<float, 3>>& displacements)
+{
+    float largest = 0.0f;
+    for (const auto& d : displacements)
+        for (float component : d)
+            largest = std::max(largest, std::abs(component));
+
+    EgmMorphRecord morph;
+    morph.scale = quantizationScale(largest, 32767);
+    morph.deltas.reserve(displacements.size());
+    for (const auto& d : displacements)
+        morph.deltas.push_back({quantizeToInt16(d[0], morph.scale), quantizeToInt16(d[1], morph.scale),
+                                quantizeToInt16(d[2], morph.scale)});
+    return morph;
+}
+
+Bytes encodeEgm(const EgmContent& content)
+{
+    LeBytes out;
+    out.text("QXEGM002");
+    out.u32(content.vertexCount);
+    out.i32(fileCount(content.symmetric.size()));
+    out.i32(fileCount(content.asymmetric.size()));
+    out.i32(content.basisId);
+    for (int reserved = 4; reserved < 14; ++reserved)
+        out.i32(0);
+    for (const auto& morph : content.symmetric)
+        encodeMorph(out, morph);
+    for (const auto& morph : content.asymmetric)
+        encodeMorph(out, morph);
+    return out.take();
+}
+
+bool writeEgmFile(const std::string& path, const EgmContent& content)
+{
+    return writeFileBytes(path, encodeEgm(content));
+}
+
+} // namespace modelfiles
