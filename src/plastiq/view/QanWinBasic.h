@@ -1,0 +1,72 @@
+#pragma once
+// Base of every window object of the program: one static window procedure finds the object
+// in the window's extra bytes and forwards each message to the object's virtual windowProc.
+
+#include <windows.h>
+
+#include <string>
+
+class QanWinBasicC {
+public:
+    explicit QanWinBasicC(bool quitOnDestroy);
+    QanWinBasicC(const std::string& className, bool quitOnDestroy);
+    virtual ~QanWinBasicC();
+
+    QanWinBasicC(const QanWinBasicC&) = delete;
+    QanWinBasicC& operator=(const QanWinBasicC&) = delete;
+
+    // Virtual slots, in the order derived windows rely on.
+    virtual bool registerClass(HINSTANCE instance);
+    virtual void getCreateParams(CREATESTRUCTA& params);
+    virtual LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    virtual bool onCreate(HWND window, CREATESTRUCTA* params);
+    virtual void onDestroy(HWND window);
+
+    bool create(HINSTANCE instance, HWND parent, int x, int y, int width, int height);
+    bool registerAndCreate(HINSTANCE instance, HWND parent, int x, int y, int width, int height);
+    bool isOpen() const;
+    void close();
+
+    HWND handle() const { return hwnd; }
+    HINSTANCE instance() const { return hinstance; }
+
+    // Tells the main window (the page's grandparent) that the next change starts a new undo step.
+    static void forgetUndoTag(HWND page);
+
+    // A bitmap resource as one malloc'ed block: BITMAPINFOHEADER then 32-bit bottom-up pixels.
+    // The caller frees it with free(); null when the block cannot be allocated.
+    void* loadBitmapPixels(HWND window, WORD resourceId);
+
+    // Modal file dialogs; each returns the chosen path or an empty string after a cancel.
+    // *filterIndex goes in and comes back as the dialog left it. The folder of the last file
+    // chosen is remembered per window object (narrow and wide dialogs separately).
+    std::string getOpenFileName(HWND owner, const char* filter, int* filterIndex);
+    std::string getSaveFileName(HWND owner, const char* filter, int* filterIndex);
+    std::wstring getOpenFileNameW(HWND owner, const wchar_t* filter, int* filterIndex);
+
+    static LRESULT CALLBACK staticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    static constexpr const char* defaultClassName = "QanWinAbsClass";
+
+protected:
+    // Fills the class record every class of the framework starts from; registerClass
+    // overrides change single fields of it.
+    WNDCLASSA defaultWindowClass(HINSTANCE instance) const;
+    bool registerWindowClass(HINSTANCE instance, const WNDCLASSA& windowClass) const;
+    // Sets hwnd to null and posts WM_QUIT(0) when quitOnDestroy: the end of every onDestroy.
+    void forgetWindow();
+
+    HWND hwnd = nullptr;
+    HINSTANCE hinstance = nullptr;
+    bool quitOnDestroy;
+    std::string title;
+    std::string className;
+    std::string lastFolder;
+    std::wstring lastFolderW;
+};
+
+// Destroys *handle when set and nulls it first; returns DestroyWindow's result, 0 when unset.
+BOOL destroyWindowHandle(HWND* handle);
+
+// The private messages the framework sends to the main window.
+constexpr UINT qanMsgPushUndo = WM_USER + 1;
