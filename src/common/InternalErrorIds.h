@@ -103,4 +103,13 @@ inline constexpr InternalErrorId mipMapHeightNoLevel{"qx2image/qimMipMap", 34};
 // qimViewer
 inline constexpr InternalErrorId viewDibNull{"qimViewer", 81};
 
+// qx2Animate/QanWin3d
+inline constexpr InternalErrorId win3dDescribePixelFormat{"qx2Animate/QanWin3d", 131};
+inline constexpr InternalErrorId win3dViewportWidth{"qx2Animate/QanWin3d", 198};
+inline constexpr InternalErrorId win3dViewportHeight{"qx2Animate/QanWin3d", 206};
+
+// qx2Animate/QanWinSliders
+inline constexpr InternalErrorId slidersNeedVerticalScroll{"qx2Animate/QanWinSliders", 226};
+inline constexpr InternalErrorId slidersNegativeTopGap{"qx2Animate/QanWinSliders", 548};
+
 } // namespace internal_error_ids
