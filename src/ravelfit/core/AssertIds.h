@@ -1,0 +1,98 @@
+#pragma once
+
+// The library's one table of internal-check locations. A violated check reports a fixed
+// (source name, line) pair so that reports stay comparable across builds and refactorings;
+// every check of the library names its entry here. Append new entries within their source group.
+struct MvCheckId {
+    const char* source;
+    int line;
+};
+
+namespace mvid {
+
+// Diagnostic output.
+inline constexpr MvCheckId outPop{"MvOut", 74};
+
+// File system and path texts.
+inline constexpr MvCheckId pushDirectorySaved{"MvFileSystem", 127};
+inline constexpr MvCheckId pathJoinParts{"MvFileSystem", 181};
+inline constexpr MvCheckId cleanPathEmpty{"MvFileSystem", 233};
+inline constexpr MvCheckId loadTextFileOpen{"MvFileSystem", 272};
+
+// Small algorithms.
+inline constexpr MvCheckId powerOf2Zero{"algs", 31};
+inline constexpr MvCheckId pairIndexCount{"algs", 75};
+inline constexpr MvCheckId pairIndexRange{"algs", 87};
+inline constexpr MvCheckId subVectorLast{"algs", 371};
+inline constexpr MvCheckId subVectorFirst{"algs", 372};
+
+// Fixed-size matrices and cell grids.
+inline constexpr MvCheckId matrixCSetCol{"MvMatrixCBase", 434};
+inline constexpr MvCheckId imageEmpty{"MvImageBase", 158};
+inline constexpr MvCheckId homogeneousZeroW{"matrixCTH", 143};
+
+// Variable-size matrices and linear algebra.
+inline constexpr MvCheckId matrixVProduct{"MvMatrixVBase", 180};
+inline constexpr MvCheckId matrixVSum{"MvMatrixVBase", 204};
+inline constexpr MvCheckId matrixVDifference{"MvMatrixVBase", 214};
+inline constexpr MvCheckId matrixVColumn{"MvMatrixVBase", 307};
+inline constexpr MvCheckId matrixVScaleColumns{"MvMatrixV", 165};
+inline constexpr MvCheckId eigsNotSquare{"MvLinearAlgebra", 149};
+inline constexpr MvCheckId meanEmpty{"MvStdVector", 189};
+inline constexpr MvCheckId listDifferenceSizes{"MvStdVector", 203};
+
+// Valid values and bounds.
+inline constexpr MvCheckId validValSentinelUnset{"MvValidVal", 52};
+inline constexpr MvCheckId validValFlaggedUnset{"MvValidVal", 111};
+inline constexpr MvCheckId boundsEmptyDoubles{"MvBounds", 40};
+inline constexpr MvCheckId boundsEmptyPoints{"MvBounds", 54};
+
+// Geometry.
+inline constexpr MvCheckId similarityFewPoints{"MvGeometry", 27};
+inline constexpr MvCheckId similarityCounts{"MvGeometry", 29};
+inline constexpr MvCheckId quaternionZero{"MvQuaternion", 101};
+inline constexpr MvCheckId similarityScale{"MvSimilarity", 32};
+inline constexpr MvCheckId polylineEmpty{"QutGeom", 65};
+
+// Fit basis and priors.
+inline constexpr MvCheckId fitBasisSteps{"MvFitBasis", 68};
+inline constexpr MvCheckId densityDeviation{"QutDensity", 93};
+
+// Library images: the image template, the per-pixel loops, filters and coordinates.
+inline constexpr MvCheckId qimImgResize{"LibMv3Main/qimImg", 221};
+inline constexpr MvCheckId qimImgResizeFill{"LibMv3Main/qimImg", 229};
+inline constexpr MvCheckId qimOpsMapInPlaceEmpty{"LibMv3Main/qimImgOps", 80};
+inline constexpr MvCheckId qimOpsUpdateMapEmpty{"LibMv3Main/qimImgOps", 132};
+inline constexpr MvCheckId qimOpsUpdateMapTargetSize{"LibMv3Main/qimImgOps", 133};
+inline constexpr MvCheckId qimOpsMapEmpty{"LibMv3Main/qimImgOps", 160};
+inline constexpr MvCheckId qimOpsReduceEmpty{"LibMv3Main/qimImgOps", 188};
+inline constexpr MvCheckId qimOpsReduceWidths{"LibMv3Main/qimImgOps", 191};
+inline constexpr MvCheckId qimOpsReduceHeights{"LibMv3Main/qimImgOps", 192};
+inline constexpr MvCheckId qimOpsMap2FirstEmpty{"LibMv3Main/qimImgOps", 219};
+inline constexpr MvCheckId qimOpsMap2SecondEmpty{"LibMv3Main/qimImgOps", 220};
+inline constexpr MvCheckId qimOpsMap2Widths{"LibMv3Main/qimImgOps", 223};
+inline constexpr MvCheckId qimOpsMap2Heights{"LibMv3Main/qimImgOps", 224};
+inline constexpr MvCheckId qimOpsCopyEmpty{"LibMv3Main/qimImgOps", 782};
+inline constexpr MvCheckId qimOpsCopySides{"LibMv3Main/qimImgOps", 783};
+inline constexpr MvCheckId qimOpsMaskHeights{"LibMv3Main/qimImgOps", 812};
+inline constexpr MvCheckId qimOpsMaskWidths{"LibMv3Main/qimImgOps", 813};
+inline constexpr MvCheckId qimOpsCropEmpty{"LibMv3Main/qimImgOps", 848};
+inline constexpr MvCheckId qimOpsCropTooSmall{"LibMv3Main/qimImgOps", 850};
+inline constexpr MvCheckId qimOpsChannelIndex{"LibMv3Main/qimImgOps", 948};
+inline constexpr MvCheckId qimOpsLutChannelIndex{"LibMv3Main/qimImgOps", 949};
+inline constexpr MvCheckId qimResampleEmpty{"qimImgOps", 219};
+inline constexpr MvCheckId qimResampleX{"qimImgOps", 220};
+inline constexpr MvCheckId qimResampleY{"qimImgOps", 221};
+inline constexpr MvCheckId qimResampleWidth{"qimImgOps", 222};
+inline constexpr MvCheckId qimResampleHeight{"qimImgOps", 223};
+inline constexpr MvCheckId qimHalveEmpty{"qimImgOps", 463};
+inline constexpr MvCheckId qimAccumulateInt8Empty{"qimImgOps", 582};
+inline constexpr MvCheckId qimAccumulateInt8Fits{"qimImgOps", 587};
+inline constexpr MvCheckId qimToneCurveEmpty{"qimImgOps", 675};
+inline constexpr MvCheckId qimBlurSides{"qimImgOps", 738};
+inline constexpr MvCheckId qimNormToPixelWidth{"LibMv3Main/qimCoord", 38};
+inline constexpr MvCheckId qimNormToPixelHeight{"LibMv3Main/qimCoord", 39};
+inline constexpr MvCheckId qimPixelToNormWidth{"LibMv3Main/qimCoord", 59};
+inline constexpr MvCheckId qimPixelToNormHeight{"LibMv3Main/qimCoord", 60};
+
+} // namespace mvid

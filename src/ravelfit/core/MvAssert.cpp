@@ -1,0 +1,54 @@
+#include "ravelfit/core/MvAssert.h"
+
+#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/MvText.h"
+
+#include <ctime>
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+std::string& productText()
+{
+    static std::string text = "Morvane 3";
+    return text;
+}
+
+const char* const assertLogName = "MorvaneAssertLog.txt";
+
+} // namespace
+
+std::string mvTimeStamp()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_s(&local, &now);
+    char buffer[32];
+    const std::size_t length = std::strftime(buffer, sizeof buffer, "%y%m%d_%H%M%S", &local);
+    return std::string(buffer, length);
+}
+
+void mvSetProductName(const char* name)
+{
+    productText() = name;
+}
+
+void mvAssertFailed(const char* source, int line)
+{
+    const std::string message =
+        productText() + ": ASSERT violation in " + source + " line " + mvToString(line);
+
+    std::cout << std::endl << message;
+
+    // Opened and closed per failure, so concurrent failures each append their own line and a
+    // log that cannot be written never hides the failure itself.
+    std::ofstream log(assertLogName, std::ios::out | std::ios::app);
+    if (log) {
+        log << mvTimeStamp() << ": " << message << '\n';
+        log.flush();
+    }
+    log.close();
+
+    throw MvException(message);
+}

@@ -1,0 +1,32 @@
+// One thread of the task pool. Not part of the API: use MvThreadPool.
+#pragma once
+
+#include <boost/enable_shared_from_this.hpp>
+#include <boost/shared_ptr.hpp>
+#include <boost/thread/thread.hpp>
+
+namespace mvpool {
+
+class pool_core;
+
+// Held by the function its thread runs and, once it has left, by the core until joined.
+class worker_thread : public boost::enable_shared_from_this<worker_thread> {
+public:
+    // Starts a new worker on the pool. Throws boost::thread_resource_error when the
+    // system cannot create the thread. Called under the pool's monitor.
+    static void createAndAttach(const boost::shared_ptr<pool_core>& pool);
+
+    worker_thread(const worker_thread&) = delete;
+    worker_thread& operator=(const worker_thread&) = delete;
+
+    void join();
+
+private:
+    explicit worker_thread(const boost::shared_ptr<pool_core>& pool);
+    void run();
+
+    boost::shared_ptr<pool_core> pool_;
+    boost::shared_ptr<boost::thread> thread_;
+};
+
+} // namespace mvpool

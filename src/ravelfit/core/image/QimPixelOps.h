@@ -1,0 +1,71 @@
+#pragma once
+// Per-pixel image operations: fills, copies, conversions, channel access, fixed-point
+// sums, table lookup and the face-region crop. Fixed-point images hold integers in units
+// of 2^-15.
+
+#include "ravelfit/core/image/QimImgOps.h"
+#include "ravelfit/core/image/QimRgba.h"
+
+#include <array>
+#include <cstring>
+
+// Every pixel becomes value; returns the value.
+template <typename T>
+T qimFill(QimImgT<T>& img, const T& value)
+{
+    qimMapInPlace(img, [&value](T& p) { p = value; });
+    return value;
+}
+
+// target = source, size and pixels, copied as one block.
+template <typename T>
+void qimCopy(const QimImgT<T>& source, QimImgT<T>& target)
+{
+    mvAssert(source.hasPixels(), mvid::qimOpsCopyEmpty);
+    mvAssert(source.width() != 0 && source.height() != 0, mvid::qimOpsCopySides);
+    if (&source == &target)
+        return;
+    target.resize(source.width(), source.height());
+    std::memcpy(target.data(), source.data(), source.pixelCount() * sizeof(T));
+}
+
+// The left half of the face region of a 256 x 256 texture: columns 32..127 of rows
+// 39..229, into a 96 x 191 target. Texture-morph planes are stored cropped to it.
+inline constexpr unsigned qimCropColumn = 32;
+inline constexpr unsigned qimCropRow = 39;
+inline constexpr unsigned qimCropWidth = 96;
+inline constexpr unsigned qimCropHeight = 191;
+
+template <typename T>
+void qimCrop(const QimImgT<T>& source, QimImgT<T>& target)
+{
+    static_assert(sizeof(T) == 1, "the crop is made for byte planes");
+    mvAssert(source.hasPixels(), mvid::qimOpsCropEmpty);
+    mvAssert(source.width() >= qimCropColumn + qimCropWidth && source.height() >= qimCropRow + qimCropHeight,
+             mvid::qimOpsCropTooSmall);
+    target.resize(qimCropWidth, qimCropHeight);
+    for (unsigned r = 0; r < qimCropHeight; ++r)
+        std::memcpy(target.rowPtr(r), source.rowPtr(qimCropRow + r) + qimCropColumn, qimCropWidth);
+}
+
+// target += source x 2^-15; the target must already have the source's size.
+void qimAccumulateFixed(const QimImgT<int>& source, QimImgT<float>& target);
+
+// target = a x 2^-15 + b, and the same with the operands the other way round.
+void qimSumFixedFloat(const QimImgT<int>& a, const QimImgT<float>& b, QimImgT<float>& target);
+void qimSumFixedFloat(const QimImgT<float>& a, const QimImgT<int>& b, QimImgT<float>& target);
+
+// Writes channel `channel` (0 R .. 3 A) of every target pixel: the source value clamped to
+// [0, 254.999], linearly interpolated in the table. The other channels are not touched.
+void qimLutToChannel(const QimImgT<float>& source, QimImgT<QimRgbaT<float>>& target, unsigned channel,
+                     const std::array<float, 256>& table);
+
+// target = byte `channel` (0 R .. 3 A) of every source pixel, as a float.
+void qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source, QimImgT<float>& target,
+                       unsigned channel);
+QimImgT<float> qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source, unsigned channel);
+
+// Bytes to floats exactly; floats to bytes rounding half up without clamping.
+void qimConvert(const QimImgT<QimRgbaT<unsigned char>>& source, QimImgT<QimRgbaT<float>>& target);
+void qimConvert(const QimImgT<QimRgbaT<float>>& source, QimImgT<QimRgbaT<unsigned char>>& target);
+QimImgT<QimRgbaT<float>> qimConvert(const QimImgT<QimRgbaT<unsigned char>>& source);

@@ -1,0 +1,45 @@
+#pragma once
+// Whole-image kernels of the image fit: comparing a rendering with a photograph,
+// compositing, premultiplied alpha, masks and texture accumulation.
+// RGBA-float pixels are on the 0..255 scale; "premultiplied" means R, G, B = colour x A / 255.
+
+#include "ravelfit/core/image/QimImgOps.h"
+#include "ravelfit/core/image/QimRgba.h"
+
+using QimImgRgbaF = QimImgT<QimRgbaT<float>>;
+using QimImgRgbaB = QimImgT<QimRgbaT<unsigned char>>;
+
+// start + sum of (A.R B.R + A.G B.G + A.B B.B); alpha takes no part. Summed in double.
+double qimDotRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start);
+// start + sum of the squared red, green and blue differences; alpha takes no part.
+double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start);
+// out = (A.R - B.R, A.G - B.G, A.B - B.B, 0).
+void qimDifferenceRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, QimImgRgbaF& out);
+
+// The premultiplied foreground a over the background's plain colour, premultiplied again by
+// a's alpha: out keeps a's coverage and takes its hidden colour from b. Where a is empty or
+// (nearly) opaque, or b is empty, out is a.
+void qimCompositeKeepAlpha(const QimImgRgbaF& a, const QimImgRgbaF& b, QimImgRgbaF& out);
+// Premultiplied a over b, opaque result; where a or b has alpha 0, out is b, so a
+// transparent background stays transparent whatever the foreground holds.
+void qimOverPremultiplied(const QimImgRgbaF& a, const QimImgRgbaF& b, QimImgRgbaF& out);
+// out = src where mask's alpha is 0, else (0, 0, 0, 0). The mask must be src's size.
+void qimMaskByAlpha(const QimImgRgbaF& src, const QimImgRgbaF& mask, QimImgRgbaF& out);
+
+// acc += add, all four channels; add must have acc's size.
+void qimAccumulateRgbaF(QimImgRgbaF& acc, const QimImgRgbaF& add);
+// Where mask m < img's alpha: all four channels scaled by m / A, so A becomes m and the
+// colour stays premultiplied. img must have the mask's size.
+void qimClampAlphaToMask(const QimImgT<unsigned char>& mask, QimImgRgbaF& img);
+// Where mask m < 255: each byte c becomes (c m + 127) / 255. img must have the mask's size.
+void qimScaleByMask(const QimImgT<unsigned char>& mask, QimImgRgbaB& img);
+
+// A >= 128: colour x 255 / A and A = 255; otherwise (0, 0, 0, 0). Pixels covered less
+// than half are dropped rather than divided by a small alpha.
+void qimUnpremultiply(QimImgRgbaF& img);
+// Every pixel with A < 255 becomes (0, 0, 0, 0).
+void qimClearNonOpaque(QimImgRgbaF& img);
+// All four channels times s.
+void qimScale(QimImgRgbaF& img, float s);
+// The largest of start and every pixel's alpha.
+float qimMaxAlpha(const QimImgRgbaF& img, float start);

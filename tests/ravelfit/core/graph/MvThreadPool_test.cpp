@@ -1,0 +1,279 @@
+#include "ravelfit/core/graph/MvThreadPool.h"
+
+#include <gtest/gtest.h>
+
+#include <boost/thread/latch.hpp>
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+namespace {
+
+// Concurrency outcomes are checked on several pool sizes, each many times over.
+class PoolSizes : public ::testing::TestWithParam<std::uint32_t> {
+};
+
+INSTANTIATE_TEST_SUITE_P(Workers, PoolSizes, ::testing::Values(1u, 2u, 8u));
+
+constexpr int repetitions = 20;
+
+// Occupies every worker until release() or destruction, so tasks scheduled meanwhile queue up.
+class WorkerBlockers {
+public:
+    WorkerBlockers(MvThreadPool& pool, std::uint32_t count)
+        : started_(count)
+    {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            releases_.push_back(std::make_unique<boost::latch>(1));
+            boost::latch* release = releases_.back().get();
+            pool.schedule([this, release] {
+                started_.count_down();
+                release->wait();
+            });
+        }
+        started_.wait();
+    }
+    ~WorkerBlockers() { releaseAll(); }
+    void releaseOne(std::size_t i) { releases_[i]->count_down(); }
+    void releaseAll()
+    {
+        for (const auto& release : releases_)
+            if (!release->try_wait())
+                release->count_down();
+    }
+
+private:
+    boost::latch started_;
+    std::vector<std::unique_ptr<boost::latch>> releases_;
+};
+
+// The Win32 handles of every worker of the pool, taken by one task on each of them.
+std::vector<HANDLE> workerThreadHandles(MvThreadPool& pool)
+{
+    const std::uint32_t n = pool.size();
+    std::vector<HANDLE> handles(n);
+    boost::latch allArrived(n);
+    std::atomic<std::uint32_t> next{0};
+    for (std::uint32_t i = 0; i < n; ++i)
+        pool.schedule([&] {
+            HANDLE self = nullptr;
+            DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self,
+                            SYNCHRONIZE, FALSE, 0);
+            handles[next.fetch_add(1)] = self;
+            allArrived.count_down_and_wait();
+        });
+    pool.wait();
+    return handles;
+}
+
+bool threadHasEnded(HANDLE thread)
+{
+    return WaitForSingleObject(thread, 0) == WAIT_OBJECT_0;
+}
+
+TEST_P(PoolSizes, WaitReturnsRightAfterConstructionAndOnAnIdlePool)
+{
+    for (int rep = 0; rep < repetitions; ++rep) {
+        MvThreadPool pool(GetParam());
+        pool.wait();
+        EXPECT_EQ(GetParam(), pool.size());
+        pool.wait();
+    }
+}
+
+TEST(MvThreadPool, DefaultPoolHasOneWorkerPerProcessor)
+{
+    MvThreadPool pool;
+    EXPECT_EQ(mvProcessorCount(), pool.size());
+    EXPECT_GE(pool.size(), 1u);
+}
+
+TEST_P(PoolSizes, TasksPushedWhileWorkersAreBusyRunNewestFirst)
+{
+    for (int rep = 0; rep < repetitions; ++rep) {
+        MvThreadPool pool(GetParam());
+        std::vector<int> order;
+        boost::latch allRan(3);
+        {
+            WorkerBlockers blockers(pool, GetParam());
+            for (int task = 1; task <= 3; ++task)
+                pool.schedule([&order, &allRan, task] {
+                    order.push_back(task);
+                    allRan.count_down();
+                });
+            // One free worker takes the queue alone, so the recorded order is the dequeue order.
+            blockers.releaseOne(0);
+            allRan.wait();
+        }
+        pool.wait();
+        EXPECT_EQ((std::vector<int>{3, 2, 1}), order);
+    }
+}
+
+TEST(MvThreadPool, EmptyTaskIsSkipped)
+{
+    MvThreadPool pool(1);
+    std::atomic<int> ran{0};
+    pool.schedule(MvTask());
+    pool.schedule([&] { ++ran; });
+    pool.schedule(MvTask());
+    pool.wait();
+    EXPECT_EQ(1, ran.load());
+}
+
+TEST_P(PoolSizes, WaitCoversTasksPostedByTasks)
+{
+    for (int rep = 0; rep < repetitions; ++rep) {
+        MvThreadPool pool(GetParam());
+        std::atomic<int> ran{0};
+        // A binary tree of depth 6: every task posts two children until the leaves.
+        std::function<void(int)> spawn = [&](int depth) {
+            ++ran;
+            if (depth == 0)
+                return;
+            pool.schedule([&spawn, depth] { spawn(depth - 1); });
+            pool.schedule([&spawn, depth] { spawn(depth - 1); });
+        };
+        pool.schedule([&spawn] { spawn(6); });
+        pool.wait();
+        EXPECT_EQ(127, ran.load());
+    }
+}
+
+TEST_P(PoolSizes, DestroyingThePoolRunsEveryQueuedTask)
+{
+    for (int rep = 0; rep < repetitions; ++rep) {
+        std::atomic<int> ran{0};
+        {
+            MvThreadPool pool(GetParam());
+            WorkerBlockers blockers(pool, GetParam());
+            for (int i = 0; i < 50; ++i)
+                pool.schedule([&] { ++ran; });
+            blockers.releaseAll();
+        }
+        EXPECT_EQ(50, ran.load());
+    }
+}
+
+TEST_P(PoolSizes, ThrowingTaskReachesTheWaiterAndCostsNoWorker)
+{
+    MvThreadPool pool(GetParam());
+    std::atomic<int> ran{0};
+    pool.schedule([] { throw std::runtime_error("task failed"); });
+    for (int i = 0; i < 20; ++i)
+        pool.schedule([&] { ++ran; });
+    try {
+        pool.wait();
+        ADD_FAILURE() << "wait did not rethrow the task's exception";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ("task failed", e.what());
+    }
+    EXPECT_EQ(20, ran.load());
+    EXPECT_EQ(GetParam(), pool.size());
+
+    // The error was handed over once; an exception of any type travels the same way.
+    pool.wait();
+    pool.schedule([] { throw 7; });
+    EXPECT_THROW(pool.wait(), int);
+    pool.schedule([&] { ++ran; });
+    pool.wait();
+    EXPECT_EQ(21, ran.load());
+}
+
+// Copying it throws once after being armed: the worker's own step fails, not the task.
+class ThrowsOnArmedCopy {
+public:
+    ThrowsOnArmedCopy(std::atomic<bool>& armed, std::atomic<int>& ran)
+        : armed_(&armed)
+        , ran_(&ran)
+    {
+    }
+    ThrowsOnArmedCopy(const ThrowsOnArmedCopy& other)
+        : armed_(other.armed_)
+        , ran_(other.ran_)
+    {
+        if (armed_->exchange(false))
+            throw std::bad_alloc();
+    }
+    void operator()() const { ++*ran_; }
+
+private:
+    std::atomic<bool>* armed_;
+    std::atomic<int>* ran_;
+    char padding_[64] = {};
+};
+
+TEST(MvThreadPool, WorkerThatDiesOutsideATaskIsReplaced)
+{
+    MvThreadPool pool(1);
+    std::atomic<bool> armed{false};
+    std::atomic<int> ran{0};
+    {
+        WorkerBlockers blockers(pool, 1);
+        pool.schedule(ThrowsOnArmedCopy(armed, ran));
+        armed = true;
+    }
+    pool.wait();
+    EXPECT_FALSE(armed.load());
+    EXPECT_EQ(1, ran.load());
+    EXPECT_EQ(1u, pool.size());
+}
+
+TEST(MvThreadPool, ShrinkingStopsSurplusWorkersAndDestructionJoinsThemAll)
+{
+    std::vector<HANDLE> threads;
+    {
+        MvThreadPool pool(8);
+        threads = workerThreadHandles(pool);
+        ASSERT_TRUE(pool.resize(3));
+
+        // Block on the threads' own ends until exactly five have left.
+        std::vector<HANDLE> running = threads;
+        for (int ended = 0; ended < 5; ++ended) {
+            DWORD which = WaitForMultipleObjects(static_cast<DWORD>(running.size()), running.data(),
+                                                 FALSE, INFINITE);
+            ASSERT_LT(which - WAIT_OBJECT_0, running.size());
+            running.erase(running.begin() + (which - WAIT_OBJECT_0));
+        }
+        EXPECT_EQ(3u, pool.size());
+        for (HANDLE thread : running)
+            EXPECT_FALSE(threadHasEnded(thread));
+
+        std::atomic<int> ran{0};
+        for (int i = 0; i < 30; ++i)
+            pool.schedule([&] { ++ran; });
+        pool.wait();
+        EXPECT_EQ(30, ran.load());
+    }
+    for (HANDLE thread : threads) {
+        EXPECT_TRUE(threadHasEnded(thread));
+        CloseHandle(thread);
+    }
+}
+
+TEST(MvThreadPool, CopyIsIndependentAndAssignmentResizes)
+{
+    MvThreadPool two(2);
+    MvThreadPool copy(two);
+    EXPECT_EQ(2u, copy.size());
+
+    MvThreadPool five(5);
+    copy = five;
+    EXPECT_EQ(5u, copy.size());
+    EXPECT_EQ(2u, two.size());
+
+    std::atomic<int> ran{0};
+    copy.schedule([&] { ++ran; });
+    copy.wait();
+    EXPECT_EQ(1, ran.load());
+}
+
+} // namespace
