@@ -4,12 +4,7 @@
 #include <cstring>
 #include <iostream>
 
-#ifdef RAVELFIT_LIBRARY
-#include "ravelfit/core/AssertIds.h"
-#include "ravelfit/core/Assert.h"
-#else
-#include "common/InternalError.h"
-#endif
+#include "common/CommonCheck.h"
 
 namespace {
 
@@ -55,12 +50,8 @@ void lastErrorSet(LastErrorCode code, std::string detail)
         return;
     storedCode = code;
     if (detail.size() > kLastErrorDetailMax) {
-#ifdef RAVELFIT_LIBRARY
-        // The library's handler throws: the code stays set, the old detail stays.
-        mvAssertFailed(assert_ids::lastErrorDetailTooLong);
-#else
-        internalError(internal_error_ids::lastErrorDetailTooLong);
-#endif
+        // The library's handler throws here: its code stays set and its old detail stays.
+        commonCheckFailed(CommonCheck::LastErrorDetailTooLong);
         detail.resize(kLastErrorDetailMax);
     }
     std::memcpy(storedDetail, detail.c_str(), detail.size() + 1);
