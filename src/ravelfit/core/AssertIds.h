@@ -95,4 +95,11 @@ inline constexpr MvCheckId qimNormToPixelHeight{"LibMv3Main/qimCoord", 39};
 inline constexpr MvCheckId qimPixelToNormWidth{"LibMv3Main/qimCoord", 59};
 inline constexpr MvCheckId qimPixelToNormHeight{"LibMv3Main/qimCoord", 60};
 
+// Last-error store and binary files built in from the program.
+inline constexpr MvCheckId lastErrorDetailTooLong{"lastError", 65};
+inline constexpr MvCheckId binaryFileSignatureLength{"binaryFile", 25};
+inline constexpr MvCheckId binaryFileSetSignatureLength{"binaryFile", 34};
+inline constexpr MvCheckId binaryFileSetSignatureWhileOpen{"binaryFile", 35};
+inline constexpr MvCheckId binaryFileAtEndNotOpen{"binaryFile", 230};
+
 } // namespace mvid
