@@ -73,7 +73,7 @@ bool magnifyPow2(const QimImgT<P>& src, QimImgT<P>& dst, int f)
     const uint64_t wideH = uint64_t(src.height()) * unsigned(f);
     // A side past 2^31 - 1 is one the image refuses; say so before it wraps to a small size.
     mvAssert(wideW <= INT32_MAX && wideH <= INT32_MAX, mvid::qimImgResize);
-    QimImgT<P> out(unsigned(wideW), unsigned(wideH));
+    QimImgT<P> out{unsigned(wideW), unsigned(wideH)};
     const unsigned W = out.width();
     const unsigned H = out.height();
     const unsigned half = unsigned(f) / 2;
