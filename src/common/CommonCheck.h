@@ -9,6 +9,8 @@ enum class CommonCheck {
     BinaryFileSetSignatureLength,
     BinaryFileSetSignatureWhileOpen,
     BinaryFileAtEndNotOpen,
+    Log2OfZero,
+    SplitPathBaseOrder,
 };
 
 void commonCheckFailed(CommonCheck check);

@@ -15,5 +15,9 @@ void commonCheckFailed(CommonCheck check)
         mvAssertFailed(mvid::binaryFileSetSignatureWhileOpen);
     case CommonCheck::BinaryFileAtEndNotOpen:
         mvAssertFailed(mvid::binaryFileAtEndNotOpen);
+    case CommonCheck::Log2OfZero:
+        mvAssertFailed(mvid::powerOf2Zero);
+    case CommonCheck::SplitPathBaseOrder:
+        mvAssertFailed(mvid::splitPathBaseOrder);
     }
 }

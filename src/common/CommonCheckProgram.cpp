@@ -16,5 +16,9 @@ void commonCheckFailed(CommonCheck check)
         return internalError(ids::binaryFileSetSignatureWhileOpen);
     case CommonCheck::BinaryFileAtEndNotOpen:
         return internalError(ids::binaryFileAtEndNotOpen);
+    case CommonCheck::Log2OfZero:
+        return internalError(ids::log2OfZero);
+    case CommonCheck::SplitPathBaseOrder:
+        return internalError(ids::splitPathBaseOrder);
     }
 }

@@ -1,11 +1,9 @@
 #include "common/FilePaths.h"
 
-#include "common/AlgsCheck.h"
+#include "common/CommonCheck.h"
 
 #include <cstdio>
 
-using common::detail::AlgsCheck;
-using common::detail::algsCheck;
 
 bool qutFileExists(const std::string& path)
 {
@@ -34,7 +32,7 @@ bool qutSplitPath(std::string path, std::string& dir, std::string& base, std::st
     if (hasExtension && dot == nameStart)
         return false;
     const size_t baseEnd = hasExtension ? dot : path.size();
-    if (!algsCheck(nameStart < baseEnd, AlgsCheck::SplitPathBaseOrder))
+    if (!commonCheck(nameStart < baseEnd, CommonCheck::SplitPathBaseOrder))
         return false;
     dir = path.substr(0, nameStart);
     base = path.substr(nameStart, baseEnd - nameStart);

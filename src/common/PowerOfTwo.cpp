@@ -1,13 +1,11 @@
 #include "common/PowerOfTwo.h"
 
-#include "common/AlgsCheck.h"
+#include "common/CommonCheck.h"
 
-using common::detail::AlgsCheck;
-using common::detail::algsCheck;
 
 int qutLog2Floor(unsigned n)
 {
-    if (!algsCheck(n != 0, AlgsCheck::Log2OfZero))
+    if (!commonCheck(n != 0, CommonCheck::Log2OfZero))
         return 0;
     int log = 0;
     while (n >>= 1)

@@ -21,6 +21,7 @@ inline constexpr MvCheckId loadTextFileOpen{"MvFileSystem", 272};
 
 // Small algorithms.
 inline constexpr MvCheckId powerOf2Zero{"algs", 31};
+inline constexpr MvCheckId splitPathBaseOrder{"algs", 161};
 inline constexpr MvCheckId pairIndexCount{"algs", 75};
 inline constexpr MvCheckId pairIndexRange{"algs", 87};
 inline constexpr MvCheckId subVectorLast{"algs", 371};
