@@ -126,3 +126,13 @@ void iplConvertToDIB(const IplImage* image, void* dibBytes, size_t dibLength, in
     }
     setIplStatus(kIplStatusOk);
 }
+
+bool iplDibDimensions(const void* dibBytes, size_t dibLength, int* width, int* height)
+{
+    DibLayout dib;
+    if (!readDibLayout(static_cast<const unsigned char*>(dibBytes), dibLength, dib))
+        return false;
+    *width = dib.width;
+    *height = dib.height;
+    return true;
+}

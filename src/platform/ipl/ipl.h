@@ -85,3 +85,6 @@ void iplConvert(const IplImage* source, IplImage* target);
 // The allocator whose buffers the program hands around as raw bytes.
 void* iplMalloc(size_t bytes);
 void iplFree(void* buffer);
+
+// Width and rows of a packed DIB that iplConvertFromDIB accepts; false for any other.
+bool iplDibDimensions(const void* dib, size_t dibLength, int* width, int* height);
