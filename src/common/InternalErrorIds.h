@@ -112,4 +112,78 @@ inline constexpr InternalErrorId win3dViewportHeight{"qx2Animate/QanWin3d", 206}
 inline constexpr InternalErrorId slidersNeedVerticalScroll{"qx2Animate/QanWinSliders", 226};
 inline constexpr InternalErrorId slidersNegativeTopGap{"qx2Animate/QanWinSliders", 548};
 
+// qx2Animate/QanControls
+inline constexpr InternalErrorId controlsAgeDirectionZero{"qx2Animate/QanControls", 145};
+inline constexpr InternalErrorId controlsGenderDirectionParallel{"qx2Animate/QanControls", 153};
+inline constexpr InternalErrorId controlsLinearValueGroup{"qx2Animate/QanControls", 224};
+inline constexpr InternalErrorId controlsLinearValueControl{"qx2Animate/QanControls", 225};
+inline constexpr InternalErrorId controlsLinearValueChannel{"qx2Animate/QanControls", 226};
+inline constexpr InternalErrorId controlsSetAgeGenderArgs{"qx2Animate/QanControls", 254};
+inline constexpr InternalErrorId controlsCaricatureGroup{"qx2Animate/QanControls", 292};
+inline constexpr InternalErrorId controlsCaricatureChannel{"qx2Animate/QanControls", 293};
+inline constexpr InternalErrorId controlsCaricatureKind{"qx2Animate/QanControls", 294};
+inline constexpr InternalErrorId controlsSetCaricatureGroup{"qx2Animate/QanControls", 354};
+inline constexpr InternalErrorId controlsSetCaricatureChannel{"qx2Animate/QanControls", 355};
+inline constexpr InternalErrorId controlsSetCaricatureKind{"qx2Animate/QanControls", 356};
+inline constexpr InternalErrorId controlsRaceValueSource{"qx2Animate/QanControls", 420};
+inline constexpr InternalErrorId controlsRaceValueTarget{"qx2Animate/QanControls", 421};
+inline constexpr InternalErrorId controlsRaceValueSame{"qx2Animate/QanControls", 422};
+inline constexpr InternalErrorId controlsSetRaceSource{"qx2Animate/QanControls", 452};
+inline constexpr InternalErrorId controlsSetRaceTarget{"qx2Animate/QanControls", 453};
+inline constexpr InternalErrorId controlsSetRaceSame{"qx2Animate/QanControls", 454};
+inline constexpr InternalErrorId controlsRandomFaceArgs{"qx2Animate/QanControls", 483};
+inline constexpr InternalErrorId controlsRandomGenderedArgs{"qx2Animate/QanControls", 658};
+
+// qx2Animate/QanCompSam
+inline constexpr InternalErrorId compSamLoadControlsNotEmpty{"qx2Animate/QanCompSam", 48};
+inline constexpr InternalErrorId compSamSliderCountChannel{"qx2Animate/QanCompSam", 1194};
+inline constexpr InternalErrorId compSamSliderCountSymmetry{"qx2Animate/QanCompSam", 1195};
+inline constexpr InternalErrorId compSamSliderNameChannel{"qx2Animate/QanCompSam", 1239};
+inline constexpr InternalErrorId compSamSliderNameSymmetry{"qx2Animate/QanCompSam", 1240};
+inline constexpr InternalErrorId compSamSliderNameIndex{"qx2Animate/QanCompSam", 1241};
+inline constexpr InternalErrorId compSamSliderValueChannel{"qx2Animate/QanCompSam", 1266};
+inline constexpr InternalErrorId compSamSliderValueSymmetry{"qx2Animate/QanCompSam", 1267};
+inline constexpr InternalErrorId compSamSliderValueIndex{"qx2Animate/QanCompSam", 1268};
+inline constexpr InternalErrorId compSamClearBlockChannel{"qx2Animate/QanCompSam", 1313};
+inline constexpr InternalErrorId compSamClearBlockSymmetry{"qx2Animate/QanCompSam", 1314};
+
+// qx2Animate/QanMvFile
+inline constexpr InternalErrorId mvFileControlBlockSize{"qx2Animate/QanMvFile", 660};
+
+// qx2Animate/QanSurfSam
+inline constexpr InternalErrorId surfSamEgmEmpty{"qx2Animate/QanSurfSam", 120};
+inline constexpr InternalErrorId surfSamEgmVertexCount{"qx2Animate/QanSurfSam", 139};
+inline constexpr InternalErrorId surfSamEgtEmpty{"qx2Animate/QanSurfSam", 191};
+inline constexpr InternalErrorId surfSamGammaExponentLow{"qx2Animate/QanSurfSam", 773};
+inline constexpr InternalErrorId surfSamGammaExponentHigh{"qx2Animate/QanSurfSam", 774};
+inline constexpr InternalErrorId surfSamShapeCoeffCount{"qx2Animate/QanSurfSam", 856};
+inline constexpr InternalErrorId surfSamTextureCoeffCount{"qx2Animate/QanSurfSam", 938};
+inline constexpr InternalErrorId surfSamMorphCountKind{"qx2Animate/QanSurfSam", 995};
+inline constexpr InternalErrorId surfSamMorphCountSymmetry{"qx2Animate/QanSurfSam", 996};
+inline constexpr InternalErrorId surfSamMorphCountOtherKind{"qx2Animate/QanSurfSam", 1012};
+inline constexpr InternalErrorId surfSamApplyChannel{"qx2Animate/QanSurfSam", 1030};
+inline constexpr InternalErrorId surfSamUpsampleFactor{"qx2Animate/QanSurfSam", 1360};
+
+// qx2Animate/QanSurface
+inline constexpr InternalErrorId surfaceTexCoordCount{"qx2Animate/QanSurface", 162};
+inline constexpr InternalErrorId surfaceOverlayNameFolder{"qx2Animate/QanSurface", 323};
+inline constexpr InternalErrorId surfaceBoundingBoxEmpty{"qx2Animate/QanSurface", 491};
+inline constexpr InternalErrorId surfaceSurfacePointFacet{"qx2Animate/QanSurface", 853};
+inline constexpr InternalErrorId surfaceMarkedVertexRange{"qx2Animate/QanSurface", 1028};
+inline constexpr InternalErrorId surfaceFacetPointRange{"qx2Animate/QanSurface", 1351};
+inline constexpr InternalErrorId surfaceRenderPositionCounts{"qx2Animate/QanSurface", 1370};
+inline constexpr InternalErrorId surfaceTooFewVertices{"qx2Animate/QanSurface", 1493};
+inline constexpr InternalErrorId surfaceTriangleCorner0{"qx2Animate/QanSurface", 1504};
+inline constexpr InternalErrorId surfaceTriangleCorner1{"qx2Animate/QanSurface", 1506};
+inline constexpr InternalErrorId surfaceTriangleCorner2{"qx2Animate/QanSurface", 1508};
+inline constexpr InternalErrorId surfaceQuadCorner0{"qx2Animate/QanSurface", 1514};
+inline constexpr InternalErrorId surfaceQuadCorner1{"qx2Animate/QanSurface", 1516};
+inline constexpr InternalErrorId surfaceQuadCorner2{"qx2Animate/QanSurface", 1518};
+inline constexpr InternalErrorId surfaceQuadCorner3{"qx2Animate/QanSurface", 1520};
+
+// qx2Animate/QanSurfTopology
+inline constexpr InternalErrorId topologySphereLevels{"qx2Animate/QanSurfTopology", 505};
+inline constexpr InternalErrorId topologySphereNotEmpty{"qx2Animate/QanSurfTopology", 510};
+inline constexpr InternalErrorId topologySubdivideTexCoords{"qx2Animate/QanSurfTopology", 802};
+
 } // namespace internal_error_ids
