@@ -1,0 +1,23 @@
+#pragma once
+// Internal errors in face tests: outside a recorder every report fails the running test (and
+// the program continues, so no message box ever waits under the test runner); inside one the
+// reports are collected for the test to check.
+
+#include "common/InternalErrorIds.h"
+
+#include <string>
+#include <vector>
+
+class InternalErrorRecorder {
+public:
+    InternalErrorRecorder();
+    ~InternalErrorRecorder();
+    InternalErrorRecorder(const InternalErrorRecorder&) = delete;
+    InternalErrorRecorder& operator=(const InternalErrorRecorder&) = delete;
+
+    bool saw(const InternalErrorId& id) const;
+    size_t count() const { return reports_.size(); }
+
+private:
+    std::vector<std::string> reports_;
+};
