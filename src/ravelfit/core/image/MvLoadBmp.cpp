@@ -1,5 +1,6 @@
 #include "ravelfit/core/image/MvLoadBmp.h"
 
+#include "ravelfit/core/MvAssert.h"
 #include "ravelfit/core/MvException.h"
 #include "ravelfit/core/MvFileStream.h"
 
@@ -31,17 +32,18 @@ uint32_t readU32(const unsigned char* p)
 
 uint16_t readU16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
 
-// Bytes 2..53: file size, reserved word, pixel offset, then the information header.
+// The first 54 bytes of the file: signature, file size, reserved word, pixel offset, then
+// the information header.
 BmpHeader parseHeader(const unsigned char* bytes)
 {
     BmpHeader h;
-    h.pixelOffset = readU32(bytes + 8);
-    h.infoSize = readU32(bytes + 12);
-    h.width = int32_t(readU32(bytes + 16));
-    h.height = int32_t(readU32(bytes + 20));
-    h.planes = readU16(bytes + 24);
-    h.bitsPerPixel = readU16(bytes + 26);
-    h.compression = readU32(bytes + 28);
+    h.pixelOffset = readU32(bytes + 10);
+    h.infoSize = readU32(bytes + 14);
+    h.width = int32_t(readU32(bytes + 18));
+    h.height = int32_t(readU32(bytes + 22));
+    h.planes = readU16(bytes + 26);
+    h.bitsPerPixel = readU16(bytes + 28);
+    h.compression = readU32(bytes + 30);
     return h;
 }
 
@@ -68,15 +70,20 @@ void readPixels(MvIfstream& file, const std::string& path, const BmpHeader& h, Q
 {
     if (h.pixelOffset < headersSize)
         throw MvException("BMP pixel data offset lies inside the headers", path);
-    // A negative height (a top-down file) or a zero side fails the image's own size check.
-    image.resize(unsigned(h.width), unsigned(h.height));
+    // A negative height (a top-down file) or a zero side is refused as the image's own
+    // size check would refuse it.
+    if (h.width < 1 || h.height < 1)
+        mvAssertFailed(mvid::qimImgResize);
+    const unsigned width = unsigned(h.width);
+    const unsigned height = unsigned(h.height);
     const unsigned bytesPerPixel = h.bitsPerPixel / 8u;
-    const uint64_t stride = (uint64_t(image.width()) * bytesPerPixel + 3) / 4 * 4;
+    const uint64_t stride = (uint64_t(width) * bytesPerPixel + 3) / 4 * 4;
 
     file.seekg(0, std::ios::end);
     const uint64_t fileSize = uint64_t(std::streamoff(file.tellg()));
-    if (fileSize < h.pixelOffset || (fileSize - h.pixelOffset) / stride < image.height())
+    if (fileSize < h.pixelOffset || (fileSize - h.pixelOffset) / stride < height)
         throw MvException("BMP file is truncated", path);
+    image.resize(width, height);
 
     file.seekg(std::streamoff(h.pixelOffset), std::ios::beg);
     std::vector<unsigned char> row(stride);

@@ -1,0 +1,63 @@
+#include "ravelfit/core/image/QimFilters.h"
+
+#include "../CheckIds.h"
+#include "ImageTestUtil.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(QimHalve, AveragesTwoByTwoBlocksAndDropsAnOddEdge)
+{
+    const ImageF src = makeImage<PixelF>(5, 3, [](unsigned c, unsigned r) { return PixelF(float(c + 10 * r)); });
+    const ImageF expected = makeImage<PixelF>(2, 1, {PixelF(5.5f), PixelF(7.5f)});
+    ImageF out;
+    qimHalve(src, out);
+    EXPECT_TRUE(imagesEqual(expected, out));
+
+    ImageF inPlace = src;
+    qimHalve(inPlace, inPlace);
+    EXPECT_TRUE(imagesEqual(expected, inPlace));
+
+    expectAssertion([&] { qimHalve(ImageF(1, 4), out); }, mvid::qimImgResize);
+    expectAssertion([&] { qimHalve(ImageF(), out); }, mvid::qimHalveEmpty);
+}
+
+TEST(QimAddMirrored, SumsMirrorPairsAndKeepsTheMiddleColumn)
+{
+    ImageF odd = makeImage<PixelF>(3, 2, {PixelF(1), PixelF(2), PixelF(4), PixelF(10), PixelF(20), PixelF(40)});
+    qimAddMirrored(odd);
+    EXPECT_TRUE(imagesEqual(makeImage<PixelF>(3, 2, {PixelF(5), PixelF(2), PixelF(5), PixelF(50), PixelF(20), PixelF(50)}),
+                            odd));
+
+    ImageF even = makeImage<PixelF>(4, 1, {PixelF(1), PixelF(2), PixelF(4), PixelF(8)});
+    qimAddMirrored(even);
+    EXPECT_TRUE(imagesEqual(makeImage<PixelF>(4, 1, {PixelF(9), PixelF(6), PixelF(6), PixelF(9)}), even));
+}
+
+TEST(QimAccumulateInt8At, AddsWeightedPlaneAtTheFaceRegion)
+{
+    const QimImgT<signed char> plane =
+        makeImage<signed char>(96, 191, [](unsigned c, unsigned r) { return static_cast<signed char>(int(c + r) % 256 - 128); });
+    QimImgT<int> acc(256, 256, 1);
+    qimAccumulateInt8At(plane, acc, -3);
+    for (unsigned r = 0; r < 256; ++r)
+        for (unsigned c = 0; c < 256; ++c) {
+            const bool inside = c >= 32 && c < 128 && r >= 39 && r < 230;
+            const int expected = inside ? 1 - 3 * plane.at(c - 32, r - 39) : 1;
+            ASSERT_EQ(acc.at(c, r), expected) << "pixel (" << c << ", " << r << ")";
+        }
+}
+
+TEST(QimAccumulateInt8At, RefusesAPlaneWithoutASpareColumnAndRow)
+{
+    QimImgT<int> acc(256, 256);
+    expectAssertion([&] { qimAccumulateInt8At(QimImgT<signed char>(224, 10), acc, 1); }, mvid::qimAccumulateInt8Fits);
+    expectAssertion([&] { qimAccumulateInt8At(QimImgT<signed char>(10, 217), acc, 1); }, mvid::qimAccumulateInt8Fits);
+    expectAssertion([&] { qimAccumulateInt8At(QimImgT<signed char>(), acc, 1); }, mvid::qimAccumulateInt8Empty);
+    qimAccumulateInt8At(QimImgT<signed char>(223, 216, 1), acc, 2);
+    EXPECT_EQ(acc.at(254, 254), 2);
+    EXPECT_EQ(acc.at(255, 255), 0);
+}
+
+} // namespace

@@ -1,0 +1,133 @@
+#include "ravelfit/core/image/QimPixelOps.h"
+
+#include "../CheckIds.h"
+#include "ImageTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace {
+
+constexpr int one = 32768;  // 1.0 in the fixed-point images
+
+TEST(QimPixelOps, FillSetsEveryPixelAndRefusesAnEmptyImage)
+{
+    QimImgT<int> img(1, 1);
+    EXPECT_EQ(qimFill(img, 42), 42);
+    EXPECT_EQ(img.at(0, 0), 42);
+    QimImgT<PixelB> empty;
+    expectAssertion([&] { qimFill(empty, PixelB{1, 2, 3, 4}); }, mvid::qimOpsMapInPlaceEmpty);
+}
+
+TEST(QimPixelOps, SumFixedFloatInBothOperandOrders)
+{
+    const QimImgT<int> fixed = makeImage<int>(2, 1, {one, -one / 4});
+    const QimImgT<float> plain = makeImage<float>(2, 1, {0.5f, 2.0f});
+    QimImgT<float> out;
+    qimSumFixedFloat(fixed, plain, out);
+    EXPECT_TRUE(imagesEqual(makeImage<float>(2, 1, {1.5f, 1.75f}), out));
+    QimImgT<float> swapped(7, 7);
+    qimSumFixedFloat(plain, fixed, swapped);
+    EXPECT_TRUE(imagesEqual(out, swapped));
+}
+
+TEST(QimPixelOps, SumFixedFloatChecksSizesInOrder)
+{
+    QimImgT<float> out;
+    const QimImgT<int> fixed43(4, 3);
+    const QimImgT<float> plain34(3, 4);
+    const QimImgT<float> plain42(4, 2);
+    expectAssertion([&] { qimSumFixedFloat(QimImgT<int>(), QimImgT<float>(), out); }, mvid::qimOpsMap2FirstEmpty);
+    expectAssertion([&] { qimSumFixedFloat(fixed43, QimImgT<float>(), out); }, mvid::qimOpsMap2SecondEmpty);
+    expectAssertion([&] { qimSumFixedFloat(fixed43, plain34, out); }, mvid::qimOpsMap2Widths);
+    expectAssertion([&] { qimSumFixedFloat(fixed43, plain42, out); }, mvid::qimOpsMap2Heights);
+    EXPECT_FALSE(out.hasPixels()) << "nothing is written before the checks pass";
+}
+
+TEST(QimPixelOps, AccumulateFixedAddsIntoATargetOfTheSameSizeOnly)
+{
+    const QimImgT<int> fixed = makeImage<int>(2, 1, {one / 2, -one});
+    QimImgT<float> target = makeImage<float>(2, 1, {1.0f, 1.0f});
+    qimAccumulateFixed(fixed, target);
+    EXPECT_TRUE(imagesEqual(makeImage<float>(2, 1, {1.5f, 0.0f}), target));
+
+    QimImgT<float> other(1, 2, 3.0f);
+    expectAssertion([&] { qimAccumulateFixed(fixed, other); }, mvid::qimOpsUpdateMapTargetSize);
+    EXPECT_TRUE(imagesEqual(QimImgT<float>(1, 2, 3.0f), other));
+    expectAssertion([&] { qimAccumulateFixed(QimImgT<int>(), target); }, mvid::qimOpsUpdateMapEmpty);
+}
+
+TEST(QimPixelOps, LutToChannelClampsInterpolatesAndWritesOneChannel)
+{
+    std::array<float, 256> table;
+    for (unsigned i = 0; i < 256; ++i)
+        table[i] = float(i * i);
+    const QimImgT<float> source = makeImage<float>(4, 1, {-5.0f, 10.25f, 300.0f, 254.999f});
+    QimImgT<PixelF> target = QimImgT<PixelF>(4, 1, PixelF{1, 2, 3, 4});
+    qimLutToChannel(source, target, 1, table);
+
+    const float t = 254.999f - 254.0f;
+    const float top = (1.0f - t) * table[254] + t * table[255];
+    const float expected[] = {0.0f, 0.75f * 100.0f + 0.25f * 121.0f, top, top};
+    for (unsigned c = 0; c < 4; ++c) {
+        EXPECT_FLOAT_EQ(target.at(c, 0).g, expected[c]) << "column " << c;
+        EXPECT_EQ(target.at(c, 0).r, 1.0f);
+        EXPECT_EQ(target.at(c, 0).b, 3.0f);
+        EXPECT_EQ(target.at(c, 0).a, 4.0f);
+    }
+    expectAssertion([&] { qimLutToChannel(source, target, 4, table); }, mvid::qimOpsLutChannelIndex);
+}
+
+TEST(QimPixelOps, ExtractChannelTakesOneByteAndRefusesIndexFour)
+{
+    const QimImgT<PixelB> source = makeImage<PixelB>(2, 1, {PixelB{1, 2, 3, 4}, PixelB{5, 6, 7, 8}});
+    for (unsigned channel = 0; channel < 4; ++channel) {
+        QimImgT<float> target;
+        qimExtractChannel(source, target, channel);
+        EXPECT_TRUE(imagesEqual(makeImage<float>(2, 1, {float(1 + channel), float(5 + channel)}), target));
+        EXPECT_TRUE(imagesEqual(target, qimExtractChannel(source, channel)));
+    }
+    QimImgT<float> target;
+    expectAssertion([&] { qimExtractChannel(source, target, 4); }, mvid::qimOpsChannelIndex);
+    expectAssertion([&] { qimExtractChannel(source, 4); }, mvid::qimOpsChannelIndex);
+    expectAssertion([&] { qimExtractChannel(QimImgT<PixelB>(), target, 0); }, mvid::qimOpsMapEmpty);
+}
+
+TEST(QimPixelOps, ConvertBetweenByteAndFloatPixels)
+{
+    const QimImgT<PixelF> floats = makeImage<PixelF>(1, 1, {PixelF{12.5f, 0.49f, 255.49f, 128.0f}});
+    QimImgT<PixelB> bytes;
+    qimConvert(floats, bytes);
+    EXPECT_TRUE(imagesEqual(makeImage<PixelB>(1, 1, {PixelB{13, 0, 255, 128}}), bytes));
+
+    const QimImgT<PixelB> source = makeImage<PixelB>(2, 1, {PixelB{0, 1, 254, 255}, PixelB{9, 8, 7, 6}});
+    EXPECT_TRUE(imagesEqual(makeImage<PixelF>(2, 1, {PixelF{0, 1, 254, 255}, PixelF{9, 8, 7, 6}}), qimConvert(source)));
+    expectAssertion([&] { qimConvert(QimImgT<PixelF>(), bytes); }, mvid::qimOpsMapEmpty);
+}
+
+TEST(QimPixelOps, CopyTakesTheSourceSize)
+{
+    const QimImgT<int> source = makeImage<int>(2, 2, {1, 2, 3, 4});
+    QimImgT<int> target(5, 5);
+    qimCopy(source, target);
+    EXPECT_TRUE(imagesEqual(source, target));
+    expectAssertion([&] { qimCopy(QimImgT<int>(), target); }, mvid::qimOpsCopyEmpty);
+}
+
+TEST(QimPixelOps, CropCutsTheFaceRegion)
+{
+    const auto value = [](unsigned c, unsigned r) { return static_cast<signed char>(c * 7 + r * 3); };
+    const QimImgT<signed char> source = makeImage<signed char>(128, 230, value);
+    QimImgT<signed char> target;
+    qimCrop(source, target);
+    EXPECT_TRUE(imagesEqual(makeImage<signed char>(96, 191, [&](unsigned c, unsigned r) { return value(c + 32, r + 39); }),
+                            target));
+
+    QimImgT<unsigned char> bytes;
+    expectAssertion([&] { qimCrop(QimImgT<unsigned char>(127, 300), bytes); }, mvid::qimOpsCropTooSmall);
+    expectAssertion([&] { qimCrop(QimImgT<unsigned char>(200, 229), bytes); }, mvid::qimOpsCropTooSmall);
+    expectAssertion([&] { qimCrop(QimImgT<unsigned char>(), bytes); }, mvid::qimOpsCropEmpty);
+}
+
+} // namespace

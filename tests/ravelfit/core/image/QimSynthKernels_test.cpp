@@ -1,0 +1,176 @@
+#include "ravelfit/core/image/QimSynthKernels.h"
+
+#include "../CheckIds.h"
+#include "ImageTestUtil.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+namespace {
+
+using PixelMap = std::function<void(const ImageF&, const ImageF&, ImageF&)>;
+
+// One pixel of a two-image kernel, as a case of a table.
+struct PixelCase {
+    const char* what;
+    PixelF a;
+    PixelF b;
+    PixelF expected;
+};
+
+void expectPixelCases(const PixelMap& kernel, std::initializer_list<PixelCase> cases)
+{
+    for (const PixelCase& c : cases) {
+        ImageF out;
+        kernel(makeImage<PixelF>(1, 1, {c.a}), makeImage<PixelF>(1, 1, {c.b}), out);
+        EXPECT_TRUE(pixelNear(c.expected, out.at(0, 0), 1e-4f)) << c.what;
+    }
+}
+
+TEST(QimSynthKernels, CompositeKeepAlpha)
+{
+    const PixelF a{10, 20, 30, 128};
+    const PixelF b{100, 50, 200, 200};
+    auto composite = [](float ac, float bc) { return ((255.0f - 128.0f) * bc / 200.0f + ac) * 128.0f * 0.003921569f; };
+    expectPixelCases(qimCompositeKeepAlpha,
+                     {{"a opaque returns a", {1, 2, 3, 255}, b, {1, 2, 3, 255}},
+                      {"a at 254.999 counts as opaque", {1, 2, 3, 254.999f}, b, {1, 2, 3, 254.999f}},
+                      {"a at 254.5 composites", {0, 0, 0, 254.5f}, {255, 255, 255, 255},
+                       {0.5f * 255 / 255 * 254.5f * 0.003921569f, 0.5f * 254.5f * 0.003921569f,
+                        0.5f * 254.5f * 0.003921569f, 254.5f}},
+                      {"b transparent returns a", a, {100, 50, 200, 0}, a},
+                      {"a transparent returns a", {5, 6, 7, 0}, b, {5, 6, 7, 0}},
+                      {"partial cover", a, b, {composite(10, 100), composite(20, 50), composite(30, 200), 128}}});
+}
+
+TEST(QimSynthKernels, OverPremultiplied)
+{
+    expectPixelCases(qimOverPremultiplied,
+                     {{"opaque over opaque", {1, 2, 3, 255}, {90, 80, 70, 255}, {1, 2, 3, 255}},
+                      {"transparent background stays", {1, 2, 3, 255}, {9, 8, 7, 0}, {9, 8, 7, 0}},
+                      {"transparent foreground gives b", {1, 2, 3, 0}, {9, 8, 7, 100}, {9, 8, 7, 100}},
+                      {"half cover", {50, 60, 70, 127.5f}, {200, 100, 0, 255},
+                       {127.5f * 200 * 0.003921569f + 50, 127.5f * 100 * 0.003921569f + 60, 70, 255}}});
+}
+
+TEST(QimSynthKernels, DifferenceAlwaysWritesAlphaZero)
+{
+    expectPixelCases(qimDifferenceRgb, {{"difference", {5, 6, 7, 255}, {1, 8, 3, 9}, {4, -2, 4, 0}}});
+}
+
+TEST(QimSynthKernels, TwoImageKernelsCheckSizesBeforeWriting)
+{
+    const PixelMap kernels[] = {qimDifferenceRgb, qimCompositeKeepAlpha, qimOverPremultiplied};
+    for (const PixelMap& kernel : kernels) {
+        ImageF out;
+        expectAssertion([&] { kernel(ImageF(), ImageF(1, 1), out); }, mvid::qimOpsMap2FirstEmpty);
+        expectAssertion([&] { kernel(ImageF(1, 1), ImageF(), out); }, mvid::qimOpsMap2SecondEmpty);
+        expectAssertion([&] { kernel(ImageF(2, 3), ImageF(3, 2), out); }, mvid::qimOpsMap2Widths);
+        expectAssertion([&] { kernel(ImageF(2, 3), ImageF(2, 2), out); }, mvid::qimOpsMap2Heights);
+        EXPECT_FALSE(out.hasPixels());
+    }
+}
+
+TEST(QimSynthKernels, ReductionsIgnoreAlphaAndCheckSizes)
+{
+    const ImageF a = makeImage<PixelF>(2, 1, {PixelF{1, 2, 3, 100}, PixelF{4, 5, 6, 0}});
+    const ImageF b = makeImage<PixelF>(2, 1, {PixelF{2, 2, 2, 7}, PixelF{1, 0, -1, 255}});
+    EXPECT_EQ(qimDotRgb(a, b, 0.5), 0.5 + (2 + 4 + 6) + (4 + 0 - 6));
+    EXPECT_EQ(qimSsdRgb(a, b, 1.0), 1.0 + (1 + 0 + 1) + (9 + 25 + 49));
+    EXPECT_EQ(qimSsdRgb(a, a, 3.25), 3.25);
+
+    using Reduction = std::function<double(const ImageF&, const ImageF&, double)>;
+    for (const Reduction& reduce : {Reduction(qimDotRgb), Reduction(qimSsdRgb)}) {
+        expectAssertion([&] { reduce(ImageF(), ImageF(), 0); }, mvid::qimOpsReduceEmpty);
+        expectAssertion([&] { reduce(ImageF(2, 1), ImageF(1, 2), 0); }, mvid::qimOpsReduceWidths);
+        expectAssertion([&] { reduce(ImageF(2, 1), ImageF(2, 2), 0); }, mvid::qimOpsReduceHeights);
+    }
+}
+
+TEST(QimSynthKernels, MaskByAlphaKeepsPixelsUnderTransparentMask)
+{
+    const ImageF src = makeImage<PixelF>(2, 2, {PixelF{1, 1, 1, 1}, PixelF{2, 2, 2, 2}, PixelF{3, 3, 3, 3}, PixelF{4, 4, 4, 4}});
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    // A wider mask is read through its left part.
+    const ImageF mask = makeImage<PixelF>(3, 2, {PixelF{9, 9, 9, 0}, PixelF{9, 9, 9, 1}, PixelF{9, 9, 9, 9},
+                                                 PixelF{9, 9, 9, -0.0f}, PixelF{9, 9, 9, nan}, PixelF{9, 9, 9, 0}});
+    ImageF out;
+    qimMaskByAlpha(src, mask, out);
+    const PixelF clear{0, 0, 0, 0};
+    EXPECT_TRUE(imagesEqual(makeImage<PixelF>(2, 2, {PixelF{1, 1, 1, 1}, clear, PixelF{3, 3, 3, 3}, clear}), out));
+
+    expectAssertion([&] { qimMaskByAlpha(src, ImageF(2, 3), out); }, mvid::qimOpsMaskHeights);
+    expectAssertion([&] { qimMaskByAlpha(src, ImageF(1, 2), out); }, mvid::qimOpsMaskWidths);
+}
+
+TEST(QimSynthKernels, AccumulateAddsAllChannelsOfAnEqualSizedImage)
+{
+    ImageF acc(2, 1, PixelF{0, 0, 0, 0});
+    const ImageF add = makeImage<PixelF>(2, 1, {PixelF{1, 2, 3, 4}, PixelF{5, 6, 7, 8}});
+    qimAccumulateRgbaF(acc, add);
+    qimAccumulateRgbaF(acc, add);
+    EXPECT_TRUE(imagesEqual(makeImage<PixelF>(2, 1, {PixelF{2, 4, 6, 8}, PixelF{10, 12, 14, 16}}), acc));
+
+    expectAssertion([&] { qimAccumulateRgbaF(acc, ImageF(1, 2)); }, mvid::qimOpsUpdateMapTargetSize);
+    ImageF empty;
+    expectAssertion([&] { qimAccumulateRgbaF(empty, add); }, mvid::qimOpsUpdateMapEmpty);
+}
+
+TEST(QimSynthKernels, ClampAlphaToMask)
+{
+    const QimImgT<unsigned char> mask = makeImage<unsigned char>(2, 1, {100, 250});
+    ImageF img = makeImage<PixelF>(2, 1, {PixelF{100, 50, 20, 200}, PixelF{100, 50, 20, 200}});
+    qimClampAlphaToMask(mask, img);
+    EXPECT_TRUE(pixelNear(PixelF{50, 25, 10, 100}, img.at(0, 0), 1e-4f));
+    EXPECT_EQ(img.at(1, 0), (PixelF{100, 50, 20, 200}));
+
+    ImageF narrow(1, 1);
+    expectAssertion([&] { qimClampAlphaToMask(mask, narrow); }, mvid::qimOpsUpdateMapTargetSize);
+    expectAssertion([&] { qimClampAlphaToMask(QimImgT<unsigned char>(), img); }, mvid::qimOpsUpdateMapEmpty);
+}
+
+TEST(QimSynthKernels, ScaleByMask)
+{
+    const QimImgT<unsigned char> mask = makeImage<unsigned char>(3, 1, {0, 128, 255});
+    ImageB img(3, 1, PixelB{255, 255, 10, 200});
+    qimScaleByMask(mask, img);
+    EXPECT_TRUE(imagesEqual(makeImage<PixelB>(3, 1, {PixelB{0, 0, 0, 0}, PixelB{128, 128, 5, 100},
+                                                     PixelB{255, 255, 10, 200}}),
+                            img));
+    ImageB other(3, 2);
+    expectAssertion([&] { qimScaleByMask(mask, other); }, mvid::qimOpsUpdateMapTargetSize);
+}
+
+TEST(QimSynthKernels, InPlaceAlphaKernels)
+{
+    const ImageF src = makeImage<PixelF>(
+        4, 1, {PixelF{10, 20, 30, 127.9f}, PixelF{64, 32, 16, 128}, PixelF{1, 2, 3, 255}, PixelF{5, 6, 7, 254.99f}});
+
+    ImageF unpremultiplied = src;
+    qimUnpremultiply(unpremultiplied);
+    EXPECT_TRUE(imagesNear(makeImage<PixelF>(4, 1, {PixelF{0, 0, 0, 0}, PixelF{127.5f, 63.75f, 31.875f, 255},
+                                                    PixelF{1, 2, 3, 255}, PixelF{5 * 255 / 254.99f, 6 * 255 / 254.99f,
+                                                                                 7 * 255 / 254.99f, 255}}),
+                           unpremultiplied, 1e-4f));
+
+    ImageF cleared = src;
+    qimClearNonOpaque(cleared);
+    const PixelF clear{0, 0, 0, 0};
+    EXPECT_TRUE(imagesEqual(makeImage<PixelF>(4, 1, {clear, clear, PixelF{1, 2, 3, 255}, clear}), cleared));
+
+    ImageF scaled = src;
+    qimScale(scaled, 2.0f);
+    EXPECT_EQ(scaled.at(2, 0), (PixelF{2, 4, 6, 510}));
+
+    EXPECT_EQ(qimMaxAlpha(src, 0.0f), 255.0f);
+    EXPECT_EQ(qimMaxAlpha(src, 300.0f), 300.0f);
+
+    ImageF empty;
+    expectAssertion([&] { qimUnpremultiply(empty); }, mvid::qimOpsMapInPlaceEmpty);
+    expectAssertion([&] { qimMaxAlpha(empty, 0.0f); }, mvid::qimOpsMapInPlaceEmpty);
+}
+
+} // namespace
