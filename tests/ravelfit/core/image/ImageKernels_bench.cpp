@@ -1,0 +1,126 @@
+// Time per call of the image kernels that sit in the fitter's inner loops, and of the JPEG
+// encoder. Prints figures only.
+
+#include "ravelfit/core/image/MvSaveJpegMem.h"
+#include "ravelfit/core/image/QimBlur.h"
+#include "ravelfit/core/image/QimFilters.h"
+#include "ravelfit/core/image/QimResample.h"
+#include "ravelfit/core/image/QimSample.h"
+#include "ravelfit/core/image/QimSynthKernels.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using PixelF = QimRgbaT<float>;
+using PixelB = QimRgbaT<unsigned char>;
+
+// Repeats `call` until at least 0.2 s have passed (and at least 3 times); microseconds per call.
+double microsecondsPerCall(const std::function<void()>& call)
+{
+    call();  // warm-up: first-touch page faults and lazily sized outputs
+    const auto start = Clock::now();
+    unsigned calls = 0;
+    std::chrono::duration<double, std::micro> elapsed{};
+    do {
+        call();
+        ++calls;
+        elapsed = Clock::now() - start;
+    } while (calls < 3 || elapsed.count() < 200000.0);
+    return elapsed.count() / calls;
+}
+
+template <typename P, typename F>
+QimImgT<P> randomImage(unsigned side, std::mt19937& rng, F pixel)
+{
+    QimImgT<P> img(side, side);
+    for (P& p : img)
+        p = pixel(rng);
+    return img;
+}
+
+PixelF randomPremultiplied(std::mt19937& rng)
+{
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    const float a = 255.0f * unit(rng);
+    return PixelF{a * unit(rng), a * unit(rng), a * unit(rng), a};
+}
+
+PixelB randomBytes(std::mt19937& rng)
+{
+    std::uniform_int_distribution<int> byte(0, 255);
+    return PixelB{static_cast<unsigned char>(byte(rng)), static_cast<unsigned char>(byte(rng)),
+                  static_cast<unsigned char>(byte(rng)), 255};
+}
+
+void report(const char* kernel, unsigned side, double us)
+{
+    std::printf("%-28s %5u x %-5u %12.2f us/call\n", kernel, side, side, us);
+}
+
+void benchKernels(unsigned side, std::mt19937& rng)
+{
+    const QimImgT<PixelF> a = randomImage<PixelF>(side, rng, randomPremultiplied);
+    const QimImgT<PixelF> b = randomImage<PixelF>(side, rng, randomPremultiplied);
+    const QimImgT<PixelB> bytes = randomImage<PixelB>(side, rng, randomBytes);
+    QimImgT<PixelF> work = a;
+    QimImgT<PixelF> out;
+    QimImgT<PixelB> outBytes;
+    volatile double sink = 0.0;
+
+    report("qimBlurBinomial (in place)", side, microsecondsPerCall([&] { qimBlurBinomial(work, work); }));
+    report("qimHalve", side, microsecondsPerCall([&] { qimHalve(a, out); }));
+    report("qimSampleNormF (all pixels)", side, microsecondsPerCall([&] {
+               PixelF sum(0.0f);
+               const float step = 2.0f / side;
+               for (unsigned r = 0; r < side; ++r)
+                   for (unsigned c = 0; c < side; ++c)
+                       sum = sum + qimSampleNormF(a, -1.0f + (c + 0.3f) * step, 1.0f - (r + 0.6f) * step);
+               sink = sink + sum.r;
+           }));
+    report("qimResampleRegion (2x down)", side, microsecondsPerCall([&] {
+               qimResampleRegion(outBytes, side / 2, side / 2, bytes, -0.5f, -0.5f, side - 0.5f, side - 0.5f);
+           }));
+    report("qimResampleRegion (same)", side, microsecondsPerCall([&] {
+               qimResampleRegion(outBytes, side, side, bytes, -0.5f, -0.5f, side - 0.5f, side - 0.5f);
+           }));
+    report("qimSsdRgb", side, microsecondsPerCall([&] { sink = sink + qimSsdRgb(a, b, 0.0); }));
+    report("qimDotRgb", side, microsecondsPerCall([&] { sink = sink + qimDotRgb(a, b, 0.0); }));
+    report("qimCompositeKeepAlpha", side, microsecondsPerCall([&] { qimCompositeKeepAlpha(a, b, out); }));
+    report("qimOverPremultiplied", side, microsecondsPerCall([&] { qimOverPremultiplied(a, b, out); }));
+}
+
+void benchJpeg(unsigned side, std::mt19937& rng)
+{
+    // Smooth content with a little noise: closer to a face texture than pure noise.
+    QimImgT<PixelB> img(side, side);
+    std::uniform_int_distribution<int> noise(-8, 8);
+    for (unsigned r = 0; r < side; ++r)
+        for (unsigned c = 0; c < side; ++c) {
+            const int v = int(c * 200 / side) + noise(rng);
+            img.at(c, r) = PixelB{static_cast<unsigned char>(v + 20), static_cast<unsigned char>(r * 200 / side + 20),
+                                  static_cast<unsigned char>((v + 40) / 2), 255};
+        }
+    std::vector<unsigned char> out;
+    report("mvSaveJpegMem (quality 95)", side, microsecondsPerCall([&] { mvSaveJpegMem(img, out, 95); }));
+    std::printf("%-28s %5u x %-5u %12zu bytes\n", "  encoded size", side, side, out.size());
+}
+
+} // namespace
+
+int main()
+{
+    const unsigned seed = 2026;
+    std::printf("image kernel timings (seed %u)\n", seed);
+    std::mt19937 rng(seed);
+    for (unsigned side : {64u, 128u, 512u})
+        benchKernels(side, rng);
+    for (unsigned side : {512u, 2048u})
+        benchJpeg(side, rng);
+    return 0;
+}
