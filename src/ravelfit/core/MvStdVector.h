@@ -35,9 +35,3 @@ inline MvVec3d mvMean(const std::vector<MvVec3d>& points)
         sum = sum + p;
     return sum / double(points.size());
 }
-
-template <class T>
-void mvAppend(std::vector<T>& list, const std::vector<T>& more)
-{
-    list.insert(list.end(), more.begin(), more.end());
-}
