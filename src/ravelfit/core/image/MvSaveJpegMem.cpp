@@ -1,9 +1,8 @@
 #include "ravelfit/core/image/MvSaveJpegMem.h"
 
-#include <csetjmp>
+#include "ravelfit/core/image/detail/MvJpegErrorMgr.h"
+
 #include <cstddef>
-#include <cstdio>
-#include <jpeglib.h>
 #include <jerror.h>
 
 namespace {
@@ -11,23 +10,12 @@ namespace {
 // The encoder's output is gathered in blocks of this size and appended to the caller's vector.
 constexpr std::size_t blockSize = 4096;
 
-// libjpeg's standard error manager whose fatal-error exit jumps back to the encoder.
-struct MvJpegErrorMgr {
-    jpeg_error_mgr pub;
-    std::jmp_buf jump;
-};
-
 // libjpeg's destination manager followed by the block and the vector the bytes go to.
 struct MvJpegMemDest {
     jpeg_destination_mgr pub;
     JOCTET* buffer;
     std::vector<unsigned char>* out;
 };
-
-[[noreturn]] void mvJpegErrorExit(j_common_ptr cinfo)
-{
-    std::longjmp(reinterpret_cast<MvJpegErrorMgr*>(cinfo->err)->jump, 1);
-}
 
 MvJpegMemDest* memDest(j_compress_ptr cinfo) { return reinterpret_cast<MvJpegMemDest*>(cinfo->dest); }
 
@@ -44,8 +32,7 @@ bool appendBytes(std::vector<unsigned char>& out, const JOCTET* bytes, std::size
 
 [[noreturn]] void failWrite(j_compress_ptr cinfo)
 {
-    cinfo->err->msg_code = JERR_FILE_WRITE;
-    mvJpegErrorExit(reinterpret_cast<j_common_ptr>(cinfo));
+    mvJpegFail(reinterpret_cast<j_common_ptr>(cinfo), JERR_FILE_WRITE);
 }
 
 void mvJpegInitDest(j_compress_ptr cinfo)
@@ -93,8 +80,7 @@ bool compressRgb(const JSAMPLE* rgb, unsigned width, unsigned height, std::vecto
 {
     jpeg_compress_struct cinfo;
     MvJpegErrorMgr err;
-    cinfo.err = jpeg_std_error(&err.pub);
-    err.pub.error_exit = mvJpegErrorExit;
+    mvJpegInitErrorMgr(err, cinfo.err);
     if (setjmp(err.jump)) {
         jpeg_destroy_compress(&cinfo);
         return false;
