@@ -2,6 +2,7 @@
 
 #include "common/LastError.h"
 #include "common/ModelFileOpen.h"
+#include "common/ScaledDeltas.h"
 
 #include <utility>
 
@@ -180,18 +181,9 @@ private:
         mesh.deltaMorphs.resize(header_.deltaMorphCount);
         for (QanTriDeltaMorph& morph : mesh.deltaMorphs) {
             morph.wide = header_.wideNames();
-            float scale = 0.0f;
-            if (!readName(morph.name, morph.wideName) || !file_.read(&scale, 4, 1))
+            if (!readName(morph.name, morph.wideName) ||
+                !qanReadScaledDeltas(file_, header_.vertexCount, morph.deltas))
                 return false;
-            morph.deltas.resize(header_.vertexCount);
-            // One call per vertex: these 6-byte units are never enciphered.
-            for (auto& delta : morph.deltas) {
-                int16_t values[3];
-                if (!file_.read(values, 2, 3))
-                    return false;
-                for (int k = 0; k < 3; ++k)
-                    delta[k] = float(values[k]) * scale;
-            }
         }
         return true;
     }
