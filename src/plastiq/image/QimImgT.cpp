@@ -291,3 +291,11 @@ template class QimImgT<unsigned char>;
 template class QimImgT<QimRgba8>;
 template class QimImgT<float>;
 template class QimImgT<signed char>;
+
+bool qimSizeWithinLimits(int64_t width, int64_t height, int bytesPerPixel)
+{
+    if (width <= 0 || height <= 0 || width > INT32_MAX || height > INT32_MAX)
+        return false;
+    const uint64_t rowBytes = (uint64_t(width) * uint64_t(bytesPerPixel) + kIplAlign - 1) / kIplAlign * kIplAlign;
+    return rowBytes * uint64_t(height) <= uint64_t(INT32_MAX);
+}

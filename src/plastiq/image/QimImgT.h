@@ -67,3 +67,7 @@ extern template class QimImgT<unsigned char>;
 extern template class QimImgT<QimRgba8>;
 extern template class QimImgT<float>;
 extern template class QimImgT<signed char>;
+
+// Whether an image of this size can be allocated by the image layer: both sides
+// positive and every row (padded) times the height within the header's byte count.
+bool qimSizeWithinLimits(int64_t width, int64_t height, int bytesPerPixel = 4);
