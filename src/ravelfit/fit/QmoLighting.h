@@ -1,0 +1,46 @@
+#pragma once
+
+#include "ravelfit/fit/QmoPriorParam.h"
+
+#include <cstdint>
+
+// The shading record handed to the renderer: ambient colour and up to three lights, each with
+// colour and position in camera coordinates (the camera at the origin looking along -z).
+struct QmoShadeParams {
+    struct Light {
+        bool enabled = false;
+        float colour[4] = {0, 0, 0, 1};
+        float position[4] = {0, 0, 0, 1};
+    };
+    float ambient[4] = {0, 0, 0, 1};
+    Light lights[3];
+};
+
+// One light's priors: position x, y, z and brightness.
+struct QmoLightPriors {
+    QmoPPNormDC positionX;
+    QmoPPNormDC positionY;
+    QmoPPNormDC positionZ;
+    QmoPPNormDC brightness;
+};
+
+// The lighting of one photograph: an ambient level with green and blue ratios, the red and
+// green shares of the light colour, and one or two lights (the third record is never used).
+class QmoLightingC {
+public:
+    QmoLightingC();
+
+    // Frontal-light or side-light set-up by the view type of the photograph's landmark set:
+    // view types 0, 5 and 6 get two side lights, every other type one light at the camera.
+    void setupLights(std::uint32_t viewType);
+
+    QmoShadeParams shadeParams() const;
+
+    std::uint32_t lightCount = 1;
+    QmoPPNormDC ambientR;
+    QmoPPNormDC ambientRatioGR;
+    QmoPPNormDC ambientRatioBR;
+    QmoPPNormDC diffuseR;
+    QmoPPNormDC diffuseG;
+    QmoLightPriors lights[3];
+};

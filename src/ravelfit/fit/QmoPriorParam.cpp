@@ -1,0 +1,14 @@
+#include "ravelfit/fit/QmoPriorParam.h"
+
+void QmoPPNormDC::init(const std::string& name, double mean, double sd)
+{
+    value_ = mean;
+    density_ = QutDensity(mean, sd);
+    setName(name);
+}
+
+void QmoPPNormDC::recentre(double x)
+{
+    setValue(x);
+    density_.setMean(x);
+}
