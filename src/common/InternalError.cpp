@@ -15,9 +15,18 @@ namespace {
 // Where the pre-filled report mail goes.
 constexpr const char* kReportMailAddress = "error-reports@orrintal.example";
 
-std::string programName;
-std::string reportLog;
-InternalErrorPresenter presenter;
+struct ReportState {
+    std::string programName;
+    std::string log;
+    InternalErrorPresenter presenter;
+};
+
+// Built on first use: a check may fail while other static objects are still being built.
+ReportState& reportState()
+{
+    static ReportState state;
+    return state;
+}
 
 // The mail link carries paths, the system description and the log: every byte
 // outside the unreserved set is escaped so that none of it can end the body,
@@ -42,6 +51,8 @@ std::string percentEncode(const std::string& text)
 
 InternalErrorReport buildReport(const std::string& location, const std::string& osText)
 {
+    const std::string& programName = reportState().programName;
+    const std::string& reportLog = reportState().log;
     InternalErrorReport report;
     report.caption = programName + " - Internal Error";
     report.boxText = "An error report has been generated and should be\n"
@@ -76,6 +87,7 @@ void internalError(const char* sourcePath, int line)
     std::ostringstream location;
     location << sourcePath << " : " << line << "\n";
     const InternalErrorReport report = buildReport(location.str(), osVersionText());
+    const InternalErrorPresenter& presenter = reportState().presenter;
     const InternalErrorChoice choice = presenter ? presenter(report) : showReport(report);
     if (choice == InternalErrorChoice::Stop)
         std::exit(-1);
@@ -83,15 +95,15 @@ void internalError(const char* sourcePath, int line)
 
 void internalErrorSetProgramName(const char* name)
 {
-    programName = name;
+    reportState().programName = name;
 }
 
 void internalErrorAppendLog(const std::string& text)
 {
-    reportLog += text;
+    reportState().log += text;
 }
 
 void internalErrorSetPresenter(InternalErrorPresenter newPresenter)
 {
-    presenter = std::move(newPresenter);
+    reportState().presenter = std::move(newPresenter);
 }
