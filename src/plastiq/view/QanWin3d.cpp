@@ -1,0 +1,135 @@
+#include "plastiq/view/QanWin3d.h"
+
+#include "common/InternalError.h"
+#include "plastiq/image/qimImgOps.h"
+
+#include <GL/gl.h>
+
+#include <string>
+
+namespace ids = internal_error_ids;
+
+namespace {
+
+PIXELFORMATDESCRIPTOR requestedPixelFormat() {
+    PIXELFORMATDESCRIPTOR format{};
+    format.nSize = sizeof format;
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = 32;
+    format.cAlphaBits = 8;
+    format.cDepthBits = 24;
+    format.cStencilBits = 8;
+    format.iLayerType = PFD_MAIN_PLANE;
+    return format;
+}
+
+std::string glText(GLenum name) {
+    const auto* text = reinterpret_cast<const char*>(glGetString(name));
+    return text != nullptr ? text : "";
+}
+
+int viewportSide(int index, const InternalErrorId& id) {
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    internalCheck(viewport[index] > 0, id);
+    return viewport[index];
+}
+
+} // namespace
+
+QanWin3dC::QanWin3dC(bool quitOnDestroy) : QanWinBasicC("QanWin3dClass", quitOnDestroy) {}
+
+QanWin3dC::~QanWin3dC() {
+    if (isOpen())
+        releaseGlContext(hwnd);
+    // The base's destructor closes a window that still exists.
+}
+
+bool QanWin3dC::registerClass(HINSTANCE instance) {
+    WNDCLASSA windowClass = defaultWindowClass(instance);
+    // The device context is held for the window's life, so it must be the window's own.
+    windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
+    windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH));
+    return registerWindowClass(instance, windowClass);
+}
+
+bool QanWin3dC::onCreate(HWND window, CREATESTRUCTA*) { return createGlContext(window); }
+
+void QanWin3dC::onDestroy(HWND window) {
+    releaseGlContext(window);
+    forgetWindow();
+}
+
+bool QanWin3dC::createGlContext(HWND window) {
+    if (hglrc != nullptr)
+        return true;
+    if (hdc == nullptr)
+        hdc = GetDC(window);
+
+    const PIXELFORMATDESCRIPTOR requested = requestedPixelFormat();
+    pixelFormat = ChoosePixelFormat(hdc, &requested);
+    if (!SetPixelFormat(hdc, pixelFormat, &requested))
+        return false;
+    PIXELFORMATDESCRIPTOR chosen{};
+    internalCheck(DescribePixelFormat(hdc, pixelFormat, sizeof chosen, &chosen) != 0, ids::win3dDescribePixelFormat);
+
+    hglrc = wglCreateContext(hdc);
+    if (hglrc == nullptr)
+        return false;
+    if (!wglMakeCurrent(hdc, hglrc)) {
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(hglrc);
+        hglrc = nullptr;
+        return false;
+    }
+    SwapBuffers(hdc);
+    internalErrorAppendLog(glText(GL_VENDOR) + ", " + glText(GL_RENDERER) + ", " + glText(GL_VERSION) + "\n");
+    return true;
+}
+
+void QanWin3dC::releaseGlContext(HWND window) {
+    if (hglrc != nullptr) {
+        wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(hglrc);
+        hglrc = nullptr;
+    }
+    if (hdc != nullptr) {
+        ReleaseDC(window, hdc);
+        hdc = nullptr;
+    }
+}
+
+int QanWin3dC::viewportWidth() const { return viewportSide(2, ids::win3dViewportWidth); }
+
+int QanWin3dC::viewportHeight() const { return viewportSide(3, ids::win3dViewportHeight); }
+
+QimRgbaImage& QanWin3dC::readFrameBuffer(QimRgbaImage& out, bool backBuffer, int scaleX, int scaleY) const {
+    const int width = viewportWidth();
+    const int height = viewportHeight();
+    // An empty viewport has nothing to read; the report above has told the user.
+    if (width <= 0 || height <= 0) {
+        out = QimRgbaImage();
+        return out;
+    }
+    // The front buffer is the window's own size whatever the driver renders at.
+    if (!backBuffer || scaleX < 1 || scaleY < 1)
+        scaleX = scaleY = 1;
+
+    QimRgbaImage frame(scaleX * width, scaleY * height);
+    GLint oldReadBuffer = GL_BACK;
+    glGetIntegerv(GL_READ_BUFFER, &oldReadBuffer);
+    glReadBuffer(backBuffer ? GL_BACK : GL_FRONT);
+    // OpenGL's rows run bottom-up; the image's top row comes first.
+    const int rows = scaleY * height;
+    for (int i = 0; i < rows; ++i)
+        glReadPixels(0, rows - 1 - i, scaleX * width, 1, GL_RGBA, GL_UNSIGNED_BYTE, frame.writableRow(i));
+    glReadBuffer(static_cast<GLenum>(oldReadBuffer));
+
+    if (scaleX == 1 && scaleY == 1)
+        out = frame;
+    else
+        qimShrinkBox(frame, out, scaleX, scaleY);
+    return out;
+}

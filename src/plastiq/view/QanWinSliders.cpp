@@ -1,0 +1,398 @@
+#include "plastiq/view/QanWinSliders.h"
+
+#include "common/InternalError.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace ids = internal_error_ids;
+
+namespace {
+
+HMENU controlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
+
+void setTabStop(HWND control, bool on) {
+    LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
+    style = on ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
+    SetWindowLongPtrW(control, GWL_STYLE, style);
+}
+
+bool hasStyle(HWND window, LONG_PTR style) { return (GetWindowLongPtrW(window, GWL_STYLE) & style) != 0; }
+
+} // namespace
+
+QanWinSlidersC::QanWinSlidersC(int firstControlId, bool quitOnDestroy)
+    : QanWinBasicC(quitOnDestroy), firstId(firstControlId) {}
+
+QanWinSlidersC::~QanWinSlidersC() { destroyRowsAndFont(hwnd); }
+
+LRESULT QanWinSlidersC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_CREATE:
+    case WM_DESTROY:
+        return QanWinBasicC::windowProc(window, message, wParam, lParam);
+    case WM_SIZE:
+        onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_PAINT:
+        onPaint(window);
+        return 0;
+    case WM_COMMAND:
+        onCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+        return 0;
+    case WM_HSCROLL:
+        onHScroll(window, reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return 0;
+    case WM_VSCROLL:
+        onVScroll(window, reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return 0;
+    case WM_MOUSEWHEEL:
+        // One row per wheel message, whatever the size of the turn.
+        SendMessageA(window, WM_VSCROLL, GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? SB_LINEDOWN : SB_LINEUP, 0);
+        return 0;
+    default:
+        return DefWindowProcA(window, message, wParam, lParam);
+    }
+}
+
+bool QanWinSlidersC::onCreate(HWND window, CREATESTRUCTA* params) {
+    if (!internalCheck((params->style & WS_VSCROLL) != 0, ids::slidersNeedVerticalScroll))
+        return false;
+    // A panel created again after a destroy gets back the font it had.
+    if (font == nullptr && logFont.lfFaceName[0] != '\0')
+        setFont(logFont);
+    if (textHeight == 0) {
+        HDC dc = GetDC(window);
+        TEXTMETRICA metrics{};
+        GetTextMetricsA(dc, &metrics);
+        ReleaseDC(window, dc);
+        textHeight = metrics.tmHeight;
+    }
+    createRows(window);
+    return true;
+}
+
+void QanWinSlidersC::onDestroy(HWND window) {
+    destroyRowsAndFont(window);
+    forgetWindow();
+}
+
+bool QanWinSlidersC::setFont(const LOGFONTA& description) {
+    if (isOpen())
+        return false;
+    logFont = description;
+    if (font != nullptr)
+        DeleteObject(font);
+    font = CreateFontIndirectA(&logFont);
+    textHeight = font != nullptr ? logFont.lfHeight : 0;
+    return font != nullptr;
+}
+
+void QanWinSlidersC::computeLayout(HWND panel) {
+    const int h = textHeight;
+    const int half = h / 2;
+
+    // Rows keep one width whether or not the scroll bar shows at the moment.
+    RECT windowRect;
+    GetWindowRect(panel, &windowRect);
+    GetClientRect(panel, &client);
+    const long extraWidth = (windowRect.right - windowRect.left) - (client.right - client.left);
+    const long extraHeight = (windowRect.bottom - windowRect.top) - (client.bottom - client.top);
+    if (extraWidth == extraHeight)
+        client.right -= GetSystemMetrics(SM_CXVSCROLL);
+
+    const int innerWidth = (client.right - client.left) - 2 * half;
+    const int n = rowCount();
+    pitch = (34 * h) / 10;
+    totalHeight = n * pitch;
+    const double clientHeight = client.bottom - client.top;
+    rowsVisible = pitch > 0 ? static_cast<int>(std::ceil(clientHeight / pitch)) : 0;
+    rowsFullyVisible = pitch > 0 ? static_cast<int>(std::floor(clientHeight / pitch)) : 0;
+
+    // The last page is kept full.
+    const int fullRows = n == 0 ? 0 : std::clamp(rowsFullyVisible, 1, n);
+    firstRow = std::min(std::max(firstRow, 0), n - fullRows);
+
+    const int gap = (pitch - 3 * h + 1) / 2;
+    internalCheck(gap >= 0, ids::slidersNegativeTopGap);
+    const int y0 = client.top + gap - firstRow * pitch;
+    const int x = client.left + half;
+    labelBox[0] = x;
+    labelBox[1] = y0;
+    labelBox[2] = innerWidth - 5;
+    labelBox[3] = h;
+    trackBox[0] = x;
+    trackBox[1] = y0 + h;
+    trackBox[2] = innerWidth - 3 * h - 5;
+    trackBox[3] = 2 * h;
+    editBox[0] = x + innerWidth - 3 * h;
+    editBox[1] = y0 + h;
+    editBox[2] = 3 * h;
+    editBox[3] = (4 * h) / 3;
+    thumbLength = h;
+}
+
+bool QanWinSlidersC::trackbarInView(int y, bool admitBottomEdge) const {
+    return y + 2 * textHeight >= client.top && (admitBottomEdge ? y <= client.bottom : y < client.bottom);
+}
+
+void QanWinSlidersC::createRows(HWND panel) {
+    if (!rows.empty())
+        destroyRows();
+    computeLayout(panel);
+
+    const int n = rowCount();
+    const HINSTANCE instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrW(panel, GWLP_HINSTANCE));
+    for (int i = 0; i < n; ++i) {
+        const int dy = i * pitch;
+        QanSliderRow row;
+        row.label = CreateWindowExW(0, L"static", L"", WS_CHILD | WS_VISIBLE, labelBox[0], labelBox[1] + dy,
+                                    labelBox[2], labelBox[3], panel, nullptr, instance, nullptr);
+        if (font != nullptr)
+            SendMessageW(row.label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+
+        const DWORD tabStop = trackbarInView(trackBox[1] + dy, false) ? WS_TABSTOP : 0;
+        row.trackbar = CreateWindowExW(0, TRACKBAR_CLASSW, L"",
+                                       WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS | TBS_FIXEDLENGTH | tabStop,
+                                       trackBox[0], trackBox[1] + dy, trackBox[2], trackBox[3], panel,
+                                       controlId(firstId + i), instance, nullptr);
+        SendMessageW(row.trackbar, TBM_SETRANGE, TRUE, MAKELPARAM(rangeMin(), rangeMax()));
+        SendMessageW(row.trackbar, TBM_SETLINESIZE, 0, lineSize());
+        SendMessageW(row.trackbar, TBM_SETPAGESIZE, 0, pageSize());
+        SendMessageW(row.trackbar, TBM_SETTICFREQ, static_cast<WPARAM>(tickFrequency()), 0);
+        SendMessageW(row.trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLength), 0);
+
+        row.edit = CreateWindowExW(0, L"edit", L"",
+                                   WS_CHILD | WS_VISIBLE | WS_BORDER | ES_RIGHT | ES_AUTOHSCROLL | tabStop,
+                                   editBox[0], editBox[1] + dy, editBox[2], editBox[3], panel,
+                                   controlId(firstId + i), instance, nullptr);
+        if (font != nullptr)
+            SendMessageW(row.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        // The panel pointer and the old procedure need pointer-sized window longs.
+        SetWindowLongPtrW(row.edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+        row.oldEditProc = reinterpret_cast<WNDPROC>(
+            SetWindowLongPtrW(row.edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&staticEditProc)));
+
+        rows.push_back(row);
+        refreshRow(panel, i);
+    }
+
+    SCROLLINFO scroll{};
+    scroll.cbSize = sizeof scroll;
+    scroll.fMask = SIF_RANGE | SIF_PAGE | SIF_POS;
+    scroll.nMin = 0;
+    scroll.nMax = n - 1;
+    scroll.nPage = static_cast<UINT>(n == 0 ? 0 : std::clamp(rowsFullyVisible, 1, n));
+    scroll.nPos = firstRow;
+    SetScrollInfo(panel, SB_VERT, &scroll, TRUE);
+}
+
+void QanWinSlidersC::moveRows(UINT flags) {
+    // One deferred batch of three entries per row.
+    HDWP batch = BeginDeferWindowPos(3 * createdRowCount());
+    for (size_t i = 0; i < rows.size() && batch != nullptr; ++i) {
+        const int dy = static_cast<int>(i) * pitch;
+        const QanSliderRow& row = rows[i];
+        batch = DeferWindowPos(batch, row.label, nullptr, labelBox[0], labelBox[1] + dy, labelBox[2], labelBox[3],
+                               flags);
+        if (batch != nullptr)
+            batch = DeferWindowPos(batch, row.trackbar, nullptr, trackBox[0], trackBox[1] + dy, trackBox[2],
+                                   trackBox[3], flags);
+        if (batch != nullptr)
+            batch = DeferWindowPos(batch, row.edit, nullptr, editBox[0], editBox[1] + dy, editBox[2], editBox[3],
+                                   flags);
+    }
+    if (batch != nullptr)
+        EndDeferWindowPos(batch);
+}
+
+void QanWinSlidersC::positionRows(HWND) {
+    moveRows(SWP_NOZORDER);
+    // Unlike at creation, a trackbar whose top is on the bottom edge counts as in view.
+    for (size_t i = 0; i < rows.size(); ++i) {
+        const bool inView = trackbarInView(trackBox[1] + static_cast<int>(i) * pitch, true);
+        setTabStop(rows[i].trackbar, inView);
+        setTabStop(rows[i].edit, inView);
+    }
+}
+
+void QanWinSlidersC::refreshVisibleRows(HWND panel) {
+    const int n = std::min(rowCount(), createdRowCount());
+    for (int i = std::max(firstRow, 0); i < firstRow + rowsVisible && i < n; ++i)
+        refreshRow(panel, i);
+}
+
+void QanWinSlidersC::destroyRows() {
+    while (!rows.empty()) {
+        QanSliderRow& row = rows.back();
+        destroyWindowHandle(&row.label);
+        destroyWindowHandle(&row.trackbar);
+        destroyWindowHandle(&row.edit);
+        rows.pop_back();
+    }
+}
+
+void QanWinSlidersC::destroyRowsAndFont(HWND) {
+    destroyRows();
+    if (font != nullptr)
+        DeleteObject(font);
+    font = nullptr;
+}
+
+float QanWinSlidersC::readEditValue(int row) const {
+    char text[15] = {};
+    GetWindowTextA(rows[static_cast<size_t>(row)].edit, text, sizeof text);
+    return static_cast<float>(std::atof(text));
+}
+
+void QanWinSlidersC::onSize(HWND panel, UINT type, int, int) {
+    if (type == SIZE_MINIMIZED || rows.empty())
+        return;
+    computeLayout(panel);
+    moveRows(SWP_SHOWWINDOW | SWP_NOZORDER);
+}
+
+void QanWinSlidersC::onPaint(HWND panel) {
+    refreshVisibleRows(panel);
+    DefWindowProcA(panel, WM_PAINT, 0, 0);
+}
+
+void QanWinSlidersC::onVScroll(HWND panel, HWND scrollBar, int code, int position) {
+    if (!hasStyle(panel, WS_VSCROLL) || scrollBar != nullptr) {
+        DefWindowProcA(panel, WM_VSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(scrollBar));
+        return;
+    }
+    SCROLLINFO scroll{};
+    scroll.cbSize = sizeof scroll;
+    scroll.fMask = SIF_ALL;
+    GetScrollInfo(panel, SB_VERT, &scroll);
+    const int page = std::max(static_cast<int>(scroll.nPage), 1);
+    const int last = scroll.nMax - static_cast<int>(scroll.nPage) + 1;
+
+    int p = scroll.nPos;
+    switch (code) {
+    case SB_LINEUP: p -= 1; break;
+    case SB_LINEDOWN: p += 1; break;
+    case SB_PAGEUP: p -= page; break;
+    case SB_PAGEDOWN: p += page; break;
+    case SB_THUMBPOSITION:
+    case SB_THUMBTRACK: p = scroll.nTrackPos; break;
+    case SB_TOP: p = scroll.nMin; break;
+    case SB_BOTTOM: p = last; break;
+    case SB_ENDSCROLL: return;
+    default: break;
+    }
+    p = std::max(std::min(p, last), 0);
+
+    scroll.fMask = SIF_POS;
+    scroll.nPos = p;
+    SetScrollInfo(panel, SB_VERT, &scroll, TRUE);
+    firstRow = p;
+    computeLayout(panel);
+    positionRows(panel);
+}
+
+void QanWinSlidersC::onHScroll(HWND panel, HWND trackbar, int code, int position) {
+    const int id = static_cast<int>(GetWindowLongPtrW(trackbar, GWLP_ID));
+    if (trackbar == nullptr || id < firstId || id >= firstId + createdRowCount()) {
+        DefWindowProcA(panel, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        return;
+    }
+    const int row = id - firstId;
+    const int minimum = static_cast<int>(SendMessageW(trackbar, TBM_GETRANGEMIN, 0, 0));
+    const int maximum = static_cast<int>(SendMessageW(trackbar, TBM_GETRANGEMAX, 0, 0));
+
+    switch (code) {
+    case TB_LINEUP:
+    case TB_LINEDOWN:
+    case TB_PAGEUP:
+    case TB_PAGEDOWN:
+        position = static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0));
+        break;
+    case TB_THUMBPOSITION:
+    case TB_THUMBTRACK:
+        break;
+    case TB_TOP:
+        position = minimum;
+        SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+        break;
+    case TB_BOTTOM:
+        position = maximum;
+        SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+        break;
+    default:
+        return;
+    }
+    onTrackbar(panel, position, trackbar, row);
+}
+
+void QanWinSlidersC::onCommand(HWND panel, int id, HWND control, int code) {
+    const int row = id - firstId;
+    if (row >= 0 && row < createdRowCount() && control == rows[static_cast<size_t>(row)].edit)
+        return;
+    DefWindowProcA(panel, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+}
+
+LRESULT CALLBACK QanWinSlidersC::staticEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* panel = reinterpret_cast<QanWinSlidersC*>(GetWindowLongPtrW(edit, GWLP_USERDATA));
+    return panel != nullptr ? panel->editProc(edit, message, wParam, lParam) : 0;
+}
+
+void QanWinSlidersC::commitRow(HWND panel, int row) {
+    const float typed = readEditValue(row);
+    // Text that reads as infinity or not-a-number never reaches the face: the row shows its
+    // current value again instead.
+    if (!std::isfinite(typed)) {
+        refreshRow(panel, row);
+        return;
+    }
+    if (static_cast<double>(typed) != static_cast<double>(rowValue(panel, row)))
+        onValueTyped(panel, typed, rows[static_cast<size_t>(row)].edit, row);
+}
+
+void QanWinSlidersC::moveToNextField(HWND panel, int row) {
+    const size_t next = static_cast<size_t>(row) + 1;
+    if (next < rows.size() && hasStyle(rows[next].trackbar, WS_TABSTOP)) {
+        SetFocus(rows[next].trackbar);
+        return;
+    }
+    if (HWND sibling = GetWindow(panel, GW_HWNDNEXT))
+        SetFocus(sibling);
+}
+
+LRESULT QanWinSlidersC::editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    const int row = static_cast<int>(GetWindowLongPtrW(edit, GWLP_ID)) - firstId;
+    if (row < 0)
+        return 0;
+    if (row >= createdRowCount())
+        return message == WM_KILLFOCUS ? 0 : DefWindowProcW(edit, message, wParam, lParam);
+
+    const HWND panel = GetParent(edit);
+    const WNDPROC original = rows[static_cast<size_t>(row)].oldEditProc;
+    switch (message) {
+    case WM_KILLFOCUS:
+        commitRow(panel, row);
+        break;
+    case WM_GETDLGCODE:
+        // The edit box takes Tab and Enter itself instead of the dialog manager.
+        return DLGC_WANTALLKEYS;
+    case WM_KEYDOWN:
+        if (wParam == VK_TAB) {
+            const bool shift = (GetKeyState(VK_SHIFT) & 0xFF00) != 0;
+            if (shift)
+                SetFocus(rows[static_cast<size_t>(row)].trackbar);
+            else
+                moveToNextField(panel, row);
+        } else if (wParam == VK_RETURN) {
+            commitRow(panel, row);
+        }
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(original, edit, message, wParam, lParam);
+}
