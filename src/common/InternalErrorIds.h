@@ -186,4 +186,42 @@ inline constexpr InternalErrorId topologySphereLevels{"qx2Animate/QanSurfTopolog
 inline constexpr InternalErrorId topologySphereNotEmpty{"qx2Animate/QanSurfTopology", 510};
 inline constexpr InternalErrorId topologySubdivideTexCoords{"qx2Animate/QanSurfTopology", 802};
 
+// qx2image/qimMipMap (building a chain)
+inline constexpr InternalErrorId mipMapBuildNoPixels{"qx2image/qimMipMap", 55};
+inline constexpr InternalErrorId mipMapBuildZeroWidth{"qx2image/qimMipMap", 56};
+inline constexpr InternalErrorId mipMapBuildZeroHeight{"qx2image/qimMipMap", 57};
+inline constexpr InternalErrorId mipMapBuildWidthNotPowerOfTwo{"qx2image/qimMipMap", 58};
+inline constexpr InternalErrorId mipMapBuildHeightNotPowerOfTwo{"qx2image/qimMipMap", 59};
+
+// util/MvValidVal (a texture name that was never generated)
+inline constexpr InternalErrorId validValueUnset{"util/MvValidVal", 52};
+
+// qx2Animate/QanSurfRender
+inline constexpr InternalErrorId surfRenderGlErrorBeforeInit{"qx2Animate/QanSurfRender", 79};
+inline constexpr InternalErrorId surfRenderGlErrorAfterInit{"qx2Animate/QanSurfRender", 116};
+inline constexpr InternalErrorId surfRenderGlErrorAfterRender{"qx2Animate/QanSurfRender", 216};
+inline constexpr InternalErrorId surfRenderNoLight{"qx2Animate/QanSurfRender", 258};
+inline constexpr InternalErrorId surfRenderFresnelLowRange{"qx2Animate/QanSurfRender", 259};
+inline constexpr InternalErrorId surfRenderFresnelHighRange{"qx2Animate/QanSurfRender", 260};
+inline constexpr InternalErrorId surfRenderZeroLightDirection{"qx2Animate/QanSurfRender", 267};
+inline constexpr InternalErrorId surfRenderMipNarrower{"qx2Animate/QanSurfRender", 356};
+inline constexpr InternalErrorId surfRenderMipLower{"qx2Animate/QanSurfRender", 357};
+inline constexpr InternalErrorId surfRenderGlErrorBeforeUpload{"qx2Animate/QanSurfRender", 379};
+
+// qx2Animate/QanWin3dCSam
+inline constexpr InternalErrorId viewerMakeCurrent{"qx2Animate/QanWin3dCSam", 203};
+inline constexpr InternalErrorId viewerLightPreset{"qx2Animate/QanWin3dCSam", 246};
+inline constexpr InternalErrorId viewerLightAzimuthIndex{"qx2Animate/QanWin3dCSam", 379};
+inline constexpr InternalErrorId viewerLightElevationIndex{"qx2Animate/QanWin3dCSam", 392};
+inline constexpr InternalErrorId viewerUnderlayEmpty{"qx2Animate/QanWin3dCSam", 452};
+inline constexpr InternalErrorId viewerOpacityBelowZero{"qx2Animate/QanWin3dCSam", 506};
+inline constexpr InternalErrorId viewerOpacityAboveOne{"qx2Animate/QanWin3dCSam", 507};
+inline constexpr InternalErrorId viewerGlSetUp{"qx2Animate/QanWin3dCSam", 984};
+inline constexpr InternalErrorId viewerGlErrorAfterRender{"qx2Animate/QanWin3dCSam", 1270};
+inline constexpr InternalErrorId viewerLightingMapNoLight{"qx2Animate/QanWin3dCSam", 1609};
+inline constexpr InternalErrorId viewerLightingMapZeroDirection{"qx2Animate/QanWin3dCSam", 1617};
+inline constexpr InternalErrorId viewerLightingMapGlError{"qx2Animate/QanWin3dCSam", 1670};
+inline constexpr InternalErrorId viewerLightingMapNoTexture{"qx2Animate/QanWin3dCSam", 1671};
+inline constexpr InternalErrorId viewerLightingMapUploadError{"qx2Animate/QanWin3dCSam", 1705};
+
 } // namespace internal_error_ids
