@@ -8,6 +8,20 @@
 
 #include <cstddef>
 
+namespace qim_detail {
+
+// Not part of the API: op(source pixel, target pixel) over two images of one size.
+template <typename S, typename T, typename Op>
+void forEachPixelPair(const QimImgT<S>& source, QimImgT<T>& target, Op& op)
+{
+    const S* s = source.data();
+    T* t = target.data();
+    for (std::size_t i = 0, n = source.pixelCount(); i < n; ++i)
+        op(s[i], t[i]);
+}
+
+} // namespace qim_detail
+
 // p = op(p) for every pixel, op changing p through its reference.
 template <typename T, typename Op>
 Op qimMapInPlace(QimImgT<T>& img, Op op, const MvCheckId& emptyId = mvid::qimOpsMapInPlaceEmpty)
@@ -26,10 +40,7 @@ Op qimUpdateMap(const QimImgT<S>& source, QimImgT<T>& target, Op op,
 {
     mvAssert(source.hasPixels(), emptyId);
     target.resize(source.width(), source.height());
-    const S* s = source.data();
-    T* t = target.data();
-    for (std::size_t i = 0, n = source.pixelCount(); i < n; ++i)
-        op(s[i], t[i]);
+    qim_detail::forEachPixelPair(source, target, op);
     return op;
 }
 
@@ -41,10 +52,7 @@ Op qimUpdateMapSameSize(const QimImgT<S>& source, QimImgT<T>& target, Op op,
 {
     mvAssert(source.hasPixels(), emptyId);
     mvAssert(target.sameSize(source), mvid::qimOpsUpdateMapTargetSize);
-    const S* s = source.data();
-    T* t = target.data();
-    for (std::size_t i = 0, n = source.pixelCount(); i < n; ++i)
-        op(s[i], t[i]);
+    qim_detail::forEachPixelPair(source, target, op);
     return op;
 }
 

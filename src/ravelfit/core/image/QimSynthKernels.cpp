@@ -80,10 +80,8 @@ void qimAccumulateRgbaF(QimImgRgbaF& acc, const QimImgRgbaF& add)
 {
     mvAssert(acc.hasPixels(), mvid::qimOpsUpdateMapEmpty);
     mvAssert(add.sameSize(acc), mvid::qimOpsUpdateMapTargetSize);
-    const PixelF* s = add.data();
-    PixelF* t = acc.data();
-    for (std::size_t i = 0, n = acc.pixelCount(); i < n; ++i)
-        t[i] = t[i] + s[i];
+    auto addPixel = [](const PixelF& s, PixelF& t) { t = t + s; };
+    qim_detail::forEachPixelPair(add, acc, addPixel);
 }
 
 void qimClampAlphaToMask(const QimImgT<unsigned char>& mask, QimImgRgbaF& img)
