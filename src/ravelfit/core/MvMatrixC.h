@@ -162,40 +162,38 @@ using MvMat4f = MvMatrixC<float, 4, 4>;
 using MvMat4d = MvMatrixC<double, 4, 4>;
 using MvRgbaBlock3 = MvMatrixC<MvVec4f, 3, 3>;
 
-template <class T, unsigned R, unsigned C>
-MvMatrixC<T, R, C> operator+(const MvMatrixC<T, R, C>& a, const MvMatrixC<T, R, C>& b)
+// A matrix whose element i is element(i), filled in storage order.
+template <class T, unsigned R, unsigned C, class Element>
+MvMatrixC<T, R, C> mvFromElements(Element element)
 {
     MvMatrixC<T, R, C> result;
     for (unsigned i = 0; i < R * C; ++i)
-        result.m[i] = a.m[i] + b.m[i];
+        result.m[i] = element(i);
     return result;
+}
+
+template <class T, unsigned R, unsigned C>
+MvMatrixC<T, R, C> operator+(const MvMatrixC<T, R, C>& a, const MvMatrixC<T, R, C>& b)
+{
+    return mvFromElements<T, R, C>([&](unsigned i) { return a.m[i] + b.m[i]; });
 }
 
 template <class T, unsigned R, unsigned C>
 MvMatrixC<T, R, C> operator-(const MvMatrixC<T, R, C>& a, const MvMatrixC<T, R, C>& b)
 {
-    MvMatrixC<T, R, C> result;
-    for (unsigned i = 0; i < R * C; ++i)
-        result.m[i] = a.m[i] - b.m[i];
-    return result;
+    return mvFromElements<T, R, C>([&](unsigned i) { return a.m[i] - b.m[i]; });
 }
 
 template <class T, unsigned R, unsigned C>
 MvMatrixC<T, R, C> operator-(const MvMatrixC<T, R, C>& a)
 {
-    MvMatrixC<T, R, C> result;
-    for (unsigned i = 0; i < R * C; ++i)
-        result.m[i] = -a.m[i];
-    return result;
+    return mvFromElements<T, R, C>([&](unsigned i) { return -a.m[i]; });
 }
 
 template <class T, unsigned R, unsigned C>
 MvMatrixC<T, R, C> operator*(const MvMatrixC<T, R, C>& a, T s)
 {
-    MvMatrixC<T, R, C> result;
-    for (unsigned i = 0; i < R * C; ++i)
-        result.m[i] = a.m[i] * s;
-    return result;
+    return mvFromElements<T, R, C>([&](unsigned i) { return a.m[i] * s; });
 }
 
 template <class T, unsigned R, unsigned C>
@@ -208,10 +206,7 @@ MvMatrixC<T, R, C> operator*(T s, const MvMatrixC<T, R, C>& a)
 template <class T, unsigned R, unsigned C>
 MvMatrixC<T, R, C> operator/(const MvMatrixC<T, R, C>& a, T s)
 {
-    MvMatrixC<T, R, C> result;
-    for (unsigned i = 0; i < R * C; ++i)
-        result.m[i] = a.m[i] / s;
-    return result;
+    return mvFromElements<T, R, C>([&](unsigned i) { return a.m[i] / s; });
 }
 
 // (A B)(i, j): a running sum from 0, products added in order k = 0, 1, ...; the synthesis
