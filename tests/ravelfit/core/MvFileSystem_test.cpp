@@ -96,3 +96,26 @@ TEST(MvFileSystem, LoadAndCompareFiles)
     EXPECT_FALSE(mvFilesEqual("one.bin", "three.bin"));
     expectInternalError([] { mvLoadTextFile("none.bin"); }, mvid::loadTextFileOpen, "none.bin");
 }
+
+TEST(MvFileSystem, DeletingATreeLeavesTheTargetsOfItsLinks)
+{
+    mvCreateDirectory("outside");
+    writeFile("outside/keep.txt", "k");
+    mvCreateDirectory("linked");
+    const std::wstring target = mvUtf8ToWide(mvCurrentDirectory() + "\\outside");
+    if (!CreateSymbolicLinkW(L"linked\\link", target.c_str(), SYMBOLIC_LINK_FLAG_DIRECTORY)) {
+        mvDeleteDirectoryTree("linked");
+        GTEST_SKIP() << "folder links cannot be made here";
+    }
+    mvDeleteDirectoryTree("linked");
+    EXPECT_FALSE(exists("linked"));
+    EXPECT_TRUE(exists("outside/keep.txt"));
+}
+
+TEST(MvFileSystem, AllUsersDataFolders)
+{
+    const std::string folder = mvAppDataDir("RavelfitTests", "Sub");
+    EXPECT_EQ(folder, mvAllUsersDataDir() + "RavelfitTests\\Sub\\");
+    EXPECT_TRUE(mvIsDirectory(folder));
+    mvDeleteDirectoryTree(mvAllUsersDataDir() + "RavelfitTests");
+}
