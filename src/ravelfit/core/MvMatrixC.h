@@ -302,6 +302,12 @@ inline MvVec4f mvScaleToLast(const MvVec4f& v, float s)
     return v * (s / v.m[3]);
 }
 
+// Adds four values given one by one to a 4-vector.
+inline void mvAddTo(MvVec4f& v, float v0, float v1, float v2, float v3)
+{
+    v += MvVec4f(v0, v1, v2, v3);
+}
+
 // a := v[3] when v[3] > a.
 inline void mvMaxWithLast(const MvVec4f& v, float& a)
 {

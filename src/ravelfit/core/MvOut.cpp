@@ -76,6 +76,14 @@ MvOut::Pending& MvOut::pendingOfThisThread()
     return pending_[std::this_thread::get_id()];
 }
 
+// Keeps the table to the threads that have unfinished text.
+void MvOut::forgetIfDone()
+{
+    const auto entry = pending_.find(std::this_thread::get_id());
+    if (entry != pending_.end() && entry->second.console.empty() && entry->second.log.empty())
+        pending_.erase(entry);
+}
+
 // Hands finished lines (or, with wholeText, everything) to the sinks. Called under the lock, so
 // a line reaches a sink in one piece.
 void MvOut::emit(Pending& pending, bool wholeText, bool flushSinks)
@@ -115,6 +123,7 @@ MvOut& MvOut::write(const T& value)
     if (log_.is_open())
         pending.log += formatFor(log_, value);
     emit(pending, false, false);
+    forgetIfDone();
     return *this;
 }
 
@@ -178,6 +187,7 @@ MvOut& MvOut::operator<<(Manipulator manipulator)
     } else {
         applyToSinks(pendingOfThisThread(), manipulator);
     }
+    forgetIfDone();
     return *this;
 }
 

@@ -60,6 +60,7 @@ private:
     template <class T> MvOut& write(const T& value);
     bool active() const { return console_ != nullptr || log_.is_open(); }
     Pending& pendingOfThisThread();
+    void forgetIfDone();
     void applyToSinks(Pending& pending, Manipulator manipulator);
     void endLine(Pending& pending);
     void emit(Pending& pending, bool wholeText, bool flushSinks);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <future>
 #include <iterator>
 #include <thread>
 #include <vector>
@@ -105,4 +106,23 @@ TEST(MvOut, LinesOfConcurrentWritersStayWhole)
         EXPECT_EQ(line.substr(line.size() - 4), " end") << line;
     }
     EXPECT_EQ(count, 4 * lineCount);
+}
+
+TEST(MvOut, MarksOfAnotherThreadWaitForTheLineInProgress)
+{
+    CoutCapture console;
+    MvOut out;
+    std::promise<void> lineStarted, markWritten;
+    std::thread worker([&] {
+        lineStarted.get_future().wait();
+        out << ".";
+        markWritten.set_value();
+    });
+    out << "Reconstructing";
+    lineStarted.set_value();
+    markWritten.get_future().wait();
+    out << " texture" << mvNewline;
+    worker.join();
+    out.flush();
+    EXPECT_EQ(console.text(), "Reconstructing texture\n.");
 }
