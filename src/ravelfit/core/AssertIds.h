@@ -81,6 +81,8 @@ inline constexpr MvCheckId qimOpsCropEmpty{"LibMv3Main/qimImgOps", 848};
 inline constexpr MvCheckId qimOpsCropTooSmall{"LibMv3Main/qimImgOps", 850};
 inline constexpr MvCheckId qimOpsChannelIndex{"LibMv3Main/qimImgOps", 948};
 inline constexpr MvCheckId qimOpsLutChannelIndex{"LibMv3Main/qimImgOps", 949};
+inline constexpr MvCheckId qimOpsSsdWidths{"LibMv3Main/qimImgOps", 1135};
+inline constexpr MvCheckId qimOpsSsdHeights{"LibMv3Main/qimImgOps", 1136};
 inline constexpr MvCheckId qimResampleEmpty{"qimImgOps", 219};
 inline constexpr MvCheckId qimResampleX{"qimImgOps", 220};
 inline constexpr MvCheckId qimResampleY{"qimImgOps", 221};

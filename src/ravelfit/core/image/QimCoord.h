@@ -4,10 +4,16 @@
 // y upwards: (-1, 1) is the top-left corner of the top-left pixel.
 
 #include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/image/QimImg.h"
 
 // Pixel position of a normalised point on a width x height image; both sides non-zero.
 MvVec2f qimNormToPixel(unsigned width, unsigned height, float x, float y);
 // The inverse of qimNormToPixel.
 MvVec2f qimPixelToNorm(unsigned width, unsigned height, float px, float py);
+template <typename T>
+MvVec2f qimPixelToNorm(const QimImgT<T>& img, float px, float py)
+{
+    return qimPixelToNorm(img.width(), img.height(), px, py);
+}
 // The same place in [0, 1] x [0, 1] with v upwards.
 MvVec2f qimPixelToUnit(unsigned width, unsigned height, float px, float py);

@@ -69,3 +69,10 @@ QimImgT<QimRgbaT<float>> qimConvert(const QimImgT<QimRgbaT<unsigned char>>& sour
     qimConvert(source, target);
     return target;
 }
+
+QimImgT<QimRgbaT<unsigned char>> qimConvert(const QimImgT<QimRgbaT<float>>& source)
+{
+    QimImgT<QimRgbaT<unsigned char>> target(source.width(), source.height());
+    qimConvert(source, target);
+    return target;
+}

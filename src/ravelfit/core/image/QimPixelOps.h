@@ -69,3 +69,4 @@ QimImgT<float> qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source,
 void qimConvert(const QimImgT<QimRgbaT<unsigned char>>& source, QimImgT<QimRgbaT<float>>& target);
 void qimConvert(const QimImgT<QimRgbaT<float>>& source, QimImgT<QimRgbaT<unsigned char>>& target);
 QimImgT<QimRgbaT<float>> qimConvert(const QimImgT<QimRgbaT<unsigned char>>& source);
+QimImgT<QimRgbaT<unsigned char>> qimConvert(const QimImgT<QimRgbaT<float>>& source);

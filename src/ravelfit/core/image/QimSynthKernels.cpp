@@ -32,6 +32,13 @@ double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start)
     });
 }
 
+double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b)
+{
+    mvAssert(a.width() == b.width(), mvid::qimOpsSsdWidths);
+    mvAssert(a.height() == b.height(), mvid::qimOpsSsdHeights);
+    return qimSsdRgb(a, b, 0.0);
+}
+
 void qimDifferenceRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, QimImgRgbaF& out)
 {
     qimMap2(a, b, out, [](const PixelF& pa, const PixelF& pb) {

@@ -13,6 +13,8 @@ using QimImgRgbaB = QimImgT<QimRgbaT<unsigned char>>;
 double qimDotRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start);
 // start + sum of the squared red, green and blue differences; alpha takes no part.
 double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start);
+// The same from 0, with the sizes compared first.
+double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b);
 // out = (A.R - B.R, A.G - B.G, A.B - B.B, 0).
 void qimDifferenceRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, QimImgRgbaF& out);
 

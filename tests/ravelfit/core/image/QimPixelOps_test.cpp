@@ -100,6 +100,7 @@ TEST(QimPixelOps, ConvertBetweenByteAndFloatPixels)
     QimImgT<PixelB> bytes;
     qimConvert(floats, bytes);
     EXPECT_TRUE(imagesEqual(makeImage<PixelB>(1, 1, {PixelB{13, 0, 255, 128}}), bytes));
+    EXPECT_TRUE(imagesEqual(bytes, qimConvert(floats)));
 
     const QimImgT<PixelB> source = makeImage<PixelB>(2, 1, {PixelB{0, 1, 254, 255}, PixelB{9, 8, 7, 6}});
     EXPECT_TRUE(imagesEqual(makeImage<PixelF>(2, 1, {PixelF{0, 1, 254, 255}, PixelF{9, 8, 7, 6}}), qimConvert(source)));

@@ -81,9 +81,14 @@ TEST(QimSynthKernels, ReductionsIgnoreAlphaAndCheckSizes)
     EXPECT_EQ(qimDotRgb(a, b, 0.5), 0.5 + (2 + 4 + 6) + (4 + 0 - 6));
     EXPECT_EQ(qimSsdRgb(a, b, 1.0), 1.0 + (1 + 0 + 1) + (9 + 25 + 49));
     EXPECT_EQ(qimSsdRgb(a, a, 3.25), 3.25);
+    EXPECT_EQ(qimSsdRgb(a, b), qimSsdRgb(a, b, 0.0));
+    expectAssertion([&] { qimSsdRgb(ImageF(2, 1), ImageF(1, 2)); }, mvid::qimOpsSsdWidths);
+    expectAssertion([&] { qimSsdRgb(ImageF(2, 1), ImageF(2, 2)); }, mvid::qimOpsSsdHeights);
+    expectAssertion([&] { qimSsdRgb(ImageF(), ImageF()); }, mvid::qimOpsReduceEmpty);
 
     using Reduction = std::function<double(const ImageF&, const ImageF&, double)>;
-    for (const Reduction& reduce : {Reduction(qimDotRgb), Reduction(qimSsdRgb)}) {
+    const Reduction ssd = [](const ImageF& x, const ImageF& y, double start) { return qimSsdRgb(x, y, start); };
+    for (const Reduction& reduce : {Reduction(qimDotRgb), ssd}) {
         expectAssertion([&] { reduce(ImageF(), ImageF(), 0); }, mvid::qimOpsReduceEmpty);
         expectAssertion([&] { reduce(ImageF(2, 1), ImageF(1, 2), 0); }, mvid::qimOpsReduceWidths);
         expectAssertion([&] { reduce(ImageF(2, 1), ImageF(2, 2), 0); }, mvid::qimOpsReduceHeights);
