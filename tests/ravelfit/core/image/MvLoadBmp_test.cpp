@@ -15,7 +15,7 @@ namespace {
 
 // A BMP file built byte by byte; the fields default to a valid bottom-up file and each test
 // breaks the one it is about.
-struct BmpSpec {
+struct BmpLayout {
     int32_t width = 2;
     int32_t height = 2;
     uint16_t bitsPerPixel = 24;
@@ -42,7 +42,7 @@ void put32(std::vector<unsigned char>& out, uint32_t v)
     put16(out, v >> 16);
 }
 
-std::vector<unsigned char> buildBmp(const BmpSpec& s)
+std::vector<unsigned char> buildBmp(const BmpLayout& s)
 {
     std::vector<unsigned char> out(s.signature.begin(), s.signature.end());
     const uint32_t offset = s.offsetOverride >= 0 ? uint32_t(s.offsetOverride) : 54 + 4 * s.paletteEntries;
@@ -76,19 +76,19 @@ std::string writeFile(const std::string& name, const std::vector<unsigned char>&
     return name;
 }
 
-BmpSpec rgb24()
+BmpLayout rgb24()
 {
-    BmpSpec s;
+    BmpLayout s;
     s.rows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};  // B, G, R per pixel
     return s;
 }
 
 TEST(MvLoadBmp, ReadsEachDepthBottomUp)
 {
-    BmpSpec rgba32;
+    BmpLayout rgba32;
     rgba32.bitsPerPixel = 32;
     rgba32.rows = {{1, 2, 3, 4, 5, 6, 7, 8}, {9, 10, 11, 12, 13, 14, 15, 16}};
-    BmpSpec grey8;
+    BmpLayout grey8;
     grey8.bitsPerPixel = 8;
     grey8.width = 3;
     grey8.paletteEntries = 256;
@@ -96,7 +96,7 @@ TEST(MvLoadBmp, ReadsEachDepthBottomUp)
 
     const struct {
         const char* what;
-        BmpSpec spec;
+        BmpLayout layout;
         ImageB expected;
     } cases[] = {
         {"32 bits keep their alpha", rgba32,
@@ -108,7 +108,7 @@ TEST(MvLoadBmp, ReadsEachDepthBottomUp)
                                   PixelB{0, 0, 0, 255}, PixelB{1, 1, 1, 255}, PixelB{2, 2, 2, 255}})},
     };
     for (const auto& c : cases) {
-        const std::string path = writeFile("depth.bmp", buildBmp(c.spec));
+        const std::string path = writeFile("depth.bmp", buildBmp(c.layout));
         ImageB img;
         ASSERT_TRUE(mvLoadBmp(path, img)) << c.what;
         EXPECT_TRUE(imagesEqual(c.expected, img)) << c.what;
@@ -131,31 +131,31 @@ TEST(MvLoadBmp, GreyKeepsRedAndPathsAreUtf8)
 TEST(MvLoadBmp, RefusesMalformedFilesAndKeepsTheImage)
 {
     const auto with = [](auto change) {
-        BmpSpec s = rgb24();
+        BmpLayout s = rgb24();
         change(s);
         return s;
     };
     const struct {
         const char* what;
-        BmpSpec spec;
+        BmpLayout layout;
         const char* message;
     } cases[] = {
-        {"wrong signature", with([](BmpSpec& s) { s.signature = "BA"; }), "File is not a BMP file"},
-        {"one byte", with([](BmpSpec& s) { s.cutAt = 1; }), "File is not a BMP file"},
-        {"16 bits", with([](BmpSpec& s) { s.bitsPerPixel = 16; }), "Unsupported DIB type"},
-        {"core header", with([](BmpSpec& s) { s.infoSize = 12; }), "Unsupported DIB type"},
-        {"two planes", with([](BmpSpec& s) { s.planes = 2; }), "Unsupported DIB type"},
-        {"compressed", with([](BmpSpec& s) { s.compression = 1; }), "Unsupported DIB type"},
-        {"headers cut short", with([](BmpSpec& s) { s.cutAt = 30; }), "BMP file is truncated"},
-        {"last row cut short", with([](BmpSpec& s) { s.cutAt = 54 + 8 + 5; }), "BMP file is truncated"},
-        {"offset inside the headers", with([](BmpSpec& s) { s.offsetOverride = 40; }),
+        {"wrong signature", with([](BmpLayout& s) { s.signature = "BA"; }), "File is not a BMP file"},
+        {"one byte", with([](BmpLayout& s) { s.cutAt = 1; }), "File is not a BMP file"},
+        {"16 bits", with([](BmpLayout& s) { s.bitsPerPixel = 16; }), "Unsupported DIB type"},
+        {"core header", with([](BmpLayout& s) { s.infoSize = 12; }), "Unsupported DIB type"},
+        {"two planes", with([](BmpLayout& s) { s.planes = 2; }), "Unsupported DIB type"},
+        {"compressed", with([](BmpLayout& s) { s.compression = 1; }), "Unsupported DIB type"},
+        {"headers cut short", with([](BmpLayout& s) { s.cutAt = 30; }), "BMP file is truncated"},
+        {"last row cut short", with([](BmpLayout& s) { s.cutAt = 54 + 8 + 5; }), "BMP file is truncated"},
+        {"offset inside the headers", with([](BmpLayout& s) { s.offsetOverride = 40; }),
          "BMP pixel data offset lies inside the headers"},
-        {"offset past the end", with([](BmpSpec& s) { s.offsetOverride = 1000; }), "BMP file is truncated"},
-        {"sides whose product cannot be held", with([](BmpSpec& s) { s.width = s.height = 0x7FFFFFFF; }),
+        {"offset past the end", with([](BmpLayout& s) { s.offsetOverride = 1000; }), "BMP file is truncated"},
+        {"sides whose product cannot be held", with([](BmpLayout& s) { s.width = s.height = 0x7FFFFFFF; }),
          "BMP file is truncated"},
     };
     for (const auto& c : cases) {
-        const std::string path = writeFile("bad.bmp", buildBmp(c.spec));
+        const std::string path = writeFile("bad.bmp", buildBmp(c.layout));
         ImageB img(1, 1, PixelB{1, 2, 3, 4});
         try {
             mvLoadBmp(path, img);
@@ -170,7 +170,7 @@ TEST(MvLoadBmp, RefusesMalformedFilesAndKeepsTheImage)
 TEST(MvLoadBmp, RefusesTopDownAndEmptySides)
 {
     for (int32_t height : {-2, 0}) {
-        BmpSpec s = rgb24();
+        BmpLayout s = rgb24();
         s.height = height;
         const std::string path = writeFile("sides.bmp", buildBmp(s));
         ImageB img(1, 1, PixelB{1, 2, 3, 4});
