@@ -1,0 +1,33 @@
+#pragma once
+// Where the mean head's features sit. Natural frame of the generator, in centimetres: x towards the
+// subject's left, y up, z out of the face; the eye line is at y = 0.
+#include "Vec3.h"
+
+namespace modelgen::anatomy {
+
+// Every ray of the skin grid starts here; the closed head is star-shaped around this point.
+inline const Vec3 rayCentre{0.0, -3.0, -1.5};
+
+// The subject's left eyeball; the right one is its mirror.
+inline const Vec3 leftEyeCentre{3.15, 0.0, 6.05};
+constexpr double eyeballRadius = 1.3;
+// Thickness of the lid margin that stands on the eyeball around the opening.
+constexpr double lidThickness = 0.13;
+
+// The lid opening, in angles around the eyeball centre (radians): half width, and the heights of
+// the upper and lower lid at the middle of the opening.
+constexpr double openingHalfWidth = 1.2;
+constexpr double openingUpper = 0.42;
+constexpr double openingLower = -0.31;
+
+// Crown-to-neck layout of the texture: texel rows [rowTop, 256) hold the skin, the rows above the
+// eyes. Columns of the head run all the way round, the face in the middle.
+constexpr double skinRowTop = 36.0;
+constexpr int textureSide = 256;
+// The eyes' discs in the rows above the skin (texels of the 256 layout): the right eye on the
+// left half, the left eye mirrored on the right half; one eyeball radius spans discRadius texels.
+constexpr double eyeDiscRightColumn = 40.0;
+constexpr double eyeDiscRow = 17.0;
+constexpr double eyeDiscRadius = 15.0;
+
+} // namespace modelgen::anatomy

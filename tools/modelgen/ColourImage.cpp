@@ -1,0 +1,33 @@
+#include "ColourImage.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace modelgen {
+
+Rgb ColourImage::sample(double u, double v) const
+{
+    const double x = std::clamp(u * width - 0.5, 0.0, width - 1.0);
+    const double y = std::clamp((1.0 - v) * height - 0.5, 0.0, height - 1.0);
+    const int x0 = static_cast<int>(x), y0 = static_cast<int>(y);
+    const int x1 = std::min(x0 + 1, width - 1), y1 = std::min(y0 + 1, height - 1);
+    const double fx = x - x0, fy = y - y0;
+    Rgb out{};
+    for (int c = 0; c < 3; ++c) {
+        const double top = at(x0, y0)[c] * (1.0 - fx) + at(x1, y0)[c] * fx;
+        const double bottom = at(x0, y1)[c] * (1.0 - fx) + at(x1, y1)[c] * fx;
+        out[c] = static_cast<float>(top * (1.0 - fy) + bottom * fy);
+    }
+    return out;
+}
+
+std::vector<uint8_t> toBytes(const ColourImage& image)
+{
+    std::vector<uint8_t> bytes;
+    bytes.reserve(image.texels.size() * 3);
+    for (const Rgb& t : image.texels)
+        for (float c : t) bytes.push_back(static_cast<uint8_t>(std::clamp(std::lround(c), 0L, 255L)));
+    return bytes;
+}
+
+} // namespace modelgen

@@ -1,0 +1,28 @@
+#pragma once
+// A colour image of float channels (0..255 scale), row 0 at the top.
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace modelgen {
+
+using Rgb = std::array<float, 3>;
+
+struct ColourImage {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> texels; // row-major
+
+    ColourImage() = default;
+    ColourImage(int w, int h, Rgb fill = {0.0f, 0.0f, 0.0f}) : width(w), height(h), texels(std::size_t(w) * h, fill) {}
+    Rgb& at(int x, int y) { return texels[std::size_t(y) * width + x]; }
+    const Rgb& at(int x, int y) const { return texels[std::size_t(y) * width + x]; }
+    // Bilinear sample at texture coordinates (u right, v up), clamped at the border.
+    Rgb sample(double u, double v) const;
+};
+
+// Rounded and clamped 8-bit RGB bytes, row-major.
+std::vector<uint8_t> toBytes(const ColourImage& image);
+
+} // namespace modelgen

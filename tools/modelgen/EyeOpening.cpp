@@ -1,0 +1,51 @@
+#include "EyeOpening.h"
+
+#include "Anatomy.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace modelgen {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+// Lid profile across the opening: 1 in the middle, 0 at both corners.
+double lidProfile(double ax)
+{
+    const double t = std::clamp(ax / anatomy::openingHalfWidth, -1.0, 1.0);
+    return std::pow(1.0 - t * t, 0.65);
+}
+
+// The outer corner sits a little higher than the inner one.
+double cornerTilt(double ax) { return 0.06 * ax / anatomy::openingHalfWidth; }
+
+} // namespace
+
+double upperLid(double ax)
+{
+    // The upper lid peaks slightly towards the inner side.
+    const double shifted = ax + 0.12 * (1.0 - std::abs(ax) / anatomy::openingHalfWidth);
+    return cornerTilt(ax) + anatomy::openingUpper * lidProfile(shifted);
+}
+
+double lowerLid(double ax) { return cornerTilt(ax) + anatomy::openingLower * lidProfile(ax); }
+
+double openingField(const EyeAngles& a)
+{
+    return std::max({std::abs(a.ax) - anatomy::openingHalfWidth, a.ay - upperLid(a.ax),
+                     lowerLid(a.ax) - a.ay});
+}
+
+EyeAngles openingPoint(int k, int n)
+{
+    // Even steps in a parameter that runs along the lower lid from the outer corner, then back
+    // along the upper lid; the cosine spacing puts more points near the sharp corners.
+    const double phase = 2.0 * kPi * k / n;
+    const double ax = anatomy::openingHalfWidth * std::cos(phase);
+    const bool upper = std::sin(phase) > 0.0;
+    return {ax, upper ? upperLid(ax) : lowerLid(ax)};
+}
+
+} // namespace modelgen

@@ -1,0 +1,189 @@
+#include "FaceControls.h"
+
+#include "SymmetricMatrix.h"
+
+#include <map>
+#include <string>
+
+namespace modelgen {
+
+namespace {
+
+constexpr int kGroups = modelfiles::kCtlGroupCount;
+// Share of each coefficient's variance that is individual (neither age, gender nor group).
+constexpr double kIndividualVariance = 0.75;
+
+using Weights = std::map<std::string, double>;
+
+struct JointSpace {
+    const ShapeBasis& shape;
+    const std::vector<TextureMode>& texture;
+    int shapeSize() const { return static_cast<int>(shape.symmetric.size()); }
+    int size() const { return shapeSize() + static_cast<int>(texture.size()); }
+
+    // A joint vector from weights of named shape and texture modes (unknown names are an error).
+    std::vector<double> vector(const Weights& shapeWeights, const Weights& textureWeights) const
+    {
+        std::vector<double> v(size(), 0.0);
+        for (const auto& [name, w] : shapeWeights) v.at(static_cast<size_t>(modeIndex(shape.symmetric, name))) = w;
+        for (const auto& [name, w] : textureWeights) v.at(static_cast<size_t>(shapeSize() + textureIndex(name))) = w;
+        return v;
+    }
+
+    int textureIndex(const std::string& name) const
+    {
+        for (size_t k = 0; k < texture.size(); ++k)
+            if (texture[k].name == name) return static_cast<int>(k);
+        return -1'000'000; // makes vector() throw
+    }
+};
+
+// One unit of the age latent (kAgeSpread years): the face lengthens and sags, lips thin, skin yellows.
+std::vector<double> ageDirection(const JointSpace& j)
+{
+    return j.vector({{"Jaw angle", 0.45}, {"Nose length", 0.5}, {"Ear size", 0.5}, {"Lip fullness", -0.5},
+                     {"Cheek fullness", -0.4}, {"Eye size", -0.3}, {"Face length", 0.2}, {"Neck thickness", 0.3}},
+                    {{"Under-eye shade", 0.7}, {"Lip colour", -0.4}, {"Yellowness", 0.4}, {"Redness", 0.3},
+                     {"Brow darkness", -0.2}});
+}
+
+// From a typical man (-1) to a typical woman (+1).
+std::vector<double> genderDirection(const JointSpace& j)
+{
+    return j.vector({{"Brow ridge", -0.8}, {"Nose length", -0.4}, {"Nose width", -0.4}, {"Jaw width", -0.6},
+                     {"Chin prominence", -0.5}, {"Lip fullness", 0.5}, {"Face width", -0.3}, {"Cranium size", -0.5},
+                     {"Neck thickness", -0.8}, {"Eye size", 0.4}, {"Cheek fullness", 0.3}, {"Forehead slope", -0.4},
+                     {"Jaw angle", -0.3}},
+                    {{"Beard shadow", -1.2}, {"Brow darkness", -0.3}, {"Lip colour", 0.5}, {"Redness", -0.3},
+                     {"Skin tone", -0.2}, {"Blush", 0.4}});
+}
+
+// Group means before centring: 1 "African", 2 "European", 3 "East Asian", 4 "South Asian".
+std::vector<std::vector<double>> groupMeans(const JointSpace& j)
+{
+    std::vector<std::vector<double>> means{
+        std::vector<double>(j.size(), 0.0),
+        j.vector({{"Nose width", 1.0}, {"Lip fullness", 1.0}, {"Nose bridge", -0.6}},
+                 {{"Skin tone", 2.0}, {"Eye colour", 1.2}, {"Hair colour", -0.8}, {"Redness", -0.3}}),
+        j.vector({{"Nose bridge", 0.7}, {"Nose width", -0.4}, {"Lip fullness", -0.4}, {"Head depth", 0.3}},
+                 {{"Skin tone", -0.9}, {"Eye colour", -0.9}, {"Hair colour", 0.5}, {"Redness", 0.6}}),
+        j.vector({{"Nose bridge", -0.9}, {"Cheekbones", 0.8}, {"Face width", 0.6}, {"Head depth", -0.5},
+                  {"Brow ridge", -0.5}},
+                 {{"Skin tone", -0.1}, {"Yellowness", 0.9}, {"Eye colour", 1.0}, {"Hair colour", -1.0}}),
+        j.vector({{"Nose length", 0.3}, {"Lip fullness", 0.3}},
+                 {{"Skin tone", 1.2}, {"Yellowness", 0.4}, {"Eye colour", 1.2}, {"Hair colour", -0.9}}),
+    };
+    // "All Races" sits at the origin, the centre of the four groups.
+    for (int k = 0; k < j.size(); ++k) {
+        double sum = 0.0;
+        for (int g = 1; g < kGroups; ++g) sum += means[g][k];
+        for (int g = 1; g < kGroups; ++g) means[g][k] -= sum / (kGroups - 1);
+    }
+    return means;
+}
+
+std::vector<float> slice(const std::vector<double>& v, int first, int size)
+{
+    return std::vector<float>(v.begin() + first, v.begin() + first + size);
+}
+
+double dot(const std::vector<double>& a, const std::vector<double>& b, int first, int size)
+{
+    double s = 0.0;
+    for (int k = first; k < first + size; ++k) s += a[k] * b[k];
+    return s;
+}
+
+// A linear attribute read from one channel: value = d . c + offset, with d chosen so that moving the
+// face by one unit of `latent` changes the value by `unit`, and the group mean reads `meanValue`.
+modelfiles::CtlLinearControl linearControl(const std::vector<double>& latent, double unit, double meanValue,
+                                           const std::vector<double>& groupMean, int first, int size)
+{
+    const double norm2 = dot(latent, latent, first, size);
+    std::vector<double> d(latent.size(), 0.0);
+    for (int k = first; k < first + size; ++k) d[k] = latent[k] * unit / norm2;
+    return {slice(d, first, size), static_cast<float>(meanValue - dot(d, groupMean, first, size))};
+}
+
+SymmetricMatrix groupCovariance(const std::vector<double>& age, const std::vector<double>& gender, int n)
+{
+    SymmetricMatrix sigma(n, kIndividualVariance);
+    sigma.addOuter(age, 1.0);
+    sigma.addOuter(gender, 1.0);
+    return sigma;
+}
+
+modelfiles::CtlGroupStats groupStats(const SymmetricMatrix& sigma, const std::vector<double>& mean, int gs)
+{
+    const int ts = sigma.n - gs;
+    return {slice(mean, 0, gs), slice(mean, gs, ts), toFloats(symmetricPower(sigma, 0.5)),
+            toFloats(symmetricPower(block(sigma, 0, gs), -0.5)), toFloats(symmetricPower(block(sigma, gs, ts), -0.5))};
+}
+
+void addNamedControls(modelfiles::CtlContent& ctl, const ShapeBasis& shape, const std::vector<TextureMode>& texture)
+{
+    const auto unit = [](size_t size, size_t k) {
+        std::vector<float> d(size, 0.0f);
+        d[k] = 1.0f;
+        return d;
+    };
+    for (size_t k = 0; k < shape.symmetric.size(); ++k)
+        if (!shape.symmetric[k].name.empty()) ctl.named[0].push_back({unit(shape.symmetric.size(), k), shape.symmetric[k].name, {}});
+    for (size_t k = 0; k < shape.asymmetric.size(); ++k)
+        if (!shape.asymmetric[k].name.empty())
+            ctl.named[1].push_back({unit(shape.asymmetric.size(), k), shape.asymmetric[k].name, {}});
+    for (size_t k = 0; k < texture.size(); ++k)
+        if (!texture[k].name.empty()) ctl.named[2].push_back({unit(texture.size(), k), texture[k].name, {}});
+}
+
+} // namespace
+
+modelfiles::CtlContent buildControls(const ShapeBasis& shape, const std::vector<TextureMode>& texture, BasisIds ids)
+{
+    const JointSpace j{shape, texture};
+    const int gs = j.shapeSize(), ts = static_cast<int>(texture.size()), n = j.size();
+    const std::vector<double> age = ageDirection(j), gender = genderDirection(j);
+    const std::vector<std::vector<double>> means = groupMeans(j);
+
+    modelfiles::CtlContent ctl;
+    ctl.geometryBasisId = ids.geometry;
+    ctl.textureBasisId = ids.texture;
+    ctl.sizes = {gs, static_cast<int32_t>(shape.asymmetric.size()), ts, 0};
+    addNamedControls(ctl, shape, texture);
+
+    const SymmetricMatrix within = groupCovariance(age, gender, n);
+    for (int g = 0; g < kGroups; ++g) {
+        for (int channel = 0; channel < 2; ++channel) {
+            const int first = channel == 0 ? 0 : gs, size = channel == 0 ? gs : ts;
+            ctl.linear[g][0][channel] = linearControl(age, kAgeSpread, kMeanAge, means[g], first, size);
+            ctl.linear[g][1][channel] = linearControl(gender, kTypicalGender, 0.0, means[g], first, size);
+        }
+        SymmetricMatrix sigma = within;
+        // "All Races" also spreads over the differences between the groups.
+        if (g == 0)
+            for (int k = 1; k < kGroups; ++k) sigma.addOuter(means[k], 1.0 / (kGroups - 1));
+        ctl.groups[g] = groupStats(sigma, means[g], gs);
+    }
+    // Race morphs read -1 at the source group's mean and +1 at the target group's mean.
+    for (int f = 0; f < kGroups; ++f)
+        for (int t = 0; t < kGroups; ++t) {
+            if (f == t) continue;
+            std::vector<double> d(n);
+            for (int k = 0; k < n; ++k) d[k] = means[t][k] - means[f][k];
+            const double norm2 = dot(d, d, 0, n);
+            for (double& v : d) v *= 2.0 / norm2;
+            ctl.race[f][t] = {slice(d, 0, gs), slice(d, gs, ts), static_cast<float>(-1.0 - dot(d, means[f], 0, n))};
+        }
+    // Men (distribution 0, the negative gender side) and women (1), without the gender spread.
+    SymmetricMatrix withinGender(n, kIndividualVariance);
+    withinGender.addOuter(age, 1.0);
+    const std::vector<float> joint = toFloats(symmetricPower(withinGender, 0.5));
+    for (double sideOfGender : {-1.0, 1.0}) {
+        std::vector<double> mean(n);
+        for (int k = 0; k < n; ++k) mean[k] = sideOfGender * gender[k];
+        ctl.genders.push_back({slice(mean, 0, gs), slice(mean, gs, ts), joint});
+    }
+    return ctl;
+}
+
+} // namespace modelgen

@@ -1,0 +1,143 @@
+#include "FacePaint.h"
+
+#include "Anatomy.h"
+#include "HeadShape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace modelgen::paint {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+Rgb mix(const Rgb& a, const Rgb& b, double w)
+{
+    return {static_cast<float>(a[0] + (b[0] - a[0]) * w), static_cast<float>(a[1] + (b[1] - a[1]) * w),
+            static_cast<float>(a[2] + (b[2] - a[2]) * w)};
+}
+
+// Azimuth round the vertical axis through the skull, 0 at the face, pi at the back.
+double azimuth(const Vec3& p) { return std::abs(std::atan2(p.x, p.z + 1.7)); }
+
+// Height of the hairline by azimuth: high on the forehead, down at the temples, round the ears
+// and low at the nape.
+double hairlineHeight(double a)
+{
+    struct Knot { double degrees, height; };
+    static const Knot knots[] = {{0, 7.3}, {22, 7.6}, {38, 6.0}, {55, 4.0}, {72, 3.0},
+                                 {86, 2.2}, {100, 0.8}, {125, -3.6}, {150, -5.6}, {180, -6.0}};
+    const double d = a * 180.0 / kPi;
+    for (size_t k = 1; k < std::size(knots); ++k)
+        if (d <= knots[k].degrees) {
+            const double f = (d - knots[k - 1].degrees) / (knots[k].degrees - knots[k - 1].degrees);
+            return knots[k - 1].height + f * (knots[k].height - knots[k - 1].height);
+        }
+    return knots[std::size(knots) - 1].height;
+}
+
+// A cheap smooth value noise for skin and hair texture, from position.
+double ripple(const Vec3& p, double scale)
+{
+    return std::sin(p.x * scale * 1.7 + std::sin(p.y * scale * 2.3)) * std::cos(p.y * scale * 1.3 + p.z * scale * 0.9);
+}
+
+} // namespace
+
+double hair(const Vec3& p) { return smoothstep(-0.35, 0.35, p.y - hairlineHeight(azimuth(p))) * (1.0 - ears(p)); }
+
+double skin(const Vec3& p) { return 1.0 - hair(p); }
+
+double brows(const Vec3& p)
+{
+    const double x = std::abs(p.x);
+    if (p.z < 4.0 || x < 0.8 || x > 6.0) return 0.0;
+    const double f = (x - 0.9) / 4.7; // 0 at the inner end, 1 at the outer
+    const double centre = 1.85 + 0.55 * std::sin(kPi * std::clamp(f, 0.0, 1.0) * 0.85);
+    const double halfWidth = 0.36 - 0.2 * std::clamp(f, 0.0, 1.0);
+    const double across = 1.0 - smoothstep(halfWidth * 0.6, halfWidth * 1.25, std::abs(p.y - centre));
+    const double along = smoothstep(-0.05, 0.08, f) * (1.0 - smoothstep(0.9, 1.05, f));
+    return across * along;
+}
+
+double lips(const Vec3& p)
+{
+    if (p.z < 7.0) return 0.0;
+    return 1.0 - smoothstep(-0.05, 0.12, lipsField(p));
+}
+
+double beard(const Vec3& p)
+{
+    const double lowFace = smoothstep(-4.6, -6.0, p.y) * (1.0 - smoothstep(-11.5, -13.0, p.y));
+    const double sides = smoothstep(-3.5, -5.5, p.y) * smoothstep(3.5, 5.5, std::abs(p.x));
+    return std::max(lowFace, sides) * smoothstep(-1.0, 2.5, p.z) * (1.0 - lips(p));
+}
+
+double cheeks(const Vec3& p)
+{
+    const Vec3 s{std::abs(p.x), p.y, p.z};
+    return gaussian(length(s - Vec3{3.8, -3.4, 6.4}), 1.8);
+}
+
+double underEyes(const Vec3& p)
+{
+    const Vec3 s{std::abs(p.x), p.y, p.z};
+    return gaussian(length(s - Vec3{3.1, -1.35, 7.2}), 0.85) * smoothstep(5.5, 6.8, p.z);
+}
+
+double ears(const Vec3& p)
+{
+    const Vec3 s{std::abs(p.x), p.y, p.z};
+    const Vec3 d = s - Vec3{7.9, -1.2, -1.3};
+    return 1.0 - smoothstep(0.75, 1.05, std::sqrt(d.x * d.x / 4.0 + d.y * d.y / 12.0 + d.z * d.z / 4.4));
+}
+
+Rgb skinColour(const Vec3& p)
+{
+    const Rgb base{214.0f, 162.0f, 134.0f};
+    Rgb c = base;
+    // Warmer over the cheeks, nose and ears, cooler on the neck.
+    const double nose = gaussian(length(p - Vec3{0.0, -3.3, 10.6}), 1.3);
+    c = mix(c, {222.0f, 148.0f, 128.0f}, 0.45 * cheeks(p) + 0.35 * nose + 0.4 * ears(p));
+    c = mix(c, {204.0f, 158.0f, 134.0f}, smoothstep(-11.0, -15.0, p.y));
+    c = mix(c, {176.0f, 128.0f, 112.0f}, 0.45 * underEyes(p));
+    // Lid margins and the rims of the eyes are pink and a little shadowed.
+    const Vec3 eye = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
+    const double toBall = length(p - eye) - anatomy::eyeballRadius;
+    c = mix(c, {170.0f, 104.0f, 96.0f}, 0.75 * (1.0 - smoothstep(0.05, 0.35, toBall)) * smoothstep(5.0, 6.5, p.z));
+    // Nostrils.
+    const Vec3 s{std::abs(p.x), p.y, p.z};
+    c = mix(c, {70.0f, 38.0f, 34.0f}, gaussian(length(s - Vec3{0.62, -4.75, 9.55}), 0.34));
+    c = mix(c, {176.0f, 108.0f, 98.0f}, lips(p));
+    // Where the lips meet.
+    c = mix(c, {112.0f, 58.0f, 56.0f}, 0.8 * gaussian(p.y + 6.72, 0.12) * lips(p));
+    c = mix(c, {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
+    const double grain = 4.0 * ripple(p, 7.0) + 2.5 * ripple(p, 19.0);
+    for (float& channel : c) channel = static_cast<float>(channel + grain);
+    const Rgb hairColour{static_cast<float>(52.0 + 7.0 * ripple(p, 11.0)), static_cast<float>(38.0 + 5.0 * ripple(p, 11.0)),
+                         30.0f};
+    return mix(c, hairColour, hair(p));
+}
+
+double iris(double du, double dv)
+{
+    const double r = std::hypot(du, dv);
+    return 1.0 - smoothstep(0.43, 0.47, r);
+}
+
+Rgb eyeColour(double du, double dv)
+{
+    const double r = std::hypot(du, dv);
+    // Sclera, pinker towards the corners.
+    Rgb c = mix({236.0f, 232.0f, 226.0f}, {214.0f, 168.0f, 160.0f}, smoothstep(0.55, 0.95, std::abs(du)));
+    const double angle = std::atan2(dv, du);
+    const double streaks = 0.5 + 0.5 * std::sin(angle * 23.0) * std::sin(angle * 7.0 + r * 30.0);
+    const Rgb irisColour = mix({78.0f, 96.0f, 108.0f}, {120.0f, 104.0f, 70.0f}, 0.35 + 0.3 * streaks * (1.0 - r * 1.5));
+    c = mix(c, irisColour, iris(du, dv));
+    c = mix(c, {34.0f, 40.0f, 46.0f}, gaussian(r - 0.45, 0.035)); // limbal ring
+    c = mix(c, {12.0f, 10.0f, 10.0f}, 1.0 - smoothstep(0.15, 0.18, r)); // pupil
+    return c;
+}
+
+} // namespace modelgen::paint

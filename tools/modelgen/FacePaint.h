@@ -1,0 +1,24 @@
+#pragma once
+// Colours of the mean head by position, and the regions that the texture modes act on. Weights are
+// 0..1; colours are on the 0..255 scale.
+#include "ColourImage.h"
+#include "Vec3.h"
+
+namespace modelgen::paint {
+
+double hair(const Vec3& p);
+double brows(const Vec3& p);
+double lips(const Vec3& p);
+double beard(const Vec3& p);
+double cheeks(const Vec3& p);
+double underEyes(const Vec3& p);
+double ears(const Vec3& p);
+double skin(const Vec3& p); // 1 - hair
+
+Rgb skinColour(const Vec3& p);
+
+// An eye texture at offsets (du, dv) from the pupil, in eyeball radii (dv upwards).
+Rgb eyeColour(double du, double dv);
+double iris(double du, double dv);
+
+} // namespace modelgen::paint

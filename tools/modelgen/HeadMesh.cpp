@@ -1,0 +1,297 @@
+#include "HeadMesh.h"
+
+#include "Anatomy.h"
+#include "EyeOpening.h"
+#include "HeadShape.h"
+#include "RayGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace modelgen {
+
+namespace {
+
+constexpr int kColumns = 96; // even, so that column kColumns / 2 runs down the middle of the face
+constexpr int kRows = 90;    // row intervals from the crown to the bottom of the neck
+// Rings of the skin between the grid's rectangle round an eye and the lid margin (fractions of the
+// way); the last steps are short so that the lid margin stays a thin edge.
+constexpr std::array<double, 7> kLidRings{0.0, 0.3, 0.55, 0.74, 0.87, 0.95, 1.0};
+constexpr int kCapRings = 8; // rings of an eye cap from its rim to the pupil
+// Forward bulge of the cornea over the iris (cm) and its angular radius.
+constexpr double kCorneaBulge = 0.09;
+constexpr double kCorneaRadius = 0.42;
+
+double columnT(int j) { return -1.0 + 2.0 * j / kColumns; }
+double rowS(int i) { return static_cast<double>(i) / kRows; }
+
+struct Block {
+    int i0, i1, j0, j1; // grid rows and columns of the rectangle that encloses the eye opening
+    bool interior(int i, int j) const { return i > i0 && i < i1 && j > j0 && j < j1; }
+    bool holds(int i, int j) const { return i >= i0 && i < i1 && j >= j0 && j < j1; } // quads
+};
+
+Block leftEyeBlock()
+{
+    double tMin = 1.0, tMax = -1.0, sMin = 1.0, sMax = 0.0;
+    for (int k = 0; k < 64; ++k) {
+        const GridParam g = gridParamOf(eyeballPoint(openingPoint(k, 64), true));
+        tMin = std::min(tMin, g.t);
+        tMax = std::max(tMax, g.t);
+        sMin = std::min(sMin, g.s);
+        sMax = std::max(sMax, g.s);
+    }
+    const auto column = [](double t) { return (t + 1.0) * 0.5 * kColumns; };
+    return {static_cast<int>(std::floor(sMin * kRows)) - 1, static_cast<int>(std::ceil(sMax * kRows)) + 1,
+            static_cast<int>(std::floor(column(tMin))) - 1, static_cast<int>(std::ceil(column(tMax))) + 1};
+}
+
+Block mirroredBlock(const Block& b) { return {b.i0, b.i1, kColumns - b.j1, kColumns - b.j0}; }
+
+// Perimeter of a block counter-clockwise as seen from the front (t to the viewer's right, s down).
+std::vector<std::array<int, 2>> perimeter(const Block& b)
+{
+    std::vector<std::array<int, 2>> cells;
+    for (int i = b.i1; i > b.i0; --i) cells.push_back({i, b.j1});
+    for (int j = b.j1; j > b.j0; --j) cells.push_back({b.i0, j});
+    for (int i = b.i0; i < b.i1; ++i) cells.push_back({i, b.j0});
+    for (int j = b.j0; j < b.j1; ++j) cells.push_back({b.i1, j});
+    return cells;
+}
+
+// Where the line from the pupil's direction towards `outside` crosses the lid margin.
+EyeAngles rimCrossing(const EyeAngles& outside)
+{
+    const EyeAngles centre{0.0, 0.5 * (upperLid(0.0) + lowerLid(0.0))};
+    double lo = 0.0, hi = 1.0;
+    for (int i = 0; i < 50; ++i) {
+        const double mid = 0.5 * (lo + hi);
+        const EyeAngles a{centre.ax + mid * (outside.ax - centre.ax), centre.ay + mid * (outside.ay - centre.ay)};
+        (openingField(a) < 0.0 ? lo : hi) = mid;
+    }
+    return {centre.ax + lo * (outside.ax - centre.ax), centre.ay + lo * (outside.ay - centre.ay)};
+}
+
+class Builder {
+public:
+    HeadMesh build();
+
+private:
+    int addSkinVertex(const Vec3& p, const GridParam& g);
+    void buildGrid(const Block& left, const Block& right);
+    void buildGridTriangles(const Block& left, const Block& right);
+    // Returns the skin's rim vertices. The left eye finds its rim (in left-eye angles) into
+    // `rimAngles`; the right eye takes it from there, mirrored point by point.
+    std::vector<int> buildLidRings(const std::vector<std::array<int, 2>>& cells, bool leftEye,
+                                   std::vector<EyeAngles>& rimAngles);
+    MeshPart buildEyeCap(const std::vector<EyeAngles>& rim, bool leftEye) const;
+    void addSkinTriangle(Triangle t, Triangle tex);
+    void buildMirror();
+
+    HeadMesh mesh_;
+    std::vector<int> grid_;  // vertex index of grid point (i, j), -1 inside an eye block
+    std::vector<GridParam> params_;
+    std::vector<std::vector<int>> lidRingsLeft_, lidRingsRight_;
+};
+
+// Every triangle faces away from the ray centre: the head is star-shaped around it.
+bool facesOutward(const std::vector<Vec3>& p, const Triangle& t)
+{
+    const Vec3 n = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
+    const Vec3 centroid = (p[t[0]] + p[t[1]] + p[t[2]]) * (1.0 / 3.0);
+    return dot(n, centroid - anatomy::rayCentre) >= 0.0;
+}
+
+int Builder::addSkinVertex(const Vec3& p, const GridParam& g)
+{
+    mesh_.skin.positions.push_back(p);
+    mesh_.skin.texCoords.push_back({skinU(g.t), skinV(g.s)});
+    params_.push_back(g);
+    return static_cast<int>(mesh_.skin.positions.size()) - 1;
+}
+
+void Builder::addSkinTriangle(Triangle t, Triangle tex)
+{
+    if (!facesOutward(mesh_.skin.positions, t)) {
+        std::swap(t[1], t[2]);
+        std::swap(tex[1], tex[2]);
+    }
+    mesh_.skin.triangles.push_back(t);
+    mesh_.skin.texTriangles.push_back(tex);
+}
+
+void Builder::buildGrid(const Block& left, const Block& right)
+{
+    grid_.assign((kRows + 1) * kColumns, -1);
+    const Vec3 top = outerSurfacePoint(anatomy::rayCentre, {0.0, 1.0, 0.0});
+    const Vec3 bottom = outerSurfacePoint(anatomy::rayCentre, {0.0, -1.0, 0.0});
+    const int topIndex = addSkinVertex(top, {0.0, 0.0});
+    for (int i = 1; i < kRows; ++i)
+        for (int j = 0; j < kColumns; ++j) {
+            if (left.interior(i, j) || right.interior(i, j)) continue;
+            const GridParam g{columnT(j), rowS(i)};
+            grid_[i * kColumns + j] = addSkinVertex(outerSurfacePoint(anatomy::rayCentre, rayDirection(g)), g);
+        }
+    const int bottomIndex = addSkinVertex(bottom, {0.0, 1.0});
+    for (int j = 0; j < kColumns; ++j) {
+        grid_[j] = topIndex;
+        grid_[kRows * kColumns + j] = bottomIndex;
+    }
+}
+
+void Builder::buildGridTriangles(const Block& left, const Block& right)
+{
+    MeshPart& skin = mesh_.skin;
+    // Texture coordinates of their own where the layout breaks: column kColumns repeats column 0 at
+    // u = 1, and each pole has one coordinate per column.
+    const auto texOf = [&](int i, int j) {
+        const int wrapped = j % kColumns;
+        const int vertex = grid_[i * kColumns + wrapped];
+        const bool pole = i == 0 || i == kRows;
+        if (!pole && j < kColumns) return vertex;
+        const double u = pole ? skinU(columnT(std::min(j, kColumns - 1)) + 1.0 / kColumns) : 1.0;
+        skin.texCoords.push_back({u, skinV(rowS(i))});
+        return static_cast<int>(skin.texCoords.size()) - 1;
+    };
+    for (int i = 0; i < kRows; ++i)
+        for (int j = 0; j < kColumns; ++j) {
+            if (left.holds(i, j) || right.holds(i, j)) continue;
+            const int jn = (j + 1) % kColumns;
+            const int a = grid_[i * kColumns + j], b = grid_[i * kColumns + jn];
+            const int c = grid_[(i + 1) * kColumns + jn], d = grid_[(i + 1) * kColumns + j];
+            if (i > 0) addSkinTriangle({a, b, c}, {texOf(i, j), texOf(i, j + 1), texOf(i + 1, j + 1)});
+            if (i + 1 < kRows) addSkinTriangle({a, c, d}, {texOf(i, j), texOf(i + 1, j + 1), texOf(i + 1, j)});
+        }
+}
+
+std::vector<int> Builder::buildLidRings(const std::vector<std::array<int, 2>>& cells, bool leftEye,
+                                        std::vector<EyeAngles>& rimAngles)
+{
+    const size_t n = cells.size();
+    std::vector<std::vector<int>> rings(kLidRings.size());
+    for (const auto& cell : cells) {
+        const int outer = grid_[cell[0] * kColumns + cell[1]];
+        rings[0].push_back(outer);
+        if (leftEye) rimAngles.push_back(rimCrossing(eyeAnglesOf(mesh_.skin.positions[outer], true)));
+    }
+    for (size_t k = 0; k < n; ++k) {
+        const Vec3 rim = eyeballPoint(rimAngles[k], leftEye);
+        const GridParam from = params_[rings[0][k]];
+        const GridParam to = gridParamOf(rim);
+        for (size_t r = 1; r < kLidRings.size(); ++r) {
+            const double f = kLidRings[r];
+            const GridParam g{from.t + f * (to.t - from.t), from.s + f * (to.s - from.s)};
+            const bool last = r + 1 == kLidRings.size();
+            rings[r].push_back(addSkinVertex(last ? rim : outerSurfacePoint(anatomy::rayCentre, rayDirection(g)), g));
+        }
+    }
+    for (size_t r = 0; r + 1 < rings.size(); ++r)
+        for (size_t k = 0; k < n; ++k) {
+            const size_t kn = (k + 1) % n;
+            const Triangle q1{rings[r][k], rings[r][kn], rings[r + 1][kn]};
+            const Triangle q2{rings[r][k], rings[r + 1][kn], rings[r + 1][k]};
+            addSkinTriangle(q1, q1);
+            addSkinTriangle(q2, q2);
+        }
+    (leftEye ? lidRingsLeft_ : lidRingsRight_) = rings;
+    return rings.back();
+}
+
+MeshPart Builder::buildEyeCap(const std::vector<EyeAngles>& rim, bool leftEye) const
+{
+    MeshPart cap;
+    const size_t n = rim.size();
+    // The rim stays exactly on the eyeball, where the skin's lid margin meets it.
+    const auto addVertex = [&](const EyeAngles& a, bool onRim) {
+        const double spread = std::hypot(a.ax, a.ay);
+        const double bulge =
+            onRim ? 0.0 : kCorneaBulge * std::pow(std::max(0.0, 1.0 - spread / kCorneaRadius), 2.0);
+        const Vec3 onBall = eyeballPoint(a, leftEye);
+        const Vec3 centre = leftEye ? anatomy::leftEyeCentre : mirrored(anatomy::leftEyeCentre);
+        const Vec3 p = centre + normalized(onBall - centre) * (anatomy::eyeballRadius + bulge);
+        cap.positions.push_back(p);
+        // The eye texture: the pupil in the middle, one eyeball radius to the border.
+        const double du = (p.x - centre.x) / anatomy::eyeballRadius;
+        const double dv = (p.y - centre.y) / anatomy::eyeballRadius;
+        cap.texCoords.push_back({0.5 + 0.5 * du, 0.5 + 0.5 * dv});
+    };
+    for (int q = 0; q < kCapRings; ++q) {
+        const double f = 1.0 - static_cast<double>(q) / kCapRings;
+        for (const EyeAngles& a : rim) addVertex({a.ax * f, a.ay * f}, q == 0);
+    }
+    addVertex({0.0, 0.0}, false);
+    const int pupil = static_cast<int>(cap.positions.size()) - 1;
+    const auto add = [&](Triangle t) {
+        if (!facesOutward(cap.positions, t)) std::swap(t[1], t[2]);
+        cap.triangles.push_back(t);
+        cap.texTriangles.push_back(t);
+    };
+    for (int q = 0; q < kCapRings; ++q)
+        for (size_t k = 0; k < n; ++k) {
+            const int kn = static_cast<int>((k + 1) % n);
+            const int a = q * static_cast<int>(n) + static_cast<int>(k);
+            const int b = q * static_cast<int>(n) + kn;
+            if (q + 1 == kCapRings) {
+                add({a, b, pupil});
+                continue;
+            }
+            add({a, b, b + static_cast<int>(n)});
+            add({a, b + static_cast<int>(n), a + static_cast<int>(n)});
+        }
+    return cap;
+}
+
+void Builder::buildMirror()
+{
+    const int skinCount = static_cast<int>(mesh_.skin.positions.size());
+    const int capCount = static_cast<int>(mesh_.eyeRight.positions.size());
+    mesh_.mirror.assign(skinCount + 2 * capCount, -1);
+    for (int i = 0; i <= kRows; ++i)
+        for (int j = 0; j < kColumns; ++j) {
+            const int a = grid_[i * kColumns + j];
+            if (a >= 0) mesh_.mirror[a] = grid_[i * kColumns + (kColumns - j) % kColumns];
+        }
+    for (size_t r = 0; r < lidRingsLeft_.size(); ++r)
+        for (size_t k = 0; k < lidRingsLeft_[r].size(); ++k) {
+            mesh_.mirror[lidRingsLeft_[r][k]] = lidRingsRight_[r][k];
+            mesh_.mirror[lidRingsRight_[r][k]] = lidRingsLeft_[r][k];
+        }
+    for (int k = 0; k < capCount; ++k) {
+        mesh_.mirror[skinCount + k] = skinCount + capCount + k;
+        mesh_.mirror[skinCount + capCount + k] = skinCount + k;
+    }
+}
+
+HeadMesh Builder::build()
+{
+    const Block left = leftEyeBlock();
+    const Block right = mirroredBlock(left);
+    buildGrid(left, right);
+    // Every vertex of the skin has the texture coordinate of its own index; the lid rings are
+    // added before the grid triangles append the extra coordinates of the layout's seam and poles.
+    std::vector<EyeAngles> rim;
+    std::vector<std::array<int, 2>> cells = perimeter(left);
+    mesh_.rimLeft = buildLidRings(cells, true, rim);
+    // The right eye's perimeter mirrors the left one's cell by cell, in the same order.
+    for (auto& cell : cells) cell[1] = kColumns - cell[1];
+    mesh_.rimRight = buildLidRings(cells, false, rim);
+    buildGridTriangles(left, right);
+    mesh_.eyeLeft = buildEyeCap(rim, true);
+    mesh_.eyeRight = buildEyeCap(rim, false);
+    buildMirror();
+    return std::move(mesh_);
+}
+
+} // namespace
+
+HeadMesh buildHeadMesh() { return Builder().build(); }
+
+std::vector<Vec3> allPositions(const HeadMesh& mesh)
+{
+    std::vector<Vec3> all = mesh.skin.positions;
+    all.insert(all.end(), mesh.eyeRight.positions.begin(), mesh.eyeRight.positions.end());
+    all.insert(all.end(), mesh.eyeLeft.positions.begin(), mesh.eyeLeft.positions.end());
+    return all;
+}
+
+} // namespace modelgen

@@ -1,0 +1,169 @@
+#include "HeadShape.h"
+
+#include "Anatomy.h"
+#include "EyeOpening.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace modelgen {
+
+namespace {
+
+// Approximate distance to an axis-aligned ellipsoid (exact on the surface, good enough nearby).
+double ellipsoid(const Vec3& p, const Vec3& centre, const Vec3& radii)
+{
+    const Vec3 d = p - centre;
+    const Vec3 q{d.x / radii.x, d.y / radii.y, d.z / radii.z};
+    const double minRadius = std::min({radii.x, radii.y, radii.z});
+    return (length(q) - 1.0) * minRadius;
+}
+
+// Polynomial smooth minimum: joins two solids with a fillet of width k.
+double smoothUnion(double a, double b, double k)
+{
+    const double h = clamp01(0.5 + 0.5 * (b - a) / k);
+    return b + (a - b) * h - k * h * (1.0 - h);
+}
+
+double smoothSubtract(double a, double cut, double k) { return -smoothUnion(-a, cut, k); }
+
+// Features of one side are modelled on the left (x > 0) and mirrored.
+Vec3 leftSide(const Vec3& p) { return {std::abs(p.x), p.y, p.z}; }
+
+// A rounder-topped ellipsoid (exponent 2.5): the skull is broad above the temples.
+double cranium(const Vec3& p)
+{
+    const Vec3 d = p - Vec3{0.0, 2.6, -1.7};
+    const Vec3 r{7.6, 8.7, 9.6};
+    const double e = 2.5;
+    const double n = std::pow(std::pow(std::abs(d.x / r.x), e) + std::pow(std::abs(d.y / r.y), e) +
+                                  std::pow(std::abs(d.z / r.z), e),
+                              1.0 / e);
+    return (n - 1.0) * r.x;
+}
+
+// Lower face and jaw: an ellipsoid that narrows towards the chin.
+double jaw(const Vec3& p)
+{
+    const double taper = 1.0 - 0.33 * smoothstep(-3.0, -11.0, p.y);
+    return ellipsoid({p.x / taper, p.y, p.z}, {0.0, -4.3, 1.2}, {6.4, 7.4, 7.2});
+}
+
+double neck(const Vec3& p)
+{
+    // Wider towards the shoulders.
+    const double spread = 1.0 + 0.12 * smoothstep(-13.0, -21.0, p.y);
+    const double ring = ellipsoid({p.x / spread, 0.0, p.z}, {0.0, 0.0, -1.8}, {5.5, 1.0, 5.2});
+    return std::max(ring, -21.0 - p.y);
+}
+
+double nose(const Vec3& p)
+{
+    const Vec3 s = leftSide(p);
+    // Bridge and tip: ellipsoids strung along the dorsum, widening towards the tip.
+    double d = ellipsoid(p, {0.0, -0.2, 8.9}, {0.75, 1.6, 0.9});
+    d = smoothUnion(d, ellipsoid(p, {0.0, -2.0, 9.9}, {0.85, 1.8, 1.0}), 0.5);
+    d = smoothUnion(d, ellipsoid(p, {0.0, -3.65, 10.75}, {0.95, 0.85, 0.9}), 0.4);
+    // Wings of the nostrils and the column between them.
+    d = smoothUnion(d, ellipsoid(s, {1.25, -4.35, 9.0}, {0.8, 0.65, 0.85}), 0.35);
+    d = smoothUnion(d, ellipsoid(p, {0.0, -4.55, 9.85}, {0.45, 0.45, 0.75}), 0.3);
+    return d;
+}
+
+double lips(const Vec3& p)
+{
+    const double upper = ellipsoid(p, {0.0, -6.05, 8.45}, {2.45, 0.68, 0.95});
+    const double lower = ellipsoid(p, {0.0, -7.3, 8.05}, {2.15, 0.65, 0.95});
+    const double both = smoothUnion(upper, lower, 0.25);
+    // A shallow groove where the lips meet.
+    const double line = ellipsoid(p, {0.0, -6.72, 9.35}, {2.4, 0.1, 0.8});
+    return smoothSubtract(both, line, 0.12);
+}
+
+double cheeks(const Vec3& p)
+{
+    const Vec3 s = leftSide(p);
+    const double bone = ellipsoid(s, {4.7, -1.5, 4.6}, {2.0, 1.4, 2.2});
+    const double fat = ellipsoid(s, {3.1, -4.3, 5.9}, {2.3, 2.3, 2.0});
+    return smoothUnion(bone, fat, 1.0);
+}
+
+double browRidge(const Vec3& p) { return ellipsoid(p, {0.0, 2.2, 6.6}, {5.8, 1.1, 1.6}); }
+
+double chin(const Vec3& p) { return ellipsoid(p, {0.0, -9.7, 6.0}, {2.1, 1.7, 2.2}); }
+
+double ear(const Vec3& p)
+{
+    const Vec3 s = leftSide(p);
+    const double shell = ellipsoid(s, {7.55, -1.2, -1.3}, {1.5, 3.3, 1.9});
+    // The bowl of the ear opens outwards.
+    const double bowl = ellipsoid(s, {9.05, -1.5, -0.9}, {0.85, 1.7, 1.05});
+    return smoothSubtract(shell, bowl, 0.25);
+}
+
+// Socket around the eye and the lids standing on the eyeball around the opening.
+double eyeRegion(const Vec3& p, double face)
+{
+    const Vec3 s = leftSide(p);
+    const Vec3& centre = anatomy::leftEyeCentre;
+    const double socket = ellipsoid(s, centre + Vec3{0.0, 0.25, 2.35}, {2.15, 1.75, 2.0});
+    const double carved = smoothSubtract(face, socket, 0.6);
+    const double shell = length(s - centre) - (anatomy::eyeballRadius + anatomy::lidThickness);
+    const double opening = openingField(eyeAnglesOf(s, true)) * anatomy::eyeballRadius;
+    const double lids = std::max(shell, -opening);
+    return smoothUnion(carved, lids, 0.12);
+}
+
+} // namespace
+
+double headField(const Vec3& p)
+{
+    double d = smoothUnion(cranium(p), jaw(p), 2.0);
+    d = smoothUnion(d, neck(p), 2.2);
+    d = smoothUnion(d, browRidge(p), 1.1);
+    d = smoothUnion(d, cheeks(p), 1.2);
+    d = smoothUnion(d, chin(p), 1.0);
+    d = smoothUnion(d, lips(p), 0.45);
+    d = smoothUnion(d, nose(p), 0.55);
+    d = smoothUnion(d, ear(p), 0.45);
+    return eyeRegion(p, d);
+}
+
+double lipsField(const Vec3& p) { return lips(p); }
+
+Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir)
+{
+    // March inwards from outside the head to the first inside sample, then bisect the crossing.
+    constexpr double kFar = 26.0;
+    constexpr double kStep = 0.05;
+    double outside = kFar;
+    double inside = 0.0;
+    for (double t = kFar; t > 0.0; t -= kStep) {
+        if (headField(origin + dir * t) < 0.0) {
+            inside = t;
+            break;
+        }
+        outside = t;
+    }
+    for (int i = 0; i < 30; ++i) {
+        const double mid = 0.5 * (inside + outside);
+        (headField(origin + dir * mid) < 0.0 ? inside : outside) = mid;
+    }
+    return origin + dir * (0.5 * (inside + outside));
+}
+
+Vec3 eyeballPoint(const EyeAngles& a, bool leftEye)
+{
+    const Vec3 local{std::sin(a.ax) * std::cos(a.ay), std::sin(a.ay), std::cos(a.ax) * std::cos(a.ay)};
+    const Vec3 p = anatomy::leftEyeCentre + local * anatomy::eyeballRadius;
+    return leftEye ? p : mirrored(p);
+}
+
+EyeAngles eyeAnglesOf(const Vec3& p, bool leftEye)
+{
+    const Vec3 d = (leftEye ? p : mirrored(p)) - anatomy::leftEyeCentre;
+    return {std::atan2(d.x, d.z), std::atan2(d.y, std::hypot(d.x, d.z))};
+}
+
+} // namespace modelgen

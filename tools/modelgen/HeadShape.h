@@ -1,0 +1,21 @@
+#pragma once
+// The mean head as an implicit solid: negative inside, positive outside, roughly a distance in
+// centimetres near the surface. Built from smoothly joined ellipsoids; the skin mesh samples its
+// outer surface along rays from anatomy::rayCentre.
+#include "Vec3.h"
+
+namespace modelgen {
+
+double headField(const Vec3& p);
+// The lips alone, for painting them.
+double lipsField(const Vec3& p);
+
+// The outermost surface point along the ray from `origin` in unit direction `dir`.
+Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir);
+
+// The point of the left eyeball (or, with x < 0, the right one) at the given lid angles.
+struct EyeAngles;
+Vec3 eyeballPoint(const EyeAngles& a, bool leftEye);
+EyeAngles eyeAnglesOf(const Vec3& p, bool leftEye);
+
+} // namespace modelgen

@@ -1,0 +1,26 @@
+#pragma once
+// Small software renderer for looking at generated heads: perspective, depth buffer, bilinear
+// texture, one key light and a fill light. Natural frame of the generator (y up, z to the viewer).
+#include "ColourImage.h"
+#include "HeadMesh.h"
+
+#include <vector>
+
+namespace modelgen {
+
+struct PreviewPart {
+    const std::vector<Vec3>* positions = nullptr; // current geometry of the part
+    const MeshPart* mesh = nullptr;               // triangles and texture coordinates
+    const ColourImage* texture = nullptr;
+};
+
+struct PreviewView {
+    int width = 360;
+    int height = 440;
+    double yawDegrees = 0.0; // head turned to its left for positive values
+    double pitchDegrees = 0.0;
+};
+
+ColourImage renderPreview(const std::vector<PreviewPart>& parts, const PreviewView& view);
+
+} // namespace modelgen

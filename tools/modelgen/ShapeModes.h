@@ -1,0 +1,35 @@
+#pragma once
+// Shape modes of the head: displacement fields over every vertex of skin and eyes (HeadMesh order),
+// each scaled to one standard deviation of the population. Symmetric modes are mirror-symmetric,
+// asymmetric ones antisymmetric, each list ordered by decreasing variance; the first modes of
+// each list are named proportions, the rest smooth local variation.
+#include "Vec3.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace modelgen {
+
+struct ShapeMode {
+    std::string name; // what the mode changes; empty for unnamed local variation
+    std::vector<Vec3> displacement;
+};
+
+struct ShapeBasis {
+    std::vector<ShapeMode> symmetric;
+    std::vector<ShapeMode> asymmetric;
+};
+
+constexpr int kSymmetricShapeModes = 50;
+constexpr int kAsymmetricShapeModes = 30;
+
+ShapeBasis buildShapeBasis(const std::vector<Vec3>& positions, const std::vector<int>& mirror, uint32_t seed);
+
+// Index of the named mode in a list, -1 when none has the name.
+int modeIndex(const std::vector<ShapeMode>& modes, const std::string& name);
+
+// Sum of the squared lengths of a mode's displacements: its share of the shape variance.
+double modeVariance(const ShapeMode& mode);
+
+} // namespace modelgen

@@ -1,0 +1,19 @@
+#pragma once
+// Which point of the mean skin each texel of a square skin-layout texture shows, so that colours
+// can be painted by position on the head. Texels of no triangle take their nearest covered
+// neighbour's point, so filtering at the edges of the layout never picks up unpainted texels.
+#include "HeadMesh.h"
+
+#include <vector>
+
+namespace modelgen {
+
+struct TexelSurface {
+    int side = 0;
+    std::vector<Vec3> points;   // row-major, row 0 at the top
+    std::vector<char> covered;  // 1 where a triangle of the skin covers the texel
+};
+
+TexelSurface mapSkinTexels(const MeshPart& skin, int side);
+
+} // namespace modelgen

@@ -1,0 +1,202 @@
+#include "TextureModes.h"
+
+#include "Anatomy.h"
+#include "FacePaint.h"
+#include "Random.h"
+
+#include <algorithm>
+#include <functional>
+
+namespace modelgen {
+
+namespace {
+
+using SkinDelta = std::function<Rgb(const Vec3&)>;
+using EyeDelta = std::function<Rgb(double du, double dv)>;
+
+struct NamedDelta {
+    const char* name;
+    SkinDelta skin;
+    EyeDelta eye;
+};
+
+Rgb scaled(const Rgb& c, double w)
+{
+    return {static_cast<float>(c[0] * w), static_cast<float>(c[1] * w), static_cast<float>(c[2] * w)};
+}
+
+const EyeDelta kNoEyeChange = [](double, double) { return Rgb{}; };
+
+// Offsets from the pupil (eyeball radii) of a texel in one of the eye discs of the skin layout, or
+// false outside both discs.
+bool eyeDiscOffset(int x, int y, int side, double& du, double& dv)
+{
+    const double scale = static_cast<double>(anatomy::textureSide) / side;
+    const double cx = (x + 0.5) * scale, cy = (y + 0.5) * scale;
+    const double right = anatomy::eyeDiscRightColumn;
+    const double left = anatomy::textureSide - right;
+    const double centre = std::abs(cx - right) < std::abs(cx - left) ? right : left;
+    du = (cx - centre) / anatomy::eyeDiscRadius;
+    dv = (anatomy::eyeDiscRow - cy) / anatomy::eyeDiscRadius;
+    // Points in the left eye's disc mirror those of the right eye.
+    if (centre == left) du = -du;
+    return du * du + dv * dv <= 1.0;
+}
+
+template <typename SkinF, typename EyeF>
+ColourImage paintLayout(const TexelSurface& surface, SkinF skinAt, EyeF eyeAt)
+{
+    ColourImage image(surface.side, surface.side);
+    for (int y = 0; y < surface.side; ++y)
+        for (int x = 0; x < surface.side; ++x) {
+            double du = 0.0, dv = 0.0;
+            const bool strip = (y + 0.5) * anatomy::textureSide / surface.side < anatomy::skinRowTop;
+            if (strip && eyeDiscOffset(x, y, surface.side, du, dv))
+                image.at(x, y) = eyeAt(du, dv);
+            else
+                image.at(x, y) = skinAt(surface.points[size_t(y) * surface.side + x]);
+        }
+    return image;
+}
+
+template <typename EyeF>
+ColourImage paintEye(int side, EyeF eyeAt)
+{
+    ColourImage image(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double du = 2.0 * ((x + 0.5) / side - 0.5);
+            const double dv = -2.0 * ((y + 0.5) / side - 0.5);
+            image.at(x, y) = eyeAt(du, dv);
+        }
+    return image;
+}
+
+// Average with the mirrored texel: the skin layout is symmetric about its middle column, and the
+// eye texture about its middle (both eyes share one texture).
+void symmetrize(ColourImage& image)
+{
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width / 2; ++x) {
+            Rgb& a = image.at(x, y);
+            Rgb& b = image.at(mirroredColumn(x, image.width), y);
+            for (int c = 0; c < 3; ++c) a[c] = b[c] = 0.5f * (a[c] + b[c]);
+        }
+}
+
+TextureMode makeMode(const std::string& name, const TexelSurface& surface, const SkinDelta& skin, const EyeDelta& eye)
+{
+    TextureMode mode{name, paintLayout(surface, skin, eye), paintEye(kEyeModeSide, eye)};
+    symmetrize(mode.skin);
+    symmetrize(mode.eye);
+    return mode;
+}
+
+std::vector<NamedDelta> namedTextureDeltas()
+{
+    using namespace paint;
+    return {
+        {"Skin tone", [](const Vec3& p) { return scaled({-38.0f, -36.0f, -30.0f}, skin(p)); },
+         [](double du, double dv) { return scaled({-22.0f, -28.0f, -26.0f}, iris(du, dv)); }},
+        {"Redness", [](const Vec3& p) { return scaled({8.0f, -4.0f, -3.0f}, skin(p) * (1.0 + cheeks(p) + ears(p))); },
+         kNoEyeChange},
+        {"Yellowness", [](const Vec3& p) { return scaled({3.0f, 2.0f, -6.0f}, skin(p)); }, kNoEyeChange},
+        {"Lip colour", [](const Vec3& p) { return scaled({-6.0f, -26.0f, -18.0f}, lips(p)); }, kNoEyeChange},
+        {"Brow darkness", [](const Vec3& p) { return scaled({-42.0f, -34.0f, -28.0f}, brows(p)); }, kNoEyeChange},
+        {"Beard shadow", [](const Vec3& p) { return scaled({-26.0f, -18.0f, -8.0f}, beard(p) * skin(p)); }, kNoEyeChange},
+        {"Hair colour", [](const Vec3& p) { return scaled({58.0f, 38.0f, 20.0f}, hair(p)); }, kNoEyeChange},
+        {"Under-eye shade", [](const Vec3& p) { return scaled({-18.0f, -20.0f, -10.0f}, underEyes(p)); }, kNoEyeChange},
+        {"Blush", [](const Vec3& p) { return scaled({14.0f, -7.0f, -4.0f}, cheeks(p)); }, kNoEyeChange},
+        {"Eye colour", [](const Vec3&) { return Rgb{}; },
+         [](double du, double dv) { return scaled({38.0f, 14.0f, -30.0f}, iris(du, dv)); }},
+    };
+}
+
+// A blotch of colour at a random place of the face: finer variation of skin colour.
+SkinDelta randomBlotch(Random& random, const TexelSurface& surface, double amplitude)
+{
+    Vec3 centre;
+    do {
+        const size_t i = static_cast<size_t>(random.uniform() * surface.points.size());
+        centre = surface.points[i];
+        if (!surface.covered[i]) centre.z = -100.0;
+    } while (centre.z < 2.0 || centre.y > 9.0 || centre.y < -13.0);
+    const double radius = random.uniform(1.0, 3.5);
+    const double sign = random.uniform() < 0.5 ? -1.0 : 1.0;
+    const Rgb hue{1.0f, static_cast<float>(random.uniform(0.6, 0.95)), static_cast<float>(random.uniform(0.5, 0.9))};
+    return [=](const Vec3& p) { return scaled(hue, sign * amplitude * gaussian(length(p - centre), radius)); };
+}
+
+std::vector<TextureMode> sortedByVariance(std::vector<TextureMode> modes)
+{
+    std::stable_sort(modes.begin(), modes.end(), [](const TextureMode& a, const TextureMode& b) {
+        return textureModeVariance(a) > textureModeVariance(b);
+    });
+    return modes;
+}
+
+} // namespace
+
+ColourImage paintSkinTexture(const TexelSurface& surface)
+{
+    return paintLayout(surface, paint::skinColour, paint::eyeColour);
+}
+
+ColourImage paintEyeTexture(int side) { return paintEye(side, paint::eyeColour); }
+
+std::vector<TextureMode> buildTextureModes(const TexelSurface& surface256, uint32_t seed)
+{
+    Random random(seed);
+    std::vector<TextureMode> modes;
+    for (const NamedDelta& d : namedTextureDeltas()) modes.push_back(makeMode(d.name, surface256, d.skin, d.eye));
+    for (int k = 0; static_cast<int>(modes.size()) < kSymmetricTextureModes; ++k)
+        modes.push_back(makeMode("", surface256, randomBlotch(random, surface256, 7.0 * std::pow(0.94, k)), kNoEyeChange));
+    return sortedByVariance(std::move(modes));
+}
+
+std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int set)
+{
+    using namespace paint;
+    const auto at = [](Vec3 c, double r, Rgb colour) {
+        return [=](const Vec3& p) {
+            const Vec3 s{std::abs(p.x), p.y, p.z};
+            return scaled(colour, gaussian(length(s - c), r));
+        };
+    };
+    std::vector<std::pair<const char*, SkinDelta>> deltas;
+    if (set == 0) {
+        deltas = {{"Hair darkness", [](const Vec3& p) { return scaled({-30.0f, -24.0f, -20.0f}, hair(p)); }},
+                  {"Brow thickness", [](const Vec3& p) { return scaled({-30.0f, -26.0f, -22.0f}, brows(p)); }},
+                  {"Stubble", [](const Vec3& p) { return scaled({-14.0f, -10.0f, -4.0f}, beard(p)); }},
+                  {"Lip contrast", [](const Vec3& p) { return scaled({-14.0f, -18.0f, -14.0f}, lips(p)); }},
+                  {"Nostril shade", at({0.62, -4.75, 9.55}, 0.45, {-30.0f, -24.0f, -20.0f})},
+                  {"Eyelid shade", at({3.1, 0.9, 7.0}, 0.8, {-16.0f, -16.0f, -10.0f})}};
+    } else if (set == 1) {
+        deltas = {{"Forehead highlight", at({0.0, 5.5, 8.0}, 2.5, {12.0f, 12.0f, 12.0f})},
+                  {"Nose highlight", at({0.0, -2.5, 10.6}, 1.0, {14.0f, 14.0f, 14.0f})},
+                  {"Cheek highlight", at({3.9, -2.6, 6.8}, 1.4, {10.0f, 10.0f, 10.0f})},
+                  {"Chin highlight", at({0.0, -9.8, 7.9}, 1.3, {10.0f, 10.0f, 10.0f})},
+                  {"Under-nose shade", at({0.0, -5.4, 9.4}, 0.9, {-14.0f, -14.0f, -12.0f})},
+                  {"Socket shade", at({3.2, 1.1, 6.9}, 1.1, {-12.0f, -12.0f, -10.0f})}};
+    } else {
+        deltas = {{"Ear colour", [](const Vec3& p) { return scaled({14.0f, -4.0f, -4.0f}, ears(p)); }},
+                  {"Ear shade", [](const Vec3& p) { return scaled({-18.0f, -18.0f, -14.0f}, ears(p)); }},
+                  {"Side cheek", at({5.8, -3.0, 3.5}, 2.0, {-10.0f, -10.0f, -8.0f})},
+                  {"Jaw line shade", at({5.0, -9.0, 1.5}, 2.2, {-14.0f, -14.0f, -10.0f})},
+                  {"Temple", at({6.6, 3.5, 2.5}, 1.8, {-10.0f, -10.0f, -8.0f})},
+                  {"Neck side", at({5.2, -14.0, -1.0}, 2.5, {-10.0f, -10.0f, -8.0f})}};
+    }
+    std::vector<TextureMode> modes;
+    for (const auto& [name, delta] : deltas) modes.push_back(makeMode(name, surface256, delta, kNoEyeChange));
+    return sortedByVariance(std::move(modes));
+}
+
+double textureModeVariance(const TextureMode& mode)
+{
+    double sum = 0.0;
+    for (const ColourImage* image : {&mode.skin, &mode.eye})
+        for (const Rgb& t : image->texels) sum += t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
+    return sum;
+}
+
+} // namespace modelgen

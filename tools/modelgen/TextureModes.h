@@ -1,0 +1,41 @@
+#pragma once
+// The texture side of the model: the mean texture and the texture modes, painted by position on the
+// mean head. A mode is a colour change per unit coefficient over the skin layout (which also holds
+// the eyes' discs) and over an eye texture of its own. All texture modes are mirror-symmetric.
+#include "ColourImage.h"
+#include "HeadMesh.h"
+#include "TexelSurface.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace modelgen {
+
+struct TextureMode {
+    std::string name; // empty for unnamed local variation
+    ColourImage skin; // skin layout, kModeSide square
+    ColourImage eye;  // eye texture, kEyeModeSide square
+};
+
+constexpr int kModeSide = 256;
+constexpr int kEyeModeSide = 32;
+constexpr int kSymmetricTextureModes = 50;
+
+// The mean colours of the skin layout at the surface's size, eye discs included.
+ColourImage paintSkinTexture(const TexelSurface& surface);
+ColourImage paintEyeTexture(int side);
+
+// The main texture modes, ordered by decreasing variance.
+std::vector<TextureMode> buildTextureModes(const TexelSurface& surface256, uint32_t seed);
+
+// The fitting model's extra detail sets: 0 for every photograph, 1 for frontal and 2 for profile
+// photographs.
+std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int set);
+
+double textureModeVariance(const TextureMode& mode);
+
+// The texel of the skin layout that mirrors texel column x (rows stay).
+inline int mirroredColumn(int x, int side) { return side - 1 - x; }
+
+} // namespace modelgen
