@@ -25,11 +25,13 @@ INSTANTIATE_TEST_SUITE_P(Workers, PoolSizes, ::testing::Values(1u, 2u, 8u));
 
 constexpr int repetitions = 20;
 
-// Occupies every worker until release() or destruction, so tasks scheduled meanwhile queue up.
+// Occupies every worker until released, so tasks scheduled meanwhile queue up. Its
+// destructor releases them and waits for the pool: the latches must outlive the tasks.
 class WorkerBlockers {
 public:
     WorkerBlockers(MvThreadPool& pool, std::uint32_t count)
-        : started_(count)
+        : pool_(pool)
+        , started_(count)
     {
         for (std::uint32_t i = 0; i < count; ++i) {
             releases_.push_back(std::make_unique<boost::latch>(1));
@@ -41,7 +43,11 @@ public:
         }
         started_.wait();
     }
-    ~WorkerBlockers() { releaseAll(); }
+    ~WorkerBlockers()
+    {
+        releaseAll();
+        pool_.wait();
+    }
     void releaseOne(std::size_t i) { releases_[i]->count_down(); }
     void releaseAll()
     {
@@ -51,6 +57,7 @@ public:
     }
 
 private:
+    MvThreadPool& pool_;
     boost::latch started_;
     std::vector<std::unique_ptr<boost::latch>> releases_;
 };
@@ -152,12 +159,19 @@ TEST_P(PoolSizes, DestroyingThePoolRunsEveryQueuedTask)
 {
     for (int rep = 0; rep < repetitions; ++rep) {
         std::atomic<int> ran{0};
+        boost::latch started(GetParam());
+        boost::latch release(1);
         {
             MvThreadPool pool(GetParam());
-            WorkerBlockers blockers(pool, GetParam());
+            for (std::uint32_t i = 0; i < GetParam(); ++i)
+                pool.schedule([&] {
+                    started.count_down();
+                    release.wait();
+                });
+            started.wait();
             for (int i = 0; i < 50; ++i)
                 pool.schedule([&] { ++ran; });
-            blockers.releaseAll();
+            release.count_down();
         }
         EXPECT_EQ(50, ran.load());
     }
