@@ -12,40 +12,47 @@ using PixelS = QimRgbaT<unsigned short>;
 
 unsigned char roundHalfUp(double v) { return static_cast<unsigned char>(uint32_t(int32_t(v + 0.5))); }
 
-// One pixel of the alpha-weighted blur from up to three (pixel, tap) pairs.
-PixelB blurPixel(const PixelB* const* taps, const int* weights, unsigned count, double alphaDivisor)
+// The alpha-weighted mean of `count` (pixel, weight) pairs.
+PixelB meanByAlpha(const PixelB* const* pixels, const int* weights, unsigned count, double alphaDivisor)
 {
     double alphaSum = 0.0;
     double colourSum[3] = {0.0, 0.0, 0.0};
     for (unsigned t = 0; t < count; ++t) {
-        const double aw = double(taps[t]->a) * weights[t];
+        const double aw = double(pixels[t]->a) * weights[t];
         alphaSum += aw;
         for (unsigned c = 0; c < 3; ++c)
-            colourSum[c] += (*taps[t])[c] * aw;
+            colourSum[c] += (*pixels[t])[c] * aw;
     }
-    PixelB out{0, 0, 0, roundHalfUp(alphaSum / alphaDivisor)};
-    if (alphaSum != 0.0)
-        for (unsigned c = 0; c < 3; ++c)
-            out[c] = roundHalfUp(colourSum[c] / alphaSum);
-    return out;
+    if (alphaSum == 0.0)
+        return PixelB{0, 0, 0, 0};
+    return PixelB{roundHalfUp(colourSum[0] / alphaSum), roundHalfUp(colourSum[1] / alphaSum),
+                  roundHalfUp(colourSum[2] / alphaSum), roundHalfUp(alphaSum / alphaDivisor)};
 }
 
 // Blurs n >= 2 pixels spaced `step` apart into `out` (same spacing).
 void blurLine(const PixelB* in, PixelB* out, std::size_t step, unsigned n, const int (&w)[3])
 {
-    const int firstWeights[2] = {w[1], w[2]};
-    const PixelB* firstTaps[2] = {in, in + step};
-    out[0] = blurPixel(firstTaps, firstWeights, 2, 3.0);
-    for (unsigned i = 1; i + 1 < n; ++i) {
-        const PixelB* taps[3] = {in + (i - 1) * step, in + i * step, in + (i + 1) * step};
-        out[i * step] = blurPixel(taps, w, 3, 4.0);
-    }
-    const int lastWeights[2] = {w[0], w[1]};
-    const PixelB* lastTaps[2] = {in + (n - 2) * step, in + (n - 1) * step};
-    out[(n - 1) * step] = blurPixel(lastTaps, lastWeights, 2, 3.0);
+    out[0] = qimMeanByAlpha(in[0], w[1], in[step], w[2]);
+    for (unsigned i = 1; i + 1 < n; ++i)
+        out[i * step] = qimMeanByAlpha(in[(i - 1) * step], w[0], in[i * step], w[1], in[(i + 1) * step], w[2]);
+    out[(n - 1) * step] = qimMeanByAlpha(in[(n - 2) * step], w[0], in[(n - 1) * step], w[1]);
 }
 
 } // namespace
+
+PixelB qimMeanByAlpha(const PixelB& p1, int w1, const PixelB& p2, int w2)
+{
+    const PixelB* pixels[2] = {&p1, &p2};
+    const int weights[2] = {w1, w2};
+    return meanByAlpha(pixels, weights, 2, 3.0);
+}
+
+PixelB qimMeanByAlpha(const PixelB& p1, int w1, const PixelB& p2, int w2, const PixelB& p3, int w3)
+{
+    const PixelB* pixels[3] = {&p1, &p2, &p3};
+    const int weights[3] = {w1, w2, w3};
+    return meanByAlpha(pixels, weights, 3, 4.0);
+}
 
 void qimFilterRow121(PixelS* out, const PixelB* in, unsigned n)
 {

@@ -5,6 +5,14 @@
 #include "ravelfit/core/image/QimImg.h"
 #include "ravelfit/core/image/QimRgba.h"
 
+// Alpha-weighted means of two and of three pixels with integer weights: s = sum(A w), colour =
+// sum(c A w) / s, alpha = s / 3 for two pixels and s / 4 for three (the taps of the blur below
+// sum to those), each rounded half up; (0, 0, 0, 0) when s is 0.
+QimRgbaT<unsigned char> qimMeanByAlpha(const QimRgbaT<unsigned char>& p1, int w1, const QimRgbaT<unsigned char>& p2,
+                                       int w2);
+QimRgbaT<unsigned char> qimMeanByAlpha(const QimRgbaT<unsigned char>& p1, int w1, const QimRgbaT<unsigned char>& p2,
+                                       int w2, const QimRgbaT<unsigned char>& p3, int w3);
+
 // The 1-2-1 row filter of bytes into 16-bit sums (weights sum to 4); n >= 2.
 void qimFilterRow121(QimRgbaT<unsigned short>* out, const QimRgbaT<unsigned char>* in, unsigned n);
 

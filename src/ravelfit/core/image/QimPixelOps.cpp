@@ -51,6 +51,29 @@ QimImgT<float> qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source,
     return target;
 }
 
+void qimSetChannel(const QimImgT<unsigned char>& source, QimImgT<QimRgbaT<unsigned char>>& target, unsigned channel)
+{
+    mvAssert(channel < 4, mvid::qimOpsSetChannelIndex);
+    qimMap(source, target, [channel](unsigned char s, QimRgbaT<unsigned char>& t) { t[channel] = s; });
+}
+
+QimImgT<QimRgbaT<unsigned char>> qimSetChannel(const QimImgT<unsigned char>& source, unsigned channel)
+{
+    mvAssert(channel < 4, mvid::qimOpsSetChannelIndex);
+    QimImgT<QimRgbaT<unsigned char>> target(source.width(), source.height());
+    qimSetChannel(source, target, channel);
+    return target;
+}
+
+void qimSignedToUnsigned(const QimImgT<QimRgbaT<signed char>>& source, QimImgT<QimRgbaT<unsigned char>>& target)
+{
+    qimMap(source, target, [](const QimRgbaT<signed char>& s, QimRgbaT<unsigned char>& t) {
+        t.r = static_cast<unsigned char>(s.r + 128);
+        t.g = static_cast<unsigned char>(s.g + 128);
+        t.b = static_cast<unsigned char>(s.b + 128);
+    });
+}
+
 void qimConvert(const QimImgT<QimRgbaT<unsigned char>>& source, QimImgT<QimRgbaT<float>>& target)
 {
     qimMap(source, target,

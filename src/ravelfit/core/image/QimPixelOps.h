@@ -65,6 +65,14 @@ void qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source, QimImgT<f
                        unsigned channel);
 QimImgT<float> qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source, unsigned channel);
 
+// Byte `channel` (0 R .. 3 A) of every target pixel = the source value; the other bytes stay.
+// The returning form starts from a (0, 0, 0, 0) image.
+void qimSetChannel(const QimImgT<unsigned char>& source, QimImgT<QimRgbaT<unsigned char>>& target, unsigned channel);
+QimImgT<QimRgbaT<unsigned char>> qimSetChannel(const QimImgT<unsigned char>& source, unsigned channel);
+
+// Signed colour bytes shifted to 0..255 (R, G, B each + 128); the target's alpha is not written.
+void qimSignedToUnsigned(const QimImgT<QimRgbaT<signed char>>& source, QimImgT<QimRgbaT<unsigned char>>& target);
+
 // Bytes to floats exactly; floats to bytes rounding half up without clamping.
 void qimConvert(const QimImgT<QimRgbaT<unsigned char>>& source, QimImgT<QimRgbaT<float>>& target);
 void qimConvert(const QimImgT<QimRgbaT<float>>& source, QimImgT<QimRgbaT<unsigned char>>& target);

@@ -9,6 +9,15 @@ namespace {
 
 using PixelS = QimRgbaT<unsigned short>;
 
+TEST(QimByteFilters, MeanByAlphaWeighsColourByCoverage)
+{
+    const PixelB red{100, 0, 0, 255}, clear{0, 50, 0, 0}, blue{0, 0, 200, 255};
+    EXPECT_EQ(qimMeanByAlpha(red, 2, clear, 1), (PixelB{100, 0, 0, 170}));
+    EXPECT_EQ(qimMeanByAlpha(clear, 2, clear, 1), (PixelB{0, 0, 0, 0}));
+    EXPECT_EQ(qimMeanByAlpha(red, 1, clear, 2, blue, 1), (PixelB{50, 0, 100, 128}));
+    EXPECT_EQ(qimMeanByAlpha(red, 1, red, 2, blue, 1), (PixelB{75, 0, 50, 255}));
+}
+
 TEST(QimByteFilters, RowFilterIntoSixteenBitSums)
 {
     const PixelB in[3] = {PixelB{1, 2, 3, 255}, PixelB{10, 20, 30, 255}, PixelB{100, 0, 0, 255}};

@@ -94,6 +94,30 @@ TEST(QimPixelOps, ExtractChannelTakesOneByteAndRefusesIndexFour)
     expectAssertion([&] { qimExtractChannel(QimImgT<PixelB>(), target, 0); }, mvid::qimOpsMapEmpty);
 }
 
+TEST(QimPixelOps, SetChannelWritesOneByteAndRefusesIndexFour)
+{
+    const QimImgT<unsigned char> source = makeImage<unsigned char>(2, 1, {7, 9});
+    for (unsigned channel = 0; channel < 4; ++channel) {
+        QimImgT<PixelB> target(2, 1, PixelB{1, 2, 3, 4});
+        qimSetChannel(source, target, channel);
+        PixelB first{1, 2, 3, 4}, second{1, 2, 3, 4}, fresh1{0, 0, 0, 0}, fresh2{0, 0, 0, 0};
+        first[channel] = fresh1[channel] = 7;
+        second[channel] = fresh2[channel] = 9;
+        EXPECT_TRUE(imagesEqual(makeImage<PixelB>(2, 1, {first, second}), target)) << "channel " << channel;
+        EXPECT_TRUE(imagesEqual(makeImage<PixelB>(2, 1, {fresh1, fresh2}), qimSetChannel(source, channel)));
+    }
+    QimImgT<PixelB> target;
+    expectAssertion([&] { qimSetChannel(source, target, 4); }, mvid::qimOpsSetChannelIndex);
+}
+
+TEST(QimPixelOps, SignedToUnsignedShiftsColourAndKeepsAlpha)
+{
+    const QimImgT<QimRgbaT<signed char>> source = makeImage<QimRgbaT<signed char>>(1, 1, {QimRgbaT<signed char>{-128, 0, 127, -5}});
+    QimImgT<PixelB> target(1, 1, PixelB{9, 9, 9, 77});
+    qimSignedToUnsigned(source, target);
+    EXPECT_EQ(target.at(0, 0), (PixelB{0, 128, 255, 77}));
+}
+
 TEST(QimPixelOps, ConvertBetweenByteAndFloatPixels)
 {
     const QimImgT<PixelF> floats = makeImage<PixelF>(1, 1, {PixelF{12.5f, 0.49f, 255.49f, 128.0f}});
