@@ -32,8 +32,9 @@ Op qimMapInPlace(QimImgT<T>& img, Op op, const MvCheckId& emptyId = mvid::qimOps
     return op;
 }
 
-// op(source pixel, target pixel) for every pixel; the target is sized to the source and
-// only written, so its earlier content does not matter.
+// op(source pixel, target pixel) for every pixel, the target sized to the source first. For
+// operations that write the whole target pixel, or part of it into a target that already has
+// the source's size (the rest stays); one that reads the target uses qimUpdateMapSameSize.
 template <typename S, typename T, typename Op>
 Op qimUpdateMap(const QimImgT<S>& source, QimImgT<T>& target, Op op,
                 const MvCheckId& emptyId = mvid::qimOpsUpdateMapEmpty)
