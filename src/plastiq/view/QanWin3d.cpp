@@ -1,7 +1,7 @@
 #include "plastiq/view/QanWin3d.h"
 
 #include "common/InternalError.h"
-#include "plastiq/image/qimImgOps.h"
+#include "plastiq/image/QimImgOps.h"
 
 #include <GL/gl.h>
 

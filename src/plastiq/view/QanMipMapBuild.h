@@ -1,0 +1,15 @@
+#pragma once
+// Building a texture chain from an image whose sides are powers of two, and uploading it into
+// an OpenGL texture object.
+
+#include "plastiq/image/QimMipMapT.h"
+
+#include <cstdint>
+
+// Levels of halving sides; once the shorter side has reached 1 it stays 1 and those levels are
+// left zero (transparent black). An existing chain of the same level-0 size is refilled in place.
+void qanBuildMipMap(const QimRgbaImage& image, QimMipMapT<QimRgba8>& chain);
+
+// Binds `name` and uploads the levels from the first whose larger side fits the implementation's
+// maximum texture size, as OpenGL levels 0, 1, 2, ...
+void qanUploadMipLevels(uint32_t name, const QimMipMapT<QimRgba8>& chain, int maxTextureSize);

@@ -1,0 +1,117 @@
+#include "plastiq/view/QanWin3d.h"
+
+#include "MessagePump.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+namespace {
+
+constexpr int viewWidth = 64;
+constexpr int viewHeight = 48;
+
+// A hidden borderless view twice as wide as its viewport, so a doubled read stays inside the window.
+class TestView : public QanWin3dC {
+public:
+    TestView() : QanWin3dC(false) {}
+    void getCreateParams(CREATESTRUCTA& params) override { params.style = WS_POPUP; }
+    bool open() { return registerAndCreate(testInstance(), nullptr, 0, 0, 2 * viewWidth, viewHeight); }
+};
+
+// Pixel-sized quads in window coordinates, drawn with an orthographic projection over the viewport.
+void fillRect(int x, int y, int w, int h, float r, float g, float b) {
+    glColor3f(r, g, b);
+    glRectf(float(x), float(y), float(x + w), float(y + h));
+}
+
+void useWindowCoordinates(int width, int height) {
+    glViewport(0, 0, width, height);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glOrtho(0, width, 0, height, -1, 1);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+}
+
+} // namespace
+
+TEST(QanWin3d, CreatesAContextOnceAndReleasesItWithTheWindow) {
+    TestView view;
+    ASSERT_TRUE(view.open());
+    EXPECT_NE(view.deviceContext(), nullptr);
+    EXPECT_EQ(wglGetCurrentContext(), view.renderingContext());
+    WNDCLASSA registered{};
+    ASSERT_TRUE(GetClassInfoA(testInstance(), "QanWin3dClass", &registered));
+    EXPECT_TRUE(registered.style & CS_OWNDC);
+
+    view.close();
+    EXPECT_EQ(view.renderingContext(), nullptr);
+    EXPECT_EQ(view.deviceContext(), nullptr);
+    EXPECT_EQ(wglGetCurrentContext(), nullptr);
+
+    // A second window of the class needs no second registration and gets a context of its own.
+    ASSERT_TRUE(view.open());
+    EXPECT_NE(wglGetCurrentContext(), nullptr);
+}
+
+TEST(QanWin3d, ReadsTheViewportTopRowFirst) {
+    TestView view;
+    ASSERT_TRUE(view.open());
+    useWindowCoordinates(viewWidth, viewHeight);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    fillRect(0, viewHeight - 4, 8, 4, 1, 0, 0); // top left in OpenGL's bottom-up rows
+
+    GLint readBuffer = 0;
+    glReadBuffer(GL_FRONT);
+    QimRgbaImage frame;
+    view.readFrameBuffer(frame, true, 1, 1);
+    glGetIntegerv(GL_READ_BUFFER, &readBuffer);
+    EXPECT_EQ(readBuffer, GL_FRONT) << "the read buffer is restored";
+
+    ASSERT_EQ(frame.width(), viewWidth);
+    ASSERT_EQ(frame.height(), viewHeight);
+    EXPECT_EQ(frame.pixel(0, 0), (QimRgba8{255, 0, 0, 255}));
+    EXPECT_EQ(frame.pixel(7, 3), (QimRgba8{255, 0, 0, 255}));
+    EXPECT_EQ(frame.pixel(8, 0).b, 255);
+    EXPECT_EQ(frame.pixel(0, 4).b, 255);
+    EXPECT_EQ(frame.pixel(0, viewHeight - 1).b, 255);
+}
+
+TEST(QanWin3d, ScaledBackBufferReadsAreAveragedAndFrontReadsAreNot) {
+    TestView view;
+    ASSERT_TRUE(view.open());
+    // Columns alternate white and black over twice the viewport's width.
+    useWindowCoordinates(2 * viewWidth, viewHeight);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (int x = 0; x < 2 * viewWidth; x += 2)
+        fillRect(x, 0, 1, viewHeight, 1, 1, 1);
+    glViewport(0, 0, viewWidth, viewHeight);
+
+    QimRgbaImage frame;
+    view.readFrameBuffer(frame, true, 2, 1);
+    ASSERT_EQ(frame.width(), viewWidth);
+    ASSERT_EQ(frame.height(), viewHeight);
+    EXPECT_EQ(frame.pixel(0, 0).r, 127);
+    EXPECT_EQ(frame.pixel(viewWidth - 1, viewHeight - 1).g, 127);
+
+    // The same stripes straight into the front buffer.
+    glDrawBuffer(GL_FRONT);
+    useWindowCoordinates(2 * viewWidth, viewHeight);
+    glClear(GL_COLOR_BUFFER_BIT);
+    for (int x = 0; x < 2 * viewWidth; x += 2)
+        fillRect(x, 0, 1, viewHeight, 1, 1, 1);
+    glFinish();
+    glDrawBuffer(GL_BACK);
+    glViewport(0, 0, viewWidth, viewHeight);
+    view.readFrameBuffer(frame, false, 2, 2);
+    ASSERT_EQ(frame.width(), viewWidth);
+    ASSERT_EQ(frame.height(), viewHeight);
+    EXPECT_EQ(frame.pixel(0, 0).r, 255);
+    EXPECT_EQ(frame.pixel(1, 0).r, 0);
+}
