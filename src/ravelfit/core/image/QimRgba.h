@@ -17,8 +17,18 @@ struct QimRgbaT {
     // All four channels one value: the box-filter accumulator starts from it.
     constexpr explicit QimRgbaT(T all) : r(all), g(all), b(all), a(all) {}
 
-    constexpr T& operator[](unsigned channel) { return (&r)[channel]; }
-    constexpr const T& operator[](unsigned channel) const { return (&r)[channel]; }
+    // Channel 0 R, 1 G, 2 B, 3 A; callers keep the index below 4. A switch rather than
+    // pointer arithmetic across the members, which the language does not allow.
+    constexpr T& operator[](unsigned channel)
+    {
+        switch (channel) {
+        case 0: return r;
+        case 1: return g;
+        case 2: return b;
+        default: return a;
+        }
+    }
+    constexpr const T& operator[](unsigned channel) const { return const_cast<QimRgbaT&>(*this)[channel]; }
 };
 
 static_assert(sizeof(QimRgbaT<unsigned char>) == 4, "RGBA bytes are packed");
