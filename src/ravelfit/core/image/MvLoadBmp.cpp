@@ -68,12 +68,12 @@ void decodeRow(const unsigned char* in, unsigned bytesPerPixel, PixelB* out, uns
 // loading as pixels nobody read, and a huge header cannot ask for memory the file never fills.
 void readPixels(MvIfstream& file, const std::string& path, const BmpHeader& h, QimImgT<PixelB>& image)
 {
-    if (h.pixelOffset < headersSize)
-        throw MvException("BMP pixel data offset lies inside the headers", path);
     // A negative height (a top-down file) or a zero side is refused as the image's own
     // size check would refuse it.
     if (h.width < 1 || h.height < 1)
         mvAssertFailed(mvid::qimImgResize);
+    if (h.pixelOffset < headersSize)
+        throw MvException("BMP pixel data offset lies inside the headers", path);
     const unsigned width = unsigned(h.width);
     const unsigned height = unsigned(h.height);
     const unsigned bytesPerPixel = h.bitsPerPixel / 8u;
