@@ -1,0 +1,474 @@
+#include "plastiq/face/SurfSam.h"
+
+#include "common/InternalError.h"
+#include "common/LastError.h"
+#include "common/PowerOfTwo.h"
+#include "plastiq/face/Vec3.h"
+#include "plastiq/image/QimBilinearSampler.h"
+#include "plastiq/image/QimImageFile.h"
+#include "plastiq/image/QimImgOps.h"
+#include "plastiq/image/QimQimFile.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace ids = internal_error_ids;
+
+namespace {
+
+constexpr float kDefaultGamma = 2.2f;
+constexpr char kEgtSizeText[] = "Mean texture dimensions are not an integer multiple of EGT dimensions";
+
+bool isWhole(float f)
+{
+    return f >= 1.0f && f == std::floor(f);
+}
+
+// plane += (c x scale) x morph plane, the signed bytes read as their values.
+void addScaledPlane(QimFloatImage& plane, float weight, const QanEgtPlane& morph)
+{
+    for (int y = 0; y < plane.height(); ++y) {
+        const signed char* values = morph.rowPtr(unsigned(y));
+        float* out = plane.writableRow(y);
+        for (int x = 0; x < plane.width(); ++x)
+            out[x] += weight * float(values[x]);
+    }
+}
+
+void clearDetail(QimRgbaImage& source, QimRgbaImage& adjusted)
+{
+    source = QimRgbaImage();
+    adjusted = QimRgbaImage();
+}
+
+// Linear weights of the bilinear enlargement along one axis: the sample k0 gets `first`.
+struct AxisSample {
+    int k0;
+    int k1;
+    float first;
+};
+
+AxisSample placeSample(int target, float factor, int size)
+{
+    const float u = (float(target) + 0.5f) / factor;
+    const int k = int(u + 0.5f);
+    return {std::max(k - 1, 0), std::min(k, size - 1), float(k) + 0.5f - u};
+}
+
+} // namespace
+
+unsigned char QanGammaLookup::operator()(float v) const
+{
+    const float clamped = std::clamp(v, 0.0f, 254.99f);
+    const int i = int(clamped);
+    const float f = clamped - float(i);
+    return static_cast<unsigned char>(int(float(table_[i]) * (1.0f - f) + float(table_[(i + 1) % 256]) * f + 0.5f));
+}
+
+void QanGammaLookup::operator()(float v, QimRgba8& pixel) const
+{
+    unsigned char* channels = &pixel.r;
+    channels[channel_] = (*this)(v);
+}
+
+bool qanUpsampleAddMean(const QimFloatImage& morphSum, const QimFloatImage& mean, QimFloatImage& out)
+{
+    const int w = morphSum.width(), h = morphSum.height();
+    const int wide = mean.width(), high = mean.height();
+    const float fy = h > 0 ? float(high) / float(h) : 0.0f;
+    const float fx = w > 0 ? float(wide) / float(w) : 0.0f;
+    if (!isWhole(fy) || !isWhole(fx) || fx != fy) {
+        lastErrorSet(LE_INCOMPATIBLE_MODEL, kEgtSizeText);
+        internalError(ids::surfSamUpsampleFactor);
+        // The rows' factor carries on where it can; sample indices are clamped into the plane.
+        if (!isWhole(fy) || w == 0)
+            return false;
+    }
+    out = QimFloatImage(wide, high);
+    for (int i = 0; i < high; ++i) {
+        const AxisSample row = placeSample(i, fy, h);
+        const float* upper = morphSum.row(row.k0);
+        const float* lower = morphSum.row(row.k1);
+        const float* base = mean.row(i);
+        float* target = out.writableRow(i);
+        for (int j = 0; j < wide; ++j) {
+            const AxisSample col = placeSample(j, fy, w);
+            const float top = col.first * upper[col.k0] + (1.0f - col.first) * upper[col.k1];
+            const float bottom = col.first * lower[col.k0] + (1.0f - col.first) * lower[col.k1];
+            target[j] = base[j] + (row.first * top + (1.0f - row.first) * bottom);
+        }
+    }
+    return true;
+}
+
+bool qanUpsampleGrid(int factor, const QanTexCoordGrid& grid, QanTexCoordGrid& out)
+{
+    if (factor <= 0)
+        return false;
+    if (factor == 1) {
+        out = grid;
+        return true;
+    }
+    const int rows = int(grid.rows()), cols = int(grid.cols());
+    out = QanTexCoordGrid(uint32_t(rows * factor), uint32_t(cols * factor));
+    const auto place = [](int target, int count, int f) {
+        const float y = (float(target) + 0.5f) / float(count * f) * float(count) - 0.5f;
+        const int h = int(y + 1.0f);
+        return AxisSample{std::clamp(h - 1, 0, count - 1), std::clamp(h, 0, count - 1), float(h) - y};
+    };
+    for (int i = 0; i < rows * factor; ++i) {
+        const AxisSample r = place(i, rows, factor);
+        for (int j = 0; j < cols * factor; ++j) {
+            const AxisSample c = place(j, cols, factor);
+            const struct {
+                int row, col;
+                float weight;
+            } corners[4] = {{r.k0, c.k0, r.first * c.first}, {r.k0, c.k1, r.first * (1.0f - c.first)},
+                            {r.k1, c.k0, (1.0f - r.first) * c.first}, {r.k1, c.k1, (1.0f - r.first) * (1.0f - c.first)}};
+            float u = 0.0f, v = 0.0f, total = 0.0f;
+            for (const auto& corner : corners) {
+                const QanUv& cell = grid(uint32_t(corner.row), uint32_t(corner.col));
+                if (cell[0] == -1.0f && cell[1] == -1.0f)
+                    continue;
+                u += corner.weight * cell[0];
+                v += corner.weight * cell[1];
+                total += corner.weight;
+            }
+            out(uint32_t(i), uint32_t(j)) = total > 0.0f ? QanUv{u / total, v / total} : QanUv{-1.0f, -1.0f};
+        }
+    }
+    return true;
+}
+
+bool qanWarpDetail(const QanTexCoordGrid& grid, const QimRgbaImage& detail, QimRgbaImage& out)
+{
+    if (grid.empty() || detail.width() <= 0 || detail.height() <= 0)
+        return false;
+    const int width = detail.width(), height = detail.height();
+    const int factor = std::max(width / 256, 1);
+    QanTexCoordGrid fine;
+    if (!qanUpsampleGrid(factor, grid, fine))
+        return false;
+    out = QimRgbaImage(int(fine.cols()), int(fine.rows()));
+    const auto axis = [](float position, int size) {
+        // Truncation, with a negative fraction raised by 1 (the index stays).
+        const int i = int(position);
+        float f = position - float(i);
+        if (f < 0.0f)
+            f += 1.0f;
+        return AxisSample{std::clamp(i, 0, size - 1), std::clamp(i + 1, 0, size - 1), 1.0f - f};
+    };
+    for (uint32_t r = 0; r < fine.rows(); ++r) {
+        QimRgba8* row = out.writableRow(int(r));
+        for (uint32_t c = 0; c < fine.cols(); ++c) {
+            const QanUv& uv = fine(r, c);
+            if (uv[0] == -1.0f && uv[1] == -1.0f) {
+                row[c] = {64, 64, 64, 64};
+                continue;
+            }
+            const AxisSample x = axis(float(width) * uv[0] - 0.5f, width);
+            const AxisSample y = axis(float(height) * (1.0f - uv[1]) - 0.5f, height);
+            const QimRgba8 p00 = detail.pixel(x.k0, y.k0), p10 = detail.pixel(x.k1, y.k0);
+            const QimRgba8 p01 = detail.pixel(x.k0, y.k1), p11 = detail.pixel(x.k1, y.k1);
+            const auto blend = [&](unsigned char QimRgba8::*channel) {
+                const float top = x.first * float(p00.*channel) + (1.0f - x.first) * float(p10.*channel);
+                const float bottom = x.first * float(p01.*channel) + (1.0f - x.first) * float(p11.*channel);
+                return static_cast<unsigned char>(std::clamp(y.first * top + (1.0f - y.first) * bottom + 0.5f, 0.0f, 255.0f));
+            };
+            row[c] = {blend(&QimRgba8::r), blend(&QimRgba8::g), blend(&QimRgba8::b), blend(&QimRgba8::a)};
+        }
+    }
+    return true;
+}
+
+QimRgbaImage qanModulateDetail(const QimRgbaImage& texture, const QimRgbaImage& detail)
+{
+    const int wT = texture.width(), hT = texture.height(), wD = detail.width(), hD = detail.height();
+    if (wD == 0 || hD == 0 || hT == 0 || float(wD) / float(hD) != float(wT) / float(hT))
+        return texture.deepCopy();
+    const QimRgbaImage& larger = wD > wT ? detail : texture;
+    const int width = larger.width(), height = larger.height();
+    QimBilinearSamplerC sampleTexture(unsigned(wT), unsigned(hT), size_t(texture.widthStep()), unsigned(width / wT));
+    QimBilinearSamplerC sampleDetail(unsigned(wD), unsigned(hD), size_t(detail.widthStep()), unsigned(width / wD));
+    QimRgbaImage result(width, height);
+    for (int y = 0; y < height; ++y) {
+        QimRgba8* row = result.writableRow(y);
+        for (int x = 0; x < width; ++x) {
+            sampleTexture.moveTo(unsigned(x), unsigned(y));
+            sampleDetail.moveTo(unsigned(x), unsigned(y));
+            unsigned char c[3];
+            for (unsigned k = 0; k < 3; ++k) {
+                // 64 is neutral: the detail scales the texture by value / 64.
+                const unsigned product = (sampleTexture.sample(texture.pixels(), k) & 255u)
+                    * (sampleDetail.sample(detail.pixels(), k) & 255u);
+                c[k] = static_cast<unsigned char>(std::min(255u, product >> 6));
+            }
+            row[x] = {c[0], c[1], c[2], 255};
+        }
+    }
+    return result;
+}
+
+QanSurfSamC::QanSurfSamC()
+{
+    buildGammaTable(kDefaultGamma);
+}
+
+bool QanSurfSamC::loadMesh(const std::string& file)
+{
+    if (!QanSurfaceC::loadMesh(file))
+        return false;
+    basePositions_ = positions();
+    return true;
+}
+
+bool QanSurfSamC::loadTexture(const std::string& file)
+{
+    if (!QanSurfaceC::loadTexture(file))
+        return false;
+    for (unsigned k = 0; k < 3; ++k) {
+        qimExtractChannel(k, texture(), meanPlanes_[k]);
+        fullPlanes_[k] = meanPlanes_[k];
+    }
+    clearDetail(detailSource_, detailAdjusted_);
+    return true;
+}
+
+bool QanSurfSamC::loadTexCoordGrid(const std::string& path)
+{
+    if (!qimLoadQimFile(path, writableTexCoordGrid()))
+        return false;
+    clearDetail(detailSource_, detailAdjusted_);
+    return true;
+}
+
+bool QanSurfSamC::loadGeometryMorphs(const std::string& path, bool truncate)
+{
+    int32_t basisId = 0;
+    std::vector<QanGeometryMorph> morphs[2];
+    if (!qanReadEgmFile(path, basisId, morphs[0], morphs[1]))
+        return false;
+    internalCheck(!morphs[0].empty() || !morphs[1].empty(), ids::surfSamEgmEmpty);
+    const size_t g = size_t(vertexCount()) + size_t(extraVertexCount());
+    for (auto& set : morphs) {
+        if (set.empty())
+            continue;
+        if (truncate && set.front().size() > g)
+            for (QanGeometryMorph& morph : set)
+                morph.resize(std::min(morph.size(), g));
+        if (set.front().size() != g) {
+            internalError(ids::surfSamEgmVertexCount);
+            lastErrorSet(LE_INCOMPATIBLE_MODEL, path);
+            return false;
+        }
+    }
+    geometryMorphs_[0] = std::move(morphs[0]);
+    geometryMorphs_[1] = std::move(morphs[1]);
+    geometryBasisId_ = basisId;
+    return true;
+}
+
+bool QanSurfSamC::loadTextureMorphs(const std::string& path)
+{
+    if (!meanPlanes_[0].allocated())
+        return false;
+    int32_t basisId = 0;
+    std::vector<QanEgtMorph> morphs[2];
+    if (!qanReadEgtFile(path, basisId, morphs[0], morphs[1]))
+        return false;
+    if (!internalCheck(!morphs[0].empty() || !morphs[1].empty(), ids::surfSamEgtEmpty))
+        return false;
+    const QanEgtPlane& plane = (morphs[0].empty() ? morphs[1] : morphs[0]).front().planes[0];
+    const float rows = plane.height() ? float(meanPlanes_[0].height()) / float(plane.height()) : 0.0f;
+    const float cols = plane.width() ? float(meanPlanes_[0].width()) / float(plane.width()) : 0.0f;
+    if (!isWhole(rows) || !isWhole(cols)) {
+        lastErrorSet(LE_INCOMPATIBLE_MODEL, path + kEgtSizeText);
+        return false;
+    }
+    textureMorphs_[0] = std::move(morphs[0]);
+    textureMorphs_[1] = std::move(morphs[1]);
+    buildGammaTable(kDefaultGamma);
+    for (int s = 0; s < 2; ++s)
+        lastTextureCoeffs_[s] = qanZeroColumn(uint32_t(textureMorphs_[s].size()));
+    textureBasisId_ = basisId;
+    textureDirty_ = true;
+    return true;
+}
+
+int QanSurfSamC::morphCount(int kind, int symmetry) const
+{
+    if (!internalCheck(kind >= 0 && kind <= 1, ids::surfSamMorphCountKind)
+        || !internalCheck(symmetry >= 0 && symmetry <= 1, ids::surfSamMorphCountSymmetry))
+        return 0;
+    return int(kind == QAN_GEOMETRY_MORPHS ? geometryMorphs_[symmetry].size() : textureMorphs_[symmetry].size());
+}
+
+void QanSurfSamC::applyCoeffs(int channel, const QanCoeffSet& coeffs)
+{
+    if (!internalCheck(channel >= 0 && channel <= 1, ids::surfSamApplyChannel))
+        return;
+    if (channel == 0) {
+        applyShapeCoeffs(coeffs);
+        return;
+    }
+    if (applyTextureCoeffs(coeffs) || textureDirty_) {
+        finishTexture();
+        textureDirty_ = false;
+    }
+}
+
+void QanSurfSamC::applyShapeCoeffs(const QanCoeffSet& coeffs)
+{
+    if (geometryMorphs_[0].empty() && geometryMorphs_[1].empty())
+        return;
+    for (int s = 0; s < 2; ++s)
+        if (!internalCheck(coeffs.block(QAN_SHAPE, s).rows() == geometryMorphs_[s].size(), ids::surfSamShapeCoeffCount))
+            return;
+    std::vector<QanVec3f>& positionsOut = writablePositions();
+    std::vector<QanVec3f>& extras = writableExtraVertices();
+    positionsOut = basePositions_;
+    extras = extraVerticesLoaded();
+    const size_t vertices = positionsOut.size();
+    for (int s = 0; s < 2; ++s) {
+        const QanBlock& block = coeffs.block(QAN_SHAPE, s);
+        for (size_t j = 0; j < geometryMorphs_[s].size(); ++j) {
+            const float c = block(uint32_t(j), 0);
+            if (c == 0.0f)
+                continue;
+            const QanGeometryMorph& morph = geometryMorphs_[s][j];
+            for (size_t v = 0; v < vertices; ++v)
+                positionsOut[v] += c * morph[v];
+            for (size_t k = 0; k < extras.size(); ++k)
+                extras[k] += c * morph[vertices + k];
+        }
+    }
+    applyMorphTargets();
+}
+
+bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs)
+{
+    if (textureMorphs_[0].empty() && textureMorphs_[1].empty())
+        return false;
+    for (int s = 0; s < 2; ++s)
+        if (!internalCheck(coeffs.block(QAN_TEXTURE, s).rows() == textureMorphs_[s].size(), ids::surfSamTextureCoeffCount))
+            return false;
+    if (coeffs.block(QAN_TEXTURE, 0) == lastTextureCoeffs_[0] && coeffs.block(QAN_TEXTURE, 1) == lastTextureCoeffs_[1]
+        && !textureDirty_)
+        return false;
+    const QanEgtPlane& size = (textureMorphs_[0].empty() ? textureMorphs_[1] : textureMorphs_[0]).front().planes[0];
+    for (int k = 0; k < 3; ++k) {
+        QimFloatImage& sum = morphPlanes_[size_t(k)];
+        sum = QimFloatImage(int(size.width()), int(size.height()), 0.0);
+        for (int s = 0; s < 2; ++s)
+            for (size_t j = 0; j < textureMorphs_[s].size(); ++j) {
+                const float c = coeffs.block(QAN_TEXTURE, s)(uint32_t(j), 0);
+                if (c != 0.0f)
+                    addScaledPlane(sum, c * textureMorphs_[s][j].scale, textureMorphs_[s][j].planes[k]);
+            }
+        qanUpsampleAddMean(sum, meanPlanes_[size_t(k)], fullPlanes_[size_t(k)]);
+    }
+    lastTextureCoeffs_[0] = coeffs.block(QAN_TEXTURE, 0);
+    lastTextureCoeffs_[1] = coeffs.block(QAN_TEXTURE, 1);
+    return true;
+}
+
+void QanSurfSamC::adjustDetail(float gamma)
+{
+    if (!detailSource_.allocated())
+        return;
+    uint8_t curve[256];
+    for (int i = 0; i < 256; ++i)
+        curve[i] = static_cast<uint8_t>(std::min(255, int(std::pow(float(i) / 64.0f, 1.45f / gamma) * 64.0f + 0.5f)));
+    detailAdjusted_ = QimRgbaImage(detailSource_.width(), detailSource_.height());
+    qimApplyLut(curve, detailSource_, detailAdjusted_);
+}
+
+void QanSurfSamC::buildGammaTable(float gamma)
+{
+    const float e = 2.6f / gamma;
+    if (!internalCheck(e > 0.0f, ids::surfSamGammaExponentLow) || !internalCheck(e < 4.0f, ids::surfSamGammaExponentHigh))
+        return;
+    if (e == gammaExponent_)
+        return;
+    for (int i = 0; i < 256; ++i)
+        gammaTable_[i] = static_cast<unsigned char>(int(std::pow(float(i) / 255.0f, e) * 255.0f + 0.5f));
+    gammaExponent_ = e;
+    textureDirty_ = true;
+}
+
+void QanSurfSamC::setTextureGamma(float gamma)
+{
+    adjustDetail(gamma);
+    buildGammaTable(gamma);
+}
+
+bool QanSurfSamC::setDetailTexture(const QimRgbaImage& detail)
+{
+    if (texCoordGrid().empty() || !qanWarpDetail(texCoordGrid(), detail, detailSource_)) {
+        clearDetail(detailSource_, detailAdjusted_);
+        return false;
+    }
+    setTextureGamma(textureGamma());
+    assembleTexture();
+    return true;
+}
+
+bool QanSurfSamC::setCustomTexture(const std::string& path)
+{
+    QimRgbaImage image;
+    bool ok = qimLoadImage(path, image);
+    if (ok && !(qutIsPowerOf2(unsigned(image.width())) && qutIsPowerOf2(unsigned(image.height())))) {
+        lastErrorSet(LE_NOT_POWER_OF_2, path);
+        ok = false;
+    }
+    customImage_ = ok ? image : QimRgbaImage();
+    customName_ = ok ? path : std::string();
+    assembleTexture();
+    return ok;
+}
+
+void QanSurfSamC::clearCustomTexture()
+{
+    customImage_ = QimRgbaImage();
+    customName_.clear();
+    assembleTexture();
+}
+
+void QanSurfSamC::moveVertexCoeffs(int symmetry, int v, float dx, float dy, float dz, QanBlock& out) const
+{
+    const std::vector<QanGeometryMorph>& morphs = geometryMorphs_[symmetry];
+    if (morphs.empty() || v < 0 || size_t(v) >= morphs.front().size())
+        return;
+    const float n = float(vertexCount());
+    const QanVec3f step = {0.008f * dx, 0.008f * dy, 0.008f * dz};
+    out = qanZeroColumn(uint32_t(morphs.size()));
+    for (size_t i = 0; i < morphs.size(); ++i) {
+        float squaredNorm = 0.0f;
+        for (const QanVec3f& d : morphs[i])
+            squaredNorm += qanDot3(d, d);
+        out(uint32_t(i), 0) = squaredNorm > 0.0f ? n / squaredNorm * qanDot3(step, morphs[i][size_t(v)]) : 0.0f;
+    }
+}
+
+void QanSurfSamC::finishTexture()
+{
+    if (textureMorphs_[0].empty() && textureMorphs_[1].empty())
+        return;
+    assembleTexture();
+    textureChanged();
+    uploadTexture();
+}
+
+void QanSurfSamC::assembleTexture()
+{
+    if (customImage_.allocated()) {
+        writableBaseTexture() = customImage_.deepCopy();
+    } else if (fullPlanes_[0].allocated()) {
+        workImage_ = QimRgbaImage(fullPlanes_[0].width(), fullPlanes_[0].height(), 255.0);
+        for (int k = 0; k < 3; ++k)
+            qimMapChannelLut(QanGammaLookup(gammaTable_, k), fullPlanes_[size_t(k)], workImage_);
+        writableBaseTexture() = detailAdjusted_.allocated() ? qanModulateDetail(workImage_, detailAdjusted_)
+                                                            : workImage_.deepCopy();
+    }
+    composeTexture();
+}

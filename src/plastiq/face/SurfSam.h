@@ -1,0 +1,106 @@
+#pragma once
+// The statistical side of one model part: its geometry morphs (EGM) and texture morphs (EGT),
+// turned by the face coefficients into the part's vertex positions and texture.
+
+#include "common/EgtFile.h"
+#include "plastiq/face/CoeffSet.h"
+#include "plastiq/face/Surface.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum QanMorphKind { QAN_GEOMETRY_MORPHS = 0, QAN_TEXTURE_MORPHS = 1 };
+
+// The gamma table's value at v (clamped to [0, 254.99]) with linear interpolation, written into
+// one channel of a texture pixel.
+class QanGammaLookup {
+public:
+    QanGammaLookup(const unsigned char (&table)[256], int channel) : table_(table), channel_(channel) {}
+    unsigned char operator()(float v) const;
+    void operator()(float v, QimRgba8& pixel) const;
+
+private:
+    const unsigned char (&table_)[256];
+    int channel_;
+};
+
+// out = mean + the bilinear enlargement of the morph-size plane by the whole factor between them;
+// false (last error 9 and an internal error) when the factor is not whole, equal on both axes and
+// at least 1.
+bool qanUpsampleAddMean(const QimFloatImage& morphSum, const QimFloatImage& mean, QimFloatImage& out);
+
+// The grid enlarged by `factor`, averaging the neighbours that hold a coordinate.
+bool qanUpsampleGrid(int factor, const QanTexCoordGrid& grid, QanTexCoordGrid& out);
+
+// A detail image warped through the grid into the part's texture space (grey 64 where the grid
+// holds no coordinate); false for an empty grid.
+bool qanWarpDetail(const QanTexCoordGrid& grid, const QimRgbaImage& detail, QimRgbaImage& out);
+
+// The texture multiplied by the detail (64 is neutral) at the larger width; a copy of the texture
+// without detail or when the aspect ratios differ.
+QimRgbaImage qanModulateDetail(const QimRgbaImage& texture, const QimRgbaImage& detail);
+
+class QanSurfSamC : public virtual QanSurfaceC {
+public:
+    QanSurfSamC();
+
+    // On success the loaded positions become the base positions of the shape synthesis.
+    bool loadMesh(const std::string& file) override;
+    // On success the texture's channels become the mean planes; the detail images are dropped.
+    bool loadTexture(const std::string& file) override;
+    bool loadTexCoordGrid(const std::string& path);
+    // With `truncate`, morphs longer than the part's vertices are cut; otherwise they must match
+    // (last error 9 with the path).
+    bool loadGeometryMorphs(const std::string& path, bool truncate);
+    // Needs a loaded texture (false without an error otherwise); the texture must be a whole
+    // multiple of the morph planes (last error 9).
+    bool loadTextureMorphs(const std::string& path);
+
+    int morphCount(int kind, int symmetry) const;
+    int32_t geometryBasisId() const { return geometryBasisId_; }
+    int32_t textureBasisId() const { return textureBasisId_; }
+    const std::vector<QanVec3f>& basePositions() const { return basePositions_; }
+
+    // Synthesises the channel's geometry or texture from the coefficients.
+    void applyCoeffs(int channel, const QanCoeffSet& coeffs);
+    void setTextureGamma(float gamma);
+    float textureGamma() const { return 2.6f / gammaExponent_; }
+    bool setDetailTexture(const QimRgbaImage& detail);
+    bool setCustomTexture(const std::string& path);
+    void clearCustomTexture();
+    const std::string& customTextureName() const { return customName_; }
+    // The change of the symmetric or asymmetric shape block that moves vertex v by (dx, dy, dz);
+    // `out` is left alone when the part has no such morphs.
+    void moveVertexCoeffs(int symmetry, int v, float dx, float dy, float dz, QanBlock& out) const;
+    void finishTexture();
+    void assembleTexture();
+
+    bool textureDirty() const { return textureDirty_; }
+    const QimRgbaImage& detailAdjusted() const { return detailAdjusted_; }
+
+private:
+    void applyShapeCoeffs(const QanCoeffSet& coeffs);
+    bool applyTextureCoeffs(const QanCoeffSet& coeffs);
+    void buildGammaTable(float gamma);
+    void adjustDetail(float gamma);
+
+    std::vector<QanVec3f> basePositions_;
+    std::array<QimFloatImage, 3> meanPlanes_;
+    std::vector<QanGeometryMorph> geometryMorphs_[2];
+    std::vector<QanEgtMorph> textureMorphs_[2];
+    QanBlock lastTextureCoeffs_[2];
+    std::array<QimFloatImage, 3> morphPlanes_;
+    std::array<QimFloatImage, 3> fullPlanes_;
+    int32_t geometryBasisId_ = 0;
+    int32_t textureBasisId_ = 0;
+    unsigned char gammaTable_[256] = {};
+    bool textureDirty_ = false;
+    float gammaExponent_ = 0.0f;
+    QimRgbaImage workImage_;
+    QimRgbaImage detailSource_;
+    QimRgbaImage detailAdjusted_;
+    std::string customName_;
+    QimRgbaImage customImage_;
+};
