@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
+
 namespace {
 
 const ImageB& bytes2x2()
@@ -33,6 +36,7 @@ TEST(QimSampleNorm, CornersCentresAndOutside)
         {"far right", 3, 0, PixelF{0, 0, 0, 0}},
         {"far above", 0, 5, PixelF{0, 0, 0, 0}},
         {"far off", -1e30f, 1e30f, PixelF{0, 0, 0, 0}},
+        {"not a number", std::nanf(""), 0, PixelF{0, 0, 0, 0}},
     };
     for (const auto& c : cases) {
         EXPECT_TRUE(pixelNear(c.expected, qimSampleNormF(img, c.x, c.y), 1e-4f)) << c.what;
@@ -54,6 +58,20 @@ TEST(QimSampleNorm, PixelCentresGiveThePixels)
     const MvVec2f unit = qimPixelToUnit(4, 2, 0, 0);
     EXPECT_FLOAT_EQ(unit[0], 0.125f);
     EXPECT_FLOAT_EQ(unit[1], 0.75f);
+}
+
+TEST(QimClampWithWeight, OutsideIndicesMoveToTheNearerEndWithoutWeight)
+{
+    const struct {
+        int64_t index;
+        int64_t clamped;
+        float weight;
+    } cases[] = {{-1, 0, 0.0f}, {0, 0, 0.75f}, {4, 4, 0.75f}, {5, 4, 0.0f}, {-1000000000000, 0, 0.0f}};
+    for (const auto& c : cases) {
+        float weight = 0.75f;
+        EXPECT_EQ(qimClampWithWeight(c.index, 4, weight), c.clamped) << c.index;
+        EXPECT_EQ(weight, c.weight) << c.index;
+    }
 }
 
 TEST(QimSampleNorm, EmptyImageIsRefused)
