@@ -1,0 +1,254 @@
+#include "plastiq/face/SurfSam.h"
+
+#include "InternalErrorRecorder.h"
+#include "TestModelSet.h"
+#include "common/LastError.h"
+#include "modelfiles/EgmWriter.h"
+#include "modelfiles/EgtWriter.h"
+#include "plastiq/face/FaceLog.h"
+#include "plastiq/face/SurfMix.h"
+#include "plastiq/image/QimBmpFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <direct.h>
+
+using namespace modelfiles;
+
+namespace {
+
+QimFloatImage plane(int width, int height, std::initializer_list<float> values)
+{
+    QimFloatImage image(width, height, 0.0);
+    auto it = values.begin();
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            image.setPixel(x, y, *it++);
+    return image;
+}
+
+// The gamma table as the texture synthesis builds it for gamma g, computed here on its own.
+unsigned char gammaOf(float value, float g)
+{
+    const float e = 2.6f / g;
+    unsigned char table[256];
+    for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<unsigned char>(int(std::pow(float(i) / 255.0f, e) * 255.0f + 0.5f));
+    const float v = std::clamp(value, 0.0f, 254.99f);
+    const int i = int(v);
+    const float f = v - float(i);
+    return static_cast<unsigned char>(int(float(table[i]) * (1.0f - f) + float(table[(i + 1) % 256]) * f + 0.5f));
+}
+
+TEST(SurfSamKernels, UpsamplingBlendsNeighboursAndNeedsAWholeFactor)
+{
+    const QimFloatImage sum = plane(2, 2, {0, 4, 8, 12});
+    const QimFloatImage mean = plane(4, 4, {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100});
+    QimFloatImage out;
+    ASSERT_TRUE(qanUpsampleAddMean(sum, mean, out));
+    const float firstRow[4] = {100, 101, 103, 104};
+    for (int x = 0; x < 4; ++x)
+        EXPECT_FLOAT_EQ(out.pixel(x, 0), firstRow[x]) << x;
+    EXPECT_FLOAT_EQ(out.pixel(0, 1), 100.0f + 0.75f * 0.0f + 0.25f * 8.0f);
+    EXPECT_FLOAT_EQ(out.pixel(3, 3), 112.0f);
+
+    lastErrorClear();
+    InternalErrorRecorder recorder;
+    EXPECT_FALSE(qanUpsampleAddMean(plane(3, 3, {0, 0, 0, 0, 0, 0, 0, 0, 0}), mean, out));
+    EXPECT_TRUE(recorder.saw(internal_error_ids::surfSamUpsampleFactor));
+    std::string detail;
+    EXPECT_EQ(lastErrorGet(detail), LE_INCOMPATIBLE_MODEL);
+    EXPECT_EQ(detail, "Mean texture dimensions are not an integer multiple of EGT dimensions");
+    lastErrorClear();
+}
+
+TEST(SurfSamKernels, GammaLookupInterpolatesAndClamps)
+{
+    unsigned char table[256];
+    for (int i = 0; i < 256; ++i)
+        table[i] = static_cast<unsigned char>(i);
+    table[11] = 20;
+    const QanGammaLookup lookup(table, 1);
+    EXPECT_EQ(lookup(10.5f), 15);
+    EXPECT_EQ(lookup(-3.0f), 0);
+    EXPECT_EQ(lookup(300.0f), 255);
+    QimRgba8 pixel{1, 2, 3, 4};
+    lookup(10.5f, pixel);
+    EXPECT_EQ(pixel, (QimRgba8{1, 15, 3, 4}));
+}
+
+TEST(SurfSamKernels, DetailOf64IsNeutralAndHigherValuesBrighten)
+{
+    QimRgbaImage texture(4, 4, 100.0);
+    const QimRgbaImage neutral(4, 4, 64.0);
+    EXPECT_EQ(qanModulateDetail(texture, neutral).pixel(2, 1), (QimRgba8{100, 100, 100, 255}));
+    const QimRgbaImage doubling(4, 4, 128.0);
+    EXPECT_EQ(qanModulateDetail(texture, doubling).pixel(3, 3), (QimRgba8{200, 200, 200, 255}));
+    const QimRgbaImage bright(2, 2, 255.0);
+    // A smaller detail is enlarged to the texture; 100 x 255 / 64 is clamped to 255.
+    EXPECT_EQ(qanModulateDetail(texture, bright).pixel(0, 0), (QimRgba8{255, 255, 255, 255}));
+    const QimRgbaImage other(4, 2, 128.0);
+    EXPECT_EQ(qanModulateDetail(texture, other).pixel(0, 0), (QimRgba8{100, 100, 100, 100}));
+}
+
+class SurfSamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lastErrorClear();
+        qanSetFaceLogSink([](const std::string&) {});
+        _mkdir("sam");
+        testmodel::writeModelSet("sam", sizes_);
+        ASSERT_TRUE(head_.loadMesh("sam/head.tri"));
+    }
+    void TearDown() override
+    {
+        qanSetFaceLogSink(nullptr);
+        lastErrorClear();
+    }
+
+    QanCoeffSet zeroCoeffs() const
+    {
+        QanCoeffSet coeffs;
+        const int sizes[4] = {sizes_.gs, sizes_.ga, sizes_.ts, sizes_.ta};
+        for (int b = 0; b < 4; ++b)
+            coeffs.block(b) = qanZeroColumn(uint32_t(sizes[b]));
+        return coeffs;
+    }
+
+    testmodel::Sizes sizes_;
+    QanSurfMixC head_;
+};
+
+TEST_F(SurfSamTest, ShapeSynthesisAddsScaledDisplacements)
+{
+    ASSERT_TRUE(head_.loadGeometryMorphs("sam/head.egm", false));
+    EXPECT_EQ(head_.geometryBasisId(), testmodel::kGeometryBasisId);
+    EXPECT_EQ(head_.morphCount(QAN_GEOMETRY_MORPHS, QAN_SYMMETRIC), sizes_.gs);
+    QanCoeffSet coeffs = zeroCoeffs();
+    coeffs.block(QAN_SHAPE, QAN_SYMMETRIC)(1, 0) = 2.0f;
+    coeffs.block(QAN_SHAPE, QAN_ASYMMETRIC)(0, 0) = -1.0f;
+    head_.applyCoeffs(QAN_SHAPE, coeffs);
+    for (int v = 0; v < head_.vertexCount(); ++v) {
+        const QanVec3f& base = head_.basePositions()[size_t(v)];
+        const auto sym = testmodel::geometryDisplacement(0, 1, v);
+        const auto asym = testmodel::geometryDisplacement(1, 0, v);
+        for (int k = 0; k < 3; ++k)
+            EXPECT_NEAR(head_.renderVertices()[size_t(v)].position[size_t(k)], base[size_t(k)] + 2.0f * sym[size_t(k)] - asym[size_t(k)], 1e-6f);
+    }
+    // The extra vertices of the target morph move with the morphs too.
+    EXPECT_NEAR(head_.extraVertices()[0][1], -0.2f + 2.0f * testmodel::geometryDisplacement(0, 1, 15)[1], 1e-6f);
+}
+
+TEST_F(SurfSamTest, GeometryMorphsMustFitThePart)
+{
+    EgmContent longer;
+    longer.basisId = 5;
+    longer.vertexCount = 20;
+    longer.symmetric = {{1.0f, std::vector<std::array<int16_t, 3>>(20, {1, 2, 3})}};
+    ASSERT_TRUE(writeEgmFile("longer.egm", longer));
+    EgmContent shorter = longer;
+    shorter.vertexCount = 16;
+    shorter.symmetric[0].deltas.resize(16);
+    ASSERT_TRUE(writeEgmFile("shorter.egm", shorter));
+
+    InternalErrorRecorder recorder;
+    EXPECT_FALSE(head_.loadGeometryMorphs("longer.egm", false));
+    std::string detail;
+    EXPECT_EQ(lastErrorGet(detail), LE_INCOMPATIBLE_MODEL);
+    EXPECT_EQ(detail, "longer.egm");
+    EXPECT_TRUE(recorder.saw(internal_error_ids::surfSamEgmVertexCount));
+    EXPECT_EQ(head_.morphCount(QAN_GEOMETRY_MORPHS, QAN_SYMMETRIC), 0);
+    lastErrorClear();
+    EXPECT_TRUE(head_.loadGeometryMorphs("longer.egm", true));
+    EXPECT_EQ(head_.morphCount(QAN_GEOMETRY_MORPHS, QAN_SYMMETRIC), 1);
+    EXPECT_FALSE(head_.loadGeometryMorphs("shorter.egm", true));
+}
+
+TEST_F(SurfSamTest, TextureSynthesisFromMeanAndMorphs)
+{
+    EXPECT_FALSE(head_.loadTextureMorphs("sam/head.egt")); // no texture yet: refused quietly
+    std::string detail;
+    EXPECT_EQ(lastErrorGet(detail), LE_NONE);
+    ASSERT_TRUE(head_.loadTexture("sam/head.bmp"));
+    ASSERT_TRUE(head_.loadTextureMorphs("sam/head.egt"));
+    EXPECT_EQ(head_.textureBasisId(), testmodel::kTextureBasisId);
+
+    QanCoeffSet coeffs = zeroCoeffs();
+    head_.applyCoeffs(QAN_TEXTURE, coeffs);
+    EXPECT_FALSE(head_.textureDirty());
+    // Texture pixel (0, 0) is (100, 60, 128); at the corner the enlargement takes plane value (0, 0).
+    EXPECT_EQ(head_.texture().pixel(0, 0), (QimRgba8{gammaOf(100, 2.2f), gammaOf(60, 2.2f), gammaOf(128, 2.2f), 255}));
+
+    coeffs.block(QAN_TEXTURE, QAN_SYMMETRIC)(0, 0) = 4.0f;
+    head_.applyCoeffs(QAN_TEXTURE, coeffs);
+    // Morph 0 of red holds (0 + 0 + 0) % 9 - 4 = -4 at (0, 0), scale 0.5: 100 + 4 x 0.5 x -4.
+    EXPECT_EQ(head_.texture().pixel(0, 0).r, gammaOf(92.0f, 2.2f));
+
+    // The same gamma twice rebuilds nothing; a new one re-synthesises without a coefficient change.
+    head_.setTextureGamma(2.2f);
+    EXPECT_FALSE(head_.textureDirty());
+    head_.setTextureGamma(1.3f);
+    EXPECT_TRUE(head_.textureDirty());
+    head_.applyCoeffs(QAN_TEXTURE, coeffs);
+    EXPECT_EQ(head_.texture().pixel(0, 0).r, gammaOf(92.0f, 1.3f));
+}
+
+TEST_F(SurfSamTest, TextureMorphPlanesMustDivideTheTexture)
+{
+    ASSERT_TRUE(head_.loadTexture("sam/head.bmp"));
+    EgtContent egt;
+    egt.rows = 3;
+    egt.cols = 3;
+    egt.symmetric = {{1.0f, {std::vector<int8_t>(9, 1), std::vector<int8_t>(9, 1), std::vector<int8_t>(9, 1)}}};
+    ASSERT_TRUE(writeEgtFile("three.egt", egt));
+    EXPECT_FALSE(head_.loadTextureMorphs("three.egt"));
+    std::string detail;
+    EXPECT_EQ(lastErrorGet(detail), LE_INCOMPATIBLE_MODEL);
+    EXPECT_EQ(detail, "three.egtMean texture dimensions are not an integer multiple of EGT dimensions");
+}
+
+TEST_F(SurfSamTest, CustomTexturesMustHavePowerOfTwoSides)
+{
+    ASSERT_TRUE(head_.loadTexture("sam/head.bmp"));
+    ASSERT_TRUE(head_.loadTextureMorphs("sam/head.egt"));
+    head_.applyCoeffs(QAN_TEXTURE, zeroCoeffs());
+    const QimRgba8 synthesised = head_.texture().pixel(1, 1);
+
+    QimRgbaImage odd(6, 8, 10.0);
+    ASSERT_TRUE(qimSaveBmp("odd.bmp", odd));
+    EXPECT_FALSE(head_.setCustomTexture("odd.bmp"));
+    std::string detail;
+    EXPECT_EQ(lastErrorGet(detail), LE_NOT_POWER_OF_2);
+    EXPECT_EQ(detail, "odd.bmp");
+    EXPECT_EQ(head_.texture().pixel(1, 1), synthesised);
+    lastErrorClear();
+
+    QimRgbaImage custom(16, 16, 10.0);
+    ASSERT_TRUE(qimSaveBmp("custom.bmp", custom));
+    ASSERT_TRUE(head_.setCustomTexture("custom.bmp"));
+    EXPECT_EQ(head_.customTextureName(), "custom.bmp");
+    EXPECT_EQ(head_.texture().width(), 16);
+    head_.clearCustomTexture();
+    EXPECT_EQ(head_.texture().pixel(1, 1), synthesised);
+}
+
+TEST_F(SurfSamTest, VertexDragIsAProjectionOntoEachMorph)
+{
+    QanBlock untouched = qanZeroColumn(2);
+    head_.moveVertexCoeffs(QAN_SYMMETRIC, 3, 1, 0, 0, untouched);
+    EXPECT_EQ(untouched, qanZeroColumn(2)); // no morphs yet
+    ASSERT_TRUE(head_.loadGeometryMorphs("sam/head.egm", false));
+    QanBlock change;
+    head_.moveVertexCoeffs(QAN_SYMMETRIC, 3, 1.0f, 0.0f, 0.0f, change);
+    ASSERT_EQ(change.rows(), uint32_t(sizes_.gs));
+    // Morph 0 moves along x only: delta = N / |d|^2 x 0.008 x d[3].x.
+    float squaredNorm = 0.0f;
+    for (int v = 0; v < 17; ++v)
+        squaredNorm += std::pow(testmodel::geometryDisplacement(0, 0, v)[0], 2.0f);
+    EXPECT_NEAR(change(0, 0), 15.0f / squaredNorm * 0.008f * testmodel::geometryDisplacement(0, 0, 3)[0], 1e-3f);
+    EXPECT_EQ(change(1, 0), 0.0f); // morph 1 moves along y
+}
+
+} // namespace
