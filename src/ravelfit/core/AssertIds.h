@@ -102,6 +102,7 @@ inline constexpr MvCheckId qimNormToPixelWidth{"LibMv3Main/qimCoord", 38};
 inline constexpr MvCheckId qimNormToPixelHeight{"LibMv3Main/qimCoord", 39};
 inline constexpr MvCheckId qimPixelToNormWidth{"LibMv3Main/qimCoord", 59};
 inline constexpr MvCheckId qimPixelToNormHeight{"LibMv3Main/qimCoord", 60};
+inline constexpr MvCheckId qimPointToNormIndex{"LibMv3Main/qimCoord", 75};
 
 // Last-error store and binary files built in from the program.
 inline constexpr MvCheckId lastErrorDetailTooLong{"lastError", 65};
@@ -109,5 +110,18 @@ inline constexpr MvCheckId binaryFileSignatureLength{"binaryFile", 25};
 inline constexpr MvCheckId binaryFileSetSignatureLength{"binaryFile", 34};
 inline constexpr MvCheckId binaryFileSetSignatureWhileOpen{"binaryFile", 35};
 inline constexpr MvCheckId binaryFileAtEndNotOpen{"binaryFile", 230};
+
+// Dependency graph: its link structure, building and update.
+inline constexpr MvCheckId linkGraphNoSinks{"MvLinkGraph", 133};
+inline constexpr MvCheckId linkGraphSinkRange{"MvLinkGraph", 140};
+inline constexpr MvCheckId linkGraphSourceRange{"MvLinkGraph", 148};
+inline constexpr MvCheckId linkGraphAddSourceNode{"MvLinkGraph", 161};
+inline constexpr MvCheckId linkGraphAddSourceLink{"MvLinkGraph", 162};
+inline constexpr MvCheckId linkGraphProducerNode{"MvLinkGraph", 173};
+inline constexpr MvCheckId depGraphNullCancelFunc{"MvDepGraph", 105};
+inline constexpr MvCheckId depGraphDirtySource{"MvDepGraph", 128};
+inline constexpr MvCheckId depGraphInputProduced{"MvDepGraph", 138};
+inline constexpr MvCheckId depGraphNullOperation{"MvDepGraph", 140};
+inline constexpr MvCheckId depGraphSecondWaiter{"MvDepGraph", 222};
 
 } // namespace mvid

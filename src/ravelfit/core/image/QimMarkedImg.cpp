@@ -1,5 +1,7 @@
 #include "ravelfit/core/image/QimMarkedImg.h"
 
+#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/image/QimCoord.h"
 #include "ravelfit/core/image/QimResample.h"
 
 MvVec2f MvAffinePostC::applyLinear(const MvVec2f& v) const
@@ -21,6 +23,12 @@ MvAffinePostC MvAffinePostC::after(const MvAffinePostC& first) const
             composed.linear(r, c) = linear(r, 0) * first.linear(0, c) + linear(r, 1) * first.linear(1, c);
     composed.offset = apply(first.offset);
     return composed;
+}
+
+MvVec2f qimPixelToNorm(const QimMarkedImgC& img, std::size_t i)
+{
+    mvCheckInternal(i < img.points.size(), mvid::qimPointToNormIndex);
+    return qimPixelToNorm(img.image, img.points[i][0], img.points[i][1]);
 }
 
 QimMarkedImgC qimMakeWorkImage(const QimMarkedImgC& in, const MvVec2f& lo, const MvVec2f& hi)

@@ -4,6 +4,7 @@
 #include "ravelfit/core/image/QimImg.h"
 #include "ravelfit/core/image/QimRgba.h"
 
+#include <cstddef>
 #include <vector>
 
 // A 2D affine map p -> linear * p + offset (linear row-major: m00, m01, m10, m11).
@@ -26,6 +27,9 @@ struct QimMarkedImgC {
     std::vector<MvVec2f> directions;
     std::vector<MvAffinePostC> maps;
 };
+
+// Point i of img.points in normalised coordinates of img.image; i must index a point.
+MvVec2f qimPixelToNorm(const QimMarkedImgC& img, std::size_t i);
 
 // Side of the square work raster cut out of each marked photograph.
 inline constexpr unsigned qimWorkImageSide = 512;

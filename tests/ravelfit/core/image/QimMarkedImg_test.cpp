@@ -49,6 +49,20 @@ TEST(QimMakeWorkImage, MapsTheRegionAndItsGeometryOntoTheRaster)
     EXPECT_FLOAT_EQ(viaMap[1], (shifted[1] - lo[1]) * 32.0f - 0.5f);
 }
 
+TEST(QimMarkedImgC, PointsConvertToNormalisedCoordinates)
+{
+    QimMarkedImgC img;
+    img.image = ImageB(4, 2);
+    img.points = {MvVec2f(-0.5f, -0.5f), MvVec2f(1.5f, 0.5f)};
+    const MvVec2f corner = qimPixelToNorm(img, 0);
+    const MvVec2f centre = qimPixelToNorm(img, 1);
+    EXPECT_FLOAT_EQ(corner[0], -1.0f);
+    EXPECT_FLOAT_EQ(corner[1], 1.0f);
+    EXPECT_FLOAT_EQ(centre[0], 0.0f);
+    EXPECT_FLOAT_EQ(centre[1], 0.0f);
+    expectInternalError([&] { qimPixelToNorm(img, 2); }, mvid::qimPointToNormIndex);
+}
+
 TEST(QimMakeWorkImage, RefusesAnEmptyRegion)
 {
     QimMarkedImgC in;
