@@ -208,7 +208,7 @@ MeshPart Builder::buildEyeCap(const std::vector<EyeAngles>& rim, bool leftEye) c
             onRim ? 0.0 : kCorneaBulge * std::pow(std::max(0.0, 1.0 - spread / kCorneaRadius), 2.0);
         const Vec3 onBall = eyeballPoint(a, leftEye);
         const Vec3 centre = leftEye ? anatomy::leftEyeCentre : mirrored(anatomy::leftEyeCentre);
-        const Vec3 p = centre + normalized(onBall - centre) * (anatomy::eyeballRadius + bulge);
+        const Vec3 p = onRim ? onBall : centre + normalized(onBall - centre) * (anatomy::eyeballRadius + bulge);
         cap.positions.push_back(p);
         // The eye texture: the pupil in the middle, one eyeball radius to the border.
         const double du = (p.x - centre.x) / anatomy::eyeballRadius;

@@ -1,0 +1,113 @@
+#include "SharedModel.h"
+
+#include "plastiq/face/CtlFile.h"
+#include "plastiq/util/QutRandom.h"
+
+#include <gtest/gtest.h>
+
+using namespace modelgen;
+
+namespace {
+
+constexpr int kAge = 0, kGender = 1, kShape = 0, kTexture = 1;
+
+// The generated controls as the program reads them.
+class FaceControlsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(modelfiles::writeCtlFile("controls.ctl", sharedModel().controls));
+        QanNamedControlLists lists;
+        ASSERT_TRUE(qanReadCtlFile("controls.ctl", geometryId_, textureId_, sizes_, lists, controls_));
+        for (int k = 0; k < 4; ++k) named_[k] = lists[k];
+    }
+
+    // A face at the mean of a group, asymmetric blocks zero.
+    static QanCoeffSet groupMean(int g)
+    {
+        const modelfiles::CtlGroupStats& s = sharedModel().controls.groups[g];
+        QanCoeffSet c;
+        const std::vector<float>* means[4] = {&s.meanShape, nullptr, &s.meanTexture, nullptr};
+        for (int b = 0; b < 4; ++b) {
+            c.block(b).resize(static_cast<uint32_t>(sizes_[b]), 1);
+            if (means[b])
+                for (int r = 0; r < sizes_[b]; ++r) c.block(b)(r, 0) = (*means[b])[r];
+        }
+        return c;
+    }
+
+    static inline int32_t geometryId_ = 0, textureId_ = 0, sizes_[4] = {};
+    static inline QanControlsC controls_;
+    static inline std::vector<QanNamedControl> named_[4];
+};
+
+} // namespace
+
+TEST_F(FaceControlsTest, BlockSizesIdsAndNamedSlidersAreThoseOfTheFittingLibrary)
+{
+    EXPECT_TRUE(controls_.loaded());
+    EXPECT_TRUE(controls_.hasGenderDistributions());
+    EXPECT_EQ(geometryId_, kBasisIds.geometry);
+    EXPECT_EQ(textureId_, kBasisIds.texture);
+    EXPECT_EQ(sizes_[0], 50);
+    EXPECT_EQ(sizes_[1], 30);
+    EXPECT_EQ(sizes_[2], 50);
+    EXPECT_EQ(sizes_[3], 0);
+    EXPECT_GE(named_[0].size(), 20u);
+    EXPECT_GE(named_[1].size(), 8u);
+    EXPECT_GE(named_[2].size(), 8u);
+    EXPECT_TRUE(named_[3].empty());
+    // A slider reads its value exactly only for a unit direction.
+    for (int list = 0; list < 3; ++list)
+        for (const QanNamedControl& c : named_[list]) EXPECT_FLOAT_EQ(qanSumOfSquares(c.direction), 1.0f) << c.name;
+}
+
+TEST_F(FaceControlsTest, GroupMeansReadMiddleAgeNeutralGenderAndTheirOwnRaceMorphs)
+{
+    for (int g = 0; g < 5; ++g) {
+        const QanCoeffSet mean = groupMean(g);
+        for (int channel : {kShape, kTexture}) {
+            EXPECT_NEAR(controls_.linearValue(g, kAge, channel, mean), 40.0f, 1e-3) << "group " << g;
+            EXPECT_NEAR(controls_.linearValue(g, kGender, channel, mean), 0.0f, 1e-4) << "group " << g;
+        }
+        for (int t = 0; t < 5; ++t) {
+            if (t == g) continue;
+            EXPECT_NEAR(controls_.raceMorphValue(g, t, mean), -1.0f, 1e-4) << g << " -> " << t;
+            EXPECT_NEAR(controls_.raceMorphValue(g, t, groupMean(t)), 1.0f, 1e-4) << g << " -> " << t;
+        }
+    }
+}
+
+TEST_F(FaceControlsTest, AgeAndGenderCanBeSetIndependently)
+{
+    QanCoeffSet face = groupMean(2);
+    controls_.setAgeGender(2, kShape, {62.0f, -2.5f}, face);
+    EXPECT_NEAR(controls_.linearValue(2, kAge, kShape, face), 62.0f, 1e-2);
+    EXPECT_NEAR(controls_.linearValue(2, kGender, kShape, face), -2.5f, 1e-3);
+}
+
+TEST_F(FaceControlsTest, RandomFacesAreTypicalAndGenderedFacesHaveTheirGender)
+{
+    qutRandSeed(5);
+    SCOPED_TRACE("random faces from seed 5");
+    for (int g = 0; g < 5; ++g) {
+        double caricature = 0.0;
+        constexpr int kFaces = 120;
+        for (int i = 0; i < kFaces; ++i) {
+            QanCoeffSet face;
+            controls_.randomFace(g, 2, face);
+            caricature += controls_.caricature(g, kShape, 0, face);
+        }
+        EXPECT_NEAR(caricature / kFaces, 1.0, 0.2) << "group " << g;
+    }
+    double men = 0.0, women = 0.0;
+    for (int i = 0; i < 100; ++i) {
+        QanCoeffSet face;
+        controls_.randomGendered(0, face);
+        men += controls_.linearValue(0, kGender, kShape, face);
+        controls_.randomGendered(1, face);
+        women += controls_.linearValue(0, kGender, kShape, face);
+    }
+    EXPECT_LT(men / 100.0, -1.0);
+    EXPECT_GT(women / 100.0, 1.0);
+}

@@ -1,0 +1,108 @@
+#include "Previews.h"
+
+#include "PngWriter.h"
+#include "PreviewRenderer.h"
+#include "Random.h"
+
+namespace modelgen {
+
+namespace {
+
+constexpr uint32_t kPreviewSeed = 77;
+
+struct Face {
+    std::vector<Vec3> positions; // master order
+    ColourImage skin;
+    ColourImage eyeRight;
+    ColourImage eyeLeft;
+};
+
+ColourImage withModes(ColourImage image, const std::vector<TextureMode>& modes, const std::vector<double>& c, bool eye)
+{
+    for (size_t k = 0; k < modes.size(); ++k) {
+        if (c[k] == 0.0) continue;
+        const ColourImage& delta = eye ? modes[k].eye : modes[k].skin;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const Rgb d = delta.sample((x + 0.5) / image.width, 1.0 - (y + 0.5) / image.height);
+                for (int ch = 0; ch < 3; ++ch) image.at(x, y)[ch] += static_cast<float>(c[k] * d[ch]);
+            }
+    }
+    return image;
+}
+
+ColourImage mirroredColumns(const ColourImage& image)
+{
+    ColourImage out = image;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) out.at(x, y) = image.at(image.width - 1 - x, y);
+    return out;
+}
+
+// A random face of a group: mean + joint colouring x z over the symmetric blocks, small asymmetry.
+Face randomFace(const FaceModel& model, int group, Random& random, const ColourImage& skin, const ColourImage& eye)
+{
+    const modelfiles::CtlGroupStats& s = model.controls.groups[group];
+    const size_t gs = s.meanShape.size(), n = gs + s.meanTexture.size();
+    std::vector<double> z(n), shape(gs), texture(n - gs), asymmetric(model.shape.asymmetric.size());
+    for (double& v : z) v = random.normal();
+    for (size_t r = 0; r < n; ++r) {
+        double v = r < gs ? s.meanShape[r] : s.meanTexture[r - gs];
+        for (size_t c = 0; c < n; ++c) v += s.joint[r * n + c] * z[c];
+        (r < gs ? shape[r] : texture[r - gs]) = v;
+    }
+    for (double& v : asymmetric) v = 0.5 * random.normal();
+    const ColourImage eyes = withModes(eye, model.texture, texture, true);
+    return {synthesizeShape(model, shape, asymmetric), withModes(skin, model.texture, texture, false), eyes,
+            mirroredColumns(eyes)};
+}
+
+ColourImage render(const FaceModel& model, const Face& face, const PreviewView& view)
+{
+    const HeadMesh& mesh = model.mesh;
+    const size_t skinCount = mesh.skin.positions.size(), eyeCount = mesh.eyeRight.positions.size();
+    const std::vector<Vec3> skin(face.positions.begin(), face.positions.begin() + skinCount);
+    const std::vector<Vec3> right(face.positions.begin() + skinCount, face.positions.begin() + skinCount + eyeCount);
+    const std::vector<Vec3> left(face.positions.begin() + skinCount + eyeCount, face.positions.end());
+    return renderPreview({{&skin, &mesh.skin, &face.skin}, {&right, &mesh.eyeRight, &face.eyeRight},
+                          {&left, &mesh.eyeLeft, &face.eyeLeft}},
+                         view);
+}
+
+ColourImage sheet(const std::vector<ColourImage>& pictures, int columns)
+{
+    const int w = pictures[0].width, h = pictures[0].height;
+    const int rows = (static_cast<int>(pictures.size()) + columns - 1) / columns;
+    ColourImage out(w * columns, h * rows);
+    for (size_t i = 0; i < pictures.size(); ++i)
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                out.at(static_cast<int>(i % columns) * w + x, static_cast<int>(i / columns) * h + y) = pictures[i].at(x, y);
+    return out;
+}
+
+bool writeSheet(const std::string& path, const ColourImage& image)
+{
+    return writePng(path, image.width, image.height, toBytes(image));
+}
+
+} // namespace
+
+bool writePreviews(const std::string& folder, const FaceModel& model)
+{
+    const ColourImage skin = paintSkinTexture(model.surface256);
+    const ColourImage eye = paintEyeTexture(64);
+    const Face mean{model.positions, skin, eye, mirroredColumns(eye)};
+    std::vector<ColourImage> views;
+    for (double yaw : {0.0, 35.0, 90.0}) views.push_back(render(model, mean, {360, 440, yaw, 0.0}));
+    Random random(kPreviewSeed);
+    std::vector<ColourImage> faces;
+    for (int group = 0; group < modelfiles::kCtlGroupCount; ++group)
+        for (int i = 0; i < 2; ++i) {
+            const Face f = randomFace(model, group, random, skin, eye);
+            faces.push_back(render(model, f, {240, 300, i == 0 ? 0.0 : 30.0, 0.0}));
+        }
+    return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/faces.png", sheet(faces, 5));
+}
+
+} // namespace modelgen
