@@ -5,6 +5,7 @@
 #include "common/TriFile.h"
 #include "modelgen/Landmarks.h"
 #include "modelgen/ProgramFolder.h"
+#include "plastiq/face/CompSam.h"
 #include "plastiq/face/CtlFile.h"
 #include "plastiq/face/KeywordFile.h"
 #include "plastiq/face/MvFile.h"
@@ -170,4 +171,24 @@ TEST_F(ProgramFolderTest, ControlsDetailTexturesAndExamplesLoad)
         ++examples;
     }
     EXPECT_GE(examples, 3);
+}
+
+// The rims of the eye parts stay on the skin's lid margins whatever the face: both parts move their
+// coincident vertices by the same morphs.
+TEST_F(ProgramFolderTest, TheProgramLoadsTheSetAndKeepsTheEyesOnTheLidsOfAnyFace)
+{
+    const HeadMesh& mesh = sharedModel().mesh;
+    QanCompSamC face;
+    ASSERT_TRUE(face.loadControls(at("qd.ctl")));
+    for (const char* part : {"skin_hi", "eyeL_hi", "eyeR_hi"})
+        ASSERT_TRUE(face.addPartFromBase(at(std::string("csamDefault/") + part))) << part;
+    EXPECT_EQ(face.geometryBasisId(), kBasisIds.geometry);
+    ASSERT_TRUE(face.loadFace(at("Examples/Example 1.mv")));
+    const auto& skin = face.part("skin_hi")->renderVertices();
+    for (const auto& [eye, rim] : {std::pair{"eyeL_hi", &mesh.rimLeft}, std::pair{"eyeR_hi", &mesh.rimRight}}) {
+        const auto& eyeVertices = face.part(eye)->renderVertices();
+        for (size_t k = 0; k < rim->size(); ++k)
+            for (int c = 0; c < 3; ++c)
+                ASSERT_NEAR(eyeVertices[k].position[c], skin[(*rim)[k]].position[c], 1e-3) << eye << " rim " << k;
+    }
 }
