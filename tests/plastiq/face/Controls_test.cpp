@@ -98,10 +98,14 @@ TEST_F(ControlsTest, FacesWithoutDeviationAreLeftAlone)
 {
     // At the group mean (plus age and gender) the caricature is 0 and cannot be scaled.
     QanCoeffSet face = someFace(loaded_.sizes);
-    face.block(QAN_SHAPE, QAN_SYMMETRIC) = qanZeroColumn(6);
+    QanBlock& shape = face.block(QAN_SHAPE, QAN_SYMMETRIC);
+    const std::vector<float> mean = testmodel::controlContent({}).groups[0].meanShape;
+    for (uint32_t i = 0; i < shape.rows(); ++i)
+        shape(i, 0) = mean[i];
+    const QanBlock atMean = shape;
     controls_.setCaricature(0, QAN_SHAPE, QAN_CARICATURE, 0.0f, face);
     EXPECT_EQ(controls_.caricature(0, QAN_SHAPE, QAN_CARICATURE, face), 0.0f);
-    EXPECT_EQ(face.block(QAN_SHAPE, QAN_SYMMETRIC), qanZeroColumn(6));
+    EXPECT_EQ(face.block(QAN_SHAPE, QAN_SYMMETRIC), atMean);
     face.block(QAN_SHAPE, QAN_ASYMMETRIC) = qanZeroColumn(3);
     controls_.setCaricature(0, QAN_SHAPE, QAN_ASYMMETRY, 3.0f, face);
     EXPECT_EQ(face.block(QAN_SHAPE, QAN_ASYMMETRIC), qanZeroColumn(3));

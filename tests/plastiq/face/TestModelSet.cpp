@@ -78,8 +78,10 @@ CtlContent controlContent(const Sizes& sizes, bool wideNames, bool genders)
             ctl.race[g][t] = {ramp(sizes.gs, 0.1f * float(g + 1), 0.01f * float(t)),
                               ramp(sizes.ts, 0.2f, -0.01f * float(t)), 0.5f};
         CtlGroupStats& stats = ctl.groups[g];
-        stats.meanShape = ramp(sizes.gs, 0.0f, 0.05f * float(g));
-        stats.meanTexture = ramp(sizes.ts, 0.01f * float(g), 0.0f);
+        // Means off the span of the age and gender directions, so that a face built from zeros
+        // has a well-defined caricature level.
+        stats.meanShape = ramp(sizes.gs, 0.2f + 0.05f * float(g), -0.07f);
+        stats.meanTexture = ramp(sizes.ts, 0.1f + 0.01f * float(g), 0.03f);
         stats.joint = scaledIdentity(sizes.gs + sizes.ts, 1.0f);
         stats.whitenShape = scaledIdentity(sizes.gs, 1.0f);
         stats.whitenTexture = scaledIdentity(sizes.ts, 1.0f);

@@ -1,0 +1,471 @@
+#include "plastiq/face/CompSam.h"
+
+#include "InternalErrorRecorder.h"
+#include "TestModelSet.h"
+#include "common/LastError.h"
+#include "modelfiles/EgmWriter.h"
+#include "modelfiles/TriWriter.h"
+#include "plastiq/face/FaceLog.h"
+#include "plastiq/face/MvFile.h"
+#include "plastiq/image/QimBmpFile.h"
+#include "plastiq/image/QimJpegFile.h"
+#include "plastiq/util/QutRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <direct.h>
+
+using namespace modelfiles;
+
+namespace {
+
+constexpr unsigned kSeed = 77; // shown by every failure of a test that draws random numbers
+
+// Records what the model asks of the drawing side.
+class RecordingPart : public QanSurfMixC {
+public:
+    explicit RecordingPart(std::vector<std::string>& calls) : calls_(calls) {}
+    void render(bool, bool, bool, bool, bool sphereLit) override
+    {
+        calls_.push_back("render " + std::to_string(vertexCount()) + (sphereLit ? " lit" : ""));
+    }
+    void buildSpecularMap(float low, float high, float shininess, const std::vector<QanLight>&) override
+    {
+        calls_.push_back("specular " + std::to_string(low) + " " + std::to_string(high) + " " + std::to_string(shininess));
+    }
+
+private:
+    std::vector<std::string>& calls_;
+};
+
+class RecordingGraphics : public QanFaceGraphics {
+public:
+    std::unique_ptr<QanSurfMixC> makePart() override { return std::make_unique<RecordingPart>(calls); }
+    void setFrontFaceClockwise(bool clockwise) override { calls.push_back(clockwise ? "clockwise" : "counter"); }
+    std::vector<std::string> calls;
+};
+
+class CompSamTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        lastErrorClear();
+        qutRandSeed(kSeed);
+        qanSetFaceLogSink([](const std::string&) {});
+        _mkdir(folder_.c_str());
+        controlPath_ = testmodel::writeModelSet(folder_, sizes_);
+    }
+    void TearDown() override
+    {
+        qanSetFaceLogSink(nullptr);
+        lastErrorClear();
+    }
+
+    void loadModel(QanCompSamC& model)
+    {
+        ASSERT_TRUE(model.loadControls(controlPath_));
+        ASSERT_TRUE(model.addPartFromBase(folder_ + "/head"));
+        ASSERT_TRUE(model.addPartFromBase(folder_ + "/ear"));
+        model.setCoeffs(model.coeffs());
+    }
+
+    std::string folder_ = "model";
+    testmodel::Sizes sizes_;
+    std::string controlPath_;
+};
+
+class TweenModelTest : public CompSamTest {
+protected:
+    TweenModelTest()
+    {
+        folder_ = "tweenmodel";
+        sizes_.ta = 0;
+    }
+};
+
+TEST_F(CompSamTest, ModelSetLoadsWithItsPartsAndIds)
+{
+    QanCompSamC model;
+    loadModel(model);
+    std::vector<std::string> names;
+    model.listPartNames(names);
+    EXPECT_EQ(names, (std::vector<std::string>{"ear", "head"}));
+    EXPECT_EQ(model.polygonCount(), 8 + 4 + 2 + 1);
+    EXPECT_EQ(model.vertexCount(), 15 + 6);
+    EXPECT_EQ(model.geometryBasisId(), testmodel::kGeometryBasisId);
+    EXPECT_EQ(model.textureBasisId(), testmodel::kTextureBasisId);
+    EXPECT_TRUE(model.partHasTexCoords("head"));
+    EXPECT_FALSE(model.partHasTexCoords("ear"));
+    EXPECT_TRUE(model.part("head")->texture().allocated());
+    // Adding a part of a name already used changes nothing.
+    EXPECT_TRUE(model.addPart({folder_ + "/other/head.tri", "", "", "", "", ""}));
+    EXPECT_EQ(model.vertexCount(), 21);
+    // The controls start the face at age 30 and gender 1.
+    EXPECT_NEAR(model.controls().linearValue(0, QAN_AGE, QAN_SHAPE, model.coeffs()), 30.0f, 1e-3f);
+
+    QanVec3f min, max;
+    model.boundingBox(min, max);
+    EXPECT_LT(max[0], 1.6f);
+    EXPECT_GT(max[0], 1.4f);
+    QanCompSamC empty;
+    empty.boundingBox(min, max);
+    EXPECT_EQ(min, (QanVec3f{0, 0, 0}));
+    EXPECT_EQ(max, (QanVec3f{1, 1, 1}));
+}
+
+TEST_F(CompSamTest, PartsOfAnotherModelSetAreRefused)
+{
+    QanCompSamC model;
+    loadModel(model);
+    TriContent tri;
+    tri.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    tri.triangles = {{0, 1, 2}};
+    ASSERT_TRUE(writeTriFile("stranger.tri", tri));
+    EgmContent egm;
+    egm.basisId = 99;
+    egm.vertexCount = 3;
+    egm.symmetric = {{1.0f, {{1, 1, 1}, {1, 1, 1}, {1, 1, 1}}}};
+    ASSERT_TRUE(writeEgmFile("stranger.egm", egm));
+    EXPECT_FALSE(model.addPartFromBase("stranger"));
+    std::string detail;
+    EXPECT_EQ(lastErrorGet(detail), LE_INCOMPATIBLE_MODEL);
+    EXPECT_EQ(detail, "stranger.egm");
+    EXPECT_EQ(model.part("stranger"), nullptr);
+    EXPECT_FALSE(model.addPartFromBase("nothing-here"));
+}
+
+TEST_F(CompSamTest, CoefficientSetsMustMatchTheModel)
+{
+    QanCompSamC model;
+    loadModel(model);
+    const QanCoeffSet before = model.coeffs();
+    QanCoeffSet wrong = before;
+    wrong.block(QAN_TEXTURE, QAN_ASYMMETRIC) = qanZeroColumn(7);
+    EXPECT_FALSE(model.setCoeffs(wrong));
+    std::string detail;
+    EXPECT_EQ(lastErrorGet(detail), LE_INCOMPATIBLE_MODEL);
+    EXPECT_EQ(detail, "");
+    EXPECT_EQ(model.coeffs(), before);
+    lastErrorClear();
+
+    QanCoeffSet moved = before;
+    moved.block(QAN_SHAPE, QAN_SYMMETRIC)(2, 0) += 3.0f;
+    ASSERT_TRUE(model.setCoeffs(moved));
+    const QanSurfMixC& head = *model.part("head");
+    const float expected = head.basePositions()[4][2];
+    float zMove = 0.0f;
+    for (int j = 0; j < sizes_.gs; ++j)
+        zMove += moved.block(0, 0)(uint32_t(j), 0) * testmodel::geometryDisplacement(0, j, 4)[2];
+    for (int j = 0; j < sizes_.ga; ++j)
+        zMove += moved.block(0, 1)(uint32_t(j), 0) * testmodel::geometryDisplacement(1, j, 4)[2];
+    EXPECT_NEAR(head.renderVertices()[4].position[2], expected + zMove, 1e-5f);
+}
+
+TEST_F(CompSamTest, SeamsLinkCoincidingVerticesAndWeldTheirNormals)
+{
+    QanCompSamC model;
+    loadModel(model);
+    // The ear, added later, links its left column to the head's right column (vertices 4, 9, 14).
+    const auto& links = model.seamLinks();
+    ASSERT_EQ(links.count("ear"), 1u);
+    EXPECT_EQ(links.count("head"), 0u);
+    const auto& earLinks = links.at("ear");
+    ASSERT_EQ(earLinks.size(), 3u);
+    EXPECT_EQ(earLinks.at(0).front().part, "head");
+    EXPECT_EQ(earLinks.at(0).front().vertex, 4);
+    EXPECT_EQ(earLinks.at(2).front().vertex, 9);
+
+    QanCoeffSet bent = model.coeffs();
+    bent.block(QAN_SHAPE, QAN_SYMMETRIC)(2, 0) += 20.0f;
+    ASSERT_TRUE(model.setCoeffs(bent));
+    const QanSurfMixC& head = *model.part("head");
+    const QanSurfMixC& ear = *model.part("ear");
+    for (const auto& [v, vertexLinks] : earLinks)
+        EXPECT_EQ(ear.renderVertices()[size_t(v)].normal, head.renderVertices()[size_t(vertexLinks.front().vertex)].normal);
+
+    model.removePart("head.tri");
+    EXPECT_TRUE(model.seamLinks().empty());
+    model.weldSeams();
+}
+
+TEST_F(CompSamTest, PartsOfAThousandVerticesGetNoSeamLinks)
+{
+    for (const int columns : {999, 1000}) {
+        TriContent strip;
+        for (int c = 0; c < columns; ++c)
+            strip.vertices.push_back({1.0f + 0.0005f * float(c / 3), float(c % 3) * 0.5f, 0.0f});
+        for (int c = 0; c + 5 < columns; c += 3)
+            for (int r = 0; r < 2; ++r)
+                strip.quads.push_back({c + r, c + 3 + r, c + 4 + r, c + 1 + r});
+        ASSERT_TRUE(writeTriFile("strip.tri", strip));
+        QanCompSamC model;
+        ASSERT_TRUE(model.addPartFromBase(folder_ + "/head"));
+        ASSERT_TRUE(model.addPartFromBase("strip"));
+        EXPECT_EQ(model.seamLinks().count("strip"), columns == 999 ? 1u : 0u) << columns;
+    }
+}
+
+TEST_F(CompSamTest, SlidersMoveAlongTheirDirections)
+{
+    QanCompSamC model;
+    loadModel(model);
+    EXPECT_EQ(model.sliderCount(QAN_TEXTURE, QAN_SYMMETRIC), 2);
+    std::wstring name;
+    model.sliderName(QAN_TEXTURE, QAN_SYMMETRIC, 1, name);
+    EXPECT_EQ(name, L"Tan2");
+    model.setSliderValue(QAN_SHAPE, QAN_SYMMETRIC, 0, 1.75f);
+    EXPECT_FLOAT_EQ(model.sliderValue(QAN_SHAPE, QAN_SYMMETRIC, 0), 1.75f);
+    InternalErrorRecorder recorder;
+    EXPECT_EQ(model.sliderValue(QAN_SHAPE, QAN_SYMMETRIC, 2), 0.0f);
+    EXPECT_EQ(model.sliderCount(2, 0), 0);
+    EXPECT_TRUE(recorder.saw(internal_error_ids::compSamSliderValueIndex));
+    EXPECT_TRUE(recorder.saw(internal_error_ids::compSamSliderCountChannel));
+}
+
+TEST_F(CompSamTest, AttributeControlsReadBackAndSetTheRaceGroup)
+{
+    QanCompSamC model;
+    loadModel(model);
+    model.setLinearControl(2, QAN_AGE, QAN_TEXTURE, 50.0f);
+    EXPECT_NEAR(model.controls().linearValue(2, QAN_AGE, QAN_TEXTURE, model.coeffs()), 50.0f, 1e-3f);
+    model.setRaceMorph(1, 4, 0.75f);
+    EXPECT_NEAR(model.controls().raceMorphValue(1, 4, model.coeffs()), 0.75f, 1e-4f);
+    EXPECT_EQ(model.raceGroup(), kQanNoRaceGroup);
+    model.setCaricature(3, QAN_SHAPE, QAN_CARICATURE, 1.5f);
+    EXPECT_EQ(model.raceGroup(), 3);
+    EXPECT_NEAR(model.controls().caricature(3, QAN_SHAPE, QAN_CARICATURE, model.coeffs()), 1.5f, 1e-4f);
+}
+
+TEST_F(CompSamTest, RandomFacesKeepWhatIsAskedFor)
+{
+    SCOPED_TRACE(::testing::Message() << "random seed " << kSeed);
+    QanCompSamC model;
+    loadModel(model);
+    // In another group than the current one the kept caricature level is 1.
+    model.randomizeFace(2, true, true, true, false);
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_NEAR(model.controls().caricature(2, channel, QAN_CARICATURE, model.coeffs()), 1.0f, 1e-3f);
+    model.setCaricature(2, QAN_SHAPE, QAN_CARICATURE, 0.6f);
+    model.setCaricature(2, QAN_TEXTURE, QAN_CARICATURE, 0.7f);
+    const float age = model.controls().linearValue(2, QAN_AGE, QAN_SHAPE, model.coeffs());
+    model.randomizeFace(2, true, true, true, true);
+    EXPECT_NEAR(model.controls().caricature(2, QAN_SHAPE, QAN_CARICATURE, model.coeffs()), 0.6f, 1e-3f);
+    EXPECT_NEAR(model.controls().caricature(2, QAN_TEXTURE, QAN_CARICATURE, model.coeffs()), 0.7f, 1e-3f);
+    EXPECT_NEAR(model.controls().linearValue(2, QAN_AGE, QAN_SHAPE, model.coeffs()), std::clamp(age, 15.0f, 65.0f), 1e-3f);
+}
+
+TEST_F(TweenModelTest, TweenRestoresTheEndsAndNeedsNoAsymmetricTexture)
+{
+    QanCompSamC model;
+    loadModel(model);
+    const QanCoeffSet a = model.coeffs();
+    model.setCaricature(0, QAN_SHAPE, QAN_CARICATURE, 2.0f);
+    model.setSliderValue(QAN_TEXTURE, QAN_SYMMETRIC, 0, 3.0f);
+    const QanCoeffSet b = model.coeffs();
+    model.tween(a, b, 0.0f, 0.0f, 0.0f);
+    for (int block = 0; block < 3; ++block)
+        for (uint32_t r = 0; r < a.block(block).rows(); ++r)
+            EXPECT_NEAR(model.coeffs().block(block)(r, 0), a.block(block)(r, 0), 1e-4f) << block << "," << r;
+    model.tween(a, b, 1.0f, 1.0f, 1.0f);
+    EXPECT_NEAR(model.coeffs().block(QAN_TEXTURE, QAN_SYMMETRIC)(0, 0), b.block(QAN_TEXTURE, QAN_SYMMETRIC)(0, 0), 1e-4f);
+}
+
+TEST_F(CompSamTest, TweenOnAModelWithAsymmetricTextureLeavesTheFace)
+{
+    QanCompSamC model;
+    loadModel(model);
+    const QanCoeffSet before = model.coeffs();
+    model.tween(before, before, 0.5f, 0.5f, 0.5f);
+    std::string detail;
+    EXPECT_EQ(lastErrorGet(detail), LE_INCOMPATIBLE_MODEL);
+    EXPECT_EQ(model.coeffs(), before);
+}
+
+TEST_F(CompSamTest, DraggingAVertexMovesItTowardsTheDrag)
+{
+    QanCompSamC model;
+    loadModel(model);
+    const float before = model.part("head")->renderVertices()[7].position[1];
+    model.dragVertex("head", 7, 0.0f, 1.0f, 0.0f);
+    EXPECT_GT(model.part("head")->renderVertices()[7].position[1], before);
+    const QanCoeffSet unchanged = model.coeffs();
+    model.dragVertex("head", 15, 0.0f, 1.0f, 0.0f);
+    model.dragVertex("nose", 1, 0.0f, 1.0f, 0.0f);
+    EXPECT_EQ(model.coeffs(), unchanged);
+}
+
+TEST_F(CompSamTest, SavedFacesApplyWholeOrNotAtAll)
+{
+    QanCompSamC model;
+    loadModel(model);
+    model.setSliderValue(QAN_SHAPE, QAN_SYMMETRIC, 0, 1.25f);
+    ASSERT_TRUE(model.saveFace("face.mv"));
+    const QanCoeffSet saved = model.coeffs();
+    model.setSliderValue(QAN_SHAPE, QAN_SYMMETRIC, 0, -2.0f);
+    ASSERT_TRUE(model.loadFace("face.mv"));
+    for (int b = 0; b < 4; ++b)
+        for (uint32_t r = 0; r < saved.block(b).rows(); ++r)
+            EXPECT_NEAR(model.coeffs().block(b)(r, 0), saved.block(b)(r, 0), 0.0005f);
+
+    const QanCoeffSet before = model.coeffs();
+    QanSavedFace mismatched;
+    mismatched.geometryBasisId = model.geometryBasisId();
+    mismatched.textureBasisId = model.textureBasisId();
+    mismatched.coeffs = before;
+    mismatched.coeffs.block(QAN_SHAPE, QAN_SYMMETRIC) = qanZeroColumn(2);
+    mismatched.coeffs.block(QAN_TEXTURE, QAN_SYMMETRIC)(0, 0) = 9.0f;
+    EXPECT_FALSE(model.applySavedFace(mismatched));
+    EXPECT_EQ(model.coeffs(), before);
+
+    QanSavedFace foreign = mismatched;
+    foreign.coeffs = before;
+    foreign.geometryBasisId = 5;
+    EXPECT_FALSE(model.applySavedFace(foreign));
+    EXPECT_EQ(model.coeffs(), before);
+
+    // An empty block stands for zeros of the model's size.
+    QanSavedFace partial = foreign;
+    partial.geometryBasisId = model.geometryBasisId();
+    partial.coeffs.block(QAN_SHAPE, QAN_ASYMMETRIC) = QanBlock();
+    ASSERT_TRUE(model.applySavedFace(partial));
+    EXPECT_EQ(model.coeffs().block(QAN_SHAPE, QAN_ASYMMETRIC), qanZeroColumn(uint32_t(sizes_.ga)));
+}
+
+TEST_F(CompSamTest, FittedDetailComesAndGoes)
+{
+    QimRgbaImage smooth(256, 256, 70.0);
+    ASSERT_TRUE(qimSaveBmp("Smooth.bmp", smooth));
+    QanCompSamC model;
+    loadModel(model);
+    ASSERT_TRUE(model.addDetailTexture("Smooth.bmp"));
+
+    QanSavedFace fitted;
+    fitted.geometryBasisId = model.geometryBasisId();
+    fitted.textureBasisId = model.textureBasisId();
+    fitted.coeffs = model.coeffs();
+    ASSERT_TRUE(qimSaveJpegMem(QimRgbaImage(256, 256, 90.0), fitted.detailJpeg, 90));
+    ASSERT_TRUE(model.applySavedFace(fitted));
+    ASSERT_EQ(model.detailTextureCount(), 3);
+    std::wstring name;
+    model.detailTextureName(2, name);
+    EXPECT_EQ(name, L"Photo Detail");
+    EXPECT_EQ(model.selectedDetailTexture(), 2);
+    EXPECT_EQ(model.fittedDetailJpeg(), fitted.detailJpeg);
+
+    model.clearFittedData();
+    EXPECT_EQ(model.detailTextureCount(), 2);
+    EXPECT_EQ(model.selectedDetailTexture(), 1);
+    EXPECT_TRUE(model.fittedDetailJpeg().empty());
+}
+
+TEST_F(CompSamTest, DetailTexturesMustBeSquareMultiplesOf256)
+{
+    QanCompSamC model;
+    const struct {
+        int width, height;
+        bool accepted;
+        const char* reason;
+    } cases[] = {{512, 512, true, ""},
+                 {768, 768, false, "Detail image size must be greater than or equal to 256 and it must be power of 2."},
+                 {128, 128, false, "Detail image size must be greater than or equal to 256 and it must be power of 2."},
+                 {512, 256, false, "Detail image must be a square image."}};
+    for (const auto& c : cases) {
+        const std::string path = "detail" + std::to_string(c.width) + "x" + std::to_string(c.height) + ".bmp";
+        ASSERT_TRUE(qimSaveBmp(path, QimRgbaImage(c.width, c.height, 64.0)));
+        lastErrorClear();
+        EXPECT_EQ(model.addDetailTexture(path), c.accepted) << path;
+        std::string detail;
+        EXPECT_EQ(lastErrorGet(detail), c.accepted ? LE_NONE : LE_ERROR) << path;
+        EXPECT_EQ(detail, c.reason) << path;
+    }
+    lastErrorClear();
+    EXPECT_FALSE(model.addDetailTexture("missing.bmp"));
+    std::string detail;
+    EXPECT_EQ(lastErrorGet(detail), LE_FILE_NOT_FOUND);
+    EXPECT_EQ(detail, "missing.bmp");
+    EXPECT_EQ(model.detailTextureCount(), 2);
+    std::wstring name;
+    model.detailTextureName(7, name);
+    EXPECT_EQ(name, L"Error");
+}
+
+TEST_F(CompSamTest, DetailAmountScalesTheDeviationFrom64)
+{
+    QanCompSamC model;
+    const QanDetailTexture entry{L"x", QimRgbaImage(2, 2, 100.0)};
+    const struct {
+        float amount;
+        unsigned char value;
+    } cases[] = {{0.0f, 64}, {1.0f, 100}, {2.0f, 136}, {6.0f, 255}};
+    for (const auto& c : cases) {
+        model.setDetailAmount(c.amount);
+        QimRgbaImage out;
+        model.blendDetail(entry, out);
+        EXPECT_EQ(out.pixel(1, 1), (QimRgba8{c.value, c.value, c.value, 100})) << c.amount;
+    }
+}
+
+TEST_F(CompSamTest, MorphTargetsSharedAcrossPartsWithoutRegardToCase)
+{
+    QanCompSamC model;
+    loadModel(model);
+    ASSERT_EQ(model.morphTargetCount(), 2);
+    std::vector<std::wstring> names;
+    std::vector<float> values;
+    model.listMorphTargets(names, values);
+    // The head, added first, named the shared reference.
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"JawOpen", L"Smile"}));
+    model.setMorphTargetValue(1, 0.5f);
+    EXPECT_EQ(model.morphTargetValue(1), 0.5f);
+    float headValue = 0.0f;
+    EXPECT_FALSE(model.part("ear")->morphTargetValue(L"Smile", headValue));
+
+    model.setMorphTargetValues({L"JawOpen", L"smile", L"Frown"}, {1.0f, 0.0f});
+    EXPECT_EQ(model.morphTargetValue(0), 0.0f);
+    model.setMorphTargetValues({L"JawOpen", L"Frown"}, {1.0f, 2.0f});
+    EXPECT_EQ(model.morphTargetValue(0), 1.0f);
+
+    // Only the exact name gives a use back: removing the ear leaves "Smile" with both uses.
+    model.removePart("ear");
+    EXPECT_EQ(model.morphTargetCount(), 2);
+    model.removePart("head");
+    std::wstring left;
+    model.morphTargetName(0, left);
+    EXPECT_EQ(model.morphTargetCount(), 1);
+    EXPECT_EQ(left, L"Smile");
+}
+
+TEST_F(CompSamTest, DrawingGoesThroughTheGraphicsOpaquePartsFirst)
+{
+    RecordingGraphics graphics;
+    QanCompSamC model;
+    model.setGraphics(&graphics);
+    loadModel(model);
+    model.setShadingMode(1);
+    graphics.calls.clear();
+    model.render(false, true, true);
+    EXPECT_EQ(graphics.calls, (std::vector<std::string>{"render 15 lit", "render 6"}));
+    graphics.calls.clear();
+    model.setLights({QanLight{1, 1, 1, 0, 0, 1}}, false, true);
+    EXPECT_EQ(graphics.calls, (std::vector<std::string>{"specular 0.000000 0.000000 0.150000",
+                                                        "specular 0.200000 0.900000 0.300000"}));
+    graphics.calls.clear();
+    model.setWinding(true);
+    EXPECT_EQ(graphics.calls, (std::vector<std::string>{"clockwise"}));
+    EXPECT_TRUE(model.part("head")->windingFlipped());
+}
+
+TEST_F(CompSamTest, RemovingAllPartsTakesNamesWithDots)
+{
+    TriContent tri;
+    tri.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    tri.triangles = {{0, 1, 2}};
+    ASSERT_TRUE(writeTriFile("left.eye.tri", tri));
+    QanCompSamC model;
+    ASSERT_TRUE(model.addPart({"left.eye.tri", "", "", "", "", ""}));
+    ASSERT_NE(model.part("left.eye"), nullptr);
+    model.removeAllParts();
+    EXPECT_EQ(model.polygonCount(), 0);
+}
+
+} // namespace
