@@ -1,30 +1,14 @@
 #include "common/EgmFile.h"
 
 #include "common/ModelFileOpen.h"
+#include "common/ScaledDeltas.h"
 
 namespace {
-
-bool readMorph(QanModelFile& file, uint32_t vertexCount, QanGeometryMorph& morph)
-{
-    float scale = 0.0f;
-    if (!file.read(&scale, 4, 1))
-        return false;
-    morph.resize(vertexCount);
-    // One call per vertex: in a scrambled file each call is its own cipher unit.
-    for (QanVec3f& displacement : morph) {
-        int16_t values[3];
-        if (!file.read(values, 2, 3))
-            return false;
-        for (int k = 0; k < 3; ++k)
-            displacement[k] = float(values[k]) * scale;
-    }
-    return true;
-}
 
 bool readMorphs(QanModelFile& file, uint32_t vertexCount, std::vector<QanGeometryMorph>& morphs)
 {
     for (QanGeometryMorph& morph : morphs)
-        if (!readMorph(file, vertexCount, morph))
+        if (!qanReadScaledDeltas(file, vertexCount, morph))
             return false;
     return true;
 }
