@@ -1,0 +1,409 @@
+#include "plastiq/view/QanSurfRender.h"
+
+#include "common/InternalError.h"
+#include "plastiq/face/Mat4.h"
+#include "plastiq/view/QanMipMapBuild.h"
+
+#include <windows.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <memory>
+
+namespace ids = internal_error_ids;
+
+namespace {
+
+void checkNoGlError(const InternalErrorId& id) { internalCheck(glGetError() == GL_NO_ERROR, id); }
+
+void setMaterial(GLenum faces, GLenum property, float r, float g, float b) {
+    const float colour[4] = {r, g, b, 1.0f};
+    glMaterialfv(faces, property, colour);
+}
+
+// OpenGL's matrix (columns first) as a rows-first matrix.
+void readGlMatrix(GLenum which, float rowsFirst[16]) {
+    float columnsFirst[16];
+    glGetFloatv(which, columnsFirst);
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c)
+            rowsFirst[4 * r + c] = columnsFirst[4 * c + r];
+}
+
+unsigned char truncatedByte(float channel) { return static_cast<unsigned char>(std::min(channel, 255.0f)); }
+
+constexpr int sphereMapSize = 128;
+
+} // namespace
+
+QanSurfRenderC::~QanSurfRenderC() {
+    for (int32_t name : {colourTexture, specularTexture}) {
+        if (name != -1) {
+            const GLuint texture = static_cast<GLuint>(name);
+            glDeleteTextures(1, &texture);
+        }
+    }
+}
+
+void QanSurfRenderC::bindTexture(int32_t name) {
+    if (internalCheck(name != -1, ids::validValueUnset))
+        glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name));
+}
+
+bool QanSurfRenderC::initGl(int32_t lightingTextureName) {
+    checkNoGlError(ids::surfRenderGlErrorBeforeInit);
+    lightingTexture = lightingTextureName;
+    glEnable(GL_TEXTURE_2D);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+
+    textureMipMap.levels.clear();
+    textureChanged();
+    if (!textureMipMap.levels.empty()) {
+        if (colourTexture == -1) {
+            GLuint name = 0;
+            glGenTextures(1, &name);
+            colourTexture = static_cast<int32_t>(name);
+        }
+        uploadTexture();
+    }
+    if (specularTexture == -1) {
+        GLuint name = 0;
+        glGenTextures(1, &name);
+        specularTexture = static_cast<int32_t>(name);
+    }
+    checkNoGlError(ids::surfRenderGlErrorAfterInit);
+    return true;
+}
+
+void QanSurfRenderC::buildTextureMipMaps() {
+    const QimRgbaImage& image = texture();
+    if (image.width() == 0 || image.height() == 0)
+        return;
+    qanBuildMipMap(image, textureMipMap);
+    if (textureMipMap.levels.empty())
+        return;
+    const QimRgbaImage& level0 = textureMipMap.levels.front();
+    internalCheck(level0.width() >= image.width(), ids::surfRenderMipNarrower);
+    internalCheck(level0.height() >= image.height(), ids::surfRenderMipLower);
+    setTextureSize(level0.width(), level0.height());
+}
+
+void QanSurfRenderC::uploadTexture() {
+    if (colourTexture != -1)
+        uploadMipLevels(colourTexture, textureMipMap);
+}
+
+void QanSurfRenderC::uploadMipLevels(int32_t name, const QimMipMapT<QimRgba8>& chain) {
+    checkNoGlError(ids::surfRenderGlErrorBeforeUpload);
+    if (!internalCheck(name != -1, ids::validValueUnset))
+        return;
+    qanUploadMipLevels(static_cast<uint32_t>(name), chain, maxTextureSize);
+}
+
+void QanSurfRenderC::setOverlays(const std::vector<std::string>& names) {
+    if (!overlayImage().allocated() && names.empty())
+        return;
+    QanSurfaceC::setOverlays(names);
+    textureChanged();
+    uploadTexture();
+}
+
+void QanSurfRenderC::render(bool wireframe, bool textured, bool smooth, bool points, bool sphereLit) {
+    const QanSurfMaterial& material = renderMaterial();
+    if (wireframe) {
+        glPolygonOffset(1.0f, 1.0f);
+        drawWireframe();
+        glPolygonOffset(0.0f, 0.0f);
+    }
+    if (points && !surfacePoints().empty())
+        drawSurfacePoints();
+    if (!markedVertices().empty())
+        drawMarkedVertices();
+    // The filled pass lies behind the wire lines.
+    if (wireframe)
+        glPolygonOffset(2.0f, 2.0f);
+
+    setMaterial(GL_FRONT_AND_BACK, GL_AMBIENT, 1.0f, 1.0f, 1.0f);
+    setMaterial(GL_FRONT_AND_BACK, GL_DIFFUSE, 1.0f, 1.0f, 1.0f);
+    setMaterial(GL_FRONT_AND_BACK, GL_SPECULAR, 0.0f, 0.0f, 0.0f);
+
+    if (textured) {
+        if (material.alphaRender) {
+            glDepthMask(GL_FALSE);
+            sortFacetsByDepth();
+            drawOrder = sortedFacets;
+        }
+        if (material.twoSided) {
+            glDisable(GL_CULL_FACE);
+            glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 1);
+        }
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+        drawShaded(smooth, true, sphereLit);
+        glDisable(GL_BLEND);
+        if (material.twoSided) {
+            glEnable(GL_CULL_FACE);
+            glCullFace(GL_BACK);
+            glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, 0);
+        }
+        if (material.alphaRender)
+            glDepthMask(GL_TRUE);
+    } else {
+        drawShaded(smooth, false, sphereLit);
+    }
+
+    // The highlights are added over the shaded surface.
+    glDepthMask(GL_FALSE);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    drawSpecular(smooth);
+    glDisable(GL_BLEND);
+    glDepthMask(GL_TRUE);
+
+    if (wireframe)
+        glPolygonOffset(0.0f, 0.0f);
+    checkNoGlError(ids::surfRenderGlErrorAfterRender);
+}
+
+void QanSurfRenderC::drawWireframe() {
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glColor3f(0.0f, 0.0f, 0.4f);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+    glLineWidth(1.0f);
+    const auto& vertices = renderVertices();
+    glBegin(GL_TRIANGLES);
+    for (const QanTriangle& t : triangles())
+        for (int32_t v : t)
+            glVertex3fv(vertices[static_cast<size_t>(v)].position.data());
+    glEnd();
+    glBegin(GL_QUADS);
+    for (const QanQuad& q : quads())
+        for (int32_t v : q)
+            glVertex3fv(vertices[static_cast<size_t>(v)].position.data());
+    glEnd();
+}
+
+void QanSurfRenderC::drawSurfacePoints() {
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glColor3f(1.0f, 0.0f, 1.0f);
+    glPointSize(5.0f);
+    glBegin(GL_POINTS);
+    for (const QanSurfacePoint& point : surfacePoints())
+        glVertex3fv(facetPoint(point.facet, point.w0, point.w1, point.w2).data());
+    glEnd();
+}
+
+void QanSurfRenderC::drawMarkedVertices() {
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glColor3f(0.0f, 1.0f, 0.4f);
+    glPointSize(5.0f);
+    glBegin(GL_POINTS);
+    for (int32_t v : markedVertices())
+        glVertex3fv(renderVertices()[static_cast<size_t>(v)].position.data());
+    glEnd();
+}
+
+void QanSurfRenderC::drawShaded(bool smooth, bool textured, bool sphereLit) {
+    const bool useTexture = textured && colourTexture != -1 && !texCoords().empty();
+    if (smooth && sphereLit)
+        drawSphereLit(useTexture);
+    else
+        drawLit(smooth, useTexture);
+}
+
+void QanSurfRenderC::drawLit(bool smooth, bool textured) {
+    if (textured) {
+        glEnable(GL_TEXTURE_2D);
+        bindTexture(colourTexture);
+    } else {
+        glDisable(GL_TEXTURE_2D);
+        setMaterial(GL_FRONT, GL_DIFFUSE, 0.7f, 0.7f, 0.7f);
+        setMaterial(GL_FRONT, GL_AMBIENT, 0.7f, 0.7f, 0.7f);
+    }
+    glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glEnable(GL_LIGHTING);
+    sendFacets(smooth, textured, true);
+}
+
+void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals) {
+    const auto& vertices = renderVertices();
+    const bool inAlphaOrder = textured && renderMaterial().alphaRender && !drawOrder.empty();
+    const int count = inAlphaOrder ? static_cast<int>(drawOrder.size()) : facetCount();
+    glBegin(GL_TRIANGLES);
+    for (int i = 0; i < count; ++i) {
+        const int f = inAlphaOrder ? drawOrder[static_cast<size_t>(i)] : i;
+        const std::array<int32_t, 3> corners = facetCorners(f);
+        std::array<QanUv, 3> uv{};
+        if (textured)
+            uv = facetTexCoords(f);
+        if (withNormals && !smooth)
+            glNormal3fv(facetNormal(f).data());
+        for (int k = 0; k < 3; ++k) {
+            const QanRenderVertex& vertex = vertices[static_cast<size_t>(corners[static_cast<size_t>(k)])];
+            if (withNormals && smooth)
+                glNormal3fv(vertex.normal.data());
+            if (textured)
+                glTexCoord2fv(uv[static_cast<size_t>(k)].data());
+            glVertex3fv(vertex.position.data());
+        }
+    }
+    glEnd();
+}
+
+void QanSurfRenderC::drawSphereMapped(bool smooth) {
+    glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    glDisable(GL_LIGHTING);
+
+    // The normal in eye space (the model-view's rotation only) picks the sphere-map texel.
+    float m[16];
+    glGetFloatv(GL_MODELVIEW_MATRIX, m);
+    const auto sphereCoordinate = [&m](const QanVec3f& n) {
+        const float ex = m[0] * n[0] + m[4] * n[1] + m[8] * n[2];
+        const float ey = m[1] * n[0] + m[5] * n[1] + m[9] * n[2];
+        glTexCoord2f(0.5f * ex + 0.5f, 0.5f * ey + 0.5f);
+    };
+    const auto& vertices = renderVertices();
+    const auto vertexAt = [&vertices](int32_t v) -> const QanRenderVertex& { return vertices[static_cast<size_t>(v)]; };
+
+    if (smooth) {
+        glBegin(GL_TRIANGLES);
+        for (int f = 0; f < facetCount(); ++f)
+            for (int32_t v : facetCorners(f)) {
+                sphereCoordinate(vertexAt(v).normal);
+                glVertex3fv(vertexAt(v).position.data());
+            }
+        glEnd();
+        return;
+    }
+    glBegin(GL_TRIANGLES);
+    for (int t = 0; t < triangleCount(); ++t) {
+        sphereCoordinate(triangleNormals()[static_cast<size_t>(t)]);
+        for (int32_t v : triangles()[static_cast<size_t>(t)])
+            glVertex3fv(vertexAt(v).position.data());
+    }
+    glEnd();
+    glBegin(GL_QUADS);
+    for (int q = 0; q < quadCount(); ++q) {
+        sphereCoordinate(quadNormals()[static_cast<size_t>(q)]);
+        for (int32_t v : quads()[static_cast<size_t>(q)])
+            glVertex3fv(vertexAt(v).position.data());
+    }
+    glEnd();
+}
+
+void QanSurfRenderC::drawSphereLit(bool textured) {
+    glEnable(GL_TEXTURE_2D);
+    bindTexture(lightingTexture);
+    const float grey = textured ? 1.0f : 0.7f;
+    glColor3f(grey, grey, grey);
+    drawSphereMapped(true);
+    if (!textured)
+        return;
+    // The colour texture multiplies the lit sphere-map pass.
+    bindTexture(colourTexture);
+    glShadeModel(GL_SMOOTH);
+    glBlendFunc(GL_DST_COLOR, GL_ZERO);
+    glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
+    sendFacets(true, true, false);
+    glBlendFunc(GL_ONE, GL_ZERO);
+}
+
+void QanSurfRenderC::drawSpecular(bool smooth) {
+    glEnable(GL_TEXTURE_2D);
+    bindTexture(specularTexture);
+    glColor3f(1.0f, 1.0f, 1.0f);
+    drawSphereMapped(smooth);
+}
+
+void QanSurfRenderC::sortFacetsByDepth() {
+    const int n = facetCount();
+    float projection[16];
+    float modelView[16];
+    float combined[16];
+    readGlMatrix(GL_PROJECTION_MATRIX, projection);
+    readGlMatrix(GL_MODELVIEW_MATRIX, modelView);
+    qanMat4Multiply(projection, modelView, combined);
+
+    // The nearest projected corner of each facet decides its place.
+    std::vector<float> nearest(static_cast<size_t>(n), std::numeric_limits<float>::max());
+    for (int f = 0; f < n; ++f)
+        for (int32_t v : facetCorners(f)) {
+            const QanVec3f p = qanProjectPoint(combined, renderVertices()[static_cast<size_t>(v)].position);
+            nearest[static_cast<size_t>(f)] = std::min(nearest[static_cast<size_t>(f)], p[2]);
+        }
+    sortedFacets.resize(static_cast<size_t>(n));
+    for (int f = 0; f < n; ++f)
+        sortedFacets[static_cast<size_t>(f)] = f;
+    std::sort(sortedFacets.begin(), sortedFacets.end(), [&nearest](int32_t a, int32_t b) {
+        const float za = nearest[static_cast<size_t>(a)];
+        const float zb = nearest[static_cast<size_t>(b)];
+        return za != zb ? za > zb : a > b;
+    });
+}
+
+void QanSurfRenderC::buildSpecularMap(float fresnelLow, float fresnelHigh, float shininess,
+                                      const std::vector<QanLight>& lights) {
+    internalCheck(!lights.empty(), ids::surfRenderNoLight);
+    internalCheck(fresnelLow >= 0.0f && fresnelLow <= 3.0f, ids::surfRenderFresnelLowRange);
+    internalCheck(fresnelHigh >= 0.0f && fresnelHigh <= 3.0f, ids::surfRenderFresnelHighRange);
+    std::vector<QanLight> unitLights;
+    for (const QanLight& light : lights) {
+        const float length = std::sqrt(light.x * light.x + light.y * light.y + light.z * light.z);
+        // A light without a direction has no highlight.
+        if (!internalCheck(length != 0.0f, ids::surfRenderZeroLightDirection))
+            continue;
+        unitLights.push_back({light.r, light.g, light.b, light.x / length, light.y / length, light.z / length});
+    }
+
+    const float k = 1.0f / (2.0f * shininess * shininess);
+    QimRgbaImage map(sphereMapSize, sphereMapSize, 0.0);
+    for (int y = 0; y < sphereMapSize; ++y) {
+        QimRgba8* row = map.writableRow(y);
+        for (int x = 0; x < sphereMapSize; ++x) {
+            const float nx = (x - 63.5f) / 64.0f;
+            const float ny = (y - 63.5f) / 64.0f;
+            const float r2 = nx * nx + ny * ny;
+            if (r2 > 1.0f) {
+                row[x] = {0, 0, 0, 1};
+                continue;
+            }
+            const float nz = std::sqrt(1.0f - r2);
+            // The view direction reflected about the normal (nx, ny, nz).
+            const float reflected[3] = {2.0f * nz * nx, 2.0f * nz * ny, 1.0f - 2.0f * r2};
+            const float r = std::sqrt(r2);
+            const float fresnel = (1.0f - r) * fresnelLow + r * fresnelHigh;
+            float sum[3] = {0.0f, 0.0f, 0.0f};
+            for (const QanLight& light : unitLights) {
+                const float dx = reflected[0] - light.x;
+                const float dy = reflected[1] - light.y;
+                const float dz = reflected[2] - light.z;
+                const float g = std::exp(-k * (dx * dx + dy * dy + dz * dz)) * fresnel * 255.0f;
+                sum[0] += g * light.r;
+                sum[1] += g * light.g;
+                sum[2] += g * light.b;
+            }
+            row[x] = {truncatedByte(sum[0]), truncatedByte(sum[1]), truncatedByte(sum[2]), 255};
+        }
+    }
+    QimMipMapT<QimRgba8> chain;
+    qanBuildMipMap(map, chain);
+    uploadMipLevels(specularTexture, chain);
+}
+
+std::unique_ptr<QanSurfMixC> QanViewGraphicsC::makePart() { return std::make_unique<QanSurfGlMixC>(); }
+
+void QanViewGraphicsC::setFrontFaceClockwise(bool clockwise) { glFrontFace(clockwise ? GL_CW : GL_CCW); }

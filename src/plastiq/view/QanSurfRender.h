@@ -1,0 +1,88 @@
+#pragma once
+// The drawing side of a surface: draws it with the OpenGL 1.1 fixed-function pipeline in
+// immediate mode and owns its texture objects (the colour texture as a mip chain and a specular
+// sphere map). Every operation needs the view's OpenGL context current.
+
+#include "plastiq/face/SurfMix.h"
+#include "plastiq/image/QimMipMapT.h"
+
+#include <cstdint>
+#include <vector>
+
+class QanSurfRenderC : public virtual QanSurfaceC {
+public:
+    QanSurfRenderC() = default;
+    ~QanSurfRenderC() override;
+
+    void textureChanged() override { buildTextureMipMaps(); }
+    void uploadTexture() override;
+    void setOverlays(const std::vector<std::string>& names) override;
+
+    // Takes the name of the view's diffuse lighting sphere map, builds the texture objects.
+    bool initGl(int32_t lightingTextureName);
+    void render(bool wireframe, bool textured, bool smooth, bool points, bool sphereLit);
+    // A 128 x 128 sphere map of the lights' highlights, uploaded into the specular texture.
+    void buildSpecularMap(float fresnelLow, float fresnelHigh, float shininess, const std::vector<QanLight>& lights);
+    void buildTextureMipMaps();
+    void uploadMipLevels(int32_t name, const QimMipMapT<QimRgba8>& chain);
+    // Orders the facets farthest first by the projected depth of their nearest corner (equal
+    // depths: higher facet number first), so transparent facets are drawn back to front.
+    void sortFacetsByDepth();
+
+    // A surface that meets a new OpenGL context forgets the names of the old one's textures.
+    void forgetTextureNames() { colourTexture = specularTexture = -1; }
+
+    const std::vector<int32_t>& sortedFacetOrder() const { return sortedFacets; }
+    int32_t colourTextureName() const { return colourTexture; }
+    int32_t specularTextureName() const { return specularTexture; }
+    const QimMipMapT<QimRgba8>& textureChain() const { return textureMipMap; }
+
+protected:
+    // The part's material keys (alpha rendering, two-sided, Fresnel terms, shininess).
+    virtual const QanSurfMaterial& renderMaterial() const = 0;
+
+private:
+    void drawWireframe();
+    void drawSurfacePoints();
+    void drawMarkedVertices();
+    void drawShaded(bool smooth, bool textured, bool sphereLit);
+    void drawLit(bool smooth, bool textured);
+    void drawSphereMapped(bool smooth);
+    void drawSphereLit(bool textured);
+    void drawSpecular(bool smooth);
+    // Every facet as a triangle, in the alpha order when that applies to a textured pass.
+    void sendFacets(bool smooth, bool textured, bool withNormals);
+    void bindTexture(int32_t name);
+
+    int32_t colourTexture = -1;
+    int32_t specularTexture = -1;
+    int32_t lightingTexture = -1;
+    int32_t maxTextureSize = 0;
+    QimMipMapT<QimRgba8> textureMipMap;
+    std::vector<int32_t> sortedFacets;
+    std::vector<int32_t> drawOrder;
+};
+
+// A part of the composite model that draws itself: the model's part object with this drawing side.
+class QanSurfGlMixC : public QanSurfMixC, public QanSurfRenderC {
+public:
+    bool initGl(int32_t lightingTextureName) override { return QanSurfRenderC::initGl(lightingTextureName); }
+    void render(bool wireframe, bool textured, bool smooth, bool points, bool sphereLit) override {
+        QanSurfRenderC::render(wireframe, textured, smooth, points, sphereLit);
+    }
+    void buildSpecularMap(float fresnelLow, float fresnelHigh, float shininess,
+                          const std::vector<QanLight>& lights) override {
+        QanSurfRenderC::buildSpecularMap(fresnelLow, fresnelHigh, shininess, lights);
+    }
+
+protected:
+    const QanSurfMaterial& renderMaterial() const override { return material(); }
+};
+
+// What the composite model needs of the 3D view: parts that draw themselves, and the winding
+// of front faces. The owner of the model hands it over before the first part is added.
+class QanViewGraphicsC : public QanFaceGraphics {
+public:
+    std::unique_ptr<QanSurfMixC> makePart() override;
+    void setFrontFaceClockwise(bool clockwise) override;
+};

@@ -1,0 +1,270 @@
+#include "plastiq/view/QanWin3dCSam.h"
+
+#include "MessagePump.h"
+#include "modelfiles/TriWriter.h"
+#include "plastiq/image/QimBmpFile.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+constexpr int gridSteps = 16;
+constexpr QimRgba8 textureColour{230, 120, 40, 255};
+constexpr COLORREF background = RGB(0, 0, 80);
+
+// A dome of quads bulging towards +z over [-1, 1]^2, one texture coordinate per vertex.
+modelfiles::TriContent domeMesh() {
+    modelfiles::TriContent mesh;
+    mesh.hasTextureCoordinates = true;
+    for (int j = 0; j <= gridSteps; ++j)
+        for (int i = 0; i <= gridSteps; ++i) {
+            const float x = -1.0f + 2.0f * i / gridSteps;
+            const float y = -1.0f + 2.0f * j / gridSteps;
+            mesh.vertices.push_back({x, y, 0.5f * (1.0f - (x * x + y * y) / 2.0f)});
+            mesh.textureCoordinates.push_back({(x + 1.0f) / 2.0f, (y + 1.0f) / 2.0f});
+        }
+    const auto at = [](int i, int j) { return j * (gridSteps + 1) + i; };
+    for (int j = 0; j < gridSteps; ++j)
+        for (int i = 0; i < gridSteps; ++i)
+            mesh.quads.push_back({at(i, j), at(i + 1, j), at(i + 1, j + 1), at(i, j + 1)});
+    return mesh;
+}
+
+// The viewer in a hidden window of a fixed client size.
+class TestViewer : public QanWin3dCSamC {
+public:
+    TestViewer() : QanWin3dCSamC(false) {}
+    void getCreateParams(CREATESTRUCTA& params) override {
+        params.style = WS_POPUP;
+        QanWin3dCSamC::getCreateParams(params);
+    }
+    QimRgbaImage frame() {
+        render(false);
+        QimRgbaImage image;
+        readFrameBuffer(image, true, 1, 1);
+        return image;
+    }
+};
+
+bool isBackground(const QimRgba8& p) { return p.r == 0 && p.g == 0 && p.b == 80; }
+// Wire lines are drawn unlit in (0, 0, 0.4).
+bool isWire(const QimRgba8& p) { return p.r < 30 && p.g < 30 && p.b >= 95 && p.b <= 110; }
+
+int countPixels(const QimRgbaImage& image, bool (*test)(const QimRgba8&)) {
+    int count = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            count += test(image.pixel(x, y));
+    return count;
+}
+
+class QanWin3dCSamTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        ASSERT_TRUE(modelfiles::writeTriFile("dome.tri", domeMesh()));
+        QimRgbaImage texture(64, 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                texture.setPixel(x, y, textureColour);
+        ASSERT_TRUE(qimSaveBmp("dome.bmp", texture));
+
+        model = new QanCompSamC;
+        model->setGraphics(&graphics);
+        QanPartFiles files;
+        files.tri = "dome.tri";
+        files.texture = "dome.bmp";
+        ASSERT_TRUE(model->addPart(files));
+        viewer = new TestViewer;
+        ASSERT_TRUE(viewer->create(model, nullptr, nullptr, 0, 0, 160, 120));
+        viewer->setBackgroundColour(background);
+    }
+    static void TearDownTestSuite() {
+        delete viewer;
+        delete model;
+    }
+    void SetUp() override {
+        viewer->makeCurrent();
+        viewer->wireframe = false;
+        viewer->underlayBehind = false;
+        viewer->clearUnderlay();
+        viewer->setTextureOn(true);
+        viewer->resetView();
+        model->setShadingMode(0);
+    }
+
+    static QanViewGraphicsC graphics;
+    static QanCompSamC* model;
+    static TestViewer* viewer;
+};
+QanViewGraphicsC QanWin3dCSamTest::graphics;
+QanCompSamC* QanWin3dCSamTest::model = nullptr;
+TestViewer* QanWin3dCSamTest::viewer = nullptr;
+
+} // namespace
+
+TEST_F(QanWin3dCSamTest, DrawsTheTexturedFaceOnTheBackground) {
+    const QimRgbaImage image = viewer->frame();
+    ASSERT_EQ(image.width(), 160);
+    ASSERT_EQ(image.height(), 120);
+    EXPECT_TRUE(isBackground(image.pixel(1, 1)));
+    EXPECT_TRUE(isBackground(image.pixel(158, 118)));
+    // The face's middle shows the texture's hue, lit.
+    const QimRgba8 middle = image.pixel(80, 60);
+    EXPECT_GT(middle.r, middle.g);
+    EXPECT_GT(middle.g, middle.b);
+    EXPECT_GT(middle.r, 100);
+    // A snapshot for a person to look at, with the wire lines and the light indicator, opaque.
+    viewer->wireframe = true;
+    viewer->render(true);
+    QimRgbaImage snapshot;
+    viewer->readFrameBuffer(snapshot, true, 1, 1);
+    for (int y = 0; y < snapshot.height(); ++y)
+        for (int x = 0; x < snapshot.width(); ++x)
+            snapshot.writableRow(y)[x].a = 255;
+    ASSERT_TRUE(qimSaveBmp("viewer.bmp", snapshot));
+}
+
+TEST_F(QanWin3dCSamTest, EveryDisplayModeLightsTheFace) {
+    struct Mode {
+        const char* name;
+        bool textured;
+        bool flat;
+        uint8_t shading;
+        bool grey; // untextured parts are drawn grey
+    };
+    const Mode modes[] = {
+        {"textured smooth", true, false, 0, false}, {"textured flat", true, true, 0, false},
+        {"textured sphere-lit", true, false, 1, false}, {"grey smooth", false, false, 0, true},
+        {"grey flat", false, true, 0, true},       {"grey sphere-lit", false, false, 1, true},
+    };
+    for (const Mode& mode : modes) {
+        SCOPED_TRACE(mode.name);
+        viewer->setTextureOn(mode.textured);
+        model->setShadingMode(mode.shading);
+        if (mode.flat != !viewer->isSmooth())
+            SendMessageA(viewer->handle(), WM_CHAR, 's', 0);
+        const QimRgbaImage image = viewer->frame();
+        const QimRgba8 middle = image.pixel(80, 60);
+        EXPECT_FALSE(isBackground(middle));
+        EXPECT_GT(middle.r + middle.g + middle.b, 150);
+        if (mode.grey) {
+            EXPECT_NEAR(middle.r, middle.g, 8);
+            EXPECT_NEAR(middle.g, middle.b, 8);
+        } else {
+            EXPECT_GT(middle.r, middle.b + 60);
+        }
+        EXPECT_TRUE(isBackground(image.pixel(2, 2)));
+    }
+    if (!viewer->isSmooth())
+        SendMessageA(viewer->handle(), WM_CHAR, 's', 0);
+}
+
+TEST_F(QanWin3dCSamTest, WireframeDrawsDarkBlueLinesOverTheFace) {
+    viewer->setTextureOn(false);
+    const int without = countPixels(viewer->frame(), isWire);
+    SendMessageA(viewer->handle(), WM_CHAR, 'l', 0);
+    EXPECT_TRUE(viewer->wireframe);
+    const int with = countPixels(viewer->frame(), isWire);
+    EXPECT_EQ(without, 0);
+    EXPECT_GT(with, 200);
+}
+
+TEST_F(QanWin3dCSamTest, ShowsAPhotographBehindAndOverTheFace) {
+    // A 640 x 480 photograph, red with a white top row band.
+    QimRgbaImage photo(640, 480);
+    for (int y = 0; y < 480; ++y)
+        for (int x = 0; x < 640; ++x)
+            photo.setPixel(x, y, y < 48 ? QimRgba8{255, 255, 255, 255} : QimRgba8{255, 0, 0, 255});
+    viewer->setUnderlayImage(photo);
+    EXPECT_EQ(viewer->underlayChain().levels.front().width(), 512);
+    EXPECT_EQ(viewer->underlayChain().levels.front().height(), 256);
+    EXPECT_FLOAT_EQ(viewer->underlayAspectRatio(), 4.0f / 3.0f);
+
+    viewer->underlayBehind = true;
+    viewer->setUnderlayOpacity(1.0f);
+    QimRgbaImage image = viewer->frame();
+    // The photograph (aspect 4:3 in a 4:3 view) fills the view; its first rows are at the top.
+    const QimRgba8 top = image.pixel(3, 3);
+    const QimRgba8 below = image.pixel(3, 100);
+    EXPECT_GE(std::min({top.r, top.g, top.b}), 250);
+    EXPECT_GE(below.r, 250);
+    EXPECT_LE(std::max(below.g, below.b), 5);
+
+    // At opacity 0.5 the photograph tints the face it covers.
+    viewer->underlayBehind = false;
+    viewer->setUnderlayOpacity(0.5f);
+    image = viewer->frame();
+    const QimRgba8 outside = image.pixel(3, 100);
+    EXPECT_NEAR(outside.r, 127, 3);
+    EXPECT_EQ(outside.g, 0);
+    EXPECT_NEAR(outside.b, 40, 3);
+    EXPECT_GT(image.pixel(80, 60).r, 150);
+}
+
+TEST_F(QanWin3dCSamTest, CameraLimitsAndDrags) {
+    viewer->setFovAngle(120.0f);
+    EXPECT_EQ(viewer->fieldOfView(), 90.0f);
+    viewer->setDistanceRatio(0.5f);
+    EXPECT_EQ(viewer->cameraDistance(), viewer->sizeOfModel());
+
+    // 200 pixels of left drag turn the turntable by one radian; the elevation stops at pi/2.
+    viewer->resetView();
+    const float before = viewer->azimuthAngle();
+    viewer->setLastMouse(10, 10);
+    SendMessageA(viewer->handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(210, 10));
+    EXPECT_NEAR(viewer->azimuthAngle(), before + 1.0f, 1e-6);
+    SendMessageA(viewer->handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(210, 1000));
+    EXPECT_FLOAT_EQ(viewer->elevationAngle(), 3.14159265f / 2.0f);
+
+    // Ctrl with the left button alone does nothing.
+    const QanMat3 rotation = viewer->rotation();
+    SendMessageA(viewer->handle(), WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MAKELPARAM(0, 0));
+    EXPECT_EQ(viewer->rotation(), rotation);
+
+    int sx = 0;
+    int sy = 0;
+    EXPECT_FALSE(viewer->measurePixelScale(&sx, &sy));
+    EXPECT_EQ(sx, 1);
+    EXPECT_EQ(sy, 1);
+}
+
+TEST_F(QanWin3dCSamTest, LightPresetsSetEveryLight) {
+    viewer->setLightPreset(2);
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_TRUE(viewer->lightsEnabled[i]) << i;
+    EXPECT_FLOAT_EQ(viewer->lightAzimuth(1), -55.0f);
+    viewer->setLightPreset(0);
+    EXPECT_FALSE(viewer->lightsEnabled[1]);
+    EXPECT_FALSE(viewer->lightsEnabled[2]);
+    EXPECT_EQ(viewer->lightAzimuth(1), 0.0f);
+    EXPECT_EQ(viewer->lightElevation(2), 0.0f);
+    EXPECT_EQ(viewer->lightLevel(7), 0.0f);
+    // A light from behind leaves the face's middle at the ambient level only.
+    viewer->setTextureOn(false);
+    const int front = viewer->frame().pixel(80, 60).r;
+    viewer->setLightAzimuth(0, 180.0f);
+    viewer->applyLights();
+    const int behind = viewer->frame().pixel(80, 60).r;
+    EXPECT_LT(behind, front - 40);
+    viewer->setLightPreset(0);
+}
+
+TEST_F(QanWin3dCSamTest, KeyListGoesToStandardOutput) {
+    testing::internal::CaptureStdout();
+    SendMessageA(viewer->handle(), WM_CHAR, 'h', 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    EXPECT_EQ(printed.rfind("\nh Help: prints this list\ni Image snapshot of current render\n", 0), 0u);
+    EXPECT_NE(printed.find("\nCtrl-R Toggle 3DOF / Azimuth-Elevation rotation\n"), std::string::npos);
+
+    // 'P' switches to the orthographic camera and back.
+    SendMessageA(viewer->handle(), WM_CHAR, 'P', 0);
+    EXPECT_FALSE(viewer->isPerspective());
+    SendMessageA(viewer->handle(), WM_CHAR, 'P', 0);
+    EXPECT_TRUE(viewer->isPerspective());
+}
