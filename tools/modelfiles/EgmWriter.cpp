@@ -1,5 +1,6 @@
 #include "EgmWriter.h"
 
+#include "MorphFileLayout.h"
 #include "Quantize.h"
 
 namespace modelfiles {
@@ -33,19 +34,10 @@ EgmMorphRecord quantizeEgmMorph(const std::vector<std::array<float, 3>>& displac
 
 Bytes encodeEgm(const EgmContent& content)
 {
-    LeBytes out;
-    out.text("QXEGM002");
-    out.u32(content.vertexCount);
-    out.i32(fileCount(content.symmetric.size()));
-    out.i32(fileCount(content.asymmetric.size()));
-    out.i32(content.basisId);
-    for (int reserved = 4; reserved < 14; ++reserved)
-        out.i32(0);
-    for (const auto& morph : content.symmetric)
-        encodeMorph(out, morph);
-    for (const auto& morph : content.asymmetric)
-        encodeMorph(out, morph);
-    return out.take();
+    return encodeMorphFile("QXEGM002",
+                           {content.vertexCount, uint32_t(fileCount(content.symmetric.size())),
+                            uint32_t(fileCount(content.asymmetric.size())), uint32_t(content.basisId)},
+                           content.symmetric, content.asymmetric, encodeMorph);
 }
 
 bool writeEgmFile(const std::string& path, const EgmContent& content)

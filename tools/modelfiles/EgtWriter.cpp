@@ -1,5 +1,6 @@
 #include "EgtWriter.h"
 
+#include "MorphFileLayout.h"
 #include "Quantize.h"
 
 namespace modelfiles {
@@ -34,20 +35,10 @@ EgtMorphRecord quantizeEgtMorph(const std::array<std::vector<float>, 3>& planes)
 
 Bytes encodeEgt(const EgtContent& content)
 {
-    LeBytes out;
-    out.text("QXEGT003");
-    out.u32(content.rows);
-    out.u32(content.cols);
-    out.i32(fileCount(content.symmetric.size()));
-    out.i32(fileCount(content.asymmetric.size()));
-    out.i32(content.basisId);
-    for (int reserved = 5; reserved < 14; ++reserved)
-        out.i32(0);
-    for (const auto& morph : content.symmetric)
-        encodeMorph(out, morph);
-    for (const auto& morph : content.asymmetric)
-        encodeMorph(out, morph);
-    return out.take();
+    return encodeMorphFile("QXEGT003",
+                           {content.rows, content.cols, uint32_t(fileCount(content.symmetric.size())),
+                            uint32_t(fileCount(content.asymmetric.size())), uint32_t(content.basisId)},
+                           content.symmetric, content.asymmetric, encodeMorph);
 }
 
 bool writeEgtFile(const std::string& path, const EgtContent& content)
