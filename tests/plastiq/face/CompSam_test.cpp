@@ -469,3 +469,125 @@ TEST_F(CompSamTest, RemovingAllPartsTakesNamesWithDots)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CompSamTest, DetailTexturesMultiplyThroughTheGrid)
+{
+    QanCompSamC model;
+    loadModel(model);
+    const QimRgba8 plain = model.part("head")->texture().pixel(3, 2);
+    ASSERT_TRUE(qimSaveBmp("bright.bmp", QimRgbaImage(256, 256, 128.0)));
+    ASSERT_TRUE(model.addDetailTexture("bright.bmp"));
+    ASSERT_TRUE(model.selectDetailTexture(1));
+    // 128 through the detail curve of gamma 2.2 is int(2^(1.45 / 2.2) x 64 + 0.5) = 101.
+    const QimRgba8 detailed = model.part("head")->texture().pixel(3, 2);
+    EXPECT_EQ(detailed.r, std::min(255, (plain.r * 101) >> 6));
+    EXPECT_EQ(detailed.b, std::min(255, (plain.b * 101) >> 6));
+    model.setDetailAmount(0.0f);
+    EXPECT_EQ(model.part("head")->texture().pixel(3, 2), plain);
+    EXPECT_FALSE(model.selectDetailTexture(2));
+
+    // Without a grid a part shows no detail.
+    QanCompSamC gridless;
+    ASSERT_TRUE(gridless.loadControls(controlPath_));
+    ASSERT_TRUE(gridless.addPart({folder_ + "/head.tri", folder_ + "/head.egm", folder_ + "/head.bmp",
+                                  folder_ + "/head.egt", "", ""}));
+    gridless.setCoeffs(gridless.coeffs());
+    ASSERT_TRUE(gridless.addDetailTexture("bright.bmp"));
+    ASSERT_TRUE(gridless.selectDetailTexture(1));
+    EXPECT_EQ(gridless.part("head")->texture().pixel(3, 2), plain);
+}
+
+TEST(SurfSamGrid, EnlargingAGridAveragesOnlyCellsWithCoordinates)
+{
+    QanTexCoordGrid grid(1, 2);
+    grid(0, 0) = {0.0f, 0.5f};
+    grid(0, 1) = {-1.0f, -1.0f};
+    QanTexCoordGrid out;
+    EXPECT_FALSE(qanUpsampleGrid(0, grid, out));
+    ASSERT_TRUE(qanUpsampleGrid(2, grid, out));
+    ASSERT_EQ(out.rows(), 2u);
+    ASSERT_EQ(out.cols(), 4u);
+    // Cells that reach the full cell take its value alone; those that see only the empty one stay empty.
+    for (uint32_t c = 0; c < 3; ++c)
+        EXPECT_EQ(out(1, c), (QanUv{0.0f, 0.5f})) << c;
+    EXPECT_EQ(out(1, 3), (QanUv{-1.0f, -1.0f}));
+
+    QanTexCoordGrid empty(1, 1);
+    empty(0, 0) = {-1.0f, -1.0f};
+    ASSERT_TRUE(qanUpsampleGrid(3, empty, out));
+    EXPECT_EQ(out(2, 2), (QanUv{-1.0f, -1.0f}));
+}
+
+TEST(SurfSamGrid, WarpingSamplesTheDetailWhereTheGridPoints)
+{
+    QimRgbaImage detail(256, 256, 0.0);
+    for (int y = 0; y < 256; ++y)
+        for (int x = 0; x < 256; ++x)
+            detail.setPixel(x, y, {uint8_t(x), uint8_t(y), 7, 9});
+    QanTexCoordGrid grid(1, 2);
+    grid(0, 0) = {(10.0f + 0.5f) / 256.0f, 1.0f - (20.0f + 0.5f) / 256.0f};
+    grid(0, 1) = {-1.0f, -1.0f};
+    QimRgbaImage out;
+    ASSERT_TRUE(qanWarpDetail(grid, detail, out));
+    ASSERT_EQ(out.width(), 2);
+    EXPECT_EQ(out.pixel(0, 0), (QimRgba8{10, 20, 7, 9}));
+    EXPECT_EQ(out.pixel(1, 0), (QimRgba8{64, 64, 64, 64}));
+    EXPECT_FALSE(qanWarpDetail(QanTexCoordGrid(), detail, out));
+}
+
+TEST_F(CompSamTest, OverlaysComposeOverTheTextureAndLeaveWithTheirPart)
+{
+    ASSERT_TRUE(qimSaveJpeg(folder_ + "/head_ovi_Freckles.jpg", QimRgbaImage(16, 16, 200.0), 95));
+    ASSERT_TRUE(qimSaveJpeg(folder_ + "/head_ova_Freckles.jpg", QimRgbaImage(16, 16, 255.0), 95));
+    ASSERT_TRUE(qimSaveJpeg(folder_ + "/head_ovi_Wide.jpg", QimRgbaImage(16, 8, 200.0), 95));
+    ASSERT_TRUE(qimSaveJpeg(folder_ + "/head_ova_Wide.jpg", QimRgbaImage(16, 8, 255.0), 95));
+    QanCompSamC model;
+    loadModel(model);
+    std::vector<std::string> available = model.availableOverlays();
+    std::sort(available.begin(), available.end());
+    EXPECT_EQ(available, (std::vector<std::string>{"Freckles", "Wide"}));
+    const QimRgba8 plain = model.part("head")->texture().pixel(5, 5);
+
+    model.setActiveOverlays({"Wide"}); // twice as wide but not twice as high: skipped
+    EXPECT_EQ(model.part("head")->texture().pixel(5, 5), plain);
+    model.setActiveOverlays({"Freckles", "Gone"});
+    EXPECT_EQ(model.activeOverlays(), std::vector<std::string>{"Freckles"});
+    const QanSurfMixC& head = *model.part("head");
+    EXPECT_EQ(head.texture().width(), 16); // composited at the overlay's larger size
+    EXPECT_NEAR(head.texture().pixel(5, 5).r, 200, 3);
+
+    model.removePart("head");
+    EXPECT_TRUE(model.availableOverlays().empty());
+    EXPECT_TRUE(model.activeOverlays().empty());
+}
+
+TEST_F(CompSamTest, FittedCoefficientControlsReadAndSetTheirValue)
+{
+    QanCompSamC model;
+    loadModel(model);
+    QanSavedFace face;
+    face.geometryBasisId = model.geometryBasisId();
+    face.textureBasisId = model.textureBasisId();
+    face.coeffs = model.coeffs();
+    QanCoeffControl control;
+    control.offset = 0.5f;
+    for (int b = 0; b < 4; ++b)
+        control.direction.block(b) = qanZeroColumn(model.coeffs().block(b).rows());
+    control.direction.block(QAN_TEXTURE, QAN_SYMMETRIC)(1, 0) = 2.0f;
+    control.inverseSquaredNorm = 0.25f;
+    face.controls = {control};
+    ASSERT_TRUE(model.applySavedFace(face));
+    ASSERT_EQ(model.coeffControlCount(), 1);
+    EXPECT_FLOAT_EQ(model.coeffControlValue(0), 0.5f + 2.0f * model.coeffs().block(2)(1, 0));
+    model.setCoeffControlValue(0, 3.0f);
+    EXPECT_FLOAT_EQ(model.coeffControlValue(0), 3.0f);
+    model.resetCoeffControls();
+    EXPECT_FLOAT_EQ(model.coeffControlValue(0), 0.0f);
+    EXPECT_EQ(model.coeffControlValue(1), 0.0f);
+    model.clearFittedData();
+    EXPECT_EQ(model.coeffControlCount(), 0);
+}
+
+} // namespace

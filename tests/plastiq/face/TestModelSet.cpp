@@ -168,6 +168,24 @@ EgtContent textureMorphs(const Sizes& sizes)
     return egt;
 }
 
+// A grid file ("QIMFF001") mapping each of the cols x rows cells to the centre of its own part
+// of a detail image.
+void writeTexelGrid(const std::string& path, int cols, int rows)
+{
+    LeBytes out;
+    out.text("QIMFF001");
+    out.i32(cols);
+    out.i32(rows);
+    for (int unused = 0; unused < 12; ++unused)
+        out.i32(0);
+    for (int r = 0; r < rows; ++r)
+        for (int c = 0; c < cols; ++c) {
+            out.f32((float(c) + 0.5f) / float(cols));
+            out.f32(1.0f - (float(r) + 0.5f) / float(rows));
+        }
+    EXPECT_TRUE(writeFileBytes(path, out.take()));
+}
+
 void writeTexture(const std::string& path)
 {
     QimRgbaImage image(8, 8);
@@ -203,6 +221,7 @@ std::string writeModelSet(const std::string& folder, const Sizes& sizes)
     EXPECT_TRUE(writeEgmFile(folder + "/head.egm", geometryMorphs(sizes, uint32_t(head.vertices.size() + 2))));
     EXPECT_TRUE(writeEgtFile(folder + "/head.egt", textureMorphs(sizes)));
     writeTexture(folder + "/head.bmp");
+    writeTexelGrid(folder + "/head.qim", 8, 8);
     EXPECT_TRUE(writeQx3dFile(folder + "/head.qx3d", {{"SEAMNECKIDX", u"0 1 2"}, {"SHININESS", u"0.3"},
                                                      {"FRESNELLOW", u"0.2"}, {"FRESNELHIGH", u"0.9"}}));
 

@@ -33,7 +33,8 @@ std::string writeControlFile(const std::string& path, const Sizes& sizes, bool w
 //   geometry morphs (gs + ga), texture morphs (ts + ta) on 4 x 4 planes and a keyword file;
 // - "ear": a 2 x 3 grid over x 1..1.5 whose left column lies on the head's right column, a
 //   delta morph "smile", geometry morphs and a keyword file asking for alpha rendering.
-// Returns the control file's path; the parts are <folder>/head and <folder>/ear.
+// The head also has a texture-coordinate grid that maps its 8 x 8 texels onto the whole of a
+// detail image. Returns the control file's path; the parts are <folder>/head and <folder>/ear.
 std::string writeModelSet(const std::string& folder, const Sizes& sizes);
 
 // The displacement of vertex v by symmetric (s = 0) or asymmetric geometry morph j, as stored.
