@@ -108,7 +108,7 @@ Rgb skinColour(const Vec3& p)
     c = mix(c, {170.0f, 104.0f, 96.0f}, 0.75 * (1.0 - smoothstep(0.05, 0.35, toBall)) * smoothstep(5.0, 6.5, p.z));
     // Nostrils.
     const Vec3 s{std::abs(p.x), p.y, p.z};
-    c = mix(c, {70.0f, 38.0f, 34.0f}, gaussian(length(s - Vec3{0.62, -4.75, 9.55}), 0.34));
+    c = mix(c, {80.0f, 44.0f, 40.0f}, 0.85 * gaussian(length(s - Vec3{0.6, -4.8, 9.4}), 0.26));
     c = mix(c, {176.0f, 108.0f, 98.0f}, lips(p));
     // Where the lips meet.
     c = mix(c, {112.0f, 58.0f, 56.0f}, 0.8 * gaussian(p.y + 6.72, 0.12) * lips(p));

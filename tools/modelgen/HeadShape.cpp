@@ -52,11 +52,11 @@ double jaw(const Vec3& p)
 
 double neck(const Vec3& p)
 {
-    // Wider towards the shoulders.
-    const double spread = 1.0 + 0.12 * smoothstep(-13.0, -21.0, p.y);
-    const double ring = ellipsoid({p.x / spread, 0.0, p.z}, {0.0, 0.0, -1.8}, {5.5, 1.0, 5.2});
-    // From the cut under the neck up into the jaw, where the smooth join takes over.
-    return std::max({ring, -21.0 - p.y, p.y + 4.0});
+    // Wider towards the shoulders, narrowing inside the head so that no fillet forms round its top.
+    const double spread = (1.0 + 0.12 * smoothstep(-13.0, -21.0, p.y)) * (1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y));
+    const double ring = ellipsoid({p.x / spread, 0.0, (p.z + 1.8) / spread}, {0.0, 0.0, 0.0}, {5.5, 1.0, 5.2});
+    // From the cut under the neck up to inside the skull, so that the top never shows.
+    return std::max({ring, -21.0 - p.y, p.y - 1.0});
 }
 
 double nose(const Vec3& p)

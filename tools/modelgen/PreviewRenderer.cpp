@@ -70,7 +70,7 @@ private:
         const Vec3 key = normalized({-0.45, 0.55, 1.0});
         const Vec3 fill = normalized({0.7, 0.1, 0.6});
         const Vec3 n = normalized(normal);
-        const double diffuse = 0.82 * std::max(0.0, dot(n, key)) + 0.25 * std::max(0.0, dot(n, fill));
+        const double diffuse = 0.7 * std::max(0.0, dot(n, key)) + 0.2 * std::max(0.0, dot(n, fill));
         const Vec3 half = normalized(key + Vec3{0.0, 0.0, 1.0});
         const double specular = 18.0 * std::pow(std::max(0.0, dot(n, half)), 24.0);
         Rgb out{};
