@@ -51,7 +51,12 @@ private:
     static void keepPayload(P*) {}
 
     // The count goes first, then the payload, so a payload's destructor never sees a
-    // holder that still counts it.
+    // holder that still counts it. GCC cannot see that holders sharing a count never
+    // outlive its deletion and warns of a use after free when several are inlined together.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wuse-after-free"
+#endif
     void letGo()
     {
         if (count_ && --*count_ == 0) {
@@ -61,6 +66,9 @@ private:
         object_ = nullptr;
         count_ = nullptr;
     }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
     P* object_ = nullptr;
     std::uint32_t* count_ = nullptr;

@@ -105,8 +105,8 @@ TEST(MvThreadPool, DefaultPoolHasOneWorkerPerProcessor)
 
 TEST_P(PoolSizes, TasksPushedWhileWorkersAreBusyRunNewestFirst)
 {
+    MvThreadPool pool(GetParam());
     for (int rep = 0; rep < repetitions; ++rep) {
-        MvThreadPool pool(GetParam());
         std::vector<int> order;
         boost::latch allRan(3);
         {
@@ -120,7 +120,6 @@ TEST_P(PoolSizes, TasksPushedWhileWorkersAreBusyRunNewestFirst)
             blockers.releaseOne(0);
             allRan.wait();
         }
-        pool.wait();
         EXPECT_EQ((std::vector<int>{3, 2, 1}), order);
     }
 }
@@ -138,8 +137,8 @@ TEST(MvThreadPool, EmptyTaskIsSkipped)
 
 TEST_P(PoolSizes, WaitCoversTasksPostedByTasks)
 {
+    MvThreadPool pool(GetParam());
     for (int rep = 0; rep < repetitions; ++rep) {
-        MvThreadPool pool(GetParam());
         std::atomic<int> ran{0};
         // A binary tree of depth 6: every task posts two children until the leaves.
         std::function<void(int)> spawn = [&](int depth) {

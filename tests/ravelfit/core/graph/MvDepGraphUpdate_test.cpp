@@ -1,0 +1,344 @@
+#include "ravelfit/core/graph/MvDepGraph.h"
+
+#include "../CheckIds.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <random>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Sources = std::vector<const MvVariant*>;
+using Sinks = std::vector<MvVariant*>;
+
+// Operations are plain functions, so what they report goes through globals.
+std::mutex runsMutex;
+std::map<const MvVariant*, int> runsByFirstSink;
+
+int runsOf(const MvVariant* firstSink)
+{
+    std::lock_guard<std::mutex> lock(runsMutex);
+    return runsByFirstSink[firstSink];
+}
+
+int totalRuns()
+{
+    std::lock_guard<std::mutex> lock(runsMutex);
+    int total = 0;
+    for (const auto& entry : runsByFirstSink)
+        total += entry.second;
+    return total;
+}
+
+void resetRuns()
+{
+    std::lock_guard<std::mutex> lock(runsMutex);
+    runsByFirstSink.clear();
+}
+
+// Every sink gets the sum of the sources plus one; each run is counted by its first sink.
+void sumPlusOne(const Sources& sources, const Sinks& sinks)
+{
+    double sum = 1.0;
+    for (const MvVariant* source : sources)
+        sum += mvVal<double>(source);
+    for (MvVariant* sink : sinks)
+        mvRef<double>(sink) = sum;
+    std::lock_guard<std::mutex> lock(runsMutex);
+    ++runsByFirstSink[sinks.front()];
+}
+
+void throwMvException(const Sources&, const Sinks&)
+{
+    throw MvException("Bad value", "7");
+}
+void throwOtherMvException(const Sources&, const Sinks&)
+{
+    throw MvException("Other failure");
+}
+void throwStandard(const Sources&, const Sinks&)
+{
+    throw std::out_of_range("index 12");
+}
+void throwUnknown(const Sources&, const Sinks&)
+{
+    throw 42;
+}
+void writeWrongType(const Sources&, const Sinks& sinks)
+{
+    mvRef<std::vector<double>>(sinks.front()).clear();
+}
+
+std::atomic<int> cancelPolls{0};
+std::int32_t cancelAtFirstPoll()
+{
+    ++cancelPolls;
+    return 1;
+}
+
+const std::string context = "A computation within an MvDepGraph has generated an exception updating node : ";
+
+std::string updateFailure(MvDepGraph& graph, std::uint32_t target)
+{
+    try {
+        graph.update(target);
+    } catch (const MvExceptionUserCancel&) {
+        return "cancelled";
+    } catch (const MvException& e) {
+        return e.text();
+    }
+    return "no exception";
+}
+
+class GraphPools : public ::testing::TestWithParam<std::uint32_t> {
+};
+
+INSTANTIATE_TEST_SUITE_P(Workers, GraphPools, ::testing::Values(1u, 2u, 8u));
+
+TEST(MvDepGraphUpdate, CleanOrInputTargetRunsNothing)
+{
+    resetRuns();
+    MvDepGraph graph(2);
+    const std::uint32_t input = graph.addNode(1.0);
+    const std::uint32_t x = graph.addNode(0.0);
+    graph.addLink(&sumPlusOne, mvIndexList(input), mvIndexList(x));
+
+    graph.update(input);
+    EXPECT_TRUE(graph.isDirty(input));
+    EXPECT_EQ(0, totalRuns());
+    graph.update(x);
+    graph.update(x);
+    EXPECT_EQ(1, runsOf(graph.value(x)));
+    EXPECT_EQ(1, totalRuns());
+}
+
+TEST_P(GraphPools, ChainRunsEachLinkOnceInOrder)
+{
+    resetRuns();
+    // input -> A -> x -> B -> target
+    MvDepGraph graph(GetParam());
+    const std::uint32_t input = graph.addNode(1.0);
+    const std::uint32_t x = graph.addNode(0.0);
+    const std::uint32_t target = graph.addNode(0.0);
+    graph.addLink(&sumPlusOne, mvIndexList(input), mvIndexList(x));
+    graph.addLink(&sumPlusOne, mvIndexList(x), mvIndexList(target));
+
+    EXPECT_EQ(3.0, graph.valueRef<double>(target));
+    EXPECT_FALSE(graph.isDirty(x));
+    EXPECT_FALSE(graph.isDirty(target));
+    mvRef<double>(graph.inputValue(input)) = 10.0;
+    EXPECT_EQ(12.0, graph.valueRef<double>(target));
+    EXPECT_EQ(2, runsOf(graph.value(x)));
+    EXPECT_EQ(2, runsOf(graph.value(target)));
+}
+
+TEST_P(GraphPools, DiamondJoinRunsExactlyOncePerUpdate)
+{
+    resetRuns();
+    // input -> A -> a;  input -> B -> b;  a, b -> C -> target
+    MvDepGraph graph(GetParam());
+    const std::uint32_t input = graph.addNode(0.0);
+    const std::uint32_t a = graph.addNode(0.0);
+    const std::uint32_t b = graph.addNode(0.0);
+    const std::uint32_t target = graph.addNode(0.0);
+    graph.addLink(&sumPlusOne, mvIndexList(input), mvIndexList(a));
+    graph.addLink(&sumPlusOne, mvIndexList(input), mvIndexList(b));
+    graph.addLink(&sumPlusOne, mvIndexList(a, b), mvIndexList(target));
+
+    const int repetitions = 1000;
+    for (int rep = 0; rep < repetitions; ++rep) {
+        mvRef<double>(graph.inputValue(input)) = rep;
+        ASSERT_EQ(2.0 * rep + 3.0, graph.valueRef<double>(target)) << "repetition " << rep;
+    }
+    EXPECT_EQ(repetitions, runsOf(graph.value(target)));
+    EXPECT_EQ(repetitions, runsOf(graph.value(a)));
+    EXPECT_EQ(repetitions, runsOf(graph.value(b)));
+}
+
+TEST(MvDepGraphUpdate, FirstFailureIsRethrownWithTheNodeLabel)
+{
+    const struct {
+        MvDepGraph::Operation operation;
+        const char* name;
+        std::string failure;
+    } cases[] = {
+        {&throwMvException, "", "Bad value : 7"},
+        {&throwMvException, "shape", "Bad value : 7"},
+        {&throwStandard, "", "Standard library exception : index 12"},
+        {&throwUnknown, "", "Unknown exception type"},
+        {nullptr, "", internalErrorText(mvid::depGraphNullOperation)},
+        {&writeWrongType, "", std::string("Variant incompatible type dereference from/to : ") +
+                                  typeid(double).name() + " / " + typeid(std::vector<double>).name()},
+    };
+    for (const auto& c : cases) {
+        resetRuns();
+        // input -> A -> x;  x -> failing -> y, z;  z -> D -> target
+        MvDepGraph graph(2);
+        const std::uint32_t input = graph.addNode(1.0);
+        const std::uint32_t x = graph.addNode(0.0);
+        const std::uint32_t y = graph.addNode(0.0, c.name);
+        const std::uint32_t z = graph.addNode(0.0);
+        const std::uint32_t target = graph.addNode(0.0);
+        graph.addLink(&sumPlusOne, mvIndexList(input), mvIndexList(x));
+        graph.addLink(c.operation, mvIndexList(x), mvIndexList(y, z));
+        graph.addLink(&sumPlusOne, mvIndexList(z), mvIndexList(target));
+
+        const std::string label = *c.name ? std::to_string(y) + ": " + c.name + "_0" : std::to_string(y);
+        EXPECT_EQ(context + label + "\n" + c.failure, updateFailure(graph, target));
+        // What ran before the failure is kept; the failed link's sinks and beyond stay dirty.
+        EXPECT_FALSE(graph.isDirty(x));
+        EXPECT_TRUE(graph.isDirty(y));
+        EXPECT_TRUE(graph.isDirty(target));
+        EXPECT_EQ(1, totalRuns());
+    }
+}
+
+TEST_P(GraphPools, OnlyTheFirstOfSeveralFailuresIsKept)
+{
+    // input -> A fails -> a;  input -> B fails -> b;  a, b -> C -> target
+    MvDepGraph graph(GetParam());
+    const std::uint32_t input = graph.addNode(0.0);
+    const std::uint32_t a = graph.addNode(0.0);
+    const std::uint32_t b = graph.addNode(0.0);
+    const std::uint32_t target = graph.addNode(0.0);
+    graph.addLink(&throwMvException, mvIndexList(input), mvIndexList(a));
+    graph.addLink(&throwOtherMvException, mvIndexList(input), mvIndexList(b));
+    graph.addLink(&sumPlusOne, mvIndexList(a, b), mvIndexList(target));
+
+    // Both failing links stay dirty, so every update runs them again.
+    for (int rep = 0; rep < 50; ++rep) {
+        const std::string failure = updateFailure(graph, target);
+        EXPECT_TRUE(failure == context + std::to_string(a) + "\nBad value : 7" ||
+                    failure == context + std::to_string(b) + "\nOther failure")
+            << failure;
+    }
+}
+
+TEST_P(GraphPools, CancelAtTheFirstPollStopsAfterTheRunningLink)
+{
+    resetRuns();
+    // input -> A -> x -> B -> y -> C -> target
+    MvDepGraph graph(GetParam());
+    const std::uint32_t input = graph.addNode(0.0);
+    const std::uint32_t x = graph.addNode(0.0);
+    const std::uint32_t y = graph.addNode(0.0);
+    const std::uint32_t target = graph.addNode(0.0);
+    graph.addLink(&sumPlusOne, mvIndexList(input), mvIndexList(x));
+    graph.addLink(&sumPlusOne, mvIndexList(x), mvIndexList(y));
+    graph.addLink(&sumPlusOne, mvIndexList(y), mvIndexList(target));
+    graph.setCancelFunc(&cancelAtFirstPoll);
+
+    cancelPolls = 0;
+    EXPECT_EQ("cancelled", updateFailure(graph, target));
+    EXPECT_EQ(1, cancelPolls.load());
+    EXPECT_FALSE(graph.isDirty(x));
+    EXPECT_TRUE(graph.isDirty(y));
+    EXPECT_TRUE(graph.isDirty(target));
+
+    // Each update polls afresh: the next one cancels after the next link.
+    EXPECT_EQ("cancelled", updateFailure(graph, target));
+    EXPECT_EQ(2, cancelPolls.load());
+    EXPECT_FALSE(graph.isDirty(y));
+    EXPECT_TRUE(graph.isDirty(target));
+}
+
+// A random acyclic graph, updated for random targets after random input changes, must match
+// a plain sequential evaluation and run exactly the links that were out of date.
+TEST_P(GraphPools, RandomGraphsMatchSequentialEvaluation)
+{
+    const unsigned seed = 20261214;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    resetRuns();
+
+    MvDepGraph graph(GetParam());
+    struct LinkSpec {
+        std::vector<std::uint32_t> sources;
+        std::vector<std::uint32_t> sinks;
+    };
+    std::vector<LinkSpec> links;
+    std::vector<int> producer;
+    const int inputs = 6;
+    for (int i = 0; i < inputs; ++i) {
+        graph.addNode(static_cast<double>(i));
+        producer.push_back(-1);
+    }
+    for (int l = 0; l < 30; ++l) {
+        LinkSpec spec;
+        const std::uint32_t available = static_cast<std::uint32_t>(producer.size());
+        const int sourceCount = 1 + static_cast<int>(random() % 3);
+        for (int s = 0; s < sourceCount; ++s)
+            spec.sources.push_back(random() % available);
+        const int sinkCount = 1 + static_cast<int>(random() % 2);
+        for (int s = 0; s < sinkCount; ++s) {
+            spec.sinks.push_back(graph.addNode(0.0));
+            producer.push_back(l);
+        }
+        graph.addLink(&sumPlusOne, spec.sources, spec.sinks);
+        links.push_back(spec);
+    }
+    const std::uint32_t nodeCount = static_cast<std::uint32_t>(producer.size());
+
+    std::vector<double> expected(nodeCount, 0.0);
+    std::vector<bool> linkDirty(links.size(), true);
+    std::vector<int> expectedRuns(links.size(), 0);
+    for (int i = 0; i < inputs; ++i)
+        expected[i] = i;
+
+    // Recomputes what an update of node n must recompute, counting the runs.
+    std::function<void(std::uint32_t)> evaluate = [&](std::uint32_t n) {
+        if (producer[n] < 0 || !linkDirty[producer[n]])
+            return;
+        const LinkSpec& spec = links[producer[n]];
+        double sum = 1.0;
+        for (std::uint32_t source : spec.sources) {
+            evaluate(source);
+            sum += expected[source];
+        }
+        for (std::uint32_t sink : spec.sinks)
+            expected[sink] = sum;
+        linkDirty[producer[n]] = false;
+        ++expectedRuns[producer[n]];
+    };
+    std::function<void(std::uint32_t)> dirtyFrom = [&](std::uint32_t n) {
+        for (std::size_t l = 0; l < links.size(); ++l)
+            for (std::uint32_t source : links[l].sources)
+                if (source == n && !linkDirty[l]) {
+                    linkDirty[l] = true;
+                    for (std::uint32_t sink : links[l].sinks)
+                        dirtyFrom(sink);
+                }
+    };
+
+    for (int round = 0; round < 60; ++round) {
+        const std::uint32_t input = random() % inputs;
+        const double newValue = static_cast<double>(random() % 100);
+        mvRef<double>(graph.inputValue(input)) = newValue;
+        expected[input] = newValue;
+        dirtyFrom(input);
+
+        const std::uint32_t target = inputs + random() % (nodeCount - inputs);
+        evaluate(target);
+        ASSERT_EQ(expected[target], graph.valueRef<double>(target))
+            << "round " << round << ", node " << target;
+    }
+    // Bring everything up to date on both sides; then every link has run as often as expected.
+    std::vector<const MvVariant*> firstSinks;
+    for (const LinkSpec& spec : links) {
+        evaluate(spec.sinks.front());
+        firstSinks.push_back(graph.value(spec.sinks.front()));
+        EXPECT_EQ(expected[spec.sinks.front()], firstSinks.back()->ref<double>());
+    }
+    for (std::size_t l = 0; l < links.size(); ++l)
+        EXPECT_EQ(expectedRuns[l], runsOf(firstSinks[l])) << "link " << l;
+}
+
+} // namespace
