@@ -21,6 +21,14 @@ Rgb ColourImage::sample(double u, double v) const
     return out;
 }
 
+ColourImage mirroredLeftRight(const ColourImage& image)
+{
+    ColourImage out = image;
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) out.at(x, y) = image.at(image.width - 1 - x, y);
+    return out;
+}
+
 std::vector<uint8_t> toBytes(const ColourImage& image)
 {
     std::vector<uint8_t> bytes;

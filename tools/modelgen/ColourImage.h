@@ -22,6 +22,9 @@ struct ColourImage {
     Rgb sample(double u, double v) const;
 };
 
+// The image turned over left to right.
+ColourImage mirroredLeftRight(const ColourImage& image);
+
 // Rounded and clamped 8-bit RGB bytes, row-major.
 std::vector<uint8_t> toBytes(const ColourImage& image);
 

@@ -31,14 +31,6 @@ ColourImage withModes(ColourImage image, const std::vector<TextureMode>& modes, 
     return image;
 }
 
-ColourImage mirroredColumns(const ColourImage& image)
-{
-    ColourImage out = image;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) out.at(x, y) = image.at(image.width - 1 - x, y);
-    return out;
-}
-
 // A random face of a group: mean + joint colouring x z over the symmetric blocks, small asymmetry.
 Face randomFace(const FaceModel& model, int group, Random& random, const ColourImage& skin, const ColourImage& eye)
 {
@@ -54,7 +46,7 @@ Face randomFace(const FaceModel& model, int group, Random& random, const ColourI
     for (double& v : asymmetric) v = 0.5 * random.normal();
     const ColourImage eyes = withModes(eye, model.texture, texture, true);
     return {synthesizeShape(model, shape, asymmetric), withModes(skin, model.texture, texture, false), eyes,
-            mirroredColumns(eyes)};
+            mirroredLeftRight(eyes)};
 }
 
 ColourImage render(const FaceModel& model, const Face& face, const PreviewView& view)
@@ -92,7 +84,7 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
 {
     const ColourImage skin = paintSkinTexture(model.surface256);
     const ColourImage eye = paintEyeTexture(64);
-    const Face mean{model.positions, skin, eye, mirroredColumns(eye)};
+    const Face mean{model.positions, skin, eye, mirroredLeftRight(eye)};
     std::vector<ColourImage> views;
     for (double yaw : {0.0, 35.0, 90.0}) views.push_back(render(model, mean, {360, 440, yaw, 0.0}));
     Random random(kPreviewSeed);

@@ -74,14 +74,6 @@ QimRgbaImage toRgba(const ColourImage& image)
     return out;
 }
 
-ColourImage mirroredImage(const ColourImage& image)
-{
-    ColourImage out = image;
-    for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) out.at(x, y) = image.at(image.width - 1 - x, y);
-    return out;
-}
-
 // The eye caps in the fitting model's texture: the discs above the skin.
 std::vector<TexCoord> eyeDiscTexCoords(const MeshPart& eye, bool leftEye)
 {
@@ -201,7 +193,7 @@ bool FolderWriter::writeDisplaySet()
                             skinGrid(), skinMaterial) &&
            writeDisplayPart("eyeR_hi", mesh.eyeRight, {skinCount, eyeCount}, eyeTexture, true, eyeGrid(false),
                             eyeMaterial) &&
-           writeDisplayPart("eyeL_hi", mesh.eyeLeft, {skinCount + eyeCount, eyeCount}, mirroredImage(eyeTexture), true,
+           writeDisplayPart("eyeL_hi", mesh.eyeLeft, {skinCount + eyeCount, eyeCount}, mirroredLeftRight(eyeTexture), true,
                             eyeGrid(true), eyeMaterial) &&
            check(modelfiles::writeQx3dFile(path("csamDefault/main.qx3d"), setKeys), path("csamDefault/main.qx3d"));
 }

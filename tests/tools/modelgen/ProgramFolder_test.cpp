@@ -36,26 +36,22 @@ protected:
 
     static std::string at(const std::string& relative) { return kRoot + "/" + relative; }
 
-    struct Morphs {
+    template <typename Morph>
+    struct MorphSets {
         int32_t id = 0;
-        std::vector<QanGeometryMorph> symmetric, asymmetric;
+        std::vector<Morph> symmetric, asymmetric;
     };
-    static Morphs readEgm(const std::string& relative)
+    using Morphs = MorphSets<QanGeometryMorph>;
+    using TextureMorphs = MorphSets<QanEgtMorph>;
+    template <typename Morph, typename Reader>
+    static MorphSets<Morph> readMorphs(const std::string& relative, Reader reader)
     {
-        Morphs m;
-        EXPECT_TRUE(qanReadEgmFile(at(relative), m.id, m.symmetric, m.asymmetric)) << relative;
+        MorphSets<Morph> m;
+        EXPECT_TRUE(reader(at(relative), m.id, m.symmetric, m.asymmetric)) << relative;
         return m;
     }
-    struct TextureMorphs {
-        int32_t id = 0;
-        std::vector<QanEgtMorph> symmetric, asymmetric;
-    };
-    static TextureMorphs readEgt(const std::string& relative)
-    {
-        TextureMorphs m;
-        EXPECT_TRUE(qanReadEgtFile(at(relative), m.id, m.symmetric, m.asymmetric)) << relative;
-        return m;
-    }
+    static Morphs readEgm(const std::string& relative) { return readMorphs<QanGeometryMorph>(relative, qanReadEgmFile); }
+    static TextureMorphs readEgt(const std::string& relative) { return readMorphs<QanEgtMorph>(relative, qanReadEgtFile); }
     static QimRgbaImage readBmp(const std::string& relative)
     {
         QimRgbaImage image;
