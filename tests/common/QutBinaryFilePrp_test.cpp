@@ -65,6 +65,13 @@ TEST_F(QutBinaryFilePrpTest, EachCallIsOneChainedCipherUnitAndTheHeaderStaysPlai
     }
     const Bytes stored = readWholeFile("scrambled.bin");
     EXPECT_EQ(stored, expected);
+    // Writing again with the same object starts the chain afresh.
+    ASSERT_TRUE(writer.openWrite("again.bin"));
+    ASSERT_TRUE(writer.writeRaw(header.data(), 1, header.size()));
+    for (const Bytes& unit : units)
+        ASSERT_TRUE(writer.write(unit.data(), 1, unit.size()));
+    writer.close();
+    EXPECT_EQ(readWholeFile("again.bin"), expected);
     // A unit of 7 bytes is stored plain; one of 12 keeps its last 4 bytes plain.
     EXPECT_TRUE(std::equal(units[0].begin(), units[0].end(), stored.begin() + 16));
     EXPECT_TRUE(std::equal(units[2].begin() + 8, units[2].end(), stored.begin() + 16 + 7 + 8 + 8));
