@@ -45,7 +45,7 @@ void QutBinaryFileC::setSignature(std::string signature)
 void QutBinaryFileC::storeSignature(std::string signature)
 {
     // Past a failed length check the signature is cut or padded with zero bytes, which no
-    // file's signature matches, so opens fail with a type error instead of reading garbage.
+    // model file's signature holds, so opens fail with a type error rather than read garbage.
     signature.resize(kSignatureLength, '\0');
     signature_ = std::move(signature);
     setModeDigit('0');
