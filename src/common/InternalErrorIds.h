@@ -136,6 +136,7 @@ inline constexpr InternalErrorId controlsRandomGenderedArgs{"qx2Animate/QanContr
 
 // qx2Animate/QanCompSam
 inline constexpr InternalErrorId compSamLoadControlsNotEmpty{"qx2Animate/QanCompSam", 48};
+inline constexpr InternalErrorId compSamPartOutOfMemory{"qx2Animate/QanCompSam", 206};
 inline constexpr InternalErrorId compSamSliderCountChannel{"qx2Animate/QanCompSam", 1194};
 inline constexpr InternalErrorId compSamSliderCountSymmetry{"qx2Animate/QanCompSam", 1195};
 inline constexpr InternalErrorId compSamSliderNameChannel{"qx2Animate/QanCompSam", 1239};

@@ -6,6 +6,7 @@
 #include "plastiq/face/Vec3.h"
 
 #include <algorithm>
+#include <new>
 
 namespace ids = internal_error_ids;
 
@@ -76,7 +77,14 @@ bool QanCompSamC::addPart(const QanPartFiles& files)
     const std::string name = partName(files.tri);
     if (parts_.count(name))
         return true;
-    std::unique_ptr<QanSurfMixC> created = makePart();
+    std::unique_ptr<QanSurfMixC> created;
+    try {
+        created = makePart();
+    } catch (const std::bad_alloc&) {
+        internalError(ids::compSamPartOutOfMemory);
+        lastErrorSetCode(LE_OUT_OF_MEMORY);
+        return false;
+    }
     if (!created->loadMesh(files.tri))
         return false;
     QanSurfMixC& added = *created;

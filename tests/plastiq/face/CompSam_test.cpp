@@ -591,3 +591,36 @@ TEST_F(CompSamTest, FittedCoefficientControlsReadAndSetTheirValue)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(CompSamTest, SavedFacesCarryTheSelectedDetailAsJpeg)
+{
+    ASSERT_TRUE(qimSaveBmp("bright.bmp", QimRgbaImage(256, 256, 128.0)));
+    QanCompSamC model;
+    loadModel(model);
+    ASSERT_TRUE(model.saveFace("plain.mv"));
+    QanSavedFace plain;
+    ASSERT_TRUE(qanLoadMvFile("plain.mv", plain));
+    EXPECT_TRUE(plain.detailJpeg.empty());
+
+    ASSERT_TRUE(model.addDetailTexture("bright.bmp"));
+    ASSERT_TRUE(model.selectDetailTexture(1));
+    ASSERT_TRUE(model.saveFace("detailed.mv"));
+    QanCompSamC other;
+    loadModel(other);
+    ASSERT_TRUE(other.loadFace("detailed.mv"));
+    ASSERT_EQ(other.detailTextureCount(), 2);
+    EXPECT_EQ(other.selectedDetailTexture(), 1);
+    std::wstring name;
+    other.detailTextureName(1, name);
+    EXPECT_EQ(name, L"Photo Detail");
+    EXPECT_FALSE(other.fittedDetailJpeg().empty());
+    // The fitted bytes, shown at full amount, are saved again unchanged.
+    ASSERT_TRUE(other.saveFace("again.mv"));
+    QanSavedFace again;
+    ASSERT_TRUE(qanLoadMvFile("again.mv", again));
+    EXPECT_EQ(again.detailJpeg, other.fittedDetailJpeg());
+}
+
+} // namespace
