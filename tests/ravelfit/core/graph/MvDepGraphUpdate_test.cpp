@@ -101,40 +101,62 @@ std::string updateFailure(MvDepGraph& graph, std::uint32_t target)
 class GraphPools : public ::testing::TestWithParam<std::uint32_t> {
 };
 
+// input -> link -> node -> link -> ... : the node numbers, input first.
+std::vector<std::uint32_t> addChain(MvDepGraph& graph, int links)
+{
+    std::vector<std::uint32_t> nodes{graph.addNode(1.0)};
+    for (int l = 0; l < links; ++l) {
+        nodes.push_back(graph.addNode(0.0));
+        graph.addLink(&sumPlusOne, mvIndexList(nodes[l]), mvIndexList(nodes[l + 1]));
+    }
+    return nodes;
+}
+
+// input -> left -> a;  input -> right -> b;  a, b -> sumPlusOne -> target
+struct Diamond {
+    Diamond(std::uint32_t workers, MvDepGraph::Operation left, MvDepGraph::Operation right)
+        : graph(workers)
+    {
+        graph.addLink(left, mvIndexList(input), mvIndexList(a));
+        graph.addLink(right, mvIndexList(input), mvIndexList(b));
+        graph.addLink(&sumPlusOne, mvIndexList(a, b), mvIndexList(target));
+    }
+    MvDepGraph graph;
+    std::uint32_t input = graph.addNode(0.0);
+    std::uint32_t a = graph.addNode(0.0);
+    std::uint32_t b = graph.addNode(0.0);
+    std::uint32_t target = graph.addNode(0.0);
+};
+
 INSTANTIATE_TEST_SUITE_P(Workers, GraphPools, ::testing::Values(1u, 2u, 8u));
 
 TEST(MvDepGraphUpdate, CleanOrInputTargetRunsNothing)
 {
     resetRuns();
     MvDepGraph graph(2);
-    const std::uint32_t input = graph.addNode(1.0);
-    const std::uint32_t x = graph.addNode(0.0);
-    graph.addLink(&sumPlusOne, mvIndexList(input), mvIndexList(x));
+    const std::vector<std::uint32_t> nodes = addChain(graph, 1);
 
-    graph.update(input);
-    EXPECT_TRUE(graph.isDirty(input));
+    graph.update(nodes[0]);
+    EXPECT_TRUE(graph.isDirty(nodes[0]));
     EXPECT_EQ(0, totalRuns());
-    graph.update(x);
-    graph.update(x);
-    EXPECT_EQ(1, runsOf(graph.value(x)));
+    graph.update(nodes[1]);
+    graph.update(nodes[1]);
+    EXPECT_EQ(1, runsOf(graph.value(nodes[1])));
     EXPECT_EQ(1, totalRuns());
 }
 
 TEST_P(GraphPools, ChainRunsEachLinkOnceInOrder)
 {
     resetRuns();
-    // input -> A -> x -> B -> target
     MvDepGraph graph(GetParam());
-    const std::uint32_t input = graph.addNode(1.0);
-    const std::uint32_t x = graph.addNode(0.0);
-    const std::uint32_t target = graph.addNode(0.0);
-    graph.addLink(&sumPlusOne, mvIndexList(input), mvIndexList(x));
-    graph.addLink(&sumPlusOne, mvIndexList(x), mvIndexList(target));
+    const std::vector<std::uint32_t> nodes = addChain(graph, 2);
+    const std::uint32_t x = nodes[1];
+    const std::uint32_t target = nodes[2];
 
     EXPECT_EQ(3.0, graph.valueRef<double>(target));
     EXPECT_FALSE(graph.isDirty(x));
     EXPECT_FALSE(graph.isDirty(target));
-    mvRef<double>(graph.inputValue(input)) = 10.0;
+    mvRef<double>(graph.inputValue(nodes[0])) = 10.0;
     EXPECT_EQ(12.0, graph.valueRef<double>(target));
     EXPECT_EQ(2, runsOf(graph.value(x)));
     EXPECT_EQ(2, runsOf(graph.value(target)));
@@ -143,24 +165,17 @@ TEST_P(GraphPools, ChainRunsEachLinkOnceInOrder)
 TEST_P(GraphPools, DiamondJoinRunsExactlyOncePerUpdate)
 {
     resetRuns();
-    // input -> A -> a;  input -> B -> b;  a, b -> C -> target
-    MvDepGraph graph(GetParam());
-    const std::uint32_t input = graph.addNode(0.0);
-    const std::uint32_t a = graph.addNode(0.0);
-    const std::uint32_t b = graph.addNode(0.0);
-    const std::uint32_t target = graph.addNode(0.0);
-    graph.addLink(&sumPlusOne, mvIndexList(input), mvIndexList(a));
-    graph.addLink(&sumPlusOne, mvIndexList(input), mvIndexList(b));
-    graph.addLink(&sumPlusOne, mvIndexList(a, b), mvIndexList(target));
+    Diamond diamond(GetParam(), &sumPlusOne, &sumPlusOne);
+    MvDepGraph& graph = diamond.graph;
 
     const int repetitions = 1000;
     for (int rep = 0; rep < repetitions; ++rep) {
-        mvRef<double>(graph.inputValue(input)) = rep;
-        ASSERT_EQ(2.0 * rep + 3.0, graph.valueRef<double>(target)) << "repetition " << rep;
+        mvRef<double>(graph.inputValue(diamond.input)) = rep;
+        ASSERT_EQ(2.0 * rep + 3.0, graph.valueRef<double>(diamond.target)) << "repetition " << rep;
     }
-    EXPECT_EQ(repetitions, runsOf(graph.value(target)));
-    EXPECT_EQ(repetitions, runsOf(graph.value(a)));
-    EXPECT_EQ(repetitions, runsOf(graph.value(b)));
+    EXPECT_EQ(repetitions, runsOf(graph.value(diamond.target)));
+    EXPECT_EQ(repetitions, runsOf(graph.value(diamond.a)));
+    EXPECT_EQ(repetitions, runsOf(graph.value(diamond.b)));
 }
 
 TEST(MvDepGraphUpdate, FirstFailureIsRethrownWithTheNodeLabel)
@@ -203,21 +218,12 @@ TEST(MvDepGraphUpdate, FirstFailureIsRethrownWithTheNodeLabel)
 
 TEST_P(GraphPools, OnlyTheFirstOfSeveralFailuresIsKept)
 {
-    // input -> A fails -> a;  input -> B fails -> b;  a, b -> C -> target
-    MvDepGraph graph(GetParam());
-    const std::uint32_t input = graph.addNode(0.0);
-    const std::uint32_t a = graph.addNode(0.0);
-    const std::uint32_t b = graph.addNode(0.0);
-    const std::uint32_t target = graph.addNode(0.0);
-    graph.addLink(&throwMvException, mvIndexList(input), mvIndexList(a));
-    graph.addLink(&throwOtherMvException, mvIndexList(input), mvIndexList(b));
-    graph.addLink(&sumPlusOne, mvIndexList(a, b), mvIndexList(target));
-
+    Diamond diamond(GetParam(), &throwMvException, &throwOtherMvException);
     // Both failing links stay dirty, so every update runs them again.
     for (int rep = 0; rep < 50; ++rep) {
-        const std::string failure = updateFailure(graph, target);
-        EXPECT_TRUE(failure == context + std::to_string(a) + "\nBad value : 7" ||
-                    failure == context + std::to_string(b) + "\nOther failure")
+        const std::string failure = updateFailure(diamond.graph, diamond.target);
+        EXPECT_TRUE(failure == context + std::to_string(diamond.a) + "\nBad value : 7" ||
+                    failure == context + std::to_string(diamond.b) + "\nOther failure")
             << failure;
     }
 }
@@ -225,15 +231,11 @@ TEST_P(GraphPools, OnlyTheFirstOfSeveralFailuresIsKept)
 TEST_P(GraphPools, CancelAtTheFirstPollStopsAfterTheRunningLink)
 {
     resetRuns();
-    // input -> A -> x -> B -> y -> C -> target
     MvDepGraph graph(GetParam());
-    const std::uint32_t input = graph.addNode(0.0);
-    const std::uint32_t x = graph.addNode(0.0);
-    const std::uint32_t y = graph.addNode(0.0);
-    const std::uint32_t target = graph.addNode(0.0);
-    graph.addLink(&sumPlusOne, mvIndexList(input), mvIndexList(x));
-    graph.addLink(&sumPlusOne, mvIndexList(x), mvIndexList(y));
-    graph.addLink(&sumPlusOne, mvIndexList(y), mvIndexList(target));
+    const std::vector<std::uint32_t> nodes = addChain(graph, 3);
+    const std::uint32_t x = nodes[1];
+    const std::uint32_t y = nodes[2];
+    const std::uint32_t target = nodes[3];
     graph.setCancelFunc(&cancelAtFirstPoll);
 
     cancelPolls = 0;
