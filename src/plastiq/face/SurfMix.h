@@ -39,7 +39,7 @@ private:
     QanSurfMaterial material_;
 };
 
-// What the composite model needs of the 3D view: parts that draw, and the one piece of OpenGL
+// What the composite model needs of the 3D view: parts that draw, and the one bit of OpenGL
 // state that it sets itself. Without it the model's parts draw nothing.
 class QanFaceGraphics {
 public:
