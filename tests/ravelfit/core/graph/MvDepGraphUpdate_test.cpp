@@ -262,11 +262,11 @@ TEST_P(GraphPools, RandomGraphsMatchSequentialEvaluation)
     resetRuns();
 
     MvDepGraph graph(GetParam());
-    struct LinkSpec {
+    struct LinkShape {
         std::vector<std::uint32_t> sources;
         std::vector<std::uint32_t> sinks;
     };
-    std::vector<LinkSpec> links;
+    std::vector<LinkShape> links;
     std::vector<int> producer;
     const int inputs = 6;
     for (int i = 0; i < inputs; ++i) {
@@ -274,18 +274,18 @@ TEST_P(GraphPools, RandomGraphsMatchSequentialEvaluation)
         producer.push_back(-1);
     }
     for (int l = 0; l < 30; ++l) {
-        LinkSpec spec;
+        LinkShape shape;
         const std::uint32_t available = static_cast<std::uint32_t>(producer.size());
         const int sourceCount = 1 + static_cast<int>(random() % 3);
         for (int s = 0; s < sourceCount; ++s)
-            spec.sources.push_back(random() % available);
+            shape.sources.push_back(random() % available);
         const int sinkCount = 1 + static_cast<int>(random() % 2);
         for (int s = 0; s < sinkCount; ++s) {
-            spec.sinks.push_back(graph.addNode(0.0));
+            shape.sinks.push_back(graph.addNode(0.0));
             producer.push_back(l);
         }
-        graph.addLink(&sumPlusOne, spec.sources, spec.sinks);
-        links.push_back(spec);
+        graph.addLink(&sumPlusOne, shape.sources, shape.sinks);
+        links.push_back(shape);
     }
     const std::uint32_t nodeCount = static_cast<std::uint32_t>(producer.size());
 
@@ -299,13 +299,13 @@ TEST_P(GraphPools, RandomGraphsMatchSequentialEvaluation)
     std::function<void(std::uint32_t)> evaluate = [&](std::uint32_t n) {
         if (producer[n] < 0 || !linkDirty[producer[n]])
             return;
-        const LinkSpec& spec = links[producer[n]];
+        const LinkShape& shape = links[producer[n]];
         double sum = 1.0;
-        for (std::uint32_t source : spec.sources) {
+        for (std::uint32_t source : shape.sources) {
             evaluate(source);
             sum += expected[source];
         }
-        for (std::uint32_t sink : spec.sinks)
+        for (std::uint32_t sink : shape.sinks)
             expected[sink] = sum;
         linkDirty[producer[n]] = false;
         ++expectedRuns[producer[n]];
@@ -334,10 +334,10 @@ TEST_P(GraphPools, RandomGraphsMatchSequentialEvaluation)
     }
     // Bring everything up to date on both sides; then every link has run as often as expected.
     std::vector<const MvVariant*> firstSinks;
-    for (const LinkSpec& spec : links) {
-        evaluate(spec.sinks.front());
-        firstSinks.push_back(graph.value(spec.sinks.front()));
-        EXPECT_EQ(expected[spec.sinks.front()], firstSinks.back()->ref<double>());
+    for (const LinkShape& shape : links) {
+        evaluate(shape.sinks.front());
+        firstSinks.push_back(graph.value(shape.sinks.front()));
+        EXPECT_EQ(expected[shape.sinks.front()], firstSinks.back()->ref<double>());
     }
     for (std::size_t l = 0; l < links.size(); ++l)
         EXPECT_EQ(expectedRuns[l], runsOf(firstSinks[l])) << "link " << l;
