@@ -41,10 +41,11 @@ struct JointSpace {
 // One unit of the age latent (kAgeSpread years): the face lengthens and sags, lips thin, skin yellows.
 std::vector<double> ageDirection(const JointSpace& j)
 {
-    return j.vector({{"Jaw angle", 0.45}, {"Nose length", 0.5}, {"Ear size", 0.5}, {"Lip fullness", -0.5},
-                     {"Cheek fullness", -0.4}, {"Eye size", -0.3}, {"Face length", 0.2}, {"Neck thickness", 0.3}},
-                    {{"Under-eye shade", 0.7}, {"Lip colour", -0.4}, {"Yellowness", 0.4}, {"Redness", 0.3},
-                     {"Brow darkness", -0.2}});
+    return j.vector({{"Jaw angle", 0.6}, {"Nose length", 0.6}, {"Ear size", 0.6}, {"Lip fullness", -0.6},
+                     {"Cheek fullness", -0.6}, {"Eye depth", 0.4}, {"Eye size", -0.3}, {"Face length", 0.2},
+                     {"Neck thickness", 0.3}},
+                    {{"Under-eye shade", 0.9}, {"Grey hair", 0.8}, {"Lip colour", -0.4}, {"Yellowness", 0.4},
+                     {"Redness", 0.3}, {"Brow darkness", -0.2}});
 }
 
 // From a typical man (-1) to a typical woman (+1).

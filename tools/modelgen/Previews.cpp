@@ -49,6 +49,26 @@ Face randomFace(const FaceModel& model, int group, Random& random, const ColourI
             mirroredLeftRight(eyes)};
 }
 
+// The face of "All Races" with the given age and gender and nothing else changed: the channel's
+// symmetric block moves along the two control directions until both read their values.
+std::vector<double> attributeBlock(const FaceModel& model, int channel, double age, double gender)
+{
+    const auto& a = model.controls.linear[0][0][channel];
+    const auto& g = model.controls.linear[0][1][channel];
+    double aa = 0.0, ag = 0.0, gg = 0.0;
+    for (size_t k = 0; k < a.direction.size(); ++k) {
+        aa += a.direction[k] * a.direction[k];
+        ag += a.direction[k] * g.direction[k];
+        gg += g.direction[k] * g.direction[k];
+    }
+    const double da = age - a.offset, dg = gender - g.offset;
+    const double det = aa * gg - ag * ag;
+    const double xa = (gg * da - ag * dg) / det, xg = (aa * dg - ag * da) / det;
+    std::vector<double> block(a.direction.size());
+    for (size_t k = 0; k < block.size(); ++k) block[k] = xa * a.direction[k] + xg * g.direction[k];
+    return block;
+}
+
 ColourImage render(const FaceModel& model, const Face& face, const PreviewView& view)
 {
     const HeadMesh& mesh = model.mesh;
@@ -94,7 +114,16 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
             const Face f = randomFace(model, group, random, skin, eye);
             faces.push_back(render(model, f, {240, 300, i == 0 ? 0.0 : 30.0, 0.0}));
         }
-    return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/faces.png", sheet(faces, 5));
+    std::vector<ColourImage> attributes;
+    for (double gender : {-2.5, 2.5})
+        for (double age : {20.0, 40.0, 62.0}) {
+            const std::vector<double> texture = attributeBlock(model, 1, age, gender);
+            const Face f{synthesizeShape(model, attributeBlock(model, 0, age, gender), {}),
+                         withModes(skin, model.texture, texture, false), eye, mirroredLeftRight(eye)};
+            attributes.push_back(render(model, f, {240, 300, 20.0, 0.0}));
+        }
+    return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
+           writeSheet(folder + "/age-gender.png", sheet(attributes, 3));
 }
 
 } // namespace modelgen
