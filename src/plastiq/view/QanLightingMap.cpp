@@ -21,14 +21,19 @@ QanLight qanDirectionalLight(float level, bool enabled, float azimuthDegrees, fl
     return {colour, colour, colour, std::sin(a) * std::cos(e), std::sin(e), std::cos(a) * std::cos(e)};
 }
 
-QimRgbaImage qanBuildLightingImage(const std::vector<QanLight>& lights, float ambient) {
-    internalCheck(!lights.empty(), ids::viewerLightingMapNoLight);
+std::vector<QanLight> qanUnitLights(const std::vector<QanLight>& lights, const InternalErrorId& zeroDirection) {
     std::vector<QanLight> unitLights;
     for (const QanLight& light : lights) {
         const float length = std::sqrt(light.x * light.x + light.y * light.y + light.z * light.z);
-        if (internalCheck(length != 0.0f, ids::viewerLightingMapZeroDirection))
+        if (internalCheck(length != 0.0f, zeroDirection))
             unitLights.push_back({light.r, light.g, light.b, light.x / length, light.y / length, light.z / length});
     }
+    return unitLights;
+}
+
+QimRgbaImage qanBuildLightingImage(const std::vector<QanLight>& lights, float ambient) {
+    internalCheck(!lights.empty(), ids::viewerLightingMapNoLight);
+    const std::vector<QanLight> unitLights = qanUnitLights(lights, ids::viewerLightingMapZeroDirection);
 
     QimRgbaImage map(mapSize, mapSize, 0.0);
     for (int y = 0; y < mapSize; ++y) {

@@ -2,6 +2,7 @@
 
 #include "common/InternalError.h"
 #include "plastiq/face/Mat4.h"
+#include "plastiq/view/QanLightingMap.h"
 #include "plastiq/view/QanMipMapBuild.h"
 
 #include <windows.h>
@@ -18,6 +19,18 @@ namespace ids = internal_error_ids;
 namespace {
 
 void checkNoGlError(const InternalErrorId& id) { internalCheck(glGetError() == GL_NO_ERROR, id); }
+
+// Unlit five-pixel points of one colour.
+void drawMarkers(const std::vector<QanVec3f>& points, float r, float g, float b) {
+    glDisable(GL_TEXTURE_2D);
+    glDisable(GL_LIGHTING);
+    glColor3f(r, g, b);
+    glPointSize(5.0f);
+    glBegin(GL_POINTS);
+    for (const QanVec3f& point : points)
+        glVertex3fv(point.data());
+    glEnd();
+}
 
 void setMaterial(GLenum faces, GLenum property, float r, float g, float b) {
     const float colour[4] = {r, g, b, 1.0f};
@@ -194,25 +207,17 @@ void QanSurfRenderC::drawWireframe() {
 }
 
 void QanSurfRenderC::drawSurfacePoints() {
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glColor3f(1.0f, 0.0f, 1.0f);
-    glPointSize(5.0f);
-    glBegin(GL_POINTS);
+    std::vector<QanVec3f> points;
     for (const QanSurfacePoint& point : surfacePoints())
-        glVertex3fv(facetPoint(point.facet, point.w0, point.w1, point.w2).data());
-    glEnd();
+        points.push_back(facetPoint(point.facet, point.w0, point.w1, point.w2));
+    drawMarkers(points, 1.0f, 0.0f, 1.0f);
 }
 
 void QanSurfRenderC::drawMarkedVertices() {
-    glDisable(GL_TEXTURE_2D);
-    glDisable(GL_LIGHTING);
-    glColor3f(0.0f, 1.0f, 0.4f);
-    glPointSize(5.0f);
-    glBegin(GL_POINTS);
+    std::vector<QanVec3f> points;
     for (int32_t v : markedVertices())
-        glVertex3fv(renderVertices()[static_cast<size_t>(v)].position.data());
-    glEnd();
+        points.push_back(renderVertices()[static_cast<size_t>(v)].position);
+    drawMarkers(points, 0.0f, 1.0f, 0.4f);
 }
 
 void QanSurfRenderC::drawShaded(bool smooth, bool textured, bool sphereLit) {
@@ -360,14 +365,7 @@ void QanSurfRenderC::buildSpecularMap(float fresnelLow, float fresnelHigh, float
     internalCheck(!lights.empty(), ids::surfRenderNoLight);
     internalCheck(fresnelLow >= 0.0f && fresnelLow <= 3.0f, ids::surfRenderFresnelLowRange);
     internalCheck(fresnelHigh >= 0.0f && fresnelHigh <= 3.0f, ids::surfRenderFresnelHighRange);
-    std::vector<QanLight> unitLights;
-    for (const QanLight& light : lights) {
-        const float length = std::sqrt(light.x * light.x + light.y * light.y + light.z * light.z);
-        // A light without a direction has no highlight.
-        if (!internalCheck(length != 0.0f, ids::surfRenderZeroLightDirection))
-            continue;
-        unitLights.push_back({light.r, light.g, light.b, light.x / length, light.y / length, light.z / length});
-    }
+    const std::vector<QanLight> unitLights = qanUnitLights(lights, ids::surfRenderZeroLightDirection);
 
     const float k = 1.0f / (2.0f * shininess * shininess);
     QimRgbaImage map(sphereMapSize, sphereMapSize, 0.0);

@@ -3,6 +3,7 @@
 #include "plastiq/view/QanWin3dCSam.h"
 
 #include "common/InternalError.h"
+#include "plastiq/view/QanGlIdentityScope.h"
 #include "plastiq/view/QanLightingMap.h"
 #include "plastiq/view/QanMipMapBuild.h"
 
@@ -57,10 +58,8 @@ void QanWin3dCSamC::getCreateParams(CREATESTRUCTA& params) {
 LRESULT QanWin3dCSamC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
     case WM_CREATE:
-        return onCreate(window, reinterpret_cast<CREATESTRUCTA*>(lParam)) ? 0 : -1;
     case WM_DESTROY:
-        onDestroy(window);
-        return 0;
+        return QanWinBasicC::windowProc(window, message, wParam, lParam);
     case WM_SIZE:
         onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), HIWORD(lParam));
         return 0;
@@ -319,14 +318,10 @@ void QanWin3dCSamC::drawLightIndicator() {
         indicatorSphere.makeSphere(1.0f, 4);
     const float w = static_cast<float>(viewportWidth());
     const float h = static_cast<float>(viewportHeight());
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glTranslatef(-3.0f, -3.0f, 3.0f);
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
+    const QanGlIdentityScope identity;
     glScalef(0.2f, 0.2f * w / h, -0.2f);
+    glMatrixMode(GL_MODELVIEW);
+    glTranslatef(-3.0f, -3.0f, 3.0f);
     glClear(GL_DEPTH_BUFFER_BIT);
     glPolygonOffset(0.0f, 0.0f);
 
@@ -346,10 +341,6 @@ void QanWin3dCSamC::drawLightIndicator() {
     glVertex3f(-p[0], -p[1], -p[2]);
     glVertex3f(0.0f, 0.0f, 0.0f);
     glEnd();
-
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
 }
 
 void QanWin3dCSamC::printKeyHelp() const {

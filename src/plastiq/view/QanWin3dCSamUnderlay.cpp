@@ -9,6 +9,7 @@
 #include "plastiq/image/QimJpegFile.h"
 #include "plastiq/image/QimTgaFile.h"
 #include "plastiq/image/QimTiffFile.h"
+#include "plastiq/view/QanGlIdentityScope.h"
 #include "plastiq/view/QanMipMapBuild.h"
 
 #include <GL/gl.h>
@@ -105,12 +106,7 @@ void QanWin3dCSamC::zoomUnderlay(int dy) {
 void QanWin3dCSamC::drawUnderlay(bool blended) {
     if (underlayTexture == 0)
         return;
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
+    const QanGlIdentityScope identity;
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     // The quad faces the viewer whatever winding the model uses.
@@ -147,9 +143,6 @@ void QanWin3dCSamC::drawUnderlay(bool blended) {
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glEnable(GL_CULL_FACE);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
 }
 
 bool QanWin3dCSamC::measurePixelScale(int* scaleX, int* scaleY) {
@@ -159,26 +152,20 @@ bool QanWin3dCSamC::measurePixelScale(int* scaleX, int* scaleY) {
     glShadeModel(GL_FLAT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glMatrixMode(GL_MODELVIEW);
-    glPushMatrix();
-    glLoadIdentity();
-    glMatrixMode(GL_PROJECTION);
-    glPushMatrix();
-    glLoadIdentity();
 
     // A black lower-left pixel with white pixels above it and to its right.
     const int w = viewportWidth();
     const int h = viewportHeight();
-    const float px = 2.0f / static_cast<float>(w);
-    const float py = 2.0f / static_cast<float>(h);
-    glColor3f(0, 0, 0);
-    glRectf(-1.0f, -1.0f, -1.0f + px, -1.0f + py);
-    glColor3f(1, 1, 1);
-    glRectf(-1.0f, -1.0f + py, -1.0f + px, -1.0f + 2 * py);
-    glRectf(-1.0f + px, -1.0f, -1.0f + 2 * px, -1.0f + py);
-    glPopMatrix();
-    glMatrixMode(GL_MODELVIEW);
-    glPopMatrix();
+    {
+        const QanGlIdentityScope identity;
+        const float px = 2.0f / static_cast<float>(w);
+        const float py = 2.0f / static_cast<float>(h);
+        glColor3f(0, 0, 0);
+        glRectf(-1.0f, -1.0f, -1.0f + px, -1.0f + py);
+        glColor3f(1, 1, 1);
+        glRectf(-1.0f, -1.0f + py, -1.0f + px, -1.0f + 2 * py);
+        glRectf(-1.0f + px, -1.0f, -1.0f + 2 * px, -1.0f + py);
+    }
 
     const int cw = std::min(w, 10);
     const int ch = std::min(h, 10);

@@ -268,3 +268,49 @@ TEST_F(QanWin3dCSamTest, KeyListGoesToStandardOutput) {
     SendMessageA(viewer->handle(), WM_CHAR, 'P', 0);
     EXPECT_TRUE(viewer->isPerspective());
 }
+
+TEST_F(QanWin3dCSamTest, PicksAVertexOnlyWhilePickingIsOn) {
+    QanSurfMixC* part = model->part("dome");
+    ASSERT_NE(part, nullptr);
+    // Without picking the click changes nothing.
+    SendMessageA(viewer->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 60));
+    EXPECT_TRUE(part->markedVertices().empty());
+
+    SendMessageA(viewer->handle(), WM_CHAR, 'z', 0);
+    EXPECT_TRUE(viewer->vertexPicking);
+    testing::internal::CaptureStdout();
+    SendMessageA(viewer->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 60));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(part->markedVertices().size(), 1u);
+    EXPECT_EQ(printed, "vtxId = " + std::to_string(part->markedVertices()[0]) + "\n");
+    // The marked vertex shows as a green point.
+    viewer->setTextureOn(false);
+    const QimRgbaImage image = viewer->frame();
+    int green = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            green += image.pixel(x, y).g > 200 && image.pixel(x, y).r < 60;
+    EXPECT_GT(green, 0);
+
+    SendMessageA(viewer->handle(), WM_CHAR, 'u', 0);
+    EXPECT_TRUE(part->markedVertices().empty());
+    SendMessageA(viewer->handle(), WM_CHAR, 'z', 0);
+    EXPECT_FALSE(viewer->vertexPicking);
+}
+
+TEST_F(QanWin3dCSamTest, AlphaFacetsSortFarthestFirst) {
+    // Three triangles at depths 0.5, -0.5 and 0.5 under identity matrices: the two far ones
+    // come first, the later of them before the earlier.
+    modelfiles::TriContent tri;
+    tri.vertices = {{0, 0, 0.5f}, {1, 0, 0.5f}, {0, 1, 0.5f}, {0, 0, -0.5f}, {1, 0, -0.5f}, {0, 1, -0.5f}};
+    tri.triangles = {{0, 1, 2}, {3, 4, 5}, {2, 1, 0}};
+    ASSERT_TRUE(modelfiles::writeTriFile("layers.tri", tri));
+    QanSurfGlMixC layers;
+    ASSERT_TRUE(layers.loadMesh("layers.tri"));
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    layers.sortFacetsByDepth();
+    EXPECT_EQ(layers.sortedFacetOrder(), (std::vector<int32_t>{2, 0, 1}));
+}
