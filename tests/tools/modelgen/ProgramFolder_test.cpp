@@ -179,6 +179,8 @@ TEST_F(ProgramFolderTest, TheProgramLoadsTheSetAndKeepsTheEyesOnTheLidsOfAnyFace
     for (const char* part : {"skin_hi", "eyeL_hi", "eyeR_hi"})
         ASSERT_TRUE(face.addPartFromBase(at(std::string("csamDefault/") + part))) << part;
     EXPECT_EQ(face.geometryBasisId(), kBasisIds.geometry);
+    for (const auto& entry : std::filesystem::directory_iterator(at("Detail")))
+        EXPECT_TRUE(face.addDetailTexture(entry.path().string())) << entry.path();
     ASSERT_TRUE(face.loadFace(at("Examples/Example 1.mv")));
     const auto& skin = face.part("skin_hi")->renderVertices();
     for (const auto& [eye, rim] : {std::pair{"eyeL_hi", &mesh.rimLeft}, std::pair{"eyeR_hi", &mesh.rimRight}}) {
