@@ -73,6 +73,21 @@ TEST_F(SurfaceTest, MorphTargetsAddUpAndUndoExactly)
         EXPECT_EQ(positionOf(head, v), before[size_t(v)]) << v;
 }
 
+TEST_F(SurfaceTest, ALaterMorphOfTheSameNameReplacesTheEarlierOne)
+{
+    TriContent tri;
+    tri.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    tri.triangles = {{0, 1, 2}};
+    tri.deltaMorphs = {{u"Lift", 1.0f, {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}}, {u"Lift", 1.0f, {{0, 0, 2}, {0, 0, 2}, {0, 0, 2}}}};
+    tri.wideNames = true;
+    ASSERT_TRUE(writeTriFile("twice.tri", tri));
+    QanSurfMixC s;
+    ASSERT_TRUE(s.loadMesh("twice.tri"));
+    ASSERT_EQ(s.morphTargets().size(), 1u);
+    ASSERT_TRUE(s.setMorphTargetValue(L"Lift", 1.0f));
+    EXPECT_EQ(positionOf(s, 2)[2], 2.0f);
+}
+
 TEST_F(SurfaceTest, FlippedWindingNegatesEveryNormalAndDegenerateFacetsHaveNone)
 {
     TriContent tri;
