@@ -26,8 +26,9 @@ double azimuth(const Vec3& p) { return std::abs(std::atan2(p.x, p.z + 1.7)); }
 double hairlineHeight(double a)
 {
     struct Knot { double degrees, height; };
-    static const Knot knots[] = {{0, 7.3}, {22, 7.6}, {38, 6.0}, {55, 4.0}, {72, 3.0},
-                                 {86, 2.2}, {100, 0.8}, {125, -3.6}, {150, -5.6}, {180, -6.0}};
+    // Sideburns come down in front of the ears.
+    static const Knot knots[] = {{0, 7.3}, {22, 7.6}, {38, 6.0}, {55, 4.2}, {66, 3.0}, {70, -0.6},
+                                 {76, -0.6}, {80, 2.2}, {100, 1.2}, {125, -3.6}, {150, -5.6}, {180, -6.0}};
     const double d = a * 180.0 / kPi;
     for (size_t k = 1; k < std::size(knots); ++k)
         if (d <= knots[k].degrees) {

@@ -67,15 +67,20 @@ double nose(const Vec3& p)
     d = smoothUnion(d, ellipsoid(p, {0.0, -2.0, 9.9}, {0.85, 1.8, 1.0}), 0.5);
     d = smoothUnion(d, ellipsoid(p, {0.0, -3.65, 10.75}, {0.95, 0.85, 0.9}), 0.4);
     // Wings of the nostrils and the column between them.
-    d = smoothUnion(d, ellipsoid(s, {1.25, -4.35, 9.0}, {0.8, 0.65, 0.85}), 0.35);
+    d = smoothUnion(d, ellipsoid(s, {1.2, -4.3, 9.05}, {0.72, 0.56, 0.78}), 0.45);
     d = smoothUnion(d, ellipsoid(p, {0.0, -4.55, 9.85}, {0.45, 0.45, 0.75}), 0.3);
     return d;
 }
 
 double lips(const Vec3& p)
 {
-    const double upper = ellipsoid(p, {0.0, -6.05, 8.45}, {2.45, 0.68, 0.95});
-    const double lower = ellipsoid(p, {0.0, -7.3, 8.05}, {2.15, 0.65, 0.95});
+    // The upper lip rises a little at each side of the middle (the bow) and both thin towards the
+    // corners of the mouth.
+    const double x = std::abs(p.x);
+    const double bow = 0.12 * std::exp(-std::pow((x - 0.55) / 0.45, 2.0));
+    const double thin = 1.0 - 0.35 * smoothstep(0.8, 2.3, x);
+    const double upper = ellipsoid({p.x, (p.y + 6.08 - bow) / thin, p.z}, {0.0, 0.0, 8.35}, {2.45, 0.6, 0.9});
+    const double lower = ellipsoid({p.x, (p.y + 7.3) / thin, p.z}, {0.0, 0.0, 7.95}, {2.1, 0.62, 0.95});
     const double both = smoothUnion(upper, lower, 0.25);
     // A shallow groove where the lips meet.
     const double line = ellipsoid(p, {0.0, -6.72, 9.35}, {2.4, 0.1, 0.8});
@@ -108,7 +113,7 @@ double eyeRegion(const Vec3& p, double face)
 {
     const Vec3 s = leftSide(p);
     const Vec3& centre = anatomy::leftEyeCentre;
-    const double socket = ellipsoid(s, centre + Vec3{0.0, 0.25, 2.35}, {2.15, 1.75, 2.0});
+    const double socket = ellipsoid(s, centre + Vec3{0.0, 0.2, 2.45}, {2.1, 1.6, 2.0});
     const double carved = smoothSubtract(face, socket, 0.6);
     const double shell = length(s - centre) - (anatomy::eyeballRadius + anatomy::lidThickness);
     const double opening = openingField(eyeAnglesOf(s, true)) * anatomy::eyeballRadius;
