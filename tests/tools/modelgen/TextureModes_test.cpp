@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace modelgen;
 
 TEST(TextureModes, FiftySymmetricModesInDecreasingVariance)
@@ -33,9 +35,16 @@ TEST(TextureModes, MeanTextureHasSkinLipsBrowsHairAndEyes)
 {
     const FaceModel& model = sharedModel();
     const auto brightness = [](const Rgb& c) { return c[0] + c[1] + c[2]; };
-    const Rgb cheek = paint::skinColour({4.0, -3.0, 6.8});
-    const Rgb lip = paint::skinColour({0.0, -7.35, 9.0});
-    const Rgb brow = paint::skinColour({3.0, 2.15, 7.9});
+    // The colour of the skin's foremost point near (x, y) as seen from the front.
+    const auto colourAt = [&model](double x, double y) {
+        Vec3 best{0.0, 0.0, -1e9};
+        for (const Vec3& p : model.mesh.skin.positions)
+            if (std::abs(p.x - x) < 0.3 && std::abs(p.y - y) < 0.3 && p.z > best.z) best = p;
+        return paint::skinColour(best);
+    };
+    const Rgb cheek = colourAt(4.0, -3.0);
+    const Rgb lip = colourAt(0.0, -7.3);
+    const Rgb brow = colourAt(3.0, 2.15);
     const Rgb crown = paint::skinColour({0.0, 11.0, 0.0});
     EXPECT_GT(lip[0] - lip[1], cheek[0] - cheek[1]); // lips are redder
     EXPECT_LT(brightness(brow), 0.5 * brightness(cheek));
