@@ -1,5 +1,7 @@
 #include "plastiq/image/QimImgOps.h"
 
+#include "plastiq/image/QimPixelLoops.h"
+
 #include <cstring>
 
 namespace ids = internal_error_ids;
@@ -18,6 +20,7 @@ bool checkSourceTarget(const QimImgBaseC& source, const QimImgBaseC& target)
 }  // namespace plastiq::image::detail
 
 using plastiq::image::detail::checkSourceTarget;
+using plastiq::image::detail::zipPixels;
 
 namespace {
 
@@ -119,59 +122,39 @@ void qimCopyToAlpha(const QimRgbaImage& source, QimRgbaImage& target)
 {
     if (!checkSourceTarget(source, target))
         return;
-    const QimRgbaImage in = source;
-    for (int y = 0; y < in.height(); ++y) {
-        const QimRgba8* from = in.row(y);
-        QimRgba8* out = target.writableRow(y);
-        for (int x = 0; x < in.width(); ++x)
-            out[x].a = from[x].r;
-    }
+    zipPixels(source, target, [](const QimRgba8& from, QimRgba8& out) { out.a = from.r; });
 }
 
 void qimBlendOver(const QimRgbaImage& overlay, QimRgbaImage& base)
 {
     if (!checkPair(overlay, base))
         return;
-    const QimRgbaImage in = overlay;
-    for (int y = 0; y < in.height(); ++y) {
-        const QimRgba8* over = in.row(y);
-        QimRgba8* out = base.writableRow(y);
-        for (int x = 0; x < in.width(); ++x) {
-            const unsigned a = over[x].a;
-            QimRgba8& b = out[x];
-            b.r = uint8_t((over[x].r * a + b.r * (255 - a)) / 255);
-            b.g = uint8_t((over[x].g * a + b.g * (255 - a)) / 255);
-            b.b = uint8_t((over[x].b * a + b.b * (255 - a)) / 255);
-            b.a = uint8_t(a + b.a * (255 - a) / 255);
-        }
-    }
+    zipPixels(overlay, base, [](const QimRgba8& over, QimRgba8& b) {
+        const unsigned a = over.a;
+        b.r = uint8_t((over.r * a + b.r * (255 - a)) / 255);
+        b.g = uint8_t((over.g * a + b.g * (255 - a)) / 255);
+        b.b = uint8_t((over.b * a + b.b * (255 - a)) / 255);
+        b.a = uint8_t(a + b.a * (255 - a) / 255);
+    });
 }
 
 void qimApplyLut(const uint8_t (&lut)[256], const QimRgbaImage& source, QimRgbaImage& target)
 {
     if (!checkPair(source, target))
         return;
-    const QimRgbaImage in = source;
-    for (int y = 0; y < in.height(); ++y) {
-        const QimRgba8* from = in.row(y);
-        QimRgba8* out = target.writableRow(y);
-        for (int x = 0; x < in.width(); ++x)
-            out[x] = {lut[from[x].r], lut[from[x].g], lut[from[x].b], from[x].a};
-    }
+    zipPixels(source, target, [&](const QimRgba8& from, QimRgba8& out) {
+        out = {lut[from.r], lut[from.g], lut[from.b], from.a};
+    });
 }
 
 void qimAddScaled(float scale, const QimSignedImage& source, QimFloatImage& target)
 {
     if (!checkSourceTarget(source, target))
         return;
-    for (int y = 0; y < source.height(); ++y) {
-        const signed char* from = source.row(y);
-        float* out = target.writableRow(y);
-        for (int x = 0; x < source.width(); ++x) {
-            const float step = scale * float(from[x]);
-            out[x] = out[x] + step;
-        }
-    }
+    zipPixels(source, target, [scale](signed char from, float& out) {
+        const float step = scale * float(from);
+        out = out + step;
+    });
 }
 
 void qimExtractChannel(unsigned channel, const QimRgbaImage& source, QimFloatImage& target)
@@ -183,12 +166,7 @@ void qimExtractChannel(unsigned channel, const QimRgbaImage& source, QimFloatIma
         target.resize(in.width(), in.height());
     if (!checkSourceTarget(in, target))
         return;
-    for (int y = 0; y < in.height(); ++y) {
-        const QimRgba8* from = in.row(y);
-        float* out = target.writableRow(y);
-        for (int x = 0; x < in.width(); ++x)
-            out[x] = float((&from[x].r)[channel]);
-    }
+    zipPixels(in, target, [channel](const QimRgba8& from, float& out) { out = float((&from.r)[channel]); });
 }
 
 void qimRgbaFromFloat(float r, float g, float b, float a, QimRgba8& pixel)

@@ -5,6 +5,7 @@
 
 #include "common/InternalError.h"
 #include "plastiq/image/QimImgT.h"
+#include "plastiq/image/QimPixelLoops.h"
 
 #include <cstdint>
 
@@ -60,11 +61,5 @@ void qimMapChannelLut(const Map& map, const QimFloatImage& source, QimRgbaImage&
 {
     if (!plastiq::image::detail::checkSourceTarget(source, target))
         return;
-    const QimFloatImage in = source;
-    for (int y = 0; y < in.height(); ++y) {
-        const float* values = in.row(y);
-        QimRgba8* out = target.writableRow(y);
-        for (int x = 0; x < in.width(); ++x)
-            map(values[x], out[x]);
-    }
+    plastiq::image::detail::zipPixels(source, target, [&map](float value, QimRgba8& out) { map(value, out); });
 }

@@ -1,6 +1,7 @@
 #include "plastiq/image/QimImgT.h"
 
 #include "common/InternalError.h"
+#include "plastiq/image/QimPixelLoops.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -53,12 +54,7 @@ void convertPixels(const QimImgT<S>& source, QimImgT<D>& target, F convert)
     const bool heightOk = internalCheck(source.height() == target.height(), ids::convertHeight);
     if (!sourceOk || !targetOk || !widthOk || !heightOk)
         return;
-    for (int y = 0; y < source.height(); ++y) {
-        const S* in = source.row(y);
-        D* out = target.writableRow(y);
-        for (int x = 0; x < source.width(); ++x)
-            out[x] = convert(in[x]);
-    }
+    plastiq::image::detail::zipPixels(source, target, [&convert](const S& in, D& out) { out = convert(in); });
 }
 
 template <typename T>

@@ -82,19 +82,27 @@ bool isKnownType(uint8_t type)
     return type == 1 || type == 2 || type == 3 || type == 9 || type == 10 || type == 11;
 }
 
-}  // namespace
-
-bool qimIsTgaFile(const std::wstring& path)
+// Opens the file and reads its footer; failures set last error 4 or 1.
+FilePtr openWithFooter(const std::wstring& path, Footer& footer)
 {
     FilePtr file = openFile(path, "rb");
     if (!file) {
         lastErrorSet(LE_FILE_NOT_READABLE, qutToNarrow(path));
-        return false;
+        return nullptr;
     }
+    if (!readFooter(file.get(), footer)) {
+        corrupt(path);
+        return nullptr;
+    }
+    return file;
+}
+
+}  // namespace
+
+bool qimIsTgaFile(const std::wstring& path)
+{
     Footer footer;
-    if (!readFooter(file.get(), footer))
-        return corrupt(path);
-    return footer.signed2;
+    return openWithFooter(path, footer) && footer.signed2;
 }
 
 bool qimIsTgaFile(const std::string& path)
@@ -104,14 +112,10 @@ bool qimIsTgaFile(const std::string& path)
 
 bool qimLoadTga(const std::wstring& path, QimRgbaImage& image)
 {
-    FilePtr file = openFile(path, "rb");
-    if (!file) {
-        lastErrorSet(LE_FILE_NOT_READABLE, qutToNarrow(path));
-        return false;
-    }
     Footer footer;
-    if (!readFooter(file.get(), footer))
-        return corrupt(path);
+    FilePtr file = openWithFooter(path, footer);
+    if (!file)
+        return false;
     // The extension area is read to check it is there; its content is not used.
     uint8_t extension[kExtensionAreaBytes];
     if (footer.signed2 && footer.extensionOffset != 0 &&

@@ -59,22 +59,17 @@ uint32_t keyOf(int length, uint32_t bits)
     return uint32_t(length) << 16 | bits;
 }
 
+CodeMap mapOf(const std::vector<CcittCode>& codes)
+{
+    CodeMap map;
+    for (const CcittCode& c : codes)
+        map.emplace(keyOf(c.length, c.bits), c.run);
+    return map;
+}
+
 const CodeMap& codeMap(bool black)
 {
-    static const CodeMap maps[2] = {
-        [] {
-            CodeMap m;
-            for (const CcittCode& c : kWhiteCodes)
-                m.emplace(keyOf(c.length, c.bits), c.run);
-            return m;
-        }(),
-        [] {
-            CodeMap m;
-            for (const CcittCode& c : kBlackCodes)
-                m.emplace(keyOf(c.length, c.bits), c.run);
-            return m;
-        }(),
-    };
+    static const CodeMap maps[2] = {mapOf(kWhiteCodes), mapOf(kBlackCodes)};
     return maps[black ? 1 : 0];
 }
 
