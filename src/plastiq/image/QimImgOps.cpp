@@ -10,11 +10,9 @@ namespace plastiq::image::detail {
 
 bool checkSourceTarget(const QimImgBaseC& source, const QimImgBaseC& target)
 {
-    const bool sourceOk = internalCheck(source.allocated(), ids::sourceTargetSourceNotAllocated);
-    const bool targetOk = internalCheck(target.allocated(), ids::sourceTargetTargetNotAllocated);
-    const bool widthOk = internalCheck(source.width() == target.width(), ids::sourceTargetWidth);
-    const bool heightOk = internalCheck(source.height() == target.height(), ids::sourceTargetHeight);
-    return sourceOk && targetOk && widthOk && heightOk;
+    return checkImagePair(source, target,
+                          {ids::sourceTargetSourceNotAllocated, ids::sourceTargetTargetNotAllocated, ids::sourceTargetWidth,
+                           ids::sourceTargetHeight});
 }
 
 }  // namespace plastiq::image::detail
@@ -26,11 +24,8 @@ namespace {
 
 bool checkPair(const QimImgBaseC& first, const QimImgBaseC& second)
 {
-    const bool firstOk = internalCheck(first.allocated(), ids::pairFirstNotAllocated);
-    const bool secondOk = internalCheck(second.allocated(), ids::pairSecondNotAllocated);
-    const bool widthOk = internalCheck(first.width() == second.width(), ids::pairWidth);
-    const bool heightOk = internalCheck(first.height() == second.height(), ids::pairHeight);
-    return firstOk && secondOk && widthOk && heightOk;
+    return plastiq::image::detail::checkImagePair(first, second,
+                                                  {ids::pairFirstNotAllocated, ids::pairSecondNotAllocated, ids::pairWidth, ids::pairHeight});
 }
 
 template <typename T>

@@ -48,11 +48,8 @@ unsigned char rgbaToGrey(const QimRgba8& p)
 template <typename S, typename D, typename F>
 void convertPixels(const QimImgT<S>& source, QimImgT<D>& target, F convert)
 {
-    const bool sourceOk = internalCheck(source.allocated(), ids::convertSourceNotAllocated);
-    const bool targetOk = internalCheck(target.allocated(), ids::convertTargetNotAllocated);
-    const bool widthOk = internalCheck(source.width() == target.width(), ids::convertWidth);
-    const bool heightOk = internalCheck(source.height() == target.height(), ids::convertHeight);
-    if (!sourceOk || !targetOk || !widthOk || !heightOk)
+    if (!plastiq::image::detail::checkImagePair(
+            source, target, {ids::convertSourceNotAllocated, ids::convertTargetNotAllocated, ids::convertWidth, ids::convertHeight}))
         return;
     plastiq::image::detail::zipPixels(source, target, [&convert](const S& in, D& out) { out = convert(in); });
 }

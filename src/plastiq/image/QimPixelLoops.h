@@ -1,9 +1,28 @@
 #pragma once
 // The per-pixel loop shared by the image operations (not part of the API).
 
+#include "common/InternalError.h"
 #include "plastiq/image/QimImgT.h"
 
 namespace plastiq::image::detail {
+
+// The ids of the four checks on a pair of images: each allocated, equal width, height.
+struct ImagePairChecks {
+    InternalErrorId firstAllocated;
+    InternalErrorId secondAllocated;
+    InternalErrorId width;
+    InternalErrorId height;
+};
+
+// Reports every failed check of the pair; true when all hold.
+inline bool checkImagePair(const QimImgBaseC& first, const QimImgBaseC& second, const ImagePairChecks& ids)
+{
+    const bool firstOk = internalCheck(first.allocated(), ids.firstAllocated);
+    const bool secondOk = internalCheck(second.allocated(), ids.secondAllocated);
+    const bool widthOk = internalCheck(first.width() == second.width(), ids.width);
+    const bool heightOk = internalCheck(first.height() == second.height(), ids.height);
+    return firstOk && secondOk && widthOk && heightOk;
+}
 
 // Calls visit(source pixel, target pixel) for every pixel of two images of one size,
 // making the target writable once per row. The source is held through a copy, so

@@ -1,6 +1,10 @@
 #pragma once
 // Little helpers for writing test fixture files byte by byte.
 
+#include "common/LastError.h"
+
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -59,3 +63,10 @@ inline Bytes readFile(const std::string& path)
     std::fclose(file);
     return bytes;
 }
+
+// Each test starts and ends with an empty last-error store.
+class LastErrorTest : public ::testing::Test {
+protected:
+    void SetUp() override { lastErrorClear(); }
+    void TearDown() override { lastErrorClear(); }
+};

@@ -48,10 +48,8 @@ Bytes makeBmp(int width, int height, unsigned bits, uint8_t alpha = 0)
     return b;
 }
 
-class QimBmpFileTest : public ::testing::Test {
+class QimBmpFileTest : public LastErrorTest {
 protected:
-    void SetUp() override { lastErrorClear(); }
-    void TearDown() override { lastErrorClear(); }
 
     static LastErrorCode errorCode(std::string* detail = nullptr)
     {

@@ -100,11 +100,7 @@ Bytes asExif(const Bytes& jfif)
     return exif;
 }
 
-class QimImageFileTest : public ::testing::Test {
-protected:
-    void SetUp() override { lastErrorClear(); }
-    void TearDown() override { lastErrorClear(); }
-};
+using QimImageFileTest = LastErrorTest;
 
 TEST_F(QimImageFileTest, JpegBytesRoundTripWithOpaqueAlpha)
 {

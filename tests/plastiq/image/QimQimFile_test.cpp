@@ -32,11 +32,7 @@ Bytes truncated(Bytes bytes, size_t size)
     return bytes;
 }
 
-class QimQimFileTest : public ::testing::Test {
-protected:
-    void SetUp() override { lastErrorClear(); }
-    void TearDown() override { lastErrorClear(); }
-};
+using QimQimFileTest = LastErrorTest;
 
 TEST_F(QimQimFileTest, ReadsRowsOfCells)
 {

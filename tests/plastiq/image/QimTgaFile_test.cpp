@@ -96,11 +96,7 @@ Bytes makeTga(const TgaSpec& s)
     return b;
 }
 
-class QimTgaTest : public ::testing::Test {
-protected:
-    void SetUp() override { lastErrorClear(); }
-    void TearDown() override { lastErrorClear(); }
-};
+using QimTgaTest = LastErrorTest;
 
 struct GoodTga {
     const char* name;

@@ -123,10 +123,8 @@ Bytes packRows(uint32_t width, uint32_t height, unsigned bits, const std::functi
     return data;
 }
 
-class QimTiffTest : public ::testing::Test {
+class QimTiffTest : public LastErrorTest {
 protected:
-    void SetUp() override { lastErrorClear(); }
-    void TearDown() override { lastErrorClear(); }
 
     static LastErrorCode loadFails(const Bytes& file, const std::string& name, std::string* detail = nullptr)
     {
