@@ -2,6 +2,7 @@
 
 #include "MessagePump.h"
 #include "modelfiles/TriWriter.h"
+#include "common/InternalError.h"
 #include "plastiq/image/QimBmpFile.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -313,4 +315,66 @@ TEST_F(QanWin3dCSamTest, AlphaFacetsSortFarthestFirst) {
     glLoadIdentity();
     layers.sortFacetsByDepth();
     EXPECT_EQ(layers.sortedFacetOrder(), (std::vector<int32_t>{2, 0, 1}));
+}
+
+TEST_F(QanWin3dCSamTest, InvalidLightsPresetsAndOpacitiesAreReported) {
+    std::vector<std::string> reports;
+    internalErrorSetPresenter([&](const InternalErrorReport& report) {
+        reports.push_back(report.boxText);
+        return InternalErrorChoice::Continue;
+    });
+    const float opacity = viewer->underlayAlpha();
+    viewer->setLightPreset(4);
+    viewer->setLightAzimuth(3, 10.0f);
+    viewer->setUnderlayOpacity(1.5f);
+    viewer->setUnderlayOpacity(-0.5f);
+    internalErrorSetPresenter(nullptr);
+
+    ASSERT_EQ(reports.size(), 4u);
+    const char* lines[] = {"246", "379", "507", "506"};
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_NE(reports[i].find("QanWin3dCSam"), std::string::npos) << i;
+        EXPECT_NE(reports[i].find(lines[i]), std::string::npos) << i;
+    }
+    EXPECT_EQ(viewer->chosenLightPreset(), 0u);
+    EXPECT_EQ(viewer->underlayAlpha(), opacity);
+}
+
+// The model set the build generates: a face for a person to look at (face.bmp).
+TEST(QanWin3dCSamFace, ShowsTheGeneratedModelSet) {
+    const std::string root = PLASTIQ_PROGRAM_FOLDER;
+    if (GetFileAttributesA((root + "/csamDefault/main.qx3d").c_str()) == INVALID_FILE_ATTRIBUTES)
+        GTEST_SKIP() << "the build has not generated the model set in " << root;
+
+    QanViewGraphicsC graphics;
+    QanCompSamC face;
+    face.setGraphics(&graphics);
+    ASSERT_TRUE(face.loadControls(root + "/qd.ctl"));
+    for (const char* part : {"skin_hi", "eyeL_hi", "eyeR_hi"})
+        ASSERT_TRUE(face.addPartFromBase(root + "/csamDefault/" + part)) << part;
+    TestViewer viewer;
+    ASSERT_TRUE(viewer.loadModelInfo(root + "/csamDefault/main.qx3d"));
+    ASSERT_TRUE(viewer.create(&face, nullptr, nullptr, 0, 0, 240, 320));
+    viewer.setBackgroundColour(RGB(40, 40, 60));
+
+    QimRgbaImage image = viewer.frame();
+    const QimRgba8 middle = image.pixel(120, 160);
+    EXPECT_GT(middle.r, middle.b) << "skin is warmer than the background";
+    EXPECT_EQ(image.pixel(2, 2), (QimRgba8{40, 40, 60, 0}));
+
+    // The digit keys choose a texture control, at most the last; '+' raises it by 0.5.
+    const int controls = face.sliderCount(1, 0);
+    ASSERT_GT(controls, 0);
+    SendMessageA(viewer.handle(), WM_CHAR, '9', 0);
+    EXPECT_EQ(viewer.selectedTextureControl(), std::min(9, controls - 1));
+    const float before = face.sliderValue(1, 0, viewer.selectedTextureControl());
+    SendMessageA(viewer.handle(), WM_CHAR, '+', 0);
+    EXPECT_NEAR(face.sliderValue(1, 0, viewer.selectedTextureControl()), before + 0.5f, 1e-3);
+    SendMessageA(viewer.handle(), WM_CHAR, '-', 0);
+
+    image = viewer.frame();
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            image.writableRow(y)[x].a = 255;
+    ASSERT_TRUE(qimSaveBmp("face.bmp", image));
 }
