@@ -31,7 +31,7 @@ int qutLoadStringResource(HINSTANCE__* module, unsigned id, std::wstring& out)
     constexpr int kBufferChars = 1023;
     wchar_t buffer[kBufferChars] = {};
     out.clear();
-    const int length = LoadStringW(module, id, buffer, kBufferChars - 1);
+    const int length = LoadStringW(module, id, buffer, kBufferChars);
     if (length > 0)
         out.assign(buffer, static_cast<size_t>(length));
     return static_cast<int>(out.size());

@@ -113,7 +113,9 @@ TEST(QimViewer, WaitingShowReturnsOnlyAfterTheWindowCloses)
 {
     const QimRgbaImage image(6, 5, 128.0);
     HANDLE closer = CreateThread(nullptr, 0, closeViewerWhenShown, nullptr, 0, nullptr);
+    ::testing::internal::CaptureStdout();
     image.show(0, 0, true);
+    EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Width: 6 Height: 5 Bit Depth: 8 Channels: 4\n");
     EXPECT_EQ(FindWindowA(nullptr, "DIB Image"), nullptr);
     WaitForSingleObject(closer, INFINITE);
     DWORD code = 1;
