@@ -108,10 +108,6 @@ public:
     float underlayAlpha() const { return underlayOpacity; }
     float underlayAspectRatio() const { return underlayAspect; }
     const QimMipMapT<QimRgba8>& underlayChain() const { return underlayMipMap; }
-    void setLastMouse(int x, int y) {
-        lastMouseX = x;
-        lastMouseY = y;
-    }
 
 protected:
     bool initGl();

@@ -218,7 +218,7 @@ TEST_F(QanWin3dCSamTest, CameraLimitsAndDrags) {
     // 200 pixels of left drag turn the turntable by one radian; the elevation stops at pi/2.
     viewer->resetView();
     const float before = viewer->azimuthAngle();
-    viewer->setLastMouse(10, 10);
+    SendMessageA(viewer->handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10)); // no button: only remembered
     SendMessageA(viewer->handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(210, 10));
     EXPECT_NEAR(viewer->azimuthAngle(), before + 1.0f, 1e-6);
     SendMessageA(viewer->handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(210, 1000));
