@@ -114,6 +114,13 @@ SymmetricMatrix groupCovariance(const std::vector<double>& age, const std::vecto
     return sigma;
 }
 
+SymmetricMatrix sum(const SymmetricMatrix& a, const SymmetricMatrix& b)
+{
+    SymmetricMatrix out = a;
+    for (size_t k = 0; k < out.values.size(); ++k) out.values[k] += b.values[k];
+    return out;
+}
+
 modelfiles::CtlGroupStats groupStats(const SymmetricMatrix& sigma, const std::vector<double>& mean, int gs)
 {
     const int ts = sigma.n - gs;
@@ -153,16 +160,16 @@ modelfiles::CtlContent buildControls(const ShapeBasis& shape, const std::vector<
     addNamedControls(ctl, shape, texture);
 
     const SymmetricMatrix within = groupCovariance(age, gender, n);
+    SymmetricMatrix between(n);
+    for (int k = 1; k < kGroups; ++k) between.addOuter(means[k], 1.0 / (kGroups - 1));
     for (int g = 0; g < kGroups; ++g) {
         for (int channel = 0; channel < 2; ++channel) {
             const int first = channel == 0 ? 0 : gs, size = channel == 0 ? gs : ts;
             ctl.linear[g][0][channel] = linearControl(age, kAgeSpread, kMeanAge, means[g], first, size);
             ctl.linear[g][1][channel] = linearControl(gender, kTypicalGender, 0.0, means[g], first, size);
         }
-        SymmetricMatrix sigma = within;
         // "All Races" also spreads over the differences between the groups.
-        if (g == 0)
-            for (int k = 1; k < kGroups; ++k) sigma.addOuter(means[k], 1.0 / (kGroups - 1));
+        const SymmetricMatrix sigma = g == 0 ? sum(within, between) : within;
         ctl.groups[g] = groupStats(sigma, means[g], gs);
     }
     // Race morphs read -1 at the source group's mean and +1 at the target group's mean.
@@ -175,10 +182,11 @@ modelfiles::CtlContent buildControls(const ShapeBasis& shape, const std::vector<
             for (double& v : d) v *= 2.0 / norm2;
             ctl.race[f][t] = {slice(d, 0, gs), slice(d, gs, ts), static_cast<float>(-1.0 - dot(d, means[f], 0, n))};
         }
-    // Men (distribution 0, the negative gender side) and women (1), without the gender spread.
+    // Men (distribution 0, the negative gender side) and women (1) of all groups: the spread of
+    // "All Races" without that of gender.
     SymmetricMatrix withinGender(n, kIndividualVariance);
     withinGender.addOuter(age, 1.0);
-    const std::vector<float> joint = toFloats(symmetricPower(withinGender, 0.5));
+    const std::vector<float> joint = toFloats(symmetricPower(sum(withinGender, between), 0.5));
     for (double sideOfGender : {-1.0, 1.0}) {
         std::vector<double> mean(n);
         for (int k = 0; k < n; ++k) mean[k] = sideOfGender * gender[k];

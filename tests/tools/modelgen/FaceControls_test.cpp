@@ -100,14 +100,20 @@ TEST_F(FaceControlsTest, RandomFacesAreTypicalAndGenderedFacesHaveTheirGender)
         }
         EXPECT_NEAR(caricature / kFaces, 1.0, 0.2) << "group " << g;
     }
-    double men = 0.0, women = 0.0;
+    // Men and women of "All Races" come from every group: their skin tones spread as widely.
+    int tone = 0;
+    while (sharedModel().texture[tone].name != "Skin tone") ++tone;
+    double men = 0.0, women = 0.0, toneSquares = 0.0;
     for (int i = 0; i < 100; ++i) {
         QanCoeffSet face;
         controls_.randomGendered(0, face);
         men += controls_.linearValue(0, kGender, kShape, face);
+        toneSquares += face.block(kTexture, 0)(tone, 0) * face.block(kTexture, 0)(tone, 0);
         controls_.randomGendered(1, face);
         women += controls_.linearValue(0, kGender, kShape, face);
+        toneSquares += face.block(kTexture, 0)(tone, 0) * face.block(kTexture, 0)(tone, 0);
     }
     EXPECT_LT(men / 100.0, -1.0);
     EXPECT_GT(women / 100.0, 1.0);
+    EXPECT_GT(toneSquares / 200.0, 1.5);
 }
