@@ -57,9 +57,6 @@ void QanWin3dCSamC::getCreateParams(CREATESTRUCTA& params) {
 
 LRESULT QanWin3dCSamC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-    case WM_DESTROY:
-        return QanWinBasicC::windowProc(window, message, wParam, lParam);
     case WM_SIZE:
         onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), HIWORD(lParam));
         return 0;
@@ -76,7 +73,8 @@ LRESULT QanWin3dCSamC::windowProc(HWND window, UINT message, WPARAM wParam, LPAR
         onLButtonDown(window, false, GET_X_LPARAM(lParam), HIWORD(lParam), wParam);
         return 0;
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        // Creation, destruction and the default procedure.
+        return QanWinBasicC::windowProc(window, message, wParam, lParam);
     }
 }
 

@@ -32,9 +32,6 @@ QanWinSlidersC::~QanWinSlidersC() { destroyRowsAndFont(hwnd); }
 
 LRESULT QanWinSlidersC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-    case WM_DESTROY:
-        return QanWinBasicC::windowProc(window, message, wParam, lParam);
     case WM_SIZE:
         onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
@@ -55,7 +52,8 @@ LRESULT QanWinSlidersC::windowProc(HWND window, UINT message, WPARAM wParam, LPA
         SendMessageA(window, WM_VSCROLL, GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? SB_LINEDOWN : SB_LINEUP, 0);
         return 0;
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        // Creation, destruction and the default procedure.
+        return QanWinBasicC::windowProc(window, message, wParam, lParam);
     }
 }
 

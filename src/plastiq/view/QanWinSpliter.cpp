@@ -26,9 +26,6 @@ LRESULT QanWinSpliterC::windowProc(HWND window, UINT message, WPARAM wParam, LPA
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
     switch (message) {
-    case WM_CREATE:
-    case WM_DESTROY:
-        return QanWinBasicC::windowProc(window, message, wParam, lParam);
     case WM_SIZE:
         onSize(window, static_cast<UINT>(wParam), x, y);
         return 0;
@@ -47,7 +44,8 @@ LRESULT QanWinSpliterC::windowProc(HWND window, UINT message, WPARAM wParam, LPA
         onLButtonUp(window, x, y, wParam);
         return 0;
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        // Creation, destruction and the default procedure.
+        return QanWinBasicC::windowProc(window, message, wParam, lParam);
     }
 }
 

@@ -9,16 +9,14 @@ QanWinTabControlC::~QanWinTabControlC() { destroyWindowHandle(&tabHwnd); }
 
 LRESULT QanWinTabControlC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_CREATE:
-    case WM_DESTROY:
-        return QanWinBasicC::windowProc(window, message, wParam, lParam);
     case WM_SIZE:
         onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
     case WM_NOTIFY:
         return onNotify(window, wParam, reinterpret_cast<NMHDR*>(lParam));
     default:
-        return DefWindowProcA(window, message, wParam, lParam);
+        // Creation, destruction and the default procedure.
+        return QanWinBasicC::windowProc(window, message, wParam, lParam);
     }
 }
 
