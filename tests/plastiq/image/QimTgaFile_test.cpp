@@ -14,7 +14,7 @@ const QimRgba8 kPicture[2][4] = {
     {{1, 2, 3, 4}, {1, 2, 3, 4}, {5, 6, 7, 8}, {200, 210, 220, 230}},
 };
 
-struct TgaSpec {
+struct TgaLayout {
     uint8_t type;
     uint8_t depth;
     uint8_t descriptor;
@@ -24,8 +24,8 @@ struct TgaSpec {
     uint8_t idLength = 0;
 };
 
-// Stored bytes of one pixel of the picture for the spec's format.
-Bytes storedPixel(const TgaSpec& s, int x, int y)
+// Stored bytes of one pixel of the picture for the layout's format.
+Bytes storedPixel(const TgaLayout& s, int x, int y)
 {
     const QimRgba8& p = kPicture[y][x];
     switch (s.type & 7) {
@@ -38,7 +38,7 @@ Bytes storedPixel(const TgaSpec& s, int x, int y)
     }
 }
 
-Bytes makeTga(const TgaSpec& s)
+Bytes makeTga(const TgaLayout& s)
 {
     const bool mapped = (s.type & 7) == 1;
     Bytes b = {s.idLength, uint8_t(mapped ? 1 : 0), s.type};
@@ -100,7 +100,7 @@ using QimTgaTest = LastErrorTest;
 
 struct GoodTga {
     const char* name;
-    TgaSpec spec;
+    TgaLayout layout;
     bool keepsAlpha;   // else 255 everywhere
 };
 
@@ -110,13 +110,13 @@ TEST_P(QimTgaLoad, DecodesThePicture)
 {
     const GoodTga& c = GetParam();
     const std::string path = std::string(c.name) + ".tga";
-    ASSERT_TRUE(writeFile(path, makeTga(c.spec)));
-    EXPECT_EQ(qimIsTgaFile(path), c.spec.footer);
+    ASSERT_TRUE(writeFile(path, makeTga(c.layout)));
+    EXPECT_EQ(qimIsTgaFile(path), c.layout.footer);
     QimRgbaImage image;
     ASSERT_TRUE(qimLoadTga(path, image));
     ASSERT_EQ(image.width(), 4);
     ASSERT_EQ(image.height(), 2);
-    const bool grey = (c.spec.type & 7) == 3;
+    const bool grey = (c.layout.type & 7) == 3;
     for (int y = 0; y < 2; ++y)
         for (int x = 0; x < 4; ++x) {
             QimRgba8 expected = kPicture[y][x];
@@ -147,8 +147,8 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(QimTgaTest, GreyAlphaFromTheHighBitsOfOneByte)
 {
     // 8-bit pixels with 2 alpha bits: 6 grey bits, then alpha in bits 6-7.
-    TgaSpec spec{3, 8, 0x22};
-    Bytes file = makeTga(spec);
+    TgaLayout layout{3, 8, 0x22};
+    Bytes file = makeTga(layout);
     file[18] = 0xC5;   // top-left pixel: grey 5, alpha 3
     ASSERT_TRUE(writeFile("greybits.tga", file));
     QimRgbaImage image;
@@ -158,7 +158,7 @@ TEST_F(QimTgaTest, GreyAlphaFromTheHighBitsOfOneByte)
 
 struct BadTga {
     const char* name;
-    TgaSpec spec;
+    TgaLayout layout;
     void (*damage)(Bytes&);
 };
 
@@ -167,7 +167,7 @@ class QimTgaMalformed : public QimTgaTest, public ::testing::WithParamInterface<
 TEST_P(QimTgaMalformed, FailsWithFileCorruptAndThePath)
 {
     const BadTga& c = GetParam();
-    Bytes file = makeTga(c.spec);
+    Bytes file = makeTga(c.layout);
     c.damage(file);
     const std::string path = std::string(c.name) + ".tga";
     ASSERT_TRUE(writeFile(path, file));

@@ -22,7 +22,7 @@ void put16(std::vector<uint8_t>& b, size_t at, uint32_t v)
 }
 
 // A packed DIB with a 40-byte header, `entries` palette entries and zeroed pixels.
-struct DibSpec {
+struct DibShape {
     int32_t width = 2;
     int32_t height = 2;
     uint32_t bits = 24;
@@ -32,12 +32,12 @@ struct DibSpec {
     uint32_t planes = 1;
 };
 
-size_t rowBytes(const DibSpec& s)
+size_t rowBytes(const DibShape& s)
 {
     return (size_t(s.width) * s.bits + 31) / 32 * 4;
 }
 
-std::vector<uint8_t> makeDib(const DibSpec& s)
+std::vector<uint8_t> makeDib(const DibShape& s)
 {
     const size_t rows = size_t(s.height < 0 ? -int64_t(s.height) : s.height);
     std::vector<uint8_t> dib(40 + 4 * s.entries + rowBytes(s) * rows, 0);
@@ -92,8 +92,8 @@ TEST(IplAllocate, RefusesSizesBeyondTheHeaderFields)
 TEST(IplConvertFromDib, ReadsBottomUpAndTopDownRowsWithPalettes)
 {
     // 4-bit palette DIB, 3 x 2, bottom row stored first.
-    DibSpec spec{3, 2, 4, 16, 0, 0, 1};
-    std::vector<uint8_t> dib = makeDib(spec);
+    DibShape shape{3, 2, 4, 16, 0, 0, 1};
+    std::vector<uint8_t> dib = makeDib(shape);
     const uint8_t red[4] = {0, 0, 200, 0};
     std::memcpy(&dib[40 + 4 * 5], red, 4);
     const size_t pixels = 40 + 64;
@@ -116,7 +116,7 @@ TEST(IplConvertFromDib, ReadsBottomUpAndTopDownRowsWithPalettes)
 
 struct MalformedDib {
     const char* name;
-    DibSpec spec;
+    DibShape shape;
     long trimBytes;        // bytes cut from the end of the well-formed buffer
     int32_t claimedWidth;  // when not 0, the width written over the header's
 };
@@ -126,7 +126,7 @@ class IplConvertFromMalformedDib : public ::testing::TestWithParam<MalformedDib>
 TEST_P(IplConvertFromMalformedDib, FailsWithoutReadingPastTheBuffer)
 {
     const MalformedDib& c = GetParam();
-    std::vector<uint8_t> dib = makeDib(c.spec);
+    std::vector<uint8_t> dib = makeDib(c.shape);
     if (c.claimedWidth != 0)
         put32(dib, 4, static_cast<uint32_t>(c.claimedWidth));
     // Copied into an exact-size heap block so a read past it would be an overrun.
@@ -157,8 +157,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(IplConvertFromDib, RefusesIndicesWithoutPaletteEntry)
 {
-    DibSpec spec{2, 1, 8, 2, 2, 0, 1};
-    std::vector<uint8_t> dib = makeDib(spec);
+    DibShape shape{2, 1, 8, 2, 2, 0, 1};
+    std::vector<uint8_t> dib = makeDib(shape);
     dib[40 + 8 + 1] = 2;   // the second pixel names entry 2 of a 2-entry palette
     RgbaImage image(2, 1);
     iplConvertFromDIB(dib.data(), dib.size(), &image.header);
@@ -171,8 +171,8 @@ TEST(IplConvertToDib, WritesBgraBottomUpWithZeroPadding)
     uint8_t* top = reinterpret_cast<uint8_t*>(image.header.imageData);
     const uint8_t topPixel[4] = {1, 2, 3, 4};
     std::memcpy(top, topPixel, 4);
-    DibSpec spec{1, 2, 24, 0, 0, 0, 1};
-    std::vector<uint8_t> dib = makeDib(spec);
+    DibShape shape{1, 2, 24, 0, 0, 0, 1};
+    std::vector<uint8_t> dib = makeDib(shape);
     std::fill(dib.begin() + 40, dib.end(), 0xCD);
     iplConvertToDIB(&image.header, dib.data(), dib.size(), 1, 0);
     ASSERT_EQ(iplErrorStatus(), 0);
