@@ -16,10 +16,12 @@ struct DibLayout {
     const unsigned char* palette = nullptr;   // 4 bytes per entry: blue, green, red, reserved
     size_t pixelOffset = 0;   // from the start of the DIB
     size_t rowBytes = 0;      // rows padded to 4 bytes
+    bool fourthByteIsAlpha = true;   // 32 bits: whether the byte after blue, green, red is alpha
 };
 
-// Fills the layout when the DIB is uncompressed, has 1, 4, 8, 24 or 32 bits per pixel,
-// and its header, palette and every row lie inside dibLength bytes.
+// Fills the layout when the DIB is uncompressed (or 32 bits in blue, green, red byte
+// order given by bit-field masks), has 1, 4, 8, 24 or 32 bits per pixel, and its
+// header, masks, palette and every row lie inside dibLength bytes.
 bool readDibLayout(const unsigned char* dib, size_t dibLength, DibLayout& layout);
 
 uint32_t readLe32(const unsigned char* bytes);

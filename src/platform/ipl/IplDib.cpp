@@ -33,7 +33,7 @@ bool dibPixel(const DibLayout& dib, const unsigned char* row, int x, Bgra& out)
         out = {row[3 * x], row[3 * x + 1], row[3 * x + 2], 0};
         return true;
     case 32:
-        out = {row[4 * x], row[4 * x + 1], row[4 * x + 2], row[4 * x + 3]};
+        out = {row[4 * x], row[4 * x + 1], row[4 * x + 2], dib.fourthByteIsAlpha ? row[4 * x + 3] : uint8_t(0)};
         return true;
     default: {
         const unsigned perByte = 8 / dib.bitCount;

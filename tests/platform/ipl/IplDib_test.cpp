@@ -155,6 +155,44 @@ INSTANTIATE_TEST_SUITE_P(
                       MalformedDib{"TwoPlanes", {2, 2, 24, 0, 0, 0, 2}, 0, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// 32-bit bit-field DIBs of 1 x 1 pixel (blue 1, green 2, red 3, fourth byte 4): a
+// 40-byte header with the masks behind it, or a 124-byte header holding them.
+std::vector<uint8_t> bitFieldDib(uint32_t headerBytes, uint32_t alphaMask, uint32_t redMask = 0x00FF0000)
+{
+    std::vector<uint8_t> dib(headerBytes + (headerBytes == 40 ? 12 : 0) + 4, 0);
+    put32(dib, 0, headerBytes);
+    put32(dib, 4, 1);
+    put32(dib, 8, 1);
+    put16(dib, 12, 1);
+    put16(dib, 14, 32);
+    put32(dib, 16, 3);
+    put32(dib, 40, redMask);
+    put32(dib, 44, 0x0000FF00);
+    put32(dib, 48, 0x000000FF);
+    if (headerBytes >= 56)
+        put32(dib, 52, alphaMask);
+    const uint8_t pixel[4] = {1, 2, 3, 4};
+    std::memcpy(&dib[dib.size() - 4], pixel, 4);
+    return dib;
+}
+
+TEST(IplConvertFromDib, ReadsPlainBitFieldDibs)
+{
+    RgbaImage image(1, 1);
+    for (uint32_t headerBytes : {40u, 124u}) {
+        for (uint32_t alphaMask : {0u, 0xFF000000u}) {
+            const std::vector<uint8_t> dib = bitFieldDib(headerBytes, alphaMask);
+            iplConvertFromDIB(dib.data(), dib.size(), &image.header);
+            ASSERT_EQ(iplErrorStatus(), 0) << headerBytes;
+            const uint8_t expected[4] = {3, 2, 1, uint8_t(headerBytes > 40 && alphaMask ? 4 : 0)};
+            EXPECT_EQ(std::memcmp(image.at(0, 0), expected, 4), 0) << headerBytes << " alpha mask " << alphaMask;
+        }
+    }
+    const std::vector<uint8_t> swapped = bitFieldDib(124, 0, 0x000000FF);
+    iplConvertFromDIB(swapped.data(), swapped.size(), &image.header);
+    EXPECT_LT(iplErrorStatus(), 0) << "other channel orders are not read";
+}
+
 TEST(IplConvertFromDib, RefusesIndicesWithoutPaletteEntry)
 {
     DibShape shape{2, 1, 8, 2, 2, 0, 1};
