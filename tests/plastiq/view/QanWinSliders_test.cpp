@@ -183,6 +183,16 @@ TEST_F(QanWinSlidersTest, ScrollsByLinesPagesWheelAndEnds) {
     EXPECT_EQ(panel.scrolledTo(), 0);
 }
 
+TEST_F(QanWinSlidersTest, APanelTallerThanItsRowsNeverScrolls) {
+    FakeSliders panel({1.f, 2.f});
+    ASSERT_TRUE(open(panel));
+    for (int code : {SB_BOTTOM, SB_PAGEDOWN, SB_LINEDOWN}) {
+        scroll(panel, code);
+        EXPECT_EQ(panel.scrolledTo(), 0) << "code " << code;
+    }
+    EXPECT_EQ(childRectInParent(panel.row(0).label).top, 2);
+}
+
 TEST_F(QanWinSlidersTest, AnEmptyListShowsNothing) {
     FakeSliders panel({});
     ASSERT_TRUE(open(panel));
