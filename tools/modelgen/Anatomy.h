@@ -20,8 +20,8 @@ constexpr double openingHalfWidth = 1.2;
 constexpr double openingUpper = 0.42;
 constexpr double openingLower = -0.31;
 
-// Crown-to-neck layout of the texture: texel rows [rowTop, 256) hold the skin, the rows above the
-// eyes. Columns of the head run all the way round, the face in the middle.
+// Crown-to-neck layout of the texture: texel rows [rowTop, 256) hold the skin, the rows above it
+// the eyes. Columns of the head run all the way round, the face in the middle.
 constexpr double skinRowTop = 36.0;
 constexpr int textureSide = 256;
 // The eyes' discs in the rows above the skin (texels of the 256 layout): the right eye on the

@@ -15,10 +15,25 @@ constexpr double kFrontDensity = 0.38;
 
 struct Knot {
     double s;
-    double degrees;
+    double value;
 };
-// Elevation knots: the face (from the brow down under the chin) takes 70% of the rows.
+// Elevation in degrees: the face (from the brow down under the chin) takes 70% of the rows.
 constexpr std::array<Knot, 4> kElevationKnots{{{0.0, 90.0}, {0.15, 42.0}, {0.85, -50.0}, {1.0, -90.0}}};
+// Texel row of the 256 layout: the crown and the bottom of the neck are squeezed so that the face,
+// the underside of the chin and the throat all lie in rows 39..229, where the fitting model's
+// texture modes act.
+constexpr std::array<Knot, 5> kRowKnots{{{0.0, anatomy::skinRowTop}, {0.15, 58.0}, {0.85, 206.0}, {0.96, 229.0}, {1.0, 256.0}}};
+
+template <size_t N>
+double piecewiseLinear(const std::array<Knot, N>& knots, double s)
+{
+    for (size_t k = 1; k < N; ++k)
+        if (s <= knots[k].s || k + 1 == N) {
+            const double f = (s - knots[k - 1].s) / (knots[k].s - knots[k - 1].s);
+            return knots[k - 1].value + f * (knots[k].value - knots[k - 1].value);
+        }
+    return knots[N - 1].value;
+}
 
 template <typename F>
 double invertMonotone(F f, double target, double lo, double hi)
@@ -35,18 +50,7 @@ double invertMonotone(F f, double target, double lo, double hi)
 
 double azimuthOf(double t) { return kPi * (kFrontDensity * t + (1.0 - kFrontDensity) * t * t * t); }
 
-double elevationOf(double s)
-{
-    for (size_t k = 1; k < kElevationKnots.size(); ++k) {
-        const Knot& a = kElevationKnots[k - 1];
-        const Knot& b = kElevationKnots[k];
-        if (s <= b.s || k + 1 == kElevationKnots.size()) {
-            const double f = (s - a.s) / (b.s - a.s);
-            return (a.degrees + f * (b.degrees - a.degrees)) * kPi / 180.0;
-        }
-    }
-    return 0.0;
-}
+double elevationOf(double s) { return piecewiseLinear(kElevationKnots, s) * kPi / 180.0; }
 
 Vec3 rayDirection(const GridParam& g)
 {
@@ -65,10 +69,6 @@ GridParam gridParamOf(const Vec3& p)
 
 double skinU(double t) { return 0.5 * (t + 1.0); }
 
-double skinV(double s)
-{
-    const double row = anatomy::skinRowTop + (anatomy::textureSide - anatomy::skinRowTop) * s;
-    return 1.0 - row / anatomy::textureSide;
-}
+double skinV(double s) { return 1.0 - piecewiseLinear(kRowKnots, s) / anatomy::textureSide; }
 
 } // namespace modelgen

@@ -104,3 +104,25 @@ TEST(Landmarks, ProfileViewOrdersTheNineUserPointsAsTheMappingExpects)
     EXPECT_LT(x("NOSE_TIP"), x("NOSE_BASE"));
     EXPECT_LT(x("CHIN"), x("THROAT_TOP"));
 }
+
+TEST(Landmarks, FaceLandmarksLieInTheTextureRegionThatTheFitVaries)
+{
+    // The fitting library varies texels of columns 32..223 and rows 39..229 of its 256 x 256 texture.
+    const FaceModel& model = sharedModel();
+    const MeshPart merged = mergedHead(model.mesh, model.mesh.eyeRight.texCoords, model.mesh.eyeLeft.texCoords);
+    const int skinFacets = static_cast<int>(model.mesh.skin.triangles.size());
+    for (const SurfacePoint& s : placeLandmarks(merged)) {
+        if (s.facet >= skinFacets) continue; // the eyes have their own discs
+        const Triangle& t = merged.texTriangles[s.facet];
+        double u = 0.0, v = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            u += s.weights[k] * merged.texCoords[t[k]].u;
+            v += s.weights[k] * merged.texCoords[t[k]].v;
+        }
+        const double column = u * 256.0, row = (1.0 - v) * 256.0;
+        EXPECT_GT(column, 32.0) << s.name;
+        EXPECT_LT(column, 224.0) << s.name;
+        EXPECT_GT(row, 39.0) << s.name;
+        EXPECT_LT(row, 230.0) << s.name;
+    }
+}

@@ -70,8 +70,10 @@ TEST_F(ProgramFolderTest, DisplayPartsLoadAndFitTogether)
         const char* part;
         int textureSide;
         int planeSide;
+        float middleColumn, middleRow;
     };
-    for (const Case& c : {Case{"skin_hi", 512, 256}, Case{"eyeL_hi", 128, 32}, Case{"eyeR_hi", 128, 32}}) {
+    for (const Case& c : {Case{"skin_hi", 512, 256, 128.5f, 128.5f}, Case{"eyeL_hi", 128, 32, 216.5f, 16.5f},
+                          Case{"eyeR_hi", 128, 32, 40.5f, 16.5f}}) {
         SCOPED_TRACE(c.part);
         const std::string base = std::string("csamDefault/") + c.part;
         QanTriMesh mesh;
@@ -91,8 +93,13 @@ TEST_F(ProgramFolderTest, DisplayPartsLoadAndFitTogether)
         ASSERT_EQ(egt.symmetric.size(), 50u);
         EXPECT_TRUE(egt.asymmetric.empty());
         EXPECT_EQ(static_cast<int>(egt.symmetric[0].planes[0].width()), c.planeSide);
+        // The grid's middle cell points into the fitting model's texture: at the same place for
+        // the skin, at the eye's disc above the skin for an eye.
         QimTexCoordGrid grid;
-        EXPECT_TRUE(qimLoadQimFile(at(base + ".qim"), grid));
+        ASSERT_TRUE(qimLoadQimFile(at(base + ".qim"), grid));
+        const std::array<float, 2> middle = grid(grid.rows() / 2, grid.cols() / 2);
+        EXPECT_NEAR(middle[0] * 256.0f, c.middleColumn, 1.0f);
+        EXPECT_NEAR((1.0f - middle[1]) * 256.0f, c.middleRow, 1.0f);
         QutKeywordFileC keys;
         EXPECT_TRUE(keys.load(at(base + ".qx3d")));
     }
