@@ -75,8 +75,7 @@ bool loadWithGdiplus(const std::wstring& path, QimRgbaImage& image)
     UINT width = 0;
     UINT height = 0;
     if (!bitmap.get() || gp::GdipGetImageWidth(bitmap.get(), &width) != Gdiplus::Ok ||
-        gp::GdipGetImageHeight(bitmap.get(), &height) != Gdiplus::Ok || width == 0 || height == 0 || width > INT32_MAX ||
-        height > INT32_MAX)
+        gp::GdipGetImageHeight(bitmap.get(), &height) != Gdiplus::Ok || !qimSizeWithinLimits(width, height))
         return false;
 
     const Gdiplus::GpRect whole(0, 0, static_cast<INT>(width), static_cast<INT>(height));

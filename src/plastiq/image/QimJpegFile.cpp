@@ -63,7 +63,7 @@ bool qimSaveJpegMem(const QimRgbaImage& image, std::vector<unsigned char>& bytes
 bool qimLoadJpegMem(const unsigned char* bytes, size_t count, QimRgbaImage& image)
 {
     platform::JpegRgbImage decoded;
-    if (!platform::jpegDecode(bytes, count, decoded))
+    if (!platform::jpegDecode(bytes, count, decoded) || !qimSizeWithinLimits(decoded.width, decoded.height))
         return false;
     QimRgbaImage loaded(decoded.width, decoded.height);
     if (!loaded.allocated())

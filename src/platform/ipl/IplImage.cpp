@@ -26,10 +26,13 @@ int iplErrorStatus()
     return platform::detail::tStatus;
 }
 
+// Running out of memory (the thread's last failure) is left to the caller, whose image
+// then has no pixels; only misuse asks for the caller's internal-error report.
 int iplReportError(int status, const char*, const char*, const char*, int)
 {
+    const bool outOfMemory = iplErrorStatus() == kIplStatusNoMemory;
     setIplStatus(status);
-    return status < 0 ? 1 : 0;
+    return status < 0 && !outOfMemory ? 1 : 0;
 }
 
 size_t iplPixelBytes(const IplImage& header)

@@ -53,7 +53,8 @@ struct IplImage {
 // Status of the calling thread's last call.
 int iplErrorStatus();
 
-// Reports a failure; returns non-zero when the caller shall raise its own internal error.
+// Reports a failure; returns non-zero when the caller shall raise its own internal error:
+// for misuse, not when the thread's last call ran out of memory.
 int iplReportError(int status, const char* function, const char* context, const char* file, int line);
 
 // Bytes of one pixel of the header's depth and channel count (0 for an unknown depth).

@@ -86,6 +86,18 @@ TEST(QimImgT, AllocatingZeroSizeReportsAndLeavesNoPixels)
     EXPECT_FALSE(image.allocated());
 }
 
+TEST(QimImgT, RunningOutOfMemoryLeavesAnEmptyImageWithoutAReport)
+{
+    InternalErrorRecorder errors;
+    // 6.4 GB of pixels exceed the header's byte count: the allocation fails as out of
+    // memory, which is not an internal error.
+    const QimRgbaImage huge(40000, 40000);
+    EXPECT_FALSE(huge.allocated());
+    EXPECT_EQ(errors.count(), 0u);
+    EXPECT_FALSE(qimSizeWithinLimits(40000, 40000));
+    EXPECT_TRUE(qimSizeWithinLimits(16384, 16384));
+}
+
 TEST(QimImgT, FillValueIsTruncated)
 {
     const QimRgbaImage image(2, 2, 200.9);
