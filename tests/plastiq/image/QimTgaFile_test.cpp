@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 namespace {
 
 // The picture every fixture stores: 4 x 2, the first two pixels of each row equal so
@@ -194,6 +196,19 @@ INSTANTIATE_TEST_SUITE_P(
         BadTga{"RawPacketPastTheRow", {10, 32, 0x28}, [](Bytes& b) { b[18] = 0x04; }},
         BadTga{"RunLengthDataCut", {11, 8, 0x00, 0, false}, [](Bytes& b) { b.resize(b.size() - 2); }}),
     [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(QimTgaTest, WidePathsOutsideTheCodePageOpen)
+{
+    const QimRgbaImage image(2, 2, 99.0);
+    ASSERT_TRUE(qimSaveTga("plain.tga", image));
+    const std::wstring wide = L"\u65e5\u672c\u0436.tga";
+    _wremove(wide.c_str());
+    ASSERT_EQ(_wrename(L"plain.tga", wide.c_str()), 0);
+    EXPECT_TRUE(qimIsTgaFile(wide));
+    QimRgbaImage loaded;
+    ASSERT_TRUE(qimLoadTga(wide, loaded));
+    EXPECT_EQ(loaded.pixel(1, 1), (QimRgba8{99, 99, 99, 99}));
+}
 
 TEST_F(QimTgaTest, MissingFileIsNotReadable)
 {
