@@ -120,6 +120,8 @@ protected:
     float tanHalfFov() const;
     // The part picking works on: the model's only part, or null.
     QanSurfMixC* singlePart() const;
+    // The winding flag of the model's parts (false without parts).
+    bool modelWinding() const;
     void pickAt(int x, int y);
     void setPickCursor(HWND window, bool picking);
 

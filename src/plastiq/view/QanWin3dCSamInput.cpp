@@ -75,6 +75,13 @@ QanSurfMixC* QanWin3dCSamC::singlePart() const {
     return names.size() == 1 ? model->part(names.front()) : nullptr;
 }
 
+bool QanWin3dCSamC::modelWinding() const {
+    // Every part follows the model's winding flag, so the first part tells it.
+    std::vector<std::string> names;
+    model->listPartNames(names);
+    return !names.empty() && model->part(names.front())->windingFlipped();
+}
+
 void QanWin3dCSamC::onLButtonDown(HWND window, bool doubleClick, int x, int y, WPARAM keys) {
     if (!vertexPicking && !surfacePointPicking) {
         DefWindowProcA(window, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, keys, MAKELPARAM(x, y));
@@ -169,8 +176,7 @@ void QanWin3dCSamC::onChar(HWND window, int character, int repeat) {
         saveSnapshot(window);
         return;
     case 'w':
-        if (part != nullptr)
-            model->setWinding(!part->windingFlipped());
+        model->setWinding(!modelWinding());
         break;
     case 'x':
         surfacePointPicking = !surfacePointPicking;

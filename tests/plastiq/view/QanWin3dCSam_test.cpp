@@ -1,5 +1,6 @@
 #include "plastiq/view/QanWin3dCSam.h"
 
+#include "FileDialogUser.h"
 #include "MessagePump.h"
 #include "modelfiles/TriWriter.h"
 #include "common/InternalError.h"
@@ -298,6 +299,43 @@ TEST_F(QanWin3dCSamTest, PicksAVertexOnlyWhilePickingIsOn) {
     EXPECT_TRUE(part->markedVertices().empty());
     SendMessageA(viewer->handle(), WM_CHAR, 'z', 0);
     EXPECT_FALSE(viewer->vertexPicking);
+}
+
+TEST_F(QanWin3dCSamTest, PicksASurfacePointAndReportsItsPlace) {
+    QanSurfMixC* part = model->part("dome");
+    SendMessageA(viewer->handle(), WM_CHAR, 'x', 0);
+    EXPECT_TRUE(viewer->surfacePointPicking);
+    testing::internal::CaptureStdout();
+    SendMessageA(viewer->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 60));
+    const std::string printed = testing::internal::GetCapturedStdout();
+    ASSERT_EQ(part->surfacePoints().size(), 1u);
+    const QanSurfacePoint& point = part->surfacePoints()[0];
+    EXPECT_EQ(point.label, "Fiducial");
+    EXPECT_NEAR(point.w0 + point.w1 + point.w2, 1.0f, 1e-5);
+    // "Index: f trilinear: (+w0,+w1,+w2) position: (x,y,z)"
+    EXPECT_EQ(printed.rfind("Index: " + std::to_string(point.facet) + " trilinear: (+", 0), 0u) << printed;
+    EXPECT_NE(printed.find(") position: ("), std::string::npos) << printed;
+    EXPECT_EQ(printed.back(), '\n');
+
+    SendMessageA(viewer->handle(), WM_CHAR, 'u', 0);
+    EXPECT_TRUE(part->surfacePoints().empty());
+    SendMessageA(viewer->handle(), WM_CHAR, 'x', 0);
+    EXPECT_FALSE(viewer->surfacePointPicking);
+}
+
+TEST_F(QanWin3dCSamTest, SavesASnapshotThroughTheSaveDialog) {
+    char folder[MAX_PATH] = {};
+    GetCurrentDirectoryA(MAX_PATH, folder);
+    const std::string path = std::string(folder) + "\\snapshot.bmp";
+    DeleteFileA(path.c_str());
+    // The dialog opens on its first filter, Windows Bitmap.
+    nextDialogTypes(path);
+    SendMessageA(viewer->handle(), WM_CHAR, 'v', 0);
+    ASSERT_TRUE(dialogUser.acted);
+    QimRgbaImage saved;
+    ASSERT_TRUE(qimLoadBmp(path, saved));
+    EXPECT_EQ(saved.width(), 160);
+    EXPECT_EQ(saved.height(), 120);
 }
 
 TEST_F(QanWin3dCSamTest, AlphaFacetsSortFarthestFirst) {

@@ -1,66 +1,16 @@
 #include "plastiq/view/QanWinBasic.h"
 
+#include "FileDialogUser.h"
 #include "MessagePump.h"
 
 #include <gtest/gtest.h>
 
-#include <commdlg.h>
-#include <dlgs.h>
 #include <direct.h>
 
 #include <fstream>
 #include <string>
 
 namespace {
-
-// Plays the user of the next file dialog: a thread timer fires inside the dialog's modal loop,
-// notes the folder the dialog opened in, then types a path and presses OK, or presses Cancel.
-struct DialogUser {
-    std::string typedPath; // empty: cancel
-    std::string openedFolder;
-    bool acted = false;
-};
-DialogUser dialogUser;
-
-BOOL CALLBACK findFileDialog(HWND window, LPARAM found) {
-    char className[16] = {};
-    GetClassNameA(window, className, sizeof className);
-    if (IsWindowVisible(window) && std::string(className) == "#32770") {
-        *reinterpret_cast<HWND*>(found) = window;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-void CALLBACK actOnFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
-    HWND dialog = nullptr;
-    EnumThreadWindows(GetCurrentThreadId(), findFileDialog, reinterpret_cast<LPARAM>(&dialog));
-    if (dialog == nullptr || dialogUser.acted)
-        return;
-    KillTimer(nullptr, timer);
-    dialogUser.acted = true;
-
-    // Wine answers in the dialog's own character width, whatever the message's width:
-    // a second byte of 0 means UTF-16 came back.
-    char folder[2 * MAX_PATH] = {};
-    SendMessageA(dialog, CDM_GETFOLDERPATH, MAX_PATH, reinterpret_cast<LPARAM>(folder));
-    const bool wide = folder[0] != 0 && folder[1] == 0;
-    for (int i = 0; folder[i] != 0; i += wide ? 2 : 1)
-        dialogUser.openedFolder += folder[i];
-    if (dialogUser.typedPath.empty()) {
-        PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
-        return;
-    }
-    // The explorer-style dialog keeps its file name in combo cmb13; the old style in edt1.
-    if (!SetDlgItemTextA(dialog, cmb13, dialogUser.typedPath.c_str()))
-        SetDlgItemTextA(dialog, edt1, dialogUser.typedPath.c_str());
-    PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
-}
-
-void nextDialogTypes(const std::string& path) {
-    dialogUser = DialogUser{path, {}, false};
-    SetTimer(nullptr, 0, 50, actOnFileDialog);
-}
 
 class FolderWindow : public QanWinBasicC {
 public:
