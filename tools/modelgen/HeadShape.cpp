@@ -53,10 +53,10 @@ double jaw(const Vec3& p)
 double neck(const Vec3& p)
 {
     // Wider towards the shoulders, narrowing inside the head so that no fillet forms round its top.
-    const double spread = (1.0 + 0.12 * smoothstep(-13.0, -21.0, p.y)) * (1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y));
-    const double ring = ellipsoid({p.x / spread, 0.0, (p.z + 1.8) / spread}, {0.0, 0.0, 0.0}, {5.5, 1.0, 5.2});
+    const double spread = (1.0 + 0.12 * smoothstep(-13.0, -19.5, p.y)) * (1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y));
+    const double ring = ellipsoid({p.x / spread, 0.0, (p.z + 1.8) / spread}, {0.0, 0.0, 0.0}, {5.8, 1.0, 5.4});
     // From the cut under the neck up to inside the skull, so that the top never shows.
-    return std::max({ring, -21.0 - p.y, p.y - 1.0});
+    return std::max({ring, -19.5 - p.y, p.y - 1.0});
 }
 
 double nose(const Vec3& p)
@@ -91,7 +91,7 @@ double cheeks(const Vec3& p)
 {
     const Vec3 s = leftSide(p);
     const double bone = ellipsoid(s, {4.7, -1.5, 4.6}, {2.0, 1.4, 2.2});
-    const double fat = ellipsoid(s, {3.1, -4.3, 5.9}, {2.3, 2.3, 2.0});
+    const double fat = ellipsoid(s, {3.1, -4.4, 6.1}, {2.4, 2.4, 2.0});
     return smoothUnion(bone, fat, 1.0);
 }
 
