@@ -237,6 +237,28 @@ TEST_F(QanWin3dCSamTest, CameraLimitsAndDrags) {
     EXPECT_EQ(sy, 1);
 }
 
+TEST_F(QanWin3dCSamTest, FollowsTheWindowSizeAndShowsTheLightIndicatorOnRequest) {
+    SetWindowPos(viewer->handle(), nullptr, 0, 0, 200, 100, SWP_NOZORDER | SWP_NOMOVE);
+    QimRgbaImage image = viewer->frame();
+    EXPECT_EQ(image.width(), 200);
+    EXPECT_EQ(image.height(), 100);
+    SetWindowPos(viewer->handle(), nullptr, 0, 0, 160, 120, SWP_NOZORDER | SWP_NOMOVE);
+
+    // The indicator sphere sits in the lower-left corner, over the background.
+    const auto cornerBackground = [](const QimRgbaImage& frame) {
+        int count = 0;
+        for (int y = 100; y < 120; ++y)
+            for (int x = 0; x < 20; ++x)
+                count += isBackground(frame.pixel(x, y));
+        return count;
+    };
+    const int without = cornerBackground(viewer->frame());
+    viewer->render(true);
+    QimRgbaImage withIndicator;
+    viewer->readFrameBuffer(withIndicator, true, 1, 1);
+    EXPECT_LT(cornerBackground(withIndicator), without - 50);
+}
+
 TEST_F(QanWin3dCSamTest, LightPresetsSetEveryLight) {
     viewer->setLightPreset(2);
     for (unsigned i = 0; i < 3; ++i)
