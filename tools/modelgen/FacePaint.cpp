@@ -106,7 +106,7 @@ Rgb skinColour(const Vec3& p)
     // Lid margins and the rims of the eyes are pink and a little shadowed.
     const Vec3 eye = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
     const double toBall = length(p - eye) - anatomy::eyeballRadius;
-    c = mix(c, {170.0f, 104.0f, 96.0f}, 0.75 * (1.0 - smoothstep(0.05, 0.35, toBall)) * smoothstep(5.0, 6.5, p.z));
+    c = mix(c, {178.0f, 112.0f, 104.0f}, 0.6 * (1.0 - smoothstep(0.03, 0.22, toBall)) * smoothstep(5.0, 6.5, p.z));
     // Nostrils.
     const Vec3 s{std::abs(p.x), p.y, p.z};
     c = mix(c, {80.0f, 44.0f, 40.0f}, 0.85 * gaussian(length(s - Vec3{0.6, -4.8, 9.4}), 0.26));

@@ -59,16 +59,24 @@ double neck(const Vec3& p)
     return std::max({ring, -19.5 - p.y, p.y - 1.0});
 }
 
+// Distance to a capsule whose radius runs from ra at a to rb at b (approximate).
+double taperedCapsule(const Vec3& p, const Vec3& a, const Vec3& b, double ra, double rb)
+{
+    const Vec3 ab = b - a;
+    const double t = clamp01(dot(p - a, ab) / dot(ab, ab));
+    return length(p - (a + ab * t)) - (ra + (rb - ra) * t);
+}
+
 double nose(const Vec3& p)
 {
     const Vec3 s = leftSide(p);
-    // Bridge and tip: ellipsoids strung along the dorsum, widening towards the tip.
-    double d = ellipsoid(p, {0.0, -0.2, 8.9}, {0.75, 1.6, 0.9});
-    d = smoothUnion(d, ellipsoid(p, {0.0, -2.0, 9.9}, {0.85, 1.8, 1.0}), 0.5);
-    d = smoothUnion(d, ellipsoid(p, {0.0, -3.65, 10.75}, {0.95, 0.85, 0.9}), 0.4);
+    // The bridge: a narrow ridge from between the eyes down to the tip.
+    const Vec3 narrowed{p.x * 1.1, p.y, p.z};
+    double d = taperedCapsule(narrowed, {0.0, 0.9, 8.2}, {0.0, -3.2, 10.75}, 0.5, 0.7);
+    d = smoothUnion(d, ellipsoid(p, {0.0, -3.55, 10.5}, {0.92, 0.82, 0.85}), 0.45);
     // Wings of the nostrils and the column between them.
     d = smoothUnion(d, ellipsoid(s, {1.2, -4.3, 9.05}, {0.72, 0.56, 0.78}), 0.45);
-    d = smoothUnion(d, ellipsoid(p, {0.0, -4.55, 9.85}, {0.45, 0.45, 0.75}), 0.3);
+    d = smoothUnion(d, ellipsoid(p, {0.0, -4.5, 9.8}, {0.42, 0.42, 0.75}), 0.3);
     return d;
 }
 
@@ -131,7 +139,7 @@ double headField(const Vec3& p)
     d = smoothUnion(d, cheeks(p), 1.2);
     d = smoothUnion(d, chin(p), 1.0);
     d = smoothUnion(d, lips(p), 0.45);
-    d = smoothUnion(d, nose(p), 0.55);
+    d = smoothUnion(d, nose(p), 0.8);
     d = smoothUnion(d, ear(p), 0.45);
     return eyeRegion(p, d);
 }
