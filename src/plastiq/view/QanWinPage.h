@@ -1,0 +1,83 @@
+#pragma once
+// Bases of the editing pages: child windows of the tab host that are created whenever their tab
+// is selected and destroyed when another is, while the page object and its settings live on.
+// A page derives either from the plain window base or from the tab-control host, so the shared
+// parts come as templates over that base.
+
+#include "plastiq/view/QanWinBasic.h"
+
+#include <string>
+
+class QanWin3dCSamC;
+
+// The creation style every editing page shares: an untitled visible child that takes part in
+// the dialog navigation of its parent (Tab and the arrow keys move into its controls).
+template <class Base>
+class QanWinPageT : public Base {
+public:
+    using Base::Base;
+
+    void getCreateParams(CREATESTRUCTA& params) override {
+        params.lpszName = nullptr;
+        params.style = WS_CHILD | WS_VISIBLE;
+        params.dwExStyle = WS_EX_CONTROLPARENT;
+    }
+
+protected:
+    bool registerAndCreatePage(HINSTANCE instance, HWND parent, int x, int y, int width, int height) {
+        return this->registerClass(instance) && Base::create(instance, parent, x, y, width, height);
+    }
+};
+
+// A page that works on the 3D view: it cannot be created without one.
+template <class Base>
+class QanWinViewPageT : public QanWinPageT<Base> {
+public:
+    using QanWinPageT<Base>::QanWinPageT;
+
+    bool create(QanWin3dCSamC* pageView, HINSTANCE instance, HWND parent, int x, int y, int width, int height) {
+        if (pageView == nullptr)
+            return false;
+        view = pageView;
+        return this->registerAndCreatePage(instance, parent, x, y, width, height);
+    }
+
+    QanWin3dCSamC* attachedView() const { return view; }
+
+protected:
+    QanWin3dCSamC* view = nullptr;
+};
+
+// A view page that also takes a text at creation; the text is kept even when the view is
+// missing and the page is not created.
+class QanWinTextPageC : public QanWinViewPageT<QanWinBasicC> {
+public:
+    using QanWinViewPageT<QanWinBasicC>::QanWinViewPageT;
+
+    bool create(QanWin3dCSamC* pageView, HINSTANCE instance, HWND parent, int x, int y, int width, int height,
+                const std::string& text) {
+        pageText = text;
+        return QanWinViewPageT::create(pageView, instance, parent, x, y, width, height);
+    }
+
+    const std::string& text() const { return pageText; }
+
+protected:
+    std::string pageText;
+};
+
+// A page without the view that is told one fact about its surroundings when it is created.
+class QanWinFlagPageC : public QanWinPageT<QanWinBasicC> {
+public:
+    using QanWinPageT<QanWinBasicC>::QanWinPageT;
+
+    bool create(HINSTANCE instance, HWND parent, int x, int y, int width, int height, bool flag) {
+        createFlag = flag;
+        return registerAndCreatePage(instance, parent, x, y, width, height);
+    }
+
+    bool flag() const { return createFlag; }
+
+protected:
+    bool createFlag = false;
+};
