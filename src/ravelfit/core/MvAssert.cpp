@@ -6,6 +6,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <mutex>
 
 namespace {
 
@@ -13,6 +14,18 @@ std::string& productText()
 {
     static std::string text = "Morvane 3";
     return text;
+}
+
+// Any thread may append, so the note has a lock of its own.
+struct AssertNote {
+    std::mutex mutex;
+    std::string text;
+};
+
+AssertNote& assertNote()
+{
+    static AssertNote note;
+    return note;
 }
 
 const char* const assertLogName = "MorvaneAssertLog.txt";
@@ -32,6 +45,13 @@ std::string mvTimeStamp()
 void mvSetProductName(const char* name)
 {
     productText() = name;
+}
+
+void mvAppendAssertNote(const std::string& text)
+{
+    AssertNote& note = assertNote();
+    std::lock_guard<std::mutex> lock(note.mutex);
+    note.text += text;
 }
 
 void mvAssertFailed(const char* source, int line)

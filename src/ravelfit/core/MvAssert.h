@@ -23,3 +23,7 @@ std::string mvTimeStamp();
 
 // Replaces the product text that starts every assertion message ("Morvane 3" by default).
 void mvSetProductName(const char* name);
+
+// Appends text to a process-wide note kept beside the product text. The note is only
+// collected: it never reaches an assertion message, the console or the assertion log.
+void mvAppendAssertNote(const std::string& text);

@@ -51,12 +51,25 @@ void mvThrow(const std::string& message)
     throw MvException(message);
 }
 
+namespace {
+
+std::string internalWhere(const char* source, int line)
+{
+    return std::string(source) + ": " + mvToString(line);
+}
+
+} // namespace
+
 void mvThrowInternal(const char* source, int line, const std::string& info)
 {
-    std::string where = std::string(source) + ": " + mvToString(line);
-    if (!info.empty())
-        where += " Info: " + info;
-    throw MvException("Internal program error", where);
+    if (info.empty())
+        mvThrowInternal(source, line);
+    throw MvException("Internal program error", internalWhere(source, line) + " Info: " + info);
+}
+
+void mvThrowInternal(const char* source, int line)
+{
+    throw MvException("Internal program error", internalWhere(source, line));
 }
 
 namespace {

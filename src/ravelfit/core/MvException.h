@@ -38,6 +38,8 @@ struct MvExceptionUserCancel : public MvException {
 // The internal-error report of index checks, size checks and impossible states:
 // "Internal program error" with "source: line" (and " Info: info") as data.
 [[noreturn]] void mvThrowInternal(const char* source, int line, const std::string& info);
+// The same where a check has no info to add: the data is "source: line" alone.
+[[noreturn]] void mvThrowInternal(const char* source, int line);
 [[noreturn]] inline void mvThrowInternal(const MvCheckId& at, const std::string& info = std::string())
 {
     mvThrowInternal(at.source, at.line, info);

@@ -20,6 +20,9 @@ public:
     {
     }
 
+    // An n x 1 column of 0.001 each: the fitter's starting finite-difference steps.
+    static MvMatrixV stepColumn(std::uint32_t n) { return MvMatrixV(n, 1, T(0.001)); }
+
     std::uint32_t rows() const { return rows_; }
     std::uint32_t cols() const { return cols_; }
     std::size_t numElems() const { return elems_.size(); }

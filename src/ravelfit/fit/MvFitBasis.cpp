@@ -6,12 +6,6 @@
 
 #include <cmath>
 
-namespace {
-
-const double initialStep = 0.001;
-
-} // namespace
-
 MvFitBasis::MvFitBasis(MvFitFunc& func) : func_(&func)
 {
     mvFitBasisInit(*this, func);
@@ -29,7 +23,7 @@ void mvFitBasisInit(MvFitBasis& basis, MvFitFunc& func)
     const std::uint32_t n = func.dofCount(0);
     basis.axes = MvMatrixV<double>(n, n);
     basis.axes.setIdentity();
-    basis.steps = MvMatrixV<double>(n, 1, initialStep);
+    basis.steps = MvMatrixV<double>::stepColumn(n);
     basis.lineOrigin = MvMatrixV<double>();
     basis.lineDirection = MvMatrixV<double>();
     basis.history.clear();

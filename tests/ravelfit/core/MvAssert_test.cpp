@@ -47,6 +47,16 @@ TEST(MvAssert, UnwritableLogStillPrintsAndThrows)
     RemoveDirectoryA(logName);
 }
 
+TEST(MvAssert, AppendedNoteReachesNoOutput)
+{
+    std::remove(logName);
+    mvAppendAssertNote("note that must stay unseen");
+    expectAssertion([] { mvAssertFailed("QutGeom", 65); }, MvCheckId{"QutGeom", 65});
+    const std::vector<std::string> lines = logLines();
+    ASSERT_EQ(lines.size(), 1u);
+    EXPECT_EQ(lines[0].find("unseen"), std::string::npos) << lines[0];
+}
+
 TEST(MvAssert, ProductTextStartsTheMessage)
 {
     mvSetProductName("");

@@ -38,6 +38,7 @@ TEST(MvException, MessagesCanFollowDataThatIsNotUtf8)
 TEST(MvException, InternalErrorNamesSourceLineAndInfo)
 {
     expectInternalError([] { mvThrowInternal("MvOut", 74, ""); }, MvCheckId{"MvOut", 74});
+    expectInternalError([] { mvThrowInternal("MvOut", 74); }, MvCheckId{"MvOut", 74});
     try {
         mvThrowInternal("MvFileSystem", 272, "a.txt");
     } catch (const MvException& e) {

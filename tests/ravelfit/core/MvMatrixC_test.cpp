@@ -1,4 +1,5 @@
 #include "ravelfit/core/MvImage.h"
+#include "ravelfit/core/MvIndexedPoint.h"
 #include "ravelfit/core/MvMatrixC.h"
 #include "ravelfit/core/MvTransform.h"
 
@@ -34,6 +35,12 @@ TEST(MvMatrixC, LayoutAndConstruction)
     EXPECT_EQ(H.m[7], 6.0f);
     EXPECT_EQ(H.m[11], 7.0f);
     EXPECT_EQ(H.m[15], 1.0f);
+
+    const MvIndexedPoint3f indexed(1, 2, 3, 4, 0.5f, 1.5f, 2.5f);
+    EXPECT_EQ(indexed.indices[0], 1u);
+    EXPECT_EQ(indexed.indices[3], 4u);
+    EXPECT_EQ(indexed.point.m[0], 0.5f);
+    EXPECT_EQ(indexed.point.m[2], 2.5f);
 
     MvMat2f cols;
     expectInternalError([&] { cols.setCol(2, MvVec2f(1, 1)); }, mvid::matrixCSetCol);

@@ -56,6 +56,11 @@ TEST(MvMatrixV, ArithmeticAndDimensionChecks)
     expectInternalError([&] { A.colVec(3); }, mvid::matrixVColumn);
     EXPECT_EQ(MvMatrixV<double>(0, 2).colVec(0).rows(), 0u);
 
+    const MvMatrixV<double> steps = MvMatrixV<double>::stepColumn(3);
+    ASSERT_EQ(steps.rows(), 3u);
+    ASSERT_EQ(steps.cols(), 1u);
+    EXPECT_EQ(steps[2], 0.001);
+
     MvMatrixV<double> I(2, 3, 7.0);
     I.setIdentity();
     EXPECT_EQ(I.transpose().transpose()[0], 1.0);
