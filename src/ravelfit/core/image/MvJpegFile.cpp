@@ -30,15 +30,40 @@ bool mvSaveJpegFile(const QimImgT<QimRgbaT<unsigned char>>& img, const std::stri
     return !file.fail();
 }
 
-bool mvSaveJpegFile(const QimImgT<unsigned char>& img, const std::string& path, int quality)
+namespace {
+
+using PixelB = QimRgbaT<unsigned char>;
+
+// Saves img after turning each pixel into RGBA bytes with toRgba.
+template <typename T, typename ToRgba>
+bool saveConverted(const QimImgT<T>& img, const std::string& path, int quality, ToRgba toRgba)
 {
-    QimImgT<QimRgbaT<unsigned char>> rgba;
+    QimImgT<PixelB> rgba;
     if (img.hasPixels()) {
         rgba.resize(img.width(), img.height());
-        const unsigned char* in = img.data();
-        QimRgbaT<unsigned char>* out = rgba.data();
+        const T* in = img.data();
+        PixelB* out = rgba.data();
         for (std::size_t i = 0, n = img.pixelCount(); i < n; ++i)
-            out[i] = QimRgbaT<unsigned char>{in[i], in[i], in[i], 255};
+            out[i] = toRgba(in[i]);
     }
     return mvSaveJpegFile(rgba, path, quality);
+}
+
+PixelB greyToRgba(unsigned char v) { return PixelB{v, v, v, 255}; }
+
+} // namespace
+
+bool mvSaveJpegFile(const QimImgT<unsigned char>& img, const std::string& path, int quality)
+{
+    return saveConverted(img, path, quality, greyToRgba);
+}
+
+bool mvSaveJpegFile(const QimImgT<float>& img, const std::string& path, int quality)
+{
+    return saveConverted(img, path, quality, [](float v) { return greyToRgba(qimToByte(v)); });
+}
+
+bool mvSaveJpegFile(const QimImgT<QimRgbaT<float>>& img, const std::string& path, int quality)
+{
+    return saveConverted(img, path, quality, [](const QimRgbaT<float>& p) { return qimToBytes(p); });
 }

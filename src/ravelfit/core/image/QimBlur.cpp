@@ -1,7 +1,5 @@
 #include "ravelfit/core/image/QimBlur.h"
 
-#include <vector>
-
 namespace {
 
 using PixelF = QimRgbaT<float>;
@@ -51,10 +49,10 @@ void qimBlurBinomial(const QimImgT<PixelF>& src, QimImgT<PixelF>& dst)
 
     // Three filtered rows turned as a ring. Each source row is filtered before the
     // destination row of the same index is written, which is what makes dst == src safe.
-    std::vector<PixelF> ring(std::size_t(w) * 3);
-    PixelF* previous = ring.data();
-    PixelF* middle = previous + w;
-    PixelF* next = middle + w;
+    QimImgT<PixelF> ring(qimThreeRows, w);
+    PixelF* previous = ring.rowPtr(0);
+    PixelF* middle = ring.rowPtr(1);
+    PixelF* next = ring.rowPtr(2);
     qimFilterRow121(previous, src.rowPtr(0), w);
     qimFilterRow121(middle, src.rowPtr(1), w);
     if (h > 2)

@@ -1,10 +1,25 @@
 #pragma once
 
 #include "ravelfit/core/MvAssert.h"
+#include "ravelfit/core/image/QimRgba.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <type_traits>
 #include <vector>
+
+// Tags of QimImgT's fixed-shape constructors and resizes.
+
+// The 256 x 256 texture raster of the fit, for 4-byte scalar pixels. Its sides are constants,
+// so it is sized without the side check.
+struct QimTexture256Tag {};
+inline constexpr QimTexture256Tag qimTexture256{};
+// Three rows of one width: the blur's ring of filtered rows (RGBA-float pixels).
+struct QimThreeRowsTag {};
+inline constexpr QimThreeRowsTag qimThreeRows{};
+// One column of n pixels: a line of 16-bit RGBA accumulators for box filtering.
+struct QimOneColumnTag {};
+inline constexpr QimOneColumnTag qimOneColumn{};
 
 // The library's image: width x height pixels, row-major, row 0 at the top, rows packed
 // without gaps. A plain value: copies are deep and nothing is shared.
@@ -14,19 +29,23 @@ class QimImgT {
 public:
     using Pixel = T;
 
+    static constexpr unsigned textureSide = 256;
+
     QimImgT() = default;
     QimImgT(unsigned width, unsigned height) { resize(width, height); }
     QimImgT(unsigned width, unsigned height, const T& fill) { resize(width, height, fill); }
+    explicit QimImgT(QimTexture256Tag) { resize(qimTexture256); }
+    // width x 3; only the width is checked.
+    QimImgT(QimThreeRowsTag, unsigned width)
+    {
+        static_assert(std::is_same_v<T, QimRgbaT<float>>, "the row ring holds RGBA-float pixels");
+        setSides(width, 3);
+    }
+    QimImgT(QimOneColumnTag, unsigned n) { resize(qimOneColumn, n); }
 
     // Keeps the leading pixels in their linear order (rows are not re-laid out); added
     // pixels are value-initialised: 0 for scalars, (0, 0, 0, 0) for RGBA pixels.
-    void resize(unsigned width, unsigned height)
-    {
-        mvAssert(sidesValid(width, height), mvid::qimImgResize);
-        pixels_.resize(std::size_t(width) * height);
-        width_ = width;
-        height_ = height;
-    }
+    void resize(unsigned width, unsigned height) { setSides(width, height); }
 
     // As resize, the added pixels taking the value fill.
     void resize(unsigned width, unsigned height, const T& fill)
@@ -35,6 +54,21 @@ public:
         pixels_.resize(std::size_t(width) * height, fill);
         width_ = width;
         height_ = height;
+    }
+
+    void resize(QimTexture256Tag)
+    {
+        static_assert(std::is_arithmetic_v<T> && sizeof(T) == 4, "the texture raster holds 4-byte scalars");
+        pixels_.resize(std::size_t(textureSide) * textureSide);
+        width_ = textureSide;
+        height_ = textureSide;
+    }
+
+    // 1 x n; only n is checked.
+    void resize(QimOneColumnTag, unsigned n)
+    {
+        static_assert(std::is_same_v<T, QimRgbaT<unsigned short>>, "the column holds 16-bit RGBA accumulators");
+        setSides(1, n);
     }
 
     void clear()
@@ -68,6 +102,14 @@ public:
     const T* end() const { return pixels_.data() + pixels_.size(); }
 
 private:
+    void setSides(unsigned width, unsigned height)
+    {
+        mvAssert(sidesValid(width, height), mvid::qimImgResize);
+        pixels_.resize(std::size_t(width) * height);
+        width_ = width;
+        height_ = height;
+    }
+
     // Sides are taken as signed 32-bit values: 0 and anything above 2^31 - 1 fail.
     static bool sidesValid(unsigned width, unsigned height)
     {

@@ -7,6 +7,7 @@
 #include "ravelfit/core/image/QimRgba.h"
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 // Every pixel becomes value; returns the value.
@@ -16,6 +17,26 @@ T qimFill(QimImgT<T>& img, const T& value)
     qimMapInPlace(img, [&value](T& p) { p = value; });
     return value;
 }
+
+// Every pixel becomes 0; for the 4-byte pixel types.
+template <typename T>
+void qimFill(QimImgT<T>& img)
+{
+    static_assert(sizeof(T) == 4, "the zero fill is made for 4-byte pixels");
+    qimFill(img, T{});
+}
+
+// Every pixel of a 16-bit accumulator image becomes value. An empty image is no error here:
+// nothing is filled. Returns the number of pixels filled.
+inline std::size_t qimFillAccumulator(QimImgT<QimRgbaT<unsigned short>>& img, const QimRgbaT<unsigned short>& value)
+{
+    for (QimRgbaT<unsigned short>& p : img)
+        p = value;
+    return img.pixelCount();
+}
+
+// 9 / 2^16, exact in float and double.
+constexpr double qimNinePer65536() { return 9.0 / 65536.0; }
 
 // target = source, size and pixels, copied as one block.
 template <typename T>

@@ -31,6 +31,9 @@ struct QimRgbaT {
     constexpr const T& operator[](unsigned channel) const { return const_cast<QimRgbaT&>(*this)[channel]; }
 };
 
+// The float nearest 1/255: kernels on the 0..255 scale multiply by it wherever they divide by 255.
+inline constexpr float qimInv255 = 0.003921569f;
+
 static_assert(sizeof(QimRgbaT<unsigned char>) == 4, "RGBA bytes are packed");
 static_assert(sizeof(QimRgbaT<unsigned short>) == 8, "RGBA shorts are packed");
 static_assert(sizeof(QimRgbaT<float>) == 16, "RGBA floats are packed");

@@ -1,35 +1,24 @@
 #include "ravelfit/core/image/QimSynthKernels.h"
 
+#include "ravelfit/core/image/QimPixelSteps.h"
+
 namespace {
 
 using PixelF = QimRgbaT<float>;
 
-// The float nearest 1/255: the kernels multiply by it wherever they divide by 255.
-constexpr float k = 0.003921569f;
 // Foreground alphas at or above this count as opaque when compositing.
 constexpr float opaqueAlpha = 254.999f;
-
-const PixelF clearPixel{0.0f, 0.0f, 0.0f, 0.0f};
 
 } // namespace
 
 double qimDotRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start)
 {
-    return qimReduce(a, b, start, [](double& sum, const PixelF& pa, const PixelF& pb) {
-        sum += double(pa.g * pb.g) + double(pa.r * pb.r) + double(pa.b * pb.b);
-    });
+    return qimReduce(a, b, start, QimDotRgbStep());
 }
 
 double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start)
 {
-    return qimReduce(a, b, start, [](double& sum, const PixelF& pa, const PixelF& pb) {
-        const double dr = pb.r - pa.r;
-        const double dg = pb.g - pa.g;
-        const double db = pb.b - pa.b;
-        sum += dr * dr;
-        sum += dg * dg;
-        sum += db * db;
-    });
+    return qimReduce(a, b, start, QimSsdRgbStep());
 }
 
 double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b)
@@ -41,9 +30,14 @@ double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b)
 
 void qimDifferenceRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, QimImgRgbaF& out)
 {
-    qimMap2(a, b, out, [](const PixelF& pa, const PixelF& pb) {
-        return PixelF{pa.r - pb.r, pa.g - pb.g, pa.b - pb.b, 0.0f};
-    });
+    qimMap2(a, b, out, QimDifferenceRgbStep());
+}
+
+QimImgRgbaF qimDifferenceRgb(const QimImgRgbaF& a, const QimImgRgbaF& b)
+{
+    QimImgRgbaF out;
+    qimDifferenceRgb(a, b, out);
+    return out;
 }
 
 void qimCompositeKeepAlpha(const QimImgRgbaF& a, const QimImgRgbaF& b, QimImgRgbaF& out)
@@ -51,10 +45,9 @@ void qimCompositeKeepAlpha(const QimImgRgbaF& a, const QimImgRgbaF& b, QimImgRgb
     qimMap2(a, b, out, [](const PixelF& pa, const PixelF& pb) {
         if (pa.a == 0.0f || pa.a >= opaqueAlpha || pb.a == 0.0f)
             return pa;
-        const float hidden = 255.0f - pa.a;
-        const float cover = pa.a * k;
-        return PixelF{(hidden * pb.r / pb.a + pa.r) * cover, (hidden * pb.g / pb.a + pa.g) * cover,
-                      (hidden * pb.b / pb.a + pa.b) * cover, pa.a};
+        return PixelF{qimCompositeKeepAlphaColour(pa.a, pb.r, pb.a, pa.r),
+                      qimCompositeKeepAlphaColour(pa.a, pb.g, pb.a, pa.g),
+                      qimCompositeKeepAlphaColour(pa.a, pb.b, pb.a, pa.b), pa.a};
     });
 }
 
@@ -63,8 +56,8 @@ void qimOverPremultiplied(const QimImgRgbaF& a, const QimImgRgbaF& b, QimImgRgba
     qimMap2(a, b, out, [](const PixelF& pa, const PixelF& pb) {
         if (pa.a == 0.0f || pb.a == 0.0f)
             return pb;
-        const float hidden = 255.0f - pa.a;
-        return PixelF{hidden * pb.r * k + pa.r, hidden * pb.g * k + pa.g, hidden * pb.b * k + pa.b, 255.0f};
+        return PixelF{qimOverColour(pa.a, pb.r, pa.r), qimOverColour(pa.a, pb.g, pa.g), qimOverColour(pa.a, pb.b, pa.b),
+                      255.0f};
     });
 }
 
@@ -79,7 +72,7 @@ void qimMaskByAlpha(const QimImgRgbaF& src, const QimImgRgbaF& mask, QimImgRgbaF
         const PixelF* m = mask.rowPtr(y);
         PixelF* o = out.rowPtr(y);
         for (unsigned x = 0; x < src.width(); ++x)
-            o[x] = m[x].a == 0.0f ? s[x] : clearPixel;
+            o[x] = m[x].a == 0.0f ? s[x] : PixelF{0.0f, 0.0f, 0.0f, 0.0f};
     }
 }
 
@@ -87,8 +80,8 @@ void qimAccumulateRgbaF(QimImgRgbaF& acc, const QimImgRgbaF& add)
 {
     mvAssert(acc.hasPixels(), mvid::qimOpsUpdateMapEmpty);
     mvAssert(add.sameSize(acc), mvid::qimOpsUpdateMapTargetSize);
-    auto addPixel = [](const PixelF& s, PixelF& t) { t = t + s; };
-    qim_detail::forEachPixelPair(add, acc, addPixel);
+    QimAddPixelStep step;
+    qim_detail::forEachPixelPair(add, acc, step);
 }
 
 void qimClampAlphaToMask(const QimImgT<unsigned char>& mask, QimImgRgbaF& img)
@@ -100,32 +93,24 @@ void qimClampAlphaToMask(const QimImgT<unsigned char>& mask, QimImgRgbaF& img)
     });
 }
 
-void qimScaleByMask(const QimImgT<unsigned char>& mask, QimImgRgbaB& img)
+void qimScaleByMask(const QimImgT<unsigned char>& mask, QimImgRgbaB& img, const MvCheckId& emptyId)
 {
     qimUpdateMapSameSize(mask, img, [](unsigned char m, QimRgbaT<unsigned char>& p) {
         if (m == 255)
             return;
         for (unsigned c = 0; c < 4; ++c)
             p[c] = static_cast<unsigned char>((p[c] * m + 127) / 255);
-    });
+    }, emptyId);
 }
 
 void qimUnpremultiply(QimImgRgbaF& img)
 {
-    qimMapInPlace(img, [](PixelF& p) {
-        if (p.a >= 128.0f)
-            p = PixelF{p.r * 255.0f / p.a, p.g * 255.0f / p.a, p.b * 255.0f / p.a, 255.0f};
-        else
-            p = clearPixel;
-    });
+    qimMapInPlace(img, QimUnpremultiplyStep());
 }
 
 void qimClearNonOpaque(QimImgRgbaF& img)
 {
-    qimMapInPlace(img, [](PixelF& p) {
-        if (p.a < 255.0f)
-            p = clearPixel;
-    });
+    qimMapInPlace(img, QimClearNonOpaqueStep());
 }
 
 void qimScale(QimImgRgbaF& img, float s)
@@ -141,4 +126,9 @@ float qimMaxAlpha(const QimImgRgbaF& img, float start)
         if (p.a > m)
             m = p.a;
     return m;
+}
+
+QimImgRgbaF qimSolid4x4(const QimRgbaT<float>& colour)
+{
+    return QimImgRgbaF(4, 4, colour);
 }

@@ -17,6 +17,7 @@ double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start);
 double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b);
 // out = (A.R - B.R, A.G - B.G, A.B - B.B, 0).
 void qimDifferenceRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, QimImgRgbaF& out);
+QimImgRgbaF qimDifferenceRgb(const QimImgRgbaF& a, const QimImgRgbaF& b);
 
 // The premultiplied foreground a over the background's plain colour, premultiplied again by
 // a's alpha: out keeps a's coverage and takes its hidden colour from b. Where a is empty or
@@ -34,7 +35,10 @@ void qimAccumulateRgbaF(QimImgRgbaF& acc, const QimImgRgbaF& add);
 // colour stays premultiplied. img must have the mask's size.
 void qimClampAlphaToMask(const QimImgT<unsigned char>& mask, QimImgRgbaF& img);
 // Where mask m < 255: each byte c becomes (c m + 127) / 255. img must have the mask's size.
-void qimScaleByMask(const QimImgT<unsigned char>& mask, QimImgRgbaB& img);
+// The texture reconstruction runs it in two places that report an empty mask at their own
+// lines: the update loop's (the default) and the map loop's (mvid::qimOpsMapEmpty).
+void qimScaleByMask(const QimImgT<unsigned char>& mask, QimImgRgbaB& img,
+                    const MvCheckId& emptyId = mvid::qimOpsUpdateMapEmpty);
 
 // A >= 128: colour x 255 / A and A = 255; otherwise (0, 0, 0, 0). Pixels covered less
 // than half are dropped rather than divided by a small alpha.
@@ -45,3 +49,6 @@ void qimClearNonOpaque(QimImgRgbaF& img);
 void qimScale(QimImgRgbaF& img, float s);
 // The largest of start and every pixel's alpha.
 float qimMaxAlpha(const QimImgRgbaF& img, float start);
+
+// A 4 x 4 image of one colour.
+QimImgRgbaF qimSolid4x4(const QimRgbaT<float>& colour);

@@ -8,7 +8,6 @@ namespace {
 
 using PixelF = QimRgbaT<float>;
 
-constexpr float k = 0.003921569f;  // the float nearest 1/255
 constexpr int tableSize = 256;
 
 using ToneTable = std::array<float, tableSize>;
@@ -17,7 +16,7 @@ ToneTable makeTable(float gamma, float black, float gain)
 {
     ToneTable table;
     for (int i = 0; i < tableSize; ++i) {
-        const float v = std::pow(float(i) * k, gamma) * gain - black * k;
+        const float v = std::pow(float(i) * qimInv255, gamma) * gain - black * qimInv255;
         table[i] = std::clamp(v, 0.0f, 1.0f);
     }
     return table;

@@ -44,6 +44,18 @@ TEST(MvSaveJpegFile, WritesTheEncodedBytesAndGreyAsEqualChannels)
     ASSERT_TRUE(mvSaveJpegFile(grey, "grey.jpg", 90));
     EXPECT_EQ(readAll("grey.jpg"), expected);
 
+    // Float pixels are rounded to the same bytes.
+    const QimImgT<float> greyF =
+        makeImage<float>(9, 7, [&](unsigned c, unsigned r) { return float(grey.at(c, r)) + 0.3f; });
+    ASSERT_TRUE(mvSaveJpegFile(greyF, "greyF.jpg", 90));
+    EXPECT_EQ(readAll("greyF.jpg"), expected);
+    const ImageF rgbaF = makeImage<PixelF>(9, 7, [&](unsigned c, unsigned r) {
+        const float v = float(grey.at(c, r)) - 0.4f;
+        return PixelF{v, v, v, 0.0f};
+    });
+    ASSERT_TRUE(mvSaveJpegFile(rgbaF, "rgbaF.jpg", 90));
+    EXPECT_EQ(readAll("rgbaF.jpg"), expected) << "alpha takes no part";
+
     EXPECT_FALSE(mvSaveJpegFile(rgba, "no such folder/out.jpg", 90));
     EXPECT_FALSE(mvSaveJpegFile(ImageB(), "empty.jpg", 90));
 }

@@ -69,6 +69,34 @@ TEST(QimImgT, ClearEmptiesAndCopiesAreDeep)
     EXPECT_EQ(img.height(), 0u);
 }
 
+TEST(QimImgT, FixedShapeImagesCheckOnlyTheSideThatVaries)
+{
+    QimImgT<int> texture(qimTexture256);
+    EXPECT_EQ(texture.width(), 256u);
+    EXPECT_EQ(texture.height(), 256u);
+    EXPECT_TRUE(imagesEqual(QimImgT<int>(256, 256), texture));
+    QimImgT<float> plane = makeImage<float>(2, 1, {4.0f, 5.0f});
+    plane.resize(qimTexture256);
+    EXPECT_EQ(plane.pixelCount(), 65536u);
+    EXPECT_EQ(plane.at(1, 0), 5.0f) << "leading pixels are kept";
+
+    const QimImgT<PixelF> rows(qimThreeRows, 5);
+    EXPECT_EQ(rows.width(), 5u);
+    EXPECT_EQ(rows.height(), 3u);
+    EXPECT_EQ(rows.pixelCount(), 15u);
+    expectAssertion([] { QimImgT<PixelF> none(qimThreeRows, 0); }, mvid::qimImgResize);
+
+    using PixelS = QimRgbaT<unsigned short>;
+    QimImgT<PixelS> column(qimOneColumn, 4);
+    EXPECT_EQ(column.width(), 1u);
+    EXPECT_EQ(column.height(), 4u);
+    column.resize(qimOneColumn, 7);
+    EXPECT_EQ(column.height(), 7u);
+    expectAssertion([&] { column.resize(qimOneColumn, 0x80000000u); }, mvid::qimImgResize);
+    EXPECT_EQ(column.height(), 7u);
+    expectAssertion([] { QimImgT<PixelS> none(qimOneColumn, 0); }, mvid::qimImgResize);
+}
+
 TEST(QimRgbaT, PixelConversions)
 {
     const struct {

@@ -18,6 +18,25 @@ TEST(QimPixelOps, FillSetsEveryPixelAndRefusesAnEmptyImage)
     EXPECT_EQ(img.at(0, 0), 42);
     QimImgT<PixelB> empty;
     expectAssertion([&] { qimFill(empty, PixelB{1, 2, 3, 4}); }, mvid::qimOpsMapInPlaceEmpty);
+    expectAssertion([&] { qimFill(empty); }, mvid::qimOpsMapInPlaceEmpty);
+
+    QimImgT<PixelB> bytes(2, 1, PixelB{1, 2, 3, 4});
+    qimFill(bytes);
+    EXPECT_TRUE(imagesEqual(QimImgT<PixelB>(2, 1, PixelB{0, 0, 0, 0}), bytes));
+    QimImgT<float> floats(1, 2, -1.5f);
+    qimFill(floats);
+    EXPECT_TRUE(imagesEqual(QimImgT<float>(1, 2), floats));
+}
+
+TEST(QimPixelOps, AccumulatorFillCountsThePixelsAndTakesAnEmptyImage)
+{
+    using PixelS = QimRgbaT<unsigned short>;
+    QimImgT<PixelS> column(qimOneColumn, 3);
+    EXPECT_EQ(qimFillAccumulator(column, PixelS(500)), 3u);
+    EXPECT_TRUE(imagesEqual(QimImgT<PixelS>(1, 3, PixelS(500)), column));
+    QimImgT<PixelS> empty;
+    EXPECT_EQ(qimFillAccumulator(empty, PixelS(1)), 0u);
+    EXPECT_EQ(qimNinePer65536(), 0.0001373291015625);
 }
 
 TEST(QimPixelOps, SumFixedFloatInBothOperandOrders)

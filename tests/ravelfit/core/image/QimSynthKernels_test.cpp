@@ -58,12 +58,23 @@ TEST(QimSynthKernels, OverPremultiplied)
 
 TEST(QimSynthKernels, DifferenceAlwaysWritesAlphaZero)
 {
-    expectPixelCases(qimDifferenceRgb, {{"difference", {5, 6, 7, 255}, {1, 8, 3, 9}, {4, -2, 4, 0}}});
+    const PixelMap difference = [](const ImageF& a, const ImageF& b, ImageF& out) { qimDifferenceRgb(a, b, out); };
+    expectPixelCases(difference, {{"difference", {5, 6, 7, 255}, {1, 8, 3, 9}, {4, -2, 4, 0}}});
+    const ImageF a = makeImage<PixelF>(2, 1, {PixelF{5, 6, 7, 255}, PixelF{1, 1, 1, 1}});
+    EXPECT_TRUE(imagesEqual(makeImage<PixelF>(2, 1, {PixelF{4, -2, 4, 0}, PixelF{0, 0, 0, 0}}),
+                            qimDifferenceRgb(a, makeImage<PixelF>(2, 1, {PixelF{1, 8, 3, 9}, PixelF{1, 1, 1, 1}}))));
+}
+
+TEST(QimSynthKernels, Solid4x4)
+{
+    EXPECT_TRUE(imagesEqual(makeImage<PixelF>(4, 4, [](unsigned, unsigned) { return PixelF{1, 2, 3, 4}; }),
+                            qimSolid4x4(PixelF{1, 2, 3, 4})));
 }
 
 TEST(QimSynthKernels, TwoImageKernelsCheckSizesBeforeWriting)
 {
-    const PixelMap kernels[] = {qimDifferenceRgb, qimCompositeKeepAlpha, qimOverPremultiplied};
+    const PixelMap kernels[] = {[](const ImageF& a, const ImageF& b, ImageF& out) { qimDifferenceRgb(a, b, out); },
+                                qimCompositeKeepAlpha, qimOverPremultiplied};
     for (const PixelMap& kernel : kernels) {
         ImageF out;
         expectAssertion([&] { kernel(ImageF(), ImageF(1, 1), out); }, mvid::qimOpsMap2FirstEmpty);
@@ -147,6 +158,8 @@ TEST(QimSynthKernels, ScaleByMask)
                             img));
     ImageB other(3, 2);
     expectAssertion([&] { qimScaleByMask(mask, other); }, mvid::qimOpsUpdateMapTargetSize);
+    expectAssertion([&] { qimScaleByMask(QimImgT<unsigned char>(), img); }, mvid::qimOpsUpdateMapEmpty);
+    expectAssertion([&] { qimScaleByMask(QimImgT<unsigned char>(), img, mvid::qimOpsMapEmpty); }, mvid::qimOpsMapEmpty);
 }
 
 TEST(QimSynthKernels, InPlaceAlphaKernels)
