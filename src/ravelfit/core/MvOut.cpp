@@ -106,6 +106,11 @@ void MvOut::emit(Pending& pending, bool wholeText, bool flushSinks)
 
 void MvOut::emitAll()
 {
+    // The calling thread's unfinished line goes first, so marks that workers wrote while it
+    // waited follow its text on that line, as they would have from a single thread.
+    const auto own = pending_.find(std::this_thread::get_id());
+    if (own != pending_.end())
+        emit(own->second, true, false);
     for (auto& entry : pending_)
         emit(entry.second, true, false);
     pending_.clear();

@@ -21,7 +21,8 @@ std::ostream& mvResetIndent(std::ostream& out);
 // off) and an optional log file, both written with 9 significant digits. Several threads may
 // write at once: each thread's text is collected per line and a finished line reaches the sinks
 // in one piece, so lines of different threads never mix. An unfinished line goes out when its
-// thread ends it or flushes, or at flush().
+// thread ends it or flushes, or at flush(): a thread that waited for workers writing marks
+// flushes once they are done to show the marks after its own unfinished text.
 class MvOut {
 public:
     using Manipulator = std::ostream& (*)(std::ostream&);

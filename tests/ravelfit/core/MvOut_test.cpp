@@ -126,3 +126,29 @@ TEST(MvOut, MarksOfAnotherThreadWaitForTheLineInProgress)
     out.flush();
     EXPECT_EQ(console.text(), "Reconstructing texture\n.");
 }
+
+TEST(MvOut, FlushAfterTheWorkersPutsTheirMarksIntoTheWaitingLine)
+{
+    CoutCapture console;
+    MvOut out;
+    // The workers start before the thread whose line they mark, as pool workers do, so the
+    // order of thread ids does not put the line first by chance.
+    std::promise<void> lineStarted;
+    std::shared_future<void> started = lineStarted.get_future().share();
+    std::vector<std::thread> workers;
+    for (int t = 0; t < 3; ++t)
+        workers.emplace_back([&out, started] {
+            started.wait();
+            out << ".";
+        });
+    std::thread exporter([&] {
+        out << "Reconstructing texture maps ";
+        lineStarted.set_value();
+        for (std::thread& worker : workers)
+            worker.join();
+        out.flush();
+        out << " done." << mvNewline;
+    });
+    exporter.join();
+    EXPECT_EQ(console.text(), "Reconstructing texture maps ... done.\n");
+}
