@@ -21,6 +21,12 @@ QanLight qanDirectionalLight(float level, bool enabled, float azimuthDegrees, fl
     return {colour, colour, colour, std::sin(a) * std::cos(e), std::sin(e), std::cos(a) * std::cos(e)};
 }
 
+unsigned char qanChannelByte(float channel) {
+    if (!(channel > 0.0f))
+        return 0;
+    return static_cast<unsigned char>(std::min(channel, 255.0f));
+}
+
 std::vector<QanLight> qanUnitLights(const std::vector<QanLight>& lights, const InternalErrorId& zeroDirection) {
     std::vector<QanLight> unitLights;
     for (const QanLight& light : lights) {
@@ -57,9 +63,7 @@ QimRgbaImage qanBuildLightingImage(const std::vector<QanLight>& lights, float am
                 channel[1] += 255.0f * d * light.g;
                 channel[2] += 255.0f * d * light.b;
             }
-            row[x] = {static_cast<unsigned char>(std::min(channel[0], 255.0f)),
-                      static_cast<unsigned char>(std::min(channel[1], 255.0f)),
-                      static_cast<unsigned char>(std::min(channel[2], 255.0f)), 255};
+            row[x] = {qanChannelByte(channel[0]), qanChannelByte(channel[1]), qanChannelByte(channel[2]), 255};
         }
     }
     return map;

@@ -46,8 +46,6 @@ void readGlMatrix(GLenum which, float rowsFirst[16]) {
             rowsFirst[4 * r + c] = columnsFirst[4 * c + r];
 }
 
-unsigned char truncatedByte(float channel) { return static_cast<unsigned char>(std::min(channel, 255.0f)); }
-
 constexpr int sphereMapSize = 128;
 
 } // namespace
@@ -394,7 +392,7 @@ void QanSurfRenderC::buildSpecularMap(float fresnelLow, float fresnelHigh, float
                 sum[1] += g * light.g;
                 sum[2] += g * light.b;
             }
-            row[x] = {truncatedByte(sum[0]), truncatedByte(sum[1]), truncatedByte(sum[2]), 255};
+            row[x] = {qanChannelByte(sum[0]), qanChannelByte(sum[1]), qanChannelByte(sum[2]), 255};
         }
     }
     QimMipMapT<QimRgba8> chain;

@@ -50,3 +50,18 @@ TEST(QanLightingMap, AddsEachLitSideToTheAmbientLevel) {
     EXPECT_NEAR(map.pixel(127, 127).g, map.pixel(127, 127).b, 1);
     EXPECT_EQ(map.pixel(127, 127).a, 255);
 }
+
+TEST(QanLightingMap, ChannelsSaturateAndNeverWrap) {
+    struct Case {
+        float channel;
+        int byte;
+    };
+    const Case cases[] = {{254.9f, 254}, {255.0f, 255}, {900.0f, 255}, {-0.5f, 0}, {-130.0f, 0}, {NAN, 0}};
+    for (const Case& c : cases)
+        EXPECT_EQ(qanChannelByte(c.channel), c.byte) << c.channel;
+
+    // A negative ambient level darkens the map down to black; it does not wrap round to bright.
+    const std::vector<QanLight> lights = {{0.5f, 0.5f, 0.5f, 0, 0, 1}};
+    const QimRgbaImage map = qanBuildLightingImage(lights, -1.0f);
+    EXPECT_EQ(map.pixel(64, 64), (QimRgba8{0, 0, 0, 255}));
+}

@@ -1,0 +1,167 @@
+#include "plastiq/view/QanSurfRender.h"
+
+#include "MessagePump.h"
+#include "common/InternalError.h"
+#include "modelfiles/TriWriter.h"
+#include "plastiq/image/QimBmpFile.h"
+#include "plastiq/view/QanMipMapBuild.h"
+#include "plastiq/view/QanWin3d.h"
+
+#include <gtest/gtest.h>
+
+#include <GL/gl.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int viewSize = 32;
+
+class HiddenGlWindow : public QanWin3dC {
+public:
+    HiddenGlWindow() : QanWin3dC(false) {}
+    void getCreateParams(CREATESTRUCTA& params) override { params.style = WS_POPUP; }
+};
+
+// A fresh context per test, with identity matrices over a small viewport.
+class QanSurfRenderTest : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(window.registerAndCreate(testInstance(), nullptr, 0, 0, viewSize, viewSize));
+        glViewport(0, 0, viewSize, viewSize);
+        glMatrixMode(GL_PROJECTION);
+        glLoadIdentity();
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+    }
+
+    HiddenGlWindow window;
+};
+
+struct TextureLevel {
+    int width = 0;
+    int height = 0;
+    std::vector<QimRgba8> texels;
+    const QimRgba8& at(int x, int y) const { return texels[static_cast<size_t>(y * width + x)]; }
+};
+
+TextureLevel readTextureLevel(int32_t name, int level) {
+    TextureLevel read;
+    glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name));
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &read.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_HEIGHT, &read.height);
+    read.texels.resize(static_cast<size_t>(read.width) * static_cast<size_t>(read.height));
+    if (!read.texels.empty())
+        glGetTexImage(GL_TEXTURE_2D, level, GL_RGBA, GL_UNSIGNED_BYTE, read.texels.data());
+    return read;
+}
+
+// Two triangles over the whole view, facing the viewer, with or without texture coordinates.
+modelfiles::TriContent screenSquare(bool withTextureCoordinates) {
+    modelfiles::TriContent mesh;
+    mesh.vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
+    mesh.triangles = {{0, 1, 2}, {2, 3, 0}};
+    mesh.hasTextureCoordinates = withTextureCoordinates;
+    if (withTextureCoordinates)
+        mesh.textureCoordinates = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+    return mesh;
+}
+
+const QanLight lightFromViewer{1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f};
+
+} // namespace
+
+TEST_F(QanSurfRenderTest, SpecularMapScalesWithTheFresnelTermsInsideTheDisk) {
+    struct Case {
+        float fresnelLow, fresnelHigh;
+        int centre; // the texel facing the viewer reflects the light straight back
+    };
+    // exp(-k |R - L|^2) is 0.989 at the texel next to the centre with the default shininess.
+    const Case cases[] = {{0.0f, 0.0f, 0}, {0.5f, 0.5f, 126}, {1.0f, 1.0f, 252}, {2.0f, 3.0f, 255}};
+    QanSurfGlMixC part;
+    ASSERT_TRUE(part.initGl(0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fresnelLow << ", " << c.fresnelHigh);
+        part.buildSpecularMap(c.fresnelLow, c.fresnelHigh, 0.15f, {lightFromViewer});
+        const TextureLevel map = readTextureLevel(part.specularTextureName(), 0);
+        ASSERT_EQ(map.width, 128);
+        ASSERT_EQ(map.height, 128);
+        EXPECT_NEAR(map.at(64, 64).r, c.centre, 1);
+        EXPECT_EQ(map.at(64, 64).g, map.at(64, 64).r);
+        EXPECT_EQ(map.at(64, 64).a, 255);
+        // Outside the unit disk only the alpha of 1 is written.
+        EXPECT_EQ(map.at(0, 0), (QimRgba8{0, 0, 0, 1}));
+    }
+}
+
+TEST_F(QanSurfRenderTest, UploadsFromTheFirstLevelThatFitsTheLimit) {
+    QimRgbaImage image(8, 8, 0.0);
+    for (int y = 0; y < 8; ++y)
+        for (int x = 0; x < 8; ++x)
+            image.setPixel(x, y, QimRgba8{static_cast<unsigned char>(x * 30), static_cast<unsigned char>(y * 30), 7, 255});
+    QimMipMapT<QimRgba8> chain;
+    qanBuildMipMap(image, chain);
+    GLuint names[2] = {};
+    glGenTextures(2, names);
+
+    // Levels of 8 exceed a limit of 4: the 4 x 4 level becomes OpenGL's level 0.
+    qanUploadMipLevels(names[0], chain, 4);
+    const TextureLevel level0 = readTextureLevel(static_cast<int32_t>(names[0]), 0);
+    ASSERT_EQ(level0.width, 4);
+    ASSERT_EQ(level0.height, 4);
+    EXPECT_EQ(level0.at(1, 2), chain.levels[1].pixel(1, 2));
+    EXPECT_EQ(readTextureLevel(static_cast<int32_t>(names[0]), 2).width, 1);
+    EXPECT_EQ(readTextureLevel(static_cast<int32_t>(names[0]), 3).width, 0);
+
+    // A limit below every level is reported and uploads nothing.
+    std::vector<std::string> reports;
+    internalErrorSetPresenter([&](const InternalErrorReport& report) {
+        reports.push_back(report.boxText);
+        return InternalErrorChoice::Continue;
+    });
+    qanUploadMipLevels(names[1], chain, 0);
+    internalErrorSetPresenter(nullptr);
+    ASSERT_EQ(reports.size(), 1u);
+    EXPECT_NE(reports[0].find("qimMipMap"), std::string::npos) << reports[0];
+    EXPECT_EQ(readTextureLevel(static_cast<int32_t>(names[1]), 0).width, 0);
+    glDeleteTextures(2, names);
+}
+
+TEST_F(QanSurfRenderTest, ASurfaceWithoutTextureCoordinatesIsDrawnGreyEvenWhenTextured) {
+    QimRgbaImage red(4, 4);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            red.setPixel(x, y, QimRgba8{255, 0, 0, 255});
+    ASSERT_TRUE(qimSaveBmp("red.bmp", red));
+
+    for (bool withTextureCoordinates : {false, true}) {
+        SCOPED_TRACE(withTextureCoordinates ? "with texture coordinates" : "without texture coordinates");
+        ASSERT_TRUE(modelfiles::writeTriFile("square.tri", screenSquare(withTextureCoordinates)));
+        QanSurfGlMixC part;
+        ASSERT_TRUE(part.loadMesh("square.tri"));
+        // The texture is refused without coordinates, so that part has no colour texture.
+        EXPECT_EQ(part.loadTexture("red.bmp"), withTextureCoordinates);
+        ASSERT_TRUE(part.initGl(0));
+        EXPECT_EQ(part.colourTextureName() != -1, withTextureCoordinates);
+        // One white light from the viewer and no highlight.
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        part.buildSpecularMap(0.0f, 0.0f, 0.15f, {lightFromViewer});
+
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        part.render(false, true, true, false, false);
+        QimRgba8 centre{};
+        glReadPixels(viewSize / 2, viewSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &centre);
+        if (withTextureCoordinates) {
+            EXPECT_GE(centre.r, 250);
+            EXPECT_LE(centre.g, 5);
+        } else {
+            // The grey material (0.7) under the white light and the default ambient of 0.2.
+            EXPECT_NEAR(centre.r, 0.7 * 1.2 * 255, 3);
+            EXPECT_EQ(centre.g, centre.r);
+            EXPECT_EQ(centre.b, centre.r);
+        }
+    }
+}
