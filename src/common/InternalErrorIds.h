@@ -19,10 +19,6 @@ inline constexpr InternalErrorId binaryFileSetSignatureLength{"util/binaryFile",
 inline constexpr InternalErrorId binaryFileSetSignatureWhileOpen{"util/binaryFile", 42};
 inline constexpr InternalErrorId binaryFileAtEndNotOpen{"util/binaryFile", 363};
 
-} // namespace internal_error_ids
-
-namespace internal_error_ids {
-
 // util/matrixVT
 inline constexpr InternalErrorId matrixMulSizes{"util/matrixVT", 243};
 inline constexpr InternalErrorId matrixPlusSizes{"util/matrixVT", 327};

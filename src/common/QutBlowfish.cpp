@@ -31,32 +31,28 @@ uint32_t QutBlowfishC::round(uint32_t x) const
 
 void QutBlowfishC::encryptBlock(uint32_t& left, uint32_t& right) const
 {
+    runRounds(left, right, false);
+}
+
+// Deciphering is the same network with the P-array taken backwards.
+void QutBlowfishC::decryptBlock(uint32_t& left, uint32_t& right) const
+{
+    runRounds(left, right, true);
+}
+
+void QutBlowfishC::runRounds(uint32_t& left, uint32_t& right, bool backwards) const
+{
+    const auto subkey = [this, backwards](int i) { return state_.p[backwards ? 17 - i : i]; };
     uint32_t l = left;
     uint32_t r = right;
     for (int i = 0; i < 16; ++i) {
-        l ^= state_.p[i];
+        l ^= subkey(i);
         r ^= round(l);
         std::swap(l, r);
     }
     std::swap(l, r);
-    r ^= state_.p[16];
-    l ^= state_.p[17];
-    left = l;
-    right = r;
-}
-
-void QutBlowfishC::decryptBlock(uint32_t& left, uint32_t& right) const
-{
-    uint32_t l = left;
-    uint32_t r = right;
-    for (int i = 17; i >= 2; --i) {
-        l ^= state_.p[i];
-        r ^= round(l);
-        std::swap(l, r);
-    }
-    std::swap(l, r);
-    r ^= state_.p[1];
-    l ^= state_.p[0];
+    r ^= subkey(16);
+    l ^= subkey(17);
     left = l;
     right = r;
 }

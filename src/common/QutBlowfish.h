@@ -29,6 +29,8 @@ public:
 
 private:
     uint32_t round(uint32_t x) const;
+    // The 16 rounds and the output whitening, with P[0..17] or P[17..0].
+    void runRounds(uint32_t& left, uint32_t& right, bool backwards) const;
     void mixKey(const char* key);
     void expand();
 
