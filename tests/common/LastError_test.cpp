@@ -70,7 +70,12 @@ TEST_F(LastErrorTest, CodeZeroIsNoErrorEvenWithADetail)
     std::string text;
     EXPECT_TRUE(lastErrorText(text));
     EXPECT_EQ(text, "No errors");
-    // Code 0 leaves the store free for the next error.
+    // Code 0 leaves the store free for the next error; setting a bare code drops the detail.
+    lastErrorSetCode(LE_FILE_TYPE);
+    std::string detail = "?";
+    EXPECT_EQ(lastErrorGet(detail), LE_FILE_TYPE);
+    EXPECT_EQ(detail, "");
+    lastErrorClear();
     lastErrorSet(LE_FILE_TYPE, "p");
     EXPECT_FALSE(lastErrorText(text));
     EXPECT_EQ(text, "File of incorrect type : p");

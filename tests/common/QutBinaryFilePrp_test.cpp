@@ -115,10 +115,17 @@ TEST_F(QutBinaryFilePrpTest, KeyedObjectReadsPlainFilesAndRefusesTheOtherKeySet)
     ASSERT_TRUE(reader.read(back.data(), 1, back.size()));
     EXPECT_EQ(back, body);
 
-    EXPECT_FALSE(reader.openRead("mode2.bin"));
-    std::string detail;
-    EXPECT_EQ(lastErrorGet(detail), LE_FILE_NOT_READABLE);
-    EXPECT_EQ(detail, "mode2.bin");
+    // The other key set's files and undefined modes are refused alike.
+    Bytes mode3 = readWholeFile("mode2.bin");
+    mode3[5] = '3';
+    ASSERT_TRUE(modelfiles::writeFileBytes("mode3.bin", mode3));
+    for (const std::string path : {"mode2.bin", "mode3.bin"}) {
+        EXPECT_FALSE(reader.openRead(path));
+        std::string detail;
+        EXPECT_EQ(lastErrorGet(detail), LE_FILE_NOT_READABLE);
+        EXPECT_EQ(detail, path);
+        lastErrorClear();
+    }
 }
 
 TEST_F(QutBinaryFilePrpTest, SelectorsKeyOnlyModesOneAndTwo)

@@ -111,6 +111,12 @@ TEST_F(QutBinaryFileTest, OpenWriteFailureAndWritesWithoutAFile)
     EXPECT_EQ(takeError(), Error(LE_FILE_NOT_WRITEABLE, "no such folder/x.bin"));
     EXPECT_FALSE(file.write("x", 1, 1));
     EXPECT_EQ(takeError(), Error(LE_NONE, ""));
+
+    // A failed write names the recorded path and closes the file.
+    ASSERT_TRUE(file.openWrite("written.bin"));
+    EXPECT_FALSE(file.write("x", SIZE_MAX / 2, 4));
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(takeError(), Error(LE_FILE_WRITE, "written.bin"));
 }
 
 TEST_F(QutBinaryFileTest, TypeTestIgnoresTheModeDigitAndLeavesTheObjectAlone)

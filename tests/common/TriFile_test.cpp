@@ -168,6 +168,28 @@ TEST_F(TriFileTest, ClearTextureFlagIgnoresTheCoordinateCount)
     EXPECT_EQ(mesh.deltaMorphs.size(), 2u);
 }
 
+TEST_F(TriFileTest, NameLengthCountsACharacterThatIsNeverExamined)
+{
+    // Units 5 and 6 are the first label's length and characters, unit 8 the second label's
+    // length (0, nothing follows): stored as length 1 with one character it still reads empty.
+    for (const bool wide : {false, true}) {
+        for (uint8_t mode : {0, 1}) {
+            auto units = modelfiles::encodeTriUnits(fullContent(wide));
+            const std::size_t characterSize = wide ? 2 : 1;
+            units[6][units[6].size() - characterSize] = 'Q';
+            units[8] = {1, 0, 0, 0};
+            units.insert(units.begin() + 9, Bytes(characterSize, 'Z'));
+            write("names.tri", mode == 0 ? units : scrambled(units, mode));
+            QanTriMesh mesh;
+            ASSERT_TRUE(qanReadTriFile("names.tri", mesh)) << takeError().second;
+            expectName(mesh.labelledVertices[0], u"Nose tip", wide);
+            expectName(mesh.labelledVertices[1], u"", wide);
+            EXPECT_EQ(mesh.labelledVertices[1].vertexIndex, 0);
+            EXPECT_EQ(mesh.surfacePoints.at(0).facetIndex, 3);
+        }
+    }
+}
+
 struct MalformedCase {
     const char* what;
     std::function<void(TriContent&)> changeContent;

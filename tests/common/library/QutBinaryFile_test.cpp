@@ -37,7 +37,10 @@ TEST_F(LibraryBinaryFileTest, Utf8PathsSeekAndScrambledFilesRefused)
     ASSERT_TRUE(file.read(tail, 1, 3));
     EXPECT_EQ(std::string(tail, 3), "789");
     EXPECT_TRUE(file.atEnd());
-    file.close();
+    // A position the stream cannot reach is a seek error: the path, and the file closed.
+    EXPECT_FALSE(file.seek(UINT64_MAX));
+    EXPECT_FALSE(file.isOpen());
+    EXPECT_EQ(takeError(), std::make_pair(LE_FILE_SEEK, path));
     EXPECT_FALSE(file.seek(0)); // nothing open: no error
     EXPECT_EQ(takeError().first, LE_NONE);
 
