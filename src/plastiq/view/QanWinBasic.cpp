@@ -99,6 +99,8 @@ bool QanWinBasicC::registerAndCreate(HINSTANCE instance, HWND parent, int x, int
 
 bool QanWinBasicC::isOpen() const { return hwnd != nullptr && IsWindow(hwnd); }
 
+bool QanWinBasicC::isDialogMessage(MSG* message) { return isOpen() && IsDialogMessageA(hwnd, message); }
+
 void QanWinBasicC::close() {
     if (isOpen())
         SendMessageA(hwnd, WM_CLOSE, 0, 0);

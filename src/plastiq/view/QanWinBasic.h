@@ -26,6 +26,9 @@ public:
     bool registerAndCreate(HINSTANCE instance, HWND parent, int x, int y, int width, int height);
     bool isOpen() const;
     void close();
+    // Offers a message to the dialog manager for this window (Tab and the arrow keys move
+    // between the controls of its pages); true when the window exists and the message was taken.
+    bool isDialogMessage(MSG* message);
 
     HWND handle() const { return hwnd; }
     HINSTANCE instance() const { return hinstance; }

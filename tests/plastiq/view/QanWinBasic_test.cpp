@@ -176,3 +176,21 @@ TEST(QanWinBasic, LoadsABitmapAsA32BitBottomUpBlock) {
     EXPECT_TRUE(anyInk);
     std::free(block);
 }
+
+TEST(QanWinBasic, DialogMessagesMoveTheFocusBetweenControlsOnlyWhileTheWindowExists) {
+    RecordingWindow window(false, "QanTestDialogNavigation");
+    MSG tab{};
+    tab.message = WM_KEYDOWN;
+    tab.wParam = VK_TAB;
+    EXPECT_FALSE(window.isDialogMessage(&tab));
+
+    ASSERT_TRUE(createHidden(window));
+    HWND first = CreateWindowExA(0, "button", "A", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 40, 20, window.handle(),
+                                 nullptr, testInstance(), nullptr);
+    HWND second = CreateWindowExA(0, "button", "B", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 30, 40, 20,
+                                  window.handle(), nullptr, testInstance(), nullptr);
+    SetFocus(first);
+    tab.hwnd = first;
+    EXPECT_TRUE(window.isDialogMessage(&tab));
+    EXPECT_EQ(GetFocus(), second);
+}
