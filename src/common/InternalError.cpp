@@ -2,7 +2,6 @@
 
 #include "common/OsVersionText.h"
 
-#include <cstdio>
 #include <cstdlib>
 #include <sstream>
 #include <utility>
