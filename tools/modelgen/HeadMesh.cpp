@@ -12,12 +12,16 @@ namespace modelgen {
 
 namespace {
 
-constexpr int kColumns = 96; // even, so that column kColumns / 2 runs down the middle of the face
+constexpr int kColumns = 104; // even, so that column kColumns / 2 runs down the middle of the face
 constexpr int kRows = 90;    // row intervals from the crown to the bottom of the neck
 // Rings of the skin between the grid's rectangle round an eye and the lid margin (fractions of the
 // way); the last steps are short so that the lid margin stays a thin edge.
 constexpr std::array<double, 7> kLidRings{0.0, 0.3, 0.55, 0.74, 0.87, 0.95, 1.0};
 constexpr int kCapRings = 8; // rings of an eye cap from its rim to the pupil
+// Rounds of sliding the grid's vertices along the surface towards the middle of their neighbours:
+// rays from one centre graze the sides of the nose and leave long thin triangles there.
+constexpr int kRelaxRounds = 25;
+constexpr double kRelaxStep = 0.6;
 // Forward bulge of the cornea over the iris (cm) and its angular radius.
 constexpr double kCorneaBulge = 0.09;
 constexpr double kCorneaRadius = 0.42;
@@ -87,6 +91,7 @@ private:
     MeshPart buildEyeCap(const std::vector<EyeAngles>& rim, bool leftEye) const;
     void addSkinTriangle(Triangle t, Triangle tex);
     void buildMirror();
+    void relaxGrid(int gridEnd);
 
     HeadMesh mesh_;
     std::vector<int> grid_;  // vertex index of grid point (i, j), -1 inside an eye block
@@ -267,6 +272,7 @@ HeadMesh Builder::build()
     const Block left = leftEyeBlock();
     const Block right = mirroredBlock(left);
     buildGrid(left, right);
+    const int gridEnd = static_cast<int>(mesh_.skin.positions.size()) - 1; // the bottom pole follows
     // Every vertex of the skin has the texture coordinate of its own index; the lid rings are
     // added before the grid triangles append the extra coordinates of the layout's seam and poles.
     std::vector<EyeAngles> rim;
@@ -279,7 +285,78 @@ HeadMesh Builder::build()
     mesh_.eyeLeft = buildEyeCap(rim, true);
     mesh_.eyeRight = buildEyeCap(rim, false);
     buildMirror();
+    relaxGrid(gridEnd);
     return std::move(mesh_);
+}
+
+// The outward unit normal of the head's surface at p.
+Vec3 surfaceNormal(const Vec3& p)
+{
+    constexpr double h = 1e-4;
+    return normalized({headField(p + Vec3{h, 0, 0}) - headField(p - Vec3{h, 0, 0}),
+                       headField(p + Vec3{0, h, 0}) - headField(p - Vec3{0, h, 0}),
+                       headField(p + Vec3{0, 0, h}) - headField(p - Vec3{0, 0, h})});
+}
+
+// Newton steps along the gradient back onto the zero level of the head's field.
+Vec3 ontoSurface(Vec3 p)
+{
+    for (int i = 0; i < 4; ++i) p = p - surfaceNormal(p) * headField(p);
+    return p;
+}
+
+void Builder::relaxGrid(int gridEnd)
+{
+    MeshPart& skin = mesh_.skin;
+    const int count = static_cast<int>(skin.positions.size());
+    std::vector<std::vector<int>> neighbours(count), around(count);
+    for (size_t f = 0; f < skin.triangles.size(); ++f)
+        for (int k = 0; k < 3; ++k) {
+            const Triangle& t = skin.triangles[f];
+            neighbours[t[k]].push_back(t[(k + 1) % 3]);
+            around[t[k]].push_back(static_cast<int>(f));
+        }
+    // How well the triangles round a vertex face out of the head: the least cosine between a
+    // triangle's normal and the surface's.
+    const auto facing = [&](int v, const Vec3& at) {
+        double least = 1.0;
+        for (int f : around[v]) {
+            const Triangle& t = skin.triangles[f];
+            Vec3 p[3];
+            for (int k = 0; k < 3; ++k) p[k] = t[k] == v ? at : skin.positions[t[k]];
+            const Vec3 n = normalized(cross(p[1] - p[0], p[2] - p[0]));
+            least = std::min(least, dot(n, surfaceNormal((p[0] + p[1] + p[2]) * (1.0 / 3.0))));
+        }
+        return least;
+    };
+    // A move may not fold a triangle over; triangles that already lean (on the grazing sides of the
+    // nose) may only get better.
+    constexpr double kUpright = 0.2;
+    const auto acceptable = [&](int v, const Vec3& moved) {
+        return facing(v, moved) >= std::min(kUpright, facing(v, skin.positions[v]));
+    };
+    // The poles, the lid rings and the rims stay where they are.
+    std::vector<char> movable(count, 0);
+    for (int v = 1; v < gridEnd; ++v) movable[v] = 1;
+    for (const auto* rings : {&lidRingsLeft_, &lidRingsRight_})
+        for (const auto& ring : *rings)
+            for (int v : ring) movable[v] = 0;
+    for (int round = 0; round < kRelaxRounds; ++round) {
+        std::vector<Vec3> next = skin.positions;
+        for (int v = 0; v < count; ++v) {
+            if (!movable[v]) continue;
+            Vec3 mean;
+            for (int n : neighbours[v]) mean += skin.positions[n];
+            const Vec3 pull = mean * (1.0 / neighbours[v].size()) - skin.positions[v];
+            const Vec3 normal = surfaceNormal(skin.positions[v]);
+            // Only along the surface: the head keeps its shape.
+            const Vec3 moved = ontoSurface(skin.positions[v] + (pull - normal * dot(pull, normal)) * kRelaxStep);
+            if (acceptable(v, moved)) next[v] = moved;
+        }
+        // Keep the grid an exact mirror image of itself.
+        for (int v = 0; v < count; ++v)
+            if (movable[v]) skin.positions[v] = (next[v] + mirrored(next[mesh_.mirror[v]])) * 0.5;
+    }
 }
 
 } // namespace

@@ -139,7 +139,7 @@ double headField(const Vec3& p)
     d = smoothUnion(d, cheeks(p), 1.2);
     d = smoothUnion(d, chin(p), 1.0);
     d = smoothUnion(d, lips(p), 0.45);
-    d = smoothUnion(d, nose(p), 0.8);
+    d = smoothUnion(d, nose(p), 1.2);
     d = smoothUnion(d, ear(p), 0.45);
     return eyeRegion(p, d);
 }

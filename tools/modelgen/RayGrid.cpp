@@ -11,7 +11,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 // Share of the linear term in the azimuth map: smaller values crowd the columns at the face.
-constexpr double kFrontDensity = 0.38;
+constexpr double kFrontDensity = 0.32;
 
 struct Knot {
     double s;

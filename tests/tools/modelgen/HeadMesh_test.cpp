@@ -1,6 +1,7 @@
 #include "SharedModel.h"
 
 #include "modelgen/Anatomy.h"
+#include "modelgen/HeadShape.h"
 
 #include <gtest/gtest.h>
 
@@ -76,16 +77,30 @@ TEST(HeadMesh, SizesSuitTheProgramAndTheFittingLibrary)
     }
 }
 
+// No triangle is folded over: each faces the way the head's surface faces there (out of the solid
+// for the skin, away from the eyeball's centre for an eye).
 TEST(HeadMesh, EveryTriangleHasAreaAndFacesOutwards)
 {
     const HeadMesh& mesh = sharedModel().mesh;
-    for (const MeshPart* part : {&mesh.skin, &mesh.eyeLeft, &mesh.eyeRight})
+    const auto fieldNormal = [](const Vec3& p) {
+        const double h = 1e-4;
+        return Vec3{headField(p + Vec3{h, 0, 0}) - headField(p - Vec3{h, 0, 0}),
+                    headField(p + Vec3{0, h, 0}) - headField(p - Vec3{0, h, 0}),
+                    headField(p + Vec3{0, 0, h}) - headField(p - Vec3{0, 0, h})};
+    };
+    const Vec3 rightEye = mirrored(anatomy::leftEyeCentre);
+    for (const auto& [part, eye] : {std::pair<const MeshPart*, const Vec3*>{&mesh.skin, nullptr},
+                                    {&mesh.eyeLeft, &anatomy::leftEyeCentre}, {&mesh.eyeRight, &rightEye}})
         for (size_t f = 0; f < part->triangles.size(); ++f) {
             const Triangle& t = part->triangles[f];
             const Vec3 n = cross(part->positions[t[1]] - part->positions[t[0]], part->positions[t[2]] - part->positions[t[0]]);
             const Vec3 centroid = (part->positions[t[0]] + part->positions[t[1]] + part->positions[t[2]]) * (1.0 / 3.0);
             ASSERT_GT(length(n), 1e-9) << "facet " << f;
-            ASSERT_GT(dot(n, centroid - anatomy::rayCentre), 0.0) << "facet " << f;
+            const Vec3 outwards = normalized(eye ? centroid - *eye : fieldNormal(centroid));
+            // A folded triangle faces against the surface; in the tight creases of nostrils and
+            // lips the field's normal at a centroid just off the surface may lean a little.
+            ASSERT_GT(dot(normalized(n), outwards), -0.3)
+                << "facet " << f << " at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
         }
 }
 

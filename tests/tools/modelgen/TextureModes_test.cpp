@@ -39,12 +39,12 @@ TEST(TextureModes, MeanTextureHasSkinLipsBrowsHairAndEyes)
     const auto colourAt = [&model](double x, double y) {
         Vec3 best{0.0, 0.0, -1e9};
         for (const Vec3& p : model.mesh.skin.positions)
-            if (std::abs(p.x - x) < 0.3 && std::abs(p.y - y) < 0.3 && p.z > best.z) best = p;
+            if (std::abs(p.x - x) < 0.15 && std::abs(p.y - y) < 0.15 && p.z > best.z) best = p;
         return paint::skinColour(best);
     };
     const Rgb cheek = colourAt(4.0, -3.0);
     const Rgb lip = colourAt(0.0, -7.3);
-    const Rgb brow = colourAt(3.0, 2.15);
+    const Rgb brow = colourAt(3.0, 2.35);
     const Rgb crown = paint::skinColour({0.0, 11.0, 0.0});
     EXPECT_GT(lip[0] - lip[1], cheek[0] - cheek[1]); // lips are redder
     EXPECT_LT(brightness(brow), 0.5 * brightness(cheek));
