@@ -5,6 +5,7 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <string>
 
 namespace ids = internal_error_ids;
@@ -114,8 +115,10 @@ QimRgbaImage& QanWin3dC::readFrameBuffer(QimRgbaImage& out, bool backBuffer, int
         return out;
     }
     // The front buffer is the window's own size whatever the driver renders at.
-    if (!backBuffer || scaleX < 1 || scaleY < 1)
+    if (!backBuffer)
         scaleX = scaleY = 1;
+    scaleX = std::max(scaleX, 1);
+    scaleY = std::max(scaleY, 1);
 
     QimRgbaImage frame(scaleX * width, scaleY * height);
     GLint oldReadBuffer = GL_BACK;

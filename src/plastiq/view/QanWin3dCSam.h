@@ -123,6 +123,8 @@ protected:
     // The winding flag of the model's parts (false without parts).
     bool modelWinding() const;
     void pickAt(int x, int y);
+    void pickVertexAt(QanSurfMixC& part, int x, int y, const QanPickView& view);
+    void pickSurfacePointAt(QanSurfMixC& part, int x, int y, const QanPickView& view);
     void setPickCursor(HWND window, bool picking);
 
     int clientWidth = 450;

@@ -96,20 +96,28 @@ void QanWin3dCSamC::pickAt(int x, int y) {
         return;
     setProjection();
     const QanPickView view = currentPickView(viewportWidth(), viewportHeight());
-    if (vertexPicking) {
-        const int v = part->pickVertex(x, y, view);
-        if (v == -1)
-            return;
-        part->markVertex(v);
-        std::cout << "vtxId = " << v << "\n";
-        redraw(false);
+    // The two kinds are independent: a caller that turns both on gets both.
+    if (vertexPicking)
+        pickVertexAt(*part, x, y, view);
+    if (surfacePointPicking)
+        pickSurfacePointAt(*part, x, y, view);
+}
+
+void QanWin3dCSamC::pickVertexAt(QanSurfMixC& part, int x, int y, const QanPickView& view) {
+    const int v = part.pickVertex(x, y, view);
+    if (v == -1)
         return;
-    }
+    part.markVertex(v);
+    std::cout << "vtxId = " << v << "\n";
+    redraw(false);
+}
+
+void QanWin3dCSamC::pickSurfacePointAt(QanSurfMixC& part, int x, int y, const QanPickView& view) {
     QanSurfacePick pick;
-    if (!part->pickSurfacePoint(x, y, view, pick))
+    if (!part.pickSurfacePoint(x, y, view, pick))
         return;
-    part->addSurfacePoint({pick.facet, pick.weights[0], pick.weights[1], pick.weights[2], pointLabel});
-    const QanVec3f position = part->facetPoint(pick.facet, pick.weights[0], pick.weights[1], pick.weights[2]);
+    part.addSurfacePoint({pick.facet, pick.weights[0], pick.weights[1], pick.weights[2], pointLabel});
+    const QanVec3f position = part.facetPoint(pick.facet, pick.weights[0], pick.weights[1], pick.weights[2]);
     std::cout << "Index: " << pick.facet << " trilinear: " << printable({pick.weights[0], pick.weights[1], pick.weights[2]})
               << " position: " << printable(position) << "\n";
     redraw(false);

@@ -111,6 +111,15 @@ TestViewer* QanWin3dCSamTest::viewer = nullptr;
 
 } // namespace
 
+TEST_F(QanWin3dCSamTest, NeedsAModelAndTakesThisModuleForAMissingInstance) {
+    // The fixture's viewer was created without an instance.
+    EXPECT_EQ(viewer->instance(), GetModuleHandleA(nullptr));
+    TestViewer empty;
+    EXPECT_FALSE(empty.create(nullptr, nullptr, nullptr, 0, 0, 40, 40));
+    EXPECT_EQ(empty.handle(), nullptr);
+    viewer->makeCurrent();
+}
+
 TEST_F(QanWin3dCSamTest, DrawsTheTexturedFaceOnTheBackground) {
     const QimRgbaImage image = viewer->frame();
     ASSERT_EQ(image.width(), 160);
@@ -343,6 +352,17 @@ TEST_F(QanWin3dCSamTest, PicksASurfacePointAndReportsItsPlace) {
     EXPECT_TRUE(part->surfacePoints().empty());
     SendMessageA(viewer->handle(), WM_CHAR, 'x', 0);
     EXPECT_FALSE(viewer->surfacePointPicking);
+
+    // The display window may turn both kinds on: one click then does both.
+    viewer->vertexPicking = viewer->surfacePointPicking = true;
+    testing::internal::CaptureStdout();
+    SendMessageA(viewer->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 60));
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(part->markedVertices().size(), 1u);
+    EXPECT_EQ(part->surfacePoints().size(), 1u);
+    viewer->vertexPicking = viewer->surfacePointPicking = false;
+    part->popMarkedVertex();
+    part->popSurfacePoint();
 }
 
 TEST_F(QanWin3dCSamTest, SavesASnapshotThroughTheSaveDialog) {

@@ -99,6 +99,11 @@ TEST(QanWin3d, ScaledBackBufferReadsAreAveragedAndFrontReadsAreNot) {
     ASSERT_EQ(frame.height(), viewHeight);
     EXPECT_EQ(frame.pixel(0, 0).r, 127);
     EXPECT_EQ(frame.pixel(viewWidth - 1, viewHeight - 1).g, 127);
+    // A scale below 1 counts as 1 on its own axis only.
+    view.readFrameBuffer(frame, true, 2, 0);
+    ASSERT_EQ(frame.width(), viewWidth);
+    ASSERT_EQ(frame.height(), viewHeight);
+    EXPECT_EQ(frame.pixel(0, 0).r, 127);
 
     // The same stripes straight into the front buffer.
     glDrawBuffer(GL_FRONT);
