@@ -20,8 +20,9 @@ constexpr std::array<double, 7> kLidRings{0.0, 0.3, 0.55, 0.74, 0.87, 0.95, 1.0}
 constexpr int kCapRings = 8; // rings of an eye cap from its rim to the pupil
 // Rounds of sliding the grid's vertices along the surface towards the middle of their neighbours:
 // rays from one centre graze the sides of the nose and leave long thin triangles there.
-constexpr int kRelaxRounds = 25;
+constexpr int kRelaxRounds = 16;
 constexpr double kRelaxStep = 0.6;
+constexpr double kUpright = 0.2; // least cosine between a moved triangle and the surface
 // Forward bulge of the cornea over the iris (cm) and its angular radius.
 constexpr double kCorneaBulge = 0.09;
 constexpr double kCorneaRadius = 0.42;
@@ -298,10 +299,10 @@ Vec3 surfaceNormal(const Vec3& p)
                        headField(p + Vec3{0, 0, h}) - headField(p - Vec3{0, 0, h})});
 }
 
-// Newton steps along the gradient back onto the zero level of the head's field.
-Vec3 ontoSurface(Vec3 p)
+// Newton steps along a fixed normal back onto the zero level of the head's field.
+Vec3 ontoSurface(Vec3 p, const Vec3& normal)
 {
-    for (int i = 0; i < 4; ++i) p = p - surfaceNormal(p) * headField(p);
+    for (int i = 0; i < 2; ++i) p = p - normal * headField(p);
     return p;
 }
 
@@ -316,24 +317,17 @@ void Builder::relaxGrid(int gridEnd)
             neighbours[t[k]].push_back(t[(k + 1) % 3]);
             around[t[k]].push_back(static_cast<int>(f));
         }
-    // How well the triangles round a vertex face out of the head: the least cosine between a
-    // triangle's normal and the surface's.
-    const auto facing = [&](int v, const Vec3& at) {
+    // How well the triangles round a vertex face the way the surface does there: the least cosine
+    // between a triangle's normal and the surface normal.
+    const auto facing = [&](int v, const Vec3& at, const Vec3& normal) {
         double least = 1.0;
         for (int f : around[v]) {
             const Triangle& t = skin.triangles[f];
             Vec3 p[3];
             for (int k = 0; k < 3; ++k) p[k] = t[k] == v ? at : skin.positions[t[k]];
-            const Vec3 n = normalized(cross(p[1] - p[0], p[2] - p[0]));
-            least = std::min(least, dot(n, surfaceNormal((p[0] + p[1] + p[2]) * (1.0 / 3.0))));
+            least = std::min(least, dot(normalized(cross(p[1] - p[0], p[2] - p[0])), normal));
         }
         return least;
-    };
-    // A move may not fold a triangle over; triangles that already lean (on the grazing sides of the
-    // nose) may only get better.
-    constexpr double kUpright = 0.2;
-    const auto acceptable = [&](int v, const Vec3& moved) {
-        return facing(v, moved) >= std::min(kUpright, facing(v, skin.positions[v]));
     };
     // The poles, the lid rings and the rims stay where they are.
     std::vector<char> movable(count, 0);
@@ -349,9 +343,11 @@ void Builder::relaxGrid(int gridEnd)
             for (int n : neighbours[v]) mean += skin.positions[n];
             const Vec3 pull = mean * (1.0 / neighbours[v].size()) - skin.positions[v];
             const Vec3 normal = surfaceNormal(skin.positions[v]);
-            // Only along the surface: the head keeps its shape.
-            const Vec3 moved = ontoSurface(skin.positions[v] + (pull - normal * dot(pull, normal)) * kRelaxStep);
-            if (acceptable(v, moved)) next[v] = moved;
+            // Only along the surface, so the head keeps its shape; and no move may fold a
+            // triangle over, while those that already lean (on the grazing sides of the nose)
+            // may only get better.
+            const Vec3 moved = ontoSurface(skin.positions[v] + (pull - normal * dot(pull, normal)) * kRelaxStep, normal);
+            if (facing(v, moved, normal) >= std::min(kUpright, facing(v, skin.positions[v], normal))) next[v] = moved;
         }
         // Keep the grid an exact mirror image of itself.
         for (int v = 0; v < count; ++v)

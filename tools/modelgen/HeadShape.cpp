@@ -36,10 +36,9 @@ double cranium(const Vec3& p)
 {
     const Vec3 d = p - Vec3{0.0, 2.6, -1.7};
     const Vec3 r{7.6, 8.7, 9.6};
-    const double e = 2.5;
-    const double n = std::pow(std::pow(std::abs(d.x / r.x), e) + std::pow(std::abs(d.y / r.y), e) +
-                                  std::pow(std::abs(d.z / r.z), e),
-                              1.0 / e);
+    // |t|^2.5 without a general power, which is slow on some runtimes.
+    const auto power = [](double t) { return t * t * std::sqrt(std::abs(t)); };
+    const double n = std::pow(power(d.x / r.x) + power(d.y / r.y) + power(d.z / r.z), 0.4);
     return (n - 1.0) * r.x;
 }
 
