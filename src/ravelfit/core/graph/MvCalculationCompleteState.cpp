@@ -7,11 +7,17 @@ void MvCalculationCompleteState::setException(const MvException& e, const std::s
     MvRecursiveLock lock(errorMutex_);
     if (failed_.load(std::memory_order_relaxed))
         return;
-    error_ = e;
+    assignError(e);
     error_.addMessage("A computation within an MvDepGraph has generated an exception updating node",
                       label);
     failed_.store(true, std::memory_order_release);
     setComplete();
+}
+
+void MvCalculationCompleteState::assignError(const MvException& e)
+{
+    MvRecursiveLock lock(errorMutex_);
+    error_ = e;
 }
 
 void MvCalculationCompleteState::setCancelled()

@@ -23,9 +23,12 @@ public:
     // Keeps only the first failure, with the context and the label of the failed link's
     // first sink in front of its messages, and completes.
     void setException(const MvException& e, const std::string& label);
+    // Takes both texts of e as the error, leaving the flags as they are.
+    void assignError(const MvException& e);
     void setCancelled();
     void setComplete();
-    // Blocks the one updating thread until complete.
+    // Blocks one waiting thread until complete; a second waiter at once is an internal
+    // error. The graph update waits for its pool instead, which also covers completion.
     void waitForCompletion();
 
     bool isComplete() const { return complete_.load(std::memory_order_acquire); }

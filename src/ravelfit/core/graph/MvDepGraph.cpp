@@ -100,10 +100,20 @@ MvVariant* MvDepGraph::inputValue(std::uint32_t node)
     return &graph_.node(node).data.value;
 }
 
+void MvDepGraph::inputValue(std::uint32_t node, MvVariant*& value)
+{
+    value = inputValue(node);
+}
+
 MvVariant* MvDepGraph::value(std::uint32_t node)
 {
     update(node);
     return &graph_.node(node).data.value;
+}
+
+void MvDepGraph::value(std::uint32_t node, MvVariant*& value)
+{
+    value = this->value(node);
 }
 
 MvDepGraph::Marks MvDepGraph::emptyMarks() const

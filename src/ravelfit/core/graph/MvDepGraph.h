@@ -81,8 +81,10 @@ public:
     // The value of an input node, to be written through MvVariant::ref; the node and its
     // dependants are marked dirty first.
     MvVariant* inputValue(std::uint32_t node);
+    void inputValue(std::uint32_t node, MvVariant*& value);
     // The value of the node after bringing it up to date.
     MvVariant* value(std::uint32_t node);
+    void value(std::uint32_t node, MvVariant*& value);
     template <class T>
     T& valueRef(std::uint32_t node)
     {
@@ -113,7 +115,7 @@ private:
 
     bool collectLinks(std::uint32_t node, std::vector<NodeScheduleInfo>& schedule,
                       std::vector<std::uint32_t>& ready);
-    void post(UpdateRun& run, std::uint32_t link);
+    MvTask linkTask(UpdateRun& run, std::uint32_t link);
     void calcLinkTask(UpdateRun& run, std::uint32_t link);
     void claimReadyReaders(UpdateRun& run, std::uint32_t link);
     void calcLink(std::uint32_t link);

@@ -40,12 +40,12 @@ void MvDepGraph::update(std::uint32_t target)
         run.schedule[link].pending = false;
 
     // The run lives on this stack: whatever ends this block, no task of this update may
-    // still be queued or running when it goes.
+    // still be queued or running when it goes. Waiting for the pool alone is enough: once
+    // the update is complete every task returns at once, so the pool falls idle right
+    // after, and a wait for completion first would only wake this thread twice.
     try {
         for (std::uint32_t link : ready)
-            post(run, link);
-        if (!ready.empty())
-            run.state.waitForCompletion();
+            pool_.schedule(linkTask(run, link));
     } catch (...) {
         pool_.wait();
         throw;
@@ -80,9 +80,9 @@ bool MvDepGraph::collectLinks(std::uint32_t node, std::vector<NodeScheduleInfo>&
     return true;
 }
 
-void MvDepGraph::post(UpdateRun& run, std::uint32_t link)
+MvTask MvDepGraph::linkTask(UpdateRun& run, std::uint32_t link)
 {
-    pool_.schedule(boost::bind(&MvDepGraph::calcLinkTask, this, boost::ref(run), link));
+    return boost::bind(&MvDepGraph::calcLinkTask, this, boost::ref(run), link);
 }
 
 void MvDepGraph::calcLinkTask(UpdateRun& run, std::uint32_t link)
@@ -122,20 +122,29 @@ void MvDepGraph::calcLinkTask(UpdateRun& run, std::uint32_t link)
 
 // Every sink's dirty flag was cleared before any claim, and each claim tests a reader's
 // sources under the reader's own mutex: of two links finishing the last two sources of one
-// reader, the one that locks second sees both clean, and the pending flag lets only one post.
+// reader, the one that locks second sees both clean, and the pending flag lets only one
+// claim it.
 void MvDepGraph::claimReadyReaders(UpdateRun& run, std::uint32_t link)
 {
+    std::vector<std::uint32_t> claimed;
     for (std::uint32_t sink : graph_.link(link).sinks) {
         for (std::uint32_t reader : graph_.node(sink).readers) {
             NodeScheduleInfo& info = run.schedule[reader];
             MvRecursiveLock lock(*info.mutex);
             if (info.pending && sourcesClean(reader)) {
                 info.pending = false;
-                // Posting under the link's mutex takes the pool's monitor after it; no
-                // thread takes them the other way round.
-                post(run, reader);
+                claimed.push_back(reader);
             }
         }
+    }
+    // Posted in claim order, so the pool runs the last claimed first. This task ends right
+    // after posting, and its worker takes that last one itself: waking another worker for
+    // it would only cost a wake-up that finds nothing to do.
+    for (std::size_t i = 0; i < claimed.size(); ++i) {
+        if (i + 1 < claimed.size())
+            pool_.schedule(linkTask(run, claimed[i]));
+        else
+            pool_.scheduleFollowUp(linkTask(run, claimed[i]));
     }
 }
 

@@ -28,7 +28,7 @@ MvThreadPool::MvThreadPool(const MvThreadPool& other)
 
 MvThreadPool& MvThreadPool::operator=(const MvThreadPool& other)
 {
-    handle->resize(other.size());
+    handle->sizeController().resize(other.size());
     return *this;
 }
 
@@ -39,6 +39,11 @@ void MvThreadPool::schedule(const MvTask& task)
     handle->schedule(task);
 }
 
+void MvThreadPool::scheduleFollowUp(const MvTask& task)
+{
+    handle->scheduleFollowUp(task);
+}
+
 void MvThreadPool::wait()
 {
     handle->wait();
@@ -47,9 +52,4 @@ void MvThreadPool::wait()
 std::uint32_t MvThreadPool::size() const
 {
     return handle->size();
-}
-
-bool MvThreadPool::resize(std::uint32_t workerCount)
-{
-    return handle->resize(workerCount);
 }

@@ -26,13 +26,13 @@ struct MvThreadPool {
 
     // Copies the task into the queue. Callable from any thread, tasks of this pool included.
     void schedule(const MvTask& task);
+    // For a task of this pool that posts its successor as its very last step: no idle worker
+    // is woken while a worker is active, since the posting worker takes the task next.
+    void scheduleFollowUp(const MvTask& task);
     // Blocks until no task is queued or running, then rethrows the first exception that a
     // task has thrown since the last wait.
     void wait();
     std::uint32_t size() const;
-    // Grows at once, or lets surplus workers leave after their current task (they are
-    // joined when the pool is destroyed). False when a thread cannot be created.
-    bool resize(std::uint32_t workerCount);
 
     std::unique_ptr<mvpool::thread_pool> handle;
 };

@@ -252,6 +252,29 @@ TEST_P(GraphPools, CancelAtTheFirstPollStopsAfterTheRunningLink)
     EXPECT_TRUE(graph.isDirty(target));
 }
 
+TEST_P(GraphPools, UpdateThroughACycleReturnsWithTheTargetDirty)
+{
+    resetRuns();
+    // input -> P -> p;  p, c -> T -> target;  d -> C -> c;  c -> D -> d
+    MvDepGraph graph(GetParam());
+    const std::uint32_t input = graph.addNode(1.0);
+    const std::uint32_t p = graph.addNode(0.0);
+    const std::uint32_t c = graph.addNode(0.0);
+    const std::uint32_t d = graph.addNode(0.0);
+    const std::uint32_t target = graph.addNode(0.0);
+    graph.addLink(&sumPlusOne, mvIndexList(input), mvIndexList(p));
+    graph.addLink(&sumPlusOne, mvIndexList(p, c), mvIndexList(target));
+    graph.addLink(&sumPlusOne, mvIndexList(d), mvIndexList(c));
+    graph.addLink(&sumPlusOne, mvIndexList(c), mvIndexList(d));
+
+    // Only the link outside the cycle can run; the update then ends instead of waiting.
+    EXPECT_EQ("no exception", updateFailure(graph, target));
+    EXPECT_FALSE(graph.isDirty(p));
+    EXPECT_TRUE(graph.isDirty(c));
+    EXPECT_TRUE(graph.isDirty(target));
+    EXPECT_EQ(1, totalRuns());
+}
+
 // A random acyclic graph, updated for random targets after random input changes, must match
 // a plain sequential evaluation and run exactly the links that were out of date.
 TEST_P(GraphPools, RandomGraphsMatchSequentialEvaluation)

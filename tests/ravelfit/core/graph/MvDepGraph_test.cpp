@@ -61,6 +61,17 @@ TEST(MvDepGraph, ChangingAnInputDirtiesExactlyItsDependants)
     EXPECT_EQ((std::vector<bool>{false, true, true, true, true}), dirtyFlags(g.graph, 5));
     EXPECT_EQ(15.0, g.graph.valueRef<double>(g.y));
 
+    // The out-parameter forms do the same.
+    MvVariant* input = nullptr;
+    g.graph.inputValue(g.i, input);
+    EXPECT_EQ((std::vector<bool>{true, false, true, true, true}), dirtyFlags(g.graph, 5));
+    mvRef<double>(input) = 3.0;
+    MvVariant* z = nullptr;
+    g.graph.value(g.z, z);
+    EXPECT_EQ(g.graph.value(g.z), z);
+    EXPECT_EQ(19.0, mvVal<double>(z));
+    EXPECT_EQ((std::vector<bool>(5, false)), dirtyFlags(g.graph, 5));
+
     expectInternalError([&] { g.graph.inputValue(g.x); }, mvid::depGraphInputProduced);
     expectInternalError([&] { g.graph.setCancelFunc(nullptr); }, mvid::depGraphNullCancelFunc);
     g.graph.setCancelFunc(&neverCancel);

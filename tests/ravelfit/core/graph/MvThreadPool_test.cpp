@@ -1,4 +1,5 @@
 #include "ravelfit/core/graph/MvThreadPool.h"
+#include "ravelfit/core/graph/detail/thread_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -140,17 +141,30 @@ TEST_P(PoolSizes, WaitCoversTasksPostedByTasks)
     MvThreadPool pool(GetParam());
     for (int rep = 0; rep < repetitions; ++rep) {
         std::atomic<int> ran{0};
-        // A binary tree of depth 6: every task posts two children until the leaves.
+        // A binary tree of depth 6: every task posts two children until the leaves, the
+        // second as its follow-up, which wakes no idle worker.
         std::function<void(int)> spawn = [&](int depth) {
             ++ran;
             if (depth == 0)
                 return;
             pool.schedule([&spawn, depth] { spawn(depth - 1); });
-            pool.schedule([&spawn, depth] { spawn(depth - 1); });
+            pool.scheduleFollowUp([&spawn, depth] { spawn(depth - 1); });
         };
         pool.schedule([&spawn] { spawn(6); });
         pool.wait();
         EXPECT_EQ(127, ran.load());
+    }
+}
+
+TEST_P(PoolSizes, FollowUpPostedWhileNoWorkerIsActiveStillRuns)
+{
+    MvThreadPool pool(GetParam());
+    for (int rep = 0; rep < repetitions; ++rep) {
+        std::atomic<int> ran{0};
+        pool.wait();
+        pool.scheduleFollowUp([&] { ++ran; });
+        pool.wait();
+        EXPECT_EQ(1, ran.load());
     }
 }
 
@@ -246,7 +260,7 @@ TEST(MvThreadPool, ShrinkingStopsSurplusWorkersAndDestructionJoinsThemAll)
     {
         MvThreadPool pool(8);
         threads = workerThreadHandles(pool);
-        ASSERT_TRUE(pool.resize(3));
+        ASSERT_TRUE(pool.handle->sizeController().resize(3));
 
         // Block on the threads' own ends until exactly five have left.
         std::vector<HANDLE> running = threads;
@@ -270,6 +284,32 @@ TEST(MvThreadPool, ShrinkingStopsSurplusWorkersAndDestructionJoinsThemAll)
         EXPECT_TRUE(threadHasEnded(thread));
         CloseHandle(thread);
     }
+}
+
+TEST(MvThreadPool, SizeControllerOutlivesThePoolAndThenRefusesToResize)
+{
+    std::unique_ptr<MvThreadPool> pool(new MvThreadPool(2));
+    mvpool::resize_controller controller = pool->handle->sizeController();
+    EXPECT_TRUE(controller.resize(4));
+    EXPECT_EQ(4u, pool->size());
+    pool.reset();
+    EXPECT_FALSE(controller.resize(3));
+}
+
+TEST(MvThreadPool, QueueHandsOutTheNewestTaskFirst)
+{
+    mvpool::lifo_scheduler queue;
+    std::vector<int> order;
+    for (int task = 1; task <= 3; ++task)
+        EXPECT_TRUE(queue.push([&order, task] { order.push_back(task); }));
+    EXPECT_EQ(3u, queue.size());
+    queue.top()();
+    queue.pop();
+    queue.top()();
+    EXPECT_EQ((std::vector<int>{3, 2}), order);
+    queue.clear();
+    EXPECT_TRUE(queue.empty());
+    EXPECT_EQ(0u, queue.size());
 }
 
 TEST(MvThreadPool, CopyIsIndependentAndAssignmentResizes)

@@ -3,6 +3,7 @@
 
 #include <boost/function.hpp>
 
+#include <cstddef>
 #include <deque>
 
 namespace mvpool {
@@ -21,7 +22,9 @@ public:
     }
     const task_type& top() const { return tasks_.front(); }
     void pop() { tasks_.pop_front(); }
+    std::size_t size() const { return tasks_.size(); }
     bool empty() const { return tasks_.empty(); }
+    void clear() { tasks_.clear(); }
 
 private:
     std::deque<task_type> tasks_;

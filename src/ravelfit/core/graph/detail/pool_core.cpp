@@ -4,13 +4,39 @@
 
 #include <boost/thread/exceptions.hpp>
 
+#include <algorithm>
+
 namespace mvpool {
 
 bool pool_core::schedule(const task_type& task)
 {
-    lock_type lock(monitor_);
-    taskQueue_.push(task);
-    workSignal_.notify_one();
+    boost::shared_ptr<worker_thread> sleeper;
+    {
+        lock_type lock(monitor_);
+        taskQueue_.push(task);
+        sleeper = takeSleeper();
+    }
+    // Woken after the monitor is free, the worker does not run into it at once and sleep
+    // again. With no worker asleep, every worker is busy and takes the task when it looks
+    // for work next.
+    if (sleeper)
+        sleeper->notifyWoken();
+    return true;
+}
+
+bool pool_core::scheduleFollowUp(const task_type& task)
+{
+    boost::shared_ptr<worker_thread> sleeper;
+    {
+        lock_type lock(monitor_);
+        taskQueue_.push(task);
+        // An active worker looks at the queue before it sleeps, so the task cannot be left
+        // behind; only with none active must a sleeper come.
+        if (activeCount_ == 0)
+            sleeper = takeSleeper();
+    }
+    if (sleeper)
+        sleeper->notifyWoken();
     return true;
 }
 
@@ -39,7 +65,7 @@ bool pool_core::resize(std::uint32_t n)
     targetCount_ = n;
     if (workerCount_ > targetCount_) {
         // Surplus workers leave at their next look for work.
-        workSignal_.notify_all();
+        wakeAllSleepers();
         return true;
     }
     while (workerCount_ < targetCount_) {
@@ -60,6 +86,21 @@ std::uint32_t pool_core::size() const
     return workerCount_;
 }
 
+resize_controller pool_core::sizeController()
+{
+    return resize_controller(shared_from_this());
+}
+
+resize_controller::resize_controller(const boost::shared_ptr<pool_core>& core)
+    : core_(core)
+{
+}
+
+bool resize_controller::resize(std::uint32_t workerCount)
+{
+    return core_->resize(workerCount);
+}
+
 bool pool_core::executeTask(const boost::shared_ptr<worker_thread>& worker)
 {
     task_type task;
@@ -76,10 +117,7 @@ bool pool_core::executeTask(const boost::shared_ptr<worker_thread>& worker)
                 leave(worker);
                 return false;
             }
-            --activeCount_;
-            idleSignal_.notify_all();
-            workSignal_.wait(lock);
-            ++activeCount_;
+            sleep(worker, lock);
         }
         task = taskQueue_.top();
         taskQueue_.pop();
@@ -95,6 +133,47 @@ bool pool_core::executeTask(const boost::shared_ptr<worker_thread>& worker)
         }
     }
     return true;
+}
+
+// Each idle worker sleeps on a signal of its own. Boost's Win32 condition variable releases
+// one waiter of every waiting generation on notify_one, so one signal shared by all idle
+// workers woke each of them for every task posted, and all but one went back to sleep.
+void pool_core::sleep(const boost::shared_ptr<worker_thread>& worker, lock_type& lock)
+{
+    // Listed first: if the list cannot grow, nothing has changed.
+    sleepers_.push_back(worker);
+    // Waiters want a pool with no active worker: waking them for any other idle worker
+    // would only send them back to sleep, at the price of a system call.
+    if (--activeCount_ == 0)
+        idleSignal_.notify_all();
+    try {
+        worker->waitUntilWoken(lock);
+    } catch (...) {
+        // The worker dies unexpectedly: it must be counted active and not listed asleep.
+        sleepers_.erase(std::remove(sleepers_.begin(), sleepers_.end(), worker), sleepers_.end());
+        ++activeCount_;
+        throw;
+    }
+    ++activeCount_;
+}
+
+// Under the monitor: the worker that went to sleep last (its cache is the warmest), marked
+// woken and no longer listed; null when every worker is busy.
+boost::shared_ptr<worker_thread> pool_core::takeSleeper()
+{
+    if (sleepers_.empty())
+        return boost::shared_ptr<worker_thread>();
+    boost::shared_ptr<worker_thread> sleeper = sleepers_.back();
+    sleepers_.pop_back();
+    sleeper->markWoken();
+    return sleeper;
+}
+
+// Under the monitor: every sleeper looks again whether it must leave the pool.
+void pool_core::wakeAllSleepers()
+{
+    while (boost::shared_ptr<worker_thread> sleeper = takeSleeper())
+        sleeper->notifyWoken();
 }
 
 void pool_core::keepTaskError(std::exception_ptr error)
@@ -141,7 +220,7 @@ void pool_core::terminateAllWorkers()
     lock_type lock(monitor_);
     stopping_ = true;
     targetCount_ = 0;
-    workSignal_.notify_all();
+    wakeAllSleepers();
     // Wait for every worker to have left, not merely for none to be active: idle workers
     // are not active yet have still to wake, leave and be listed for joining.
     while (workerCount_ != 0)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "ravelfit/core/graph/detail/lifo_scheduler.h"
+#include "ravelfit/core/graph/detail/resize_controller.h"
 
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
@@ -27,6 +28,10 @@ public:
     // Pushes the task as the newest one and wakes one idle worker. Callable from any
     // thread, tasks of this pool included. Always true.
     bool schedule(const task_type& task);
+    // Pushes the task as the newest one without waking an idle worker while any worker is
+    // active. For a task that posts its successor as its last step: its own worker takes
+    // the newest task at once, so a worker woken for it would find nothing. Always true.
+    bool scheduleFollowUp(const task_type& task);
 
     // Blocks until the queue is empty and no worker is active, then rethrows the first
     // exception that a task has thrown since the last wait (and forgets it). Never call it
@@ -39,6 +44,8 @@ public:
     bool resize(std::uint32_t n);
 
     std::uint32_t size() const;
+    // A controller that resizes this pool and keeps it alive.
+    resize_controller sizeController();
 
     // Runs the queue to the end, then stops and joins every worker. Drops a pending task
     // exception: it runs from the handle's destructor, which must not throw.
@@ -56,6 +63,9 @@ private:
     using lock_type = boost::unique_lock<boost::recursive_mutex>;
 
     void waitUntilIdle(lock_type& lock);
+    void sleep(const boost::shared_ptr<worker_thread>& worker, lock_type& lock);
+    boost::shared_ptr<worker_thread> takeSleeper();
+    void wakeAllSleepers();
     void leave(const boost::shared_ptr<worker_thread>& worker);
     void terminateAllWorkers();
     void keepTaskError(std::exception_ptr error);
@@ -67,15 +77,15 @@ private:
     std::uint32_t activeCount_ = 0;
     lifo_scheduler taskQueue_;
     bool stopping_ = false;
+    // Idle workers waiting to be woken, the one that went to sleep last at the back.
+    std::vector<boost::shared_ptr<worker_thread>> sleepers_;
     // Every worker that has left, kept until its thread is joined, so none outlives the pool.
     std::vector<boost::shared_ptr<worker_thread>> leftWorkers_;
     std::exception_ptr firstTaskError_;
 
     mutable boost::recursive_mutex monitor_;
-    // Signalled to all whenever a worker goes idle or leaves.
+    // Signalled to all when the last active worker goes idle, and whenever a worker leaves.
     boost::condition_variable_any idleSignal_;
-    // Signalled to one per pushed task, to all when workers must leave.
-    boost::condition_variable_any workSignal_;
 };
 
 } // namespace mvpool

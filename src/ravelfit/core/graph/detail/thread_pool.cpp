@@ -39,14 +39,19 @@ bool thread_pool::schedule(const task_type& task)
     return core_->schedule(task);
 }
 
+bool thread_pool::scheduleFollowUp(const task_type& task)
+{
+    return core_->scheduleFollowUp(task);
+}
+
 void thread_pool::wait() const
 {
     core_->wait();
 }
 
-bool thread_pool::resize(std::uint32_t workerCount)
+resize_controller thread_pool::sizeController() const
 {
-    return core_->resize(workerCount);
+    return core_->sizeController();
 }
 
 } // namespace mvpool

@@ -1,7 +1,8 @@
-// The task pool's handle. Not part of the API: use MvThreadPool.
+// The task pool's handle, which MvThreadPool owns: the library posts and waits through MvThreadPool.
 #pragma once
 
 #include "ravelfit/core/graph/detail/lifo_scheduler.h"
+#include "ravelfit/core/graph/detail/resize_controller.h"
 
 #include <boost/shared_ptr.hpp>
 
@@ -19,9 +20,10 @@ public:
 
     std::uint32_t size() const;
     bool schedule(const task_type& task);
+    bool scheduleFollowUp(const task_type& task);
     // Rethrows the first exception a task has thrown since the last wait.
     void wait() const;
-    bool resize(std::uint32_t workerCount);
+    resize_controller sizeController() const;
 
 private:
     // Declared before the guard, so it is released after it: the core stays alive

@@ -24,6 +24,23 @@ void worker_thread::join()
     thread_->join();
 }
 
+void worker_thread::waitUntilWoken(boost::unique_lock<boost::recursive_mutex>& monitor)
+{
+    woken_ = false;
+    while (!woken_)
+        wakeSignal_.wait(monitor);
+}
+
+void worker_thread::markWoken()
+{
+    woken_ = true;
+}
+
+void worker_thread::notifyWoken()
+{
+    wakeSignal_.notify_one();
+}
+
 void worker_thread::run()
 {
     const boost::shared_ptr<worker_thread> self = shared_from_this();

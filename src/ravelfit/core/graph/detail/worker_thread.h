@@ -3,6 +3,8 @@
 
 #include <boost/enable_shared_from_this.hpp>
 #include <boost/shared_ptr.hpp>
+#include <boost/thread/condition_variable.hpp>
+#include <boost/thread/recursive_mutex.hpp>
 #include <boost/thread/thread.hpp>
 
 namespace mvpool {
@@ -21,12 +23,24 @@ public:
 
     void join();
 
+    // Under the pool's monitor, which the wait releases: returns once markWoken has been
+    // called (a spurious wake-up of the signal goes back to sleep).
+    void waitUntilWoken(boost::unique_lock<boost::recursive_mutex>& monitor);
+    // Under the pool's monitor: this sleeping worker is to look for work again.
+    void markWoken();
+    // After markWoken, with or without the monitor. The worker may be awake already: a
+    // notification it no longer needs only sends its next sleep round once more.
+    void notifyWoken();
+
 private:
     explicit worker_thread(const boost::shared_ptr<pool_core>& pool);
     void run();
 
     boost::shared_ptr<pool_core> pool_;
     boost::shared_ptr<boost::thread> thread_;
+    // Guarded by the pool's monitor.
+    bool woken_ = false;
+    boost::condition_variable_any wakeSignal_;
 };
 
 } // namespace mvpool
