@@ -1,35 +1,26 @@
 #include "plastiq/face/KeywordFile.h"
 
 #include "common/LastError.h"
+#include "common/OpenBinaryStream.h"
 
-#include <cstdio>
+#include <memory>
 #include <sstream>
 
 namespace {
 
 constexpr char kCommentKey[] = "//";
 
-std::vector<unsigned char> readWholeFile(const std::string& path, bool& opened)
-{
-    std::vector<unsigned char> bytes;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    opened = file != nullptr;
-    if (!file)
-        return bytes;
-    unsigned char chunk[4096];
-    size_t got = 0;
-    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
-        bytes.insert(bytes.end(), chunk, chunk + got);
-    std::fclose(file);
-    return bytes;
-}
+struct StreamCloser {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+};
+using ScopedStream = std::unique_ptr<std::FILE, StreamCloser>;
 
 // Reads characters of one encoding from the file's bytes. Like a C stream, it notices the end
 // only when a read fails there, so a file ending in white space yields one more (empty) entry.
 class TextCursor {
 public:
-    TextCursor(const std::vector<unsigned char>& bytes, size_t start, QutTextEncoding encoding)
-        : bytes_(bytes), pos_(start), unitSize_(encoding == QutTextEncoding::Narrow ? 1 : 2), encoding_(encoding)
+    TextCursor(const std::vector<unsigned char>& bytes, QutTextEncoding encoding)
+        : bytes_(bytes), unitSize_(encoding == QutTextEncoding::Narrow ? 1 : 2), encoding_(encoding)
     {
     }
 
@@ -47,11 +38,12 @@ public:
     }
     void back() { pos_ -= unitSize_; }
     bool ended() const { return ended_; }
+    size_t position() const { return pos_; }
     QutTextEncoding encoding() const { return encoding_; }
 
 private:
     const std::vector<unsigned char>& bytes_;
-    size_t pos_;
+    size_t pos_ = 0;
     size_t unitSize_;
     QutTextEncoding encoding_;
     bool ended_ = false;
@@ -105,42 +97,42 @@ std::wstring readValue(TextCursor& cursor)
     return value;
 }
 
-void parseEntries(TextCursor& cursor, QutKeywordMap& entries)
+// The rest of the stream from its current position.
+std::vector<unsigned char> readRest(std::FILE* file)
 {
-    while (!cursor.ended()) {
-        skipWhile(cursor, isBlank);
-        std::string key = readKey(cursor);
-        skipWhile(cursor, isSpaceOrTab);
-        std::wstring value = readValue(cursor);
-        if (key != kCommentKey)
-            entries.emplace(std::move(key), std::move(value));
-    }
+    std::vector<unsigned char> bytes;
+    unsigned char chunk[4096];
+    size_t got = 0;
+    while ((got = std::fread(chunk, 1, sizeof chunk, file)) > 0)
+        bytes.insert(bytes.end(), chunk, chunk + got);
+    return bytes;
 }
 
-// The encoding from an optional byte-order mark, and where the text starts.
-QutTextEncoding detectEncoding(const std::vector<unsigned char>& bytes, size_t& start)
-{
-    start = 2;
-    if (bytes[0] == 0xFF && bytes[1] == 0xFE)
-        return QutTextEncoding::Utf16Le;
-    if (bytes[0] == 0xFE && bytes[1] == 0xFF)
-        return QutTextEncoding::Utf16Be;
-    start = 0;
-    return QutTextEncoding::Narrow;
-}
+enum class TextStart { Matches, TooShort, Differs };
 
-enum class HeaderCheck { Matches, TooShort, Differs };
-
-HeaderCheck checkHeader(TextCursor& cursor, const std::string& header)
+// Reads the optional byte-order mark and the header, leaving the stream at the first entry.
+TextStart readTextStart(std::FILE* file, const std::string& header, QutTextEncoding& encoding)
 {
-    bool same = true;
+    unsigned char mark[2];
+    if (std::fread(mark, 1, 2, file) != 2)
+        return TextStart::TooShort;
+    encoding = mark[0] == 0xFF && mark[1] == 0xFE ? QutTextEncoding::Utf16Le
+        : mark[0] == 0xFE && mark[1] == 0xFF      ? QutTextEncoding::Utf16Be
+                                                  : QutTextEncoding::Narrow;
+    if (encoding == QutTextEncoding::Narrow && std::fseek(file, 0, SEEK_SET) != 0)
+        return TextStart::TooShort;
+    const size_t unitSize = encoding == QutTextEncoding::Narrow ? 1 : 2;
+    std::vector<unsigned char> bytes(header.size() * unitSize);
+    if (std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size())
+        return TextStart::TooShort;
+    TextCursor cursor(bytes, encoding);
     for (char expected : header) {
         uint16_t c = 0;
-        if (!cursor.next(c))
-            return HeaderCheck::TooShort;
-        same = same && static_cast<char>(c & 0xFFu) == expected;
+        cursor.next(c);
+        if (static_cast<char>(c & 0xFFu) != expected)
+            return TextStart::Differs;
     }
-    return same ? HeaderCheck::Matches : HeaderCheck::Differs;
+    return TextStart::Matches;
 }
 
 template <typename T>
@@ -159,42 +151,59 @@ bool readNumberList(const QutKeywordMap& entries, const std::string& key, std::v
 
 } // namespace
 
+bool qutParseKeywordEntries(std::FILE* file, QutTextEncoding encoding, QutKeywordMap& entries,
+                            const std::string& commentKey, size_t entryLimit)
+{
+    const long start = std::ftell(file);
+    const std::vector<unsigned char> bytes = readRest(file);
+    const bool readError = std::ferror(file) != 0;
+    TextCursor cursor(bytes, encoding);
+    for (size_t count = 0; !cursor.ended() && (entryLimit == 0 || count < entryLimit); ++count) {
+        skipWhile(cursor, isBlank);
+        std::string key = readKey(cursor);
+        skipWhile(cursor, isSpaceOrTab);
+        std::wstring value = readValue(cursor);
+        if (key != commentKey)
+            entries.emplace(std::move(key), std::move(value));
+    }
+    // A limited parse leaves the stream after the last entry it took.
+    if (start >= 0 && !readError)
+        std::fseek(file, start + long(cursor.position()), SEEK_SET);
+    return !readError;
+}
+
 bool qutReadKeywordFile(const std::string& path, const std::string& header, QutKeywordMap& entries)
 {
-    bool opened = false;
-    const std::vector<unsigned char> bytes = readWholeFile(path, opened);
-    entries.clear();
-    if (!opened || bytes.size() < 2) {
+    const ScopedStream file(openBinaryStream(path, "rb"));
+    if (!file) {
         lastErrorSet(LE_FILE_NOT_READABLE, path);
         return false;
     }
-    size_t start = 0;
-    const QutTextEncoding encoding = detectEncoding(bytes, start);
-    TextCursor cursor(bytes, start, encoding);
-    switch (checkHeader(cursor, header)) {
-    case HeaderCheck::TooShort:
+    entries.clear();
+    QutTextEncoding encoding = QutTextEncoding::Narrow;
+    switch (readTextStart(file.get(), header, encoding)) {
+    case TextStart::TooShort:
         lastErrorSet(LE_FILE_NOT_READABLE, path);
         return false;
-    case HeaderCheck::Differs:
+    case TextStart::Differs:
         lastErrorSet(LE_FILE_TYPE, path);
         return false;
-    case HeaderCheck::Matches:
+    case TextStart::Matches:
         break;
     }
-    parseEntries(cursor, entries);
+    entries.clear();
+    if (!qutParseKeywordEntries(file.get(), encoding, entries, kCommentKey, 0)) {
+        lastErrorSet(LE_FILE_NOT_READABLE, path);
+        return false;
+    }
     return true;
 }
 
 bool qutIsQx3dFile(const std::string& path)
 {
-    bool opened = false;
-    const std::vector<unsigned char> bytes = readWholeFile(path, opened);
-    if (bytes.size() < 2)
-        return false;
-    size_t start = 0;
-    const QutTextEncoding encoding = detectEncoding(bytes, start);
-    TextCursor cursor(bytes, start, encoding);
-    return checkHeader(cursor, "QX3D0001") == HeaderCheck::Matches;
+    const ScopedStream file(openBinaryStream(path, "rb"));
+    QutTextEncoding encoding = QutTextEncoding::Narrow;
+    return file && readTextStart(file.get(), "QX3D0001", encoding) == TextStart::Matches;
 }
 
 bool QutKeywordFileC::load(const std::string& path)

@@ -2,6 +2,7 @@
 // Model-set keyword files (".qx3d", header "QX3D0001"): "KEY value" entries in 8-bit or 16-bit
 // text, held as a map from key to wide value with typed getters. The first entry of a key wins.
 
+#include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
@@ -12,6 +13,12 @@ using QutKeywordMap = std::map<std::string, std::wstring>;
 
 // Reads the entries that follow `header`; last error 4 (cannot read), 2 (wrong header) with the path.
 bool qutReadKeywordFile(const std::string& path, const std::string& header, QutKeywordMap& entries);
+
+// Parses "KEY value" entries from the stream's position until its end, a read error or
+// `entryLimit` entries (0: no limit), dropping entries whose key is exactly `commentKey`; an entry
+// keeps the first value of its key. False on a read error.
+bool qutParseKeywordEntries(std::FILE* file, QutTextEncoding encoding, QutKeywordMap& entries,
+                            const std::string& commentKey, size_t entryLimit);
 
 // True when the file, after an optional byte-order mark, starts with "QX3D0001"; never sets an error.
 bool qutIsQx3dFile(const std::string& path);

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
+
 using modelfiles::Qx3dEncoding;
 
 namespace {
@@ -49,6 +51,20 @@ INSTANTIATE_TEST_SUITE_P(
         ParseCase{"Utf16BeSwapsUnits", u"QX3D0001\r\nK \u0416\r\nL w", Qx3dEncoding::Utf16Be,
                   {{"K", L"\u0416\r\n"}, {"L", L"w"}}}),
     [](const auto& info) { return std::string(info.param.label); });
+
+TEST(KeywordFile, ParserStopsAtItsLimitWhereTheNextParseGoesOn)
+{
+    writeText("entries.txt", u"A 1\n# note\nB 2\nC 3", Qx3dEncoding::Narrow);
+    std::FILE* file = std::fopen("entries.txt", "rb");
+    ASSERT_NE(file, nullptr);
+    QutKeywordMap first, rest;
+    // The comment line counts as one of the two entries taken.
+    EXPECT_TRUE(qutParseKeywordEntries(file, QutTextEncoding::Narrow, first, "#", 2));
+    EXPECT_TRUE(qutParseKeywordEntries(file, QutTextEncoding::Narrow, rest, "#", 0));
+    std::fclose(file);
+    EXPECT_EQ(first, (QutKeywordMap{{"A", L"1"}}));
+    EXPECT_EQ(rest, (QutKeywordMap{{"B", L"2"}, {"C", L"3"}}));
+}
 
 TEST(KeywordFile, ReadFailuresSetCodeAndPath)
 {
