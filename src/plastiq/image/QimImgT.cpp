@@ -208,10 +208,14 @@ void* QimImgT<T>::toDib(uint32_t* size, QimBmpFileHeader* fileHeader) const
     if constexpr (traitsOf<T>().depth != kIplDepth8u) {
         return toGrey().toDib(size, fileHeader);
     } else {
-        const bool grey = traits().nChannels == 1;
+        // The header, not the type, tells the conversion what the pixels hold.
+        const int channels = header().nChannels;
+        if (!internalCheck(channels == 1 || channels == 4, ids::toDibChannels))
+            return nullptr;
+        const bool grey = channels == 1;
         uint32_t bytesPerPixel = 1;
         if constexpr (std::is_same_v<T, QimRgba8>)
-            bytesPerPixel = qimAlphaMatters(*this) ? 4 : 3;
+            bytesPerPixel = grey ? 1 : (qimAlphaMatters(*this) ? 4 : 3);
         const uint64_t rowBytes = (uint64_t(width()) * bytesPerPixel + 3) / 4 * 4;
         const uint64_t dibSize = kInfoHeaderBytes + (grey ? kGreyPaletteBytes : 0) + rowBytes * uint64_t(height());
         if (dibSize > UINT32_MAX - kFileHeaderBytes)

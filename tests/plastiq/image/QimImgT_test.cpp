@@ -216,7 +216,7 @@ TEST(QimImgT, FailedFromDibLeavesTheImageAlone)
     EXPECT_TRUE(errors.reported(ids::fromDibNull));
 }
 
-TEST(QimImgT, EmptyImagesReportInsteadOfConverting)
+TEST(QimImgT, UnconvertibleImagesReportInsteadOfConverting)
 {
     InternalErrorRecorder errors;
     const QimRgbaImage empty;
@@ -227,6 +227,11 @@ TEST(QimImgT, EmptyImagesReportInsteadOfConverting)
     const QimRgbaImage rgba(2, 2);
     EXPECT_FALSE(rgba.toGrey().allocated());
     EXPECT_TRUE(errors.reported(ids::toGreyChannels));
+
+    QimRgbaImage threeChannels(2, 2);
+    threeChannels.writableHeader().nChannels = 3;
+    EXPECT_EQ(threeChannels.toDib(nullptr, nullptr), nullptr);
+    EXPECT_TRUE(errors.reported(ids::toDibChannels));
 }
 
 TEST(QimImgT, ConversionsBetweenPixelTypes)
