@@ -102,6 +102,27 @@ TEST(QimImgOps, CompositeOverSamplesInsideTheSourceWhenSizesDoNotDivide)
             ASSERT_EQ(target.pixel(x, y), base.pixel(x, y)) << x << "," << y;
 }
 
+TEST(QimImgOps, CompositeOverInterpolatesTheEnlargedBaseAndWeighsByOverlayAlpha)
+{
+    // A 2 x 1 base doubled: target columns sit at source positions -0.25, 0.25, 0.75
+    // and 1.25, so the red ramp 0..160 becomes 0, 40, 120, 160 (edges held).
+    QimRgbaImage base(2, 1);
+    base.setPixel(0, 0, {0, 0, 0, 255});
+    base.setPixel(1, 0, {160, 0, 0, 255});
+    QimRgbaImage target;
+    qimCompositeOver(base, uniform(4, 2, {0, 0, 0, 0}), target);
+    ASSERT_EQ(target.width(), 4);
+    ASSERT_EQ(target.height(), 2);
+    const uint8_t ramp[4] = {0, 40, 120, 160};
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 4; ++x)
+            EXPECT_EQ(target.pixel(x, y), (QimRgba8{ramp[x], 0, 0, 255})) << x << "," << y;
+
+    // Half-covering overlay: (40 x 127 + 255 x 128) / 255 = 147; alpha 128 + 255 x 127 / 255.
+    qimCompositeOver(base, uniform(4, 2, {255, 0, 0, 128}), target);
+    EXPECT_EQ(target.pixel(1, 0), (QimRgba8{147, 0, 0, 255}));
+}
+
 TEST(QimImgOps, HalveShrinkAndResizeAverageBlocks)
 {
     QimRgbaImage image(5, 3);

@@ -278,6 +278,15 @@ TEST_F(QimTiffTest, ReadsModifiedHuffmanRows)
     QimRgbaImage image;
     ASSERT_TRUE(qimLoadTiff("ccittwide.tif", image));
     EXPECT_EQ(image.pixel(69, 0).r, 255);
+
+    // White 0 (00110101), black 640 (0000001001010: black make-up codes from 512 on
+    // take 13 bits), black 0 (0000110111).
+    TiffBuilder black(false, 640, 1);
+    black.set(258, kShort, {1}).set(262, kShort, {1}).set(259, kShort, {2}).strip({0x35, 0x02, 0x50, 0x6E});
+    ASSERT_TRUE(writeFile("ccittblack.tif", black.build()));
+    ASSERT_TRUE(qimLoadTiff("ccittblack.tif", image));
+    EXPECT_EQ(image.pixel(0, 0).r, 0);
+    EXPECT_EQ(image.pixel(639, 0).r, 0);
 }
 
 // Rebuilds one well-formed 8-bit grey file with one change.

@@ -43,6 +43,16 @@ TEST(QutFolders, MakeListAndCopyFolders)
     EXPECT_FALSE(qutCopyDirectory("tree", "copy/of/tree")) << "existing files are never overwritten";
 }
 
+TEST(QutFolders, MakesAbsolutePathsBelowTheirRoot)
+{
+    std::filesystem::remove_all("absolute");
+    // A drive path from the current folder: the drive root itself is never created.
+    const std::string base = qutToNarrow(std::filesystem::current_path().wstring()) + "\\absolute";
+    ASSERT_TRUE(qutMakeDirectories(base + "\\x/y"));
+    EXPECT_TRUE(std::filesystem::is_directory("absolute/x/y"));
+    EXPECT_TRUE(qutMakeDirectories(base + "\\x\\y\\"));
+}
+
 TEST(QutFolders, AppDataFolderExists)
 {
     const std::string folder = qutAppDataDir();
