@@ -56,6 +56,13 @@ TEST_F(QutBinaryFileTest, WritesAndReadsBackItemsAfterTheSignature)
         EXPECT_EQ(back[1], -1);
     }
     EXPECT_EQ(takeError(), Error(LE_NONE, ""));
+
+    // A closed object takes a new signature, plain again; files of the old one are foreign.
+    file.close();
+    file.setSignature("QXOTH105");
+    EXPECT_EQ(file.signature(), "QXOTH005");
+    EXPECT_FALSE(file.openRead("items.bin"));
+    EXPECT_EQ(takeError(), Error(LE_FILE_TYPE, "items.bin"));
 }
 
 TEST_F(QutBinaryFileTest, OpenReadRejectsMissingShortForeignAndScrambledFiles)
