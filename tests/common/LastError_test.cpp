@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <iostream>
+
 namespace {
 
 class LastErrorTest : public testing::Test {
@@ -109,12 +111,14 @@ TEST_F(LastErrorTest, PrintWritesTheTextAndALineEnd)
 TEST_F(LastErrorTest, ExitIfSetReturnsWhenNothingIsSetAndExitsOtherwise)
 {
     lastErrorExitIfSet();
+    // The child's standard output goes to its error stream, where the text can be matched.
     EXPECT_EXIT(
         {
+            std::cout.rdbuf(std::cerr.rdbuf());
             lastErrorSet(LE_FILE_CORRUPT, "qd.ctl");
             lastErrorExitIfSet();
         },
-        testing::ExitedWithCode(-1), "");
+        testing::ExitedWithCode(-1), "File corrupt : qd\\.ctl");
 }
 
 } // namespace
