@@ -23,6 +23,7 @@ constexpr int kCapRings = 8; // rings of an eye cap from its rim to the pupil
 constexpr int kRelaxRounds = 16;
 constexpr double kRelaxStep = 0.6;
 constexpr double kUpright = 0.2; // least cosine between a moved triangle and the surface
+constexpr double kRelaxBelow = -14.0; // height (cm) under which the grid is not relaxed
 // Forward bulge of the cornea over the iris (cm) and its angular radius.
 constexpr double kCorneaBulge = 0.09;
 constexpr double kCorneaRadius = 0.42;
@@ -329,9 +330,10 @@ void Builder::relaxGrid(int gridEnd)
         }
         return least;
     };
-    // The poles, the lid rings and the rims stay where they are.
+    // The poles, the lid rings and the rims stay where they are, and so does the neck, whose sharp
+    // cut at the bottom would pull vertices across its edge.
     std::vector<char> movable(count, 0);
-    for (int v = 1; v < gridEnd; ++v) movable[v] = 1;
+    for (int v = 1; v < gridEnd; ++v) movable[v] = skin.positions[v].y > kRelaxBelow;
     for (const auto* rings : {&lidRingsLeft_, &lidRingsRight_})
         for (const auto& ring : *rings)
             for (int v : ring) movable[v] = 0;
