@@ -306,9 +306,8 @@ void QimImgT<T>::show(int y, int x, bool wait) const
         return;
     std::cout << "Width: " << width() << " Height: " << height() << " Bit Depth: " << header().depth
               << " Channels: " << header().nChannels << std::endl;
-    void* dib = toDib(nullptr, nullptr);
-    if (dib)
-        qimViewDib(dib, "DIB Image", wait ? kQimViewFlagWait : kQimViewFlagShown, y, x);
+    // A conversion that fails hands the viewer null, which it reports.
+    qimViewDib(toDib(nullptr, nullptr), "DIB Image", wait ? kQimViewFlagWait : kQimViewFlagShown, y, x);
 }
 
 template void QimImgT<unsigned char>::show(int, int, bool) const;

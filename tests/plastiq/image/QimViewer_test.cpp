@@ -93,6 +93,15 @@ TEST(QimViewer, RefusesATwentyFirstViewerAndNullImages)
     InternalErrorRecorder errors;
     qimViewDib(nullptr, "null", kQimViewFlagShown, 0, 0);
     EXPECT_TRUE(errors.reported(internal_error_ids::viewDibNull));
+
+    errors.clear();
+    QimRgbaImage unconvertible(2, 2, 0.0);
+    unconvertible.writableHeader().nChannels = 3;
+    ::testing::internal::CaptureStdout();
+    unconvertible.show(0, 0, false);
+    ::testing::internal::GetCapturedStdout();
+    EXPECT_TRUE(errors.reported(internal_error_ids::viewDibNull)) << "an image that does not convert opens nothing";
+    EXPECT_EQ(qimViewerOpenCount(), before);
 }
 
 // Closes the window captioned "DIB Image" once it is up. The viewer offers nothing to
