@@ -257,7 +257,7 @@ TEST(QimImgT, ConversionsBetweenPixelTypes)
     EXPECT_EQ(small.pixel(1, 0), 7) << "a size mismatch writes nothing";
 }
 
-TEST(QimImgT, DeepCopyAndMagnify)
+TEST(QimImgT, DeepCopyCopyPixelsAndMagnify)
 {
     QimRgbaImage image(2, 1);
     image.setPixel(0, 0, {1, 0, 0, 255});
@@ -275,6 +275,12 @@ TEST(QimImgT, DeepCopyAndMagnify)
     InternalErrorRecorder errors;
     EXPECT_FALSE(image.magnify(0).allocated());
     EXPECT_TRUE(errors.reported(ids::magnifyFactor));
+
+    QimRgbaImage small(2, 2, 1.0);
+    small.copyPixels(QimRgbaImage(3, 3, 2.0));
+    EXPECT_TRUE(errors.reported(ids::copyPixelsWidth));
+    EXPECT_TRUE(errors.reported(ids::copyPixelsHeight));
+    EXPECT_EQ(small.pixel(1, 1), (QimRgba8{1, 1, 1, 1})) << "pixels of another size are not copied";
 }
 
 }  // namespace

@@ -244,6 +244,12 @@ TEST_F(QimTgaTest, SavedFilesReadBack)
     EXPECT_FALSE(qimSaveTga("no-such-folder/x.tga", image));
     std::string detail;
     EXPECT_EQ(lastErrorGet(detail), LE_FILE_NOT_WRITEABLE);
+    lastErrorClear();
+
+    // A side of 16 bits cannot hold 70000: writing it cut would store another picture.
+    EXPECT_FALSE(qimSaveTga("wide.tga", QimRgbaImage(70000, 1, 255.0)));
+    EXPECT_EQ(lastErrorGet(detail), LE_FILE_WRITE);
+    EXPECT_EQ(detail, "wide.tga");
 }
 
 }  // namespace
