@@ -118,6 +118,7 @@ inline constexpr InternalErrorId controlsSetAgeGenderArgs{"qx2Animate/QanControl
 inline constexpr InternalErrorId controlsCaricatureGroup{"qx2Animate/QanControls", 292};
 inline constexpr InternalErrorId controlsCaricatureChannel{"qx2Animate/QanControls", 293};
 inline constexpr InternalErrorId controlsCaricatureKind{"qx2Animate/QanControls", 294};
+inline constexpr InternalErrorId controlsCaricatureOtherKind{"qx2Animate/QanControls", 328};
 inline constexpr InternalErrorId controlsSetCaricatureGroup{"qx2Animate/QanControls", 354};
 inline constexpr InternalErrorId controlsSetCaricatureChannel{"qx2Animate/QanControls", 355};
 inline constexpr InternalErrorId controlsSetCaricatureKind{"qx2Animate/QanControls", 356};
@@ -159,6 +160,7 @@ inline constexpr InternalErrorId surfSamMorphCountKind{"qx2Animate/QanSurfSam", 
 inline constexpr InternalErrorId surfSamMorphCountSymmetry{"qx2Animate/QanSurfSam", 996};
 inline constexpr InternalErrorId surfSamMorphCountOtherKind{"qx2Animate/QanSurfSam", 1012};
 inline constexpr InternalErrorId surfSamApplyChannel{"qx2Animate/QanSurfSam", 1030};
+inline constexpr InternalErrorId surfSamApplyOtherChannel{"qx2Animate/QanSurfSam", 1051};
 inline constexpr InternalErrorId surfSamUpsampleFactor{"qx2Animate/QanSurfSam", 1360};
 
 // qx2Animate/QanSurface

@@ -6,6 +6,8 @@
 #include "common/LastError.h"
 #include "plastiq/util/QutStrings.h"
 
+#include <cmath>
+
 namespace ids = internal_error_ids;
 
 namespace {
@@ -199,6 +201,10 @@ void QanCompSamC::setCoeffControlValue(int i, float value)
         return;
     const QanCoeffControl& control = coeffControls_[size_t(i)];
     const float step = (value - coeffControlValue(i)) * control.inverseSquaredNorm;
+    // A control without a direction (an all-zero one read from a file) cannot move the face; its
+    // infinite inverse norm would turn every coefficient into NaN.
+    if (!std::isfinite(step))
+        return;
     for (int b = 0; b < 4; ++b)
         qanAddScaled(coeffs_.block(b), step, control.direction.block(b));
     applyBoth();

@@ -86,13 +86,20 @@ void QanControlsC::setAgeGender(int group, int channel, const QanFloat2& ageGend
 
 float QanControlsC::caricature(int group, int channel, int kind, const QanCoeffSet& coeffs) const
 {
-    if (!validGroup(group, ids::controlsCaricatureGroup) || !validIndex(channel, ids::controlsCaricatureChannel)
-        || !validIndex(kind, ids::controlsCaricatureKind) || !loaded_)
+    if (!validGroup(group, ids::controlsCaricatureGroup) || !validIndex(channel, ids::controlsCaricatureChannel))
+        return 0.0f;
+    // A kind above 1 is reported here and, like any other unknown kind, again below.
+    internalCheck(kind <= QAN_ASYMMETRY, ids::controlsCaricatureKind);
+    if (!loaded_)
         return 0.0f;
     if (kind == QAN_ASYMMETRY) {
         // An empty block (a model without asymmetric texture) has no asymmetry, not 0 / 0.
         const QanBlock& asym = coeffs.block(channel, QAN_ASYMMETRIC);
         return asym.rows() == 0 ? 0.0f : std::sqrt(qanSumOfSquares(asym)) / std::sqrt(float(asym.rows()));
+    }
+    if (kind != QAN_CARICATURE) {
+        internalError(ids::controlsCaricatureOtherKind);
+        return 0.0f;
     }
     // Distance from the group mean in whitened units, without the age and gender components.
     QanBlock q = coeffs.block(channel, QAN_SYMMETRIC) - mean(group, channel);

@@ -48,11 +48,13 @@ struct AxisSample {
     float first;
 };
 
+// Both samples are clamped into the plane: after an unequal factor has been reported, the
+// columns are placed by the rows' factor and may run past the plane's width.
 AxisSample placeSample(int target, float factor, int size)
 {
     const float u = (float(target) + 0.5f) / factor;
     const int k = int(u + 0.5f);
-    return {std::max(k - 1, 0), std::min(k, size - 1), float(k) + 0.5f - u};
+    return {std::clamp(k - 1, 0, size - 1), std::min(k, size - 1), float(k) + 0.5f - u};
 }
 
 } // namespace
@@ -80,7 +82,7 @@ bool qanUpsampleAddMean(const QimFloatImage& morphSum, const QimFloatImage& mean
     if (!isWhole(fy) || !isWhole(fx) || fx != fy) {
         lastErrorSet(LE_INCOMPATIBLE_MODEL, kEgtSizeText);
         internalError(ids::surfSamUpsampleFactor);
-        // The rows' factor carries on where it can; sample indices are clamped into the plane.
+        // The rows' factor carries on where it can.
         if (!isWhole(fy) || w == 0)
             return false;
     }
@@ -297,18 +299,31 @@ bool QanSurfSamC::loadTextureMorphs(const std::string& path)
 
 int QanSurfSamC::morphCount(int kind, int symmetry) const
 {
-    if (!internalCheck(kind >= 0 && kind <= 1, ids::surfSamMorphCountKind)
-        || !internalCheck(symmetry >= 0 && symmetry <= 1, ids::surfSamMorphCountSymmetry))
+    // A kind above 1 is reported here and, like any other unknown kind, again below.
+    internalCheck(kind <= QAN_TEXTURE_MORPHS, ids::surfSamMorphCountKind);
+    if (!internalCheck(symmetry >= 0 && symmetry <= 1, ids::surfSamMorphCountSymmetry))
         return 0;
-    return int(kind == QAN_GEOMETRY_MORPHS ? geometryMorphs_[symmetry].size() : textureMorphs_[symmetry].size());
+    switch (kind) {
+    case QAN_GEOMETRY_MORPHS:
+        return int(geometryMorphs_[symmetry].size());
+    case QAN_TEXTURE_MORPHS:
+        return int(textureMorphs_[symmetry].size());
+    default:
+        internalError(ids::surfSamMorphCountOtherKind);
+        return 0;
+    }
 }
 
 void QanSurfSamC::applyCoeffs(int channel, const QanCoeffSet& coeffs)
 {
-    if (!internalCheck(channel >= 0 && channel <= 1, ids::surfSamApplyChannel))
-        return;
-    if (channel == 0) {
+    // A channel above 1 is reported here and, like any other unknown channel, again below.
+    internalCheck(channel <= QAN_TEXTURE, ids::surfSamApplyChannel);
+    if (channel == QAN_SHAPE) {
         applyShapeCoeffs(coeffs);
+        return;
+    }
+    if (channel != QAN_TEXTURE) {
+        internalError(ids::surfSamApplyOtherChannel);
         return;
     }
     if (applyTextureCoeffs(coeffs) || textureDirty_) {

@@ -270,9 +270,11 @@ void QanSurfTopologyC::markSeam(unsigned i)
 
 void QanSurfTopologyC::makeSphere(float radius, unsigned levels)
 {
-    if (!internalCheck(levels <= kMaxSphereLevels, ids::topologySphereLevels))
-        levels = kMaxSphereLevels;
-    if (!internalCheck(vertexCount() == 0, ids::topologySphereNotEmpty))
+    // Either report leaves the surface as it was: more levels would take unbounded work, and a
+    // sphere over an existing mesh would mix the two.
+    const bool levelsSupported = internalCheck(levels <= kMaxSphereLevels, ids::topologySphereLevels);
+    const bool surfaceEmpty = internalCheck(vertexCount() == 0, ids::topologySphereNotEmpty);
+    if (!levelsSupported || !surfaceEmpty)
         return;
     std::vector<QanRenderVertex>& vertices = writableRenderVertices();
     for (const QanVec3f& p : {QanVec3f{1, 1, 1}, QanVec3f{1, -1, -1}, QanVec3f{-1, 1, -1}, QanVec3f{-1, -1, 1}})

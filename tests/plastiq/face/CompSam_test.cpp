@@ -14,6 +14,8 @@
 #include <gtest/gtest.h>
 
 #include <direct.h>
+#include <functional>
+#include <new>
 
 using namespace modelfiles;
 
@@ -312,10 +314,13 @@ TEST_F(CompSamTest, SavedFacesApplyWholeOrNotAtAll)
     mismatched.geometryBasisId = model.geometryBasisId();
     mismatched.textureBasisId = model.textureBasisId();
     mismatched.coeffs = before;
-    mismatched.coeffs.block(QAN_SHAPE, QAN_SYMMETRIC) = qanZeroColumn(2);
-    mismatched.coeffs.block(QAN_TEXTURE, QAN_SYMMETRIC)(0, 0) = 9.0f;
+    // The shape channel fits and comes first: it must not be applied when the texture fails.
+    mismatched.coeffs.block(QAN_SHAPE, QAN_SYMMETRIC)(0, 0) = 9.0f;
+    mismatched.coeffs.block(QAN_TEXTURE, QAN_ASYMMETRIC) = qanZeroColumn(uint32_t(sizes_.ta) + 1);
+    const QanVec3f shapeBefore = model.part("head")->renderVertices()[7].position;
     EXPECT_FALSE(model.applySavedFace(mismatched));
     EXPECT_EQ(model.coeffs(), before);
+    EXPECT_EQ(model.part("head")->renderVertices()[7].position, shapeBefore);
 
     QanSavedFace foreign = mismatched;
     foreign.coeffs = before;
@@ -588,6 +593,71 @@ TEST_F(CompSamTest, FittedCoefficientControlsReadAndSetTheirValue)
     EXPECT_EQ(model.coeffControlValue(1), 0.0f);
     model.clearFittedData();
     EXPECT_EQ(model.coeffControlCount(), 0);
+
+    // A control without a direction, as a saved face can hold one, cannot move the face.
+    for (int b = 0; b < 4; ++b)
+        face.controls[0].direction.block(b).setZero();
+    ASSERT_TRUE(qanSaveMvFile("flatcontrol.mv", face));
+    ASSERT_TRUE(model.loadFace("flatcontrol.mv"));
+    const QanCoeffSet loaded = model.coeffs();
+    model.setCoeffControlValue(0, 3.0f);
+    model.resetCoeffControls();
+    EXPECT_EQ(model.coeffs(), loaded);
+}
+
+TEST_F(CompSamTest, ChecksReportTheirLinesAndLeaveTheFaceAlone)
+{
+    QanCompSamC model;
+    loadModel(model);
+    const QanCoeffSet before = model.coeffs();
+    std::wstring name = L"unchanged";
+    namespace ids = internal_error_ids;
+    const struct {
+        const char* call;
+        std::function<void()> run;
+        std::vector<InternalErrorId> reported;
+    } cases[] = {
+        {"sliderCount symmetry", [&] { EXPECT_EQ(model.sliderCount(0, 2), 0); }, {ids::compSamSliderCountSymmetry}},
+        {"sliderName channel", [&] { model.sliderName(2, 0, 0, name); }, {ids::compSamSliderNameChannel}},
+        {"sliderName symmetry", [&] { model.sliderName(0, -1, 0, name); }, {ids::compSamSliderNameSymmetry}},
+        {"sliderName index", [&] { model.sliderName(0, 0, 9, name); }, {ids::compSamSliderNameIndex}},
+        {"sliderValue channel", [&] { EXPECT_EQ(model.sliderValue(-1, 0, 0), 0.0f); }, {ids::compSamSliderValueChannel}},
+        {"sliderValue symmetry", [&] { EXPECT_EQ(model.sliderValue(0, 2, 0), 0.0f); }, {ids::compSamSliderValueSymmetry}},
+        {"setSliderValue index", [&] { model.setSliderValue(0, 0, -1, 2.0f); }, {ids::compSamSliderValueIndex}},
+        {"clearCoeffBlock channel", [&] { model.clearCoeffBlock(2, 0); }, {ids::compSamClearBlockChannel}},
+        {"clearCoeffBlock symmetry", [&] { model.clearCoeffBlock(0, 2); }, {ids::compSamClearBlockSymmetry}},
+    };
+    for (const auto& c : cases) {
+        InternalErrorRecorder recorder;
+        c.run();
+        EXPECT_TRUE(recorder.sawExactly(c.reported)) << c.call;
+        EXPECT_EQ(model.coeffs(), before) << c.call;
+    }
+    EXPECT_EQ(name, L"unchanged");
+
+    InternalErrorRecorder recorder;
+    model.loadControls(controlPath_);
+    EXPECT_TRUE(recorder.sawExactly({ids::compSamLoadControlsNotEmpty}));
+}
+
+// Parts that cannot be allocated.
+class ExhaustedGraphics : public QanFaceGraphics {
+public:
+    std::unique_ptr<QanSurfMixC> makePart() override { throw std::bad_alloc(); }
+    void setFrontFaceClockwise(bool) override {}
+};
+
+TEST_F(CompSamTest, APartThatCannotBeAllocatedIsReportedAsOutOfMemory)
+{
+    ExhaustedGraphics graphics;
+    QanCompSamC model;
+    model.setGraphics(&graphics);
+    InternalErrorRecorder recorder;
+    EXPECT_FALSE(model.addPartFromBase(folder_ + "/head"));
+    EXPECT_TRUE(recorder.sawExactly({internal_error_ids::compSamPartOutOfMemory}));
+    std::string detail;
+    EXPECT_EQ(lastErrorGet(detail), LE_OUT_OF_MEMORY);
+    EXPECT_EQ(model.part("head"), nullptr);
 }
 
 } // namespace

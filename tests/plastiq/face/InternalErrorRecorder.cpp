@@ -42,3 +42,13 @@ bool InternalErrorRecorder::saw(const InternalErrorId& id) const
             return true;
     return false;
 }
+
+bool InternalErrorRecorder::sawExactly(const std::vector<InternalErrorId>& ids) const
+{
+    if (reports_.size() != ids.size())
+        return false;
+    for (const InternalErrorId& id : ids)
+        if (!saw(id))
+            return false;
+    return true;
+}

@@ -16,6 +16,8 @@ public:
     InternalErrorRecorder& operator=(const InternalErrorRecorder&) = delete;
 
     bool saw(const InternalErrorId& id) const;
+    // Each of `ids` was reported, and nothing else.
+    bool sawExactly(const std::vector<InternalErrorId>& ids) const;
     size_t count() const { return reports_.size(); }
 
 private:

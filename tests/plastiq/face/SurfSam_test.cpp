@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 #include <direct.h>
 
 using namespace modelfiles;
@@ -60,6 +61,21 @@ TEST(SurfSamKernels, UpsamplingBlendsNeighboursAndNeedsAWholeFactor)
     std::string detail;
     EXPECT_EQ(lastErrorGet(detail), LE_INCOMPATIBLE_MODEL);
     EXPECT_EQ(detail, "Mean texture dimensions are not an integer multiple of EGT dimensions");
+    lastErrorClear();
+}
+
+TEST(SurfSamKernels, UnequalFactorsGoOnWithTheRowsFactorInsideThePlane)
+{
+    // Rows grow by 2, columns by 4: placed by the rows' factor, the columns run past the plane.
+    const QimFloatImage sum = plane(2, 1, {3, 3});
+    const QimFloatImage mean(8, 2, 100.0);
+    QimFloatImage out;
+    InternalErrorRecorder recorder;
+    EXPECT_TRUE(qanUpsampleAddMean(sum, mean, out));
+    EXPECT_TRUE(recorder.sawExactly({internal_error_ids::surfSamUpsampleFactor}));
+    for (int y = 0; y < 2; ++y)
+        for (int x = 0; x < 8; ++x)
+            EXPECT_FLOAT_EQ(out.pixel(x, y), 103.0f) << x << ", " << y;
     lastErrorClear();
 }
 
@@ -249,6 +265,52 @@ TEST_F(SurfSamTest, VertexDragIsAProjectionOntoEachMorph)
         squaredNorm += std::pow(testmodel::geometryDisplacement(0, 0, v)[0], 2.0f);
     EXPECT_NEAR(change(0, 0), 15.0f / squaredNorm * 0.008f * testmodel::geometryDisplacement(0, 0, 3)[0], 1e-3f);
     EXPECT_EQ(change(1, 0), 0.0f); // morph 1 moves along y
+}
+
+TEST_F(SurfSamTest, ChecksReportTheirLinesAndLeaveThePartAlone)
+{
+    ASSERT_TRUE(head_.loadGeometryMorphs("sam/head.egm", false));
+    ASSERT_TRUE(head_.loadTexture("sam/head.bmp"));
+    ASSERT_TRUE(head_.loadTextureMorphs("sam/head.egt"));
+    head_.applyCoeffs(QAN_SHAPE, zeroCoeffs());
+    head_.applyCoeffs(QAN_TEXTURE, zeroCoeffs());
+    QanCoeffSet wrongShape = zeroCoeffs();
+    wrongShape.block(QAN_SHAPE, QAN_SYMMETRIC) = qanZeroColumn(1);
+    wrongShape.block(QAN_SHAPE, QAN_ASYMMETRIC)(0, 0) = 1.0f;
+    QanCoeffSet wrongTexture = zeroCoeffs();
+    wrongTexture.block(QAN_TEXTURE, QAN_SYMMETRIC) = qanZeroColumn(1);
+    wrongTexture.block(QAN_TEXTURE, QAN_ASYMMETRIC)(0, 0) = 1.0f;
+    ASSERT_TRUE(writeEgmFile("nomorphs.egm", EgmContent{}));
+    ASSERT_TRUE(writeEgtFile("nomorphs.egt", EgtContent{}));
+
+    namespace ids = internal_error_ids;
+    const struct {
+        const char* call;
+        std::function<void()> run;
+        std::vector<InternalErrorId> reported;
+    } cases[] = {
+        {"morphCount kind 2", [&] { EXPECT_EQ(head_.morphCount(2, 0), 0); }, {ids::surfSamMorphCountKind, ids::surfSamMorphCountOtherKind}},
+        {"morphCount kind -1", [&] { EXPECT_EQ(head_.morphCount(-1, 0), 0); }, {ids::surfSamMorphCountOtherKind}},
+        {"morphCount symmetry 2", [&] { EXPECT_EQ(head_.morphCount(0, 2), 0); }, {ids::surfSamMorphCountSymmetry}},
+        {"applyCoeffs channel 2", [&] { head_.applyCoeffs(2, wrongShape); }, {ids::surfSamApplyChannel, ids::surfSamApplyOtherChannel}},
+        {"applyCoeffs channel -1", [&] { head_.applyCoeffs(-1, wrongShape); }, {ids::surfSamApplyOtherChannel}},
+        {"shape block sizes", [&] { head_.applyCoeffs(QAN_SHAPE, wrongShape); }, {ids::surfSamShapeCoeffCount}},
+        {"texture block sizes", [&] { head_.applyCoeffs(QAN_TEXTURE, wrongTexture); }, {ids::surfSamTextureCoeffCount}},
+        {"gamma exponent 5.2", [&] { head_.setTextureGamma(0.5f); }, {ids::surfSamGammaExponentHigh}},
+        {"gamma exponent -1", [&] { head_.setTextureGamma(-2.6f); }, {ids::surfSamGammaExponentLow}},
+        {"EGT without morphs", [&] { EXPECT_FALSE(head_.loadTextureMorphs("nomorphs.egt")); }, {ids::surfSamEgtEmpty}},
+        {"EGM without morphs", [&] { head_.loadGeometryMorphs("nomorphs.egm", false); }, {ids::surfSamEgmEmpty}},
+    };
+    const std::vector<QanRenderVertex> vertices = head_.renderVertices();
+    const QimRgba8 texel = head_.texture().pixel(1, 1);
+    for (const auto& c : cases) {
+        InternalErrorRecorder recorder;
+        c.run();
+        EXPECT_TRUE(recorder.sawExactly(c.reported)) << c.call;
+        EXPECT_EQ(head_.renderVertices()[3].position, vertices[3].position) << c.call;
+        EXPECT_FALSE(head_.textureDirty()) << c.call;
+        EXPECT_EQ(head_.texture().pixel(1, 1), texel) << c.call;
+    }
 }
 
 } // namespace

@@ -140,6 +140,11 @@ TEST_F(Topology, SphereOfFourLevels)
     sphere.makeSphere(1.0f, 1);
     EXPECT_TRUE(recorder.saw(internal_error_ids::topologySphereNotEmpty));
     EXPECT_EQ(sphere.vertexCount(), 514);
+
+    QanSurfMixC tooFine;
+    tooFine.makeSphere(1.0f, 10);
+    EXPECT_TRUE(recorder.saw(internal_error_ids::topologySphereLevels));
+    EXPECT_EQ(tooFine.vertexCount(), 0);
 }
 
 } // namespace
