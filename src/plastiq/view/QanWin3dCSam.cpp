@@ -90,6 +90,12 @@ void QanWin3dCSamC::onDestroy(HWND window) {
         glDeleteTextures(1, &lightingTexture);
         lightingTexture = 0;
     }
+    // Texture objects die with the context. The photograph's chain stays with the object, and
+    // the next window of the object uploads it into its own context.
+    if (underlayTexture != 0) {
+        glDeleteTextures(1, &underlayTexture);
+        underlayTexture = 0;
+    }
     QanWin3dC::onDestroy(window);
 }
 
@@ -156,6 +162,12 @@ bool QanWin3dCSamC::initGl() {
     indicatorSphere.initGl(0);
     textureOn = false;
     setTextureOn(true);
+    // After the parts have claimed their texture names in this context, so that the new name
+    // cannot be one of theirs.
+    if (!underlayMipMap.levels.empty()) {
+        glGenTextures(1, &underlayTexture);
+        uploadUnderlayTexture();
+    }
     return true;
 }
 

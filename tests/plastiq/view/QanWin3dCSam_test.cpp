@@ -219,6 +219,22 @@ TEST_F(QanWin3dCSamTest, ShowsAPhotographBehindAndOverTheFace) {
     EXPECT_GT(image.pixel(80, 60).r, 150);
 }
 
+TEST_F(QanWin3dCSamTest, APhotographIsShownAgainInTheNextWindow) {
+    // A new model set makes the window anew while the object, and its photograph, live on.
+    QimRgbaImage green(64, 64);
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 64; ++x)
+            green.setPixel(x, y, QimRgba8{0, 200, 0, 255});
+    viewer->setUnderlayImage(green);
+    viewer->setUnderlayOpacity(1.0f);
+    viewer->underlayBehind = true;
+    viewer->close();
+    ASSERT_TRUE(viewer->create(model, nullptr, nullptr, 0, 0, 160, 120));
+    // A texture name left over from the old context would draw as a blank white quad. The
+    // square photograph fills the view's height.
+    EXPECT_EQ(viewer->frame().pixel(80, 3), (QimRgba8{0, 200, 0, 255}));
+}
+
 TEST_F(QanWin3dCSamTest, CameraLimitsAndDrags) {
     viewer->setFovAngle(120.0f);
     EXPECT_EQ(viewer->fieldOfView(), 90.0f);
