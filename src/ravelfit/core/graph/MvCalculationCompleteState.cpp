@@ -40,14 +40,14 @@ void MvCalculationCompleteState::setComplete()
 
 void MvCalculationCompleteState::waitForCompletion()
 {
-    mvCheckInternal(waiters_ == 0, mvid::depGraphSecondWaiter);
-    waiters_ = 1;
+    // Claimed in one step, so that of two threads arriving together one gets the error.
+    mvCheckInternal(waiters_.exchange(1, std::memory_order_relaxed) == 0, mvid::depGraphSecondWaiter);
     {
         boost::unique_lock<boost::mutex> lock(signalMutex_);
         while (!isComplete())
             signal_.wait(lock);
     }
-    waiters_ = 0;
+    waiters_.store(0, std::memory_order_relaxed);
 }
 
 MvException MvCalculationCompleteState::error() const

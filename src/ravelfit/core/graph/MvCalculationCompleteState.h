@@ -37,7 +37,7 @@ public:
     MvException error() const;
 
 private:
-    std::uint32_t waiters_ = 0;
+    std::atomic<std::uint32_t> waiters_{0};
     boost::mutex signalMutex_;
     boost::condition_variable signal_;
     std::atomic<bool> complete_{false};

@@ -13,12 +13,18 @@ public:
     using Release = void (*)(P*);
 
     MvCountedPtr() = default;
-    // Takes ownership of a new payload (null is ignored when released).
+    // Takes ownership of a new payload (null is ignored when released). When the count
+    // cannot be allocated the payload is deleted, since no holder will ever let it go.
     explicit MvCountedPtr(P* payload)
         : object_(payload)
-        , count_(new std::uint32_t(1))
         , release_(&deletePayload)
     {
+        try {
+            count_ = new std::uint32_t(1);
+        } catch (...) {
+            deletePayload(payload);
+            throw;
+        }
     }
     MvCountedPtr(const MvCountedPtr& other)
         : object_(other.object_)

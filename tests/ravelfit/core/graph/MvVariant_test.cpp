@@ -5,11 +5,32 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cstdlib>
+#include <new>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <typeinfo>
 #include <utility>
 #include <vector>
+
+// When armed with n > 0, the n-th allocation from then on fails; 0 disarms it. Only the
+// test that arms it allocates meanwhile: no pool of this program runs at that time. The
+// memory comes from malloc, as the runtime's own operator delete expects.
+static std::atomic<int> allocationsUntilFailure{0};
+
+void* operator new(std::size_t size)
+{
+    int left = allocationsUntilFailure.load();
+    while (left > 0 && !allocationsUntilFailure.compare_exchange_weak(left, left - 1)) {
+    }
+    if (left == 1)
+        throw std::bad_alloc();
+    if (void* memory = std::malloc(size ? size : 1))
+        return memory;
+    throw std::bad_alloc();
+}
 
 namespace {
 
@@ -93,6 +114,28 @@ TEST(MvVariant, PayloadIsCopiedOnStoreAndCloneAndDestroyedOnce)
         EXPECT_EQ(3, CountedModel::live);
     }
     EXPECT_EQ(0, CountedModel::live);
+}
+
+// Variants made here are kept where the compiler must assume someone looks at them, so it
+// cannot leave out their allocations.
+std::optional<MvVariant> keptVariant;
+
+TEST(MvVariant, PayloadIsDestroyedWhenItsCountCannotBeAllocated)
+{
+    CountedModel::live = 0;
+    const CountedModel model(0.5);
+    // The payload is the first allocation, its count the second.
+    allocationsUntilFailure = 2;
+    EXPECT_THROW(keptVariant.emplace(model), std::bad_alloc);
+    EXPECT_EQ(0, allocationsUntilFailure.load());
+    EXPECT_EQ(1, CountedModel::live);
+
+    const MvVariant stored(model);
+    allocationsUntilFailure = 2;
+    EXPECT_THROW(keptVariant.emplace(stored), std::bad_alloc);
+    EXPECT_EQ(0, allocationsUntilFailure.load());
+    EXPECT_EQ(2, CountedModel::live);
+    EXPECT_FALSE(keptVariant.has_value());
 }
 
 TEST(MvVariant, PrintsNumbersOnlyAndNothingWhenEmpty)
