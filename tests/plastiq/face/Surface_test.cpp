@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <direct.h>
+#include <functional>
 
 using namespace modelfiles;
 
@@ -140,6 +141,59 @@ TEST_F(SurfaceTest, TooFewVerticesIsAnInternalError)
     QanSurfMixC two;
     two.loadMesh("two.tri");
     EXPECT_TRUE(recorder.saw(internal_error_ids::surfaceTooFewVertices));
+}
+
+TEST_F(SurfaceTest, CornersOutsideTheVerticesAreReportedAndTheirFacetsDropped)
+{
+    TriContent tri;
+    tri.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    tri.triangles = {{3, 0, 1}, {0, 3, 1}, {0, 1, 3}, {0, 1, 2}};
+    tri.quads = {{3, 0, 1, 2}, {0, 3, 1, 2}, {0, 1, 3, 2}, {0, 1, 2, 3}};
+    ASSERT_TRUE(writeTriFile("corners.tri", tri));
+    QanSurfMixC surface;
+    ASSERT_TRUE(surface.loadMesh("corners.tri"));
+    namespace ids = internal_error_ids;
+    InternalErrorRecorder recorder;
+    surface.setGeometry({{0, 0, 0}, {1, 0, 0}, {1, 1, 0}});
+    EXPECT_TRUE(recorder.sawExactly({ids::surfaceTriangleCorner0, ids::surfaceTriangleCorner1,
+                                     ids::surfaceTriangleCorner2, ids::surfaceQuadCorner0, ids::surfaceQuadCorner1,
+                                     ids::surfaceQuadCorner2, ids::surfaceQuadCorner3}));
+    EXPECT_EQ(surface.triangles(), (std::vector<QanTriangle>{{0, 1, 2}}));
+    EXPECT_TRUE(surface.quads().empty());
+    EXPECT_EQ(surface.triangleNormals().size(), 1u);
+}
+
+TEST_F(SurfaceTest, StateChecksReportTheirLines)
+{
+    // Per-vertex coordinates of another count than the vertices: the header's count is cut to 2.
+    TriContent tri;
+    tri.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
+    tri.hasTextureCoordinates = true;
+    tri.textureCoordinates = {{0, 0}, {1, 0}, {0, 1}};
+    Bytes bytes = joinUnits(encodeTriUnits(tri));
+    bytes[28] = 2;
+    ASSERT_TRUE(writeFileBytes("coordcount.tri", bytes));
+
+    namespace ids = internal_error_ids;
+    QanSurfMixC coordinates, empty, sphere;
+    sphere.makeSphere(1.0f, 0);
+    QanVec3f min{}, max{};
+    const struct {
+        const char* call;
+        std::function<void()> run;
+        InternalErrorId reported;
+    } cases[] = {
+        {"per-vertex coordinate count", [&] { EXPECT_TRUE(coordinates.loadMesh("coordcount.tri")); }, ids::surfaceTexCoordCount},
+        {"bounding box of nothing", [&] { EXPECT_FALSE(empty.boundingBox(min, max)); }, ids::surfaceBoundingBoxEmpty},
+        {"morph targets without positions", [&] { sphere.applyMorphTargets(); }, ids::surfaceRenderPositionCounts},
+    };
+    for (const auto& c : cases) {
+        InternalErrorRecorder recorder;
+        c.run();
+        EXPECT_TRUE(recorder.sawExactly({c.reported})) << c.call;
+    }
+    EXPECT_TRUE(coordinates.texCoords().empty());
+    EXPECT_EQ(sphere.renderVertices()[0].position, (QanVec3f{0.57735026f, 0.57735026f, 0.57735026f}));
 }
 
 TEST_F(SurfaceTest, TextureSizeFlipsVOnceAndRescalesAfter)
