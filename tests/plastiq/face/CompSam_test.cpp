@@ -35,6 +35,11 @@ public:
     {
         calls_.push_back("specular " + std::to_string(low) + " " + std::to_string(high) + " " + std::to_string(shininess));
     }
+    bool initGl(int32_t lightingTexture) override
+    {
+        calls_.push_back("initGl " + std::to_string(vertexCount()) + " " + std::to_string(lightingTexture));
+        return true;
+    }
 
 private:
     std::vector<std::string>& calls_;
@@ -254,6 +259,13 @@ TEST_F(CompSamTest, RandomFacesKeepWhatIsAskedFor)
     EXPECT_NEAR(model.controls().caricature(2, QAN_SHAPE, QAN_CARICATURE, model.coeffs()), 0.6f, 1e-3f);
     EXPECT_NEAR(model.controls().caricature(2, QAN_TEXTURE, QAN_CARICATURE, model.coeffs()), 0.7f, 1e-3f);
     EXPECT_NEAR(model.controls().linearValue(2, QAN_AGE, QAN_SHAPE, model.coeffs()), std::clamp(age, 15.0f, 65.0f), 1e-3f);
+
+    // Noise goes to the caller's set; the face stays.
+    const QanCoeffSet face = model.coeffs();
+    QanCoeffSet noisy;
+    model.addNoise(0.5f, face, noisy);
+    EXPECT_NE(noisy, face);
+    EXPECT_EQ(model.coeffs(), face);
 }
 
 TEST_F(TweenModelTest, TweenRestoresTheEndsAndNeedsNoAsymmetricTexture)
@@ -430,6 +442,10 @@ TEST_F(CompSamTest, MorphTargetsSharedAcrossPartsWithoutRegardToCase)
     model.setMorphTargetValues({L"JawOpen", L"Frown"}, {1.0f, 2.0f});
     EXPECT_EQ(model.morphTargetValue(0), 1.0f);
 
+    model.resetMorphTargets();
+    EXPECT_EQ(model.morphTargetValue(0), 0.0f);
+    EXPECT_EQ(model.morphTargetValue(1), 0.0f);
+
     // Only the exact name gives a use back: removing the ear leaves "Smile" with both uses.
     model.removePart("ear");
     EXPECT_EQ(model.morphTargetCount(), 2);
@@ -458,6 +474,50 @@ TEST_F(CompSamTest, DrawingGoesThroughTheGraphicsOpaquePartsFirst)
     model.setWinding(true);
     EXPECT_EQ(graphics.calls, (std::vector<std::string>{"clockwise"}));
     EXPECT_TRUE(model.part("head")->windingFlipped());
+}
+
+TEST_F(CompSamTest, LightsTexturesAndGammaReachEveryPart)
+{
+    RecordingGraphics graphics;
+    QanCompSamC model;
+    model.setGraphics(&graphics);
+    loadModel(model);
+    const struct {
+        bool shiny, textured;
+        const char* head;
+    } lights[] = {{true, true, "specular 1.500000 1.500000 0.100000"},
+                  {false, false, "specular 0.000000 0.000000 0.150000"}};
+    for (const auto& c : lights) {
+        graphics.calls.clear();
+        model.setLights({QanLight{1, 1, 1, 0, 0, 1}}, c.shiny, c.textured);
+        ASSERT_EQ(graphics.calls.size(), 2u);
+        EXPECT_EQ(graphics.calls[1], c.head) << c.shiny << c.textured;
+    }
+
+    model.setWinding(true);
+    graphics.calls.clear();
+    model.setTextureOption(7);
+    EXPECT_EQ(graphics.calls, (std::vector<std::string>{"initGl 6 7", "initGl 15 7"}));
+    graphics.calls.clear();
+    model.refreshPart("head");
+    model.refreshPart("nose");
+    EXPECT_EQ(graphics.calls, (std::vector<std::string>{"initGl 15 7"}));
+
+    // A custom texture replaces the synthesised one until the part is given its own back.
+    const QimRgba8 own = model.part("head")->texture().pixel(1, 1);
+    ASSERT_TRUE(qimSaveBmp("custom.bmp", QimRgbaImage(8, 8, 10.0)));
+    EXPECT_FALSE(model.loadPartTexture("nose", "custom.bmp"));
+    graphics.calls.clear();
+    ASSERT_TRUE(model.loadPartTexture("head", "custom.bmp"));
+    EXPECT_EQ(graphics.calls, (std::vector<std::string>{"initGl 15 7"}));
+    EXPECT_EQ(model.partTextureFile("head"), "custom.bmp");
+    EXPECT_EQ(model.part("head")->texture().pixel(1, 1), (QimRgba8{10, 10, 10, 10}));
+    model.reloadPartTexture("head");
+    EXPECT_EQ(model.partTextureFile("head"), "");
+    EXPECT_EQ(model.part("head")->texture().pixel(1, 1), own);
+
+    model.setTextureGamma(1.0f);
+    EXPECT_NE(model.part("head")->texture().pixel(1, 1), own);
 }
 
 TEST_F(CompSamTest, RemovingAllPartsTakesNamesWithDots)
