@@ -3,6 +3,8 @@
 
 #include "ravelfit/core/graph/MvDepGraph.h"
 
+#include "SumPlusOne.h"
+
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -35,14 +37,7 @@ double microsecondsPerCall(const std::function<void()>& call)
     return best;
 }
 
-void sumPlusOne(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
-{
-    double sum = 1.0;
-    for (const MvVariant* source : sources)
-        sum += mvVal<double>(source);
-    for (MvVariant* sink : sinks)
-        mvRef<double>(sink) = sum;
-}
+using graphtest::sumPlusOne;
 
 // input -> `width` parallel links -> one joining link -> target. Width 1 is a chain of two.
 double microsecondsPerFanUpdate(std::uint32_t workers, std::uint32_t width)

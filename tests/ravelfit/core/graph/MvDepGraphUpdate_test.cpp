@@ -1,6 +1,7 @@
 #include "ravelfit/core/graph/MvDepGraph.h"
 
 #include "../CheckIds.h"
+#include "SumPlusOne.h"
 
 #include <gtest/gtest.h>
 
@@ -47,11 +48,7 @@ void resetRuns()
 // Every sink gets the sum of the sources plus one; each run is counted by its first sink.
 void sumPlusOne(const Sources& sources, const Sinks& sinks)
 {
-    double sum = 1.0;
-    for (const MvVariant* source : sources)
-        sum += mvVal<double>(source);
-    for (MvVariant* sink : sinks)
-        mvRef<double>(sink) = sum;
+    graphtest::sumPlusOne(sources, sinks);
     std::lock_guard<std::mutex> lock(runsMutex);
     ++runsByFirstSink[sinks.front()];
 }

@@ -1,6 +1,7 @@
 #include "ravelfit/core/graph/MvDepGraph.h"
 
 #include "../CheckIds.h"
+#include "SumPlusOne.h"
 
 #include <gtest/gtest.h>
 
@@ -8,15 +9,7 @@
 
 namespace {
 
-// Every sink gets the sum of the sources plus one.
-void sumPlusOne(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
-{
-    double sum = 1.0;
-    for (const MvVariant* source : sources)
-        sum += mvVal<double>(source);
-    for (MvVariant* sink : sinks)
-        mvRef<double>(sink) = sum;
-}
+using graphtest::sumPlusOne;
 
 std::int32_t neverCancel()
 {

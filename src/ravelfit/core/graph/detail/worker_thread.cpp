@@ -50,8 +50,13 @@ void worker_thread::run()
         while (pool_->executeTask(self)) {
         }
     } catch (...) {
-        pool_->workerDiedUnexpectedly(self);
+        diedUnexpectedly();
     }
+}
+
+void worker_thread::diedUnexpectedly()
+{
+    pool_->workerDiedUnexpectedly(shared_from_this());
 }
 
 } // namespace mvpool

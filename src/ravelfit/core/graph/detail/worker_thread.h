@@ -35,6 +35,8 @@ public:
 private:
     explicit worker_thread(const boost::shared_ptr<pool_core>& pool);
     void run();
+    // Reports to the pool that this worker's loop was left by an exception.
+    void diedUnexpectedly();
 
     boost::shared_ptr<pool_core> pool_;
     boost::shared_ptr<boost::thread> thread_;
