@@ -289,7 +289,7 @@ bool QanSurfSamC::loadTextureMorphs(const std::string& path)
     }
     textureMorphs_[0] = std::move(morphs[0]);
     textureMorphs_[1] = std::move(morphs[1]);
-    buildGammaTable(kDefaultGamma);
+    setTextureGamma(kDefaultGamma);
     for (int s = 0; s < 2; ++s)
         lastTextureCoeffs_[s] = qanZeroColumn(uint32_t(textureMorphs_[s].size()));
     textureBasisId_ = basisId;
