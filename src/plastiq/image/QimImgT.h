@@ -6,7 +6,7 @@
 // when its width and height are not 0.
 
 #include "plastiq/image/QimImgBase.h"
-#include "plastiq/image/QimRgbaT.h"
+#include "common/QimRgbaT.h"
 
 template <typename T>
 class QimImgT : public QimImgBaseC {
