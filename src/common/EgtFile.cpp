@@ -8,6 +8,7 @@ namespace {
 // cipher unit, its whole 8-byte blocks enciphered and its tail plain.
 bool readPlane(QanModelFile& file, unsigned rows, unsigned cols, QanEgtPlane& plane)
 {
+    // A plane without rows or columns stays empty: the library's images have no zero sides.
     if (rows == 0 || cols == 0)
         return true;
     plane.resize(cols, rows);

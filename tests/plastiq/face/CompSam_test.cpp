@@ -14,7 +14,6 @@
 #include <gtest/gtest.h>
 
 #include <direct.h>
-#include <functional>
 #include <new>
 
 using namespace modelfiles;
@@ -672,11 +671,7 @@ TEST_F(CompSamTest, ChecksReportTheirLinesAndLeaveTheFaceAlone)
     const QanCoeffSet before = model.coeffs();
     std::wstring name = L"unchanged";
     namespace ids = internal_error_ids;
-    const struct {
-        const char* call;
-        std::function<void()> run;
-        std::vector<InternalErrorId> reported;
-    } cases[] = {
+    const InternalCheckCase cases[] = {
         {"sliderCount symmetry", [&] { EXPECT_EQ(model.sliderCount(0, 2), 0); }, {ids::compSamSliderCountSymmetry}},
         {"sliderName channel", [&] { model.sliderName(2, 0, 0, name); }, {ids::compSamSliderNameChannel}},
         {"sliderName symmetry", [&] { model.sliderName(0, -1, 0, name); }, {ids::compSamSliderNameSymmetry}},
@@ -688,9 +683,7 @@ TEST_F(CompSamTest, ChecksReportTheirLinesAndLeaveTheFaceAlone)
         {"clearCoeffBlock symmetry", [&] { model.clearCoeffBlock(0, 2); }, {ids::compSamClearBlockSymmetry}},
     };
     for (const auto& c : cases) {
-        InternalErrorRecorder recorder;
-        c.run();
-        EXPECT_TRUE(recorder.sawExactly(c.reported)) << c.call;
+        EXPECT_TRUE(reportsExactly(c)) << c.call;
         EXPECT_EQ(model.coeffs(), before) << c.call;
     }
     EXPECT_EQ(name, L"unchanged");

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 
 namespace {
 
@@ -191,35 +190,30 @@ TEST_F(ControlsTest, ArgumentsOutOfRangeAreReportedAndChangeNothing)
     namespace ids = internal_error_ids;
     QanCoeffSet face = someFace(loaded_.sizes);
     const QanCoeffSet before = face;
-    const struct {
-        const char* call;
-        std::function<float()> run;
-        std::vector<InternalErrorId> reported;
-    } cases[] = {
-        {"linearValue group", [&] { return controls_.linearValue(5, QAN_AGE, QAN_SHAPE, face); }, {ids::controlsLinearValueGroup}},
-        {"linearValue control", [&] { return controls_.linearValue(0, 2, QAN_SHAPE, face); }, {ids::controlsLinearValueControl}},
-        {"linearValue channel", [&] { return controls_.linearValue(0, QAN_AGE, 2, face); }, {ids::controlsLinearValueChannel}},
-        {"setAgeGender", [&] { controls_.setAgeGender(0, 2, {40.0f, 1.0f}, face); return 0.0f; }, {ids::controlsSetAgeGenderArgs}},
-        {"caricature group", [&] { return controls_.caricature(-1, QAN_SHAPE, QAN_CARICATURE, face); }, {ids::controlsCaricatureGroup}},
-        {"caricature channel", [&] { return controls_.caricature(0, 2, QAN_CARICATURE, face); }, {ids::controlsCaricatureChannel}},
-        {"caricature kind 2", [&] { return controls_.caricature(0, QAN_SHAPE, 2, face); }, {ids::controlsCaricatureKind, ids::controlsCaricatureOtherKind}},
-        {"caricature kind -1", [&] { return controls_.caricature(0, QAN_SHAPE, -1, face); }, {ids::controlsCaricatureOtherKind}},
-        {"setCaricature group", [&] { controls_.setCaricature(5, QAN_SHAPE, QAN_CARICATURE, 2.0f, face); return 0.0f; }, {ids::controlsSetCaricatureGroup}},
-        {"setCaricature channel", [&] { controls_.setCaricature(0, 2, QAN_CARICATURE, 2.0f, face); return 0.0f; }, {ids::controlsSetCaricatureChannel}},
-        {"setCaricature kind", [&] { controls_.setCaricature(0, QAN_SHAPE, 2, 2.0f, face); return 0.0f; }, {ids::controlsSetCaricatureKind}},
-        {"raceMorphValue source", [&] { return controls_.raceMorphValue(5, 0, face); }, {ids::controlsRaceValueSource}},
-        {"raceMorphValue target", [&] { return controls_.raceMorphValue(0, -1, face); }, {ids::controlsRaceValueTarget}},
-        {"raceMorphValue same", [&] { return controls_.raceMorphValue(2, 2, face); }, {ids::controlsRaceValueSame}},
-        {"setRaceMorph source", [&] { controls_.setRaceMorph(-1, 0, 1.0f, face); return 0.0f; }, {ids::controlsSetRaceSource}},
-        {"setRaceMorph target", [&] { controls_.setRaceMorph(0, 5, 1.0f, face); return 0.0f; }, {ids::controlsSetRaceTarget}},
-        {"setRaceMorph same", [&] { controls_.setRaceMorph(3, 3, 1.0f, face); return 0.0f; }, {ids::controlsSetRaceSame}},
-        {"randomFace sex type", [&] { controls_.randomFace(0, 3, face); return 0.0f; }, {ids::controlsRandomFaceArgs}},
-        {"randomGendered", [&] { controls_.randomGendered(2, face); return 0.0f; }, {ids::controlsRandomGenderedArgs}},
+    const auto expectZero = [](float value) { EXPECT_EQ(value, 0.0f); };
+    const InternalCheckCase cases[] = {
+        {"linearValue group", [&] { expectZero(controls_.linearValue(5, QAN_AGE, QAN_SHAPE, face)); }, {ids::controlsLinearValueGroup}},
+        {"linearValue control", [&] { expectZero(controls_.linearValue(0, 2, QAN_SHAPE, face)); }, {ids::controlsLinearValueControl}},
+        {"linearValue channel", [&] { expectZero(controls_.linearValue(0, QAN_AGE, 2, face)); }, {ids::controlsLinearValueChannel}},
+        {"setAgeGender", [&] { controls_.setAgeGender(0, 2, {40.0f, 1.0f}, face); }, {ids::controlsSetAgeGenderArgs}},
+        {"caricature group", [&] { expectZero(controls_.caricature(-1, QAN_SHAPE, QAN_CARICATURE, face)); }, {ids::controlsCaricatureGroup}},
+        {"caricature channel", [&] { expectZero(controls_.caricature(0, 2, QAN_CARICATURE, face)); }, {ids::controlsCaricatureChannel}},
+        {"caricature kind 2", [&] { expectZero(controls_.caricature(0, QAN_SHAPE, 2, face)); }, {ids::controlsCaricatureKind, ids::controlsCaricatureOtherKind}},
+        {"caricature kind -1", [&] { expectZero(controls_.caricature(0, QAN_SHAPE, -1, face)); }, {ids::controlsCaricatureOtherKind}},
+        {"setCaricature group", [&] { controls_.setCaricature(5, QAN_SHAPE, QAN_CARICATURE, 2.0f, face); }, {ids::controlsSetCaricatureGroup}},
+        {"setCaricature channel", [&] { controls_.setCaricature(0, 2, QAN_CARICATURE, 2.0f, face); }, {ids::controlsSetCaricatureChannel}},
+        {"setCaricature kind", [&] { controls_.setCaricature(0, QAN_SHAPE, 2, 2.0f, face); }, {ids::controlsSetCaricatureKind}},
+        {"raceMorphValue source", [&] { expectZero(controls_.raceMorphValue(5, 0, face)); }, {ids::controlsRaceValueSource}},
+        {"raceMorphValue target", [&] { expectZero(controls_.raceMorphValue(0, -1, face)); }, {ids::controlsRaceValueTarget}},
+        {"raceMorphValue same", [&] { expectZero(controls_.raceMorphValue(2, 2, face)); }, {ids::controlsRaceValueSame}},
+        {"setRaceMorph source", [&] { controls_.setRaceMorph(-1, 0, 1.0f, face); }, {ids::controlsSetRaceSource}},
+        {"setRaceMorph target", [&] { controls_.setRaceMorph(0, 5, 1.0f, face); }, {ids::controlsSetRaceTarget}},
+        {"setRaceMorph same", [&] { controls_.setRaceMorph(3, 3, 1.0f, face); }, {ids::controlsSetRaceSame}},
+        {"randomFace sex type", [&] { controls_.randomFace(0, 3, face); }, {ids::controlsRandomFaceArgs}},
+        {"randomGendered", [&] { controls_.randomGendered(2, face); }, {ids::controlsRandomGenderedArgs}},
     };
     for (const auto& c : cases) {
-        InternalErrorRecorder recorder;
-        EXPECT_EQ(c.run(), 0.0f) << c.call;
-        EXPECT_TRUE(recorder.sawExactly(c.reported)) << c.call;
+        EXPECT_TRUE(reportsExactly(c)) << c.call;
         EXPECT_EQ(face, before) << c.call;
     }
 }

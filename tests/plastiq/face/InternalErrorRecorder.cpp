@@ -52,3 +52,10 @@ bool InternalErrorRecorder::sawExactly(const std::vector<InternalErrorId>& ids) 
             return false;
     return true;
 }
+
+bool reportsExactly(const InternalCheckCase& check)
+{
+    InternalErrorRecorder recorder;
+    check.run();
+    return recorder.sawExactly(check.reported);
+}

@@ -5,6 +5,7 @@
 
 #include "common/InternalErrorIds.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -23,3 +24,13 @@ public:
 private:
     std::vector<std::string> reports_;
 };
+
+// A call and the internal errors it must report: a row of a table of argument checks.
+struct InternalCheckCase {
+    const char* call;
+    std::function<void()> run;
+    std::vector<InternalErrorId> reported;
+};
+
+// Runs the call under a recorder of its own; true when exactly its errors were reported.
+bool reportsExactly(const InternalCheckCase& check);

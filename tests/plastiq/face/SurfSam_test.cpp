@@ -12,7 +12,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <functional>
 #include <direct.h>
 
 using namespace modelfiles;
@@ -284,11 +283,7 @@ TEST_F(SurfSamTest, ChecksReportTheirLinesAndLeaveThePartAlone)
     ASSERT_TRUE(writeEgtFile("nomorphs.egt", EgtContent{}));
 
     namespace ids = internal_error_ids;
-    const struct {
-        const char* call;
-        std::function<void()> run;
-        std::vector<InternalErrorId> reported;
-    } cases[] = {
+    const InternalCheckCase cases[] = {
         {"morphCount kind 2", [&] { EXPECT_EQ(head_.morphCount(2, 0), 0); }, {ids::surfSamMorphCountKind, ids::surfSamMorphCountOtherKind}},
         {"morphCount kind -1", [&] { EXPECT_EQ(head_.morphCount(-1, 0), 0); }, {ids::surfSamMorphCountOtherKind}},
         {"morphCount symmetry 2", [&] { EXPECT_EQ(head_.morphCount(0, 2), 0); }, {ids::surfSamMorphCountSymmetry}},
@@ -304,9 +299,7 @@ TEST_F(SurfSamTest, ChecksReportTheirLinesAndLeaveThePartAlone)
     const std::vector<QanRenderVertex> vertices = head_.renderVertices();
     const QimRgba8 texel = head_.texture().pixel(1, 1);
     for (const auto& c : cases) {
-        InternalErrorRecorder recorder;
-        c.run();
-        EXPECT_TRUE(recorder.sawExactly(c.reported)) << c.call;
+        EXPECT_TRUE(reportsExactly(c)) << c.call;
         EXPECT_EQ(head_.renderVertices()[3].position, vertices[3].position) << c.call;
         EXPECT_FALSE(head_.textureDirty()) << c.call;
         EXPECT_EQ(head_.texture().pixel(1, 1), texel) << c.call;

@@ -10,7 +10,6 @@
 #include <gtest/gtest.h>
 
 #include <direct.h>
-#include <functional>
 
 using namespace modelfiles;
 
@@ -178,20 +177,13 @@ TEST_F(SurfaceTest, StateChecksReportTheirLines)
     QanSurfMixC coordinates, empty, sphere;
     sphere.makeSphere(1.0f, 0);
     QanVec3f min{}, max{};
-    const struct {
-        const char* call;
-        std::function<void()> run;
-        InternalErrorId reported;
-    } cases[] = {
-        {"per-vertex coordinate count", [&] { EXPECT_TRUE(coordinates.loadMesh("coordcount.tri")); }, ids::surfaceTexCoordCount},
-        {"bounding box of nothing", [&] { EXPECT_FALSE(empty.boundingBox(min, max)); }, ids::surfaceBoundingBoxEmpty},
-        {"morph targets without positions", [&] { sphere.applyMorphTargets(); }, ids::surfaceRenderPositionCounts},
+    const InternalCheckCase cases[] = {
+        {"per-vertex coordinate count", [&] { EXPECT_TRUE(coordinates.loadMesh("coordcount.tri")); }, {ids::surfaceTexCoordCount}},
+        {"bounding box of nothing", [&] { EXPECT_FALSE(empty.boundingBox(min, max)); }, {ids::surfaceBoundingBoxEmpty}},
+        {"morph targets without positions", [&] { sphere.applyMorphTargets(); }, {ids::surfaceRenderPositionCounts}},
     };
-    for (const auto& c : cases) {
-        InternalErrorRecorder recorder;
-        c.run();
-        EXPECT_TRUE(recorder.sawExactly({c.reported})) << c.call;
-    }
+    for (const auto& c : cases)
+        EXPECT_TRUE(reportsExactly(c)) << c.call;
     EXPECT_TRUE(coordinates.texCoords().empty());
     EXPECT_EQ(sphere.renderVertices()[0].position, (QanVec3f{0.57735026f, 0.57735026f, 0.57735026f}));
 }
