@@ -49,8 +49,6 @@ public:
     bool getFresnelHigh(double& value) const;
     bool hasAlphaRender() const;
 
-    const QutKeywordMap& entries() const { return entries_; }
-
 private:
     QutKeywordMap entries_;
 };

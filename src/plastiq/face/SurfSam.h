@@ -78,7 +78,6 @@ public:
     void assembleTexture();
 
     bool textureDirty() const { return textureDirty_; }
-    const QimRgbaImage& detailAdjusted() const { return detailAdjusted_; }
 
 private:
     void applyShapeCoeffs(const QanCoeffSet& coeffs);
