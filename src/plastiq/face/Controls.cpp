@@ -79,6 +79,9 @@ void QanControlsC::setAgeGender(int group, int channel, const QanFloat2& ageGend
     const QanFloat2 delta = {wanted[0] - linearValue(group, QAN_AGE, channel, coeffs),
                              wanted[1] - linearValue(group, QAN_GENDER, channel, coeffs)};
     const QanFloat2 x = qanMul2x2(bases_[group][channel].inverseGram, delta);
+    // Degenerate age and gender directions (reported when the file was read) give no solution.
+    if (!std::isfinite(x[0]) || !std::isfinite(x[1]))
+        return;
     QanBlock& block = coeffs.block(channel, QAN_SYMMETRIC);
     qanAddScaled(block, x[0], asColumn(linear_[group][QAN_AGE][channel].direction));
     qanAddScaled(block, x[1], asColumn(linear_[group][QAN_GENDER][channel].direction));
@@ -153,6 +156,10 @@ void QanControlsC::setRaceMorph(int source, int target, float value, QanCoeffSet
         return;
     const RaceMorph& m = race_[source][target];
     const float step = (value - raceMorphValue(source, target, coeffs)) * m.inverseSquaredNorm;
+    // A race morph without direction cannot move the face; its infinite inverse norm would
+    // turn the coefficients into NaN.
+    if (!std::isfinite(step))
+        return;
     qanAddScaled(coeffs.block(QAN_SHAPE, QAN_SYMMETRIC), step, asColumn(m.shape));
     qanAddScaled(coeffs.block(QAN_TEXTURE, QAN_SYMMETRIC), step, asColumn(m.texture));
 }

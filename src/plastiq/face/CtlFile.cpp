@@ -169,14 +169,16 @@ void QanControlsC::deriveAgeGenderBases()
             const QanBlock& a = linear_[group][QAN_AGE][channel].direction;
             const QanBlock& b = linear_[group][QAN_GENDER][channel].direction;
             AgeGenderBasis& basis = bases_[group][channel];
+            // A direction too short to normalise adds no axis: a zero vector, not one of NaNs.
             const float lengthA = std::sqrt(qanSumOfSquares(a));
-            internalCheck(lengthA > 0.001f, ids::controlsAgeDirectionZero);
-            basis.e1 = a.mulScalar(1.0f / lengthA);
+            basis.e1 = internalCheck(lengthA > 0.001f, ids::controlsAgeDirectionZero) ? a.mulScalar(1.0f / lengthA)
+                                                                                        : a.mulScalar(0.0f);
             QanBlock r = b;
             qanAddScaled(r, -qanDot(b, basis.e1), basis.e1);
             const float lengthR = std::sqrt(qanSumOfSquares(r));
-            internalCheck(lengthR > 0.001f, ids::controlsGenderDirectionParallel);
-            basis.e2 = r.mulScalar(1.0f / lengthR);
+            basis.e2 = internalCheck(lengthR > 0.001f, ids::controlsGenderDirectionParallel)
+                ? r.mulScalar(1.0f / lengthR)
+                : r.mulScalar(0.0f);
             const float ab = qanDot(a, b);
             basis.inverseGram = qanInvert2x2({qanSumOfSquares(a), ab, ab, qanSumOfSquares(b)});
         }

@@ -218,6 +218,38 @@ TEST_F(ControlsTest, ArgumentsOutOfRangeAreReportedAndChangeNothing)
     }
 }
 
+TEST(ControlsDegenerate, DirectionsAreReportedOnLoadAndMoveNothing)
+{
+    testmodel::Sizes sizes;
+    modelfiles::CtlContent content = testmodel::controlContent(sizes);
+    auto& zeroAge = content.linear[1][QAN_AGE][QAN_SHAPE].direction;
+    zeroAge.assign(zeroAge.size(), 0.0f);
+    auto& parallel = content.linear[2][QAN_GENDER][QAN_TEXTURE].direction;
+    parallel = content.linear[2][QAN_AGE][QAN_TEXTURE].direction;
+    for (float& value : parallel)
+        value *= 2.0f;
+    content.race[0][1].shape.assign(content.race[0][1].shape.size(), 0.0f);
+    content.race[0][1].texture.assign(content.race[0][1].texture.size(), 0.0f);
+    ASSERT_TRUE(modelfiles::writeCtlFile("degenerate.ctl", content));
+
+    LoadedControls loaded;
+    QanNamedControlLists lists;
+    int32_t geometryId = 0, textureId = 0;
+    InternalErrorRecorder recorder;
+    ASSERT_TRUE(qanReadCtlFile("degenerate.ctl", geometryId, textureId, loaded.sizes, lists, loaded.controls));
+    EXPECT_TRUE(recorder.sawExactly({internal_error_ids::controlsAgeDirectionZero,
+                                     internal_error_ids::controlsGenderDirectionParallel}));
+
+    QanCoeffSet face = someFace(loaded.sizes);
+    const QanCoeffSet before = face;
+    loaded.controls.setAgeGender(1, QAN_SHAPE, {40.0f, 1.0f}, face);
+    loaded.controls.setAgeGender(2, QAN_TEXTURE, {40.0f, 1.0f}, face);
+    loaded.controls.setRaceMorph(0, 1, 2.0f, face);
+    EXPECT_EQ(face, before);
+    EXPECT_TRUE(std::isfinite(loaded.controls.caricature(1, QAN_SHAPE, QAN_CARICATURE, face)));
+    EXPECT_TRUE(std::isfinite(loaded.controls.caricature(2, QAN_TEXTURE, QAN_CARICATURE, face)));
+}
+
 TEST(ControlsUnloaded, ValuesAreZeroAndOperationsDoNothing)
 {
     QanControlsC controls;
