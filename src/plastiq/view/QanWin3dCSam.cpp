@@ -157,6 +157,7 @@ bool QanWin3dCSamC::initGl() {
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
         glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
     }
+    forgetPartTextureNames();
     model->setTextureOption(static_cast<int32_t>(lightingTexture));
     indicatorSphere.forgetTextureNames();
     indicatorSphere.initGl(0);
@@ -169,6 +170,16 @@ bool QanWin3dCSamC::initGl() {
         uploadUnderlayTexture();
     }
     return true;
+}
+
+void QanWin3dCSamC::forgetPartTextureNames() {
+    // The names a part got in an earlier window's context mean nothing in this one, and this
+    // context may hand the same numbers to other textures (the indicator's map, the photograph).
+    std::vector<std::string> names;
+    model->listPartNames(names);
+    for (const std::string& name : names)
+        if (auto* drawn = dynamic_cast<QanSurfRenderC*>(model->part(name)))
+            drawn->forgetTextureNames();
 }
 
 void QanWin3dCSamC::setTextureOn(bool on) {

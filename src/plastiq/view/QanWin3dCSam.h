@@ -111,6 +111,7 @@ public:
 
 protected:
     bool initGl();
+    void forgetPartTextureNames();
     void setProjection();
     void drawUnderlay(bool blended);
     void drawLightIndicator();

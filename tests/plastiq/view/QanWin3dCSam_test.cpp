@@ -235,6 +235,28 @@ TEST_F(QanWin3dCSamTest, APhotographIsShownAgainInTheNextWindow) {
     EXPECT_EQ(viewer->frame().pixel(80, 3), (QimRgba8{0, 200, 0, 255}));
 }
 
+TEST_F(QanWin3dCSamTest, TheNextWindowGivesEveryTextureANameOfItsOwn) {
+    // The indicator's small white highlight comes from its own specular map; a name shared with
+    // the part's (black) map in the next window's context would leave the sphere without it.
+    const auto brightestIndicatorPixel = [] {
+        viewer->render(true);
+        QimRgbaImage frame;
+        viewer->readFrameBuffer(frame, true, 1, 1);
+        int brightest = 0;
+        for (int y = 85; y < 120; ++y)
+            for (int x = 0; x < 60; ++x) {
+                const QimRgba8 p = frame.pixel(x, y);
+                brightest = std::max(brightest, static_cast<int>(std::min({p.r, p.g, p.b})));
+            }
+        return brightest;
+    };
+    const int before = brightestIndicatorPixel();
+    EXPECT_GT(before, 195);
+    viewer->close();
+    ASSERT_TRUE(viewer->create(model, nullptr, nullptr, 0, 0, 160, 120));
+    EXPECT_EQ(brightestIndicatorPixel(), before);
+}
+
 TEST_F(QanWin3dCSamTest, CameraLimitsAndDrags) {
     viewer->setFovAngle(120.0f);
     EXPECT_EQ(viewer->fieldOfView(), 90.0f);
