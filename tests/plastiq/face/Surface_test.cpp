@@ -52,6 +52,38 @@ TEST_F(SurfaceTest, MeshWithPerVertexCoordinatesAndMorphs)
         EXPECT_EQ(v.normal, (QanVec3f{0.0f, 0.0f, 1.0f}));
 }
 
+TEST_F(SurfaceTest, PerFacetCoordinatesAndLabelledPointsComeFromTheFile)
+{
+    TriContent tri;
+    tri.vertices = {{0, 0, 0}, {1, 0, 0}, {1, 1, 0}, {0, 1, 0}};
+    tri.quads = {{0, 1, 2, 3}};
+    tri.hasTextureCoordinates = true;
+    tri.textureCoordinates = {{0, 0}, {0.5f, 0}, {0.5f, 0.5f}, {0, 0.5f}, {9, 9}};
+    tri.quadTextureIndices = {{0, 1, 2, 3}};
+    tri.surfacePoints = {{1, {0.25f, 0.25f, 0.5f}, u"Tip"}};
+    ASSERT_TRUE(writeTriFile("perfacet.tri", tri));
+    QanSurfMixC s;
+    ASSERT_TRUE(s.loadMesh("perfacet.tri"));
+    EXPECT_EQ(log_, "perfacet.tri -  Verts: 4 (4 model, 0 stat morphs) Tris: 0 Quads: 1 TexCoords: 5 (per facet)\n");
+    EXPECT_EQ(s.texCoords().size(), 5u);
+    EXPECT_EQ(s.texQuads(), (std::vector<QanQuad>{{0, 1, 2, 3}}));
+    // The second half of the quad is (q2, q3, q0).
+    EXPECT_EQ(s.facetTexCoords(1), (std::array<QanUv, 3>{QanUv{0.5f, 0.5f}, QanUv{0, 0.5f}, QanUv{0, 0}}));
+    ASSERT_EQ(s.surfacePoints().size(), 1u);
+    EXPECT_EQ(s.surfacePoints()[0].label, "Tip");
+    EXPECT_EQ(s.surfacePoints()[0].facet, 1);
+    EXPECT_EQ(s.surfacePoints()[0].w2, 0.5f);
+
+    s.addSurfacePoint({0, 1, 0, 0, "Fiducial"});
+    s.popSurfacePoint();
+    EXPECT_EQ(s.surfacePoints().size(), 1u);
+    s.markVertex(2);
+    s.markVertex(2);
+    s.markVertex(3);
+    s.popMarkedVertex();
+    EXPECT_EQ(s.markedVertices(), std::vector<int32_t>{2});
+}
+
 TEST_F(SurfaceTest, MorphTargetsAddUpAndUndoExactly)
 {
     QanSurfMixC head;
