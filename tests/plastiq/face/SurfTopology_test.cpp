@@ -80,11 +80,12 @@ TEST_F(Topology, SeamsOfOpenAndClosedMeshes)
 
 TEST_F(Topology, PickingTakesTheNearestFacetAndTheLowerNumberOnTies)
 {
-    // Two triangles sharing the diagonal at one depth, and a third one in front of the right half.
+    // Two triangles sharing the diagonal at one depth, and a third one, facing away, in front
+    // of the right half.
     TriContent tri;
     tri.vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0},
                     {0.0f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.0f, -0.5f}};
-    tri.triangles = {{0, 1, 2}, {2, 3, 0}, {4, 5, 6}};
+    tri.triangles = {{0, 1, 2}, {2, 3, 0}, {4, 6, 5}};
     load(tri);
     const QanPickView view = identityView();
     QanSurfacePick pick;
