@@ -123,6 +123,8 @@ protected:
     QanSurfMixC* singlePart() const;
     // The winding flag of the model's parts (false without parts).
     bool modelWinding() const;
+    // The current camera as the parts' picking sees it; the display window picks with it too.
+    QanPickView pickView();
     void pickAt(int x, int y);
     void pickVertexAt(QanSurfMixC& part, int x, int y, const QanPickView& view);
     void pickSurfacePointAt(QanSurfMixC& part, int x, int y, const QanPickView& view);

@@ -14,15 +14,6 @@ namespace {
 
 QutVec3f printable(const QanVec3f& v) { return {v[0], v[1], v[2]}; }
 
-QanPickView currentPickView(int width, int height) {
-    QanPickView view;
-    view.viewportWidth = width;
-    view.viewportHeight = height;
-    glGetFloatv(GL_PROJECTION_MATRIX, view.projection);
-    glGetFloatv(GL_MODELVIEW_MATRIX, view.modelView);
-    return view;
-}
-
 } // namespace
 
 void QanWin3dCSamC::onMouseMove(HWND, int x, int y, WPARAM keys) {
@@ -90,12 +81,21 @@ void QanWin3dCSamC::onLButtonDown(HWND window, bool doubleClick, int x, int y, W
     pickAt(x, y);
 }
 
+QanPickView QanWin3dCSamC::pickView() {
+    setProjection();
+    QanPickView view;
+    view.viewportWidth = viewportWidth();
+    view.viewportHeight = viewportHeight();
+    glGetFloatv(GL_PROJECTION_MATRIX, view.projection);
+    glGetFloatv(GL_MODELVIEW_MATRIX, view.modelView);
+    return view;
+}
+
 void QanWin3dCSamC::pickAt(int x, int y) {
     QanSurfMixC* part = singlePart();
     if (part == nullptr)
         return;
-    setProjection();
-    const QanPickView view = currentPickView(viewportWidth(), viewportHeight());
+    const QanPickView view = pickView();
     // The two kinds are independent: a caller that turns both on gets both.
     if (vertexPicking)
         pickVertexAt(*part, x, y, view);
