@@ -347,6 +347,34 @@ TEST_F(CompSamTest, SavedFacesApplyWholeOrNotAtAll)
     EXPECT_EQ(model.coeffs().block(QAN_SHAPE, QAN_ASYMMETRIC), qanZeroColumn(uint32_t(sizes_.ga)));
 }
 
+TEST_F(CompSamTest, FacesOfTheOlderTextureBasisLoadConverted)
+{
+    modelfiles::CtlContent content = testmodel::controlContent({6, 3, 50, 0});
+    content.textureBasisId = 81;
+    ASSERT_TRUE(modelfiles::writeCtlFile("newbasis.ctl", content));
+    QanCompSamC model;
+    ASSERT_TRUE(model.loadControls("newbasis.ctl"));
+
+    QanSavedFace legacy;
+    legacy.geometryBasisId = model.geometryBasisId();
+    legacy.textureBasisId = 2001060902;
+    legacy.coeffs = model.coeffs();
+    legacy.coeffs.block(QAN_TEXTURE, QAN_SYMMETRIC) = qanZeroColumn(40);
+    legacy.coeffs.block(QAN_TEXTURE, QAN_SYMMETRIC)(39, 0) = 1.5f;
+    legacy.coeffs.block(QAN_TEXTURE, QAN_ASYMMETRIC) = qanZeroColumn(8);
+    QanSavedFace other = legacy;
+    other.textureBasisId = 2001060903;
+    const QanCoeffSet before = model.coeffs();
+    EXPECT_FALSE(model.applySavedFace(other));
+    EXPECT_EQ(model.coeffs(), before);
+
+    ASSERT_TRUE(model.applySavedFace(legacy));
+    EXPECT_EQ(model.textureBasisId(), 81);
+    ASSERT_EQ(model.coeffs().block(QAN_TEXTURE, QAN_SYMMETRIC).rows(), 50u);
+    EXPECT_EQ(model.coeffs().block(QAN_TEXTURE, QAN_SYMMETRIC)(39, 0), 1.5f);
+    EXPECT_EQ(model.coeffs().block(QAN_TEXTURE, QAN_ASYMMETRIC).rows(), 0u);
+}
+
 TEST_F(CompSamTest, FittedDetailComesAndGoes)
 {
     QimRgbaImage smooth(256, 256, 70.0);
