@@ -18,13 +18,8 @@ void encodeMorph(LeBytes& out, const EgmMorphRecord& morph)
 
 EgmMorphRecord quantizeEgmMorph(const std::vector<std::array<float, 3>>& displacements)
 {
-    float largest = 0.0f;
-    for (const auto& d : displacements)
-        for (float component : d)
-            largest = std::max(largest, std::abs(component));
-
     EgmMorphRecord morph;
-    morph.scale = quantizationScale(largest, 32767);
+    morph.scale = quantizationScale(largestMagnitude(displacements), 32767);
     morph.deltas.reserve(displacements.size());
     for (const auto& d : displacements)
         morph.deltas.push_back({quantizeToInt16(d[0], morph.scale), quantizeToInt16(d[1], morph.scale),

@@ -18,13 +18,8 @@ void encodeMorph(LeBytes& out, const EgtMorphRecord& morph)
 
 EgtMorphRecord quantizeEgtMorph(const std::array<std::vector<float>, 3>& planes)
 {
-    float largest = 0.0f;
-    for (const auto& plane : planes)
-        for (float value : plane)
-            largest = std::max(largest, std::abs(value));
-
     EgtMorphRecord morph;
-    morph.scale = quantizationScale(largest, 127);
+    morph.scale = quantizationScale(largestMagnitude(planes), 127);
     for (size_t k = 0; k < planes.size(); ++k) {
         morph.planes[k].reserve(planes[k].size());
         for (float value : planes[k])

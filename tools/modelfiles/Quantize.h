@@ -6,6 +6,17 @@
 
 namespace modelfiles {
 
+// The largest absolute value among rows of values (a morph's displacements or planes).
+template <typename Rows>
+float largestMagnitude(const Rows& rows)
+{
+    float largest = 0.0f;
+    for (const auto& row : rows)
+        for (float value : row)
+            largest = std::max(largest, std::abs(value));
+    return largest;
+}
+
 // The scale that maps `largest` (>= 0) onto `limit`; 1 for an all-zero morph so it stays readable.
 inline float quantizationScale(float largest, int limit)
 {
