@@ -81,6 +81,11 @@ std::int32_t cancelAtFirstPoll()
     return 1;
 }
 
+std::int32_t throwingCancel()
+{
+    throw MvException("Poll failed");
+}
+
 const std::string context = "A computation within an MvDepGraph has generated an exception updating node : ";
 
 std::string updateFailure(MvDepGraph& graph, std::uint32_t target)
@@ -247,6 +252,12 @@ TEST_P(GraphPools, CancelAtTheFirstPollStopsAfterTheRunningLink)
     EXPECT_EQ(2, cancelPolls.load());
     EXPECT_FALSE(graph.isDirty(y));
     EXPECT_TRUE(graph.isDirty(target));
+
+    // A callback that throws ends the update with its exception instead of leaving it
+    // waiting; the link that ran before the poll keeps its result.
+    graph.setCancelFunc(&throwingCancel);
+    EXPECT_EQ("Poll failed", updateFailure(graph, target));
+    EXPECT_FALSE(graph.isDirty(target));
 }
 
 TEST_P(GraphPools, UpdateThroughACycleReturnsWithTheTargetDirty)
