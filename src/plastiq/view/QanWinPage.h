@@ -23,10 +23,16 @@ public:
         params.dwExStyle = WS_EX_CONTROLPARENT;
     }
 
+    // The size unit of the page's layout in pixels, handed out by the tab host before creation.
+    void setLayoutUnit(int unit) { layoutUnit = unit; }
+    int layoutUnitPixels() const { return layoutUnit; }
+
 protected:
     bool registerAndCreatePage(HINSTANCE instance, HWND parent, int x, int y, int width, int height) {
         return this->registerClass(instance) && Base::create(instance, parent, x, y, width, height);
     }
+
+    int layoutUnit = 16;
 };
 
 // A page that works on the 3D view: it cannot be created without one.

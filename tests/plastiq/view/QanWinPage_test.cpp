@@ -81,13 +81,18 @@ TEST(QanWinPage, ViewPagesNeedTheViewAndAreChildrenThatSurviveRecreation) {
     // The tab-control base still builds its own child inside the page.
     EXPECT_EQ(GetParent(tabbed.tabWindow()), tabbed.handle());
 
-    // Closed when another tab is selected, created again when its tab comes back.
+    // Closed when another tab is selected, created again when its tab comes back; what the
+    // object was told (its view, its layout unit) stays.
+    plain.setLayoutUnit(12);
     plain.close();
     pumpMessages();
     EXPECT_EQ(plain.handle(), nullptr);
     ASSERT_TRUE(plain.create(&view, testInstance(), parent.handle(), 0, 0, 150, 120));
     expectChildPage(plain.handle(), parent.handle(), RECT{0, 0, 150, 120});
     EXPECT_EQ(plain.registerCount, 2);
+    EXPECT_EQ(plain.attachedView(), &view);
+    EXPECT_EQ(plain.layoutUnitPixels(), 12);
+    EXPECT_EQ(tabbed.layoutUnitPixels(), 16);
 }
 
 TEST(QanWinPage, ExtraArgumentsAreStoredBeforeRegistrationAndCreation) {
