@@ -35,7 +35,9 @@ protected:
     int layoutUnit = 16;
 };
 
-// A page that works on the 3D view: it cannot be created without one.
+// A page that works on the 3D view: it cannot be created without one. The tab host, the
+// light-source panel and the slider lists create themselves the same way and override
+// getCreateParams with a style of their own.
 template <class Base>
 class QanWinViewPageT : public QanWinPageT<Base> {
 public:
