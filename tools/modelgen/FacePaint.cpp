@@ -59,9 +59,7 @@ double brows(const Vec3& p)
     const double halfWidth = 0.36 - 0.2 * std::clamp(f, 0.0, 1.0);
     const double across = 1.0 - smoothstep(halfWidth * 0.6, halfWidth * 1.25, std::abs(p.y - centre));
     const double along = smoothstep(-0.05, 0.08, f) * (1.0 - smoothstep(0.9, 1.05, f));
-    // Fine hairs slanting outwards and up.
-    const double hairs = 0.82 + 0.18 * std::sin(38.0 * (x - 0.6 * (p.y - centre)));
-    return across * along * hairs;
+    return across * along;
 }
 
 double lips(const Vec3& p)
