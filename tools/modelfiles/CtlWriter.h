@@ -53,7 +53,7 @@ struct CtlContent {
     std::array<std::array<std::array<CtlLinearControl, 2>, 2>, kCtlGroupCount> linear;
     std::array<std::array<CtlRaceMorph, kCtlGroupCount>, kCtlGroupCount> race;  // [source][target], diagonal unused
     std::array<CtlGroupStats, kCtlGroupCount> groups;
-    std::vector<CtlGenderDistribution> genders;  // none, or two (female, male)
+    std::vector<CtlGenderDistribution> genders;  // none, or two (male, female)
 };
 
 Bytes encodeCtl(const CtlContent& content);

@@ -50,7 +50,7 @@ public:
     void addNoise(float amount, const QanCoeffSet& in, QanCoeffSet& out) const;
     void blendBlock(int channel, int symmetry, float w, const QanCoeffSet& a, const QanCoeffSet& b,
                     QanCoeffSet& out) const;
-    // sexType 0 female, 1 male, 2 either.
+    // sexType 0 male, 1 female (gender runs from -4, very male, to 4, very female), 2 either.
     void randomFace(int group, int sexType, QanCoeffSet& out) const;
     void randomGendered(int distribution, QanCoeffSet& out) const;
 
