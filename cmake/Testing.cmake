@@ -4,7 +4,8 @@
 #   add_wine_test(NAME name SOURCES ... [LIBS ...] [GUI] [NO_MAIN])
 #
 # Each test runs in a working folder of its own under the build tree, so the files it
-# writes never meet another test's. GUI marks tests that need the display.
+# writes never meet another test's. GUI marks tests that need the display; they run one
+# at a time.
 function(add_wine_test)
     cmake_parse_arguments(T "GUI;NO_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
@@ -18,7 +19,9 @@ function(add_wine_test)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY "${work}")
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600)
     if(T_GUI)
-        set_property(TEST ${T_NAME} APPEND PROPERTY LABELS gui)
+        # One display serves the run: windows of two programs at once would take each
+        # other's focus and keyboard input.
+        set_tests_properties(${T_NAME} PROPERTIES LABELS gui RESOURCE_LOCK display)
     endif()
 endfunction()
 

@@ -32,12 +32,20 @@ void* rgbaDib(int width, int height, QimRgba8 topLeft, QimRgba8 rest)
     return image.toDib(nullptr, nullptr);
 }
 
-COLORREF pixelOf(HWND window, int x, int y)
+// The pixel at (x, y) once it shows `expected`, or what it shows after 5 s. The viewer paints
+// on its own thread and signals nothing once it has; under load Wine may not have the first
+// paint on the window's surface yet, so this asks for a repaint and looks again.
+COLORREF settledPixel(HWND window, int x, int y, COLORREF expected)
 {
-    UpdateWindow(window);
-    HDC dc = GetDC(window);
-    const COLORREF c = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
+    COLORREF c = CLR_INVALID;
+    for (int attempt = 0; attempt < 500 && c != expected; ++attempt) {
+        if (attempt > 0)
+            Sleep(10);
+        RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
+        HDC dc = GetDC(window);
+        c = GetPixel(dc, x, y);
+        ReleaseDC(window, dc);
+    }
     return c;
 }
 
@@ -52,8 +60,8 @@ TEST(QimViewer, ShowsTheImageInAWindowOfItsSizeUntilClosed)
     GetClientRect(window, &client);
     EXPECT_EQ(client.right, 40);
     EXPECT_EQ(client.bottom, 30);
-    EXPECT_EQ(pixelOf(window, 0, 0), RGB(255, 0, 0)) << "the top row of the image is painted at the top";
-    EXPECT_EQ(pixelOf(window, 39, 29), RGB(0, 0, 255));
+    EXPECT_EQ(settledPixel(window, 0, 0, RGB(255, 0, 0)), RGB(255, 0, 0)) << "the top row of the image is painted at the top";
+    EXPECT_EQ(settledPixel(window, 39, 29, RGB(0, 0, 255)), RGB(0, 0, 255));
 
     SendMessageA(window, WM_CLOSE, 0, 0);
     EXPECT_EQ(qimViewerOpenCount(), before);
@@ -66,8 +74,8 @@ TEST(QimViewer, GreyImagesAreShownThroughTheirPalette)
     qimViewDib(grey.toDib(nullptr, nullptr), "viewer grey", kQimViewFlagShown, 0, 0);
     HWND window = FindWindowA(nullptr, "viewer grey");
     ASSERT_NE(window, nullptr);
-    EXPECT_EQ(pixelOf(window, 0, 0), RGB(10, 10, 10));
-    EXPECT_EQ(pixelOf(window, 7, 3), RGB(200, 200, 200));
+    EXPECT_EQ(settledPixel(window, 0, 0, RGB(10, 10, 10)), RGB(10, 10, 10));
+    EXPECT_EQ(settledPixel(window, 7, 3, RGB(200, 200, 200)), RGB(200, 200, 200));
     SendMessageA(window, WM_CLOSE, 0, 0);
 }
 
