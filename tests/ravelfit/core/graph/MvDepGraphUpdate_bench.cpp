@@ -4,8 +4,8 @@
 #include "ravelfit/core/graph/MvDepGraph.h"
 
 #include "SumPlusOne.h"
+#include "support/MicrosecondsPerCall.h"
 
-#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -13,28 +13,12 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 
-// Microseconds per call: the best of five batches of at least 60 ms each (and 5 calls), so
-// that other processes competing for the processors disturb the figure less.
+// The best of five batches of at least 60 ms and 5 calls each, so that other processes
+// competing for the processors disturb the figure less.
 double microsecondsPerCall(const std::function<void()>& call)
 {
-    call(); // warm-up: workers started and asleep
-    double best = 0.0;
-    for (int batch = 0; batch < 5; ++batch) {
-        const auto start = Clock::now();
-        unsigned calls = 0;
-        std::chrono::duration<double, std::micro> elapsed{};
-        do {
-            call();
-            ++calls;
-            elapsed = Clock::now() - start;
-        } while (calls < 5 || elapsed.count() < 60000.0);
-        const double perCall = elapsed.count() / calls;
-        if (batch == 0 || perCall < best)
-            best = perCall;
-    }
-    return best;
+    return benchsupport::microsecondsPerCall(call, {5, 5, 60000.0});
 }
 
 using graphtest::sumPlusOne;

@@ -7,8 +7,8 @@
 #include "ravelfit/core/image/QimResample.h"
 #include "ravelfit/core/image/QimSample.h"
 #include "ravelfit/core/image/QimSynthKernels.h"
+#include "support/MicrosecondsPerCall.h"
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -16,23 +16,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using PixelF = QimRgbaT<float>;
 using PixelB = QimRgbaT<unsigned char>;
 
-// Repeats `call` until at least 0.2 s have passed (and at least 3 times); microseconds per call.
+// One batch of at least 0.2 s and 3 calls.
 double microsecondsPerCall(const std::function<void()>& call)
 {
-    call();  // warm-up: first-touch page faults and lazily sized outputs
-    const auto start = Clock::now();
-    unsigned calls = 0;
-    std::chrono::duration<double, std::micro> elapsed{};
-    do {
-        call();
-        ++calls;
-        elapsed = Clock::now() - start;
-    } while (calls < 3 || elapsed.count() < 200000.0);
-    return elapsed.count() / calls;
+    return benchsupport::microsecondsPerCall(call, {1, 3, 200000.0});
 }
 
 template <typename P, typename F>
