@@ -200,3 +200,49 @@ TEST_F(PlastiqTest, AScreenOf640PixelsIsRefusedAndOneOf800Accepted) {
         EXPECT_EQ(closeWithoutPrompt(plastiq, window), 0);
     }
 }
+
+TEST_F(PlastiqTest, CommandLinesNameTheModelFilesByContent) {
+    const std::string set = PlastiqProcess::programFolder() + "csamDefault\\";
+    const std::string quoted = "\"" + set;
+    // A folder with a space in its name holds one part.
+    CreateDirectoryA("my faces", nullptr);
+    for (const char* extension : {".tri", ".egm", ".egt", ".bmp"})
+        CopyFileA((set + "skin_hi" + extension).c_str(), (std::string("my faces\\skin_hi") + extension).c_str(), FALSE);
+    char spaced[MAX_PATH] = {};
+    GetFullPathNameA("my faces\\skin_hi.tri", MAX_PATH, spaced, nullptr);
+
+    const struct {
+        std::string arguments;
+        const wchar_t* title;   // the main window opens with this title
+        const wchar_t* caption; // or a box with this caption ...
+        std::wstring text;      // ... and this text (empty: any) ends the program
+    } cases[] = {
+        {quoted + "skin_hi.tri\" " + quoted + "eyeL_hi.egm\" " + quoted + "skin_hi.egm\" " + quoted + "skin_hi.bmp\"",
+         L"Morvane Plastiq 3.5  ( Model: csamDefault )", nullptr, L""},
+        // Of two geometry-morph files the later is used: the eye's does not fit the skin's mesh.
+        {quoted + "skin_hi.tri\" " + quoted + "skin_hi.egm\" " + quoted + "eyeL_hi.egm\"", nullptr, L"Error", L""},
+        {std::string("\"") + spaced + "\"", L"Morvane Plastiq 3.5", nullptr, L""},
+        {quoted + "skin_hi.tri\" qd.ctl", nullptr, L"Error", L"qd.ctl Not a TRI, EGM, BMP or EGT."},
+        {"nothere.tri", nullptr, L"Error", L"nothere.tri Not an QX3D, CTL, TRI."},
+        {quoted + "main.qx3d\" qd.ctl", nullptr, L"Error", L"No TRI file specified"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.arguments);
+        PlastiqProcess plastiq(c.arguments);
+        if (c.title != nullptr) {
+            HWND window = plastiq.waitForMainWindow();
+            ASSERT_NE(window, nullptr);
+            EXPECT_EQ(titleOf(window), c.title);
+            EXPECT_EQ(closeWithoutPrompt(plastiq, window), 0);
+            continue;
+        }
+        const auto box = plastiq.waitForMessageBox();
+        ASSERT_TRUE(box.has_value());
+        EXPECT_EQ(box->caption, c.caption);
+        if (!c.text.empty()) {
+            EXPECT_EQ(box->text, c.text);
+        }
+        PlastiqProcess::press(*box, IDOK);
+        EXPECT_EQ(plastiq.waitForExit(), 1) << "every start-up failure ends with a non-zero code";
+    }
+}
