@@ -8,7 +8,7 @@
 namespace {
 
 // Generous: a start loads the whole model set under Wine.
-constexpr DWORD deadlineMs = 90000;
+constexpr DWORD deadlineMs = 60000;
 constexpr DWORD pollMs = 100;
 
 std::string fullPath(const std::string& path) {
