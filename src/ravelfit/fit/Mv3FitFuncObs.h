@@ -17,8 +17,8 @@
 // observation model T supplies the parameters and the observation:
 //   T::Model                          the model the graph's nodes hold (copied freely)
 //   T::Obs                            what one evaluation observes; also the difference of two
-//   T::paramCount(model)              number N of fitted parameters
-//   T::paramValues(model)             their normalised values, N x 1
+//   T::paramCount(Model&)             number N of fitted parameters
+//   T::paramValues(Model&)            their normalised values, N x 1
 //   T::setParamValues(model, values)
 //   T::evalState                      graph operation: model -> result, observation
 //   T::evalAxis                       graph operation: minus model, plus model
@@ -148,8 +148,9 @@ public:
     }
 
 private:
-    // The state node is an input: bringing it up to date runs nothing.
-    const Model& stateModel() const { return mvRef<Model>(graph_.value(stateNode_)); }
+    // The state node is an input: bringing it up to date runs nothing. Writable because the
+    // model's parameter accessors are; reading parameters changes nothing.
+    Model& stateModel() const { return mvRef<Model>(graph_.value(stateNode_)); }
 
     void build(const Model& model)
     {
@@ -158,7 +159,7 @@ private:
         stateObsNode_ = graph_.addNode(Obs());
         graph_.addLink(&T::evalState, mvIndexList(stateNode_), mvIndexList(resultNode_, stateObsNode_));
 
-        const std::uint32_t n = T::paramCount(model);
+        const std::uint32_t n = T::paramCount(stateModel());
         axisNodes_.resize(n);
         MvIndexList results;
         MvIndexList differences;

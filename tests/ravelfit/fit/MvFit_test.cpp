@@ -78,6 +78,23 @@ std::size_t count(const std::string& text, const std::string& part)
     return n;
 }
 
+// One fit from a fresh basis, with its log.
+struct FitRun {
+    MvFitResult result;
+    std::string log;
+};
+
+FitRun runFit(MvFitFunc& f, const MvFitSettings& settings)
+{
+    MvFitBasis basis(f);
+    FitRun run;
+    CoutCapture console;
+    mvFit(settings, run.result, basis, MvMatrixV<double>());
+    mvout.flush();
+    run.log = console.text();
+    return run;
+}
+
 struct FitCase {
     const char* name;
     AnalyticFitFunc func;
@@ -108,14 +125,11 @@ TEST(MvFit, FindsTheMinimaOfAnalyticFunctions)
     };
     for (FitCase& c : cases) {
         SCOPED_TRACE(c.name);
-        MvFitBasis basis(c.func);
         MvFitSettings settings;
         settings.tolerance = c.tolerance;
-        MvFitResult result;
-        CoutCapture console;
-        mvFit(settings, result, basis, MvMatrixV<double>());
-        mvout.flush();
-        const std::string log = console.text();
+        const FitRun run = runFit(c.func, settings);
+        const MvFitResult& result = run.result;
+        const std::string& log = run.log;
         const MvMatrixV<double> x = c.func.state();
         EXPECT_NEAR(x[0], c.minimum[0], c.slack);
         EXPECT_NEAR(x[1], c.minimum[1], c.slack);
@@ -152,14 +166,11 @@ TEST(MvFit, EndsWithoutALineSearchReportingTheMeasuredMerit)
     for (const EndCase& c : cases) {
         SCOPED_TRACE(c.name);
         AnalyticFitFunc f = quadratic(c.start, matrix2(2, 0, 0, 4), column({0.5, 0.1}), 5.0);
-        MvFitBasis basis(f);
         MvFitSettings settings;
         settings.iterationLimit = c.limit;
-        MvFitResult result;
-        CoutCapture console;
-        mvFit(settings, result, basis, MvMatrixV<double>());
-        mvout.flush();
-        EXPECT_NE(console.text().find(c.log), std::string::npos) << console.text();
+        const FitRun run = runFit(f, settings);
+        const MvFitResult& result = run.result;
+        EXPECT_NE(run.log.find(c.log), std::string::npos) << run.log;
         EXPECT_FALSE(result.converged);
         EXPECT_EQ(result.iterations, 0u);
         EXPECT_EQ(result.merit, f.merit());
