@@ -335,3 +335,17 @@ TEST(MvAxialDerivs, AfterTheSweepLimitDividesByTheStepsThatWereUsed)
         EXPECT_DOUBLE_EQ(H(c, c), (h > 0.01 ? 10.0 : 0.01) / (h * h));
     }
 }
+
+TEST(MvGradientAxisReport, IsTheLaplaceEstimateOfTheLogEvidence)
+{
+    // At the minimum of 0.5 x^T diag(2, 0.5) x + 3 the curvature 0.5 counts as 1.
+    AnalyticFitFunc f = quadratic(column({0, 0}), matrix2(2, 0, 0, 0.5), column({0, 0}), 3.0);
+    MvFitBasis basis(f);
+    CoutCapture console;
+    const double evidence = mvGradientAxisReport(basis, 1e-3);
+    mvout.flush();
+    EXPECT_NEAR(evidence, mvLn2Pi() - 3.0 - std::log(2.0) / 2, 1e-9);
+    EXPECT_NE(console.text().find("+\nLargest gradient axis: \n    : "), std::string::npos)
+        << console.text();
+    EXPECT_NE(console.text().find("\nSmallest gradient axis: "), std::string::npos);
+}
