@@ -1,6 +1,7 @@
 #include "plastiq/view/QanWinSliders.h"
 
 #include "common/InternalError.h"
+#include "plastiq/view/QanTrackbarScroll.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -300,32 +301,11 @@ void QanWinSlidersC::onHScroll(HWND panel, HWND trackbar, int code, int position
         DefWindowProcA(panel, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
         return;
     }
-    const int row = id - firstId;
-    const int minimum = static_cast<int>(SendMessageW(trackbar, TBM_GETRANGEMIN, 0, 0));
-    const int maximum = static_cast<int>(SendMessageW(trackbar, TBM_GETRANGEMAX, 0, 0));
-
-    switch (code) {
-    case TB_LINEUP:
-    case TB_LINEDOWN:
-    case TB_PAGEUP:
-    case TB_PAGEDOWN:
-        position = static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0));
-        break;
-    case TB_THUMBPOSITION:
-    case TB_THUMBTRACK:
-        break;
-    case TB_TOP:
-        position = minimum;
-        SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
-        break;
-    case TB_BOTTOM:
-        position = maximum;
-        SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
-        break;
-    default:
+    const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);
+    if (!moved)
         return;
-    }
-    onTrackbar(panel, position, trackbar, row);
+    const int row = id - firstId;
+    onTrackbar(panel, *moved, trackbar, row);
 }
 
 void QanWinSlidersC::onCommand(HWND panel, int id, HWND control, int code) {
