@@ -223,4 +223,8 @@ inline constexpr InternalErrorId viewerLightingMapGlError{"qx2Animate/QanWin3dCS
 inline constexpr InternalErrorId viewerLightingMapNoTexture{"qx2Animate/QanWin3dCSam", 1671};
 inline constexpr InternalErrorId viewerLightingMapUploadError{"qx2Animate/QanWin3dCSam", 1705};
 
+// plastiq pages: the Generate page's race tabs
+inline constexpr InternalErrorId generateRaceTabUnknown{"MorvaneTabGenerate", 110};
+inline constexpr InternalErrorId generateRaceTabCount{"MorvaneTabGenerate", 245};
+
 } // namespace internal_error_ids

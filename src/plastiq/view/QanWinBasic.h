@@ -73,3 +73,6 @@ BOOL destroyWindowHandle(HWND* handle);
 
 // The private messages the framework sends to the main window.
 constexpr UINT qanMsgPushUndo = WM_USER + 1;
+// The face changed by a step that the undo ring does not keep (a page's Set All To Zero or
+// Mirror): the main window still counts it as an unsaved change.
+constexpr UINT qanMsgFaceChangedOutsideUndo = WM_USER + 8;
