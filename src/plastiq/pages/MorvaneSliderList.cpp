@@ -26,7 +26,7 @@ void MorvaneSliderListC::setFonts(int rowHeight, int messageHeight) {
     LOGFONTA row{};
     row.lfHeight = rowHeight;
     row.lfWeight = 400;
-    row.lfCharSet = morvaneUiCharSet();
+    row.lfCharSet = morvanePageCharSet();
     lstrcpyA(row.lfFaceName, "Arial");
     setFont(row);
     if (messageFont != nullptr)

@@ -18,6 +18,11 @@ constexpr int lockCount = 8;
 bool lockFlags[lockCount] = {true, true, false, false, false, false, false, false};
 
 constexpr int raceTabCount = 5;
+constexpr DWORD generateTrackbarStyle = TBS_VERT | TBS_NOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP;
+
+// The thumb takes two thirds of the trackbar's width: the default thumb of a narrow trackbar (the
+// smaller layout) is wider than the trackbar and is not drawn at all.
+int thumbLengthFor(int trackbarWidth) { return 2 * trackbarWidth / 3; }
 
 bool isTrackbarId(int id) { return id >= generateFirstTrackbarId && id < generateFirstTrackbarId + generateTrackbarCount; }
 
@@ -208,8 +213,9 @@ void MorvaneTabGenerateC::measureTrackbar(HWND window, int width, int height) {
     HWND trackbar = trackbarWindow(0);
     HWND temporary = nullptr;
     if (trackbar == nullptr) {
-        temporary = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | TBS_VERT | TBS_NOTICKS, 0, 0, width, height,
+        temporary = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | generateTrackbarStyle, 0, 0, width, height,
                                     window, nullptr, hinstance, nullptr);
+        SendMessageW(temporary, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLengthFor(width)), 0);
         trackbar = temporary;
     }
     RECT thumb{};
@@ -249,7 +255,7 @@ void MorvaneTabGenerateC::layoutColumns(int top, int C, int Q, int K, int M) {
         items.push_back({nullptr, 0, L"static", 0, boxAt(M + i * C, top, C, 2 * u), label(heading), Font::main});
     }
     const int trackbarTop = top + 5 * u / 2;
-    const DWORD trackbarStyle = TBS_VERT | TBS_NOTICKS | WS_TABSTOP;
+    const DWORD trackbarStyle = generateTrackbarStyle;
     for (int index = 0; index < 8; ++index) {
         const int column = index / 2;
         int x = M + column * C + (index % 2 == 0 ? 0 : Q + 1);
@@ -291,7 +297,7 @@ void MorvaneTabGenerateC::layoutRaceColumns(int top, int C, int Q, int K, int M)
     items.push_back({nullptr, 0, L"static", 0, boxAt(M, top, 4 * C, u), label(58), Font::main});
     const int trackbarTop = top + 3 * u / 2;
     for (int k = 0; k < 4; ++k) {
-        items.push_back({nullptr, generateFirstTrackbarId + 8 + k, TRACKBAR_CLASSW, TBS_VERT | TBS_NOTICKS | WS_TABSTOP,
+        items.push_back({nullptr, generateFirstTrackbarId + 8 + k, TRACKBAR_CLASSW, generateTrackbarStyle,
                          boxAt(M + k * C + (Q + 1) / 2, trackbarTop, Q, K), L"", Font::main});
     }
     for (size_t k = 0; k < 4; ++k) {
@@ -379,6 +385,8 @@ bool MorvaneTabGenerateC::createItems(HWND window) {
             const MorvaneGenerateTrackbar& trackbar = morvaneGenerateTrackbar(index);
             SendMessageW(item.handle, TBM_SETRANGE, TRUE, MAKELPARAM(trackbar.scale.minimum, trackbar.scale.maximum));
             SendMessageW(item.handle, TBM_SETPAGESIZE, 0, trackbar.pageSize);
+            SendMessageW(item.handle, TBM_SETTHUMBLENGTH,
+                         static_cast<WPARAM>(thumbLengthFor(item.box.right - item.box.left)), 0);
         } else if (item.id >= firstLockId && item.id < firstLockId + lockCount) {
             SendMessageW(item.handle, BM_SETCHECK, lockFlag(item.id) ? BST_CHECKED : BST_UNCHECKED, 0);
         }

@@ -25,15 +25,15 @@ auto creator(Page& page) {
 MorvaneTabMainWinC::MorvaneTabMainWinC()
     : QanWinViewPageT("MorvaneTabMainWin"),
       pages{{
-          {&generate, unitSetter(generate), creator(generate), morvaneMsgMenuWithEdit, false},
-          {&viewPage, unitSetter(viewPage), creator(viewPage), morvaneMsgMenuWithEdit, false},
-          {&camera, unitSetter(camera), creator(camera), morvaneMsgMenuWithEdit, false},
-          {&shape, unitSetter(shape), creator(shape), morvaneMsgMenuWithEdit, false},
-          {&colour, unitSetter(colour), creator(colour), morvaneMsgMenuWithEdit, false},
-          {&genetic, unitSetter(genetic), creator(genetic), morvaneMsgMenuWithEdit, false},
-          {&tween, unitSetter(tween), creator(tween), morvaneMsgMenuWithEdit, true},
-          {&morph, unitSetter(morph), creator(morph), morvaneMsgMenuWithoutEdit, false},
-          {&likento, unitSetter(likento), creator(likento), morvaneMsgMenuWithEdit, true},
+          {&generate, unitSetter(generate), creator(generate), qanMsgMenuWithEdit, false},
+          {&viewPage, unitSetter(viewPage), creator(viewPage), qanMsgMenuWithEdit, false},
+          {&camera, unitSetter(camera), creator(camera), qanMsgMenuWithEdit, false},
+          {&shape, unitSetter(shape), creator(shape), qanMsgMenuWithEdit, false},
+          {&colour, unitSetter(colour), creator(colour), qanMsgMenuWithEdit, false},
+          {&genetic, unitSetter(genetic), creator(genetic), qanMsgMenuWithEdit, false},
+          {&tween, unitSetter(tween), creator(tween), qanMsgMenuWithEdit, true},
+          {&morph, unitSetter(morph), creator(morph), qanMsgMenuWithoutEdit, false},
+          {&likento, unitSetter(likento), creator(likento), qanMsgMenuWithEdit, true},
       }} {}
 
 MorvaneTabMainWinC::~MorvaneTabMainWinC() { releaseResources(hwnd); }

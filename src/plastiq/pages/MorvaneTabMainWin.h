@@ -15,10 +15,6 @@
 #include <functional>
 #include <string>
 
-// Menus the main window installs for a page: without and with the Edit menu.
-constexpr UINT morvaneMsgMenuWithoutEdit = WM_USER + 2;
-constexpr UINT morvaneMsgMenuWithEdit = WM_USER + 3;
-
 enum MorvaneTab {
     tabGenerate = 0,
     tabView,

@@ -175,6 +175,6 @@ void MorvaneTabShapeTextC::mirror(HWND) {
 
 void MorvaneTabShapeTextC::tellFaceChangedOutsideUndo(HWND window) {
     // Not undoable, but unsaved; and the next slider move starts a new undo step.
-    SendMessageA(GetParent(GetParent(window)), qanMsgFaceChangedOutsideUndo, 0, 0);
+    SendMessageA(GetParent(GetParent(window)), qanMsgFaceChangedWithoutUndo, 0, 0);
     forgetUndoTag(window);
 }

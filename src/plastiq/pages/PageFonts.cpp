@@ -8,9 +8,9 @@ BYTE uiCharSet = 0;
 
 } // namespace
 
-BYTE morvaneUiCharSet() { return uiCharSet; }
+BYTE morvanePageCharSet() { return uiCharSet; }
 
-void morvaneSetUiCharSet(BYTE charSet) { uiCharSet = charSet; }
+void morvaneSetPageCharSet(BYTE charSet) { uiCharSet = charSet; }
 
 HFONT morvaneCreatePageFont(int height) {
     LOGFONTA description{};

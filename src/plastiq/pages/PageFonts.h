@@ -5,9 +5,10 @@
 
 #include <string>
 
-// The character set of every font of the pages; 0 until the program sets it at start-up.
-BYTE morvaneUiCharSet();
-void morvaneSetUiCharSet(BYTE charSet);
+// The character set of every font of the pages: the user-interface character set, which the
+// program hands over at start-up; 0 until then.
+BYTE morvanePageCharSet();
+void morvaneSetPageCharSet(BYTE charSet);
 
 // "Arial", weight 400, the given height and the user-interface character set; null on failure.
 HFONT morvaneCreatePageFont(int height);

@@ -109,7 +109,7 @@ TEST_F(TabHostTest, EveryTabShowsOnlyItsOwnPageAndInstallsItsMenu) {
                 EXPECT_FALSE(tabs.page(other).isOpen()) << "page " << other;
             }
         ASSERT_FALSE(host->menus.empty());
-        EXPECT_EQ(host->menus.back(), tab == tabMorph ? morvaneMsgMenuWithoutEdit : morvaneMsgMenuWithEdit);
+        EXPECT_EQ(host->menus.back(), tab == tabMorph ? qanMsgMenuWithoutEdit : qanMsgMenuWithEdit);
 
         // The page fills the page rectangle; Tween and Likento keep a border of one unit.
         RECT wanted = tabs.pageRect(tabs.handle());

@@ -59,11 +59,11 @@ LRESULT PageHost::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
         tagForgotten = false;
         return 0;
     }
-    case morvaneMsgMenuWithoutEdit:
-    case morvaneMsgMenuWithEdit:
+    case qanMsgMenuWithoutEdit:
+    case qanMsgMenuWithEdit:
         menus.push_back(message);
         return 0;
-    case qanMsgFaceChangedOutsideUndo:
+    case qanMsgFaceChangedWithoutUndo:
         ++changesOutsideUndo;
         return 0;
     default:
@@ -90,39 +90,18 @@ void PageHost::clickTab(HWND tabControl, int index) {
     pumpMessages();
 }
 
-void PageHost::pasteViewFrame(std::vector<unsigned char>& pixels, int width, int height, const RECT& windowBox) {
-    POINT origin{0, 0};
-    MapWindowPoints(viewer.handle(), nullptr, &origin, 1);
-    const int left = origin.x - windowBox.left;
-    const int top = origin.y - windowBox.top;
-    const QimRgbaImage frame = viewer.frame();
-    for (int y = 0; y < frame.height(); ++y)
-        for (int x = 0; x < frame.width(); ++x) {
-            const int column = left + x;
-            const int row = height - 1 - (top + y);
-            if (column < 0 || column >= width || row < 0 || row >= height)
-                continue;
-            const QimRgba8 p = frame.pixel(x, y);
-            unsigned char* out = &pixels[(static_cast<size_t>(row) * width + column) * 4];
-            out[0] = p.b;
-            out[1] = p.g;
-            out[2] = p.r;
-        }
-}
-
 bool PageHost::saveScreenshot(const std::string& path) {
-    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
     pumpMessages();
     RECT box;
     GetWindowRect(hwnd, &box);
     const int width = box.right - box.left;
     const int height = box.bottom - box.top;
-    // The window's own surface holds what its children drew; the view's OpenGL picture is copied in apart.
-    HDC screen = GetWindowDC(hwnd);
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
     HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
     HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+    BitBlt(memory, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
     SelectObject(memory, old);
 
     BITMAPINFOHEADER header{};
@@ -137,8 +116,10 @@ bool PageHost::saveScreenshot(const std::string& path) {
               DIB_RGB_COLORS);
     DeleteObject(bitmap);
     DeleteDC(memory);
-    pasteViewFrame(pixels, width, height, box);
-    ReleaseDC(hwnd, screen);
+    // GDI leaves the fourth byte of a pixel at 0; viewers would take it for transparency.
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    ReleaseDC(nullptr, screen);
 
     BITMAPFILEHEADER file{};
     file.bfType = 0x4D42;

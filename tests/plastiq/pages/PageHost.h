@@ -48,8 +48,6 @@ public:
     int changesOutsideUndo = 0;
 
 private:
-    void pasteViewFrame(std::vector<unsigned char>& pixels, int width, int height, const RECT& windowBox);
-
     int lastTag = -1;
     bool tagForgotten = true;
 };
