@@ -31,16 +31,6 @@ void MorvaneAnimateSlidersC::applyValue(HWND panel, int row, float value) {
     view->redraw(false);
 }
 
-void MorvaneAnimateSlidersC::onTrackbar(HWND panel, int position, HWND, int row) {
-    applyValue(panel, row, positionToValue(position));
-}
-
-void MorvaneAnimateSlidersC::onValueTyped(HWND panel, float typed, HWND, int row) {
-    float value = 0.0f;
-    if (checkTyped(panel, typed, row, &value))
-        applyValue(panel, row, value);
-}
-
 void MorvaneAnimateSlidersC::setAllToZero() {
     face().resetMorphTargets();
     refreshVisibleRows(hwnd);

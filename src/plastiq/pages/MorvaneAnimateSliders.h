@@ -18,11 +18,9 @@ public:
     int lineSize() override { return 10; }
     int tickFrequency() override { return 50; }
     int rowCount() override;
-    void onTrackbar(HWND panel, int position, HWND trackbar, int row) override;
-    void onValueTyped(HWND panel, float value, HWND edit, int row) override;
     float rowValue(HWND panel, int row) override;
     void refreshRow(HWND panel, int row) override;
 
 private:
-    void applyValue(HWND panel, int row, float value);
+    void applyValue(HWND panel, int row, float value) override;
 };

@@ -54,15 +54,17 @@ void MorvaneSliderListC::showRow(int row, const std::wstring& label, float value
     SetWindowTextA(controls.edit, text);
 }
 
-bool MorvaneSliderListC::checkTyped(HWND panel, float typed, int row, float* value) {
+void MorvaneSliderListC::onTrackbar(HWND panel, int position, HWND, int row) {
+    applyValue(panel, row, positionToValue(position));
+}
+
+void MorvaneSliderListC::onValueTyped(HWND panel, float typed, HWND, int row) {
     const std::optional<float> checked =
         morvaneCheckedValue(typed, positionToValue(rangeMin()), positionToValue(rangeMax()));
-    if (!checked) {
+    if (checked)
+        applyValue(panel, row, *checked);
+    else
         refreshRow(panel, row);
-        return false;
-    }
-    *value = *checked;
-    return true;
 }
 
 void MorvaneSliderListC::paintEmptyText(HWND panel) {

@@ -18,6 +18,10 @@ public:
     void onPaint(HWND panel) override;
     int valueToPosition(float value) override;
     float positionToValue(int position) override;
+    // A move of a row's thumb, or a value typed into its edit box (held to the trackbar's range;
+    // one that is no finite number only shows the row again), goes to applyValue.
+    void onTrackbar(HWND panel, int position, HWND trackbar, int row) override;
+    void onValueTyped(HWND panel, float value, HWND edit, int row) override;
 
     // Row font and empty-list font; called before the window is created.
     void setFonts(int rowHeight, int messageHeight);
@@ -27,8 +31,8 @@ protected:
     QanCompSamC& face() const;
     // Writes the row's label, puts its thumb at the value and shows the value with two decimals.
     void showRow(int row, const std::wstring& label, float value);
-    // A typed value held to the trackbar's range; empty (and the row shown again) when refused.
-    bool checkTyped(HWND panel, float typed, int row, float* value);
+    // Sets the row's value on the face and shows the change.
+    virtual void applyValue(HWND panel, int row, float value) = 0;
     void paintEmptyText(HWND panel);
 
     HFONT messageFont = nullptr;

@@ -54,16 +54,6 @@ void MorvaneSlidersC::applyValue(HWND panel, int row, float value) {
     refreshVisibleRows(panel);
 }
 
-void MorvaneSlidersC::onTrackbar(HWND panel, int position, HWND, int row) {
-    applyValue(panel, row, positionToValue(position));
-}
-
-void MorvaneSlidersC::onValueTyped(HWND panel, float typed, HWND, int row) {
-    float value = 0.0f;
-    if (checkTyped(panel, typed, row, &value))
-        applyValue(panel, row, value);
-}
-
 void MorvaneSlidersC::setAllToZero() {
     face().clearCoeffBlock(channel_, symmetry_);
     refreshVisibleRows(hwnd);

@@ -21,8 +21,6 @@ public:
     int lineSize() override { return 10; }
     int tickFrequency() override { return 200; }
     int rowCount() override;
-    void onTrackbar(HWND panel, int position, HWND trackbar, int row) override;
-    void onValueTyped(HWND panel, float value, HWND edit, int row) override;
     float rowValue(HWND panel, int row) override;
     void refreshRow(HWND panel, int row) override;
 
@@ -32,7 +30,7 @@ public:
 private:
     // Sends the face before the change to the main window (list, page, tab host, main window).
     void pushUndo(HWND panel, int tag);
-    void applyValue(HWND panel, int row, float value);
+    void applyValue(HWND panel, int row, float value) override;
 
     int channel_;
     int symmetry_;

@@ -314,13 +314,7 @@ void MorvaneTabGenerateC::layoutRaceColumns(int top, int C, int Q, int K, int M)
 void MorvaneTabGenerateC::layoutControls(HWND window) {
     const int u = layoutUnit;
     const int h = u / 2;
-    RECT R;
-    GetClientRect(window, &R);
-    R.left += marginLeft;
-    R.top += marginTop;
-    R.right -= marginRight;
-    R.bottom -= marginBottom;
-    TabCtrl_AdjustRect(tabHwnd, FALSE, &R);
+    const RECT R = displayArea(window);
     const int w = R.right - R.left;
     items.clear();
 

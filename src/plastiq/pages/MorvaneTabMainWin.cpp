@@ -93,16 +93,7 @@ int MorvaneTabMainWinC::selectedTab() const {
     return -1;
 }
 
-RECT MorvaneTabMainWinC::pageRect(HWND window) const {
-    RECT box;
-    GetClientRect(window, &box);
-    box.left += marginLeft;
-    box.top += marginTop;
-    box.right -= marginRight;
-    box.bottom -= marginBottom;
-    TabCtrl_AdjustRect(tabHwnd, FALSE, &box);
-    return box;
-}
+RECT MorvaneTabMainWinC::pageRect(HWND window) const { return displayArea(window); }
 
 RECT MorvaneTabMainWinC::pageBox(HWND window, int tab) const {
     RECT box = pageRect(window);

@@ -45,13 +45,7 @@ LRESULT MorvaneTabShapeTextC::windowProc(HWND window, UINT message, WPARAM wPara
 void MorvaneTabShapeTextC::computeLayout(HWND window) {
     const int u = layoutUnit;
     const int h = u / 2;
-    RECT r;
-    GetClientRect(window, &r);
-    r.left += marginLeft;
-    r.top += marginTop;
-    r.right -= marginRight;
-    r.bottom -= marginBottom;
-    TabCtrl_AdjustRect(tabHwnd, FALSE, &r);
+    const RECT r = displayArea(window);
     const int b = 3 * u / 2;
     const int w = morvaneTextWidth(window, pageFont, labels[2]) + 15;
     setBox(&listBox, r.left + h, r.top + h, r.right - r.left - 2 * h, (r.bottom - r.top - 2 * h) - b - 3 * u / 4);

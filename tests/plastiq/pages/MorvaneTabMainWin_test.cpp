@@ -9,6 +9,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -262,6 +263,40 @@ TEST_F(TabHostTest, TypedSliderValuesAreHeldToTheRangeAndNonNumbersRefused) {
         EXPECT_TRUE(std::isfinite(face->coeffs().block(0, 0)(0, 0)));
     }
     EXPECT_EQ(trackbarPosition(GetDlgItem(list.handle(), 1452)), -1000);
+}
+
+TEST_F(TabHostTest, ARaceTabShowsItsGroupAndGenerateKeepsWhatIsLocked) {
+    MorvaneTabGenerateC& generate = host->tabs.generatePage();
+    click(item(generate, MorvaneTabGenerateC::generateId));
+    const QanCoeffSet randomFace = face->coeffs();
+
+    // European is group 4: the face stays, the texts and trackbars follow the group.
+    PageHost::clickTab(generate.tabWindow(), 2);
+    EXPECT_TRUE(face->coeffs() == randomFace);
+    std::vector<std::string> texts;
+    for (HWND child = GetWindow(generate.handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        texts.push_back(windowText(child));
+    const auto count = [&](const char* text) { return std::count(texts.begin(), texts.end(), text); };
+    EXPECT_EQ(count("European Racial Origin Controls"), 1);
+    EXPECT_EQ(count("European"), 4);
+    for (const char* target : {"All Races", "African", "East Asian", "South Asian"})
+        EXPECT_EQ(count(target), 1) << target;
+    const QanControlsC& controls = face->controls();
+    const float gender = controls.linearValue(4, QAN_GENDER, 0, face->coeffs());
+    EXPECT_EQ(trackbarPosition(item(generate, 1202)),
+              std::clamp(static_cast<int>(std::floor(gender * 10 + 0.5f)), -40, 40));
+
+    // With the age rand lock on, a new random face keeps both ages.
+    click(item(generate, 1219));
+    ASSERT_TRUE(MorvaneTabGenerateC::lockFlag(1219));
+    const float ages[2] = {controls.linearValue(4, QAN_AGE, 0, face->coeffs()),
+                           controls.linearValue(4, QAN_AGE, 1, face->coeffs())};
+    click(item(generate, MorvaneTabGenerateC::generateId));
+    EXPECT_FALSE(face->coeffs() == randomFace);
+    EXPECT_NEAR(controls.linearValue(4, QAN_AGE, 0, face->coeffs()), ages[0], 0.05f);
+    EXPECT_NEAR(controls.linearValue(4, QAN_AGE, 1, face->coeffs()), ages[1], 0.05f);
+    click(item(generate, 1219));
+    PageHost::clickTab(generate.tabWindow(), 0);
 }
 
 TEST_F(TabHostTest, SetAverageKeepsAgeAndGender) {
