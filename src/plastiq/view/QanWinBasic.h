@@ -32,6 +32,7 @@ public:
 
     HWND handle() const { return hwnd; }
     HINSTANCE instance() const { return hinstance; }
+    const std::string& windowClassName() const { return className; }
 
     // Tells the main window (the page's grandparent) that the next change starts a new undo step.
     static void forgetUndoTag(HWND page);
