@@ -124,4 +124,26 @@ inline constexpr MvCheckId depGraphInputProduced{"MvDepGraph", 138};
 inline constexpr MvCheckId depGraphNullOperation{"MvDepGraph", 140};
 inline constexpr MvCheckId depGraphSecondWaiter{"MvDepGraph", 222};
 
+// Triangle hash, adaptive sampler and software renderer.
+inline constexpr MvCheckId hashTrianglesExtent{"MvHashTriangles", 30};
+inline constexpr MvCheckId hashTrianglesEmpty{"MvHashTriangles", 31};
+inline constexpr MvCheckId samplerImageSides{"MvSampler", 95};
+inline constexpr MvCheckId samplerPrecision{"MvSampler", 96};
+inline constexpr MvCheckId affineCompBoxes{"MvAffineCompPostC", 35};
+inline constexpr MvCheckId softRenderVertexBehind{"Mv3SoftRender", 48};
+inline constexpr MvCheckId softRenderMeshLists{"Mv3SoftRender", 40};
+inline constexpr MvCheckId softRenderProjectedW{"Mv3SoftRender", 51};
+inline constexpr MvCheckId softRenderLightW{"Mv3SoftRender", 127};
+inline constexpr MvCheckId softRenderLevel{"Mv3SoftRender", 176};
+inline constexpr MvCheckId softRenderLights{"Mv3SoftRender", 181};
+
+// Face synthesis model and its evaluation.
+inline constexpr MvCheckId synthWorkImageSide{"synthModel", 34};
+inline constexpr MvCheckId synthImageCount{"synthModel", 122};
+inline constexpr MvCheckId synthViewType{"synthModel", 170};
+inline constexpr MvCheckId synthBootStateRows{"synthModel", 226};
+inline constexpr MvCheckId synthImageStateRows{"synthModel", 349};
+inline constexpr MvCheckId synthRenderLevel{"synthModel", 522};
+inline constexpr MvCheckId synthReconstructRows{"synthModel", 600};
+
 } // namespace mvid
