@@ -10,7 +10,9 @@ MvModalProgressBar::MvModalProgressBar(const char* title, int range, CancelCallb
     GetWindowRect(parent_, &owner);
     const int left = owner.left + (owner.right - owner.left - width) / 2;
     const int top = owner.top + (owner.bottom - owner.top - height) / 2;
-    if (!registerAndCreate(nullptr, parent_, left, top, width, height))
+    // The class belongs to this module: registered under a null instance it would not be found
+    // again, and the second progress window of a run would never be made.
+    if (!registerAndCreate(GetModuleHandleA(nullptr), parent_, left, top, width, height))
         return;
     SetWindowTextA(hwnd, title);
 
