@@ -61,6 +61,8 @@ void qmoAddImage(QmoSynthImageC& out, const QimMarkedImgC& image, const MvBootPo
     record.maps = image.maps;
     record.landmarks = landmarks;
     mvAssert(record.workImage.sameSize(qimWorkImageSide, qimWorkImageSide), mvid::synthWorkImageSide);
+    // The landmark term reads the point of every valid landmark by its index.
+    mvCheckInternal(record.landmarkPoints.size() == MvBootPoints::count, mvid::synthLandmarkPoints);
     makeLevels(record);
     findLandmarkSurfacePoints(record, sam);
     out = std::move(record);

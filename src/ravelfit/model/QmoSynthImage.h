@@ -33,7 +33,8 @@ struct QmoSynthImageC {
 };
 
 // Builds the record of one photograph from its 512 x 512 marked work image (an assertion
-// failure otherwise) and its landmark set. A valid landmark whose name no surface point of the
+// failure otherwise), whose points are the 31 landmark positions by index (an internal error
+// otherwise), and its landmark set. A valid landmark whose name no surface point of the
 // model's mesh carries fails here, with MvException "Fit model has no surface point for
 // landmark" and the name, rather than later inside the fit.
 void qmoAddImage(QmoSynthImageC& out, const QimMarkedImgC& image, const MvBootPoints& landmarks,

@@ -154,6 +154,11 @@ TEST_F(QmoSynthModelTest, SetUpRefusesFivePhotographsAndUnknownViews)
     expectAssertion([&] { qmoAddImage(images[0], small, landmarkSet(mvview::frontal11), sam); },
                     mvid::synthWorkImageSide);
 
+    QimMarkedImgC fewPoints = workImage();
+    fewPoints.points.resize(11);
+    expectInternalError([&] { qmoAddImage(images[0], fewPoints, landmarkSet(mvview::frontal11), sam); },
+                        mvid::synthLandmarkPoints);
+
     // A landmark the mesh has no surface point for fails while the photograph is added.
     try {
         qmoAddImage(images[0], workImage(), landmarkSet(mvview::frontal11, {mvlm::CHIN_LOWER}), sam);
