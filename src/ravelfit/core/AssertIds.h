@@ -59,6 +59,34 @@ inline constexpr MvCheckId polylineEmpty{"QutGeom", 65};
 inline constexpr MvCheckId fitBasisSteps{"MvFitBasis", 68};
 inline constexpr MvCheckId densityDeviation{"QutDensity", 93};
 
+// The Newton fitter, its line search and its step adaptation.
+inline constexpr MvCheckId lineSearchZeroDirection{"MvFitter", 36};
+inline constexpr MvCheckId lineSearchExtensions{"MvFitter", 76};
+inline constexpr MvCheckId lineSearchBisections{"MvFitter", 88};
+inline constexpr MvCheckId lineSearchBracket{"MvFitter", 91};
+inline constexpr MvCheckId fitInitialAxesSquare{"MvFitter", 143};
+inline constexpr MvCheckId fitInitialAxesCount{"MvFitter", 159};
+inline constexpr MvCheckId fitMeritChanged{"MvFitter", 195};
+inline constexpr MvCheckId fitNewtonStepLength{"MvFitter", 221};
+inline constexpr MvCheckId fitMeritRose{"MvFitter", 252};
+inline constexpr MvCheckId fitStepTolerance{"MvFitStep", 24};
+inline constexpr MvCheckId fitStepRange{"MvFitStep", 26};
+inline constexpr MvCheckId fitStepStuck{"MvFitStep", 54};
+
+// Observation fit functions: the generic graph operations and the two observation models.
+inline constexpr MvCheckId obsMeritPairsSinks{"Mv3FitFuncObs", 240};
+inline constexpr MvCheckId obsHessianTermSources{"Mv3FitFuncObs", 254};
+inline constexpr MvCheckId obsHessianTermSinks{"Mv3FitFuncObs", 255};
+inline constexpr MvCheckId obsHessianSumsSinks{"Mv3FitFuncObs", 265};
+inline constexpr MvCheckId obsBptStateSources{"Mv3FitFuncObsBpt", 20};
+inline constexpr MvCheckId obsBptStateSinks{"Mv3FitFuncObsBpt", 21};
+inline constexpr MvCheckId obsBptAxisSources{"Mv3FitFuncObsBpt", 43};
+inline constexpr MvCheckId obsBptAxisSinks{"Mv3FitFuncObsBpt", 44};
+inline constexpr MvCheckId obsImgStateSources{"Mv3FitFuncObsImg", 49};
+inline constexpr MvCheckId obsImgStateSinks{"Mv3FitFuncObsImg", 50};
+inline constexpr MvCheckId obsImgAxisSources{"Mv3FitFuncObsImg", 78};
+inline constexpr MvCheckId obsImgAxisSinks{"Mv3FitFuncObsImg", 79};
+
 // Library mesh surface and its picks.
 inline constexpr MvCheckId surfacePerVertexTexCoords{"QanSurface", 53};
 inline constexpr MvCheckId surfacePointIndex{"QanSurface", 143};
