@@ -8,7 +8,7 @@
 #include "ravelfit/core/image/QimSynthKernels.h"
 #include "ravelfit/core/image/QimToneCurve.h"
 #include "ravelfit/model/Mv3LkSam.h"
-#include "ravelfit/render/Mv3SoftRender.h"
+#include "ravelfit/model/Mv3SoftRenderModel.h"
 
 namespace {
 
@@ -115,8 +115,6 @@ double QmoSynthModelC::render(QmoLandmarkMatches& matches, std::vector<ImageF>& 
     sam_->synthTexture(coefficients_[texture], scratch.base);
     sam_->extraTextureDelta(0, extraCoefficients_, scratch.modelDetail);
 
-    const QanSurface& surface = sam_->surface();
-    const MvRenderMesh mesh{surface.triangles(), surface.texCoords(), surface.texTriangles()};
     const double pixels = double(mvRenderSide(level)) * mvRenderSide(level);
     for (std::size_t i = 0; i < images_->size(); ++i) {
         const QmoSynthImageC& record = (*images_)[i];
@@ -124,7 +122,7 @@ double QmoSynthModelC::render(QmoLandmarkMatches& matches, std::vector<ImageF>& 
         sam_->renderTexture(scratch.base, scratch.modelDetail, scratch.imageDetail, scratch.texture);
 
         const QmoCameraExtC& camera = cameraExt_[i];
-        mv3SoftRender(level, scratch.normals, mesh, vertices, scratch.texture, lighting_[i].shadeParams(), scratch.R,
+        mv3SoftRender(level, scratch.normals, *sam_, vertices, scratch.texture, lighting_[i].shadeParams(), scratch.R,
                       camera.viewMatrix(), qmoProjectPoints(cameraInt_, camera));
         const QmoImageResponseC::ToneCurve curve = response_[i].toneCurve();
         qimApplyToneCurve(scratch.R, curve.exponent, curve.offset, curve.gain, scratch.R);

@@ -70,7 +70,7 @@ protected:
     {
         images.resize(viewTypes.size());
         for (std::size_t i = 0; i < viewTypes.size(); ++i)
-            qmoAddImage(images[i], workImage(), landmarkSet(viewTypes[i], valid), sam);
+            QmoSynthModelC::addImage(images[i], workImage(), landmarkSet(viewTypes[i], valid), sam);
         ASSERT_TRUE(model.initForFit(sam, images));
     }
 
@@ -142,26 +142,26 @@ TEST_F(QmoSynthModelTest, SetUpRefusesFivePhotographsAndUnknownViews)
 {
     images.resize(5);
     for (QmoSynthImageC& record : images)
-        qmoAddImage(record, workImage(), landmarkSet(mvview::frontal11), sam);
+        QmoSynthModelC::addImage(record, workImage(), landmarkSet(mvview::frontal11), sam);
     expectAssertion([&] { model.initForFit(sam, images); }, mvid::synthImageCount);
 
     images.resize(1);
-    qmoAddImage(images[0], workImage(), landmarkSet(mvview::unset), sam);
+    QmoSynthModelC::addImage(images[0], workImage(), landmarkSet(mvview::unset), sam);
     expectAssertion([&] { model.initForFit(sam, images); }, mvid::synthViewType);
 
     QimMarkedImgC small = workImage();
     small.image = ImageB(256, 512, PixelB(0, 0, 0, 255));
-    expectAssertion([&] { qmoAddImage(images[0], small, landmarkSet(mvview::frontal11), sam); },
+    expectAssertion([&] { QmoSynthModelC::addImage(images[0], small, landmarkSet(mvview::frontal11), sam); },
                     mvid::synthWorkImageSide);
 
     QimMarkedImgC fewPoints = workImage();
     fewPoints.points.resize(11);
-    expectInternalError([&] { qmoAddImage(images[0], fewPoints, landmarkSet(mvview::frontal11), sam); },
+    expectInternalError([&] { QmoSynthModelC::addImage(images[0], fewPoints, landmarkSet(mvview::frontal11), sam); },
                         mvid::synthLandmarkPoints);
 
     // A landmark the mesh has no surface point for fails while the photograph is added.
     try {
-        qmoAddImage(images[0], workImage(), landmarkSet(mvview::frontal11, {mvlm::CHIN_LOWER}), sam);
+        QmoSynthModelC::addImage(images[0], workImage(), landmarkSet(mvview::frontal11, {mvlm::CHIN_LOWER}), sam);
         ADD_FAILURE() << "expected a missing landmark";
     } catch (const MvException& e) {
         EXPECT_EQ(e.text(), "Fit model has no surface point for landmark : CHIN_LOWER");

@@ -4,6 +4,7 @@
 
 #include "ravelfit/core/MvOut.h"
 #include "ravelfit/model/Mv3LkSam.h"
+#include "ravelfit/model/Mv3SoftRenderModel.h"
 #include "ravelfit/model/QanSurfTopology.h"
 #include "ravelfit/model/QmoSynthModel.h"
 #include "ravelfit/render/Mv3SoftRender.h"
@@ -58,7 +59,7 @@ int main()
                 landmarks.assign(j, MvUserPoint{256, 256});
     landmarks.setViewType(mvview::frontal11);
     std::vector<QmoSynthImageC> images(1);
-    qmoAddImage(images[0], photo, landmarks, sam);
+    QmoSynthModelC::addImage(images[0], photo, landmarks, sam);
     QmoSynthModelC model;
     model.initForFit(sam, images);
     std::printf("model: %zu vertices, %zu triangles, %zu valid landmarks\n", sam.surface().vertices().size(),
@@ -76,7 +77,7 @@ int main()
     sam.renderTexture(base, none, renderTexture);
 
     const QanSurface& surface = sam.surface();
-    const MvRenderMesh mesh{surface.triangles(), surface.texCoords(), surface.texTriangles()};
+    const MvRenderMesh mesh = mvRenderMesh(sam);
     const MvMat4f V = model.cameraExt(0).viewMatrix();
     const MvMat4f P = qmoProjectPoints(model.cameraInt(), model.cameraExt(0));
     const QmoShadeParams shading = model.lighting(0).shadeParams();

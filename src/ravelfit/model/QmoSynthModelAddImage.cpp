@@ -1,4 +1,4 @@
-#include "ravelfit/model/QmoSynthImage.h"
+#include "ravelfit/model/QmoSynthModel.h"
 
 #include "ravelfit/core/MvAssert.h"
 #include "ravelfit/core/MvException.h"
@@ -51,8 +51,8 @@ void findLandmarkSurfacePoints(QmoSynthImageC& record, const Mv3LkSam& sam)
 
 } // namespace
 
-void qmoAddImage(QmoSynthImageC& out, const QimMarkedImgC& image, const MvBootPoints& landmarks,
-                 const Mv3LkSam& sam)
+void QmoSynthModelC::addImage(QmoSynthImageC& out, const QimMarkedImgC& image, const MvBootPoints& landmarks,
+                              const Mv3LkSam& sam)
 {
     QmoSynthImageC record;
     record.workImage = image.image;
