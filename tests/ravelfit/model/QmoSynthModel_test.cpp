@@ -56,12 +56,20 @@ MvBootPoints landmarkSet(std::int32_t viewType, std::initializer_list<unsigned> 
 
 class QmoSynthModelTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    // The small model is written and loaded once; the tests only read it.
+    static void SetUpTestSuite()
     {
+        SamFiles files;
         files.mesh = squareMesh();
         files.egm = geometryModes(4);
         files.write();
-        ASSERT_TRUE(loadSam(sam));
+        samStorage = new Mv3LkSam;
+        EXPECT_TRUE(loadSam(*samStorage));
+    }
+    static void TearDownTestSuite()
+    {
+        delete samStorage;
+        samStorage = nullptr;
     }
 
     // One record per view type, each with the given valid landmarks, and a model set up on them.
@@ -82,11 +90,13 @@ protected:
         return MvVec2f((q.m[0] + 1.0f) * 256.0f - 0.5f, (1.0f - q.m[1]) * 256.0f - 0.5f);
     }
 
-    SamFiles files;
-    Mv3LkSam sam;
+    static Mv3LkSam* samStorage;
+    const Mv3LkSam& sam = *samStorage;
     std::vector<QmoSynthImageC> images;
     QmoSynthModelC model;
 };
+
+Mv3LkSam* QmoSynthModelTest::samStorage = nullptr;
 
 } // namespace
 
