@@ -3,8 +3,11 @@
 // them are assigned, and how the face is seen. The user's points carry no names: the mappings
 // decide from their positions alone which landmark each point is.
 
+#include "common/LandmarkNames.h"
+
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -44,7 +47,7 @@ enum : std::int32_t {
 } // namespace mvview
 
 // The names by landmark index.
-extern const std::array<const char*, 31> mvBootPointNames;
+inline constexpr const std::array<const char*, 31>& mvBootPointNames = qanLandmarkNames;
 // The name of landmark `index`; 31 or more fails an assertion.
 const char* mvBootPointName(unsigned index);
 
@@ -103,6 +106,9 @@ public:
     }
 
 private:
+    // Assigns points[i] to landmarks[i] in turn.
+    void assignInOrder(const std::vector<MvUserPoint>& points, std::initializer_list<unsigned> landmarks);
+
     std::array<MvUserPoint, count> points_{};
     std::array<std::uint8_t, count> valid_{};
     std::int32_t viewType_ = mvview::unset;

@@ -33,26 +33,25 @@ Points range(const Points& points, std::size_t first, std::size_t last)
 
 } // namespace
 
+void MvBootPoints::assignInOrder(const Points& points, std::initializer_list<unsigned> landmarks)
+{
+    std::size_t i = 0;
+    for (unsigned landmark : landmarks)
+        assign(landmark, points[i++]);
+}
+
 void MvBootPoints::setFrontal11(const Points& points)
 {
     mvAssert(points.size() == 11, mvid::bootPointsCount11);
     const Points p = byY(points);
     assign(mvlm::CHIN_LOWER, p[10]);
-    const Points jawAndMouth = byX(range(p, 6, 9));
-    assign(mvlm::JAW_OUTER_RIGHT, jawAndMouth[0]);
-    assign(mvlm::MOUTH_RIGHT, jawAndMouth[1]);
-    assign(mvlm::MOUTH_LEFT, jawAndMouth[2]);
-    assign(mvlm::JAW_OUTER_LEFT, jawAndMouth[3]);
+    assignInOrder(byX(range(p, 6, 9)), {mvlm::JAW_OUTER_RIGHT, mvlm::MOUTH_RIGHT, mvlm::MOUTH_LEFT, mvlm::JAW_OUTER_LEFT});
     const Points q = byX(range(p, 0, 5));
     assign(mvlm::CHEEKBONE_RIGHT, q[0]);
     assign(mvlm::CHEEKBONE_LEFT, q[5]);
     const Points r = byY(range(q, 1, 4));
-    const Points nares = byX(range(r, 2, 3));
-    assign(mvlm::NARE_RIGHT, nares[0]);
-    assign(mvlm::NARE_LEFT, nares[1]);
-    const Points eyes = byX(range(r, 0, 1));
-    assign(mvlm::EYE_RIGHT_CENTRE, eyes[0]);
-    assign(mvlm::EYE_LEFT_CENTRE, eyes[1]);
+    assignInOrder(byX(range(r, 2, 3)), {mvlm::NARE_RIGHT, mvlm::NARE_LEFT});
+    assignInOrder(byX(range(r, 0, 1)), {mvlm::EYE_RIGHT_CENTRE, mvlm::EYE_LEFT_CENTRE});
     viewType_ = mvview::frontal11;
 }
 
@@ -78,9 +77,7 @@ bool MvBootPoints::setProfile9(const Points& points)
         return false;
     }
     viewType_ = facesLeft ? mvview::profileLeft9 : mvview::profileRight9;
-    brow = byY(brow);
-    assign(mvlm::SELLION, brow[0]);
-    assign(mvlm::NOSE_BRIDGE, brow[1]);
+    assignInOrder(byY(brow), {mvlm::SELLION, mvlm::NOSE_BRIDGE});
     assign(mvlm::NOSE_TIP, facesLeft ? nose[0] : nose[1]);
     assign(mvlm::NOSE_BASE, facesLeft ? nose[1] : nose[0]);
     const Points low = byX(range(p, 7, 8));
@@ -117,11 +114,7 @@ void MvBootPoints::setFrontal5(const Points& points)
         std::swap(p[0], p[1]);
     if (p[3].x > p[4].x)
         std::swap(p[3], p[4]);
-    assign(mvlm::EYE_RIGHT_CENTRE, p[0]);
-    assign(mvlm::EYE_LEFT_CENTRE, p[1]);
-    assign(mvlm::NOSE_TIP, p[2]);
-    assign(mvlm::MOUTH_RIGHT, p[3]);
-    assign(mvlm::MOUTH_LEFT, p[4]);
+    assignInOrder(p, {mvlm::EYE_RIGHT_CENTRE, mvlm::EYE_LEFT_CENTRE, mvlm::NOSE_TIP, mvlm::MOUTH_RIGHT, mvlm::MOUTH_LEFT});
     viewType_ = mvview::frontal5;
 }
 
@@ -129,8 +122,7 @@ void MvBootPoints::setThreeQuarter9(const Points& points)
 {
     mvAssert(points.size() == 9, mvid::bootPointsCountThreeQuarter);
     const Points p = byY(points);
-    assign(mvlm::CHIN, p[7]);
-    assign(mvlm::THROAT_TOP, p[8]);
+    assignInOrder(range(p, 7, 8), {mvlm::CHIN, mvlm::THROAT_TOP});
     const Points nose = byX(range(p, 3, 5));
     assign(mvlm::NOSE_BASE, nose[1]);
     const Points eye = byX(range(p, 1, 2));
@@ -159,25 +151,17 @@ void MvBootPoints::setFrontal14(const Points& points)
 {
     mvAssert(points.size() == 14, mvid::bootPointsCount14);
     const Points p = byY(points);
-    assign(mvlm::CHIN, p[12]);
-    assign(mvlm::THROAT_TOP, p[13]);
-    const Points eyes = byX(range(p, 0, 3));
-    assign(mvlm::EYE_RIGHT_OUTER, eyes[0]);
-    assign(mvlm::EYE_RIGHT_INNER, eyes[1]);
-    assign(mvlm::EYE_LEFT_INNER, eyes[2]);
-    assign(mvlm::EYE_LEFT_OUTER, eyes[3]);
+    assignInOrder(range(p, 12, 13), {mvlm::CHIN, mvlm::THROAT_TOP});
+    assignInOrder(byX(range(p, 0, 3)),
+                  {mvlm::EYE_RIGHT_OUTER, mvlm::EYE_RIGHT_INNER, mvlm::EYE_LEFT_INNER, mvlm::EYE_LEFT_OUTER});
     const Points q = byX(range(p, 4, 11));
     assign(mvlm::CHEEKBONE_RIGHT, q[0]);
     assign(mvlm::CHEEKBONE_LEFT, q[7]);
     const Points r = byY(range(q, 1, 6));
-    const Points mouth = byX(range(r, 4, 5));
-    assign(mvlm::MOUTH_RIGHT, mouth[0]);
-    assign(mvlm::MOUTH_LEFT, mouth[1]);
+    assignInOrder(byX(range(r, 4, 5)), {mvlm::MOUTH_RIGHT, mvlm::MOUTH_LEFT});
     const Points t = byX(range(r, 0, 3));
     assign(mvlm::NARE_RIGHT, t[0]);
     assign(mvlm::NARE_LEFT, t[3]);
-    const Points tip = byY(range(t, 1, 2));
-    assign(mvlm::NOSE_TIP, tip[0]);
-    assign(mvlm::NOSE_BASE, tip[1]);
+    assignInOrder(byY(range(t, 1, 2)), {mvlm::NOSE_TIP, mvlm::NOSE_BASE});
     viewType_ = mvview::frontal14;
 }
