@@ -2,7 +2,9 @@
 
 #include <commctrl.h>
 
-std::optional<int> qanTrackbarScrollPosition(HWND trackbar, int code, int carriedPosition) {
+std::optional<int> qanTrackbarScrollPosition(HWND trackbar, int code, int carriedPosition)
+{
+    int position = carriedPosition;
     switch (code) {
     case TB_LINEUP:
     case TB_LINEDOWN:
@@ -12,17 +14,15 @@ std::optional<int> qanTrackbarScrollPosition(HWND trackbar, int code, int carrie
     case TB_THUMBPOSITION:
     case TB_THUMBTRACK:
         return carriedPosition;
-    case TB_TOP: {
-        const int minimum = static_cast<int>(SendMessageW(trackbar, TBM_GETRANGEMIN, 0, 0));
-        SendMessageW(trackbar, TBM_SETPOS, TRUE, minimum);
-        return minimum;
-    }
-    case TB_BOTTOM: {
-        const int maximum = static_cast<int>(SendMessageW(trackbar, TBM_GETRANGEMAX, 0, 0));
-        SendMessageW(trackbar, TBM_SETPOS, TRUE, maximum);
-        return maximum;
-    }
+    case TB_TOP:
+        position = static_cast<int>(SendMessageW(trackbar, TBM_GETRANGEMIN, 0, 0));
+        break;
+    case TB_BOTTOM:
+        position = static_cast<int>(SendMessageW(trackbar, TBM_GETRANGEMAX, 0, 0));
+        break;
     default:
         return std::nullopt;
     }
+    SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+    return position;
 }

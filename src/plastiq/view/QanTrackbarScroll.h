@@ -1,11 +1,11 @@
 #pragma once
-// Scroll codes of a trackbar, read alike by every window that has trackbars.
+// One reading of a trackbar's scroll codes for every page, panel and dialog.
 
 #include <windows.h>
 
 #include <optional>
 
-// The position a WM_HSCROLL or WM_VSCROLL code from a trackbar moves to: line and page codes
-// take the trackbar's position, thumb codes the position the message carries, top and bottom
-// the range end (with the thumb put there). End-of-scroll and higher codes give nothing.
+// The position a WM_HSCROLL from `trackbar` leads to: the trackbar's own position for the line
+// and page codes, the carried position for the thumb codes, the range end for "top" and
+// "bottom" (with the thumb put there); nothing for the end of a scroll and unknown codes.
 std::optional<int> qanTrackbarScrollPosition(HWND trackbar, int code, int carriedPosition);

@@ -107,6 +107,7 @@ public:
     int selectedTextureControl() const { return selectedControl; }
     unsigned chosenLightPreset() const { return lightPreset; }
     float underlayAlpha() const { return underlayOpacity; }
+    COLORREF background() const { return backgroundColour; }
     float underlayAspectRatio() const { return underlayAspect; }
     const QimMipMapT<QimRgba8>& underlayChain() const { return underlayMipMap; }
 
