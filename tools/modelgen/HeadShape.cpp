@@ -47,19 +47,20 @@ double cranium(const Vec3& p)
 // at the back of its lower edge.
 double jaw(const Vec3& p)
 {
-    const double taper = 1.0 - 0.33 * smoothstep(-3.0, -11.0, p.y);
+    // It narrows less at the back, towards the angles of the jaw.
+    const double taper = 1.0 - 0.4 * smoothstep(-3.0, -11.0, p.y) * (0.6 + 0.4 * smoothstep(1.0, 6.0, p.z));
     const double face = ellipsoid({p.x / taper, p.y, p.z}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
-    const double angles = ellipsoid(leftSide(p), {3.75, -7.9, 1.9}, {1.1, 1.6, 2.0});
-    return smoothUnion(face, angles, 1.2);
+    const double angles = ellipsoid(leftSide(p), {3.6, -8.0, 1.4}, {1.1, 1.7, 1.5});
+    return smoothUnion(face, angles, 2.0);
 }
 
 double neck(const Vec3& p)
 {
     // Wider towards the shoulders, narrowing inside the head so that no fillet forms round its top.
-    const double spread = (1.0 + 0.12 * smoothstep(-13.0, -19.5, p.y)) * (1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y));
+    const double spread = (1.0 + 0.15 * smoothstep(-12.5, -18.0, p.y)) * (1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y));
     const double ring = ellipsoid({p.x / spread, 0.0, (p.z + 2.4) / spread}, {0.0, 0.0, 0.0}, {5.0, 1.0, 5.2});
     // From the cut under the neck up to inside the skull, so that the top never shows.
-    return std::max({ring, -19.5 - p.y, p.y - 1.0});
+    return std::max({ring, -18.0 - p.y, p.y - 1.0});
 }
 
 // Distance to a capsule whose radius runs from ra at a to rb at b (approximate).
@@ -105,7 +106,7 @@ double cheeks(const Vec3& p)
 {
     const Vec3 s = leftSide(p);
     const double bone = ellipsoid(s, {4.3, -1.5, 4.6}, {2.0, 1.4, 2.2});
-    const double fat = ellipsoid(s, {3.2, -4.2, 5.9}, {2.3, 2.2, 1.8});
+    const double fat = ellipsoid(s, {3.2, -4.7, 5.8}, {2.3, 2.6, 1.55});
     return smoothUnion(bone, fat, 1.0);
 }
 
@@ -152,7 +153,7 @@ double headField(const Vec3& p)
     d = smoothUnion(d, chin(p), 1.0);
     d = smoothUnion(d, lips(p), 0.45);
     d = smoothUnion(d, nose(p), 1.2);
-    d = smoothUnion(d, ear(p), 0.45);
+    d = smoothUnion(d, ear(p), 0.6);
     return eyeRegion(p, d);
 }
 
