@@ -229,5 +229,8 @@ inline constexpr InternalErrorId changeModelSetListLengths{"Morvane/MorvaneChang
 inline constexpr InternalErrorId changeModelPartsWithoutModel{"Morvane/MorvaneChangeSubModalDlg", 64};
 inline constexpr InternalErrorId backgroundDialogWithoutView{"Morvane/MorvaneDisplayBackgroundModalDlg", 41};
 inline constexpr InternalErrorId customTextureListWithoutScrollBar{"Morvane/MorvaneCustTextListWin", 112};
+// plastiq pages: the Generate page's race tabs
+inline constexpr InternalErrorId generateRaceTabUnknown{"MorvaneTabGenerate", 110};
+inline constexpr InternalErrorId generateRaceTabCount{"MorvaneTabGenerate", 245};
 
 } // namespace internal_error_ids

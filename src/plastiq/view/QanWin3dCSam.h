@@ -92,6 +92,7 @@ public:
     std::array<bool, 3> lightsEnabled{true, false, false};
 
     // Read-only views for the shell and for tests.
+    QanCompSamC* faceModel() const { return model; }
     bool isPerspective() const { return perspective; }
     bool isTextureOn() const { return textureOn; }
     bool isSmooth() const { return smooth; }

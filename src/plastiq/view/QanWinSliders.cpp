@@ -1,6 +1,7 @@
 #include "plastiq/view/QanWinSliders.h"
 
 #include "common/InternalError.h"
+#include "plastiq/util/QutNumberText.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 
 #include <commctrl.h>
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace ids = internal_error_ids;
 
@@ -242,10 +242,13 @@ void QanWinSlidersC::destroyRowsAndFont(HWND) {
     font = nullptr;
 }
 
-float QanWinSlidersC::readEditValue(int row) const {
+std::optional<float> QanWinSlidersC::readEditValue(int row) const {
     char text[15] = {};
     GetWindowTextA(rows[static_cast<size_t>(row)].edit, text, sizeof text);
-    return static_cast<float>(std::atof(text));
+    const std::optional<double> number = qutLeadingNumber(text);
+    if (!number)
+        return std::nullopt;
+    return static_cast<float>(*number);
 }
 
 void QanWinSlidersC::onSize(HWND panel, UINT type, int, int) {
@@ -304,8 +307,7 @@ void QanWinSlidersC::onHScroll(HWND panel, HWND trackbar, int code, int position
     const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);
     if (!moved)
         return;
-    const int row = id - firstId;
-    onTrackbar(panel, *moved, trackbar, row);
+    onTrackbar(panel, *moved, trackbar, id - firstId);
 }
 
 void QanWinSlidersC::onCommand(HWND panel, int id, HWND control, int code) {
@@ -321,15 +323,15 @@ LRESULT CALLBACK QanWinSlidersC::staticEditProc(HWND edit, UINT message, WPARAM 
 }
 
 void QanWinSlidersC::commitRow(HWND panel, int row) {
-    const float typed = readEditValue(row);
-    // Text that reads as infinity or not-a-number never reaches the face: the row shows its
-    // current value again instead.
-    if (!std::isfinite(typed)) {
+    const std::optional<float> typed = readEditValue(row);
+    // Text that is no number, or reads as infinity or not-a-number, never reaches the face: the
+    // row shows its current value again instead.
+    if (!typed || !std::isfinite(*typed)) {
         refreshRow(panel, row);
         return;
     }
-    if (static_cast<double>(typed) != static_cast<double>(rowValue(panel, row)))
-        onValueTyped(panel, typed, rows[static_cast<size_t>(row)].edit, row);
+    if (static_cast<double>(*typed) != static_cast<double>(rowValue(panel, row)))
+        onValueTyped(panel, *typed, rows[static_cast<size_t>(row)].edit, row);
 }
 
 void QanWinSlidersC::moveToNextField(HWND panel, int row) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ravelfit/fit/QmoPriorParam.h"
+#include "ravelfit/model/MvBootPoints.h"
 #include "ravelfit/render/QmoShadeParams.h"
 
 #include <cstdint>
@@ -22,6 +23,9 @@ public:
     // Frontal-light or side-light set-up by the view type of the photograph's landmark set:
     // view types 0, 5 and 6 get two side lights, every other type one light at the camera.
     void setupLights(std::uint32_t viewType);
+    // The same by the view type of the photograph's landmark set; a set whose view type is
+    // unset gets the one light at the camera.
+    void setupLights(const MvBootPoints& landmarks);
 
     QmoShadeParams shadeParams() const;
 

@@ -36,21 +36,20 @@ public:
     // first in the hash cell's order wins.
     bool nearest(float x, float y, MvSurfaceSample& out) const
     {
-        const MvTriangleHit* best = nullptr;
-        MvTriangleHit candidate{};
+        MvTriangleHit best{};
+        bool found = false;
         float bestDepth = FLT_MAX;
         mvForEachTriangleHit(hash_, x, y, [&](const MvTriangleHit& hit) {
             const float depth = hit.wa * depths_[hit.a] + hit.wb * depths_[hit.b] + hit.wc * depths_[hit.c];
             if (depth < bestDepth) {
                 bestDepth = depth;
-                candidate = hit;
-                best = &candidate;
+                best = hit;
+                found = true;
             }
         });
-        if (!best)
-            return false;
-        interpolate(*best, out);
-        return true;
+        if (found)
+            interpolate(best, out);
+        return found;
     }
 
     const std::vector<MvVec2f>& projectedPoints() const { return hash_.points; }
