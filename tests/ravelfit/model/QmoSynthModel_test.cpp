@@ -18,24 +18,6 @@ using PixelF = QimRgbaT<float>;
 using ImageB = QimImgT<PixelB>;
 using ImageF = QimImgT<PixelF>;
 
-// A square of 200 x 200 file units (8.26 model units) that faces the camera and fills much
-// of the image at the fit's prior camera, textured over the whole texture. Landmarks: NOSE_TIP
-// at the middle of triangle 0, MOUTH_LEFT at two corners (a polyline), CHIN on triangle 1.
-modelfiles::TriContent squareMesh()
-{
-    modelfiles::TriContent mesh;
-    mesh.vertices = {{0, 0, 0}, {200, 0, 0}, {0, 200, 0}, {200, 200, 0}};
-    mesh.triangles = {{0, 1, 2}, {1, 3, 2}};
-    mesh.hasTextureCoordinates = true;
-    mesh.textureCoordinates = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    const float third = 1.0f / 3.0f;
-    mesh.surfacePoints = {{0, {third, third, third}, u"NOSE_TIP"},
-                          {0, {1, 0, 0}, u"MOUTH_LEFT"},
-                          {1, {1, 0, 0}, u"MOUTH_LEFT"},
-                          {1, {third, third, third}, u"CHIN"}};
-    return mesh;
-}
-
 // A 512 x 512 opaque work image of one colour with the 31 landmark points at (0, 0).
 QimMarkedImgC workImage(PixelB colour = PixelB(90, 120, 150, 255))
 {
