@@ -11,24 +11,8 @@
 
 #include <vector>
 
-class ObsModelTest : public ::testing::Test {
+class ObsModelTest : public SquareSamTest {
 protected:
-    // The small model is written and loaded once per suite; the tests only read it.
-    static void SetUpTestSuite()
-    {
-        SamFiles files;
-        files.mesh = squareMesh();
-        files.egm = geometryModes(4);
-        files.write();
-        samStorage = new Mv3LkSam;
-        EXPECT_TRUE(loadSam(*samStorage));
-    }
-    static void TearDownTestSuite()
-    {
-        delete samStorage;
-        samStorage = nullptr;
-    }
-
     // One frontal photograph of one colour with the given landmarks marked at the given
     // work-image pixels.
     void setUpFit(const std::vector<std::pair<unsigned, MvVec2f>>& marks,
@@ -48,8 +32,6 @@ protected:
         ASSERT_TRUE(model.initForFit(sam, images));
     }
 
-    static inline Mv3LkSam* samStorage = nullptr;
-    const Mv3LkSam& sam = *samStorage;
     std::vector<QmoSynthImageC> images;
     QmoSynthModelC model;
 };

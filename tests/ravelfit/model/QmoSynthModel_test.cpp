@@ -36,24 +36,8 @@ MvBootPoints landmarkSet(std::int32_t viewType, std::initializer_list<unsigned> 
     return set;
 }
 
-class QmoSynthModelTest : public ::testing::Test {
+class QmoSynthModelTest : public SquareSamTest {
 protected:
-    // The small model is written and loaded once; the tests only read it.
-    static void SetUpTestSuite()
-    {
-        SamFiles files;
-        files.mesh = squareMesh();
-        files.egm = geometryModes(4);
-        files.write();
-        samStorage = new Mv3LkSam;
-        EXPECT_TRUE(loadSam(*samStorage));
-    }
-    static void TearDownTestSuite()
-    {
-        delete samStorage;
-        samStorage = nullptr;
-    }
-
     // One record per view type, each with the given valid landmarks, and a model set up on them.
     void setUpFit(const std::vector<std::int32_t>& viewTypes,
                   std::initializer_list<unsigned> valid = {mvlm::NOSE_TIP})
@@ -72,13 +56,9 @@ protected:
         return MvVec2f((q.m[0] + 1.0f) * 256.0f - 0.5f, (1.0f - q.m[1]) * 256.0f - 0.5f);
     }
 
-    static Mv3LkSam* samStorage;
-    const Mv3LkSam& sam = *samStorage;
     std::vector<QmoSynthImageC> images;
     QmoSynthModelC model;
 };
-
-Mv3LkSam* QmoSynthModelTest::samStorage = nullptr;
 
 } // namespace
 

@@ -117,3 +117,26 @@ inline bool loadSam(Mv3LkSam& sam)
 {
     return sam.load("qd.tri", "qd.bmp", "qd.egm", "qd.egt", "qdH.egt", "qdF.egt", "qdP.egt");
 }
+
+// Tests on the square face with four geometry modes: the small model that the synthesis-model
+// and observation tests share, written and loaded once per test suite and only read.
+class SquareSamTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SamFiles files;
+        files.mesh = squareMesh();
+        files.egm = geometryModes(4);
+        files.write();
+        samStorage = new Mv3LkSam;
+        EXPECT_TRUE(loadSam(*samStorage));
+    }
+    static void TearDownTestSuite()
+    {
+        delete samStorage;
+        samStorage = nullptr;
+    }
+
+    static inline Mv3LkSam* samStorage = nullptr;
+    const Mv3LkSam& sam = *samStorage;
+};
