@@ -71,8 +71,10 @@ TEST_F(PlastiqTest, AFirstRunInstallsTheDefaultSetAndOpensAtTheMinimumSize) {
     HWND window = plastiq.waitForMainWindow();
     ASSERT_NE(window, nullptr);
 
-    // The title names the model set by its description.
+    // The title names the model set by its description; the menu is there (its items are tested
+    // with the window in the test's own process).
     EXPECT_EQ(titleOf(window), L"Morvane Plastiq 3.5  ( Model: Default Face Model )");
+    EXPECT_NE(GetMenu(window), nullptr);
     // The default set and the detail textures were copied into the profile, with the
     // lower-resolution textures made from the high-resolution ones.
     const std::string set = PlastiqProcess::dataFolder() + "ModelSets\\csamDefault\\";
