@@ -85,7 +85,8 @@ void internalError(const char* sourcePath, int line)
 {
     std::ostringstream location;
     location << sourcePath << " : " << line << "\n";
-    const InternalErrorReport report = buildReport(location.str(), osVersionText());
+    InternalErrorReport report = buildReport(location.str(), osVersionText());
+    report.id = {sourcePath, line};
     const InternalErrorPresenter& presenter = reportState().presenter;
     const InternalErrorChoice choice = presenter ? presenter(report) : showReport(report);
     if (choice == InternalErrorChoice::Stop)

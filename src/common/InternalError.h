@@ -27,8 +27,10 @@ inline bool internalCheck(bool condition, const InternalErrorId& id)
 void internalErrorSetProgramName(const char* name);
 void internalErrorAppendLog(const std::string& text);
 
-// What a report shows: the box's caption and text and the pre-filled mail link.
+// What a report shows: the box's caption and text and the pre-filled mail link, and the
+// place of the check it came from.
 struct InternalErrorReport {
+    InternalErrorId id{};
     std::string caption;
     std::string boxText;
     std::string mailLink;

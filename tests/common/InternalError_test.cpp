@@ -2,8 +2,9 @@
 
 #include "common/OsVersionText.h"
 
-#include "CapturedReports.h"
+#include "support/InternalErrorRecorder.h"
 
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -37,17 +38,17 @@ std::string decodeLinkPart(const std::string& encoded)
 
 TEST(InternalErrorTest, ReportShowsPlaceSystemAndLogAndBuildsAnEscapedMailLink)
 {
-    CapturedReports captured;
+    InternalErrorRecorder captured;
     internalErrorSetProgramName("");
     internalError("util/image", 7);
-    ASSERT_EQ(captured.reports.size(), 1u);
-    EXPECT_EQ(captured.reports[0].caption, " - Internal Error");
+    ASSERT_EQ(captured.reports().size(), 1u);
+    EXPECT_EQ(captured.reports()[0].caption, " - Internal Error");
 
     internalErrorSetProgramName("Morvane Plastiq");
     internalErrorAppendLog("GL: llvmpipe&cc=x@y\n");
     internalError("C:\\src\\face view.cpp", 1234);
-    ASSERT_EQ(captured.reports.size(), 2u);
-    const InternalErrorReport& report = captured.reports[1];
+    ASSERT_EQ(captured.reports().size(), 2u);
+    const InternalErrorReport& report = captured.reports()[1];
     const std::string os = osVersionText();
     const std::string location = "C:\\src\\face view.cpp : 1234\n";
 
@@ -77,12 +78,23 @@ TEST(InternalErrorTest, ReportShowsPlaceSystemAndLogAndBuildsAnEscapedMailLink)
 
 TEST(InternalErrorTest, CheckReportsOnlyWhenTheConditionFails)
 {
-    CapturedReports captured;
+    InternalErrorRecorder captured;
     const InternalErrorId id{"util/matrix", 99};
     EXPECT_TRUE(internalCheck(true, id));
-    EXPECT_TRUE(captured.reports.empty());
+    EXPECT_TRUE(captured.reports().empty());
     EXPECT_FALSE(internalCheck(false, id));
-    EXPECT_TRUE(captured.onlyReportIs("util/matrix", 99));
+    EXPECT_TRUE(captured.sawExactly({id}));
+}
+
+// Outside a recorder a report fails the test, names its place and lets the program go on,
+// also after a recorder ended.
+TEST(InternalErrorTest, AnUnexpectedReportFailsTheTestInsteadOfShowingABox)
+{
+    { InternalErrorRecorder ended; }
+    bool checked = true;
+    EXPECT_NONFATAL_FAILURE(checked = internalCheck(false, internal_error_ids::log2OfZero),
+                            "unexpected internal error util/algs : 38");
+    EXPECT_FALSE(checked);
 }
 
 TEST(InternalErrorTest, StopEndsTheProcessWithMinusOne)

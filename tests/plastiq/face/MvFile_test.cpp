@@ -1,6 +1,6 @@
 #include "plastiq/face/MvFile.h"
 
-#include "InternalErrorRecorder.h"
+#include "support/InternalErrorRecorder.h"
 #include "common/LastError.h"
 #include "modelfiles/LeBytes.h"
 

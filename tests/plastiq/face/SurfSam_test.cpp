@@ -1,6 +1,6 @@
 #include "plastiq/face/SurfSam.h"
 
-#include "InternalErrorRecorder.h"
+#include "support/InternalErrorRecorder.h"
 #include "TestModelSet.h"
 #include "common/LastError.h"
 #include "modelfiles/EgmWriter.h"

@@ -1,6 +1,6 @@
 #include "plastiq/face/SurfMix.h"
 
-#include "InternalErrorRecorder.h"
+#include "support/InternalErrorRecorder.h"
 #include "modelfiles/TriWriter.h"
 #include "plastiq/face/FaceLog.h"
 #include "plastiq/face/Vec3.h"

@@ -1,6 +1,6 @@
 #include "plastiq/image/QimViewer.h"
 
-#include "../util/InternalErrorRecorder.h"
+#include "support/InternalErrorRecorder.h"
 #include "plastiq/image/QimImgT.h"
 
 #include <gtest/gtest.h>
@@ -100,7 +100,7 @@ TEST(QimViewer, RefusesATwentyFirstViewerAndNullImages)
 
     InternalErrorRecorder errors;
     qimViewDib(nullptr, "null", kQimViewFlagShown, 0, 0);
-    EXPECT_TRUE(errors.reported(internal_error_ids::viewDibNull));
+    EXPECT_TRUE(errors.saw(internal_error_ids::viewDibNull));
 
     errors.clear();
     QimRgbaImage unconvertible(2, 2, 0.0);
@@ -108,7 +108,7 @@ TEST(QimViewer, RefusesATwentyFirstViewerAndNullImages)
     ::testing::internal::CaptureStdout();
     unconvertible.show(0, 0, false);
     ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(errors.reported(internal_error_ids::viewDibNull)) << "an image that does not convert opens nothing";
+    EXPECT_TRUE(errors.saw(internal_error_ids::viewDibNull)) << "an image that does not convert opens nothing";
     EXPECT_EQ(qimViewerOpenCount(), before);
 }
 

@@ -1,11 +1,11 @@
 #include "plastiq/view/QanSurfRender.h"
 
 #include "MessagePump.h"
-#include "common/InternalError.h"
 #include "modelfiles/TriWriter.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/view/QanMipMapBuild.h"
 #include "plastiq/view/QanWin3d.h"
+#include "support/InternalErrorRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -115,15 +115,11 @@ TEST_F(QanSurfRenderTest, UploadsFromTheFirstLevelThatFitsTheLimit) {
     EXPECT_EQ(readTextureLevel(static_cast<int32_t>(names[0]), 3).width, 0);
 
     // A limit below every level is reported and uploads nothing.
-    std::vector<std::string> reports;
-    internalErrorSetPresenter([&](const InternalErrorReport& report) {
-        reports.push_back(report.boxText);
-        return InternalErrorChoice::Continue;
-    });
-    qanUploadMipLevels(names[1], chain, 0);
-    internalErrorSetPresenter(nullptr);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("qimMipMap"), std::string::npos) << reports[0];
+    {
+        InternalErrorRecorder errors;
+        qanUploadMipLevels(names[1], chain, 0);
+        EXPECT_TRUE(errors.sawExactly({internal_error_ids::mipMapWidthNoLevel}));
+    }
     EXPECT_EQ(readTextureLevel(static_cast<int32_t>(names[1]), 0).width, 0);
     glDeleteTextures(2, names);
 }

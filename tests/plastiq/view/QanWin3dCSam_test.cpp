@@ -3,7 +3,7 @@
 #include "FileDialogUser.h"
 #include "MessagePump.h"
 #include "modelfiles/TriWriter.h"
-#include "common/InternalError.h"
+#include "support/InternalErrorRecorder.h"
 #include "plastiq/image/QimBmpFile.h"
 
 #include <gtest/gtest.h>
@@ -436,23 +436,20 @@ TEST_F(QanWin3dCSamTest, AlphaFacetsSortFarthestFirst) {
 }
 
 TEST_F(QanWin3dCSamTest, InvalidLightsPresetsAndOpacitiesAreReported) {
-    std::vector<std::string> reports;
-    internalErrorSetPresenter([&](const InternalErrorReport& report) {
-        reports.push_back(report.boxText);
-        return InternalErrorChoice::Continue;
-    });
+    namespace ids = internal_error_ids;
+    InternalErrorRecorder errors;
     const float opacity = viewer->underlayAlpha();
     viewer->setLightPreset(4);
     viewer->setLightAzimuth(3, 10.0f);
     viewer->setUnderlayOpacity(1.5f);
     viewer->setUnderlayOpacity(-0.5f);
-    internalErrorSetPresenter(nullptr);
 
-    ASSERT_EQ(reports.size(), 4u);
-    const char* lines[] = {"246", "379", "507", "506"};
+    ASSERT_EQ(errors.count(), 4u);
+    const InternalErrorId expected[] = {ids::viewerLightPreset, ids::viewerLightAzimuthIndex,
+                                        ids::viewerOpacityAboveOne, ids::viewerOpacityBelowZero};
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_NE(reports[i].find("QanWin3dCSam"), std::string::npos) << i;
-        EXPECT_NE(reports[i].find(lines[i]), std::string::npos) << i;
+        EXPECT_STREQ(errors.reports()[i].id.source, expected[i].source) << i;
+        EXPECT_EQ(errors.reports()[i].id.line, expected[i].line) << i;
     }
     EXPECT_EQ(viewer->chosenLightPreset(), 0u);
     EXPECT_EQ(viewer->underlayAlpha(), opacity);

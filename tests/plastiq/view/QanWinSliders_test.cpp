@@ -1,7 +1,7 @@
 #include "plastiq/view/QanWinSliders.h"
 
 #include "MessagePump.h"
-#include "common/InternalError.h"
+#include "support/InternalErrorRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -300,27 +300,19 @@ TEST_F(QanWinSlidersTest, TabAndShiftTabMoveThroughRowsAndLeaveThePanel) {
 }
 
 TEST_F(QanWinSlidersTest, ReportsAMissingScrollBarAndANegativeTextHeight) {
-    std::vector<std::string> reports;
-    internalErrorSetPresenter([&](const InternalErrorReport& report) {
-        reports.push_back(report.boxText);
-        return InternalErrorChoice::Continue;
-    });
-
+    InternalErrorRecorder errors;
     FakeSliders noScrollBar(tenRows(), false);
     EXPECT_FALSE(open(noScrollBar));
     EXPECT_EQ(noScrollBar.handle(), nullptr);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("QanWinSliders"), std::string::npos);
-    EXPECT_NE(reports[0].find("226"), std::string::npos);
+    EXPECT_TRUE(errors.sawExactly({internal_error_ids::slidersNeedVerticalScroll}));
 
+    errors.clear();
     FakeSliders upsideDown(tenRows());
     LOGFONTA font = twelvePixelFont();
     font.lfHeight = -12;
     upsideDown.setFont(font);
     upsideDown.registerAndCreate(testInstance(), host, 0, 0, 300, 140);
-    ASSERT_GE(reports.size(), 2u);
-    EXPECT_NE(reports[1].find("548"), std::string::npos);
-    internalErrorSetPresenter(nullptr);
+    EXPECT_TRUE(errors.saw(internal_error_ids::slidersNegativeTopGap));
 }
 
 TEST_F(QanWinSlidersTest, ARecreatedPanelKeepsItsFontAndScrollPosition) {

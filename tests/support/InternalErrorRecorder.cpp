@@ -1,17 +1,19 @@
-#include "InternalErrorRecorder.h"
-
-#include "common/InternalError.h"
+#include "support/InternalErrorRecorder.h"
 
 #include <gtest/gtest.h>
+
+#include <cstring>
 
 namespace {
 
 InternalErrorChoice failTest(const InternalErrorReport& report)
 {
-    ADD_FAILURE() << "unexpected internal error:\n" << report.boxText;
+    ADD_FAILURE() << "unexpected internal error " << report.id.source << " : " << report.id.line << "\n"
+                  << report.boxText;
     return InternalErrorChoice::Continue;
 }
 
+// Installed before the first test, so even a report from a test's fixture set-up fails it.
 class FailOnInternalError : public ::testing::Environment {
 public:
     void SetUp() override { internalErrorSetPresenter(failTest); }
@@ -19,12 +21,17 @@ public:
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FailOnInternalError);
 
+bool sameInternalErrorId(const InternalErrorId& a, const InternalErrorId& b)
+{
+    return a.line == b.line && a.source != nullptr && b.source != nullptr && std::strcmp(a.source, b.source) == 0;
+}
+
 } // namespace
 
 InternalErrorRecorder::InternalErrorRecorder()
 {
     internalErrorSetPresenter([this](const InternalErrorReport& report) {
-        reports_.push_back(report.boxText);
+        reports_.push_back(report);
         return InternalErrorChoice::Continue;
     });
 }
@@ -36,9 +43,8 @@ InternalErrorRecorder::~InternalErrorRecorder()
 
 bool InternalErrorRecorder::saw(const InternalErrorId& id) const
 {
-    const std::string place = std::string(id.source) + " : " + std::to_string(id.line) + "\n";
-    for (const std::string& report : reports_)
-        if (report.find(place) != std::string::npos)
+    for (const InternalErrorReport& report : reports_)
+        if (sameInternalErrorId(report.id, id))
             return true;
     return false;
 }

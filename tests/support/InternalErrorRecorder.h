@@ -1,17 +1,18 @@
 #pragma once
-// Internal errors in face tests: outside a recorder every report fails the running test (and
-// the program continues, so no message box ever waits under the test runner); inside one the
-// reports are collected for the test to check.
+// Internal errors in the program's tests. A test executable that links this support fails
+// the running test on every internal-error report that no recorder expects, and the program
+// goes on, so no report's message box ever waits under the test runner. Inside a recorder's
+// scope the reports are kept for the test to check by their ids.
 
-#include "common/InternalErrorIds.h"
+#include "common/InternalError.h"
 
 #include <functional>
-#include <string>
 #include <vector>
 
 class InternalErrorRecorder {
 public:
     InternalErrorRecorder();
+    // Unexpected reports fail the test again, also after a failed assertion left the scope.
     ~InternalErrorRecorder();
     InternalErrorRecorder(const InternalErrorRecorder&) = delete;
     InternalErrorRecorder& operator=(const InternalErrorRecorder&) = delete;
@@ -20,9 +21,11 @@ public:
     // Each of `ids` was reported, and nothing else.
     bool sawExactly(const std::vector<InternalErrorId>& ids) const;
     size_t count() const { return reports_.size(); }
+    const std::vector<InternalErrorReport>& reports() const { return reports_; }
+    void clear() { reports_.clear(); }
 
 private:
-    std::vector<std::string> reports_;
+    std::vector<InternalErrorReport> reports_;
 };
 
 // A call and the internal errors it must report: a row of a table of argument checks.
