@@ -223,4 +223,14 @@ inline constexpr InternalErrorId viewerLightingMapGlError{"qx2Animate/QanWin3dCS
 inline constexpr InternalErrorId viewerLightingMapNoTexture{"qx2Animate/QanWin3dCSam", 1671};
 inline constexpr InternalErrorId viewerLightingMapUploadError{"qx2Animate/QanWin3dCSam", 1705};
 
+// Morvane/shell dialogs
+inline constexpr InternalErrorId changeModelSetWithoutModel{"Morvane/MorvaneChangeMainModalDlg", 58};
+inline constexpr InternalErrorId changeModelSetListLengths{"Morvane/MorvaneChangeMainModalDlg", 87};
+inline constexpr InternalErrorId changeModelPartsWithoutModel{"Morvane/MorvaneChangeSubModalDlg", 64};
+inline constexpr InternalErrorId backgroundDialogWithoutView{"Morvane/MorvaneDisplayBackgroundModalDlg", 41};
+inline constexpr InternalErrorId customTextureListWithoutScrollBar{"Morvane/MorvaneCustTextListWin", 112};
+// plastiq pages: the Generate page's race tabs
+inline constexpr InternalErrorId generateRaceTabUnknown{"MorvaneTabGenerate", 110};
+inline constexpr InternalErrorId generateRaceTabCount{"MorvaneTabGenerate", 245};
+
 } // namespace internal_error_ids

@@ -14,8 +14,19 @@ constexpr double eyeballRadius = 1.3;
 // Thickness of the lid margin that stands on the eyeball around the opening.
 constexpr double lidThickness = 0.13;
 
-// The lid opening, in angles around the eyeball centre (radians): half width, and the heights of
-// the upper and lower lid at the middle of the opening.
+// Heights (y) and half widths of features that the landmarks are found by.
+constexpr double browHeight = 2.3;
+constexpr double cheekboneHeights[2] = {-3.0, -0.5}; // the band in which the cheekbones are widest
+constexpr double alarHeight = -4.45;
+constexpr double alarHalfWidth = 1.85;
+constexpr double stomionHeight = -6.72;
+constexpr double mouthHalfWidth = 2.3;
+constexpr double gonionHeight = -8.4;
+constexpr double pogonionHeight = -9.7;
+constexpr double neckFrontHeight = -16.0; // where the line from the chin down the throat ends
+
+// The lid opening, in angles around the eyeball centre (radians): half width, and the heights of the upper
+// and lower lid at the middle of the opening.
 constexpr double openingHalfWidth = 1.2;
 constexpr double openingUpper = 0.42;
 constexpr double openingLower = -0.31;

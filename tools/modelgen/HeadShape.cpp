@@ -42,18 +42,21 @@ double cranium(const Vec3& p)
     return (n - 1.0) * r.x;
 }
 
-// Lower face and jaw: an ellipsoid that narrows towards the chin.
+// Lower face and jaw: an ellipsoid that narrows towards the chin, with the angles of the jaw standing out
+// at the back of its lower edge.
 double jaw(const Vec3& p)
 {
     const double taper = 1.0 - 0.33 * smoothstep(-3.0, -11.0, p.y);
-    return ellipsoid({p.x / taper, p.y, p.z}, {0.0, -4.3, 1.2}, {6.4, 7.4, 7.2});
+    const double face = ellipsoid({p.x / taper, p.y, p.z}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
+    const double angles = ellipsoid(leftSide(p), {4.0, -7.9, 1.9}, {1.1, 1.6, 2.0});
+    return smoothUnion(face, angles, 1.2);
 }
 
 double neck(const Vec3& p)
 {
     // Wider towards the shoulders, narrowing inside the head so that no fillet forms round its top.
     const double spread = (1.0 + 0.12 * smoothstep(-13.0, -19.5, p.y)) * (1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y));
-    const double ring = ellipsoid({p.x / spread, 0.0, (p.z + 1.8) / spread}, {0.0, 0.0, 0.0}, {5.8, 1.0, 5.4});
+    const double ring = ellipsoid({p.x / spread, 0.0, (p.z + 2.4) / spread}, {0.0, 0.0, 0.0}, {5.0, 1.0, 5.2});
     // From the cut under the neck up to inside the skull, so that the top never shows.
     return std::max({ring, -19.5 - p.y, p.y - 1.0});
 }
@@ -71,10 +74,11 @@ double nose(const Vec3& p)
     const Vec3 s = leftSide(p);
     // The bridge: a narrow ridge from between the eyes down to the tip.
     const Vec3 narrowed{p.x * 1.1, p.y, p.z};
-    double d = taperedCapsule(narrowed, {0.0, 0.9, 8.2}, {0.0, -3.2, 10.75}, 0.5, 0.7);
+    double d = taperedCapsule(narrowed, {0.0, 0.5, 8.0}, {0.0, -3.2, 10.75}, 0.5, 0.7);
     d = smoothUnion(d, ellipsoid(p, {0.0, -3.55, 10.5}, {0.92, 0.82, 0.85}), 0.45);
-    // Wings of the nostrils and the column between them.
-    d = smoothUnion(d, ellipsoid(s, {1.2, -4.3, 9.05}, {0.72, 0.56, 0.78}), 0.45);
+    // Wings of the nostrils and the column between them. The wings sit back from the column, so that the
+    // column's foot shows in profile.
+    d = smoothUnion(d, ellipsoid(s, {1.3, -4.25, 8.5}, {0.8, 0.56, 0.8}), 0.45);
     d = smoothUnion(d, ellipsoid(p, {0.0, -4.5, 9.8}, {0.42, 0.42, 0.75}), 0.3);
     return d;
 }
@@ -86,11 +90,13 @@ double lips(const Vec3& p)
     const double x = std::abs(p.x);
     const double bow = 0.12 * std::exp(-std::pow((x - 0.55) / 0.45, 2.0));
     const double thin = 1.0 - 0.35 * smoothstep(0.8, 2.3, x);
-    const double upper = ellipsoid({p.x, (p.y + 6.08 - bow) / thin, p.z}, {0.0, 0.0, 8.35}, {2.45, 0.6, 0.9});
-    const double lower = ellipsoid({p.x, (p.y + 7.3) / thin, p.z}, {0.0, 0.0, 7.95}, {2.1, 0.62, 0.95});
+    // Both follow the arch of the teeth, back towards the corners.
+    const double arch = 0.22 * p.x * p.x;
+    const double upper = ellipsoid({p.x, (p.y + 6.08 - bow) / thin, p.z + arch}, {0.0, 0.0, 8.35}, {2.45, 0.6, 0.9});
+    const double lower = ellipsoid({p.x, (p.y + 7.3) / thin, p.z + arch}, {0.0, 0.0, 7.95}, {2.1, 0.62, 0.95});
     const double both = smoothUnion(upper, lower, 0.25);
     // A shallow groove where the lips meet.
-    const double line = ellipsoid(p, {0.0, -6.72, 9.35}, {2.4, 0.1, 0.8});
+    const double line = ellipsoid({p.x, p.y, p.z + arch}, {0.0, -6.72, 9.35}, {2.4, 0.1, 0.8});
     return smoothSubtract(both, line, 0.12);
 }
 
@@ -102,7 +108,12 @@ double cheeks(const Vec3& p)
     return smoothUnion(bone, fat, 1.0);
 }
 
-double browRidge(const Vec3& p) { return ellipsoid(p, {0.0, 2.2, 6.6}, {5.8, 1.1, 1.6}); }
+double browRidge(const Vec3& p)
+{
+    // Between the brows the ridge stands forward of the root of the nose below it.
+    const double glabella = ellipsoid(p, {0.0, 1.75, 8.1}, {1.7, 0.95, 0.85});
+    return smoothUnion(ellipsoid(p, {0.0, 2.2, 6.6}, {5.8, 1.1, 1.6}), glabella, 0.8);
+}
 
 double chin(const Vec3& p) { return ellipsoid(p, {0.0, -9.7, 6.0}, {2.1, 1.7, 2.2}); }
 
@@ -133,7 +144,8 @@ double eyeRegion(const Vec3& p, double face)
 double headField(const Vec3& p)
 {
     double d = smoothUnion(cranium(p), jaw(p), 2.0);
-    d = smoothUnion(d, neck(p), 2.2);
+    // A broad fillet round the nape, a tight one where the throat meets the underside of the chin.
+    d = smoothUnion(d, neck(p), 0.9 + 1.3 * smoothstep(2.0, -3.0, p.z));
     d = smoothUnion(d, browRidge(p), 1.1);
     d = smoothUnion(d, cheeks(p), 1.2);
     d = smoothUnion(d, chin(p), 1.0);

@@ -2,53 +2,24 @@
 
 #include "Anatomy.h"
 #include "EyeOpening.h"
+#include "FittingCamera.h"
 #include "HeadShape.h"
+#include "common/LandmarkNames.h"
+#include "MeshRay.h"
 
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <map>
 #include <optional>
 
 namespace modelgen {
 
-const std::array<const char*, kLandmarkCount> kLandmarkNames{
-    "BROW_CENTRE",        "BROW_LEFT",          "BROW_RIGHT",          "EYE_LEFT_INNER",     "EYE_LEFT_OUTER",
-    "EYE_RIGHT_INNER",    "EYE_RIGHT_OUTER",    "CHEEKBONE_LEFT",      "CHEEKBONE_RIGHT",    "NARE_LEFT",
-    "NARE_RIGHT",         "NOSE_BASE",          "NOSE_TIP",            "MOUTH_LEFT",         "MOUTH_RIGHT",
-    "CHIN",               "THROAT_TOP",         "EYE_LEFT_CENTRE",     "EYE_RIGHT_CENTRE",   "EYE_LID_UPPER_LEFT",
-    "EYE_LID_UPPER_RIGHT", "EYE_LID_LOWER_LEFT", "EYE_LID_LOWER_RIGHT", "JAW_OUTER_LEFT",     "JAW_OUTER_RIGHT",
-    "CHIN_LOWER",         "NOSE_BRIDGE",        "SELLION",             "LIP_TIP_LOWER",      "LIP_TIP_UPPER",
-    "LIP_CHIN_CONCAVITY",
-};
+const std::array<const char*, kLandmarkCount> kLandmarkNames = qanLandmarkNames;
 
 namespace {
 
-struct Hit {
-    int facet;
-    std::array<double, 3> weights;
-    double distance;
-};
-
-// Nearest triangle hit by the ray (Moeller-Trumbore), either side.
-std::optional<Hit> castRay(const MeshPart& mesh, const Vec3& origin, const Vec3& dir)
-{
-    std::optional<Hit> best;
-    for (size_t f = 0; f < mesh.triangles.size(); ++f) {
-        const Triangle& t = mesh.triangles[f];
-        const Vec3 &a = mesh.positions[t[0]], &b = mesh.positions[t[1]], &c = mesh.positions[t[2]];
-        const Vec3 e1 = b - a, e2 = c - a, h = cross(dir, e2);
-        const double det = dot(e1, h);
-        if (std::abs(det) < 1e-12) continue;
-        const Vec3 s = origin - a;
-        const double u = dot(s, h) / det;
-        const Vec3 q = cross(s, e1);
-        const double v = dot(dir, q) / det;
-        const double dist = dot(e2, q) / det;
-        if (u < 0.0 || v < 0.0 || u + v > 1.0 || dist <= 0.0) continue;
-        if (!best || dist < best->distance) best = Hit{static_cast<int>(f), {1.0 - u - v, u, v}, dist};
-    }
-    return best;
-}
+using Hit = MeshHit;
 
 // The landmark where a ray from in front of the face, parallel to the view axis, meets the head.
 std::optional<Hit> fromFront(const MeshPart& mesh, double x, double y)
@@ -56,43 +27,117 @@ std::optional<Hit> fromFront(const MeshPart& mesh, double x, double y)
     return castRay(mesh, {x, y, 30.0}, {0.0, 0.0, -1.0});
 }
 
-std::optional<Hit> fromSide(const MeshPart& mesh, double x, double y, double z)
-{
-    const double side = x < 0.0 ? -1.0 : 1.0;
-    return castRay(mesh, {30.0 * side, y, z}, {-side, 0.0, 0.0});
-}
-
-// The midline profile point of the head between two heights that is furthest forward (most = +1)
-// or furthest back (-1), found by casting from the front at fine steps.
-std::optional<Hit> profileExtreme(const MeshPart& mesh, double yFrom, double yTo, double most)
+// The midline profile point of the head between two heights that is furthest forward, found by casting
+// from the front at fine steps.
+std::optional<Hit> mostForward(const MeshPart& mesh, double yFrom, double yTo)
 {
     std::optional<Hit> best;
-    double bestZ = -most * std::numeric_limits<double>::infinity();
     for (double y = yFrom; y <= yTo; y += 0.02) {
         const std::optional<Hit> h = fromFront(mesh, 0.0, y);
-        if (!h) continue;
-        const double z = 30.0 - h->distance;
-        if (most * (z - bestZ) > 0.0) {
-            bestZ = z;
+        if (h && (!best || h->distance < best->distance))
             best = h;
+    }
+    return best;
+}
+
+// The midline profile seen from a point inside the head: the outermost hit of each ray in the midline
+// plane, at angles (radians, 0 straight forward, positive upwards) from `from` to `to`.
+std::vector<Hit> midlineProfile(const MeshPart& mesh, const Vec3& inside, double from, double to)
+{
+    constexpr int kSteps = 240;
+    std::vector<Hit> profile;
+    for (int k = 0; k <= kSteps; ++k) {
+        const double a = from + (to - from) * k / kSteps;
+        const Vec3 dir{0.0, std::sin(a), std::cos(a)};
+        if (const std::optional<Hit> h = castRay(mesh, inside + dir * 30.0, dir * -1.0))
+            profile.push_back(*h);
+    }
+    return profile;
+}
+
+// The deepest point of the concave stretch of a midline profile between two points of it: the one furthest
+// from the chord that joins them. It does not depend on how the head is turned.
+std::optional<Hit> deepestBetween(const MeshPart& mesh, const std::vector<Hit>& profile, const Vec3& a, const Vec3& b)
+{
+    const auto nearest = [&](const Vec3& p) {
+        size_t best = 0;
+        for (size_t k = 1; k < profile.size(); ++k)
+            if (length(pointOf(mesh, profile[k]) - p) < length(pointOf(mesh, profile[best]) - p))
+                best = k;
+        return best;
+    };
+    const size_t ia = nearest(a), ib = nearest(b);
+    const Vec3 chord = normalized(b - a);
+    std::optional<Hit> best;
+    double deepest = -1.0;
+    for (size_t k = std::min(ia, ib); k <= std::max(ia, ib); ++k) {
+        const Vec3 d = pointOf(mesh, profile[k]) - a;
+        const double off = length(d - chord * dot(d, chord));
+        if (off > deepest) {
+            deepest = off;
+            best = profile[k];
         }
     }
     return best;
 }
 
-// The lowest point of the chin as seen from the front: the ray from below that meets the chin first.
-std::optional<Hit> chinLowest(const MeshPart& mesh)
+// The last point of the surface met by the camera's rays when they move across the image from the point
+// `inside` in the direction (du, dv), before they leave the surface or jump to one further behind: where a
+// person clicks an outline. Coarse steps, then bisection of the last one.
+std::optional<Hit> outlineFrom(const MeshPart& mesh, const FittingCamera& camera, const Vec3& inside, double du,
+                               double dv)
+{
+    constexpr double kStep = 0.004; // normalised image units: a quarter millimetre at the face
+    constexpr double kReach = 0.6;
+    constexpr double kJump = 1.0; // centimetres of depth that part the outline from what lies behind
+    const std::array<double, 2> start = camera.project(inside);
+    const Vec3 eye = camera.position();
+    const auto at = [&](double t) {
+        return castRay(mesh, eye, camera.rayThrough(start[0] + t * du, start[1] + t * dv));
+    };
+    std::optional<Hit> last = at(0.0);
+    if (!last)
+        return std::nullopt;
+    const auto continues = [&](const std::optional<Hit>& h) { return h && h->distance < last->distance + kJump; };
+    double in = 0.0, out = -1.0;
+    for (double t = kStep; t < kReach; t += kStep) {
+        const std::optional<Hit> h = at(t);
+        if (!continues(h)) {
+            out = t;
+            break;
+        }
+        last = h;
+        in = t;
+    }
+    if (out < 0.0)
+        return std::nullopt;
+    for (int i = 0; i < 20; ++i) {
+        const double mid = 0.5 * (in + out);
+        const std::optional<Hit> h = at(mid);
+        if (continues(h)) {
+            last = h;
+            in = mid;
+        } else {
+            out = mid;
+        }
+    }
+    return last;
+}
+
+// The widest point of the face's frontal outline between two heights, on the given side (+1 left).
+std::optional<Hit> widestOutline(const MeshPart& mesh, const FittingCamera& camera, double side, double yFrom,
+                                 double yTo)
 {
     std::optional<Hit> best;
-    double bestY = std::numeric_limits<double>::infinity();
-    for (double z = 3.0; z <= 9.0; z += 0.05) {
-        const std::optional<Hit> up = castRay(mesh, {0.0, -30.0, z}, {0.0, 1.0, 0.0});
-        if (!up) continue;
-        const Vec3 p = Vec3{0.0, -30.0, z} + Vec3{0.0, 1.0, 0.0} * up->distance;
-        // Only the chin's underside, not the neck below it.
-        if (p.y > -13.0 && p.y < bestY) {
-            bestY = p.y;
-            best = up;
+    double widest = -1.0;
+    for (double y = yFrom; y <= yTo; y += 0.1) {
+        const std::optional<Hit> h = outlineFrom(mesh, camera, {3.5 * side, y, 4.0}, side, 0.0);
+        if (!h)
+            continue;
+        const double u = side * camera.project(pointOf(mesh, *h))[0];
+        if (u > widest) {
+            widest = u;
+            best = h;
         }
     }
     return best;
@@ -109,36 +154,101 @@ std::optional<Hit> frontAt(const MeshPart& mesh, const Vec3& leftPoint, bool lef
     return fromFront(mesh, leftSide ? leftPoint.x : -leftPoint.x, leftPoint.y);
 }
 
-std::optional<Hit> locate(const MeshPart& mesh, int index)
+// Places the landmarks one by one; those of the profile depend on points placed before them.
+class Placer {
+public:
+    explicit Placer(const MeshPart& mesh) : mesh_(mesh), frontal_(vertexMean(mesh), kFrontalPan, 0.0) {}
+    const std::optional<Hit>& placed(const std::string& name)
+    {
+        auto it = placed_.find(name);
+        if (it == placed_.end())
+            it = placed_.emplace(name, locate(name)).first;
+        return it->second;
+    }
+
+private:
+    static Vec3 vertexMean(const MeshPart& mesh)
+    {
+        Vec3 mean;
+        for (const Vec3& p : mesh.positions)
+            mean += p;
+        return mean * (1.0 / mesh.positions.size());
+    }
+    std::optional<Hit> profilePoint(const std::string& name);
+    std::optional<Hit> locate(const std::string& name);
+    Vec3 at(const std::string& name) { return pointOf(mesh_, *placed(name)); }
+
+    const MeshPart& mesh_;
+    FittingCamera frontal_; // level, as a person takes a frontal photograph
+    std::map<std::string, std::optional<Hit>> placed_;
+};
+
+std::optional<Hit> Placer::locate(const std::string& name)
 {
-    const std::string name = kLandmarkNames[index];
     const bool left = name.find("LEFT") != std::string::npos;
     const double side = left ? 1.0 : -1.0;
     const double w = anatomy::openingHalfWidth;
-    if (name == "BROW_CENTRE") return fromFront(mesh, 0.0, 2.7);
-    if (name.rfind("BROW_", 0) == 0) return fromFront(mesh, 3.3 * side, 2.3);
+    if (name == "BROW_CENTRE")
+        return fromFront(mesh_, 0.0, anatomy::browHeight + 0.4);
+    if (name.rfind("BROW_", 0) == 0)
+        return fromFront(mesh_, 3.3 * side, anatomy::browHeight);
     // The corners of the eyes sit just outside the lid opening, on the skin.
     if (name.rfind("EYE_", 0) == 0 && name.find("INNER") != std::string::npos)
-        return frontAt(mesh, eyeRimPoint(-w, false, true) + Vec3{-0.06, 0.0, 0.0}, left);
+        return frontAt(mesh_, eyeRimPoint(-w, false, true) + Vec3{-0.06, 0.0, 0.0}, left);
     if (name.rfind("EYE_", 0) == 0 && name.find("OUTER") != std::string::npos)
-        return frontAt(mesh, eyeRimPoint(w, false, true) + Vec3{0.06, 0.0, 0.0}, left);
-    if (name.find("CENTRE") != std::string::npos) return frontAt(mesh, anatomy::leftEyeCentre, left);
-    if (name.rfind("EYE_LID_UPPER", 0) == 0) return frontAt(mesh, eyeRimPoint(0.0, true, true) + Vec3{0.0, 0.04, 0.0}, left);
-    if (name.rfind("EYE_LID_LOWER", 0) == 0) return frontAt(mesh, eyeRimPoint(0.0, false, true) + Vec3{0.0, -0.04, 0.0}, left);
-    if (name.rfind("CHEEKBONE", 0) == 0) return fromSide(mesh, side, -1.6, 3.6);
-    if (name.rfind("JAW_OUTER", 0) == 0) return fromSide(mesh, side, -8.4, 0.8);
-    if (name.rfind("NARE", 0) == 0) return fromFront(mesh, 1.85 * side, -4.45);
-    if (name.rfind("MOUTH", 0) == 0) return fromFront(mesh, 2.3 * side, -6.72);
-    if (name == "NOSE_TIP") return profileExtreme(mesh, -5.0, -1.5, 1.0);
-    if (name == "NOSE_BASE") return profileExtreme(mesh, -5.6, -4.6, -1.0);
-    if (name == "NOSE_BRIDGE") return fromFront(mesh, 0.0, -1.3);
-    if (name == "SELLION") return profileExtreme(mesh, -0.5, 2.5, -1.0);
-    if (name == "LIP_TIP_UPPER") return profileExtreme(mesh, -6.6, -5.4, 1.0);
-    if (name == "LIP_TIP_LOWER") return profileExtreme(mesh, -8.2, -6.9, 1.0);
-    if (name == "LIP_CHIN_CONCAVITY") return profileExtreme(mesh, -9.4, -7.9, -1.0);
-    if (name == "CHIN") return profileExtreme(mesh, -11.2, -8.8, 1.0);
-    if (name == "CHIN_LOWER") return chinLowest(mesh);
-    if (name == "THROAT_TOP") return castRay(mesh, {0.0, -22.0, 12.0}, normalized({0.0, 0.55, -1.0}));
+        return frontAt(mesh_, eyeRimPoint(w, false, true) + Vec3{0.06, 0.0, 0.0}, left);
+    if (name.find("CENTRE") != std::string::npos)
+        return frontAt(mesh_, anatomy::leftEyeCentre, left);
+    if (name.rfind("EYE_LID_UPPER", 0) == 0)
+        return frontAt(mesh_, eyeRimPoint(0.0, true, true) + Vec3{0.0, 0.04, 0.0}, left);
+    if (name.rfind("EYE_LID_LOWER", 0) == 0)
+        return frontAt(mesh_, eyeRimPoint(0.0, false, true) + Vec3{0.0, -0.04, 0.0}, left);
+    // The outline points of a frontal photograph: the widest point of the cheekbones, the angle of the jaw
+    // and the bottom of the chin, each just inside the outline as the level camera sees it.
+    if (name.rfind("CHEEKBONE", 0) == 0)
+        return widestOutline(mesh_, frontal_, side, anatomy::cheekboneHeights[0], anatomy::cheekboneHeights[1]);
+    if (name.rfind("JAW_OUTER", 0) == 0)
+        return outlineFrom(mesh_, frontal_, {3.5 * side, anatomy::gonionHeight, 1.0}, side, 0.0);
+    if (name == "CHIN_LOWER")
+        return outlineFrom(mesh_, frontal_, {0.0, anatomy::pogonionHeight, 9.0}, 0.0, -1.0);
+    if (name.rfind("NARE", 0) == 0)
+        return fromFront(mesh_, anatomy::alarHalfWidth * side, anatomy::alarHeight);
+    if (name.rfind("MOUTH", 0) == 0)
+        return fromFront(mesh_, anatomy::mouthHalfWidth * side, anatomy::stomionHeight);
+    return profilePoint(name);
+}
+
+// The points of a profile photograph lie on the midline, which is the profile's outline.
+std::optional<Hit> Placer::profilePoint(const std::string& name)
+{
+    if (name == "NOSE_TIP")
+        return mostForward(mesh_, anatomy::stomionHeight + 1.0, 0.0);
+    if (name == "LIP_TIP_UPPER")
+        return mostForward(mesh_, anatomy::stomionHeight + 0.1, anatomy::alarHeight - 0.6);
+    if (name == "LIP_TIP_LOWER")
+        return mostForward(mesh_, anatomy::pogonionHeight + 1.0, anatomy::stomionHeight - 0.1);
+    if (name == "CHIN")
+        return mostForward(mesh_, anatomy::pogonionHeight - 1.0, anatomy::pogonionHeight + 1.0);
+    const Vec3 upperInside{0.0, -1.0, 3.0};
+    if (name == "SELLION") {
+        // From the most forward point of the brow down to the middle of the nose's ridge.
+        const Vec3 glabella = pointOf(mesh_, *mostForward(mesh_, 0.5, anatomy::browHeight + 1.0));
+        const Vec3 ridge = pointOf(mesh_, *fromFront(mesh_, 0.0, 0.5 * at("NOSE_TIP").y));
+        return deepestBetween(mesh_, midlineProfile(mesh_, upperInside, -0.9, 0.9), glabella, ridge);
+    }
+    if (name == "NOSE_BRIDGE")
+        return fromFront(mesh_, 0.0, 0.5 * (at("SELLION").y + at("NOSE_TIP").y));
+    const Vec3 lowerInside{0.0, -8.0, 3.0};
+    const std::vector<Hit> lower = midlineProfile(mesh_, lowerInside, -1.6, 1.0);
+    if (name == "NOSE_BASE")
+        return deepestBetween(mesh_, lower, at("NOSE_TIP"), at("LIP_TIP_UPPER"));
+    if (name == "LIP_CHIN_CONCAVITY")
+        return deepestBetween(mesh_, lower, at("LIP_TIP_LOWER"), at("CHIN"));
+    if (name == "THROAT_TOP") {
+        // Where the line under the chin meets the front of the neck.
+        const Vec3 neck = pointOf(mesh_, *castRay(mesh_, {0.0, anatomy::neckFrontHeight, 30.0}, {0.0, 0.0, -1.0}));
+        return deepestBetween(mesh_, lower, at("CHIN"), neck);
+    }
     return std::nullopt;
 }
 
@@ -167,10 +277,12 @@ MeshPart mergedHead(const HeadMesh& mesh, const std::vector<TexCoord>& eyeTexCoo
 
 std::vector<SurfacePoint> placeLandmarks(const MeshPart& merged)
 {
+    Placer placer(merged);
     std::vector<SurfacePoint> points;
     for (int k = 0; k < kLandmarkCount; ++k) {
-        const std::optional<Hit> hit = locate(merged, k);
-        if (hit) points.push_back({hit->facet, hit->weights, kLandmarkNames[k]});
+        const std::optional<Hit>& hit = placer.placed(kLandmarkNames[k]);
+        if (hit)
+            points.push_back({hit->facet, hit->weights, kLandmarkNames[k]});
     }
     return points;
 }

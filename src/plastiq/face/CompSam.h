@@ -56,6 +56,7 @@ public:
     void removePart(const std::string& pathOrName);
     void removeAllParts();
     void listPartNames(std::vector<std::string>& names) const;
+    int partCount() const { return int(parts_.size()); }
     bool partHasTexCoords(const std::string& name) const;
     int polygonCount() const;
     int vertexCount() const;

@@ -1,5 +1,7 @@
 #include "plastiq/image/QimGdiplusLoad.h"
 
+#include "plastiq/image/PictureDeclaredSize.h"
+
 #include <windows.h>
 #include <gdiplus.h>
 
@@ -66,7 +68,15 @@ void copyArgbRows(const Gdiplus::BitmapData& locked, QimRgbaImage& image)
 
 }  // namespace
 
-bool loadWithGdiplus(const std::wstring& path, QimRgbaImage& image)
+bool loadWithGdiplus(const std::wstring& path, QimRgbaImage& image, PictureDecoder decode)
+{
+    const std::optional<PictureSize> declared = readDeclaredPictureSize(path);
+    if (declared && !qimSizeWithinLimits(declared->width, declared->height))
+        return false;
+    return decode(path, image);
+}
+
+bool decodeWithGdiplus(const std::wstring& path, QimRgbaImage& image)
 {
     GdiplusSession session;
     if (!session.started())

@@ -7,8 +7,15 @@
 
 namespace plastiq::image::detail {
 
+using PictureDecoder = bool (*)(const std::wstring& path, QimRgbaImage& image);
+
 // Decodes the file as 32-bit ARGB into `image`; false when it cannot be decoded or has
 // no pixels. Sets no last error.
-bool loadWithGdiplus(const std::wstring& path, QimRgbaImage& image);
+bool decodeWithGdiplus(const std::wstring& path, QimRgbaImage& image);
+
+// Hands the file to `decode` unless its header declares a picture too large to hold:
+// the system decoder would build the whole bitmap before its size could be refused.
+// Sets no last error of its own.
+bool loadWithGdiplus(const std::wstring& path, QimRgbaImage& image, PictureDecoder decode = decodeWithGdiplus);
 
 }  // namespace plastiq::image::detail

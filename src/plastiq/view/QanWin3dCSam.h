@@ -92,6 +92,7 @@ public:
     std::array<bool, 3> lightsEnabled{true, false, false};
 
     // Read-only views for the shell and for tests.
+    QanCompSamC* faceModel() const { return model; }
     bool isPerspective() const { return perspective; }
     bool isTextureOn() const { return textureOn; }
     bool isSmooth() const { return smooth; }
@@ -106,6 +107,7 @@ public:
     int selectedTextureControl() const { return selectedControl; }
     unsigned chosenLightPreset() const { return lightPreset; }
     float underlayAlpha() const { return underlayOpacity; }
+    COLORREF background() const { return backgroundColour; }
     float underlayAspectRatio() const { return underlayAspect; }
     const QimMipMapT<QimRgba8>& underlayChain() const { return underlayMipMap; }
 

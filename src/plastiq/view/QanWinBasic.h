@@ -32,6 +32,7 @@ public:
 
     HWND handle() const { return hwnd; }
     HINSTANCE instance() const { return hinstance; }
+    const std::string& windowClassName() const { return className; }
 
     // Tells the main window (the page's grandparent) that the next change starts a new undo step.
     static void forgetUndoTag(HWND page);
@@ -73,3 +74,9 @@ BOOL destroyWindowHandle(HWND* handle);
 
 // The private messages the framework sends to the main window.
 constexpr UINT qanMsgPushUndo = WM_USER + 1;
+// Install the main menu without the Edit menu (while the Morph page shows) or with it.
+constexpr UINT qanMsgMenuWithoutEdit = WM_USER + 2;
+constexpr UINT qanMsgMenuWithEdit = WM_USER + 3;
+// The face changed by a step that the undo ring does not keep (a page's Set All To Zero or
+// Mirror): the main window still counts it as an unsaved change.
+constexpr UINT qanMsgFaceChangedWithoutUndo = WM_USER + 4;

@@ -1,13 +1,14 @@
 #include "plastiq/view/QanWinSliders.h"
 
 #include "common/InternalError.h"
+#include "plastiq/util/QutNumberText.h"
+#include "plastiq/view/QanTrackbarScroll.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 
 namespace ids = internal_error_ids;
 
@@ -241,10 +242,13 @@ void QanWinSlidersC::destroyRowsAndFont(HWND) {
     font = nullptr;
 }
 
-float QanWinSlidersC::readEditValue(int row) const {
+std::optional<float> QanWinSlidersC::readEditValue(int row) const {
     char text[15] = {};
     GetWindowTextA(rows[static_cast<size_t>(row)].edit, text, sizeof text);
-    return static_cast<float>(std::atof(text));
+    const std::optional<double> number = qutLeadingNumber(text);
+    if (!number)
+        return std::nullopt;
+    return static_cast<float>(*number);
 }
 
 void QanWinSlidersC::onSize(HWND panel, UINT type, int, int) {
@@ -300,32 +304,10 @@ void QanWinSlidersC::onHScroll(HWND panel, HWND trackbar, int code, int position
         DefWindowProcA(panel, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
         return;
     }
-    const int row = id - firstId;
-    const int minimum = static_cast<int>(SendMessageW(trackbar, TBM_GETRANGEMIN, 0, 0));
-    const int maximum = static_cast<int>(SendMessageW(trackbar, TBM_GETRANGEMAX, 0, 0));
-
-    switch (code) {
-    case TB_LINEUP:
-    case TB_LINEDOWN:
-    case TB_PAGEUP:
-    case TB_PAGEDOWN:
-        position = static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0));
-        break;
-    case TB_THUMBPOSITION:
-    case TB_THUMBTRACK:
-        break;
-    case TB_TOP:
-        position = minimum;
-        SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
-        break;
-    case TB_BOTTOM:
-        position = maximum;
-        SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
-        break;
-    default:
+    const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);
+    if (!moved)
         return;
-    }
-    onTrackbar(panel, position, trackbar, row);
+    onTrackbar(panel, *moved, trackbar, id - firstId);
 }
 
 void QanWinSlidersC::onCommand(HWND panel, int id, HWND control, int code) {
@@ -341,15 +323,15 @@ LRESULT CALLBACK QanWinSlidersC::staticEditProc(HWND edit, UINT message, WPARAM 
 }
 
 void QanWinSlidersC::commitRow(HWND panel, int row) {
-    const float typed = readEditValue(row);
-    // Text that reads as infinity or not-a-number never reaches the face: the row shows its
-    // current value again instead.
-    if (!std::isfinite(typed)) {
+    const std::optional<float> typed = readEditValue(row);
+    // Text that is no number, or reads as infinity or not-a-number, never reaches the face: the
+    // row shows its current value again instead.
+    if (!typed || !std::isfinite(*typed)) {
         refreshRow(panel, row);
         return;
     }
-    if (static_cast<double>(typed) != static_cast<double>(rowValue(panel, row)))
-        onValueTyped(panel, typed, rows[static_cast<size_t>(row)].edit, row);
+    if (static_cast<double>(*typed) != static_cast<double>(rowValue(panel, row)))
+        onValueTyped(panel, *typed, rows[static_cast<size_t>(row)].edit, row);
 }
 
 void QanWinSlidersC::moveToNextField(HWND panel, int row) {

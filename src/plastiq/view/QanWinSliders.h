@@ -5,6 +5,7 @@
 
 #include "plastiq/view/QanWinBasic.h"
 
+#include <optional>
 #include <vector>
 
 struct QanSliderRow {
@@ -48,7 +49,8 @@ public:
     void refreshVisibleRows(HWND panel);
     void destroyRows();
     void destroyRowsAndFont(HWND panel);
-    float readEditValue(int row) const;
+    // The number the row's edit box starts with; empty when its text is no number.
+    std::optional<float> readEditValue(int row) const;
     // The number of rows created; equals rowCount() after createRows.
     int createdRowCount() const { return static_cast<int>(rows.size()); }
 

@@ -62,6 +62,17 @@ LRESULT QanWinTabControlC::onNotify(HWND window, WPARAM wParam, NMHDR* header) {
     }
 }
 
+RECT QanWinTabControlC::displayArea(HWND window) const {
+    RECT box;
+    GetClientRect(window, &box);
+    box.left += marginLeft;
+    box.top += marginTop;
+    box.right -= marginRight;
+    box.bottom -= marginBottom;
+    TabCtrl_AdjustRect(tabHwnd, FALSE, &box);
+    return box;
+}
+
 int QanWinTabControlC::insertTab(int index, const std::wstring& label) {
     TCITEMW item{};
     item.mask = TCIF_TEXT;

@@ -25,6 +25,9 @@ public:
     int setCurSel(int index);
 
     HWND tabWindow() const { return tabHwnd; }
+    // The area inside the tab control where the selected tab's contents go: the window's client
+    // rectangle less the margins, as the tab control reports its display area.
+    RECT displayArea(HWND window) const;
 
 protected:
     HWND tabHwnd = nullptr;

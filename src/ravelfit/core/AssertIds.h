@@ -59,6 +59,77 @@ inline constexpr MvCheckId polylineEmpty{"QutGeom", 65};
 inline constexpr MvCheckId fitBasisSteps{"MvFitBasis", 68};
 inline constexpr MvCheckId densityDeviation{"QutDensity", 93};
 
+// The Newton fitter, its line search and its step adaptation.
+inline constexpr MvCheckId lineSearchZeroDirection{"MvFitter", 36};
+inline constexpr MvCheckId lineSearchExtensions{"MvFitter", 76};
+inline constexpr MvCheckId lineSearchBisections{"MvFitter", 88};
+inline constexpr MvCheckId lineSearchBracket{"MvFitter", 91};
+inline constexpr MvCheckId fitInitialAxesSquare{"MvFitter", 143};
+inline constexpr MvCheckId fitInitialAxesCount{"MvFitter", 159};
+inline constexpr MvCheckId fitMeritChanged{"MvFitter", 195};
+inline constexpr MvCheckId fitNewtonStepLength{"MvFitter", 221};
+inline constexpr MvCheckId fitMeritRose{"MvFitter", 252};
+inline constexpr MvCheckId fitStepTolerance{"MvFitStep", 24};
+inline constexpr MvCheckId fitStepRange{"MvFitStep", 26};
+inline constexpr MvCheckId fitStepStuck{"MvFitStep", 54};
+
+// Observation fit functions: the generic graph operations and the two observation models.
+inline constexpr MvCheckId obsMeritPairsSinks{"Mv3FitFuncObs", 240};
+inline constexpr MvCheckId obsHessianTermSources{"Mv3FitFuncObs", 254};
+inline constexpr MvCheckId obsHessianTermSinks{"Mv3FitFuncObs", 255};
+inline constexpr MvCheckId obsHessianSumsSinks{"Mv3FitFuncObs", 265};
+inline constexpr MvCheckId obsBptStateSources{"Mv3FitFuncObsBpt", 20};
+inline constexpr MvCheckId obsBptStateSinks{"Mv3FitFuncObsBpt", 21};
+inline constexpr MvCheckId obsBptAxisSources{"Mv3FitFuncObsBpt", 43};
+inline constexpr MvCheckId obsBptAxisSinks{"Mv3FitFuncObsBpt", 44};
+inline constexpr MvCheckId obsImgStateSources{"Mv3FitFuncObsImg", 49};
+inline constexpr MvCheckId obsImgStateSinks{"Mv3FitFuncObsImg", 50};
+inline constexpr MvCheckId obsImgAxisSources{"Mv3FitFuncObsImg", 78};
+inline constexpr MvCheckId obsImgAxisSinks{"Mv3FitFuncObsImg", 79};
+
+// Library mesh surface and its picks.
+inline constexpr MvCheckId surfacePerVertexTexCoords{"QanSurface", 53};
+inline constexpr MvCheckId surfacePointIndex{"QanSurface", 143};
+inline constexpr MvCheckId surfacePointFacet{"QanSurface", 146};
+inline constexpr MvCheckId surfaceFacetIndex{"QanSurface", 163};
+inline constexpr MvCheckId pickWeightsRange{"QanSurfTopology", 118};
+
+// Sampled statistical model: loading, synthesis and the detail texture.
+inline constexpr MvCheckId samSynthMeanSize{"Mv3LkSam", 94};
+inline constexpr MvCheckId samSynthAccumulatorSize{"Mv3LkSam", 105};
+inline constexpr MvCheckId samNoGeometryModes{"Mv3LkSam", 155};
+inline constexpr MvCheckId samNoTextureModes{"Mv3LkSam", 230};
+inline constexpr MvCheckId samFirstTextureModeSize{"Mv3LkSam", 232};
+inline constexpr MvCheckId samExtraSetEmpty{"Mv3LkSam", 279};
+inline constexpr MvCheckId samExtraSetBasisId{"Mv3LkSam", 280};
+inline constexpr MvCheckId samExtraSetWidth{"Mv3LkSam", 285};
+inline constexpr MvCheckId samExtraSetHeight{"Mv3LkSam", 286};
+inline constexpr MvCheckId samShapeRows{"Mv3LkSam", 307};
+inline constexpr MvCheckId samExtraSetIndex{"Mv3LkSam", 424};
+inline constexpr MvCheckId samExtraSetRows{"Mv3LkSam", 425};
+inline constexpr MvCheckId samModeCountChannel{"Mv3LkSam", 457};
+inline constexpr MvCheckId samModeCountSymmetry{"Mv3LkSam", 458};
+inline constexpr MvCheckId samPhotoDetailPowerOf2{"Mv3LkSam", 481};
+inline constexpr MvCheckId samPhotoDetailFactorZero{"Mv3LkSam", 484};
+inline constexpr MvCheckId samPhotoDetailFactors{"Mv3LkSam", 485};
+inline constexpr MvCheckId samPhotoDetailSize{"Mv3LkSam", 495};
+inline constexpr MvCheckId samDetailMaskWidth{"Mv3LkSam", 537};
+inline constexpr MvCheckId samDetailMaskHeight{"Mv3LkSam", 538};
+inline constexpr MvCheckId samEncodeDetailPowerOf2{"Mv3LkSam", 641};
+inline constexpr MvCheckId samEncodeDetailFactorZero{"Mv3LkSam", 644};
+inline constexpr MvCheckId samEncodeDetailFactors{"Mv3LkSam", 645};
+inline constexpr MvCheckId samEncodeDetailSize{"Mv3LkSam", 649};
+
+// Landmark sets and their files.
+inline constexpr MvCheckId bootPointsBptCount{"bootPoints", 180};
+inline constexpr MvCheckId bootPointsName{"bootPoints", 369};
+inline constexpr MvCheckId bootPointsCount14{"bootPoints", 433};
+inline constexpr MvCheckId bootPointsCountThreeQuarter{"bootPoints", 451};
+inline constexpr MvCheckId bootPointsCount5{"bootPoints", 518};
+inline constexpr MvCheckId bootPointsCount6{"bootPoints", 554};
+inline constexpr MvCheckId bootPointsCount11{"bootPoints", 621};
+inline constexpr MvCheckId bootPointsCount9{"bootPoints", 673};
+
 // Library images: the image template, the per-pixel loops, filters and coordinates.
 inline constexpr MvCheckId qimImgResize{"LibMv3Main/qimImg", 221};
 inline constexpr MvCheckId qimImgResizeFill{"LibMv3Main/qimImg", 229};
@@ -123,5 +194,27 @@ inline constexpr MvCheckId depGraphDirtySource{"MvDepGraph", 128};
 inline constexpr MvCheckId depGraphInputProduced{"MvDepGraph", 138};
 inline constexpr MvCheckId depGraphNullOperation{"MvDepGraph", 140};
 inline constexpr MvCheckId depGraphSecondWaiter{"MvDepGraph", 222};
+
+// Triangle hash, adaptive sampler and software renderer.
+inline constexpr MvCheckId hashTrianglesExtent{"MvHashTriangles", 30};
+inline constexpr MvCheckId hashTrianglesEmpty{"MvHashTriangles", 31};
+inline constexpr MvCheckId samplerImageSides{"MvSampler", 95};
+inline constexpr MvCheckId samplerPrecision{"MvSampler", 96};
+inline constexpr MvCheckId affineCompBoxes{"MvAffineCompPostC", 35};
+inline constexpr MvCheckId softRenderVertexBehind{"Mv3SoftRender", 48};
+inline constexpr MvCheckId softRenderMeshLists{"Mv3SoftRender", 40};
+inline constexpr MvCheckId softRenderProjectedW{"Mv3SoftRender", 51};
+inline constexpr MvCheckId softRenderLightW{"Mv3SoftRender", 127};
+inline constexpr MvCheckId softRenderLevel{"Mv3SoftRender", 176};
+inline constexpr MvCheckId softRenderLights{"Mv3SoftRender", 181};
+
+// Face synthesis model and its evaluation.
+inline constexpr MvCheckId synthWorkImageSide{"synthModel", 34};
+inline constexpr MvCheckId synthImageCount{"synthModel", 122};
+inline constexpr MvCheckId synthViewType{"synthModel", 170};
+inline constexpr MvCheckId synthBootStateRows{"synthModel", 226};
+inline constexpr MvCheckId synthImageStateRows{"synthModel", 349};
+inline constexpr MvCheckId synthRenderLevel{"synthModel", 522};
+inline constexpr MvCheckId synthReconstructRows{"synthModel", 600};
 
 } // namespace mvid

@@ -154,6 +154,7 @@ using MvVec2u = MvMatrixC<unsigned, 2, 1>;
 using MvVec3f = MvMatrixC<float, 3, 1>;
 using MvVec3d = MvMatrixC<double, 3, 1>;
 using MvVec4f = MvMatrixC<float, 4, 1>;
+using MvVec4d = MvMatrixC<double, 4, 1>;
 using MvVec4b = MvMatrixC<unsigned char, 4, 1>;
 using MvMat2f = MvMatrixC<float, 2, 2>;
 using MvMat3f = MvMatrixC<float, 3, 3>;

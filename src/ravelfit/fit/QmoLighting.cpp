@@ -44,6 +44,11 @@ void QmoLightingC::setupLights(std::uint32_t viewType)
     }
 }
 
+void QmoLightingC::setupLights(const MvBootPoints& landmarks)
+{
+    setupLights(std::uint32_t(landmarks.viewType()));
+}
+
 QmoShadeParams QmoLightingC::shadeParams() const
 {
     QmoShadeParams shade;

@@ -1,20 +1,10 @@
 #pragma once
 
 #include "ravelfit/fit/QmoPriorParam.h"
+#include "ravelfit/model/MvBootPoints.h"
+#include "ravelfit/render/QmoShadeParams.h"
 
 #include <cstdint>
-
-// The shading record handed to the renderer: ambient colour and up to three lights, each with
-// colour and position in camera coordinates (the camera at the origin looking along -z).
-struct QmoShadeParams {
-    struct Light {
-        bool enabled = false;
-        float colour[4] = {0, 0, 0, 1};
-        float position[4] = {0, 0, 0, 1};
-    };
-    float ambient[4] = {0, 0, 0, 1};
-    Light lights[3];
-};
 
 // One light's priors: position x, y, z and brightness.
 struct QmoLightPriors {
@@ -33,6 +23,9 @@ public:
     // Frontal-light or side-light set-up by the view type of the photograph's landmark set:
     // view types 0, 5 and 6 get two side lights, every other type one light at the camera.
     void setupLights(std::uint32_t viewType);
+    // The same by the view type of the photograph's landmark set; a set whose view type is
+    // unset gets the one light at the camera.
+    void setupLights(const MvBootPoints& landmarks);
 
     QmoShadeParams shadeParams() const;
 

@@ -4,6 +4,7 @@ void QmoPPNormDC::init(const std::string& name, double mean, double sd)
 {
     value_ = mean;
     density_ = QutDensity(mean, sd);
+    baseName_ = name;
     setName(name);
 }
 

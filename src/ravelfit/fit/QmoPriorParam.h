@@ -52,10 +52,14 @@ public:
     void setMean(double m) { density_.setMean(m); }
     // Sets the value and centres the prior on it; the deviation stays.
     void recentre(double x);
+    // Names the parameter prefix + the name it was initialised with, so qualifying it again
+    // gives the same name.
+    void qualify(const std::string& prefix) { setName(prefix + baseName_); }
 
     const QutDensity& density() const { return density_; }
 
 private:
+    std::string baseName_;
     double value_ = 0.0;
     QutDensity density_;
 };

@@ -245,10 +245,10 @@ TEST_F(QanWinSlidersTest, TypedValuesCommitOnceOnTabEnterOrFocusLoss) {
     ASSERT_EQ(panel.typed.size(), 2u);
     EXPECT_EQ(panel.typed[1], std::make_pair(3, 0.12f));
 
-    // Unreadable text counts as 0.
+    // Text that is no number commits nothing, and the row shows its value again.
     typeAndPress(2, "abc", VK_RETURN);
-    ASSERT_EQ(panel.typed.size(), 3u);
-    EXPECT_EQ(panel.typed[2], std::make_pair(2, 0.0f));
+    EXPECT_EQ(panel.typed.size(), 2u);
+    EXPECT_EQ(windowText(panel.row(2).edit), "1.00");
     SetFocus(nullptr);
 }
 

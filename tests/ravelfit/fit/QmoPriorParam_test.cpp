@@ -83,3 +83,21 @@ TEST(QmoLighting, SetUpByViewTypeAndShading)
     shade = lighting.shadeParams();
     EXPECT_FLOAT_EQ(shade.lights[0].colour[2], float(1.3 * 0.334));
 }
+
+TEST(QmoLighting, SetUpFromALandmarkSet)
+{
+    struct Case {
+        std::int32_t viewType;
+        std::uint32_t lights;
+    };
+    // Sets made from user points (types 1, 7 to 11) and an unset one get the light at the camera.
+    for (const Case c : {Case{mvview::frontal14, 2}, Case{mvview::threeQuarterRight, 2}, Case{mvview::frontal11, 1},
+                         Case{mvview::profileLeft9, 1}, Case{mvview::profileRight6, 1}, Case{mvview::unset, 1}}) {
+        MvBootPoints landmarks;
+        landmarks.setViewType(c.viewType);
+        QmoLightingC lighting;
+        lighting.setupLights(landmarks);
+        EXPECT_EQ(lighting.lightCount, c.lights) << c.viewType;
+        EXPECT_EQ(lighting.lights[0].brightness.value(), c.lights == 2 ? 1.1 : 1.3) << c.viewType;
+    }
+}

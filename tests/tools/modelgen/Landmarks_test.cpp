@@ -1,10 +1,15 @@
 #include "SharedModel.h"
 
+#include "modelgen/FittingCamera.h"
 #include "modelgen/Landmarks.h"
+#include "modelgen/MeshRay.h"
+#include "modelgen/Random.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <string>
 
@@ -13,29 +18,84 @@ using namespace modelgen;
 namespace {
 
 struct ImagePoint {
-    double x, y; // pixels: x to the right, y downwards
+    double x, y; // pixels of a 512 x 512 image: x to the right, y downwards
 };
 
-// Projects the landmarks as the fitting library's camera sees the model at its prior means:
-// distance 53, field measure 12/53, tilt 0.3 and the given pan (radians).
-std::map<std::string, ImagePoint> projectLandmarks(double pan)
+// The landmarks of a head with the given vertices (master order), at the surface points placed on the mean
+// head.
+std::map<std::string, Vec3> landmarksOf(const std::vector<Vec3>& positions)
 {
     const FaceModel& model = sharedModel();
-    const MeshPart merged = mergedHead(model.mesh, model.mesh.eyeRight.texCoords, model.mesh.eyeLeft.texCoords);
+    MeshPart merged = mergedHead(model.mesh, model.mesh.eyeRight.texCoords, model.mesh.eyeLeft.texCoords);
+    static const std::vector<SurfacePoint> points = placeLandmarks(merged);
+    merged.positions = positions;
+    std::map<std::string, Vec3> out;
+    for (const SurfacePoint& s : points)
+        out[s.name] = surfacePointPosition(merged, s);
+    return out;
+}
+
+Vec3 meanOf(const std::vector<Vec3>& positions)
+{
     Vec3 mean;
-    for (const Vec3& p : merged.positions) mean += p;
-    mean = mean * (1.0 / merged.positions.size());
-    const double tilt = 0.3, focal = 53.0 / 6.0;
+    for (const Vec3& p : positions)
+        mean += p;
+    return mean * (1.0 / positions.size());
+}
+
+// The landmarks as the fitting library's camera sees a head at the prior distance and focal scale, at the
+// given pan and tilt.
+std::map<std::string, ImagePoint> projectLandmarks(const std::vector<Vec3>& positions, double pan, double tilt)
+{
+    const FittingCamera camera(meanOf(positions), pan, tilt);
     std::map<std::string, ImagePoint> out;
-    for (const SurfacePoint& s : placeLandmarks(merged)) {
-        const Vec3 q = surfacePointPosition(merged, s) - mean;
-        // Pan about y, then tilt about x, both as the library's view matrix turns them.
-        const Vec3 a{std::cos(pan) * q.x - std::sin(pan) * q.z, q.y, std::sin(pan) * q.x + std::cos(pan) * q.z};
-        const Vec3 b{a.x, std::cos(tilt) * a.y + std::sin(tilt) * a.z, -std::sin(tilt) * a.y + std::cos(tilt) * a.z};
-        const double w = 53.0 - b.z;
-        out[s.name] = {256.0 * (1.0 + focal * b.x / w), 256.0 * (1.0 - focal * b.y / w)};
+    for (const auto& [name, p] : landmarksOf(positions)) {
+        const std::array<double, 2> uv = camera.project(p);
+        out[name] = {256.0 * (1.0 + uv[0]), 256.0 * (1.0 - uv[1])};
     }
     return out;
+}
+
+std::map<std::string, ImagePoint> projectLandmarks(double pan, double tilt)
+{
+    return projectLandmarks(sharedModel().positions, pan, tilt);
+}
+
+// The points a person marks: 11 on a frontal photograph, 9 on a profile (the side towards the camera).
+const std::vector<std::string> kFrontalPoints{"CHIN_LOWER",  "JAW_OUTER_LEFT",  "JAW_OUTER_RIGHT", "MOUTH_LEFT",
+                                              "MOUTH_RIGHT", "CHEEKBONE_LEFT",  "CHEEKBONE_RIGHT", "NARE_LEFT",
+                                              "NARE_RIGHT",  "EYE_LEFT_CENTRE", "EYE_RIGHT_CENTRE"};
+std::vector<std::string> profilePoints(double pan)
+{
+    return {pan > 0.0 ? "EYE_LEFT_OUTER" : "EYE_RIGHT_OUTER",
+            "SELLION",
+            "NOSE_BRIDGE",
+            "NOSE_TIP",
+            "NOSE_BASE",
+            "LIP_TIP_UPPER",
+            "LIP_TIP_LOWER",
+            "CHIN",
+            "THROAT_TOP"};
+}
+
+// Height over width of the box round the marked points, as the library's image set-up takes it.
+double boxAspect(const std::map<std::string, ImagePoint>& p, const std::vector<std::string>& names)
+{
+    double x0 = 1e9, x1 = -1e9, y0 = 1e9, y1 = -1e9;
+    for (const std::string& n : names) {
+        x0 = std::min(x0, p.at(n).x);
+        x1 = std::max(x1, p.at(n).x);
+        y0 = std::min(y0, p.at(n).y);
+        y1 = std::max(y1, p.at(n).y);
+    }
+    return (y1 - y0) / (x1 - x0);
+}
+
+// The distance to the nearest hit of a ray on the merged head, or infinity.
+double firstHit(const MeshPart& mesh, const Vec3& origin, const Vec3& dir)
+{
+    const std::optional<MeshHit> hit = castRay(mesh, origin, dir);
+    return hit ? hit->distance : std::numeric_limits<double>::infinity();
 }
 
 } // namespace
@@ -57,52 +117,196 @@ TEST(Landmarks, All31NamedPointsLieOnTheirParts)
     }
 }
 
+// From a level camera up to the library's prior tilt, which looks down on the head.
 TEST(Landmarks, FrontalViewOrdersTheElevenUserPointsAsTheMappingExpects)
 {
-    auto p = projectLandmarks(0.0);
-    const auto y = [&](const char* n) { return p.at(n).y; };
-    const auto x = [&](const char* n) { return p.at(n).x; };
-    const char* upper[] = {"EYE_LEFT_CENTRE", "EYE_RIGHT_CENTRE", "CHEEKBONE_LEFT", "CHEEKBONE_RIGHT", "NARE_LEFT", "NARE_RIGHT"};
-    const char* middle[] = {"MOUTH_LEFT", "MOUTH_RIGHT", "JAW_OUTER_LEFT", "JAW_OUTER_RIGHT"};
-    for (const char* u : upper)
-        for (const char* m : middle) EXPECT_LT(y(u), y(m)) << u << " above " << m;
-    for (const char* m : middle) EXPECT_LT(y(m), y("CHIN_LOWER")) << m;
-    for (const char* inner : {"EYE_LEFT_CENTRE", "EYE_RIGHT_CENTRE", "NARE_LEFT", "NARE_RIGHT"}) {
-        EXPECT_LT(x("CHEEKBONE_RIGHT"), x(inner));
-        EXPECT_GT(x("CHEEKBONE_LEFT"), x(inner));
+    for (double tilt : {0.0, kPriorTilt}) {
+        SCOPED_TRACE("tilt " + std::to_string(tilt));
+        auto p = projectLandmarks(kFrontalPan, tilt);
+        const auto y = [&](const char* n) { return p.at(n).y; };
+        const auto x = [&](const char* n) { return p.at(n).x; };
+        const char* upper[] = {"EYE_LEFT_CENTRE", "EYE_RIGHT_CENTRE", "CHEEKBONE_LEFT",
+                               "CHEEKBONE_RIGHT", "NARE_LEFT",        "NARE_RIGHT"};
+        const char* middle[] = {"MOUTH_LEFT", "MOUTH_RIGHT", "JAW_OUTER_LEFT", "JAW_OUTER_RIGHT"};
+        for (const char* u : upper)
+            for (const char* m : middle)
+                EXPECT_LT(y(u), y(m)) << u << " above " << m;
+        for (const char* m : middle)
+            EXPECT_LT(y(m), y("CHIN_LOWER")) << m;
+        for (const char* inner : {"EYE_LEFT_CENTRE", "EYE_RIGHT_CENTRE", "NARE_LEFT", "NARE_RIGHT"}) {
+            EXPECT_LT(x("CHEEKBONE_RIGHT"), x(inner));
+            EXPECT_GT(x("CHEEKBONE_LEFT"), x(inner));
+        }
+        for (const char* eye : {"EYE_LEFT_CENTRE", "EYE_RIGHT_CENTRE"})
+            for (const char* nare : {"NARE_LEFT", "NARE_RIGHT"})
+                EXPECT_LT(y(eye), y(nare));
+        // The subject's right side lies on the image's left.
+        for (const char* pair : {"EYE_%s_CENTRE", "NARE_%s", "MOUTH_%s", "JAW_OUTER_%s", "CHEEKBONE_%s"}) {
+            char right[40], left[40];
+            std::snprintf(right, sizeof right, pair, "RIGHT");
+            std::snprintf(left, sizeof left, pair, "LEFT");
+            EXPECT_LT(x(right), x(left)) << pair;
+        }
+        EXPECT_LT(x("JAW_OUTER_RIGHT"), x("MOUTH_RIGHT"));
+        EXPECT_GT(x("JAW_OUTER_LEFT"), x("MOUTH_LEFT"));
     }
-    for (const char* eye : {"EYE_LEFT_CENTRE", "EYE_RIGHT_CENTRE"})
-        for (const char* nare : {"NARE_LEFT", "NARE_RIGHT"}) EXPECT_LT(y(eye), y(nare));
-    // The subject's right side lies on the image's left.
-    for (const char* pair : {"EYE_%s_CENTRE", "NARE_%s", "MOUTH_%s", "JAW_OUTER_%s", "CHEEKBONE_%s"}) {
-        char right[40], left[40];
-        std::snprintf(right, sizeof right, pair, "RIGHT");
-        std::snprintf(left, sizeof left, pair, "LEFT");
-        EXPECT_LT(x(right), x(left)) << pair;
-    }
-    EXPECT_LT(x("JAW_OUTER_RIGHT"), x("MOUTH_RIGHT"));
-    EXPECT_GT(x("JAW_OUTER_LEFT"), x("MOUTH_LEFT"));
 }
 
-TEST(Landmarks, ProfileViewOrdersTheNineUserPointsAsTheMappingExpects)
+TEST(Landmarks, ProfileViewsOrderTheNineUserPointsAsTheMappingExpects)
 {
-    // Pan +pi/2: the subject's left side towards the camera, the face looking to the image's left.
-    auto p = projectLandmarks(1.5707963705062866);
-    const auto y = [&](const char* n) { return p.at(n).y; };
-    const auto x = [&](const char* n) { return p.at(n).x; };
-    const char* top[] = {"EYE_LEFT_OUTER", "SELLION", "NOSE_BRIDGE"};
-    for (const char* t : top)
-        for (const char* n : {"NOSE_TIP", "NOSE_BASE"}) EXPECT_LT(y(t), y(n)) << t << " above " << n;
-    for (const char* n : {"NOSE_TIP", "NOSE_BASE"}) EXPECT_LT(y(n), y("LIP_TIP_UPPER")) << n;
-    EXPECT_LT(y("LIP_TIP_UPPER"), y("LIP_TIP_LOWER"));
-    for (const char* n : {"CHIN", "THROAT_TOP"}) EXPECT_LT(y("LIP_TIP_LOWER"), y(n)) << n;
-    EXPECT_LT(y("SELLION"), y("NOSE_BRIDGE"));
-    // The eye's corner is the rightmost of the top three and right of the nose points.
-    EXPECT_GT(x("EYE_LEFT_OUTER"), x("SELLION"));
-    EXPECT_GT(x("EYE_LEFT_OUTER"), x("NOSE_BRIDGE"));
-    EXPECT_GT(x("EYE_LEFT_OUTER"), std::max(x("NOSE_TIP"), x("NOSE_BASE")));
-    EXPECT_LT(x("NOSE_TIP"), x("NOSE_BASE"));
-    EXPECT_LT(x("CHIN"), x("THROAT_TOP"));
+    for (double pan : {kLeftProfilePan, kRightProfilePan})
+        for (double tilt : {0.0, kPriorTilt}) {
+            SCOPED_TRACE("pan " + std::to_string(pan) + " tilt " + std::to_string(tilt));
+            auto p = projectLandmarks(pan, tilt);
+            const std::vector<std::string> names = profilePoints(pan);
+            const auto y = [&](const std::string& n) { return p.at(n).y; };
+            // Forward is to the image's left for the subject's left side (pan > 0), else to the right.
+            const auto back = [&](const std::string& n) { return pan > 0.0 ? p.at(n).x : -p.at(n).x; };
+            const std::string& eye = names[0];
+            for (const std::string& t : {eye, std::string("SELLION"), std::string("NOSE_BRIDGE")})
+                for (const char* n : {"NOSE_TIP", "NOSE_BASE"})
+                    EXPECT_LT(y(t), y(n)) << t << " above " << n;
+            for (const char* n : {"NOSE_TIP", "NOSE_BASE"})
+                EXPECT_LT(y(n), y("LIP_TIP_UPPER")) << n;
+            EXPECT_LT(y("LIP_TIP_UPPER"), y("LIP_TIP_LOWER"));
+            for (const char* n : {"CHIN", "THROAT_TOP"})
+                EXPECT_LT(y("LIP_TIP_LOWER"), y(n)) << n;
+            EXPECT_LT(y("SELLION"), y("NOSE_BRIDGE"));
+            // The eye's corner is the furthest back of the top three and behind the nose points.
+            EXPECT_GT(back(eye), back("SELLION"));
+            EXPECT_GT(back(eye), back("NOSE_BRIDGE"));
+            EXPECT_GT(back(eye), std::max(back("NOSE_TIP"), back("NOSE_BASE")));
+            EXPECT_LT(back("NOSE_TIP"), back("NOSE_BASE"));
+            EXPECT_LT(back("CHIN"), back("THROAT_TOP"));
+        }
+}
+
+// How far a marked point lies inside the outline that a person clicks, in centimetres at the face: the
+// camera's rays move across the image from the point in the direction (du, dv) until they pass the head or
+// jump to a surface far behind.
+double outlineGap(const MeshPart& mesh, const FittingCamera& camera, const Vec3& p, double du, double dv)
+{
+    constexpr double kStep = 0.0025; // normalised image units
+    const std::array<double, 2> uv = camera.project(p);
+    const auto hitAt = [&](double t) {
+        return firstHit(mesh, camera.position(), camera.rayThrough(uv[0] + t * du, uv[1] + t * dv));
+    };
+    double last = hitAt(0.0);
+    if (std::isinf(last))
+        return 0.0; // the point's own ray grazes past: it is the outline
+    for (double t = kStep; t < 0.5; t += kStep) {
+        const double d = hitAt(t);
+        if (d > last + 1.0)
+            return t * kPriorDistance / kPriorFocalScale;
+        last = d;
+    }
+    return std::numeric_limits<double>::infinity();
+}
+
+// Where a person clicks them. Points inside the face are in sight in their views (the camera's ray meets
+// the head within 5 mm of them: a sliver of lid or lip may graze it, no brow or nostril wing hides it).
+// Points on an outline lie close to it: the cheekbones, the angles of the jaw and the bottom of the chin
+// on the frontal outline, the midline points on the profile's. Level photographs hold them within 1.5 mm,
+// the prior tilt, which looks down on the head, within 5 mm.
+TEST(Landmarks, MarkedPointsAreInSightAndOnTheOutlinesThatPeopleClick)
+{
+    const FaceModel& model = sharedModel();
+    const MeshPart merged = mergedHead(model.mesh, model.mesh.eyeRight.texCoords, model.mesh.eyeLeft.texCoords);
+    const std::map<std::string, Vec3> at = landmarksOf(model.positions);
+    const Vec3 centre = meanOf(model.positions);
+    struct Mark {
+        const char* name;
+        double du, dv; // outwards in the image; 0, 0 inside the face
+    };
+    struct View {
+        double pan;
+        std::vector<Mark> marks;
+    };
+    // Forward in a profile is the image's left when the subject's left side faces the camera.
+    const auto profile = [](double pan, const char* eye) {
+        const double f = pan > 0.0 ? -1.0 : 1.0;
+        return View{pan,
+                    {{eye, 0, 0},
+                     {"SELLION", f, 0},
+                     {"NOSE_BRIDGE", f, 0},
+                     {"NOSE_TIP", f, 0},
+                     {"NOSE_BASE", f, 0},
+                     {"LIP_TIP_UPPER", f, 0},
+                     {"LIP_TIP_LOWER", f, 0},
+                     {"CHIN", f, 0},
+                     {"THROAT_TOP", f, 0}}};
+    };
+    const View views[] = {{kFrontalPan,
+                           {{"EYE_LEFT_CENTRE", 0, 0},
+                            {"EYE_RIGHT_CENTRE", 0, 0},
+                            {"NARE_LEFT", 0, 0},
+                            {"NARE_RIGHT", 0, 0},
+                            {"MOUTH_LEFT", 0, 0},
+                            {"MOUTH_RIGHT", 0, 0},
+                            {"CHEEKBONE_LEFT", 1, 0},
+                            {"CHEEKBONE_RIGHT", -1, 0},
+                            {"JAW_OUTER_LEFT", 1, 0},
+                            {"JAW_OUTER_RIGHT", -1, 0},
+                            {"CHIN_LOWER", 0, -1}}},
+                          profile(kLeftProfilePan, "EYE_LEFT_OUTER"),
+                          profile(kRightProfilePan, "EYE_RIGHT_OUTER")};
+    struct Tolerance {
+        double tilt;
+        double outline; // cm
+    };
+    for (const Tolerance tol : {Tolerance{0.0, 0.15}, Tolerance{kPriorTilt, 0.5}})
+        for (const View& view : views) {
+            const FittingCamera camera(centre, view.pan, tol.tilt);
+            for (const Mark& m : view.marks) {
+                SCOPED_TRACE(std::string(m.name) + " at pan " + std::to_string(view.pan) + " tilt " +
+                             std::to_string(tol.tilt));
+                const Vec3 p = at.at(m.name);
+                if (m.du == 0.0 && m.dv == 0.0) {
+                    const std::optional<MeshHit> hit =
+                        castRay(merged, camera.position(), normalized(p - camera.position()));
+                    ASSERT_TRUE(hit);
+                    EXPECT_LT(length(pointOf(merged, *hit) - p), 0.5);
+                } else {
+                    EXPECT_LT(outlineGap(merged, camera, p, m.du, m.dv), tol.outline);
+                }
+            }
+        }
+}
+
+// The library stretches each photograph's box of marked points to a square and its camera has one focal
+// scale, so a box far from square costs landmark merit. Anatomy sets the limits: a frontal box is a little
+// wider than high, a profile box higher than wide (from the root of the nose down to the throat, from the
+// nose tip back to the throat).
+TEST(Landmarks, BoxesOfTheMarkedPointsOfMeanAndRandomHeadsAreNearSquare)
+{
+    const FaceModel& model = sharedModel();
+    constexpr uint32_t kSeed = 2212;
+    SCOPED_TRACE("random heads from seed " + std::to_string(kSeed));
+    Random random(kSeed);
+    std::vector<std::vector<Vec3>> heads{model.positions};
+    for (int i = 0; i < 6; ++i) {
+        std::vector<double> symmetric(model.shape.symmetric.size()), asymmetric(model.shape.asymmetric.size());
+        for (double& c : symmetric)
+            c = random.normal();
+        for (double& c : asymmetric)
+            c = 0.5 * random.normal();
+        heads.push_back(synthesizeShape(model, symmetric, asymmetric));
+    }
+    struct Case {
+        double pan;
+        double tilt;
+        double lowest, highest;
+    };
+    const Case cases[] = {{kFrontalPan, 0.0, 0.75, 1.0},     {kFrontalPan, kPriorTilt, 0.65, 0.9},
+                          {kLeftProfilePan, 0.0, 1.3, 1.7},  {kLeftProfilePan, kPriorTilt, 1.2, 1.55},
+                          {kRightProfilePan, 0.0, 1.3, 1.7}, {kRightProfilePan, kPriorTilt, 1.2, 1.55}};
+    for (const Case& c : cases)
+        for (size_t h = 0; h < heads.size(); ++h) {
+            const std::vector<std::string> names = c.pan == kFrontalPan ? kFrontalPoints : profilePoints(c.pan);
+            const double aspect = boxAspect(projectLandmarks(heads[h], c.pan, c.tilt), names);
+            EXPECT_GE(aspect, c.lowest) << "head " << h << " pan " << c.pan << " tilt " << c.tilt;
+            EXPECT_LE(aspect, c.highest) << "head " << h << " pan " << c.pan << " tilt " << c.tilt;
+        }
 }
 
 TEST(Landmarks, FaceLandmarksLieInTheTextureRegionThatTheFitVaries)

@@ -2,6 +2,7 @@
 
 #include "ravelfit/core/image/QimPixelOps.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 
@@ -56,11 +57,14 @@ void qimAccumulateInt8At(const QimImgT<signed char>& src, QimImgT<int>& dst, int
     mvAssert(src.hasPixels(), mvid::qimAccumulateInt8Empty);
     mvAssert(src.width() + qimCropColumn < dst.width() && src.height() + qimCropRow < dst.height(),
              mvid::qimAccumulateInt8Fits);
-    const uint32_t w = uint32_t(weight);
+    // Summed in 64 bits and saturated: a wrapped sum would turn a large change into one of the
+    // opposite sign.
     for (unsigned y = 0; y < src.height(); ++y) {
         const signed char* in = src.rowPtr(y);
         int* out = dst.rowPtr(qimCropRow + y) + qimCropColumn;
-        for (unsigned x = 0; x < src.width(); ++x)
-            out[x] = int32_t(uint32_t(out[x]) + uint32_t(int32_t(in[x])) * w);
+        for (unsigned x = 0; x < src.width(); ++x) {
+            const int64_t sum = int64_t(out[x]) + int64_t(in[x]) * weight;
+            out[x] = int32_t(std::clamp<int64_t>(sum, INT32_MIN, INT32_MAX));
+        }
     }
 }

@@ -13,7 +13,7 @@ void qimHalve(const QimImgT<QimRgbaT<float>>& src, QimImgT<QimRgbaT<float>>& dst
 // the middle column stays. The result is left-right symmetric.
 void qimAddMirrored(QimImgT<QimRgbaT<float>>& img);
 
-// dst(32 + x, 39 + y) += src(x, y) x weight, in wrapping 32-bit integers: the placement of a
+// dst(32 + x, 39 + y) += src(x, y) x weight, saturated to 32-bit integers: the placement of a
 // cropped texture-morph plane in the 256 x 256 accumulator. src must fit with a column and a
 // row to spare.
 void qimAccumulateInt8At(const QimImgT<signed char>& src, QimImgT<int>& dst, int weight);

@@ -60,4 +60,19 @@ TEST(QimAccumulateInt8At, RefusesAPlaneWithoutASpareColumnAndRow)
     EXPECT_EQ(acc.at(255, 255), 0);
 }
 
+TEST(QimAccumulateInt8At, SaturatesInsteadOfWrapping)
+{
+    const QimImgT<signed char> plane = makeImage<signed char>(96, 191, [](unsigned c, unsigned) {
+        return static_cast<signed char>(c % 2 ? 127 : -128);
+    });
+    QimImgT<int> acc(256, 256);
+    for (int round = 0; round < 3; ++round)
+        qimAccumulateInt8At(plane, acc, INT32_MAX / 100);
+    EXPECT_EQ(acc.at(33, 39), INT32_MAX);
+    EXPECT_EQ(acc.at(32, 39), INT32_MIN);
+    qimAccumulateInt8At(plane, acc, -1);
+    EXPECT_EQ(acc.at(33, 39), INT32_MAX - 127);
+    EXPECT_EQ(acc.at(32, 39), INT32_MIN + 128);
+}
+
 } // namespace

@@ -1,0 +1,88 @@
+#include "plastiq/pages/MorvaneSliderList.h"
+
+#include "plastiq/pages/PageFonts.h"
+#include "plastiq/pages/TrackbarScale.h"
+#include "plastiq/view/QanWin3dCSam.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <optional>
+
+MorvaneSliderListC::MorvaneSliderListC(int firstControlId) : QanWinViewPageT(firstControlId, false) {}
+
+MorvaneSliderListC::~MorvaneSliderListC() {
+    if (messageFont != nullptr)
+        DeleteObject(messageFont);
+}
+
+void MorvaneSliderListC::getCreateParams(CREATESTRUCTA& params) {
+    params.lpszName = nullptr;
+    params.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP;
+    params.dwExStyle = WS_EX_CONTROLPARENT;
+}
+
+void MorvaneSliderListC::setFonts(int rowHeight, int messageHeight) {
+    LOGFONTA row{};
+    row.lfHeight = rowHeight;
+    row.lfWeight = 400;
+    row.lfCharSet = morvanePageCharSet();
+    lstrcpyA(row.lfFaceName, "Arial");
+    setFont(row);
+    if (messageFont != nullptr)
+        DeleteObject(messageFont);
+    messageFont = morvaneCreatePageFont(messageHeight);
+    messageFontHeight = messageHeight;
+}
+
+QanCompSamC& MorvaneSliderListC::face() const { return *view->faceModel(); }
+
+int MorvaneSliderListC::valueToPosition(float value) {
+    return morvanePositionOfValue(value, {100.0, rangeMin(), rangeMax()});
+}
+
+float MorvaneSliderListC::positionToValue(int position) {
+    return static_cast<float>(morvaneValueOfPosition(position, {100.0, rangeMin(), rangeMax()}));
+}
+
+void MorvaneSliderListC::showRow(int row, const std::wstring& label, float value) {
+    const QanSliderRow& controls = rows[static_cast<size_t>(row)];
+    SetWindowTextW(controls.label, label.c_str());
+    SendMessageW(controls.trackbar, TBM_SETPOS, TRUE, valueToPosition(value));
+    char text[64];
+    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
+    SetWindowTextA(controls.edit, text);
+}
+
+void MorvaneSliderListC::onTrackbar(HWND panel, int position, HWND, int row) {
+    applyValue(panel, row, positionToValue(position));
+}
+
+void MorvaneSliderListC::onValueTyped(HWND panel, float typed, HWND, int row) {
+    const std::optional<float> checked =
+        morvaneCheckedValue(typed, positionToValue(rangeMin()), positionToValue(rangeMax()));
+    if (checked)
+        applyValue(panel, row, *checked);
+    else
+        refreshRow(panel, row);
+}
+
+void MorvaneSliderListC::paintEmptyText(HWND panel) {
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(panel, &paint);
+    const int saved = SaveDC(dc);
+    SelectObject(dc, messageFont);
+    SetBkMode(dc, TRANSPARENT);
+    RECT box;
+    GetClientRect(panel, &box);
+    InflateRect(&box, -5, -5);
+    DrawTextW(dc, emptyText.c_str(), -1, &box, DT_WORDBREAK);
+    RestoreDC(dc, saved);
+    EndPaint(panel, &paint);
+}
+
+void MorvaneSliderListC::onPaint(HWND panel) {
+    if (rowCount() == 0 && messageFont != nullptr)
+        paintEmptyText(panel);
+    QanWinSlidersC::onPaint(panel);
+}

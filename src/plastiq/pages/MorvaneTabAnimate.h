@@ -1,0 +1,35 @@
+#pragma once
+// The Morph page: the animation morph targets of the loaded model parts in one slider list, with
+// a Set All To Zero button. Nothing it changes goes into the undo ring.
+
+#include "plastiq/pages/MorvaneAnimateSliders.h"
+#include "plastiq/view/QanWinPage.h"
+
+#include <string>
+
+class MorvaneTabAnimateC : public QanWinViewPageT<QanWinBasicC> {
+public:
+    static constexpr int setAllToZeroId = 1700;
+
+    MorvaneTabAnimateC();
+    ~MorvaneTabAnimateC() override;
+
+    void getCreateParams(CREATESTRUCTA& params) override;
+    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool onCreate(HWND window, CREATESTRUCTA* params) override;
+    void onDestroy(HWND window) override;
+    virtual void onSize(HWND window, UINT type, int cx, int cy);
+    virtual void onCommand(HWND window, int id, HWND control, int code);
+
+    MorvaneAnimateSlidersC& list() { return sliders; }
+
+private:
+    void computeLayout(HWND window);
+
+    HFONT pageFont = nullptr;
+    HWND zeroButton = nullptr;
+    MorvaneAnimateSlidersC sliders;
+    std::wstring zeroLabel = L"Set All To Zero";
+    RECT listBox{};
+    RECT zeroBox{};
+};

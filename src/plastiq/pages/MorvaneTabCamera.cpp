@@ -1,0 +1,393 @@
+#include "plastiq/pages/MorvaneTabCamera.h"
+
+#include "plastiq/pages/PageFonts.h"
+#include "plastiq/view/QanTrackbarScroll.h"
+#include "plastiq/view/QanWin3dCSam.h"
+
+#include <commctrl.h>
+#include <windowsx.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+constexpr int titleId = 1360;
+constexpr int projectionBoxId = 1361;
+constexpr int perspectiveBoxId = 1364;
+constexpr int orthographicBoxId = 1376;
+constexpr int rotationBoxId = 1385;
+// The edit boxes read at most this many characters.
+constexpr int editTextLimit = 23;
+
+// Where Tab and Shift+Tab lead from each row's edit box.
+struct TabChain {
+    int next;
+    int previous;
+};
+constexpr TabChain editTabChain[cameraRowCount] = {
+    {1372, 1366}, {1384, 1372}, {1384, 1378}, {1384, 1387}, {1384, 1393}};
+
+std::wstring formatted(const char* format, double value) {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return std::wstring(text, text + std::char_traits<char>::length(text));
+}
+
+RECT boxAt(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+
+bool isPerspectiveControl(int id) { return (id >= 1364 && id <= 1375); }
+bool isOrthographicControl(int id) { return id >= 1376 && id <= 1383 && id != 1382; }
+
+} // namespace
+
+MorvaneTabCameraC::MorvaneTabCameraC() : QanWinViewPageT("MorvaneTabCamera", false) {}
+
+MorvaneTabCameraC::~MorvaneTabCameraC() {
+    if (pageFont != nullptr)
+        DeleteObject(pageFont);
+}
+
+LRESULT MorvaneTabCameraC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_SIZE:
+        onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_COMMAND:
+        onCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+        return 0;
+    case WM_HSCROLL:
+        onHScroll(window, reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+        return 0;
+    case WM_PAINT:
+        // The view may have been turned with the mouse since the last paint.
+        refreshAllRows();
+        return DefWindowProcA(window, message, wParam, lParam);
+    default:
+        return QanWinBasicC::windowProc(window, message, wParam, lParam);
+    }
+}
+
+double MorvaneTabCameraC::shownValue(int row) const {
+    switch (row) {
+    case cameraFov: return view->fieldOfView();
+    case cameraDistance: return view->cameraDistance() / view->sizeOfModel();
+    case cameraScale: return view->orthographicScale();
+    case cameraYaw: return morvaneYawDegrees(view->azimuthAngle());
+    default: return morvanePitchDegrees(view->elevationAngle());
+    }
+}
+
+void MorvaneTabCameraC::setValue(int row, double value) {
+    const MorvaneCameraRowSpec& spec = morvaneCameraRowSpec(row);
+    const float held = std::clamp(static_cast<float>(value), spec.low, spec.high);
+    switch (row) {
+    case cameraFov: view->setFovAngle(held); break;
+    case cameraDistance: view->setDistanceRatio(held); break;
+    case cameraScale: view->setOrthoScale(held); break;
+    case cameraYaw: view->setPanDegrees(held); break;
+    default: view->setTiltDegrees(held); break;
+    }
+    refreshRow(row);
+    InvalidateRect(view->handle(), nullptr, FALSE);
+}
+
+void MorvaneTabCameraC::refreshRow(int row) {
+    if (hwnd == nullptr)
+        return;
+    const MorvaneCameraRowSpec& spec = morvaneCameraRowSpec(row);
+    const double value = shownValue(row);
+    SendMessageW(control(spec.trackbarId), TBM_SETPOS, TRUE, morvaneCameraPosition(row, value));
+    SetWindowTextW(control(spec.editId), formatted(spec.format, value).c_str());
+}
+
+void MorvaneTabCameraC::refreshAllRows() {
+    for (int row = 0; row < cameraRowCount; ++row)
+        refreshRow(row);
+}
+
+void MorvaneTabCameraC::setProjectionMode(bool perspective) {
+    view->setPerspective(perspective);
+    InvalidateRect(view->handle(), nullptr, FALSE);
+    for (const Placed& item : placed) {
+        if (isPerspectiveControl(item.id))
+            EnableWindow(control(item.id), perspective);
+        else if (isOrthographicControl(item.id))
+            EnableWindow(control(item.id), !perspective);
+    }
+}
+
+void MorvaneTabCameraC::measureTrackbar(HWND window, int width, int height, int* thumbHalf, int* channelStart) {
+    // The tick labels sit under the trackbar's own tick positions, which only the control knows.
+    HWND trackbar = control(morvaneCameraRowSpec(cameraFov).trackbarId);
+    HWND temporary = nullptr;
+    if (trackbar == nullptr) {
+        temporary = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH, 0, 0, width,
+                                    height, window, nullptr, hinstance, nullptr);
+        SendMessageW(temporary, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(2 * height / 3), 0);
+        trackbar = temporary;
+    }
+    RECT thumb{};
+    RECT channel{};
+    SendMessageW(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+    SendMessageW(trackbar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+    *thumbHalf = (thumb.right - thumb.left) / 2;
+    *channelStart = channel.left;
+    if (temporary != nullptr)
+        DestroyWindow(temporary);
+}
+
+void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g) {
+    const int u = layoutUnit;
+    const MorvaneCameraRowSpec& spec = morvaneCameraRowSpec(row);
+    const int trackbarX = g.trackbarX;
+    const int trackbarWidth = g.trackbarWidth;
+    static const wchar_t* const builtInLabels[cameraRowCount] = {nullptr, nullptr, L"Relative Scale", L"Yaw Angle",
+                                                                 L"Pitch Angle"};
+    const std::wstring label = row == cameraFov ? fovLabel : row == cameraDistance ? distanceLabel
+                                                                                   : builtInLabels[row];
+    placed.push_back({spec.labelId, L"static", 0, boxAt(g.labelX, top, g.labelWidth, u), label});
+    placed.push_back({spec.trackbarId, TRACKBAR_CLASSW,
+                      TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_GROUP | WS_TABSTOP,
+                      boxAt(trackbarX, top, trackbarWidth, 3 * u / 2), L""});
+    const int tickWidth = morvaneTextWidth(hwnd, pageFont, spec.widestTick);
+    const int length = trackbarWidth - 2 * g.channelStart - 2 * g.thumbHalf;
+    for (int k = 0; k < spec.tickCount; ++k) {
+        const int step = spec.tickCount == 3 ? k : 2 * k;
+        const int x = trackbarX + g.channelStart + g.thumbHalf - tickWidth / 2 + length * step / 2;
+        const int position = spec.minimum + (spec.maximum - spec.minimum) * step / 2;
+        placed.push_back({spec.firstTickId + k, L"static", SS_CENTER, boxAt(x, top + 3 * u / 2, tickWidth, u),
+                          formatted(spec.tickFormat, morvaneCameraValueOfPosition(row, position))});
+    }
+    placed.push_back({spec.editId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
+                      boxAt(trackbarX + trackbarWidth + u / 2, top, 11 * u / 4, 3 * u / 2), L""});
+}
+
+void MorvaneTabCameraC::layoutControls(HWND window) {
+    const int u = layoutUnit;
+    RECT client;
+    GetClientRect(window, &client);
+    const int left = client.left + u;
+    const int width = (client.right - client.left) - 2 * u;
+    const auto textWidth = [&](const std::wstring& text) { return morvaneTextWidth(window, pageFont, text); };
+    const int labelWidth = std::max({textWidth(fovLabel), textWidth(distanceLabel), textWidth(L"Relative Scale")});
+    placed.clear();
+
+    placed.push_back({titleId, L"static", SS_CENTER, boxAt(left, client.top + u, width, u), L"Camera Options"});
+
+    // Projection mode: a box as wide as its two radio buttons.
+    const int projectionTop = client.top + 5 * u / 2;
+    const int perspectiveWidth = 3 * textWidth(L"Perspective") / 2;
+    const int orthographicWidth = 3 * textWidth(L"Orthographic") / 2;
+    placed.push_back({projectionBoxId, L"button", BS_GROUPBOX | WS_GROUP,
+                      boxAt(left, projectionTop, u / 2 + 3 * u / 4 + u + perspectiveWidth + orthographicWidth, 3 * u),
+                      L"Projection Mode"});
+    const int radioX = left + 3 * u / 4;
+    placed.push_back({perspectiveId, L"button", BS_AUTORADIOBUTTON,
+                      boxAt(radioX, projectionTop + 7 * u / 5, perspectiveWidth, u), L"Perspective"});
+    placed.push_back({orthographicId, L"button", BS_AUTORADIOBUTTON,
+                      boxAt(radioX + perspectiveWidth + u, projectionTop + 7 * u / 5, orthographicWidth, u),
+                      L"Orthographic"});
+
+    RowGeometry g{};
+    g.labelX = left + 3 * u / 4;
+    g.labelWidth = labelWidth;
+    g.trackbarX = g.labelX + labelWidth + u / 3;
+    g.trackbarWidth = width - 2 * (3 * u / 4) - 11 * u / 4 - labelWidth - u / 2 - u / 3;
+    measureTrackbar(window, g.trackbarWidth, 3 * u / 2, &g.thumbHalf, &g.channelStart);
+
+    const int rowPitch = 3 * u / 2 + u;
+    const int twoRowBox = 7 * u / 5 + 2 * rowPitch + u / 2;
+    const int perspectiveTop = projectionTop + 3 * u + u / 2;
+    placed.push_back({perspectiveBoxId, L"button", BS_GROUPBOX | WS_GROUP, boxAt(left, perspectiveTop, width, twoRowBox),
+                      L"Perspective Controls"});
+    layoutRow(cameraFov, perspectiveTop + 7 * u / 5, g);
+    layoutRow(cameraDistance, perspectiveTop + 7 * u / 5 + rowPitch, g);
+
+    const int orthographicTop = perspectiveTop + twoRowBox + u / 2;
+    const int oneRowBox = 7 * u / 5 + rowPitch + u / 2;
+    placed.push_back({orthographicBoxId, L"button", BS_GROUPBOX | WS_GROUP,
+                      boxAt(left, orthographicTop, width, oneRowBox), L"Orthographic Controls"});
+    layoutRow(cameraScale, orthographicTop + 7 * u / 5, g);
+
+    const int rotationTop = orthographicTop + oneRowBox + u / 2;
+    placed.push_back({rotationBoxId, L"button", BS_GROUPBOX | WS_GROUP, boxAt(left, rotationTop, width, twoRowBox),
+                      L"Camera Rotation"});
+    layoutRow(cameraYaw, rotationTop + 7 * u / 5, g);
+    layoutRow(cameraPitch, rotationTop + 7 * u / 5 + rowPitch, g);
+
+    placed.push_back({resetId, L"button", BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP,
+                      boxAt(left, rotationTop + twoRowBox + u, textWidth(L"Reset Camera") + 30, 5 * u / 2),
+                      L"Reset Camera"});
+}
+
+bool MorvaneTabCameraC::createControls(HWND window) {
+    const int thumbLength = 2 * (3 * layoutUnit / 2) / 3;
+    for (const Placed& item : placed) {
+        HWND created = CreateWindowExW(0, item.className, item.text.c_str(), WS_CHILD | WS_VISIBLE | item.style,
+                                       item.box.left, item.box.top, item.box.right - item.box.left,
+                                       item.box.bottom - item.box.top, window, morvaneControlId(item.id), hinstance,
+                                       nullptr);
+        if (created == nullptr)
+            return false;
+        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont), TRUE);
+        for (int row = 0; row < cameraRowCount; ++row) {
+            const MorvaneCameraRowSpec& spec = morvaneCameraRowSpec(row);
+            if (item.id == spec.trackbarId) {
+                SendMessageW(created, TBM_SETRANGE, TRUE, MAKELPARAM(spec.minimum, spec.maximum));
+                SendMessageW(created, TBM_SETLINESIZE, 0, spec.lineSize);
+                SendMessageW(created, TBM_SETPAGESIZE, 0, spec.pageSize);
+                SendMessageW(created, TBM_SETTICFREQ, static_cast<WPARAM>(spec.tickFrequency), 0);
+                SendMessageW(created, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLength), 0);
+            } else if (item.id == spec.editId) {
+                subclassEdit(row, created);
+            }
+        }
+    }
+    return true;
+}
+
+bool MorvaneTabCameraC::onCreate(HWND window, CREATESTRUCTA*) {
+    pageFont = morvaneCreatePageFont(layoutUnit);
+    if (pageFont == nullptr)
+        return false;
+    fovLabel = morvaneString(hinstance, 156);
+    distanceLabel = morvaneString(hinstance, 157);
+    hwnd = window;
+    layoutControls(window);
+    // Reset Camera is made last, after the rotation controls.
+    std::stable_partition(placed.begin(), placed.end(), [](const Placed& item) { return item.id != resetId; });
+    if (!createControls(window))
+        return false;
+    refreshAllRows();
+    const bool perspective = view->isPerspective();
+    CheckRadioButton(window, perspectiveId, orthographicId, perspective ? perspectiveId : orthographicId);
+    SetWindowLongPtrW(control(perspectiveId), GWL_STYLE,
+                      GetWindowLongPtrW(control(perspectiveId), GWL_STYLE) | (perspective ? WS_TABSTOP : 0));
+    SetWindowLongPtrW(control(orthographicId), GWL_STYLE,
+                      GetWindowLongPtrW(control(orthographicId), GWL_STYLE) | (perspective ? 0 : WS_TABSTOP));
+    setProjectionMode(perspective);
+    return true;
+}
+
+void MorvaneTabCameraC::onDestroy(HWND window) {
+    for (const Placed& item : placed)
+        if (HWND child = GetDlgItem(window, item.id))
+            DestroyWindow(child);
+    oldEditProcs.fill(nullptr);
+    if (pageFont != nullptr)
+        DeleteObject(pageFont);
+    pageFont = nullptr;
+    QanWinBasicC::onDestroy(window);
+}
+
+void MorvaneTabCameraC::onSize(HWND window, UINT type, int, int) {
+    if (type == SIZE_MINIMIZED || pageFont == nullptr)
+        return;
+    layoutControls(window);
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(placed.size()));
+    for (const Placed& item : placed) {
+        if (batch == nullptr)
+            break;
+        batch = DeferWindowPos(batch, control(item.id), nullptr, item.box.left, item.box.top,
+                               item.box.right - item.box.left, item.box.bottom - item.box.top,
+                               SWP_SHOWWINDOW | SWP_NOZORDER);
+    }
+    if (batch != nullptr)
+        EndDeferWindowPos(batch);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void MorvaneTabCameraC::onCommand(HWND window, int id, HWND control, int code) {
+    switch (id) {
+    case perspectiveId:
+        setProjectionMode(true);
+        break;
+    case orthographicId:
+        setProjectionMode(false);
+        break;
+    case resetId:
+        view->resetView();
+        refreshAllRows();
+        InvalidateRect(view->handle(), nullptr, FALSE);
+        break;
+    default:
+        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        break;
+    }
+}
+
+void MorvaneTabCameraC::onHScroll(HWND window, HWND trackbar, int code, int position) {
+    const int id = trackbar != nullptr ? GetDlgCtrlID(trackbar) : 0;
+    int row = 0;
+    while (row < cameraRowCount && morvaneCameraRowSpec(row).trackbarId != id)
+        ++row;
+    if (row == cameraRowCount) {
+        DefWindowProcA(window, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        return;
+    }
+    const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);
+    if (moved)
+        setValue(row, morvaneCameraValueOfPosition(row, *moved));
+}
+
+void MorvaneTabCameraC::subclassEdit(int row, HWND edit) {
+    // The page pointer and the old procedure need pointer-sized window longs.
+    SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    oldEditProcs[static_cast<size_t>(row)] = reinterpret_cast<WNDPROC>(
+        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&staticEditProc)));
+}
+
+int MorvaneTabCameraC::rowOfEdit(HWND edit) const {
+    const int id = GetDlgCtrlID(edit);
+    for (int row = 0; row < cameraRowCount; ++row)
+        if (morvaneCameraRowSpec(row).editId == id)
+            return row;
+    return -1;
+}
+
+LRESULT CALLBACK MorvaneTabCameraC::staticEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* page = reinterpret_cast<MorvaneTabCameraC*>(GetWindowLongPtrW(edit, GWLP_USERDATA));
+    const int row = page != nullptr ? page->rowOfEdit(edit) : -1;
+    if (row < 0)
+        return DefWindowProcW(edit, message, wParam, lParam);
+    return page->editProc(row, edit, message, wParam, lParam);
+}
+
+void MorvaneTabCameraC::commitTyped(int row, HWND edit) {
+    char text[editTextLimit + 1] = {};
+    GetWindowTextA(edit, text, sizeof text);
+    const MorvaneCameraRowSpec& spec = morvaneCameraRowSpec(row);
+    const std::optional<float> typed = morvaneTypedValue(text, spec.low, spec.high);
+    if (!typed) {
+        refreshRow(row);
+        return;
+    }
+    if (static_cast<double>(*typed) != shownValue(row))
+        setValue(row, *typed);
+}
+
+LRESULT MorvaneTabCameraC::editProc(int row, HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+    const WNDPROC original = oldEditProcs[static_cast<size_t>(row)];
+    switch (message) {
+    case WM_GETDLGCODE:
+        // Tab and Enter reach the edit box instead of the dialog manager.
+        return DLGC_WANTALLKEYS;
+    case WM_KILLFOCUS:
+        commitTyped(row, edit);
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN) {
+            commitTyped(row, edit);
+        } else if (wParam == VK_TAB) {
+            const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+            const TabChain& chain = editTabChain[row];
+            SetFocus(control(shift ? chain.previous : chain.next));
+        }
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(original, edit, message, wParam, lParam);
+}

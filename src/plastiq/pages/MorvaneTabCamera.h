@@ -1,0 +1,70 @@
+#pragma once
+// The Camera page: projection mode, field of view, distance ratio, orthographic scale, yaw and
+// pitch of the 3D view, each with a trackbar and an edit box, and Reset Camera. It keeps no
+// camera state: every value is read from the view when the page paints and written straight
+// into it.
+
+#include "plastiq/pages/CameraRows.h"
+#include "plastiq/view/QanWinPage.h"
+
+#include <array>
+#include <string>
+#include <vector>
+
+class MorvaneTabCameraC : public QanWinViewPageT<QanWinBasicC> {
+public:
+    static constexpr int perspectiveId = 1362;
+    static constexpr int orthographicId = 1363;
+    static constexpr int resetId = 1384;
+
+    MorvaneTabCameraC();
+    ~MorvaneTabCameraC() override;
+
+    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool onCreate(HWND window, CREATESTRUCTA* params) override;
+    void onDestroy(HWND window) override;
+    virtual void onSize(HWND window, UINT type, int cx, int cy);
+    virtual void onCommand(HWND window, int id, HWND control, int code);
+    virtual void onHScroll(HWND window, HWND trackbar, int code, int position);
+
+    void refreshRow(int row);
+    void refreshAllRows();
+    void setProjectionMode(bool perspective);
+
+    static LRESULT CALLBACK staticEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+
+private:
+    struct Placed {
+        int id;
+        const wchar_t* className;
+        DWORD style;
+        RECT box;
+        std::wstring text;
+    };
+
+    double shownValue(int row) const;
+    void setValue(int row, double value);
+    void layoutControls(HWND window);
+    struct RowGeometry {
+        int labelX;
+        int labelWidth;
+        int trackbarX;
+        int trackbarWidth;
+        int thumbHalf;
+        int channelStart;
+    };
+    void layoutRow(int row, int top, const RowGeometry& geometry);
+    void measureTrackbar(HWND window, int width, int height, int* thumbHalf, int* channelStart);
+    bool createControls(HWND window);
+    void subclassEdit(int row, HWND edit);
+    LRESULT editProc(int row, HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
+    void commitTyped(int row, HWND edit);
+    int rowOfEdit(HWND edit) const;
+    HWND control(int id) const { return GetDlgItem(hwnd, id); }
+
+    HFONT pageFont = nullptr;
+    std::array<WNDPROC, cameraRowCount> oldEditProcs{};
+    std::wstring fovLabel = L"FOV Angle";
+    std::wstring distanceLabel = L"Distance Ratio";
+    std::vector<Placed> placed;
+};

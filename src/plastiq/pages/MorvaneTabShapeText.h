@@ -1,0 +1,52 @@
+#pragma once
+// The Shape and Colour pages: one class on the shape or the texture channel, with a Symmetric and
+// an Asymmetric sub-tab, each showing the slider list of that coefficient block, and the buttons
+// Set All To Zero and Mirror.
+
+#include "plastiq/pages/MorvaneSliders.h"
+#include "plastiq/view/QanWinPage.h"
+#include "plastiq/view/QanWinTabControl.h"
+
+#include <string>
+
+class MorvaneTabShapeTextC : public QanWinViewPageT<QanWinTabControlC> {
+public:
+    static constexpr int setAllToZeroId = 1400;
+    static constexpr int mirrorId = 1401;
+
+    explicit MorvaneTabShapeTextC(int channel);
+    ~MorvaneTabShapeTextC() override;
+
+    void getCreateParams(CREATESTRUCTA& params) override;
+    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool onCreate(HWND window, CREATESTRUCTA* params) override;
+    void onDestroy(HWND window) override;
+    LRESULT onSelChanging(HWND window, WPARAM wParam, NMHDR* header) override;
+    LRESULT onSelChange(HWND window, WPARAM wParam, NMHDR* header) override;
+    void onSize(HWND window, UINT type, int cx, int cy) override;
+    virtual void onCommand(HWND window, int id, HWND control, int code);
+
+    int channel() const { return channel_; }
+    int currentSubTab() const { return currentTab; }
+    MorvaneSlidersC& shownList() { return currentTab == symmetricTab ? symmetricList : asymmetricList; }
+
+private:
+    void computeLayout(HWND window);
+    bool createShownList(HWND window);
+    void mirror(HWND window);
+    void tellFaceChangedOutsideUndo(HWND window);
+
+    int channel_;
+    int currentTab = 0;
+    int symmetricTab = 0;
+    int asymmetricTab = 1;
+    HFONT pageFont = nullptr;
+    HWND zeroButton = nullptr;
+    HWND mirrorButton = nullptr;
+    MorvaneSlidersC symmetricList;
+    MorvaneSlidersC asymmetricList;
+    std::wstring labels[4] = {L"Symmetric", L"Asymmetric", L"Set All To Zero", L"Mirror"};
+    RECT listBox{};
+    RECT zeroBox{};
+    RECT mirrorBox{};
+};

@@ -1,0 +1,26 @@
+#pragma once
+// "Change Display Background Colour": red, green and blue trackbars that change the 3D view's
+// background while they move; OK and the close box keep and store the colour, Cancel restores
+// the colour the dialog opened with.
+
+#include "plastiq/view/QanWinModalDlgBasic.h"
+
+class QanWin3dCSamC;
+
+class MorvaneDisplayBackgroundModalDlgC : public QanWinModalDlgBasicC {
+public:
+    explicit MorvaneDisplayBackgroundModalDlgC(QanWin3dCSamC* view);
+
+    INT_PTR dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
+    INT_PTR onInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam) override;
+    virtual bool onCommand(HWND dialog, int id, HWND control, int notification);
+    virtual bool onHScroll(HWND dialog, HWND trackbar, int code, int position);
+
+private:
+    void showComponent(HWND dialog, int channel);
+    void applyColour();
+
+    QanWin3dCSamC* view_;
+    COLORREF start_ = 0;
+    int components_[3] = {0, 0, 0};   // red, green, blue
+};

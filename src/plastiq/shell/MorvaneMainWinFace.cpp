@@ -1,0 +1,130 @@
+// The face file of the main window (open, save, the close prompt), the undo ring's messages and
+// commands, and the commands the window carries out itself.
+
+#include "plastiq/shell/MorvaneMainWin.h"
+
+#include "common/FilePaths.h"
+#include "plastiq/shell/MorvaneFolders.h"
+#include "plastiq/shell/MorvaneMessageBox.h"
+#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/util/QutStrings.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char faceFilter[] = "Morvane File (*.mv)\0*.mv\0";
+
+} // namespace
+
+bool MorvaneMainWinC::confirmClose(HWND window) {
+    if (!hasUnsavedChanges())
+        return true;
+    std::wstring text;
+    std::wstring caption;
+    if (qutLoadStringResource(hinstance, MORVANE_STRING_CLOSE_PROMPT, text) == 0)
+        text = L"Do you want to save your work before closing Morvane?";
+    if (qutLoadStringResource(hinstance, MORVANE_STRING_CLOSE_CAPTION, caption) == 0)
+        caption = L"Question";
+    switch (morvaneMessageBoxW(window, text, caption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
+    case IDNO:
+        return true;
+    case IDYES: {
+        std::string folder;
+        lastFolder = morvaneReadSavePath(folder) ? folder : morvaneDocumentsFolder();
+        int filterIndex = 1;
+        const std::string path = getSaveFileName(window, faceFilter, &filterIndex);
+        // A cancelled or failed save keeps the window and the work.
+        return !path.empty() && saveFaceAs(window, path);
+    }
+    default:
+        return false;
+    }
+}
+
+bool MorvaneMainWinC::saveFaceAs(HWND window, std::string path) {
+    std::string folder;
+    std::string base;
+    std::string extension;
+    if (qutSplitPath(path, folder, base, extension) && extension.empty())
+        path = folder + base + ".mv";
+    if (!model_.saveFace(path)) {
+        morvaneMessageBox(window, "Unable to save face data.", "Error", MB_ICONERROR);
+        return false;
+    }
+    changedWithoutUndo_ = false;
+    return true;
+}
+
+bool MorvaneMainWinC::openFace(HWND window, const std::string& path) {
+    if (!qutFileExists(path)) {
+        morvaneMessageBox(window, "File doesn't exist.", "Error", MB_ICONERROR);
+        return false;
+    }
+    QanCoeffSet present;
+    model_.getCoeffs(present);
+    onPushUndo(window, -1, &present);
+    if (!model_.loadFace(path)) {
+        morvaneMessageBox(window, "Unable to load face data.", "Error", MB_ICONERROR);
+        return false;
+    }
+    InvalidateRect(leftPane_.display().handle(), nullptr, FALSE);
+    InvalidateRect(leftPane_.viewOptions().handle(), nullptr, TRUE);
+    InvalidateRect(tabHost_.handle(), nullptr, TRUE);
+    currentFace_ = path;
+    updateTitle(window);
+    recentFiles_.erase(std::remove_if(recentFiles_.begin(), recentFiles_.end(),
+                                      [&](const std::string& entry) { return _stricmp(entry.c_str(), path.c_str()) == 0; }),
+                       recentFiles_.end());
+    recentFiles_.insert(recentFiles_.begin(), path);
+    rebuildRecentMenu(window);
+    return true;
+}
+
+void MorvaneMainWinC::onPushUndo(HWND window, int tag, const QanCoeffSet* snapshot) {
+    if (!undoRing_.push(snapshot, tag))
+        return;
+    setMenuItemGrayed(window, MORVANE_CMD_UNDO, false);
+    setMenuItemGrayed(window, MORVANE_CMD_REDO, undoRing_.nothingToRedo());
+}
+
+void MorvaneMainWinC::undo(HWND window) {
+    // A state the present model set cannot take is not applied: the face and the ring stay.
+    if (!undoRing_.cannotUndo() && !undoRing_.undo(model_))
+        MessageBeep(MB_ICONWARNING);
+    InvalidateRect(leftPane_.display().handle(), nullptr, FALSE);
+    InvalidateRect(tabHost_.handle(), nullptr, TRUE);
+    updateUndoRedoItems(window);
+}
+
+void MorvaneMainWinC::redo(HWND window) {
+    if (!undoRing_.nothingToRedo() && !undoRing_.redo(model_))
+        MessageBeep(MB_ICONWARNING);
+    InvalidateRect(leftPane_.display().handle(), nullptr, FALSE);
+    InvalidateRect(tabHost_.handle(), nullptr, TRUE);
+    updateUndoRedoItems(window);
+}
+
+void MorvaneMainWinC::clearUndo(HWND window) {
+    undoRing_.clear();
+    changedWithoutUndo_ = false;
+    updateUndoRedoItems(window);
+}
+
+void MorvaneMainWinC::onCommand(HWND window, int id, HWND control, int notification) {
+    switch (id) {
+    case MORVANE_CMD_EXIT:
+        PostMessageA(window, WM_CLOSE, 0, 0);
+        break;
+    case MORVANE_CMD_UNDO:
+        undo(window);
+        break;
+    case MORVANE_CMD_REDO:
+        redo(window);
+        break;
+    default:
+        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, notification), reinterpret_cast<LPARAM>(control));
+        break;
+    }
+}

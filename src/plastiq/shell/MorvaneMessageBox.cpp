@@ -1,0 +1,9 @@
+#include "plastiq/shell/MorvaneMessageBox.h"
+
+int morvaneMessageBox(HWND owner, const std::string& text, const char* caption, UINT flags) {
+    return MessageBoxA(owner, text.c_str(), caption, flags);
+}
+
+int morvaneMessageBoxW(HWND owner, const std::wstring& text, const std::wstring& caption, UINT flags) {
+    return MessageBoxW(owner, text.c_str(), caption.c_str(), flags);
+}

@@ -1,0 +1,23 @@
+#pragma once
+// The private messages of the main program. Values 1025 to 1031 coincide with trackbar
+// messages, so the window that receives one decides what it means.
+
+#include "plastiq/view/QanWinBasic.h"
+
+// To the main window: wParam the tag of the control about to change the face (-1: a step of its
+// own), lParam a QanCoeffSet* snapshot taken before the change (valid during the send) or null to
+// end a run of same-tag pushes.
+constexpr UINT morvaneMsgPushUndo = qanMsgPushUndo;
+// To the main window: install menu 109 (without Edit) or 117 (with Edit).
+constexpr UINT morvaneMsgMenuWithoutEdit = WM_USER + 2;
+constexpr UINT morvaneMsgMenuWithEdit = WM_USER + 3;
+// To the main window: the face changed in a way Undo cannot restore (Set All To Zero, Mirror,
+// morphs, parts, custom textures, a Tween blend); closing then asks to save.
+constexpr UINT morvaneMsgFaceChangedWithoutUndo = WM_USER + 4;
+// To the Tween page: take the current face as the anchor.
+constexpr UINT morvaneMsgTweenAnchor = WM_USER + 5;
+// To the main window: repaint the tab host / the view-options panel at once.
+constexpr UINT morvaneMsgRepaintTabHost = WM_USER + 6;
+constexpr UINT morvaneMsgRepaintViewOptions = WM_USER + 7;
+// To the Likento page, posted by the fitting thread: the fit has finished.
+constexpr UINT morvaneMsgFitFinished = WM_USER + 99;

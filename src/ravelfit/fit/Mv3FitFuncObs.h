@@ -1,0 +1,206 @@
+#pragma once
+
+#include "ravelfit/core/AssertIds.h"
+#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/MvMatrixV.h"
+#include "ravelfit/core/graph/MvDepGraph.h"
+#include "ravelfit/fit/MvFitFunc.h"
+#include "ravelfit/fit/MvFitFuncObsResult.h"
+#include "ravelfit/fit/QmoCancelPoll.h"
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+// A fit function whose values come from a dependency graph on a pool of its own. The
+// observation model T supplies the parameters and the observation:
+//   T::Model                          the model the graph's nodes hold (copied freely)
+//   T::Obs                            what one evaluation observes; also the difference of two
+//   T::paramCount(Model&)             number N of fitted parameters
+//   T::paramValues(Model&)            their normalised values, N x 1
+//   T::setParamValues(model, values)
+//   T::evalState                      graph operation: model -> result, observation
+//   T::evalAxis                       graph operation: minus model, plus model
+//                                                      -> minus result, plus result, difference
+//   T::obsDot(a, b)                   inner product of two differences, carrying the data
+//                                     term's weights
+//   T::resetGlobals()                 settings of T that a new fit function starts from
+//
+// The graph holds the state model, each axis's minus and plus models, the merit pairs and one
+// inner product per pair of axes: setState then merit evaluates one model, evalPoints two per
+// flagged axis, hessian none.
+template <class T>
+class Mv3FitFuncObs : public MvFitFunc {
+public:
+    using Model = typename T::Model;
+    using Obs = typename T::Obs;
+    using MeritPairs = std::vector<MvMatrixC<double, 2, 1>>;
+
+    // The pool has one worker per processor, or workerCount.
+    explicit Mv3FitFuncObs(const Model& model) : Mv3FitFuncObs(model, mvProcessorCount()) {}
+    Mv3FitFuncObs(const Model& model, std::uint32_t workerCount) : graph_(workerCount)
+    {
+        T::resetGlobals();
+        graph_.setCancelFunc(&qmoPollCancel);
+        build(model);
+    }
+    Mv3FitFuncObs(const Mv3FitFuncObs&) = delete;
+    Mv3FitFuncObs& operator=(const Mv3FitFuncObs&) = delete;
+
+    std::uint32_t groupCount() const override { return 1; }
+    std::uint32_t dofCount(std::uint32_t /*group*/) const override
+    {
+        return T::paramCount(stateModel());
+    }
+    MvMatrixV<double> state() const override { return stateParams(); }
+    void setState(const MvMatrixV<double>& values) override
+    {
+        T::setParamValues(mvRef<Model>(graph_.inputValue(stateNode_)), values);
+    }
+    double merit() override { return graph_.template valueRef<MvFitFuncObsResult>(resultNode_).merit; }
+    void prepare() override {}
+
+    // Column i of D is the displacement of axis i: flagged axes get their models at S - D_i
+    // and S + D_i, and every axis link that is out of date runs, in parallel.
+    void evalPoints(const std::vector<bool>& axisFlags, const MvMatrixV<double>& D,
+                    std::vector<std::pair<double, double>>& pairs) override
+    {
+        const std::uint32_t n = dofCount(0);
+        const MvMatrixV<double> S = state();
+        for (std::uint32_t i = 0; i < n; ++i) {
+            if (!axisFlags[i])
+                continue;
+            const MvMatrixV<double> displacement = D.colVec(i);
+            T::setParamValues(mvRef<Model>(graph_.inputValue(axisNodes_[i].first)), S - displacement);
+            T::setParamValues(mvRef<Model>(graph_.inputValue(axisNodes_[i].second)), S + displacement);
+        }
+        const MeritPairs& merits = graph_.template valueRef<MeritPairs>(meritPairsNode_);
+        pairs.resize(n);
+        for (std::uint32_t i = 0; i < n; ++i)
+            pairs[i] = {merits[i][0], merits[i][1]};
+    }
+
+    // Gauss-Newton: with difference i about 2 h_i times the observation's derivative along
+    // axis i, obsDot(difference i, difference j) / (4 h_i h_j) is the data term's second
+    // derivative; the prior, half the sum of squared normalised values, adds the identity.
+    void hessian(const MvMatrixV<double>& /*scaledAxes*/, const MvMatrixV<double>& steps,
+                 MvMatrixV<double>& H) override
+    {
+        const std::vector<double> V = graph_.template valueRef<std::vector<double>>(hessianSumsNode_);
+        const std::uint32_t n = dofCount(0);
+        if (H.rows() != n || H.cols() != n)
+            H = MvMatrixV<double>(n, n);
+        std::size_t k = 0;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            for (std::uint32_t j = i; j < n; ++j, ++k) {
+                H(i, j) = V[k] / (steps[j] * steps[i] * 4.0);
+                H(j, i) = H(i, j);
+            }
+            H(i, i) = H(i, i) + 1.0;
+        }
+    }
+
+    // The model at the parameters set last; the fit run copies it out after the last pass.
+    const Model& synthModel() { return stateModel(); }
+
+    // Image instance: the render level and the noise variance are T's settings, read by every
+    // evaluation. A change recomputes the state's merit; axes follow as evalPoints rewrites them.
+    void setLevel(std::int32_t level)
+    {
+        T::renderLevel = level;
+        graph_.inputValue(stateNode_);
+    }
+    void setNoiseVariance(double variance)
+    {
+        T::setNoiseVariance(variance);
+        graph_.inputValue(stateNode_);
+    }
+
+    MvMatrixV<double> stateParams() const { return T::paramValues(stateModel()); }
+
+    // Generic graph operations.
+    static void gatherMeritPairs(const std::vector<const MvVariant*>& sources,
+                                 const std::vector<MvVariant*>& sinks)
+    {
+        mvCheckInternal(sinks.size() == 1, mvid::obsMeritPairsSinks);
+        MeritPairs& pairs = mvRef<MeritPairs>(sinks[0]);
+        pairs.resize(sources.size() / 2);
+        for (std::size_t k = 0; k < pairs.size(); ++k)
+            pairs[k] = MvMatrixC<double, 2, 1>(mvRef<MvFitFuncObsResult>(sources[2 * k]).merit,
+                                               mvRef<MvFitFuncObsResult>(sources[2 * k + 1]).merit);
+    }
+    static void hessianTerm(const std::vector<const MvVariant*>& sources,
+                            const std::vector<MvVariant*>& sinks)
+    {
+        mvCheckInternal(sources.size() == 2, mvid::obsHessianTermSources);
+        mvCheckInternal(sinks.size() == 1, mvid::obsHessianTermSinks);
+        mvRef<double>(sinks[0]) = T::obsDot(mvRef<Obs>(sources[0]), mvRef<Obs>(sources[1]));
+    }
+    static void gatherHessian(const std::vector<const MvVariant*>& sources,
+                              const std::vector<MvVariant*>& sinks)
+    {
+        mvCheckInternal(sinks.size() == 1, mvid::obsHessianSumsSinks);
+        std::vector<double>& sums = mvRef<std::vector<double>>(sinks[0]);
+        sums.resize(sources.size());
+        for (std::size_t k = 0; k < sources.size(); ++k)
+            sums[k] = mvRef<double>(sources[k]);
+    }
+
+private:
+    // The state node is an input: bringing it up to date runs nothing. Writable because the
+    // model's parameter accessors are; reading parameters changes nothing.
+    Model& stateModel() const { return mvRef<Model>(graph_.value(stateNode_)); }
+
+    void build(const Model& model)
+    {
+        stateNode_ = graph_.addNode(model);
+        resultNode_ = graph_.addNode(MvFitFuncObsResult());
+        stateObsNode_ = graph_.addNode(Obs());
+        graph_.addLink(&T::evalState, mvIndexList(stateNode_), mvIndexList(resultNode_, stateObsNode_));
+
+        const std::uint32_t n = T::paramCount(stateModel());
+        axisNodes_.resize(n);
+        MvIndexList results;
+        MvIndexList differences;
+        for (std::uint32_t i = 0; i < n; ++i)
+            addAxisNodes(model, i, results, differences);
+
+        meritPairsNode_ = graph_.addNode(MeritPairs());
+        graph_.addLink(&gatherMeritPairs, results, mvIndexList(meritPairsNode_));
+
+        MvIndexList terms;
+        for (std::uint32_t i = 0; i < n; ++i)
+            for (std::uint32_t j = i; j < n; ++j) {
+                terms.push_back(graph_.addNode(0.0));
+                graph_.addLink(&hessianTerm, mvIndexList(differences[i], differences[j]),
+                               mvIndexList(terms.back()));
+            }
+        hessianSumsNode_ = graph_.addNode(std::vector<double>());
+        graph_.addLink(&gatherHessian, terms, mvIndexList(hessianSumsNode_));
+    }
+
+    void addAxisNodes(const Model& model, std::uint32_t i, MvIndexList& results,
+                      MvIndexList& differences)
+    {
+        axisNodes_[i].first = graph_.addNode(model);
+        axisNodes_[i].second = graph_.addNode(model);
+        const std::uint32_t minusResult = graph_.addNode(MvFitFuncObsResult());
+        const std::uint32_t plusResult = graph_.addNode(MvFitFuncObsResult());
+        const std::uint32_t difference = graph_.addNode(Obs());
+        graph_.addLink(&T::evalAxis, mvIndexList(axisNodes_[i].first, axisNodes_[i].second),
+                       mvIndexList(minusResult, plusResult, difference));
+        results.push_back(minusResult);
+        results.push_back(plusResult);
+        differences.push_back(difference);
+    }
+
+    // mutable: reading the state node brings it up to date, which changes no value.
+    mutable MvDepGraph graph_;
+    std::uint32_t stateNode_ = 0;
+    std::uint32_t resultNode_ = 0;
+    std::uint32_t stateObsNode_ = 0;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> axisNodes_;
+    std::uint32_t meritPairsNode_ = 0;
+    std::uint32_t hessianSumsNode_ = 0;
+};

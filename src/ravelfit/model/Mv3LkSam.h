@@ -1,0 +1,106 @@
+#pragma once
+// The fitting library's statistical face model: the head mesh, a mean texture, linear geometry
+// modes, linear texture modes and three extra sets of texture modes, with the basis ids that tie
+// fitted coefficients to the model set the program displays. Loaded once, read only afterwards;
+// the evaluation operations keep no state, so any number may run at once on worker threads.
+
+#include "common/EgtFile.h"
+#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/MvMatrixV.h"
+#include "ravelfit/core/image/QimImg.h"
+#include "ravelfit/core/image/QimRgba.h"
+#include "ravelfit/model/QanSurface.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// A texture mode: a scale and three signed-byte planes (red, green, blue). Stored cropped to the
+// left half of the face region, 96 x 191 texels at column 32, row 39 of the 256 x 256 texture;
+// the synthesis mirrors it onto the right half.
+using Mv3TextureMode = QanEgtMorph;
+// One offset per surface vertex, in the surface's frame.
+using Mv3GeometryMode = std::vector<MvVec3f>;
+// Red, green and blue planes of texture values 0..255.
+using Mv3FloatPlanes = std::array<QimImgT<float>, 3>;
+// Red, green and blue planes of texture changes in fixed point, units of 2^-15.
+using Mv3FixedPlanes = std::array<QimImgT<int>, 3>;
+// A symmetric and an asymmetric coefficient column (n x 1, one row per mode of the list).
+using Mv3CoefficientPair = MvMatrixV<float>[2];
+
+class Mv3LkSam {
+public:
+    static constexpr unsigned symmetric = 0;
+    static constexpr unsigned asymmetric = 1;
+    static constexpr unsigned extraSetCount = 3;
+    static constexpr unsigned textureSide = 256;
+
+    // Empty lists, basis ids 0, the linearisation table computed.
+    Mv3LkSam();
+
+    // Loads every file in turn and throws MvException "Unable to read file" with the path of the
+    // first that cannot be read (or the checks' own exceptions and assertions). The model changes
+    // only when everything loaded.
+    bool load(const std::string& surfacePath, const std::string& meanTexturePath, const std::string& geometryPath,
+              const std::string& texturePath, const std::string& extraPath0, const std::string& extraPath1,
+              const std::string& extraPath2);
+
+    // The steps of load. False when the file cannot be read; each changes the model only on success.
+    bool loadMeanTexture(const std::string& path);
+    bool loadGeometryModes(const std::string& path);
+    bool loadTextureModes(const std::string& path);
+    bool loadExtraTextureModes(unsigned set, const std::string& path);
+
+    // Triangles, a mean texture and symmetric geometry and texture modes are there.
+    bool isLoaded() const;
+    // channel 0 geometry, 1 texture; symmetry 0 symmetric, 1 asymmetric.
+    std::size_t modeCount(unsigned channel, unsigned symmetry) const;
+
+    const QanSurface& surface() const { return surface_; }
+    const Mv3FloatPlanes& meanTexture() const { return meanTexture_; }
+    const std::vector<Mv3GeometryMode>& geometryModes(unsigned symmetry) const { return geometryModes_[symmetry]; }
+    const std::vector<Mv3TextureMode>& textureModes(unsigned symmetry) const { return textureModes_[symmetry]; }
+    const std::vector<Mv3TextureMode>& extraTextureModes(unsigned set) const { return extraSets_[set]; }
+    std::uint32_t geometryBasisId() const { return geometryBasisId_; }
+    std::uint32_t textureBasisId() const { return textureBasisId_; }
+    // Entry i = 255 (i / 255)^g, g = e^0.385: texture values are raised to g before lighting.
+    const std::array<float, 256>& linearisation() const { return linearisation_; }
+
+    // Vertex positions and unit vertex normals (zero where no triangle with area meets a vertex).
+    void synthGeometry(const Mv3CoefficientPair& shape, std::vector<MvVec3f>& vertices,
+                       std::vector<MvVec3f>& normals) const;
+    // The mean texture plus the main texture modes, 256 x 256 per channel.
+    void synthTexture(const Mv3CoefficientPair& texture, Mv3FloatPlanes& out) const;
+    // The change one extra set makes, without the mean.
+    void extraTextureDelta(unsigned set, const MvMatrixV<float>& coefficients, Mv3FixedPlanes& out) const;
+    // The RGBA texture the renderer samples: base + delta(s), linearised, alpha 255.
+    void renderTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& delta, QimImgT<QimRgbaT<float>>& out) const;
+    void renderTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& deltaA, const Mv3FixedPlanes& deltaB,
+                       QimImgT<QimRgbaT<float>>& out) const;
+
+    // 255 where the delta changes nothing, falling by 3 per texture unit of total change.
+    // An empty delta gives 255 everywhere.
+    void detailMask(const QimImgT<float>& reference, const Mv3FixedPlanes& delta, QimImgT<unsigned char>& out) const;
+    // The detail one photograph adds to the base texture (reference-sized), weighted by the
+    // photograph's coverage and, unless `keep`, faded where the delta changes the texture.
+    void photoDetail(const QimImgT<QimRgbaT<unsigned char>>& photo, const QimImgT<QimRgbaT<unsigned char>>& base,
+                     const QimImgT<float>& reference, const Mv3FixedPlanes& delta, bool keep,
+                     QimImgT<QimRgbaT<float>>& out) const;
+    // The detail texture of the result: per colour, the ratio of detailed to model colour with 64
+    // as 1; alpha from the enlarged base.
+    void encodeDetail(const QimImgT<QimRgbaT<float>>& detail, const QimImgT<QimRgbaT<unsigned char>>& base,
+                      QimImgT<QimRgbaT<unsigned char>>& out) const;
+
+private:
+    bool loadSurface(const std::string& path);
+
+    QanSurface surface_;
+    Mv3FloatPlanes meanTexture_;
+    std::vector<Mv3GeometryMode> geometryModes_[2];
+    std::vector<Mv3TextureMode> textureModes_[2];
+    std::vector<Mv3TextureMode> extraSets_[extraSetCount];
+    std::uint32_t geometryBasisId_ = 0;
+    std::uint32_t textureBasisId_ = 0;
+    std::array<float, 256> linearisation_{};
+};

@@ -1,0 +1,140 @@
+#include "ravelfit/model/Mv3LkSam.h"
+
+#include "ravelfit/core/MvAssert.h"
+#include "ravelfit/core/MvConvert.h"
+#include "ravelfit/core/image/QimFilters.h"
+#include "ravelfit/core/image/QimPixelOps.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// The per-mode factor in fixed-point units, trunc(c x scale x 32768), saturated to 32 bits so
+// that a huge coefficient cannot wrap into a change of the opposite sign.
+int fixedFactor(float coefficient, float scale)
+{
+    return mvTruncToInt(double(coefficient * scale * 32768.0f));
+}
+
+// Copies the left half of the face region onto the right: texel (128 + i, r) = (127 - i, r)
+// for rows 39..229.
+void mirrorFaceRegion(QimImgT<int>& plane)
+{
+    for (unsigned r = qimCropRow; r < qimCropRow + qimCropHeight; ++r) {
+        int* row = plane.rowPtr(r);
+        for (unsigned i = 0; i < qimCropWidth; ++i)
+            row[qimCropColumn + 2 * qimCropWidth - 1 - i] = row[qimCropColumn + i];
+    }
+}
+
+// One channel's sum of the modes of a list whose coefficient is not 0, then mirrored. A row
+// beyond the modes is ignored and a mode beyond the rows counts as 0.
+void accumulateModes(const std::vector<Mv3TextureMode>& modes, const MvMatrixV<float>& coefficients, unsigned channel,
+                     QimImgT<int>& acc)
+{
+    const std::size_t n = std::min<std::size_t>(modes.size(), coefficients.rows());
+    for (std::size_t m = 0; m < n; ++m) {
+        const float c = coefficients(std::uint32_t(m), 0);
+        if (c != 0.0f)
+            qimAccumulateInt8At(modes[m].planes[channel], acc, fixedFactor(c, modes[m].scale));
+    }
+    mvAssert(acc.sameSize(Mv3LkSam::textureSide, Mv3LkSam::textureSide), mvid::samSynthAccumulatorSize);
+    mirrorFaceRegion(acc);
+}
+
+MvVec3f cross(const MvVec3f& a, const MvVec3f& b)
+{
+    return MvVec3f(a.m[1] * b.m[2] - a.m[2] * b.m[1], a.m[2] * b.m[0] - a.m[0] * b.m[2],
+                   a.m[0] * b.m[1] - a.m[1] * b.m[0]);
+}
+
+float length(const MvVec3f& v)
+{
+    return std::sqrt(v.m[0] * v.m[0] + v.m[1] * v.m[1] + v.m[2] * v.m[2]);
+}
+
+// Every triangle adds its unit normal to its corners, whatever its area; the sums are then
+// made unit length, and corners of no triangle with area keep a zero normal.
+void vertexNormals(const std::vector<MvTriIndices>& triangles, const std::vector<MvVec3f>& vertices,
+                   std::vector<MvVec3f>& normals)
+{
+    normals.assign(vertices.size(), MvVec3f());
+    for (const MvTriIndices& t : triangles) {
+        const MvVec3f& p0 = vertices[t.m[0]];
+        const MvVec3f n = cross(vertices[t.m[1]] - p0, vertices[t.m[2]] - p0);
+        const float len = length(n);
+        if (len == 0.0f)
+            continue;
+        for (unsigned corner : t.m)
+            normals[corner] += n / len;
+    }
+    for (MvVec3f& n : normals) {
+        const float len = length(n);
+        if (len > 0.0f)
+            n = n / len;
+    }
+}
+
+} // namespace
+
+void Mv3LkSam::synthGeometry(const Mv3CoefficientPair& shape, std::vector<MvVec3f>& vertices,
+                             std::vector<MvVec3f>& normals) const
+{
+    for (unsigned s : {symmetric, asymmetric})
+        mvAssert(shape[s].rows() == geometryModes_[s].size(), mvid::samShapeRows);
+    vertices = surface_.vertices();
+    for (unsigned s : {symmetric, asymmetric})
+        for (std::uint32_t m = 0; m < shape[s].rows(); ++m) {
+            const float c = shape[s](m, 0);
+            if (c == 0.0f)
+                continue;
+            const Mv3GeometryMode& offsets = geometryModes_[s][m];
+            for (std::size_t v = 0; v < vertices.size(); ++v)
+                vertices[v] += offsets[v] * c;
+        }
+    vertexNormals(surface_.triangles(), vertices, normals);
+}
+
+void Mv3LkSam::synthTexture(const Mv3CoefficientPair& texture, Mv3FloatPlanes& out) const
+{
+    for (unsigned k = 0; k < 3; ++k) {
+        QimImgT<int> acc(qimTexture256);
+        for (unsigned s : {symmetric, asymmetric})
+            accumulateModes(textureModes_[s], texture[s], k, acc);
+        mvAssert(meanTexture_[k].sameSize(textureSide, textureSide), mvid::samSynthMeanSize);
+        qimSumFixedFloat(acc, meanTexture_[k], out[k]);
+    }
+}
+
+void Mv3LkSam::extraTextureDelta(unsigned set, const MvMatrixV<float>& coefficients, Mv3FixedPlanes& out) const
+{
+    mvAssert(set < extraSetCount, mvid::samExtraSetIndex);
+    mvAssert(coefficients.rows() == extraSets_[set].size(), mvid::samExtraSetRows);
+    for (unsigned k = 0; k < 3; ++k) {
+        QimImgT<int> acc(qimTexture256);
+        accumulateModes(extraSets_[set], coefficients, k, acc);
+        out[k] = std::move(acc);
+    }
+}
+
+void Mv3LkSam::renderTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& delta,
+                             QimImgT<QimRgbaT<float>>& out) const
+{
+    out.resize(base[0].width(), base[0].height());
+    qimFill(out, QimRgbaT<float>{255.0f, 255.0f, 255.0f, 255.0f});
+    QimImgT<float> t;
+    for (unsigned k = 0; k < 3; ++k) {
+        qimSumFixedFloat(delta[k], base[k], t);
+        qimLutToChannel(t, out, k, linearisation_);
+    }
+}
+
+void Mv3LkSam::renderTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& deltaA, const Mv3FixedPlanes& deltaB,
+                             QimImgT<QimRgbaT<float>>& out) const
+{
+    Mv3FloatPlanes withA;
+    for (unsigned k = 0; k < 3; ++k)
+        qimSumFixedFloat(deltaA[k], base[k], withA[k]);
+    renderTexture(withA, deltaB, out);
+}

@@ -1,0 +1,149 @@
+#pragma once
+
+#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/MvMatrixV.h"
+#include "ravelfit/core/image/QimImg.h"
+#include "ravelfit/core/image/QimRgba.h"
+#include "ravelfit/fit/QmoCamera.h"
+#include "ravelfit/fit/QmoImageResponse.h"
+#include "ravelfit/fit/QmoLighting.h"
+#include "ravelfit/fit/QmoPriorParam.h"
+#include "ravelfit/model/QanSurfTopology.h"
+#include "ravelfit/model/QmoSynthImage.h"
+
+#include <cstdint>
+#include <vector>
+
+class Mv3LkSam;
+
+// Per photograph, the model points matched to its valid landmarks, in landmark order.
+using QmoLandmarkMatches = std::vector<std::vector<MvVec2f>>;
+
+// The face being fitted: the statistical model's coefficients with the camera, lighting and
+// image response of every photograph, all prior parameters. It points to the sampled model and
+// to the fit state's per-photograph records without owning them; everything else it owns, and
+// copies are independent: a copy's coefficient parameters are bound to the copy's own
+// coefficients (the dependency graph writes state vectors into copies on several threads).
+class QmoSynthModelC {
+public:
+    static constexpr unsigned shape = 0;
+    static constexpr unsigned texture = 1;
+    static constexpr unsigned symmetric = 0;
+    static constexpr unsigned asymmetric = 1;
+    static constexpr unsigned maxImages = 4;
+
+    // One job of the texture reconstruction: rows firstRow..endRow - 1 of output texture
+    // imageIndex from photograph imageIndex.
+    struct Args {
+        // The photograph's facing render: red / 255 weighs the photograph's colour.
+        const QimImgT<QimRgbaT<float>>* weightImage;
+        // The photograph's shading render of a uniform 128 texture: 128 is a factor of 1.
+        const QimImgT<QimRgbaT<float>>* shadingImage;
+        std::uint32_t imageIndex;
+        // Projection x view matrix of the photograph.
+        MvMat4f transform;
+        std::uint32_t firstRow;
+        std::uint32_t endRow;
+    };
+
+    QmoSynthModelC() = default;
+    QmoSynthModelC(const QmoSynthModelC& other);
+    QmoSynthModelC& operator=(const QmoSynthModelC& other);
+
+    // Binds the model to the sampled model and the photographs' records (1 to 4, an assertion
+    // failure otherwise) and puts every parameter at its prior mean: the mean face, the camera
+    // turned by each photograph's view, lights by its view, coefficients 0.
+    bool initForFit(const Mv3LkSam& sam, const std::vector<QmoSynthImageC>& images);
+    bool hasImages() const { return !cameraExt_.empty(); }
+
+    // The parameters of the landmark fit: the field of view, each photograph's six extrinsics,
+    // the shape coefficients. The pointers stay valid until the model is changed in size or
+    // destroyed.
+    std::vector<QmoPriorParamC*> bootFitParams();
+    unsigned bootFitCount();
+    // Normalised values, N x 1.
+    MvMatrixV<double> bootFitValues();
+    // The state must have one row per parameter (internal error otherwise, nothing changed).
+    void setBootFitValues(const MvMatrixV<double>& state);
+
+    // The parameters of the image fit: intrinsics ("P1_" names), per photograph extrinsics,
+    // lighting and response ("P2_<nn>_" names), all coefficients, the extra-set coefficients.
+    std::vector<QmoPriorParamC*> imageFitParams();
+    unsigned imageFitCount();
+    MvMatrixV<double> imageFitValues();
+    void setImageFitValues(const MvMatrixV<double>& state);
+
+    // Points every coefficient parameter at its own coefficient.
+    void bindCoefficientParams();
+
+    // The landmark term of all photographs for these vertices: squared distances, in
+    // normalised image coordinates, of each valid landmark to the nearest point of its
+    // projected surface-point polyline, a distance of 3/256 costing 0.5. No prior.
+    double project(QmoLandmarkMatches& matches, const std::vector<MvVec3f>& vertices) const;
+    // project of the synthesised geometry.
+    double landmarkTerm(QmoLandmarkMatches& matches) const;
+    // The merit of the landmark fit: landmark term plus the prior of its parameters; the
+    // landmark term alone goes to landmarkTerm.
+    double projectLandmarks(QmoLandmarkMatches& matches, double& landmarkTerm);
+    // The merit of the image fit at render level 0..3: every photograph rendered, passed
+    // through its image response, composited over the photograph and compared with the target;
+    // plus the landmark term and the prior. rendered receives the composites; meanSquaredError
+    // the sum over photographs of the mean squared difference per pixel.
+    double render(QmoLandmarkMatches& matches, std::vector<QimImgT<QimRgbaT<float>>>& rendered,
+                  unsigned level, double& meanSquaredError, double noiseVariance);
+
+    // Texture reconstruction job: fills rows args.firstRow..args.endRow - 1 (columns 0 to the
+    // column image's width - 1) of outputs[args.imageIndex] with photograph args.imageIndex's
+    // colour, the render's shading divided out, premultiplied by its trust. Texels hidden in the
+    // photograph, off it, or not fully covered by it are not written. Reads everything else, so
+    // jobs of different rows or images run at once.
+    void reconstructTexture(std::vector<QimImgT<QimRgbaT<unsigned char>>>& outputs,
+                            const std::vector<MvVec3f>& vertices, const QimImgT<unsigned char>& columnImage,
+                            const TexCache& texCache, const ImgCache& imgCache,
+                            const std::vector<QimImgT<QimRgbaT<unsigned char>>>& photos, Args args) const;
+
+    const Mv3LkSam* sam() const { return sam_; }
+    const std::vector<QmoSynthImageC>* images() const { return images_; }
+    // [shape, texture] x [symmetric, asymmetric] coefficient columns.
+    const MvMatrixV<float>& coefficients(unsigned channel, unsigned symmetry) const
+    {
+        return coefficients_[channel][symmetry];
+    }
+    MvMatrixV<float>& coefficients(unsigned channel, unsigned symmetry) { return coefficients_[channel][symmetry]; }
+    const MvMatrixV<float>& extraCoefficients() const { return extraCoefficients_; }
+    const MvMatrixV<float>& imageCoefficients(unsigned image) const { return imageCoefficients_[image]; }
+    // 1: the photograph's detail coefficients belong to extra set 1 (frontal), 2: set 2 (profile).
+    std::int32_t imageSetKind(unsigned image) const { return imageSetKind_[image]; }
+    QmoCameraIntC& cameraInt() { return cameraInt_; }
+    const QmoCameraIntC& cameraInt() const { return cameraInt_; }
+    QmoCameraExtC& cameraExt(unsigned image) { return cameraExt_[image]; }
+    const QmoCameraExtC& cameraExt(unsigned image) const { return cameraExt_[image]; }
+    QmoImageResponseC& response(unsigned image) { return response_[image]; }
+    const QmoImageResponseC& response(unsigned image) const { return response_[image]; }
+    QmoLightingC& lighting(unsigned image) { return lighting_[image]; }
+    const QmoLightingC& lighting(unsigned image) const { return lighting_[image]; }
+    // The projection x view matrix of photograph `image`.
+    MvMat4f transform(unsigned image) const;
+
+private:
+    std::vector<QmoPriorParamC*> coefficientParamList(bool withTexture);
+    static double negativeLogPrior(const std::vector<QmoPriorParamC*>& params);
+    static MvMatrixV<double> values(const std::vector<QmoPriorParamC*>& params);
+    static void setValues(const std::vector<QmoPriorParamC*>& params, const MvMatrixV<double>& state,
+                          const MvCheckId& sizeCheck);
+    void renderTexture(unsigned image, QimImgT<QimRgbaT<float>>& out) const;
+
+    const Mv3LkSam* sam_ = nullptr;
+    const std::vector<QmoSynthImageC>* images_ = nullptr;
+    MvMatrixV<float> coefficients_[2][2];
+    MvMatrixV<float> extraCoefficients_;
+    std::vector<MvMatrixV<float>> imageCoefficients_;
+    std::vector<std::int32_t> imageSetKind_;
+    std::vector<QmoPPNormStdPFC> coefficientParams_[2][2];
+    std::vector<QmoPPNormStdPFC> extraParams_;
+    std::vector<std::vector<QmoPPNormStdPFC>> imageParams_;
+    QmoCameraIntC cameraInt_;
+    std::vector<QmoCameraExtC> cameraExt_;
+    std::vector<QmoImageResponseC> response_;
+    std::vector<QmoLightingC> lighting_;
+};

@@ -1,0 +1,59 @@
+#include "ravelfit/render/MvCameraMesh.h"
+
+#include "ravelfit/core/MvException.h"
+#include "ravelfit/render/MvAffineCompPostC.h"
+
+#include <string>
+
+namespace {
+
+// M (p, w) for a 4 x 4 row-major M: out[i] = sum over j of M(i, j) v[j], in order j.
+MvVec4f transform(const MvMat4f& M, const MvVec4f& v)
+{
+    return M * v;
+}
+
+MvVec3f turn(const MvMat4f& M, const MvVec3f& n)
+{
+    MvVec3f out;
+    for (unsigned i = 0; i < 3; ++i)
+        out.m[i] = (M(i, 0) * n.m[0] + M(i, 1) * n.m[1]) + M(i, 2) * n.m[2];
+    return out;
+}
+
+} // namespace
+
+MvCameraMesh::MvCameraMesh(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh,
+                           const std::vector<MvVec3f>& vertices, const MvMat4f& V, const MvMat4f& P)
+    : mesh_(mesh)
+{
+    // Without these the per-sample lookups would read beyond the lists.
+    mvCheckInternal(normals.size() == vertices.size() &&
+                        mesh.textureTriangles.size() == mesh.triangles.size(),
+                    mvid::softRenderMeshLists);
+
+    const MvAffineCompPostC toUnitSquare = mvClipToUnitSquare();
+    std::vector<MvVec2f> projected(vertices.size());
+    depths_.resize(vertices.size());
+    positions_.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        const MvVec3f& p = vertices[i];
+        const MvVec4f q = transform(V, MvVec4f(p.m[0], p.m[1], p.m[2], 1.0f));
+        // Written so that a NaN depth fails as well; there is no clipping, so a vertex behind
+        // the camera would project mirrored into the image.
+        if (!(q.m[2] < 0.0f))
+            mvThrowInternal(mvid::softRenderVertexBehind,
+                            "vertex " + std::to_string(i) + " is not in front of the camera");
+        positions_[i] = MvVec3f(q.m[0], q.m[1], q.m[2]);
+        depths_[i] = -q.m[2];
+        MvVec4f r = transform(P, MvVec4f(q.m[0], q.m[1], q.m[2], 1.0f));
+        mvCheckInternal(r.m[3] != 0.0f, mvid::softRenderProjectedW);
+        r = r / r.m[3];
+        projected[i] = toUnitSquare.apply(MvVec2f(r.m[0], r.m[1]));
+    }
+    mvHashTriangles(projected, mesh.triangles, hash_);
+
+    cameraNormals_.resize(normals.size());
+    for (std::size_t i = 0; i < normals.size(); ++i)
+        cameraNormals_[i] = turn(V, normals[i]);
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/render/MvRenderMesh.h"
+#include "ravelfit/render/MvTriangleHash.h"
+
+#include <cfloat>
+#include <cmath>
+#include <vector>
+
+// What the ray caster finds under a point of the image: position and normal in camera
+// coordinates and the texture coordinate, all interpolated linearly in the image plane with the
+// hit's barycentric weights (no perspective correction). The normal has unit length, or is
+// zero where the interpolated normals cancel.
+struct MvSurfaceSample {
+    MvVec3f position;
+    MvVec3f normal;
+    MvVec2f uv;
+};
+
+// A mesh seen from one camera: every vertex transformed into camera coordinates and projected
+// onto the unit image square (x right, y down) once, and the projected triangles hashed. Built
+// once per render; afterwards it is only read, so one thread may query it per sample without
+// locks or allocation. The mesh lists are borrowed and must outlive it.
+class MvCameraMesh {
+public:
+    // V takes model points to camera coordinates (the camera looking along -z), P camera
+    // coordinates to clip coordinates. Every vertex must lie in front of the camera (internal
+    // error otherwise, also when hidden), and the lists must match: one normal per vertex,
+    // one texture triangle per triangle.
+    MvCameraMesh(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh,
+                 const std::vector<MvVec3f>& vertices, const MvMat4f& V, const MvMat4f& P);
+
+    // The nearest surface point under (x, y) of the unit image square, whichever way its
+    // triangle faces; false where no triangle covers the point. Of hits at equal depth the
+    // first in the hash cell's order wins.
+    bool nearest(float x, float y, MvSurfaceSample& out) const
+    {
+        MvTriangleHit best{};
+        bool found = false;
+        float bestDepth = FLT_MAX;
+        mvForEachTriangleHit(hash_, x, y, [&](const MvTriangleHit& hit) {
+            const float depth = hit.wa * depths_[hit.a] + hit.wb * depths_[hit.b] + hit.wc * depths_[hit.c];
+            if (depth < bestDepth) {
+                bestDepth = depth;
+                best = hit;
+                found = true;
+            }
+        });
+        if (found)
+            interpolate(best, out);
+        return found;
+    }
+
+    const std::vector<MvVec2f>& projectedPoints() const { return hash_.points; }
+
+private:
+    void interpolate(const MvTriangleHit& hit, MvSurfaceSample& out) const
+    {
+        out.position = positions_[hit.a] * hit.wa + positions_[hit.b] * hit.wb + positions_[hit.c] * hit.wc;
+        const MvVec3f n = cameraNormals_[hit.a] * hit.wa + cameraNormals_[hit.b] * hit.wb +
+                          cameraNormals_[hit.c] * hit.wc;
+        const float length = std::sqrt(n.mag2());
+        out.normal = length > 0.0f ? n / length : MvVec3f();
+        const MvTriIndices& t = mesh_.textureTriangles[hit.triangle];
+        out.uv = mesh_.textureCoordinates[t.m[0]] * hit.wa + mesh_.textureCoordinates[t.m[1]] * hit.wb +
+                 mesh_.textureCoordinates[t.m[2]] * hit.wc;
+    }
+
+    MvRenderMesh mesh_;
+    MvTriangleHash hash_;
+    std::vector<float> depths_;           // per vertex: its distance in front of the camera
+    std::vector<MvVec3f> positions_;      // per vertex: camera coordinates
+    std::vector<MvVec3f> cameraNormals_;  // per vertex: turned by V's upper-left 3 x 3
+};

@@ -1,0 +1,113 @@
+#include "ravelfit/render/MvTriangleHash.h"
+
+#include "ravelfit/core/MvConvert.h"
+#include "ravelfit/core/MvException.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Cells per triangle of the grid.
+const float cellsPerTriangle = 0.7f;
+
+// round(sqrt(cells x a / b)), at least 1: the side of a grid of about `cells` cells shaped like
+// the box a x b.
+std::uint32_t gridSide(std::size_t triangleCount, float a, float b)
+{
+    const double side = std::sqrt(double(cellsPerTriangle) * double(triangleCount) * a / b) + 0.5;
+    const std::int32_t truncated = mvTruncToInt(side);
+    return truncated < 1 ? 1u : std::uint32_t(truncated);
+}
+
+// Inclusive range of cells covered along one axis: the truncated cell coordinates of the
+// smallest and largest corner, kept inside the grid even for corners that are not numbers.
+struct CellRange {
+    std::uint32_t first;
+    std::uint32_t last;
+};
+
+CellRange cellRange(float c0, float c1, float c2, std::uint32_t count)
+{
+    float lo = c0, hi = c0;
+    mvUpdateMin(lo, c1);
+    mvUpdateMin(lo, c2);
+    mvUpdateMax(hi, c1);
+    mvUpdateMax(hi, c2);
+    const std::int32_t last = std::int32_t(count) - 1;
+    return {std::uint32_t(std::clamp(mvTruncToInt(lo), 0, last)),
+            std::uint32_t(std::clamp(mvTruncToInt(hi), 0, last))};
+}
+
+struct CellBlock {
+    CellRange columns;
+    CellRange rows;
+};
+
+CellBlock cellBlock(const MvTriangleHash& hash, const MvTriIndices& t)
+{
+    const MvVec2f a = mvOffsetAndScale(hash.points[t.m[0]], hash.cellMap);
+    const MvVec2f b = mvOffsetAndScale(hash.points[t.m[1]], hash.cellMap);
+    const MvVec2f c = mvOffsetAndScale(hash.points[t.m[2]], hash.cellMap);
+    return {cellRange(a.m[0], b.m[0], c.m[0], hash.columns),
+            cellRange(a.m[1], b.m[1], c.m[1], hash.rows)};
+}
+
+template <class Visit>
+void forEachCell(const MvTriangleHash& hash, const CellBlock& block, Visit visit)
+{
+    for (std::uint32_t r = block.rows.first; r <= block.rows.last; ++r)
+        for (std::uint32_t c = block.columns.first; c <= block.columns.last; ++c)
+            visit(r * hash.columns + c);
+}
+
+// Lists every triangle in each cell of its bounding box, in ascending triangle order: one pass
+// counts the entries per cell, the second fills the flat list.
+void fillCells(MvTriangleHash& hash)
+{
+    std::vector<CellBlock> blocks;
+    blocks.reserve(hash.triangles.size());
+    hash.cellStart.assign(std::size_t(hash.cellCount()) + 1, 0);
+    for (const MvTriIndices& t : hash.triangles) {
+        blocks.push_back(cellBlock(hash, t));
+        forEachCell(hash, blocks.back(), [&](std::uint32_t cell) { ++hash.cellStart[cell + 1]; });
+    }
+    for (std::uint32_t cell = 0; cell < hash.cellCount(); ++cell)
+        hash.cellStart[cell + 1] += hash.cellStart[cell];
+
+    hash.cellTriangles.resize(hash.cellStart.back());
+    std::vector<std::uint32_t> next(hash.cellStart.begin(), hash.cellStart.end() - 1);
+    for (std::uint32_t t = 0; t < blocks.size(); ++t)
+        forEachCell(hash, blocks[t], [&](std::uint32_t cell) { hash.cellTriangles[next[cell]++] = t; });
+}
+
+} // namespace
+
+void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
+                     MvTriangleHash& hash)
+{
+    hash.points = points;
+    hash.triangles = triangles;
+
+    const MvMat2f bounds = mvBounds(hash.points);
+    const float dx = bounds(0, 1) - bounds(0, 0);
+    const float dy = bounds(1, 1) - bounds(1, 0);
+    // Also an infinite extent: its scale would be 0 and every cell coordinate 0 or NaN.
+    mvCheckInternal(std::min(dx, dy) > 0.0f && std::isfinite(dx) && std::isfinite(dy),
+                    mvid::hashTrianglesExtent);
+    mvCheckInternal(!hash.triangles.empty(), mvid::hashTrianglesEmpty);
+
+    hash.columns = gridSide(hash.triangles.size(), dx, dy);
+    hash.rows = gridSide(hash.triangles.size(), dy, dx);
+    const float k = MvTriangleHash::boundsStretch;
+    hash.cellMap.offset = MvVec2f(-bounds(0, 0), -bounds(1, 0));
+    hash.cellMap.scale = MvVec2f(float(hash.columns) / (dx * k), float(hash.rows) / (dy * k));
+    fillCells(hash);
+}
+
+std::vector<MvTriangleHit> mvHashTrianglesLookup(const MvTriangleHash& hash, float x, float y)
+{
+    std::vector<MvTriangleHit> hits;
+    mvForEachTriangleHit(hash, x, y, [&](const MvTriangleHit& hit) { hits.push_back(hit); });
+    return hits;
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "ravelfit/core/MvBounds.h"
+#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/MvTriangle2d.h"
+#include "ravelfit/core/MvUvTriangleGrid.h"
+
+#include <cstdint>
+#include <vector>
+
+// A uniform grid over the bounds of projected mesh points, about 0.7 cells per triangle and
+// shaped like the bounds so that cells are nearly square. Each cell lists, in ascending order,
+// every triangle whose bounding box touches it, so a point is tested only against one cell.
+// Built once per rendered image; it copies its inputs and lookups only read it.
+struct MvTriangleHash {
+    // The grid stretches the bounds by this factor so that the largest corner still lies in
+    // the last column and row.
+    static constexpr float boundsStretch = 1.0000005f;
+
+    std::vector<MvVec2f> points;
+    std::vector<MvTriIndices> triangles;
+    MvOffsetScale2f cellMap{MvVec2f(0.0f, 0.0f), MvVec2f(1.0f, 1.0f)};
+    std::uint32_t columns = 1;
+    std::uint32_t rows = 1;
+    // Cell (c, r) lists cellTriangles[cellStart[i] .. cellStart[i + 1]) with i = r x columns + c:
+    // one flat list instead of a list per cell, so a build allocates twice, not once per cell.
+    std::vector<std::uint32_t> cellStart;
+    std::vector<std::uint32_t> cellTriangles;
+
+    std::uint32_t cellCount() const { return columns * rows; }
+    // The triangles of cell (column, row), in ascending order.
+    const std::uint32_t* cellBegin(std::uint32_t column, std::uint32_t row) const
+    {
+        return cellTriangles.data() + cellStart[row * columns + column];
+    }
+    const std::uint32_t* cellEnd(std::uint32_t column, std::uint32_t row) const
+    {
+        return cellTriangles.data() + cellStart[row * columns + column + 1];
+    }
+};
+
+// One triangle that holds a query point: its index, its corners in the order of the triangle
+// list and the point's barycentric weights for them (summing to 1).
+struct MvTriangleHit {
+    std::uint32_t triangle;
+    std::uint32_t a;
+    std::uint32_t b;
+    std::uint32_t c;
+    float wa;
+    float wb;
+    float wc;
+};
+
+// Builds the hash over points and triangles (indices within points). Points without extent
+// in x or y, or with an extent that is not finite, and an empty triangle list are internal
+// errors.
+void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
+                     MvTriangleHash& hash);
+
+// Calls visit(hit) for every triangle of the point's cell that holds the point (edges and
+// corners count as inside, either winding), in the cell's order; triangles of zero area are
+// skipped. A point outside the grid, or with a coordinate that is not a number, has no hits.
+// Allocates nothing: the renderer calls it for every sample.
+template <class Visit>
+void mvForEachTriangleHit(const MvTriangleHash& hash, float x, float y, Visit&& visit)
+{
+    const MvVec2f query(x, y);
+    const MvVec2f cell = mvOffsetAndScale(query, hash.cellMap);
+    // Written so that a NaN coordinate fails the test as well.
+    if (!(cell.m[0] >= 0.0f && cell.m[1] >= 0.0f && cell.m[0] < float(hash.columns) &&
+          cell.m[1] < float(hash.rows)))
+        return;
+    const auto column = std::uint32_t(cell.m[0]);
+    const auto row = std::uint32_t(cell.m[1]);
+    for (const std::uint32_t* t = hash.cellBegin(column, row); t != hash.cellEnd(column, row); ++t) {
+        const MvTriIndices& corners = hash.triangles[*t];
+        MvBarycentricWeights w;
+        if (!mvBarycentric(query, hash.points[corners.m[0]], hash.points[corners.m[1]],
+                           hash.points[corners.m[2]], w))
+            continue;
+        if (w.w0 >= 0.0f && w.w1 >= 0.0f && w.w2 >= 0.0f)
+            visit(MvTriangleHit{*t, corners.m[0], corners.m[1], corners.m[2], w.w0, w.w1, w.w2});
+    }
+}
+
+// The hits of mvForEachTriangleHit as a list.
+std::vector<MvTriangleHit> mvHashTrianglesLookup(const MvTriangleHash& hash, float x, float y);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/image/QimImg.h"
+#include "ravelfit/core/image/QimRgba.h"
+
+// The bilinear texture lookup of the renderer, in doubles: texel (i, j) sits at (i / W, j / H),
+// so u = 0 is the left edge of the first column. Neighbours outside the texture count with
+// weight 0 and the rest keep their weights, so the lookup fades to (0, 0, 0, 0) across the last
+// texel toward u = 1 or v = 1 (and across the first toward u = -1 / W or v = -1 / H).
+MvVec4d mvSampleTexture(const QimImgT<QimRgbaT<float>>& texture, float u, float v);
+
+// Texture times the light of one point light and an ambient term, in camera coordinates; the
+// light is not attenuated with distance.
+struct Shader {
+    const QimImgT<QimRgbaT<float>>* texture;
+    MvVec3f ambient;
+    MvVec3f lightColour;
+    MvVec3f lightPosition;
+
+    // Q the point, N its unit normal, uv its texture coordinate. A zero normal, or a point at
+    // the light itself, has no light direction and is shaded as unlit: texture x ambient.
+    QimRgbaT<float> shade(const MvVec3f& Q, const MvVec3f& N, const MvVec2f& uv) const;
+};

@@ -1,0 +1,459 @@
+// The tab host and its pages in a stand-in main window, driven by clicks, keys and typed text.
+
+#include "PageHost.h"
+
+#include "MessagePump.h"
+#include "plastiq/face/CompSam.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace {
+
+int differingPixels(const QimRgbaImage& a, const QimRgbaImage& b) {
+    int count = 0;
+    for (int y = 0; y < a.height() && y < b.height(); ++y)
+        for (int x = 0; x < a.width() && x < b.width(); ++x) {
+            const QimRgba8 p = a.pixel(x, y);
+            const QimRgba8 q = b.pixel(x, y);
+            count += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    return count;
+}
+
+void pressKey(HWND control, WPARAM key) {
+    SetFocus(control);
+    SendMessageW(control, WM_KEYDOWN, key, 0);
+    SendMessageW(control, WM_KEYUP, key, 0);
+    pumpMessages();
+}
+
+void typeInto(HWND edit, const char* text) {
+    SetFocus(edit);
+    SetWindowTextA(edit, text);
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    pumpMessages();
+}
+
+void click(HWND button) {
+    SendMessageW(button, BM_CLICK, 0, 0);
+    pumpMessages();
+}
+
+int trackbarPosition(HWND trackbar) { return static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0)); }
+
+class TabHostTest : public testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_TAB_CLASSES};
+        InitCommonControlsEx(&controls);
+        face = new QanCompSamC;
+        std::string reason;
+        if (!loadDefaultFace(*face, graphics, &reason)) {
+            skipReason = reason;
+            return;
+        }
+        host = new PageHost;
+        ASSERT_TRUE(host->open(*face, 16, 1100, 760, defaultModelInfo()));
+    }
+    static void TearDownTestSuite() {
+        delete host;
+        delete face;
+        host = nullptr;
+    }
+    void SetUp() override {
+        if (host == nullptr)
+            GTEST_SKIP() << skipReason;
+        QanCoeffSet zero = face->coeffs();
+        for (int i = 0; i < 4; ++i)
+            zero.block(i).setZero();
+        face->setCoeffs(zero);
+        host->viewer.resetView();
+        host->viewer.setPerspective(true);
+        host->selectTab(tabGenerate);
+        host->pushes.clear();
+        host->steps.clear();
+        host->menus.clear();
+        host->changesOutsideUndo = 0;
+    }
+    static HWND item(QanWinBasicC& page, int id) { return GetDlgItem(page.handle(), id); }
+
+    static QanViewGraphicsC graphics;
+    static QanCompSamC* face;
+    static PageHost* host;
+    static std::string skipReason;
+};
+QanViewGraphicsC TabHostTest::graphics;
+QanCompSamC* TabHostTest::face = nullptr;
+PageHost* TabHostTest::host = nullptr;
+std::string TabHostTest::skipReason;
+
+} // namespace
+
+TEST_F(TabHostTest, EveryTabShowsOnlyItsOwnPageAndInstallsItsMenu) {
+    MorvaneTabMainWinC& tabs = host->tabs;
+    // Generate is selected already: it comes last, so that every tab is a change of tab.
+    for (int step = 1; step <= morvaneTabCount; ++step) {
+        const int tab = step % morvaneTabCount;
+        SCOPED_TRACE(tab);
+        host->selectTab(tab);
+        ASSERT_EQ(tabs.selectedTab(), tab);
+        ASSERT_TRUE(tabs.page(tab).isOpen());
+        EXPECT_EQ(GetParent(tabs.page(tab).handle()), tabs.handle());
+        for (int other = 0; other < morvaneTabCount; ++other)
+            if (other != tab) {
+                EXPECT_FALSE(tabs.page(other).isOpen()) << "page " << other;
+            }
+        ASSERT_FALSE(host->menus.empty());
+        EXPECT_EQ(host->menus.back(), tab == tabMorph ? qanMsgMenuWithoutEdit : qanMsgMenuWithEdit);
+
+        // The page fills the page rectangle; Tween and Likento keep a border of one unit.
+        RECT wanted = tabs.pageRect(tabs.handle());
+        if (tab == tabTween || tab == tabLikento)
+            InflateRect(&wanted, -16, -16);
+        const RECT placed = childRectInParent(tabs.page(tab).handle());
+        EXPECT_TRUE(EqualRect(&placed, &wanted));
+    }
+    // Resizing the main window moves the page with the tab control.
+    host->selectTab(tabTween);
+    SetWindowPos(tabs.handle(), nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER);
+    RECT wanted = tabs.pageRect(tabs.handle());
+    InflateRect(&wanted, -16, -16);
+    const RECT placed = childRectInParent(tabs.page(tabTween).handle());
+    EXPECT_TRUE(EqualRect(&placed, &wanted));
+    RECT client;
+    GetClientRect(host->handle(), &client);
+    SetWindowPos(tabs.handle(), nullptr, 0, 0, client.right * 3 / 5 + 1, client.bottom, SWP_NOMOVE | SWP_NOZORDER);
+}
+
+TEST_F(TabHostTest, PagesKeepTheirSettingsWhileTheirWindowsAreClosed) {
+    MorvaneTabMainWinC& tabs = host->tabs;
+    MorvaneTabGenerateC& generate = tabs.generatePage();
+    PageHost::clickTab(generate.tabWindow(), 2);
+    const bool randLockBefore = MorvaneTabGenerateC::lockFlag(1219);
+    click(item(generate, 1219));
+    EXPECT_EQ(MorvaneTabGenerateC::lockFlag(1219), !randLockBefore);
+
+    host->selectTab(tabShape);
+    PageHost::clickTab(tabs.shapePage().tabWindow(), 1);
+    EXPECT_TRUE(IsWindowEnabled(item(tabs.shapePage(), MorvaneTabShapeTextC::mirrorId)));
+    host->selectTab(tabCamera);
+
+    host->selectTab(tabGenerate);
+    EXPECT_EQ(SendMessageW(generate.tabWindow(), TCM_GETCURSEL, 0, 0), 2);
+    const QanWinBasicC& page = generate;
+    HWND title = GetWindow(page.handle(), GW_CHILD);
+    bool found = false;
+    for (HWND child = title; child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        found = found || windowText(child) == "European Racial Origin Controls";
+    EXPECT_TRUE(found);
+    EXPECT_EQ(SendMessageW(item(generate, 1219), BM_GETCHECK, 0, 0), randLockBefore ? BST_UNCHECKED : BST_CHECKED);
+    click(item(generate, 1219));
+    PageHost::clickTab(generate.tabWindow(), 0);
+
+    host->selectTab(tabShape);
+    EXPECT_EQ(tabs.shapePage().currentSubTab(), 1);
+    EXPECT_EQ(SendMessageW(tabs.shapePage().tabWindow(), TCM_GETCURSEL, 0, 0), 1);
+    EXPECT_TRUE(IsWindowEnabled(item(tabs.shapePage(), MorvaneTabShapeTextC::mirrorId)));
+    PageHost::clickTab(tabs.shapePage().tabWindow(), 0);
+    EXPECT_FALSE(IsWindowEnabled(item(tabs.shapePage(), MorvaneTabShapeTextC::mirrorId)));
+}
+
+TEST_F(TabHostTest, TheWheelReachesOnlyThePagesThatScroll) {
+    MorvaneTabMainWinC& tabs = host->tabs;
+    const WPARAM towardsUser = static_cast<WPARAM>(static_cast<WORD>(-WHEEL_DELTA)) << 16;
+    host->selectTab(tabShape);
+    HWND list = tabs.shapePage().shownList().handle();
+    ASSERT_GT(face->sliderCount(0, 0), 8) << "the list must be long enough to scroll";
+    SendMessageW(tabs.handle(), WM_MOUSEWHEEL, towardsUser, 0);
+    EXPECT_EQ(GetScrollPos(list, SB_VERT), 1);
+
+    // On the Generate page the wheel is swallowed: no trackbar moves, the face stays.
+    host->selectTab(tabGenerate);
+    MorvaneTabGenerateC& generate = tabs.generatePage();
+    SetFocus(item(generate, 1202));
+    const QanCoeffSet before = face->coeffs();
+    const int position = trackbarPosition(item(generate, 1202));
+    EXPECT_EQ(SendMessageW(tabs.handle(), WM_MOUSEWHEEL, towardsUser, 0), 0);
+    pumpMessages();
+    EXPECT_EQ(trackbarPosition(item(generate, 1202)), position);
+    EXPECT_TRUE(face->coeffs() == before);
+    EXPECT_TRUE(host->pushes.empty());
+}
+
+TEST_F(TabHostTest, AShapeSliderChangesTheFaceAsOneUndoStep) {
+    MorvaneTabMainWinC& tabs = host->tabs;
+    host->selectTab(tabShape);
+    MorvaneSlidersC& list = tabs.shapePage().shownList();
+    const QimRgbaImage before = host->viewer.frame();
+    const QanCoeffSet start = face->coeffs();
+
+    HWND trackbar = GetDlgItem(list.handle(), 1450);
+    pressKey(trackbar, VK_END);
+    EXPECT_FLOAT_EQ(face->sliderValue(0, 0, 0), 10.0f);
+    pressKey(trackbar, VK_LEFT);
+    EXPECT_NEAR(face->sliderValue(0, 0, 0), 9.9f, 1e-4);
+    EXPECT_EQ(trackbarPosition(trackbar), 990);
+    const QimRgbaImage after = host->viewer.frame();
+    EXPECT_GT(differingPixels(before, after), 500);
+
+    // Two moves of one row are one step; a move of another row is the next.
+    ASSERT_FALSE(host->pushes.empty());
+    EXPECT_EQ(host->pushes.front().tag, 1450);
+    EXPECT_EQ(host->steps.size(), 1u);
+    pressKey(GetDlgItem(list.handle(), 1451), VK_HOME);
+    EXPECT_EQ(host->steps.size(), 2u);
+
+    ASSERT_TRUE(host->undo());
+    ASSERT_TRUE(host->undo());
+    EXPECT_TRUE(face->coeffs() == start);
+    EXPECT_EQ(differingPixels(before, host->viewer.frame()), 0);
+}
+
+TEST_F(TabHostTest, AGenerateTrackbarMovesTheFaceAndItsSyncedChannel) {
+    MorvaneTabGenerateC& generate = host->tabs.generatePage();
+    ASSERT_TRUE(MorvaneTabGenerateC::lockFlag(1214)) << "the gender sync lock starts on";
+    const QanControlsC& controls = face->controls();
+    const float shapeBefore = controls.linearValue(0, QAN_GENDER, 0, face->coeffs());
+    const float colourBefore = controls.linearValue(0, QAN_GENDER, 1, face->coeffs());
+    const QimRgbaImage before = host->viewer.frame();
+
+    pressKey(item(generate, 1202), VK_HOME);
+    EXPECT_NEAR(controls.linearValue(0, QAN_GENDER, 0, face->coeffs()), -4.0f, 0.05f);
+    const float colourAfter = controls.linearValue(0, QAN_GENDER, 1, face->coeffs());
+    const float expected = std::max(colourBefore + (-4.0f - shapeBefore), -4.0f);
+    EXPECT_NEAR(colourAfter, expected, 0.05f);
+    EXPECT_GE(colourAfter, -4.0f - 0.05f);
+    EXPECT_EQ(trackbarPosition(item(generate, 1202)), -40);
+    EXPECT_EQ(trackbarPosition(item(generate, 1203)), std::lround(std::floor(colourAfter * 10 + 0.5)));
+    EXPECT_GT(differingPixels(before, host->viewer.frame()), 500);
+
+    pressKey(item(generate, 1202), VK_NEXT);
+    EXPECT_EQ(host->steps.size(), 1u);
+    EXPECT_EQ(host->pushes.front().tag, 1202);
+    ASSERT_TRUE(host->undo());
+    EXPECT_NEAR(controls.linearValue(0, QAN_GENDER, 0, face->coeffs()), shapeBefore, 1e-4);
+    EXPECT_EQ(differingPixels(before, host->viewer.frame()), 0);
+}
+
+TEST_F(TabHostTest, TypedSliderValuesAreHeldToTheRangeAndNonNumbersRefused) {
+    host->selectTab(tabShape);
+    MorvaneSlidersC& list = host->tabs.shapePage().shownList();
+    HWND edit = GetWindow(GetDlgItem(list.handle(), 1452), GW_HWNDNEXT);
+    ASSERT_EQ(GetDlgCtrlID(edit), 1452);
+    struct Case {
+        const char* text;
+        float value;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"2.5", 2.5f, "2.50"}, {"15", 10.0f, "10.00"}, {"1e38", 10.0f, "10.00"}, {"-3", -3.0f, "-3.00"},
+        {"abc", -3.0f, "-3.00"}, {"nan", -3.0f, "-3.00"}, {"-inf", -3.0f, "-3.00"}, {"-99", -10.0f, "-10.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        typeInto(edit, c.text);
+        EXPECT_FLOAT_EQ(face->sliderValue(0, 0, 2), c.value);
+        EXPECT_EQ(windowText(edit), c.shown);
+        EXPECT_TRUE(std::isfinite(face->coeffs().block(0, 0)(0, 0)));
+    }
+    EXPECT_EQ(trackbarPosition(GetDlgItem(list.handle(), 1452)), -1000);
+}
+
+TEST_F(TabHostTest, ARaceTabShowsItsGroupAndGenerateKeepsWhatIsLocked) {
+    MorvaneTabGenerateC& generate = host->tabs.generatePage();
+    click(item(generate, MorvaneTabGenerateC::generateId));
+    const QanCoeffSet randomFace = face->coeffs();
+
+    // European is group 4: the face stays, the texts and trackbars follow the group.
+    PageHost::clickTab(generate.tabWindow(), 2);
+    EXPECT_TRUE(face->coeffs() == randomFace);
+    std::vector<std::string> texts;
+    for (HWND child = GetWindow(generate.handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        texts.push_back(windowText(child));
+    const auto count = [&](const char* text) { return std::count(texts.begin(), texts.end(), text); };
+    EXPECT_EQ(count("European Racial Origin Controls"), 1);
+    EXPECT_EQ(count("European"), 4);
+    for (const char* target : {"All Races", "African", "East Asian", "South Asian"})
+        EXPECT_EQ(count(target), 1) << target;
+    const QanControlsC& controls = face->controls();
+    const float gender = controls.linearValue(4, QAN_GENDER, 0, face->coeffs());
+    EXPECT_EQ(trackbarPosition(item(generate, 1202)),
+              std::clamp(static_cast<int>(std::floor(gender * 10 + 0.5f)), -40, 40));
+
+    // With the age rand lock on, a new random face keeps both ages.
+    click(item(generate, 1219));
+    ASSERT_TRUE(MorvaneTabGenerateC::lockFlag(1219));
+    const float ages[2] = {controls.linearValue(4, QAN_AGE, 0, face->coeffs()),
+                           controls.linearValue(4, QAN_AGE, 1, face->coeffs())};
+    click(item(generate, MorvaneTabGenerateC::generateId));
+    EXPECT_FALSE(face->coeffs() == randomFace);
+    EXPECT_NEAR(controls.linearValue(4, QAN_AGE, 0, face->coeffs()), ages[0], 0.05f);
+    EXPECT_NEAR(controls.linearValue(4, QAN_AGE, 1, face->coeffs()), ages[1], 0.05f);
+    click(item(generate, 1219));
+    PageHost::clickTab(generate.tabWindow(), 0);
+}
+
+TEST_F(TabHostTest, SetAverageKeepsAgeAndGender) {
+    MorvaneTabGenerateC& generate = host->tabs.generatePage();
+    click(item(generate, MorvaneTabGenerateC::generateId));
+    const QanControlsC& controls = face->controls();
+    float kept[2][2];
+    for (int channel = 0; channel < 2; ++channel) {
+        kept[channel][0] = controls.linearValue(0, QAN_AGE, channel, face->coeffs());
+        kept[channel][1] = controls.linearValue(0, QAN_GENDER, channel, face->coeffs());
+    }
+    const float caricature = controls.caricature(0, 0, QAN_CARICATURE, face->coeffs());
+    click(item(generate, MorvaneTabGenerateC::setAverageId));
+    for (int channel = 0; channel < 2; ++channel) {
+        EXPECT_NEAR(controls.linearValue(0, QAN_AGE, channel, face->coeffs()), kept[channel][0], 0.05f);
+        EXPECT_NEAR(controls.linearValue(0, QAN_GENDER, channel, face->coeffs()), kept[channel][1], 0.05f);
+    }
+    EXPECT_LT(controls.caricature(0, 0, QAN_CARICATURE, face->coeffs()), caricature);
+    EXPECT_EQ(host->steps.size(), 2u);
+    EXPECT_EQ(trackbarPosition(item(generate, 1206)),
+              std::lround(std::floor(controls.caricature(0, 0, QAN_CARICATURE, face->coeffs()) * 10 + 0.5)));
+}
+
+TEST_F(TabHostTest, MirrorAndSetAllToZeroStayOutOfTheUndoRingButCountAsChanges) {
+    // The default model has asymmetric shape controls but no asymmetric colour controls.
+    ASSERT_EQ(face->sliderCount(1, 1), 0);
+    host->selectTab(tabColour);
+    PageHost::clickTab(host->tabs.colourPage().tabWindow(), 1);
+    EXPECT_EQ(host->tabs.colourPage().shownList().createdRowCount(), 0);
+    EXPECT_EQ(host->tabs.colourPage().shownList().emptyListText(), L"There are no asymmetric colour controls.");
+    PageHost::clickTab(host->tabs.colourPage().tabWindow(), 0);
+
+    MorvaneTabShapeTextC& shape = host->tabs.shapePage();
+    host->selectTab(tabShape);
+    PageHost::clickTab(shape.tabWindow(), 1);
+    ASSERT_GT(face->sliderCount(0, 1), 0);
+    pressKey(GetDlgItem(shape.shownList().handle(), 1450), VK_END);
+    HWND trackbar = GetDlgItem(shape.shownList().handle(), 1451);
+    pressKey(trackbar, VK_END);
+    const QanCoeffSet moved = face->coeffs();
+    ASSERT_EQ(host->steps.size(), 2u);
+
+    click(item(shape, MorvaneTabShapeTextC::mirrorId));
+    EXPECT_FLOAT_EQ(face->sliderValue(0, 1, 1), -10.0f);
+    click(item(shape, MorvaneTabShapeTextC::mirrorId));
+    EXPECT_TRUE(face->coeffs() == moved);
+    click(item(shape, MorvaneTabShapeTextC::setAllToZeroId));
+    EXPECT_FLOAT_EQ(face->sliderValue(0, 1, 1), 0.0f);
+    EXPECT_EQ(host->steps.size(), 2u);
+    EXPECT_EQ(host->changesOutsideUndo, 3);
+
+    // The same row moved again is a new step.
+    pressKey(trackbar, VK_END);
+    EXPECT_EQ(host->steps.size(), 3u);
+    PageHost::clickTab(shape.tabWindow(), 0);
+}
+
+TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults) {
+    host->selectTab(tabCamera);
+    MorvaneTabCameraC& camera = host->tabs.cameraPage();
+    struct Case {
+        int edit;
+        const char* text;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {1370, "75", "75.0"},   {1370, "100", "90.0"}, {1370, "0", "0.1"},   {1370, "1e38", "0.1"},
+        {1375, "far", "3.00"},  {1375, "0.5", "1.00"}, {1383, "50", "50.00"}, {1391, "nan", "20.05"},
+        {1397, "-200", "-90.00"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        typeInto(item(camera, c.edit), c.text);
+        EXPECT_EQ(windowText(item(camera, c.edit)), c.shown);
+    }
+    EXPECT_FLOAT_EQ(host->viewer.fieldOfView(), 0.1f);
+    EXPECT_EQ(trackbarPosition(item(camera, 1366)), 1);
+
+    // Projection: orthographic greys the perspective controls.
+    EXPECT_TRUE(IsWindowEnabled(item(camera, 1366)));
+    EXPECT_FALSE(IsWindowEnabled(item(camera, 1378)));
+    click(item(camera, MorvaneTabCameraC::orthographicId));
+    EXPECT_FALSE(host->viewer.isPerspective());
+    EXPECT_FALSE(IsWindowEnabled(item(camera, 1366)));
+    EXPECT_TRUE(IsWindowEnabled(item(camera, 1383)));
+
+    pressKey(item(camera, 1387), VK_END);
+    EXPECT_EQ(windowText(item(camera, 1391)), "180.00");
+    click(item(camera, MorvaneTabCameraC::resetId));
+    const int edits[] = {1370, 1375, 1383, 1391, 1397};
+    const char* defaults[] = {"17.0", "3.00", "1.00", "20.05", "0.00"};
+    for (int i = 0; i < 5; ++i)
+        EXPECT_EQ(windowText(item(camera, edits[i])), defaults[i]) << edits[i];
+    click(item(camera, MorvaneTabCameraC::perspectiveId));
+    EXPECT_TRUE(host->viewer.isPerspective());
+}
+
+TEST_F(TabHostTest, APageThatCannotBeMadeSaysSo) {
+    // A class of the Camera page's name that refuses every window makes its creation fail.
+    const HINSTANCE instance = GetModuleHandleA(nullptr);
+    UnregisterClassA("MorvaneTabCamera", instance);
+    WNDCLASSA refusing{};
+    refusing.lpfnWndProc = [](HWND window, UINT message, WPARAM wParam, LPARAM lParam) -> LRESULT {
+        return message == WM_NCCREATE ? FALSE : DefWindowProcA(window, message, wParam, lParam);
+    };
+    refusing.hInstance = instance;
+    refusing.lpszClassName = "MorvaneTabCamera";
+    ASSERT_NE(RegisterClassA(&refusing), 0);
+
+    host->selectTab(tabCamera);
+    EXPECT_FALSE(host->tabs.cameraPage().isOpen());
+    ASSERT_NE(host->tabs.failureNote(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(host->tabs.failureNote()));
+    EXPECT_EQ(windowText(host->tabs.failureNote()), "This page could not be opened.");
+
+    UnregisterClassA("MorvaneTabCamera", instance);
+    host->selectTab(tabGenerate);
+    EXPECT_EQ(host->tabs.failureNote(), nullptr);
+    host->selectTab(tabCamera);
+    EXPECT_TRUE(host->tabs.cameraPage().isOpen());
+}
+
+TEST(TabHostWithoutAsymmetryTest, AModelWithoutAsymmetricControlsShowsNoAsymmetricColumn) {
+    QanViewGraphicsC graphics;
+    QanCompSamC face;
+    face.setGraphics(&graphics);
+    PageHost host;
+    ASSERT_TRUE(host.open(face, 12, 900, 640));
+    MorvaneTabGenerateC& generate = host.tabs.generatePage();
+    for (int id : {1208, 1209, 1217, 1221})
+        EXPECT_EQ(GetDlgItem(generate.handle(), id), nullptr) << id;
+    for (int id : {1202, 1207, 1213, 1216, 1220})
+        EXPECT_NE(GetDlgItem(generate.handle(), id), nullptr) << id;
+    bool asymmetryText = false;
+    for (HWND child = GetWindow(generate.handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        asymmetryText = asymmetryText || windowText(child).rfind("Asymmetry", 0) == 0 ||
+                        windowText(child) == "Warped";
+    EXPECT_FALSE(asymmetryText);
+
+    host.selectTab(tabShape);
+    PageHost::clickTab(host.tabs.shapePage().tabWindow(), 1);
+    EXPECT_EQ(host.tabs.shapePage().shownList().createdRowCount(), 0);
+    EXPECT_EQ(host.tabs.shapePage().shownList().emptyListText(), L"There are no asymmetric shape controls.");
+    host.selectTab(tabMorph);
+    EXPECT_EQ(host.tabs.morphPage().list().emptyListText(),
+              L"There are no animation morphs for the currently loaded models.");
+    EXPECT_TRUE(host.saveScreenshot("no-asymmetry-morph.bmp"));
+}
+
+TEST_F(TabHostTest, ScreenshotsOfEveryPageAtBothLayoutUnits) {
+    for (int unit : {16, 12}) {
+        PageHost shots;
+        ASSERT_TRUE(shots.open(*face, unit, unit == 16 ? 1100 : 800, unit == 16 ? 760 : 580, defaultModelInfo()));
+        for (int tab = 0; tab < morvaneTabCount; ++tab) {
+            shots.selectTab(tab);
+            const std::string name = "page" + std::to_string(tab) + "-unit" + std::to_string(unit) + ".bmp";
+            EXPECT_TRUE(shots.saveScreenshot(name)) << name;
+        }
+    }
+}

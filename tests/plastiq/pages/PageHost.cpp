@@ -1,0 +1,160 @@
+#include "PageHost.h"
+
+#include "MessagePump.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <fstream>
+
+QimRgbaImage TestViewer::frame() {
+    makeCurrent();
+    render(false);
+    QimRgbaImage image;
+    readFrameBuffer(image, true, 1, 1);
+    return image;
+}
+
+PageHost::PageHost() : QanWinBasicC("PagesTestMainWindow", false) { title = "Pages"; }
+
+PageHost::~PageHost() { close(); }
+
+bool PageHost::open(QanCompSamC& model, int layoutUnit, int width, int height, const std::string& modelInfo) {
+    face = &model;
+    if (!registerAndCreate(GetModuleHandleA(nullptr), nullptr, 0, 0, width, height))
+        return false;
+    RECT client;
+    GetClientRect(hwnd, &client);
+    const int viewWidth = client.right * 2 / 5;
+    if (!modelInfo.empty())
+        viewer.loadModelInfo(modelInfo);
+    if (!viewer.create(&model, nullptr, hwnd, 0, 0, viewWidth, client.bottom))
+        return false;
+    viewer.resetView();
+    viewer.setBackgroundColour(RGB(30, 30, 50));
+    tabs.setLayoutUnit(layoutUnit);
+    const bool created =
+        tabs.create(&viewer, GetModuleHandleA(nullptr), hwnd, viewWidth, 0, client.right - viewWidth, client.bottom);
+    SetForegroundWindow(hwnd);
+    pumpMessages();
+    return created;
+}
+
+LRESULT PageHost::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case qanMsgPushUndo: {
+        const int tag = static_cast<int>(wParam);
+        if (lParam == 0) {
+            tagForgotten = true;
+            return 0;
+        }
+        // One step per run of pushes with the same tag; a snapshot equal to the newest is not kept.
+        const auto& snapshot = *reinterpret_cast<const QanCoeffSet*>(lParam);
+        const bool newRun = tag == -1 || tagForgotten || tag != lastTag;
+        const bool stored = newRun && (steps.empty() || steps.back() != snapshot);
+        if (stored)
+            steps.push_back(snapshot);
+        pushes.push_back({tag, stored});
+        lastTag = tag;
+        tagForgotten = false;
+        return 0;
+    }
+    case qanMsgMenuWithoutEdit:
+    case qanMsgMenuWithEdit:
+        menus.push_back(message);
+        return 0;
+    case qanMsgFaceChangedWithoutUndo:
+        ++changesOutsideUndo;
+        return 0;
+    default:
+        return QanWinBasicC::windowProc(window, message, wParam, lParam);
+    }
+}
+
+bool PageHost::undo() {
+    if (steps.empty())
+        return false;
+    face->setCoeffs(steps.back());
+    steps.pop_back();
+    tagForgotten = true;
+    viewer.redraw(false);
+    return true;
+}
+
+void PageHost::clickTab(HWND tabControl, int index) {
+    RECT item{};
+    SendMessageW(tabControl, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
+    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+    SendMessageW(tabControl, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(tabControl, WM_LBUTTONUP, 0, at);
+    pumpMessages();
+}
+
+bool PageHost::saveScreenshot(const std::string& path) {
+    pumpMessages();
+    RECT box;
+    GetWindowRect(hwnd, &box);
+    const int width = box.right - box.left;
+    const int height = box.bottom - box.top;
+    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
+    HGDIOBJ old = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
+    SelectObject(memory, old);
+
+    BITMAPINFOHEADER header{};
+    header.biSize = sizeof header;
+    header.biWidth = width;
+    header.biHeight = height;
+    header.biPlanes = 1;
+    header.biBitCount = 32;
+    header.biCompression = BI_RGB;
+    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
+    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), reinterpret_cast<BITMAPINFO*>(&header),
+              DIB_RGB_COLORS);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    // GDI leaves the fourth byte of a pixel at 0; viewers would take it for transparency.
+    for (size_t i = 3; i < pixels.size(); i += 4)
+        pixels[i] = 255;
+    ReleaseDC(nullptr, screen);
+
+    BITMAPFILEHEADER file{};
+    file.bfType = 0x4D42;
+    file.bfOffBits = sizeof file + sizeof header;
+    file.bfSize = static_cast<DWORD>(file.bfOffBits + pixels.size());
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(&file), sizeof file);
+    out.write(reinterpret_cast<const char*>(&header), sizeof header);
+    out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
+    return static_cast<bool>(out);
+}
+
+bool loadDefaultFace(QanCompSamC& face, QanViewGraphicsC& graphics, std::string* reason) {
+    const std::string root = PLASTIQ_PROGRAM_FOLDER;
+    if (GetFileAttributesA((root + "/csamDefault/main.qx3d").c_str()) == INVALID_FILE_ATTRIBUTES) {
+        *reason = "the build has not generated the model set in " + root;
+        return false;
+    }
+    face.setGraphics(&graphics);
+    if (!face.loadControls(root + "/qd.ctl")) {
+        *reason = "qd.ctl does not load";
+        return false;
+    }
+    for (const char* part : {"skin_hi", "eyeL_hi", "eyeR_hi"})
+        if (!face.addPartFromBase(root + "/csamDefault/" + part)) {
+            *reason = std::string("part ") + part + " does not load";
+            return false;
+        }
+    return true;
+}
+
+std::string defaultModelInfo() { return std::string(PLASTIQ_PROGRAM_FOLDER) + "/csamDefault/main.qx3d"; }
+
+std::string windowText(HWND window) {
+    char text[256] = {};
+    GetWindowTextA(window, text, sizeof text);
+    return text;
+}

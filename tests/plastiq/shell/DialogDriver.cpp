@@ -1,0 +1,181 @@
+#include "DialogDriver.h"
+
+#include "plastiq/image/QimBmpFile.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+
+namespace {
+
+DialogDriver* activeDriver = nullptr;
+
+struct Found {
+    std::vector<HWND> dialogs;
+};
+
+BOOL CALLBACK collectDialog(HWND window, LPARAM found)
+{
+    wchar_t className[16] = {};
+    GetClassNameW(window, className, 16);
+    if (IsWindowVisible(window) && wcscmp(className, L"#32770") == 0)
+        reinterpret_cast<Found*>(found)->dialogs.push_back(window);
+    return TRUE;
+}
+
+// A system message box carries its text in a static with id 0xFFFF.
+bool isMessageBox(HWND dialog)
+{
+    HWND text = GetDlgItem(dialog, 0xFFFF);
+    wchar_t className[16] = {};
+    return text && GetClassNameW(text, className, 16) && _wcsicmp(className, L"Static") == 0;
+}
+
+}  // namespace
+
+DialogDriver::DialogDriver()
+{
+    activeDriver = this;
+    timer_ = SetTimer(nullptr, 0, 30, tick);
+}
+
+DialogDriver::~DialogDriver()
+{
+    KillTimer(nullptr, timer_);
+    activeDriver = nullptr;
+}
+
+void DialogDriver::onDialog(const std::wstring& caption, Script script)
+{
+    scripts_.emplace_back(caption, std::move(script));
+}
+
+void CALLBACK DialogDriver::tick(HWND, UINT, UINT_PTR, DWORD)
+{
+    if (activeDriver)
+        activeDriver->poll();
+}
+
+void DialogDriver::poll()
+{
+    Found found;
+    EnumThreadWindows(GetCurrentThreadId(), collectDialog, reinterpret_cast<LPARAM>(&found));
+    for (HWND dialog : found.dialogs) {
+        if (isMessageBox(dialog)) {
+            boxes_.push_back(windowText(GetDlgItem(dialog, 0xFFFF)));
+            // The first button: OK, Yes or Abort, whichever the box has.
+            for (int id : {IDOK, IDYES, IDABORT, IDCANCEL})
+                if (HWND button = GetDlgItem(dialog, id)) {
+                    PostMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), LPARAM(button));
+                    break;
+                }
+            continue;
+        }
+        // A script may open boxes of its own: only the boxes are handled while it runs.
+        if (running_)
+            continue;
+        const std::wstring caption = windowText(dialog);
+        const auto script = std::find_if(scripts_.begin(), scripts_.end(),
+                                         [&caption](const auto& entry) { return entry.first == caption; });
+        if (script == scripts_.end())
+            continue;
+    const Script run = std::move(script->second);
+        scripts_.erase(script);
+        running_ = true;
+        run(dialog);
+        running_ = false;
+    }
+}
+
+void clickButton(HWND dialog, int id)
+{
+    SendMessageW(GetDlgItem(dialog, id), BM_CLICK, 0, 0);
+}
+
+void chooseComboEntry(HWND dialog, int id, int index)
+{
+    HWND combo = GetDlgItem(dialog, id);
+    SendMessageW(combo, CB_SETCURSEL, WPARAM(index), 0);
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, CBN_SELCHANGE), LPARAM(combo));
+}
+
+void selectListEntries(HWND dialog, int id, const std::vector<int>& indices)
+{
+    HWND list = GetDlgItem(dialog, id);
+    const bool multiple = GetWindowLongW(list, GWL_STYLE) & (LBS_EXTENDEDSEL | LBS_MULTIPLESEL);
+    if (multiple)
+        SendMessageW(list, LB_SETSEL, FALSE, -1);
+    for (int index : indices) {
+        if (multiple)
+            SendMessageW(list, LB_SETSEL, TRUE, index);
+        else
+            SendMessageW(list, LB_SETCURSEL, WPARAM(index), 0);
+    }
+    SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, LBN_SELCHANGE), LPARAM(list));
+}
+
+std::vector<std::wstring> listEntries(HWND dialog, int id)
+{
+    HWND list = GetDlgItem(dialog, id);
+    std::vector<std::wstring> entries;
+    const int count = int(SendMessageW(list, LB_GETCOUNT, 0, 0));
+    for (int i = 0; i < count; ++i) {
+        std::wstring text(size_t(SendMessageW(list, LB_GETTEXTLEN, WPARAM(i), 0)) + 1, L'\0');
+        SendMessageW(list, LB_GETTEXT, WPARAM(i), LPARAM(text.data()));
+        text.resize(wcslen(text.c_str()));
+        entries.push_back(text);
+    }
+    return entries;
+}
+
+std::wstring windowText(HWND window)
+{
+    std::wstring text(size_t(GetWindowTextLengthW(window)) + 1, L'\0');
+    GetWindowTextW(window, text.data(), int(text.size()));
+    text.resize(wcslen(text.c_str()));
+    return text;
+}
+
+void scrollTrackbar(HWND dialog, int id, int code, int position)
+{
+    HWND trackbar = GetDlgItem(dialog, id);
+    if (code == TB_THUMBTRACK || code == TB_THUMBPOSITION)
+        SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+    SendMessageW(GetParent(trackbar), WM_HSCROLL, MAKEWPARAM(code, position), LPARAM(trackbar));
+}
+
+bool saveWindowPicture(HWND window, const std::string& path)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
+    RECT place;
+    GetWindowRect(window, &place);
+    const int width = place.right - place.left, height = place.bottom - place.top;
+    if (width <= 0 || height <= 0)
+        return false;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;   // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, place.left, place.top, SRCCOPY);
+    GdiFlush();
+    QimRgbaImage picture(width, height);
+    const auto* pixels = static_cast<const unsigned char*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = pixels + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            picture.setPixel(x, y, {p[2], p[1], p[0], 255});
+        }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return qimSaveBmp(path, picture);
+}

@@ -1,0 +1,58 @@
+// Time per call of the generated fitting model's synthesis, which every merit of the image fit
+// runs: geometry and normals, texture of the main modes, an extra set's change and the render
+// texture. All coefficients are non-zero, so no mode is skipped. Prints figures only.
+
+#include "ravelfit/core/MvOut.h"
+#include "ravelfit/model/Mv3LkSam.h"
+#include "support/MicrosecondsPerCall.h"
+
+#include <cstdio>
+
+namespace {
+
+MvMatrixV<float> column(std::size_t rows, float value)
+{
+    return MvMatrixV<float>(std::uint32_t(rows), 1, value);
+}
+
+double microsecondsPerCall(const std::function<void()>& call)
+{
+    return benchsupport::microsecondsPerCall(call, {3, 3, 200000.0});
+}
+
+} // namespace
+
+int main()
+{
+    const std::string dir = std::string(RAVELFIT_PROGRAM_FOLDER) + "/Internal/";
+    mvout.logToConsole(false);
+    Mv3LkSam sam;
+    try {
+        sam.load(dir + "qd.tri", dir + "qd.bmp", dir + "qd.egm", dir + "qd.egt", dir + "qdH.egt", dir + "qdF.egt",
+                 dir + "qdP.egt");
+    } catch (const MvException& e) {
+        std::printf("the generated fitting model does not load: %s\n", e.text().c_str());
+        return 1;
+    }
+    const Mv3CoefficientPair shape = {column(sam.modeCount(0, 0), 0.3f), column(sam.modeCount(0, 1), -0.2f)};
+    const Mv3CoefficientPair texture = {column(sam.modeCount(1, 0), 0.3f), column(sam.modeCount(1, 1), -0.2f)};
+    const MvMatrixV<float> extra = column(sam.extraTextureModes(0).size(), 0.5f);
+
+    std::vector<MvVec3f> vertices, normals;
+    Mv3FloatPlanes base;
+    Mv3FixedPlanes delta;
+    QimImgT<QimRgbaT<float>> rendered;
+    sam.synthTexture(texture, base);
+    sam.extraTextureDelta(0, extra, delta);
+
+    std::printf("Mv3LkSam of the generated model: %zu vertices, %zu + %zu geometry modes, %zu texture modes\n",
+                sam.surface().vertices().size(), sam.modeCount(0, 0), sam.modeCount(0, 1), sam.modeCount(1, 0));
+    std::printf("  synthGeometry      %10.1f us\n",
+                microsecondsPerCall([&] { sam.synthGeometry(shape, vertices, normals); }));
+    std::printf("  synthTexture       %10.1f us\n", microsecondsPerCall([&] { sam.synthTexture(texture, base); }));
+    std::printf("  extraTextureDelta  %10.1f us (%zu modes)\n",
+                microsecondsPerCall([&] { sam.extraTextureDelta(0, extra, delta); }), sam.extraTextureModes(0).size());
+    std::printf("  renderTexture      %10.1f us\n",
+                microsecondsPerCall([&] { sam.renderTexture(base, delta, delta, rendered); }));
+    return 0;
+}

@@ -1,0 +1,221 @@
+#include "ravelfit/render/Mv3SoftRender.h"
+
+#include "ravelfit/render/Shader.h"
+
+#include "../core/CheckIds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+namespace {
+
+using Colour = QimRgbaT<float>;
+using Image = QimImgT<Colour>;
+
+// Tiny scenes seen by a camera at the origin looking along -z, with P = identity: a vertex
+// (x, y, z) lands at clip (x, y), so x and y from -1 to 1 span the image.
+struct Scene {
+    std::vector<MvVec3f> vertices;
+    std::vector<MvVec3f> normals;
+    std::vector<MvTriIndices> triangles;
+    std::vector<MvVec2f> uvs;
+    std::vector<MvTriIndices> uvTriangles;
+
+    // A rectangle x0..x1 by y0..y1 at depth z (two triangles), its normal n at every corner.
+    // Every corner samples the middle of the 2 x 2 texture, which holds one value: the
+    // render then shows the shading alone.
+    void addRectangle(float x0, float x1, float y0, float y1, float z, const MvVec3f& n)
+    {
+        const auto first = std::uint32_t(vertices.size());
+        for (const MvVec3f& p : {MvVec3f(x0, y0, z), MvVec3f(x1, y0, z), MvVec3f(x0, y1, z), MvVec3f(x1, y1, z)}) {
+            vertices.push_back(p);
+            normals.push_back(n);
+            uvs.emplace_back(0.5f, 0.5f);
+        }
+        for (const MvTriIndices& t : {MvTriIndices(first, first + 1, first + 2), MvTriIndices(first + 1, first + 3, first + 2)}) {
+            triangles.push_back(t);
+            uvTriangles.push_back(t);
+        }
+    }
+
+    MvRenderMesh mesh() const { return {triangles, uvs, uvTriangles}; }
+};
+
+const MvVec3f towardCamera(0, 0, 1);
+const MvVec3f awayFromCamera(0, 0, -1);
+
+// Ambient 0.5 and a white light 1.0 far behind the camera, so that it falls along -z on the
+// whole image: (0, 0, 1e4 w) with w = 2, to see the position divided by w.
+QmoShadeParams distantLight()
+{
+    QmoShadeParams shading;
+    for (int c = 0; c < 3; ++c) {
+        shading.ambient[c] = 0.5f;
+        shading.lights[0].colour[c] = 1.0f;
+    }
+    shading.lights[0].enabled = true;
+    shading.lights[0].position[2] = 2e4f;
+    shading.lights[0].position[3] = 2.0f;
+    return shading;
+}
+
+Image uniformTexture(float value)
+{
+    return Image(2, 2, Colour(value, value, value, 255.0f));
+}
+
+Image render(const Scene& scene, unsigned level, const QmoShadeParams& shading = distantLight(),
+             const MvMat4f& P = MvMat4f::identity())
+{
+    const Image texture = uniformTexture(100.0f);
+    Image out;
+    mv3SoftRender(level, scene.normals, scene.mesh(), scene.vertices, texture, shading, out,
+                  MvMat4f::identity(), P);
+    return out;
+}
+
+void expectPixel(const Image& image, unsigned x, unsigned y, const Colour& expected)
+{
+    const Colour& p = image.at(x, y);
+    for (unsigned c = 0; c < 4; ++c)
+        EXPECT_NEAR(p[c], expected[c], 1e-3f) << "pixel " << x << ", " << y << " channel " << c;
+}
+
+} // namespace
+
+TEST(Mv3SoftRender, LevelsGiveSquaresOf512ShiftedRight)
+{
+    Scene scene;
+    scene.addRectangle(-2, 2, -2, 2, -10, towardCamera);
+    for (unsigned level : {0u, 3u}) {
+        const Image image = render(scene, level);
+        EXPECT_EQ(image.width(), 512u >> level);
+        EXPECT_EQ(image.height(), 512u >> level);
+        expectPixel(image, 7, 5, Colour(150, 150, 150, 255));
+    }
+    expectInternalError([&] { render(scene, 4); }, mvid::softRenderLevel);
+}
+
+TEST(Mv3SoftRender, ShadesTextureByAmbientPlusLightFacingItAndAmbientAlonePastIt)
+{
+    struct Case {
+        MvVec3f normal;
+        MvVec4f light;  // position, w
+        float value;
+    };
+    const float s = std::sqrt(0.5f);
+    const MvVec4f distant(0, 0, 2e4f, 2);
+    const Case cases[] = {
+        {towardCamera, distant, 150},         // 100 x (0.5 + 1)
+        {awayFromCamera, distant, 50},        // 100 x 0.5
+        {MvVec3f(0, s, s), distant, 50 + 100 * s},
+        {MvVec3f(0, 0, 0), distant, 50},      // no normal: unlit, not NaN
+        // The light at (10, 0, 0) after the division by w lies along the normal of the point
+        // (0, 0, -10) in the middle of the image.
+        {MvVec3f(s, 0, s), MvVec4f(20, 0, 0, 2), 150},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        scene.addRectangle(-2, 2, -2, 2, -10, c.normal);
+        QmoShadeParams shading = distantLight();
+        for (unsigned k = 0; k < 4; ++k)
+            shading.lights[0].position[k] = c.light.m[k];
+        const Image image = render(scene, 3, shading);
+        const Colour centre = image.at(32, 32);
+        EXPECT_NEAR(centre.r, c.value, 1e-2f) << c.normal.m[0] << ", " << c.normal.m[1] << ", " << c.normal.m[2];
+        EXPECT_EQ(centre.a, 255.0f);
+    }
+}
+
+TEST(Mv3SoftRender, NearestOfTwoOverlappingTrianglesShowsWhicheverWayItFaces)
+{
+    struct Case {
+        float firstZ, secondZ;
+        MvVec3f firstNormal, secondNormal;
+        float value;
+    };
+    const Case cases[] = {
+        {-10, -20, towardCamera, awayFromCamera, 150},
+        {-20, -10, towardCamera, awayFromCamera, 50},
+        {-10, -20, awayFromCamera, towardCamera, 50},
+        {-20, -10, awayFromCamera, towardCamera, 150},
+    };
+    for (const Case& c : cases) {
+        Scene scene;
+        scene.addRectangle(-2, 2, -2, 2, c.firstZ, c.firstNormal);
+        scene.addRectangle(-2, 2, -2, 2, c.secondZ, c.secondNormal);
+        const Image image = render(scene, 3);
+        EXPECT_NEAR(image.at(20, 40).r, c.value, 1e-3f) << c.firstZ << " before " << c.secondZ;
+    }
+}
+
+TEST(Mv3SoftRender, SilhouettePixelsHoldTheCoveredFractionPremultiplied)
+{
+    // The rectangle's right edge runs down the middle of pixel column 32 of 64.
+    const float edge = 2.0f * 32.5f / 64.0f - 1.0f;
+    Scene scene;
+    scene.addRectangle(-2, edge, -2, 2, -10, towardCamera);
+    const Image image = render(scene, 3);
+    for (unsigned y : {0u, 17u, 63u}) {
+        expectPixel(image, 31, y, Colour(150, 150, 150, 255));
+        expectPixel(image, 33, y, Colour(0.0f));
+        const Colour half = image.at(32, y);
+        EXPECT_NEAR(half.a, 127.5f, 16.0f) << "row " << y;
+        EXPECT_NEAR(half.r / half.a, 150.0f / 255.0f, 1e-4f) << "row " << y;
+    }
+}
+
+TEST(Mv3SoftRender, TextureLookupIsBilinearAndFadesBeyondTheBorder)
+{
+    Image texture(2, 1);
+    texture.at(0, 0) = Colour(0, 10, 20, 255);
+    texture.at(1, 0) = Colour(100, 110, 120, 255);
+    struct Case {
+        float u, v;
+        double red, alpha;
+    };
+    const Case cases[] = {
+        {0.0f, 0.0f, 0, 255},        {0.5f, 0.0f, 100, 255},      {0.25f, 0.0f, 50, 255},
+        {0.75f, 0.0f, 50, 127.5},    {1.0f, 0.0f, 0, 0},          {0.999f, 0.0f, 0.2, 0.51},
+        {0.5f, 0.5f, 50, 127.5},     {0.5f, 1.0f, 0, 0},          {-0.25f, 0.0f, 0, 127.5},
+        {-0.5f, 0.0f, 0, 0},         {std::nanf(""), 0.0f, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const MvVec4d t = mvSampleTexture(texture, c.u, c.v);
+        EXPECT_NEAR(t.m[0], c.red, 1e-3) << "u " << c.u << " v " << c.v;
+        EXPECT_NEAR(t.m[3], c.alpha, 1e-3) << "u " << c.u << " v " << c.v;
+    }
+}
+
+TEST(Mv3SoftRender, RefusesLightsVerticesAndListsItCannotRender)
+{
+    Scene scene;
+    scene.addRectangle(-0.5f, 0.5f, -0.5f, 0.5f, -10, towardCamera);
+
+    QmoShadeParams twoLights = distantLight();
+    twoLights.lights[1].enabled = true;
+    QmoShadeParams noLight = distantLight();
+    noLight.lights[0].enabled = false;
+    QmoShadeParams thirdLight = distantLight();
+    thirdLight.lights[2].enabled = true;
+    QmoShadeParams lightAtInfinity = distantLight();
+    lightAtInfinity.lights[0].position[3] = 0.0f;
+    for (const QmoShadeParams& shading : {twoLights, noLight, thirdLight})
+        expectInternalError([&] { render(scene, 3, shading); }, mvid::softRenderLights);
+    expectInternalError([&] { render(scene, 3, lightAtInfinity); }, mvid::softRenderLightW);
+
+    // One corner at the camera plane fails the whole render, visible or not.
+    Scene behind = scene;
+    behind.vertices[2].m[2] = 0.0f;
+    expectInternalError([&] { render(behind, 3); }, mvid::softRenderVertexBehind,
+                        "vertex 2 is not in front of the camera");
+
+    MvMat4f flat = MvMat4f::identity();
+    flat(3, 3) = 0.0f;
+    expectInternalError([&] { render(scene, 3, distantLight(), flat); }, mvid::softRenderProjectedW);
+
+    Scene missingNormal = scene;
+    missingNormal.normals.pop_back();
+    expectInternalError([&] { render(missingNormal, 3); }, mvid::softRenderMeshLists);
+}

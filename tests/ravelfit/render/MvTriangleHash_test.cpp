@@ -1,0 +1,177 @@
+#include "ravelfit/render/MvTriangleHash.h"
+
+#include "../core/CheckIds.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <random>
+
+namespace {
+
+std::vector<std::uint32_t> hitTriangles(const MvTriangleHash& hash, float x, float y)
+{
+    std::vector<std::uint32_t> triangles;
+    for (const MvTriangleHit& hit : mvHashTrianglesLookup(hash, x, y))
+        triangles.push_back(hit.triangle);
+    return triangles;
+}
+
+// n copies of one small triangle near the origin plus one far corner point: the bounds are
+// (0, 0)..(w, h) whatever n is.
+MvTriangleHash hashOfBox(unsigned n, float w, float h)
+{
+    const std::vector<MvVec2f> points{{0, 0}, {0.1f, 0}, {0, 0.1f}, {w, h}};
+    const std::vector<MvTriIndices> triangles(n, MvTriIndices(0u, 1u, 2u));
+    MvTriangleHash hash;
+    mvHashTriangles(points, triangles, hash);
+    return hash;
+}
+
+// Two triangles sharing the edge (1, 0)-(0, 1) of the unit square, the second wound the other way.
+MvTriangleHash unitSquare()
+{
+    const std::vector<MvVec2f> points{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const std::vector<MvTriIndices> triangles{{0u, 1u, 2u}, {1u, 2u, 3u}};
+    MvTriangleHash hash;
+    mvHashTriangles(points, triangles, hash);
+    return hash;
+}
+
+} // namespace
+
+TEST(MvTriangleHash, GridHasAboutSevenTenthsOfACellPerTriangleShapedLikeTheBounds)
+{
+    struct Case {
+        unsigned triangles;
+        float width, height;
+        std::uint32_t columns, rows;
+    };
+    const Case cases[] = {
+        {10, 4, 1, 5, 1},  {10, 1, 1, 3, 3},     {10, 1, 4, 1, 5},
+        {1, 1, 1, 1, 1},   {1, 100, 1, 8, 1},    {1000, 2, 1, 37, 19},
+    };
+    for (const Case& c : cases) {
+        const MvTriangleHash hash = hashOfBox(c.triangles, c.width, c.height);
+        EXPECT_EQ(hash.columns, c.columns) << c.triangles << " over " << c.width << " x " << c.height;
+        EXPECT_EQ(hash.rows, c.rows) << c.triangles << " over " << c.width << " x " << c.height;
+        EXPECT_EQ(hash.cellStart.size(), std::size_t(c.columns) * c.rows + 1);
+    }
+}
+
+TEST(MvTriangleHash, SharedEdgesAndCornersYieldEveryTriangleInAscendingOrder)
+{
+    const MvTriangleHash hash = unitSquare();
+    struct Case {
+        float x, y;
+        std::vector<std::uint32_t> triangles;
+    };
+    const Case cases[] = {
+        {0.25f, 0.25f, {0}},    {0.75f, 0.75f, {1}},   {0.5f, 0.5f, {0, 1}},
+        {1.0f, 0.0f, {0, 1}},   {0.0f, 0.0f, {0}},     {1.0f, 1.0f, {1}},
+        {0.0f, 1.0f, {0, 1}},   {-0.001f, 0.5f, {}},   {0.5f, -0.001f, {}},
+        {1.001f, 0.5f, {}},     {0.5f, 1.001f, {}},
+        {std::nanf(""), 0.5f, {}}, {0.5f, std::nanf(""), {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(hitTriangles(hash, c.x, c.y), c.triangles) << "at " << c.x << ", " << c.y;
+
+    // The weights belong to the corners in the triangle list's order, whatever the winding.
+    const std::vector<MvTriangleHit> hits = mvHashTrianglesLookup(hash, 1.0f, 1.0f);
+    ASSERT_EQ(hits.size(), 1u);
+    EXPECT_EQ(hits[0].a, 1u);
+    EXPECT_EQ(hits[0].c, 3u);
+    EXPECT_EQ(hits[0].wa, 0.0f);
+    EXPECT_EQ(hits[0].wc, 1.0f);
+}
+
+TEST(MvTriangleHash, LargestCornerOfTheBoundsLiesInTheLastCell)
+{
+    const MvTriangleHash hash = hashOfBox(10, 4, 1);
+    const MvVec2f cell = mvOffsetAndScale(MvVec2f(4, 1), hash.cellMap);
+    EXPECT_EQ(std::uint32_t(cell.m[0]), hash.columns - 1);
+    EXPECT_EQ(std::uint32_t(cell.m[1]), hash.rows - 1);
+
+    // A triangle with its corner there is found at that corner.
+    const std::vector<MvVec2f> points{{0, 0}, {3, 1}, {4, 0}, {4, 1}};
+    MvTriangleHash far;
+    mvHashTriangles(points, {{0u, 1u, 2u}, {1u, 3u, 2u}}, far);
+    EXPECT_EQ(hitTriangles(far, 4, 1), (std::vector<std::uint32_t>{1}));
+}
+
+TEST(MvTriangleHash, ZeroAreaTrianglesAreSkippedAndASpanningTriangleIsInEveryCell)
+{
+    std::vector<MvVec2f> points{{0, 0}, {2, 0}, {0, 2}, {0.5f, 0.5f}, {1, 1}};
+    // Triangle 0 has zero area (its corners on one line), triangle 1 spans the bounds' box.
+    const std::vector<MvTriIndices> triangles{{3u, 4u, 0u}, {0u, 1u, 2u}, {0u, 3u, 1u}, {0u, 3u, 2u}};
+    MvTriangleHash hash;
+    mvHashTriangles(points, triangles, hash);
+    EXPECT_EQ(hitTriangles(hash, 0.5f, 0.5f), (std::vector<std::uint32_t>{1, 2, 3}));
+    for (std::uint32_t r = 0; r < hash.rows; ++r)
+        for (std::uint32_t c = 0; c < hash.columns; ++c)
+            EXPECT_NE(std::find(hash.cellBegin(c, r), hash.cellEnd(c, r), 1u), hash.cellEnd(c, r))
+                << "cell " << c << ", " << r;
+
+    // The hash keeps copies: changing the caller's points afterwards changes nothing.
+    points[3] = MvVec2f(5, 5);
+    EXPECT_EQ(hitTriangles(hash, 0.5f, 0.5f), (std::vector<std::uint32_t>{1, 2, 3}));
+}
+
+TEST(MvTriangleHash, FindsWhatATestOfEveryTriangleFinds)
+{
+    // A jittered 12 x 9 grid mesh, both windings, against a brute-force test of all triangles.
+    const unsigned seed = 20261214;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> jitter(-0.3f, 0.3f), anywhere(-0.5f, 12.5f);
+    const unsigned nx = 12, ny = 9;
+    std::vector<MvVec2f> points;
+    for (unsigned j = 0; j <= ny; ++j)
+        for (unsigned i = 0; i <= nx; ++i)
+            points.emplace_back(float(i) + jitter(random), float(j) + jitter(random));
+    std::vector<MvTriIndices> triangles;
+    for (unsigned j = 0; j < ny; ++j)
+        for (unsigned i = 0; i < nx; ++i) {
+            const std::uint32_t p = j * (nx + 1) + i;
+            triangles.emplace_back(p, p + 1, p + nx + 1);
+            triangles.emplace_back(p + nx + 2, p + 1, p + nx + 1);
+        }
+    MvTriangleHash hash;
+    mvHashTriangles(points, triangles, hash);
+
+    for (int k = 0; k < 2000; ++k) {
+        const float x = anywhere(random), y = anywhere(random);
+        std::vector<std::uint32_t> expected;
+        for (std::uint32_t t = 0; t < triangles.size(); ++t) {
+            MvBarycentricWeights w;
+            const MvTriIndices& c = triangles[t];
+            if (mvBarycentric(MvVec2f(x, y), points[c.m[0]], points[c.m[1]], points[c.m[2]], w) &&
+                w.w0 >= 0 && w.w1 >= 0 && w.w2 >= 0)
+                expected.push_back(t);
+        }
+        ASSERT_EQ(hitTriangles(hash, x, y), expected) << "at " << x << ", " << y;
+    }
+}
+
+TEST(MvTriangleHash, PointsWithoutExtentOrNoTrianglesAreInternalErrors)
+{
+    const float inf = std::numeric_limits<float>::infinity();
+    const std::vector<MvTriIndices> one{{0u, 1u, 2u}};
+    struct Case {
+        std::vector<MvVec2f> points;
+        std::vector<MvTriIndices> triangles;
+        MvCheckId id;
+    };
+    const Case cases[] = {
+        {{{1, 0}, {1, 1}, {1, 2}}, one, mvid::hashTrianglesExtent},
+        {{{0, 3}, {1, 3}, {2, 3}}, one, mvid::hashTrianglesExtent},
+        {{{1, 1}, {1, 1}, {1, 1}}, one, mvid::hashTrianglesExtent},
+        {{{0, 0}, {inf, 0}, {0, 1}}, one, mvid::hashTrianglesExtent},
+        {{{0, 0}, {1, 0}, {0, 1}}, {}, mvid::hashTrianglesEmpty},
+    };
+    for (const Case& c : cases) {
+        MvTriangleHash hash;
+        expectInternalError([&] { mvHashTriangles(c.points, c.triangles, hash); }, c.id);
+    }
+}

@@ -1,0 +1,38 @@
+#include "MeshRay.h"
+
+#include <cmath>
+
+namespace modelgen {
+
+// Moeller-Trumbore against every triangle: the meshes are small and the generator runs once.
+std::optional<MeshHit> castRay(const MeshPart& mesh, const Vec3& origin, const Vec3& dir)
+{
+    std::optional<MeshHit> best;
+    for (size_t f = 0; f < mesh.triangles.size(); ++f) {
+        const Triangle& t = mesh.triangles[f];
+        const Vec3 &a = mesh.positions[t[0]], &b = mesh.positions[t[1]], &c = mesh.positions[t[2]];
+        const Vec3 e1 = b - a, e2 = c - a, h = cross(dir, e2);
+        const double det = dot(e1, h);
+        if (std::abs(det) < 1e-12)
+            continue;
+        const Vec3 s = origin - a;
+        const double u = dot(s, h) / det;
+        const Vec3 q = cross(s, e1);
+        const double v = dot(dir, q) / det;
+        const double dist = dot(e2, q) / det;
+        if (u < 0.0 || v < 0.0 || u + v > 1.0 || dist <= 0.0)
+            continue;
+        if (!best || dist < best->distance)
+            best = MeshHit{static_cast<int>(f), {1.0 - u - v, u, v}, dist};
+    }
+    return best;
+}
+
+Vec3 pointOf(const MeshPart& mesh, const MeshHit& hit)
+{
+    const Triangle& t = mesh.triangles[hit.facet];
+    return mesh.positions[t[0]] * hit.weights[0] + mesh.positions[t[1]] * hit.weights[1] +
+           mesh.positions[t[2]] * hit.weights[2];
+}
+
+} // namespace modelgen
