@@ -164,7 +164,6 @@ bool QutBinaryFileC::isFileOfType(const std::string& path) const
     return std::memcmp(buffer, signature_.data(), kSignatureLength) == 0;
 }
 
-#ifdef RAVELFIT_LIBRARY
 bool QutBinaryFileC::seek(uint64_t offset)
 {
     if (!file_)
@@ -174,7 +173,6 @@ bool QutBinaryFileC::seek(uint64_t offset)
         return failTransfer(LE_FILE_SEEK);
     return true;
 }
-#endif
 
 uint8_t qutBinaryFileMode(const std::string& path)
 {

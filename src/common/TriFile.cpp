@@ -41,7 +41,7 @@ struct TriHeader {
 // counts it refers to.
 class TriBodyReader {
 public:
-    TriBodyReader(const std::string& path, QanModelFile& file, QanReadBudget& budget, const TriHeader& header)
+    TriBodyReader(const std::string& path, QutBinaryFileC& file, QanReadBudget& budget, const TriHeader& header)
         : path_(path), file_(file), budget_(budget), header_(header)
     {
     }
@@ -213,7 +213,7 @@ private:
     }
 
     const std::string& path_;
-    QanModelFile& file_;
+    QutBinaryFileC& file_;
     QanReadBudget& budget_;
     const TriHeader& header_;
 };

@@ -1,4 +1,5 @@
 #include "common/LastError.h"
+#include "plastiq/util/LastErrorExit.h"
 
 #include "support/InternalErrorRecorder.h"
 

@@ -1,7 +1,7 @@
 #include "common/TriFile.h"
 
 #include "common/LastError.h"
-#include "common/ScrambleKeys.h"
+#include "plastiq/util/ScrambleKeys.h"
 #include "modelfiles/TriWriter.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // goes on, so no report's message box ever waits under the test runner. Inside a recorder's
 // scope the reports are kept for the test to check by their ids.
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 
 #include <functional>
 #include <vector>

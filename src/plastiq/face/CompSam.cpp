@@ -1,7 +1,7 @@
 #include "plastiq/face/CompSam.h"
 
 #include "common/FilePaths.h"
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "plastiq/face/Vec3.h"
 

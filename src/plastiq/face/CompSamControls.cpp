@@ -2,8 +2,9 @@
 // fitted coefficient controls.
 #include "plastiq/face/CompSam.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
+#include "plastiq/util/LastErrorExit.h"
 #include "plastiq/util/QutStrings.h"
 
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "plastiq/face/Controls.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/util/QutRandom.h"
 
 #include <algorithm>

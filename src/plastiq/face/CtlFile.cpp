@@ -1,6 +1,6 @@
 #include "plastiq/face/CtlFile.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "common/QanReadBudget.h"
 #include "common/QutBinaryFile.h"

@@ -1,6 +1,6 @@
 #include "plastiq/face/SurfSam.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "common/PowerOfTwo.h"
 #include "plastiq/face/Vec3.h"

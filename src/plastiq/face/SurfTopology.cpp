@@ -1,6 +1,6 @@
 #include "plastiq/face/SurfTopology.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/face/Mat4.h"
 #include "plastiq/face/Vec3.h"
 

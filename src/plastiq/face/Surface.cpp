@@ -1,7 +1,7 @@
 #include "plastiq/face/Surface.h"
 
 #include "common/FilePaths.h"
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "common/PowerOfTwo.h"
 #include "common/TriFile.h"

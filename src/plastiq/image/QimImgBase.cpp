@@ -1,6 +1,6 @@
 #include "plastiq/image/QimImgBase.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 // writablePixels; source and target may be the same image. A failed internal check is
 // reported and the operation then does nothing, so no read or write leaves an image.
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimImgT.h"
 #include "plastiq/image/QimPixelLoops.h"
 

@@ -1,6 +1,6 @@
 #include "plastiq/image/QimImgT.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimPixelLoops.h"
 
 #include <cstdlib>

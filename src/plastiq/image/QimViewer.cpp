@@ -1,6 +1,6 @@
 #include "plastiq/image/QimViewer.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimImgT.h"
 
 #include <windows.h>

@@ -1,6 +1,6 @@
 #include "plastiq/pages/MorvaneTabGenerate.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/face/CompSam.h"
 #include "plastiq/pages/PageFonts.h"
 #include "plastiq/view/QanTrackbarScroll.h"

@@ -1,6 +1,6 @@
 #include "plastiq/shell/MorvaneBackgroundDlg.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
 #include "plastiq/shell/MorvaneMessageBox.h"
 #include "plastiq/shell/MorvaneSettings.h"

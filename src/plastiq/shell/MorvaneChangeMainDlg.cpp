@@ -1,6 +1,6 @@
 #include "plastiq/shell/MorvaneChangeMainDlg.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "plastiq/face/CompSam.h"
 #include "plastiq/face/KeywordFile.h"

@@ -1,6 +1,6 @@
 #include "plastiq/shell/MorvaneChangeSubDlg.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/face/CompSam.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
 #include "plastiq/shell/MorvaneFolders.h"

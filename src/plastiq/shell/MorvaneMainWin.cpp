@@ -1,7 +1,7 @@
 #include "plastiq/shell/MorvaneMainWin.h"
 
 #include "common/FilePaths.h"
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/shell/MorvaneLayout.h"
 #include "plastiq/shell/MorvaneMessages.h"
 #include "plastiq/shell/MorvaneResourceIds.h"

@@ -8,7 +8,7 @@
 // operation does no element access: compound operators leave the matrix unchanged and
 // the others return an empty 0 x 0 matrix.
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 
 #include <algorithm>
 #include <cstdint>

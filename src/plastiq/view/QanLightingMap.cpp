@@ -1,6 +1,6 @@
 #include "plastiq/view/QanLightingMap.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 
 #include <algorithm>
 #include <cmath>

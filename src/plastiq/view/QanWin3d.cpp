@@ -1,6 +1,6 @@
 #include "plastiq/view/QanWin3d.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimImgOps.h"
 
 #include <GL/gl.h>

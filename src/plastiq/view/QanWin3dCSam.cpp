@@ -2,7 +2,7 @@
 
 #include "plastiq/view/QanWin3dCSam.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/view/QanGlIdentityScope.h"
 #include "plastiq/view/QanLightingMap.h"
 #include "plastiq/view/QanMipMapBuild.h"

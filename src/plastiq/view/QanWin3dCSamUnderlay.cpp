@@ -2,7 +2,7 @@
 
 #include "plastiq/view/QanWin3dCSam.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/image/QimImgOps.h"

@@ -1,6 +1,6 @@
 #include "plastiq/view/QanWinSliders.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/util/QutNumberText.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ravelfit/core/AssertIds.h"
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvMatrixC.h"
-#include "ravelfit/core/MvMatrixV.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixV.h"
 #include "ravelfit/core/graph/MvDepGraph.h"
 #include "ravelfit/fit/MvFitFunc.h"
 #include "ravelfit/fit/MvFitFuncObsResult.h"

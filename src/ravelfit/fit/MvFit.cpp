@@ -1,9 +1,9 @@
 #include "ravelfit/fit/MvFit.h"
 
-#include "ravelfit/core/AssertIds.h"
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvLinearAlgebra.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/maths/MvLinearAlgebra.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/fit/MvFitDerivs.h"
 #include "ravelfit/fit/MvLineSearch.h"
 

@@ -1,10 +1,10 @@
 #include "ravelfit/fit/MvFitDerivs.h"
 
-#include "ravelfit/core/AssertIds.h"
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvLinearAlgebra.h"
-#include "ravelfit/core/MvNumeric.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/maths/MvLinearAlgebra.h"
+#include "ravelfit/core/maths/MvNumeric.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixV.h"
-#include "ravelfit/core/MvValidVal.h"
+#include "ravelfit/core/maths/MvMatrixV.h"
+#include "ravelfit/core/maths/MvValidVal.h"
 #include "ravelfit/fit/MvFitBasis.h"
 
 // What one axis has learnt about its step during one derivative evaluation: a step known to

@@ -1,7 +1,7 @@
 #include "ravelfit/model/Mv3LkSam.h"
 
 #include "common/PowerOfTwo.h"
-#include "ravelfit/core/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
 #include "ravelfit/core/image/QimMagnify.h"
 #include "ravelfit/core/image/QimPixelOps.h"
 

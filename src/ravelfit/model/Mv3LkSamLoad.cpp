@@ -3,8 +3,8 @@
 #include "common/EgmFile.h"
 #include "common/EgtFile.h"
 #include "common/PowerOfTwo.h"
-#include "ravelfit/core/MvAssert.h"
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/core/image/MvLoadBmp.h"
 #include "ravelfit/core/image/QimPixelOps.h"
 

@@ -1,6 +1,6 @@
 #include "ravelfit/model/MvBootPoints.h"
 
-#include "ravelfit/core/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
 
 #include <algorithm>
 #include <cstdint>

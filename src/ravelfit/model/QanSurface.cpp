@@ -1,8 +1,8 @@
 #include "ravelfit/model/QanSurface.h"
 
 #include "common/TriFile.h"
-#include "ravelfit/core/MvAssert.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include <utility>
 

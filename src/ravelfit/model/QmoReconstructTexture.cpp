@@ -1,8 +1,8 @@
 #include "ravelfit/model/QmoSynthModel.h"
 
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvOut.h"
-#include "ravelfit/core/MvTransform.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
+#include "ravelfit/core/maths/MvTransform.h"
 #include "ravelfit/core/image/QimSample.h"
 #include "ravelfit/model/Mv3LkSam.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixC.h"
-#include "ravelfit/core/MvMatrixV.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixV.h"
 #include "ravelfit/core/image/QimImg.h"
 #include "ravelfit/core/image/QimRgba.h"
-#include "ravelfit/fit/QmoCamera.h"
-#include "ravelfit/fit/QmoImageResponse.h"
-#include "ravelfit/fit/QmoLighting.h"
-#include "ravelfit/fit/QmoPriorParam.h"
+#include "ravelfit/model/QmoCamera.h"
+#include "ravelfit/model/QmoImageResponse.h"
+#include "ravelfit/model/QmoLighting.h"
+#include "ravelfit/model/QmoPriorParam.h"
 #include "ravelfit/model/QanSurfTopology.h"
 #include "ravelfit/model/QmoSynthImage.h"
 

@@ -1,6 +1,6 @@
 #include "ravelfit/render/Mv3SoftRender.h"
 
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/render/RayCaster.h"
 #include "ravelfit/render/Shader.h"
 #include "ravelfit/render/detail/AdaptiveSampling.h"

@@ -1,6 +1,6 @@
 #include "ravelfit/render/MvCameraMesh.h"
 
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/render/MvAffineCompPostC.h"
 
 #include <string>

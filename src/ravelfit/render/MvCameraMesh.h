@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
 #include "ravelfit/render/MvRenderMesh.h"
 #include "ravelfit/render/MvTriangleHash.h"
 

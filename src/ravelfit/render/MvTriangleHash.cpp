@@ -1,7 +1,7 @@
 #include "ravelfit/render/MvTriangleHash.h"
 
-#include "ravelfit/core/MvConvert.h"
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/maths/MvConvert.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 
 #include <algorithm>
 #include <cmath>

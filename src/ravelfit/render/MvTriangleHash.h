@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ravelfit/core/MvBounds.h"
-#include "ravelfit/core/MvMatrixC.h"
-#include "ravelfit/core/MvTriangle2d.h"
-#include "ravelfit/core/MvUvTriangleGrid.h"
+#include "ravelfit/core/maths/MvBounds.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
+#include "ravelfit/core/maths/MvTriangle2d.h"
+#include "ravelfit/core/maths/MvUvTriangleGrid.h"
 
 #include <cstdint>
 #include <vector>

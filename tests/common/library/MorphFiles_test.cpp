@@ -1,10 +1,11 @@
-// The library's build of the morph readers: plain files only, texture planes as library images.
+// The morph readers in the library: plain files only, texture planes read into library images.
 #include "common/EgmFile.h"
 #include "common/EgtFile.h"
 
 #include "common/LastError.h"
 #include "modelfiles/EgmWriter.h"
 #include "modelfiles/EgtWriter.h"
+#include "ravelfit/core/image/QimImg.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +21,7 @@ TEST(LibraryMorphFilesTest, TexturePlanesFillLibraryImages)
     ASSERT_TRUE(modelfiles::writeEgtFile("qd.egt", egt));
     lastErrorClear();
     int32_t id = 0;
-    std::vector<QanEgtMorph> sym, asym;
+    std::vector<QanEgtMorphT<QimImgT<signed char>>> sym, asym;
     ASSERT_TRUE(qanReadEgtFile("qd.egt", id, sym, asym));
     EXPECT_EQ(id, 81);
     ASSERT_EQ(sym.size(), 1u);

@@ -2,8 +2,8 @@
 #include "common/EgmFile.h"
 #include "common/EgtFile.h"
 #include "common/LastError.h"
-#include "common/QutBinaryFilePrp.h"
-#include "common/ScrambleKeys.h"
+#include "plastiq/util/QutBinaryFilePrp.h"
+#include "plastiq/util/ScrambleKeys.h"
 #include "modelfiles/EgmWriter.h"
 #include "modelfiles/EgtWriter.h"
 

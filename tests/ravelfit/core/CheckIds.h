@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ravelfit/core/AssertIds.h"
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ravelfit/fit/Mv3FitFuncObs.h"
 #include "ravelfit/fit/MvFit.h"
 
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include "../core/CheckIds.h"
 #include "AnalyticFitFunc.h"

@@ -1,7 +1,7 @@
 #include "ravelfit/fit/MvFitBasis.h"
 #include "ravelfit/fit/MvFitResult.h"
 
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include "../core/CheckIds.h"
 

@@ -1,8 +1,8 @@
 #include "ravelfit/fit/MvFit.h"
 #include "ravelfit/fit/MvFitDerivs.h"
 
-#include "ravelfit/core/MvNumeric.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/maths/MvNumeric.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include "../core/CheckIds.h"
 #include "AnalyticFitFunc.h"

@@ -2,7 +2,7 @@
 // fit's prior camera: where the face lands, that its landmarks are drawn where the landmark
 // term projects them, and pictures of both written to the test's folder.
 
-#include "ravelfit/core/MvTransform.h"
+#include "ravelfit/core/maths/MvTransform.h"
 #include "ravelfit/model/Mv3LkSam.h"
 #include "ravelfit/model/QmoSynthModel.h"
 #include "ravelfit/render/Mv3SoftRender.h"

@@ -5,8 +5,8 @@
 #include "MatrixPrinting.h"
 #include "common/EgmFile.h"
 #include "common/EgtFile.h"
-#include "ravelfit/core/MvTransform.h"
-#include "ravelfit/fit/QmoCamera.h"
+#include "ravelfit/core/maths/MvTransform.h"
+#include "ravelfit/model/QmoCamera.h"
 #include "ravelfit/model/Mv3LkSam.h"
 #include "ravelfit/model/MvBootPoints.h"
 

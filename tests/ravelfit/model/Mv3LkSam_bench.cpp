@@ -2,7 +2,7 @@
 // runs: geometry and normals, texture of the main modes, an extra set's change and the render
 // texture. All coefficients are non-zero, so no mode is skipped. Prints figures only.
 
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/model/Mv3LkSam.h"
 #include "support/MicrosecondsPerCall.h"
 

@@ -4,7 +4,7 @@
 #include "common/LastError.h"
 #include "../core/CheckIds.h"
 #include "MatrixPrinting.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 
 #include "../core/CheckIds.h"
 #include "SamFixtures.h"
-#include "ravelfit/core/MvTransform.h"
+#include "ravelfit/core/maths/MvTransform.h"
 #include "ravelfit/core/image/QimCoord.h"
 #include "ravelfit/core/image/QimSynthKernels.h"
 #include "ravelfit/model/QanSurfTopology.h"

@@ -2,7 +2,7 @@
 // render at levels 3, 2 and 0, the landmark merit, the image merit at levels 3 and 2, and the
 // reconstruction of one 512 x 512 texture as one job. One thread. Prints figures only.
 
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/model/Mv3LkSam.h"
 #include "ravelfit/model/QanSurfTopology.h"
 #include "ravelfit/model/QmoSynthModel.h"

@@ -51,7 +51,7 @@ protected:
         return m;
     }
     static Morphs readEgm(const std::string& relative) { return readMorphs<QanGeometryMorph>(relative, qanReadEgmFile); }
-    static TextureMorphs readEgt(const std::string& relative) { return readMorphs<QanEgtMorph>(relative, qanReadEgtFile); }
+    static TextureMorphs readEgt(const std::string& relative) { return readMorphs<QanEgtMorph>(relative, qanReadEgtFile<QanEgtPlane>); }
     static QimRgbaImage readBmp(const std::string& relative)
     {
         QimRgbaImage image;

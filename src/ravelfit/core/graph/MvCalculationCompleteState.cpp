@@ -1,6 +1,6 @@
 #include "ravelfit/core/graph/MvCalculationCompleteState.h"
 
-#include "ravelfit/core/AssertIds.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
 
 void MvCalculationCompleteState::setException(const MvException& e, const std::string& label)
 {

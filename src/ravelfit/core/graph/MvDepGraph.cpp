@@ -1,6 +1,6 @@
 #include "ravelfit/core/graph/MvDepGraph.h"
 
-#include "ravelfit/core/AssertIds.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 // nodes from source nodes, and asking for a node recomputes only what is out of date.
 #pragma once
 
-#include "ravelfit/core/MvValidVal.h"
+#include "ravelfit/core/maths/MvValidVal.h"
 #include "ravelfit/core/graph/MvCancelCheck.h"
 #include "ravelfit/core/graph/MvLinkGraph.h"
 #include "ravelfit/core/graph/MvRecursiveMutex.h"

@@ -1,6 +1,6 @@
 #include "ravelfit/core/graph/MvDepGraph.h"
 
-#include "ravelfit/core/AssertIds.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
 #include "ravelfit/core/graph/MvCalculationCompleteState.h"
 
 #include <boost/bind/bind.hpp>

@@ -2,9 +2,9 @@
 // nodes and write sink nodes. It knows nothing of values or dirtiness.
 #pragma once
 
-#include "ravelfit/core/AssertIds.h"
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvValidVal.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/maths/MvValidVal.h"
 
 #include <cstdint>
 #include <string>

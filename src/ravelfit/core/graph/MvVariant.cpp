@@ -1,6 +1,6 @@
 #include "ravelfit/core/graph/MvVariant.h"
 
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 
 void mvThrowVariantEmpty(const std::type_info& wanted)
 {

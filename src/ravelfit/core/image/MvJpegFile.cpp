@@ -1,6 +1,6 @@
 #include "ravelfit/core/image/MvJpegFile.h"
 
-#include "ravelfit/core/MvFileStream.h"
+#include "ravelfit/core/files/MvFileStream.h"
 #include "ravelfit/core/image/MvSaveJpegMem.h"
 
 #include <cstring>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ravelfit/core/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
 #include "ravelfit/core/image/QimRgba.h"
 
 #include <cstddef>

@@ -1,7 +1,7 @@
 #include "ravelfit/core/graph/MvVariant.h"
 
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
 
 #include <gtest/gtest.h>
 
