@@ -3,20 +3,12 @@
 #include "common/CommonCheck.h"
 #include "common/LastError.h"
 #include "common/OpenBinaryStream.h"
+#include "common/ScopedStream.h"
 
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <utility>
-
-namespace {
-
-struct StreamCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using ScopedStream = std::unique_ptr<std::FILE, StreamCloser>;
-
-} // namespace
 
 bool QutBinaryFileC::transferFits(std::size_t itemSize, std::size_t itemCount)
 {

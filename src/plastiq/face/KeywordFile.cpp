@@ -2,6 +2,7 @@
 
 #include "common/LastError.h"
 #include "common/OpenBinaryStream.h"
+#include "common/ScopedStream.h"
 
 #include <memory>
 #include <sstream>
@@ -9,11 +10,6 @@
 namespace {
 
 constexpr char kCommentKey[] = "//";
-
-struct StreamCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using ScopedStream = std::unique_ptr<std::FILE, StreamCloser>;
 
 // Reads characters of one encoding from the file's bytes. Like a C stream, it notices the end
 // only when a read fails there, so a file ending in white space yields one more (empty) entry.

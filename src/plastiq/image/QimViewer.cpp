@@ -2,6 +2,9 @@
 
 #include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimImgT.h"
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedGdiObject.h"
+#include "platform/win/ScopedSelection.h"
 
 #include <windows.h>
 
@@ -147,14 +150,11 @@ void paintDib(HWND window)
         const auto* info = static_cast<const BITMAPINFO*>(dib);
         const size_t palette = info->bmiHeader.biBitCount == 24 ? 0 : size_t(info->bmiHeader.biClrUsed) * 4;
         const void* bits = static_cast<const char*>(dib) + info->bmiHeader.biSize + palette;
-        HBITMAP bitmap = CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, bits, info, DIB_RGB_COLORS);
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ previous = SelectObject(memory, bitmap);
+        const ScopedBitmap bitmap(CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, bits, info, DIB_RGB_COLORS));
+        const ScopedMemoryDc memory(dc);
+        const ScopedSelection selected(memory.get(), bitmap.get());
         const RECT& r = ps.rcPaint;
-        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
-        SelectObject(memory, previous);
-        DeleteDC(memory);
-        DeleteObject(bitmap);
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory.get(), r.left, r.top, SRCCOPY);
     } else if (hasSlot) {
         static const char text[] = "IPL Image is NULL";
         TextOutA(dc, 10, 10, text, int(sizeof text - 1));

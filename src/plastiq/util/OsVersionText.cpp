@@ -1,5 +1,7 @@
 #include "plastiq/util/OsVersionText.h"
 
+#include "plastiq/util/QutRegistryStore.h"
+
 #include <cstring>
 
 #include <windows.h>
@@ -8,26 +10,21 @@ namespace {
 
 std::string readProductTypeValue()
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions", 0,
-                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
+    const ScopedRegKey key =
+        qutRegOpenKey(HKEY_LOCAL_MACHINE, "SYSTEM\\CurrentControlSet\\Control\\ProductOptions", KEY_QUERY_VALUE);
+    if (!key)
         return "";
     char value[81] = {};
     DWORD size = 80;
     const LONG status =
-        RegQueryValueExA(key, "ProductType", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
-    RegCloseKey(key);
+        RegQueryValueExA(key.get(), "ProductType", nullptr, nullptr, reinterpret_cast<BYTE*>(value), &size);
     return status == ERROR_SUCCESS ? std::string(value, strnlen(value, size)) : "";
 }
 
 bool sp6aHotfixKeyOpens()
 {
-    HKEY key = nullptr;
-    if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Hotfix\\Q246009", 0,
-                      KEY_QUERY_VALUE, &key) != ERROR_SUCCESS)
-        return false;
-    RegCloseKey(key);
-    return true;
+    return static_cast<bool>(qutRegOpenKey(
+        HKEY_LOCAL_MACHINE, "SOFTWARE\\Microsoft\\Windows NT\\CurrentVersion\\Hotfix\\Q246009", KEY_QUERY_VALUE));
 }
 
 } // namespace

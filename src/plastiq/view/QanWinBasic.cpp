@@ -1,5 +1,8 @@
 #include "plastiq/view/QanWinBasic.h"
 
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedGdiObject.h"
+
 #include <cstdlib>
 #include <cstring>
 
@@ -125,9 +128,9 @@ void QanWinBasicC::forgetUndoTag(HWND page) {
 }
 
 void* QanWinBasicC::loadBitmapPixels(HWND window, WORD resourceId) {
-    HBITMAP bitmap = LoadBitmapA(hinstance, MAKEINTRESOURCEA(resourceId));
+    const ScopedBitmap bitmap(LoadBitmapA(hinstance, MAKEINTRESOURCEA(resourceId)));
     BITMAP info{};
-    GetObjectA(bitmap, sizeof info, &info);
+    GetObjectA(bitmap.get(), sizeof info, &info);
 
     const size_t pixelBytes = static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight) * 4;
     void* block = std::malloc(sizeof(BITMAPINFOHEADER) + pixelBytes);
@@ -140,12 +143,10 @@ void* QanWinBasicC::loadBitmapPixels(HWND window, WORD resourceId) {
         header->biPlanes = 1;
         header->biBitCount = 32;
         header->biCompression = BI_RGB;
-        HDC dc = GetDC(window);
-        GetDIBits(dc, bitmap, 0, static_cast<UINT>(info.bmHeight), header + 1,
+        const ScopedWindowDc dc = ScopedWindowDc::client(window);
+        GetDIBits(dc.get(), bitmap.get(), 0, static_cast<UINT>(info.bmHeight), header + 1,
                   reinterpret_cast<BITMAPINFO*>(header), DIB_RGB_COLORS);
-        ReleaseDC(window, dc);
     }
-    DeleteObject(bitmap);
     return block;
 }
 

@@ -1,6 +1,7 @@
 #include "plastiq/view/QanWinSliders.h"
 
 #include "plastiq/util/InternalError.h"
+#include "platform/win/ScopedDc.h"
 #include "plastiq/util/QutNumberText.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 
@@ -33,21 +34,29 @@ QanWinSlidersC::~QanWinSlidersC() { destroyRowsAndFont(hwnd); }
 
 LRESULT QanWinSlidersC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SIZE:
-        onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case WM_SIZE: {
+        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
+        onSize(window, size.type, size.width, size.height);
         return 0;
+    }
     case WM_PAINT:
         onPaint(window);
         return 0;
-    case WM_COMMAND:
-        onCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+    case WM_COMMAND: {
+        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
+        onCommand(window, command.id, command.control, command.code);
         return 0;
-    case WM_HSCROLL:
-        onHScroll(window, reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+    }
+    case WM_HSCROLL: {
+        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
+        onHScroll(window, scroll.control, scroll.code, scroll.position);
         return 0;
-    case WM_VSCROLL:
-        onVScroll(window, reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+    }
+    case WM_VSCROLL: {
+        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
+        onVScroll(window, scroll.control, scroll.code, scroll.position);
         return 0;
+    }
     case WM_MOUSEWHEEL:
         // One row per wheel message, whatever the size of the turn.
         SendMessageA(window, WM_VSCROLL, GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? SB_LINEDOWN : SB_LINEUP, 0);
@@ -62,13 +71,12 @@ bool QanWinSlidersC::onCreate(HWND window, CREATESTRUCTA* params) {
     if (!internalCheck((params->style & WS_VSCROLL) != 0, ids::slidersNeedVerticalScroll))
         return false;
     // A panel created again after a destroy gets back the font it had.
-    if (font == nullptr && logFont.lfFaceName[0] != '\0')
+    if (!font && logFont.lfFaceName[0] != '\0')
         setFont(logFont);
     if (textHeight == 0) {
-        HDC dc = GetDC(window);
+        const ScopedWindowDc dc = ScopedWindowDc::client(window);
         TEXTMETRICA metrics{};
-        GetTextMetricsA(dc, &metrics);
-        ReleaseDC(window, dc);
+        GetTextMetricsA(dc.get(), &metrics);
         textHeight = metrics.tmHeight;
     }
     createRows(window);
@@ -84,11 +92,9 @@ bool QanWinSlidersC::setFont(const LOGFONTA& description) {
     if (isOpen())
         return false;
     logFont = description;
-    if (font != nullptr)
-        DeleteObject(font);
-    font = CreateFontIndirectA(&logFont);
-    textHeight = font != nullptr ? logFont.lfHeight : 0;
-    return font != nullptr;
+    font.reset(CreateFontIndirectA(&logFont));
+    textHeight = font ? logFont.lfHeight : 0;
+    return static_cast<bool>(font);
 }
 
 void QanWinSlidersC::computeLayout(HWND panel) {
@@ -151,8 +157,8 @@ void QanWinSlidersC::createRows(HWND panel) {
         QanSliderRow row;
         row.label = CreateWindowExW(0, L"static", L"", WS_CHILD | WS_VISIBLE, labelBox[0], labelBox[1] + dy,
                                     labelBox[2], labelBox[3], panel, nullptr, instance, nullptr);
-        if (font != nullptr)
-            SendMessageW(row.label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        if (font)
+            SendMessageW(row.label, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
 
         const DWORD tabStop = trackbarInView(trackBox[1] + dy, false) ? WS_TABSTOP : 0;
         row.trackbar = CreateWindowExW(0, TRACKBAR_CLASSW, L"",
@@ -169,8 +175,8 @@ void QanWinSlidersC::createRows(HWND panel) {
                                    WS_CHILD | WS_VISIBLE | WS_BORDER | ES_RIGHT | ES_AUTOHSCROLL | tabStop,
                                    editBox[0], editBox[1] + dy, editBox[2], editBox[3], panel,
                                    controlId(firstId + i), instance, nullptr);
-        if (font != nullptr)
-            SendMessageW(row.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        if (font)
+            SendMessageW(row.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
         // The panel pointer and the old procedure need pointer-sized window longs.
         SetWindowLongPtrW(row.edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         row.oldEditProc = reinterpret_cast<WNDPROC>(
@@ -237,9 +243,7 @@ void QanWinSlidersC::destroyRows() {
 
 void QanWinSlidersC::destroyRowsAndFont(HWND) {
     destroyRows();
-    if (font != nullptr)
-        DeleteObject(font);
-    font = nullptr;
+    font.reset();
 }
 
 std::optional<float> QanWinSlidersC::readEditValue(int row) const {

@@ -1,5 +1,9 @@
 #include "plastiq/view/QanWinSpliter.h"
 
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedGdiObject.h"
+#include "platform/win/ScopedSelection.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
@@ -223,10 +227,11 @@ void QanWinSpliterC::drawDragBar(HWND window, int x, int y) {
 
     // A 50 % checkerboard drawn with PATINVERT: drawing twice at one place erases.
     static const WORD checkerRows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, checkerRows);
-    HBRUSH brush = CreatePatternBrush(pattern);
-    HDC dc = GetWindowDC(window);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    const ScopedBitmap pattern(CreateBitmap(8, 8, 1, 1, checkerRows));
+    const ScopedBrush brush(CreatePatternBrush(pattern.get()));
+    const ScopedWindowDc windowDc = ScopedWindowDc::whole(window);
+    const HDC dc = windowDc.get();
+    const ScopedSelection selected(dc, brush.get());
 
     if (y >= 0) {
         const int top = std::clamp(y + originY + grabY, frameTop,
@@ -240,11 +245,6 @@ void QanWinSpliterC::drawDragBar(HWND window, int x, int y) {
         SetBrushOrgEx(dc, left, frameTop, nullptr);
         PatBlt(dc, left, frameTop, barWidth, windowHeight - frameX - frameTop, PATINVERT);
     }
-
-    SelectObject(dc, oldBrush);
-    ReleaseDC(window, dc);
-    DeleteObject(brush);
-    DeleteObject(pattern);
 }
 
 void QanWinSpliterC::onSize(HWND, UINT type, int cx, int cy) {

@@ -9,9 +9,11 @@ QanWinTabControlC::~QanWinTabControlC() { destroyWindowHandle(&tabHwnd); }
 
 LRESULT QanWinTabControlC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-    case WM_SIZE:
-        onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case WM_SIZE: {
+        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
+        onSize(window, size.type, size.width, size.height);
         return 0;
+    }
     case WM_NOTIFY:
         return onNotify(window, wParam, reinterpret_cast<NMHDR*>(lParam));
     default:
