@@ -1,33 +1,27 @@
 #include "plastiq/shell/MorvaneRegistry.h"
 
+#include "plastiq/util/QutRegistryStore.h"
+
 #include <cstdio>
 
 namespace {
 
-// An open registry key, closed when it goes out of scope.
+// An open registry key of the settings store, closed when it goes out of scope.
 class RegKey {
 public:
-    RegKey() = default;
-    ~RegKey() {
-        if (key_ != nullptr)
-            RegCloseKey(key_);
-    }
-    RegKey(const RegKey&) = delete;
-    RegKey& operator=(const RegKey&) = delete;
-
     bool openForReading(HKEY hive, const std::string& path) {
-        return RegOpenKeyExA(hive, path.c_str(), 0, KEY_READ, &key_) == ERROR_SUCCESS;
+        key_ = qutRegOpenKey(hive, path, KEY_READ);
+        return static_cast<bool>(key_);
     }
     // Opens the key, creating it and its missing parents first.
     bool openForWriting(HKEY hive, const std::string& path) {
-        char keyClass[] = "App Settings";
-        return RegCreateKeyExA(hive, path.c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                               &key_, nullptr) == ERROR_SUCCESS;
+        key_ = qutRegCreateKey(hive, path, "App Settings", KEY_ALL_ACCESS, nullptr);
+        return static_cast<bool>(key_);
     }
-    HKEY get() const { return key_; }
+    HKEY get() const { return key_.get(); }
 
 private:
-    HKEY key_ = nullptr;
+    ScopedRegKey key_;
 };
 
 } // namespace
