@@ -51,7 +51,7 @@ constexpr int sphereMapSize = 128;
 } // namespace
 
 QanSurfRenderC::~QanSurfRenderC() {
-    for (int32_t name : {colourTexture, specularTexture}) {
+    for (int32_t name : {colourTexture_, specularTexture_}) {
         if (name != -1) {
             const GLuint texture = static_cast<GLuint>(name);
             glDeleteTextures(1, &texture);
@@ -66,9 +66,9 @@ void QanSurfRenderC::bindTexture(int32_t name) {
 
 bool QanSurfRenderC::initGl(int32_t lightingTextureName) {
     checkNoGlError(ids::surfRenderGlErrorBeforeInit);
-    lightingTexture = lightingTextureName;
+    lightingTexture_ = lightingTextureName;
     glEnable(GL_TEXTURE_2D);
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -76,20 +76,20 @@ bool QanSurfRenderC::initGl(int32_t lightingTextureName) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
-    textureMipMap.levels.clear();
+    textureMipMap_.levels.clear();
     textureChanged();
-    if (!textureMipMap.levels.empty()) {
-        if (colourTexture == -1) {
+    if (!textureMipMap_.levels.empty()) {
+        if (colourTexture_ == -1) {
             GLuint name = 0;
             glGenTextures(1, &name);
-            colourTexture = static_cast<int32_t>(name);
+            colourTexture_ = static_cast<int32_t>(name);
         }
         uploadTexture();
     }
-    if (specularTexture == -1) {
+    if (specularTexture_ == -1) {
         GLuint name = 0;
         glGenTextures(1, &name);
-        specularTexture = static_cast<int32_t>(name);
+        specularTexture_ = static_cast<int32_t>(name);
     }
     checkNoGlError(ids::surfRenderGlErrorAfterInit);
     return true;
@@ -99,25 +99,25 @@ void QanSurfRenderC::buildTextureMipMaps() {
     const QimRgbaImage& image = texture();
     if (image.width() == 0 || image.height() == 0)
         return;
-    qanBuildMipMap(image, textureMipMap);
-    if (textureMipMap.levels.empty())
+    qanBuildMipMap(image, textureMipMap_);
+    if (textureMipMap_.levels.empty())
         return;
-    const QimRgbaImage& level0 = textureMipMap.levels.front();
+    const QimRgbaImage& level0 = textureMipMap_.levels.front();
     internalCheck(level0.width() >= image.width(), ids::surfRenderMipNarrower);
     internalCheck(level0.height() >= image.height(), ids::surfRenderMipLower);
     setTextureSize(level0.width(), level0.height());
 }
 
 void QanSurfRenderC::uploadTexture() {
-    if (colourTexture != -1)
-        uploadMipLevels(colourTexture, textureMipMap);
+    if (colourTexture_ != -1)
+        uploadMipLevels(colourTexture_, textureMipMap_);
 }
 
 void QanSurfRenderC::uploadMipLevels(int32_t name, const QimMipMapT<QimRgba8>& chain) {
     checkNoGlError(ids::surfRenderGlErrorBeforeUpload);
     if (!internalCheck(name != -1, ids::validValueUnset))
         return;
-    qanUploadMipLevels(static_cast<uint32_t>(name), chain, maxTextureSize);
+    qanUploadMipLevels(static_cast<uint32_t>(name), chain, maxTextureSize_);
 }
 
 void QanSurfRenderC::setOverlays(const std::vector<std::string>& names) {
@@ -151,7 +151,7 @@ void QanSurfRenderC::render(bool wireframe, bool textured, bool smooth, bool poi
         if (material.alphaRender) {
             glDepthMask(GL_FALSE);
             sortFacetsByDepth();
-            drawOrder = sortedFacets;
+            drawOrder_ = sortedFacets_;
         }
         if (material.twoSided) {
             glDisable(GL_CULL_FACE);
@@ -219,7 +219,7 @@ void QanSurfRenderC::drawMarkedVertices() {
 }
 
 void QanSurfRenderC::drawShaded(bool smooth, bool textured, bool sphereLit) {
-    const bool useTexture = textured && colourTexture != -1 && !texCoords().empty();
+    const bool useTexture = textured && colourTexture_ != -1 && !texCoords().empty();
     if (smooth && sphereLit)
         drawSphereLit(useTexture);
     else
@@ -229,7 +229,7 @@ void QanSurfRenderC::drawShaded(bool smooth, bool textured, bool sphereLit) {
 void QanSurfRenderC::drawLit(bool smooth, bool textured) {
     if (textured) {
         glEnable(GL_TEXTURE_2D);
-        bindTexture(colourTexture);
+        bindTexture(colourTexture_);
     } else {
         glDisable(GL_TEXTURE_2D);
         setMaterial(GL_FRONT, GL_DIFFUSE, 0.7f, 0.7f, 0.7f);
@@ -243,11 +243,11 @@ void QanSurfRenderC::drawLit(bool smooth, bool textured) {
 
 void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals) {
     const auto& vertices = renderVertices();
-    const bool inAlphaOrder = textured && renderMaterial().alphaRender && !drawOrder.empty();
-    const int count = inAlphaOrder ? static_cast<int>(drawOrder.size()) : facetCount();
+    const bool inAlphaOrder = textured && renderMaterial().alphaRender && !drawOrder_.empty();
+    const int count = inAlphaOrder ? static_cast<int>(drawOrder_.size()) : facetCount();
     glBegin(GL_TRIANGLES);
     for (int i = 0; i < count; ++i) {
-        const int f = inAlphaOrder ? drawOrder[static_cast<size_t>(i)] : i;
+        const int f = inAlphaOrder ? drawOrder_[static_cast<size_t>(i)] : i;
         const std::array<int32_t, 3> corners = facetCorners(f);
         std::array<QanUv, 3> uv{};
         if (textured)
@@ -310,14 +310,14 @@ void QanSurfRenderC::drawSphereMapped(bool smooth) {
 
 void QanSurfRenderC::drawSphereLit(bool textured) {
     glEnable(GL_TEXTURE_2D);
-    bindTexture(lightingTexture);
+    bindTexture(lightingTexture_);
     const float grey = textured ? 1.0f : 0.7f;
     glColor3f(grey, grey, grey);
     drawSphereMapped(true);
     if (!textured)
         return;
     // The colour texture multiplies the lit sphere-map pass.
-    bindTexture(colourTexture);
+    bindTexture(colourTexture_);
     glShadeModel(GL_SMOOTH);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -327,7 +327,7 @@ void QanSurfRenderC::drawSphereLit(bool textured) {
 
 void QanSurfRenderC::drawSpecular(bool smooth) {
     glEnable(GL_TEXTURE_2D);
-    bindTexture(specularTexture);
+    bindTexture(specularTexture_);
     glColor3f(1.0f, 1.0f, 1.0f);
     drawSphereMapped(smooth);
 }
@@ -348,10 +348,10 @@ void QanSurfRenderC::sortFacetsByDepth() {
             const QanVec3f p = qanProjectPoint(combined, renderVertices()[static_cast<size_t>(v)].position);
             nearest[static_cast<size_t>(f)] = std::min(nearest[static_cast<size_t>(f)], p[2]);
         }
-    sortedFacets.resize(static_cast<size_t>(n));
+    sortedFacets_.resize(static_cast<size_t>(n));
     for (int f = 0; f < n; ++f)
-        sortedFacets[static_cast<size_t>(f)] = f;
-    std::sort(sortedFacets.begin(), sortedFacets.end(), [&nearest](int32_t a, int32_t b) {
+        sortedFacets_[static_cast<size_t>(f)] = f;
+    std::sort(sortedFacets_.begin(), sortedFacets_.end(), [&nearest](int32_t a, int32_t b) {
         const float za = nearest[static_cast<size_t>(a)];
         const float zb = nearest[static_cast<size_t>(b)];
         return za != zb ? za > zb : a > b;
@@ -397,7 +397,7 @@ void QanSurfRenderC::buildSpecularMap(float fresnelLow, float fresnelHigh, float
     }
     QimMipMapT<QimRgba8> chain;
     qanBuildMipMap(map, chain);
-    uploadMipLevels(specularTexture, chain);
+    uploadMipLevels(specularTexture_, chain);
 }
 
 std::unique_ptr<QanSurfMixC> QanViewGraphicsC::makePart() { return std::make_unique<QanSurfGlMixC>(); }
