@@ -113,6 +113,15 @@ void drawMoveCursor(Canvas& c) {
               white, black, 1);
 }
 
+void drawRotateCursor(Canvas& c) {
+    const COLORREF black = RGB(0, 0, 0);
+    const COLORREF white = RGB(255, 255, 255);
+    // A ring with an arrow head on its upper right: the view turns with the mouse.
+    c.ellipse(5, 5, 28, 28, transparentKey, black, 3);
+    c.ellipse(6, 6, 27, 27, transparentKey, white, 1);
+    c.polygon({{20, 1}, {30, 6}, {21, 12}}, white, black, 1);
+}
+
 void drawPlaceCursor(Canvas& c) {
     const COLORREF black = RGB(0, 0, 0);
     c.ellipse(10, 10, 23, 23, transparentKey, black, 1);

@@ -19,5 +19,6 @@ void drawClearButton(Canvas& canvas);
 void drawBrowseButton(Canvas& canvas);
 void drawMoveCursor(Canvas& canvas);
 void drawPlaceCursor(Canvas& canvas);
+void drawRotateCursor(Canvas& canvas);
 
 } // namespace artwork

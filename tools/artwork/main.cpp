@@ -28,6 +28,9 @@ int main(int argc, char** argv) {
     Canvas place(32, 32, transparentKey);
     drawPlaceCursor(place);
     ok &= writeCursor(out + "PlacePoint.cur", place, transparentKey, 16, 16);
+    Canvas rotate(32, 32, transparentKey);
+    drawRotateCursor(rotate);
+    ok &= writeCursor(out + "Rotate.cur", rotate, transparentKey, 16, 16);
 
     Canvas splash(480, 300, 0);
     drawSplash(splash);

@@ -109,7 +109,7 @@ Rgb skinColour(const Vec3& p)
     c = mix(c, {178.0f, 112.0f, 104.0f}, 0.6 * (1.0 - smoothstep(0.03, 0.22, toBall)) * smoothstep(5.0, 6.5, p.z));
     // Nostrils.
     const Vec3 s{std::abs(p.x), p.y, p.z};
-    c = mix(c, {80.0f, 44.0f, 40.0f}, 0.85 * gaussian(length(s - Vec3{0.6, -4.8, 9.4}), 0.26));
+    c = mix(c, {80.0f, 44.0f, 40.0f}, 0.85 * gaussian(length(s - Vec3{0.6, -4.35, 9.45}), 0.26));
     c = mix(c, {176.0f, 108.0f, 98.0f}, lips(p));
     // Where the lips meet.
     c = mix(c, {112.0f, 58.0f, 56.0f}, 0.8 * gaussian(p.y + 6.72, 0.12) * lips(p));
@@ -121,23 +121,25 @@ Rgb skinColour(const Vec3& p)
     return mix(c, hairColour, hair(p));
 }
 
+// Offsets du, dv are in eyeball radii; the iris and the pupil keep their sizes in centimetres.
 double iris(double du, double dv)
 {
-    const double r = std::hypot(du, dv);
-    return 1.0 - smoothstep(0.43, 0.47, r);
+    const double r = std::hypot(du, dv) * anatomy::eyeballRadius;
+    return 1.0 - smoothstep(anatomy::irisRadius - 0.025, anatomy::irisRadius + 0.025, r);
 }
 
 Rgb eyeColour(double du, double dv)
 {
-    const double r = std::hypot(du, dv);
+    const double r = std::hypot(du, dv) * anatomy::eyeballRadius;
     // Sclera, pinker towards the corners.
     Rgb c = mix({236.0f, 232.0f, 226.0f}, {214.0f, 168.0f, 160.0f}, smoothstep(0.55, 0.95, std::abs(du)));
     const double angle = std::atan2(dv, du);
     const double streaks = 0.5 + 0.5 * std::sin(angle * 23.0) * std::sin(angle * 7.0 + r * 30.0);
-    const Rgb irisColour = mix({78.0f, 96.0f, 108.0f}, {120.0f, 104.0f, 70.0f}, 0.35 + 0.3 * streaks * (1.0 - r * 1.5));
+    const Rgb irisColour =
+        mix({78.0f, 96.0f, 108.0f}, {120.0f, 104.0f, 70.0f}, 0.35 + 0.3 * streaks * (1.0 - r * 1.15));
     c = mix(c, irisColour, iris(du, dv));
-    c = mix(c, {34.0f, 40.0f, 46.0f}, gaussian(r - 0.45, 0.035)); // limbal ring
-    c = mix(c, {12.0f, 10.0f, 10.0f}, 1.0 - smoothstep(0.15, 0.18, r)); // pupil
+    c = mix(c, {34.0f, 40.0f, 46.0f}, gaussian(r - anatomy::irisRadius, 0.045)); // limbal ring
+    c = mix(c, {12.0f, 10.0f, 10.0f}, 1.0 - smoothstep(0.2, 0.235, r));          // pupil
     return c;
 }
 

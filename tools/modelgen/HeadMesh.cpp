@@ -26,7 +26,7 @@ constexpr double kUpright = 0.2; // least cosine between a moved triangle and th
 constexpr double kRelaxBelow = -14.0; // height (cm) under which the grid is not relaxed
 // Forward bulge of the cornea over the iris (cm) and its angular radius.
 constexpr double kCorneaBulge = 0.09;
-constexpr double kCorneaRadius = 0.42;
+constexpr double kCorneaRadius = 0.55 / anatomy::eyeballRadius;
 
 double columnT(int j) { return -1.0 + 2.0 * j / kColumns; }
 double rowS(int i) { return static_cast<double>(i) / kRows; }

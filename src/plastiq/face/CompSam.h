@@ -91,6 +91,12 @@ public:
     void addNoise(float amount, const QanCoeffSet& in, QanCoeffSet& out) const;
     void tween(const QanCoeffSet& a, const QanCoeffSet& b, float tShapeSymmetric, float tTextureSymmetric,
                float tShapeAsymmetric);
+    // Every part hit at the screen point, in the order of the part map, with the hit point.
+    void pickSurfacePoints(int x, int y, const QanPickView& view, std::vector<std::string>& parts,
+                           std::vector<QanVec3f>& points) const;
+    // The vertex of `part` nearest the screen point on the facet under it; -1 when the part does
+    // not exist or nothing is hit.
+    int pickPartVertex(int x, int y, const QanPickView& view, const std::string& part) const;
     void dragVertex(const std::string& part, int v, float dx, float dy, float dz);
     void dragVertexAsym(const std::string& part, int v, float dx, float dy, float dz);
     float coeffControlValue(int i) const;

@@ -1,5 +1,7 @@
 #include "plastiq/shell/MorvaneLayout.h"
 
+#include "plastiq/pages/PageFonts.h"
+
 namespace {
 
 constexpr MorvaneLayoutClass largeLayout{16, {400, 400}, {400, 192}, {544, 680}};
@@ -22,4 +24,8 @@ const MorvaneLayoutClass& morvaneLayout() { return currentLayout; }
 void morvaneSetLayout(const MorvaneLayoutClass& layout) { currentLayout = layout; }
 
 unsigned char morvaneUiCharSet() { return currentCharSet; }
-void morvaneSetUiCharSet(unsigned char charSet) { currentCharSet = charSet; }
+void morvaneSetUiCharSet(unsigned char charSet) {
+    currentCharSet = charSet;
+    // The editing pages make their fonts with it too.
+    morvaneSetPageCharSet(charSet);
+}

@@ -72,7 +72,7 @@ public:
 
     // Sets the landmark's position and marks it valid.
     void assign(unsigned index, const MvUserPoint& p);
-    void setValid(unsigned index, bool valid) { valid_[index] = valid ? 1 : 0; }
+    // Sets the position only: an invalid landmark keeps a position all the same (files store it).
     void setPoint(unsigned index, const MvUserPoint& p) { points_[index] = p; }
     void setViewType(std::int32_t viewType) { viewType_ = viewType; }
 

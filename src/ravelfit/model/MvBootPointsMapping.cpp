@@ -64,20 +64,20 @@ bool MvBootPoints::setProfile9(const Points& points)
     const Points top = byX(range(p, 0, 2));
     const Points nose = byX(range(p, 3, 4));
     bool facesLeft;
-    Points brow;
+    Points bridge; // the sellion and the nose bridge
     if (top[2].x > nose[1].x) {
         facesLeft = true;
         assign(mvlm::EYE_LEFT_OUTER, top[2]);
-        brow = range(top, 0, 1);
+        bridge = range(top, 0, 1);
     } else if (top[0].x < nose[0].x) {
         facesLeft = false;
         assign(mvlm::EYE_RIGHT_OUTER, top[0]);
-        brow = range(top, 1, 2);
+        bridge = range(top, 1, 2);
     } else {
         return false;
     }
     viewType_ = facesLeft ? mvview::profileLeft9 : mvview::profileRight9;
-    assignInOrder(byY(brow), {mvlm::SELLION, mvlm::NOSE_BRIDGE});
+    assignInOrder(byY(bridge), {mvlm::SELLION, mvlm::NOSE_BRIDGE});
     assign(mvlm::NOSE_TIP, facesLeft ? nose[0] : nose[1]);
     assign(mvlm::NOSE_BASE, facesLeft ? nose[1] : nose[0]);
     const Points low = byX(range(p, 7, 8));

@@ -120,7 +120,7 @@ bool QmoSynthModelC::initForFit(const Mv3LkSam& sam, const std::vector<QmoSynthI
         const std::int32_t viewType = images[i].landmarks.viewType();
         cameraExt_[i].pan.recentre(startPan(viewType));
         cameraExt_[i].setFitTranslationPriors();
-        lighting_[i].setupLights(std::uint32_t(viewType));
+        lighting_[i].setupLights(images[i].landmarks);
     }
     cameraInt_.setFitFovPrior();
 

@@ -50,6 +50,14 @@ public:
     QmoSynthModelC(const QmoSynthModelC& other);
     QmoSynthModelC& operator=(const QmoSynthModelC& other);
 
+    // Builds the record of one photograph from its 512 x 512 marked work image (an assertion
+    // failure otherwise), whose points are the 31 landmark positions by index (an internal
+    // error otherwise), and its landmark set. A valid landmark whose name no surface point of
+    // the model's mesh carries fails here, with MvException "Fit model has no surface point for
+    // landmark" and the name, rather than later inside the fit.
+    static void addImage(QmoSynthImageC& out, const QimMarkedImgC& image, const MvBootPoints& landmarks,
+                         const Mv3LkSam& sam);
+
     // Binds the model to the sampled model and the photographs' records (1 to 4, an assertion
     // failure otherwise) and puts every parameter at its prior mean: the mean face, the camera
     // turned by each photograph's view, lights by its view, coefficients 0.

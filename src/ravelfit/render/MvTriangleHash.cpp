@@ -61,24 +61,36 @@ void forEachCell(const MvTriangleHash& hash, const CellBlock& block, Visit visit
             visit(r * hash.columns + c);
 }
 
-// Lists every triangle in each cell of its bounding box, in ascending triangle order: one pass
-// counts the entries per cell, the second fills the flat list.
+// Lists every triangle in each cell of its bounding box, in ascending triangle order, without
+// lists of its own (the renderer reuses the hash's storage from render to render): one pass
+// counts the entries per cell, the second fills each cell from its end, last triangle first.
 void fillCells(MvTriangleHash& hash)
 {
-    std::vector<CellBlock> blocks;
-    blocks.reserve(hash.triangles.size());
-    hash.cellStart.assign(std::size_t(hash.cellCount()) + 1, 0);
-    for (const MvTriIndices& t : hash.triangles) {
-        blocks.push_back(cellBlock(hash, t));
-        forEachCell(hash, blocks.back(), [&](std::uint32_t cell) { ++hash.cellStart[cell + 1]; });
-    }
-    for (std::uint32_t cell = 0; cell < hash.cellCount(); ++cell)
-        hash.cellStart[cell + 1] += hash.cellStart[cell];
+    const std::uint32_t cellCount = hash.cellCount();
+    std::vector<std::uint32_t>& start = hash.cellStart;
+    start.assign(std::size_t(cellCount) + 1, 0);
+    for (const MvTriIndices& t : hash.triangles)
+        forEachCell(hash, cellBlock(hash, t), [&](std::uint32_t cell) { ++start[cell]; });
+    // start[c] becomes the end of cell c; start[cellCount], left 0 by the count, the total.
+    for (std::uint32_t cell = 1; cell <= cellCount; ++cell)
+        start[cell] += start[cell - 1];
 
-    hash.cellTriangles.resize(hash.cellStart.back());
-    std::vector<std::uint32_t> next(hash.cellStart.begin(), hash.cellStart.end() - 1);
-    for (std::uint32_t t = 0; t < blocks.size(); ++t)
-        forEachCell(hash, blocks[t], [&](std::uint32_t cell) { hash.cellTriangles[next[cell]++] = t; });
+    hash.cellTriangles.resize(start[cellCount]);
+    for (std::size_t t = hash.triangles.size(); t-- > 0;)
+        forEachCell(hash, cellBlock(hash, hash.triangles[t]),
+                    [&](std::uint32_t cell) { hash.cellTriangles[--start[cell]] = std::uint32_t(t); });
+}
+
+// The box of every triangle's corners; a corner that is not a number is left out, which
+// changes no answer: the weights of such a triangle are never all >= 0.
+void boundTriangles(MvTriangleHash& hash)
+{
+    hash.triangleBounds.resize(hash.triangles.size());
+    for (std::size_t t = 0; t < hash.triangles.size(); ++t) {
+        const MvTriIndices& c = hash.triangles[t];
+        const MvMat2f box = mvBounds(hash.points[c.m[0]], hash.points[c.m[1]], hash.points[c.m[2]]);
+        hash.triangleBounds[t] = MvVec4f(box(0, 0), box(1, 0), box(0, 1), box(1, 1));
+    }
 }
 
 } // namespace
@@ -103,6 +115,7 @@ void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTri
     hash.cellMap.offset = MvVec2f(-bounds(0, 0), -bounds(1, 0));
     hash.cellMap.scale = MvVec2f(float(hash.columns) / (dx * k), float(hash.rows) / (dy * k));
     fillCells(hash);
+    boundTriangles(hash);
 }
 
 std::vector<MvTriangleHit> mvHashTrianglesLookup(const MvTriangleHash& hash, float x, float y)

@@ -19,6 +19,9 @@ struct MvTriangleHash {
 
     std::vector<MvVec2f> points;
     std::vector<MvTriIndices> triangles;
+    // Per triangle (x min, y min, x max, y max) of its corners: a cell lists every triangle
+    // whose box touches it, and most of them are passed over by this box alone.
+    std::vector<MvVec4f> triangleBounds;
     MvOffsetScale2f cellMap{MvVec2f(0.0f, 0.0f), MvVec2f(1.0f, 1.0f)};
     std::uint32_t columns = 1;
     std::uint32_t rows = 1;
@@ -73,6 +76,10 @@ void mvForEachTriangleHit(const MvTriangleHash& hash, float x, float y, Visit&& 
     const auto column = std::uint32_t(cell.m[0]);
     const auto row = std::uint32_t(cell.m[1]);
     for (const std::uint32_t* t = hash.cellBegin(column, row); t != hash.cellEnd(column, row); ++t) {
+        // Inclusive, like the containment test: a point on an edge lies in the box.
+        const MvVec4f& box = hash.triangleBounds[*t];
+        if (x < box.m[0] || y < box.m[1] || x > box.m[2] || y > box.m[3])
+            continue;
         const MvTriIndices& corners = hash.triangles[*t];
         MvBarycentricWeights w;
         if (!mvBarycentric(query, hash.points[corners.m[0]], hash.points[corners.m[1]],

@@ -374,6 +374,12 @@ TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults) {
     }
     EXPECT_FLOAT_EQ(host->viewer.fieldOfView(), 0.1f);
     EXPECT_EQ(trackbarPosition(item(camera, 1366)), 1);
+    // Nor does the trackbar's left end reach a field of view of 0.
+    pressKey(item(camera, 1366), VK_END);
+    EXPECT_EQ(windowText(item(camera, 1370)), "60.0");
+    pressKey(item(camera, 1366), VK_HOME);
+    EXPECT_EQ(windowText(item(camera, 1370)), "0.1");
+    EXPECT_GT(host->viewer.fieldOfView(), 0.0f);
 
     // Projection: orthographic greys the perspective controls.
     EXPECT_TRUE(IsWindowEnabled(item(camera, 1366)));
@@ -382,6 +388,8 @@ TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults) {
     EXPECT_FALSE(host->viewer.isPerspective());
     EXPECT_FALSE(IsWindowEnabled(item(camera, 1366)));
     EXPECT_TRUE(IsWindowEnabled(item(camera, 1383)));
+    pressKey(item(camera, 1378), VK_HOME);
+    EXPECT_EQ(windowText(item(camera, 1383)), "0.10");
 
     pressKey(item(camera, 1387), VK_END);
     EXPECT_EQ(windowText(item(camera, 1391)), "180.00");

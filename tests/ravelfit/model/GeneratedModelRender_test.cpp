@@ -5,7 +5,7 @@
 #include "ravelfit/core/maths/MvTransform.h"
 #include "ravelfit/model/Mv3LkSam.h"
 #include "ravelfit/model/QmoSynthModel.h"
-#include "ravelfit/render/Mv3SoftRender.h"
+#include "ravelfit/model/Mv3SoftRenderModel.h"
 
 #include "modelgen/PngWriter.h"
 
@@ -55,7 +55,7 @@ protected:
         landmarks.assign(mvlm::NOSE_TIP, MvUserPoint{256, 256});
         landmarks.setViewType(mvview::frontal11);
         images_.resize(1);
-        qmoAddImage(images_[0], photo, landmarks, *sam_);
+        QmoSynthModelC::addImage(images_[0], photo, landmarks, *sam_);
         ASSERT_TRUE(model_.initForFit(*sam_, images_));
         sam_->synthGeometry(zeroShape_, vertices_, normals_);
     }
@@ -63,11 +63,9 @@ protected:
     // The mean face drawn with `texture` at the prior camera.
     ImageF render(unsigned level, const ImageF& texture) const
     {
-        const QanSurface& surface = sam_->surface();
         ImageF out;
-        mv3SoftRender(level, normals_, {surface.triangles(), surface.texCoords(), surface.texTriangles()}, vertices_,
-                      texture, model_.lighting(0).shadeParams(), out, model_.cameraExt(0).viewMatrix(),
-                      qmoProjectPoints(model_.cameraInt(), model_.cameraExt(0)));
+        mv3SoftRender(level, normals_, *sam_, vertices_, texture, model_.lighting(0).shadeParams(), out,
+                      model_.cameraExt(0).viewMatrix(), qmoProjectPoints(model_.cameraInt(), model_.cameraExt(0)));
         return out;
     }
 

@@ -2,6 +2,7 @@
 // read through the library as a fit would: its sizes and basis ids, and its landmarks seen by
 // the prior camera and named by the user-point mappings.
 
+#include "GeneratedModel.h"
 #include "MatrixPrinting.h"
 #include "common/EgmFile.h"
 #include "common/EgtFile.h"
@@ -18,16 +19,12 @@
 
 namespace {
 
-const std::string programFolder = RAVELFIT_PROGRAM_FOLDER;
-
 class InternalModel : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string dir = programFolder + "/Internal/";
         sam_ = new Mv3LkSam;
-        sam_->load(dir + "qd.tri", dir + "qd.bmp", dir + "qd.egm", dir + "qd.egt", dir + "qdH.egt", dir + "qdF.egt",
-                   dir + "qdP.egt");
+        loadGeneratedModel(*sam_);
     }
     static void TearDownTestSuite()
     {
@@ -96,8 +93,8 @@ TEST_F(InternalModel, LoadsWithTheSizesAndBasisOfTheDisplaySet)
     int32_t geometryBasis = 0, textureBasis = 0;
     std::vector<QanGeometryMorph> morphs[2];
     std::vector<QanEgtMorph> textures[2];
-    ASSERT_TRUE(qanReadEgmFile(programFolder + "/csamDefault/skin_hi.egm", geometryBasis, morphs[0], morphs[1]));
-    ASSERT_TRUE(qanReadEgtFile(programFolder + "/csamDefault/skin_hi.egt", textureBasis, textures[0], textures[1]));
+    ASSERT_TRUE(qanReadEgmFile(generatedProgramFolder + "/csamDefault/skin_hi.egm", geometryBasis, morphs[0], morphs[1]));
+    ASSERT_TRUE(qanReadEgtFile(generatedProgramFolder + "/csamDefault/skin_hi.egt", textureBasis, textures[0], textures[1]));
     EXPECT_EQ(sam_->geometryBasisId(), std::uint32_t(geometryBasis));
     EXPECT_EQ(sam_->textureBasisId(), std::uint32_t(textureBasis));
 

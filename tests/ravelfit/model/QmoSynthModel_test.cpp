@@ -56,12 +56,20 @@ MvBootPoints landmarkSet(std::int32_t viewType, std::initializer_list<unsigned> 
 
 class QmoSynthModelTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    // The small model is written and loaded once; the tests only read it.
+    static void SetUpTestSuite()
     {
+        SamFiles files;
         files.mesh = squareMesh();
         files.egm = geometryModes(4);
         files.write();
-        ASSERT_TRUE(loadSam(sam));
+        samStorage = new Mv3LkSam;
+        EXPECT_TRUE(loadSam(*samStorage));
+    }
+    static void TearDownTestSuite()
+    {
+        delete samStorage;
+        samStorage = nullptr;
     }
 
     // One record per view type, each with the given valid landmarks, and a model set up on them.
@@ -70,7 +78,7 @@ protected:
     {
         images.resize(viewTypes.size());
         for (std::size_t i = 0; i < viewTypes.size(); ++i)
-            qmoAddImage(images[i], workImage(), landmarkSet(viewTypes[i], valid), sam);
+            QmoSynthModelC::addImage(images[i], workImage(), landmarkSet(viewTypes[i], valid), sam);
         ASSERT_TRUE(model.initForFit(sam, images));
     }
 
@@ -82,11 +90,13 @@ protected:
         return MvVec2f((q.m[0] + 1.0f) * 256.0f - 0.5f, (1.0f - q.m[1]) * 256.0f - 0.5f);
     }
 
-    SamFiles files;
-    Mv3LkSam sam;
+    static Mv3LkSam* samStorage;
+    const Mv3LkSam& sam = *samStorage;
     std::vector<QmoSynthImageC> images;
     QmoSynthModelC model;
 };
+
+Mv3LkSam* QmoSynthModelTest::samStorage = nullptr;
 
 } // namespace
 
@@ -142,21 +152,26 @@ TEST_F(QmoSynthModelTest, SetUpRefusesFivePhotographsAndUnknownViews)
 {
     images.resize(5);
     for (QmoSynthImageC& record : images)
-        qmoAddImage(record, workImage(), landmarkSet(mvview::frontal11), sam);
+        QmoSynthModelC::addImage(record, workImage(), landmarkSet(mvview::frontal11), sam);
     expectAssertion([&] { model.initForFit(sam, images); }, mvid::synthImageCount);
 
     images.resize(1);
-    qmoAddImage(images[0], workImage(), landmarkSet(mvview::unset), sam);
+    QmoSynthModelC::addImage(images[0], workImage(), landmarkSet(mvview::unset), sam);
     expectAssertion([&] { model.initForFit(sam, images); }, mvid::synthViewType);
 
     QimMarkedImgC small = workImage();
     small.image = ImageB(256, 512, PixelB(0, 0, 0, 255));
-    expectAssertion([&] { qmoAddImage(images[0], small, landmarkSet(mvview::frontal11), sam); },
+    expectAssertion([&] { QmoSynthModelC::addImage(images[0], small, landmarkSet(mvview::frontal11), sam); },
                     mvid::synthWorkImageSide);
+
+    QimMarkedImgC fewPoints = workImage();
+    fewPoints.points.resize(11);
+    expectInternalError([&] { QmoSynthModelC::addImage(images[0], fewPoints, landmarkSet(mvview::frontal11), sam); },
+                        mvid::synthLandmarkPoints);
 
     // A landmark the mesh has no surface point for fails while the photograph is added.
     try {
-        qmoAddImage(images[0], workImage(), landmarkSet(mvview::frontal11, {mvlm::CHIN_LOWER}), sam);
+        QmoSynthModelC::addImage(images[0], workImage(), landmarkSet(mvview::frontal11, {mvlm::CHIN_LOWER}), sam);
         ADD_FAILURE() << "expected a missing landmark";
     } catch (const MvException& e) {
         EXPECT_EQ(e.text(), "Fit model has no surface point for landmark : CHIN_LOWER");

@@ -11,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 // A texture mode of 256 x 256 zero texels with one texel set in every plane.
 inline modelfiles::EgtMorphRecord textureMode(float scale, unsigned column, unsigned row, int8_t value)
@@ -73,15 +75,23 @@ struct SamFiles {
     modelfiles::EgtContent egt = textureModes(9, 2, 1);
     modelfiles::EgtContent extra[3] = {textureModes(9, 3, 2), textureModes(9, 1, 0), textureModes(9, 2, 0)};
 
-    void write() const
+    // Writes one of the files by name, or all of them.
+    void write(const std::string& name = std::string()) const
     {
-        ASSERT_TRUE(modelfiles::writeTriFile("qd.tri", mesh));
-        ASSERT_TRUE(mvSaveBmp("qd.bmp", mean));
-        ASSERT_TRUE(modelfiles::writeEgmFile("qd.egm", egm));
-        ASSERT_TRUE(modelfiles::writeEgtFile("qd.egt", egt));
-        ASSERT_TRUE(modelfiles::writeEgtFile("qdH.egt", extra[0]));
-        ASSERT_TRUE(modelfiles::writeEgtFile("qdF.egt", extra[1]));
-        ASSERT_TRUE(modelfiles::writeEgtFile("qdP.egt", extra[2]));
+        const std::pair<const char*, std::function<bool()>> writers[] = {
+            {"qd.tri", [this] { return modelfiles::writeTriFile("qd.tri", mesh); }},
+            {"qd.bmp", [this] { return mvSaveBmp("qd.bmp", mean); }},
+            {"qd.egm", [this] { return modelfiles::writeEgmFile("qd.egm", egm); }},
+            {"qd.egt", [this] { return modelfiles::writeEgtFile("qd.egt", egt); }},
+            {"qdH.egt", [this] { return modelfiles::writeEgtFile("qdH.egt", extra[0]); }},
+            {"qdF.egt", [this] { return modelfiles::writeEgtFile("qdF.egt", extra[1]); }},
+            {"qdP.egt", [this] { return modelfiles::writeEgtFile("qdP.egt", extra[2]); }},
+        };
+        for (const auto& [file, writeFile] : writers) {
+            if (name.empty() || name == file) {
+                EXPECT_TRUE(writeFile()) << file;
+            }
+        }
     }
 };
 

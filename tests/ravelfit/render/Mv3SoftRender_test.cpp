@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -218,4 +219,30 @@ TEST(Mv3SoftRender, RefusesLightsVerticesAndListsItCannotRender)
     Scene missingNormal = scene;
     missingNormal.normals.pop_back();
     expectInternalError([&] { render(missingNormal, 3); }, mvid::softRenderMeshLists);
+}
+
+TEST(Mv3SoftRender, RendersOnSeveralThreadsAtOnceAlikeAndAgain)
+{
+    // Two overlapping rectangles at a slant, so that every pixel class (inside, silhouette,
+    // nearest of two) occurs; each thread renders twice, the second time with the lists its
+    // first render left behind.
+    Scene scene;
+    scene.addRectangle(-0.8f, 0.5f, -0.6f, 0.7f, -10, towardCamera);
+    scene.addRectangle(-0.2f, 0.9f, -0.9f, 0.3f, -12, MvVec3f(0, std::sqrt(0.5f), std::sqrt(0.5f)));
+    scene.vertices[1].m[2] = -14;
+    const Image reference = render(scene, 2);
+
+    for (unsigned threadCount : {1u, 2u, 3u, 4u}) {
+        std::vector<Image> images(2 * threadCount);
+        std::vector<std::thread> threads;
+        for (unsigned t = 0; t < threadCount; ++t)
+            threads.emplace_back([&, t] {
+                images[2 * t] = render(scene, 2);
+                images[2 * t + 1] = render(scene, 2);
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const Image& image : images)
+            ASSERT_TRUE(std::equal(image.begin(), image.end(), reference.begin())) << threadCount << " threads";
+    }
 }

@@ -210,6 +210,7 @@ inline constexpr MvCheckId softRenderLights{"Mv3SoftRender", 181};
 
 // Face synthesis model and its evaluation.
 inline constexpr MvCheckId synthWorkImageSide{"synthModel", 34};
+inline constexpr MvCheckId synthLandmarkPoints{"synthModel", 36};
 inline constexpr MvCheckId synthImageCount{"synthModel", 122};
 inline constexpr MvCheckId synthViewType{"synthModel", 170};
 inline constexpr MvCheckId synthBootStateRows{"synthModel", 226};

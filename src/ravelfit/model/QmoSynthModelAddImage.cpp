@@ -1,4 +1,4 @@
-#include "ravelfit/model/QmoSynthImage.h"
+#include "ravelfit/model/QmoSynthModel.h"
 
 #include "ravelfit/core/diagnostics/MvAssert.h"
 #include "ravelfit/core/diagnostics/MvException.h"
@@ -51,8 +51,8 @@ void findLandmarkSurfacePoints(QmoSynthImageC& record, const Mv3LkSam& sam)
 
 } // namespace
 
-void qmoAddImage(QmoSynthImageC& out, const QimMarkedImgC& image, const MvBootPoints& landmarks,
-                 const Mv3LkSam& sam)
+void QmoSynthModelC::addImage(QmoSynthImageC& out, const QimMarkedImgC& image, const MvBootPoints& landmarks,
+                              const Mv3LkSam& sam)
 {
     QmoSynthImageC record;
     record.workImage = image.image;
@@ -61,6 +61,8 @@ void qmoAddImage(QmoSynthImageC& out, const QimMarkedImgC& image, const MvBootPo
     record.maps = image.maps;
     record.landmarks = landmarks;
     mvAssert(record.workImage.sameSize(qimWorkImageSide, qimWorkImageSide), mvid::synthWorkImageSide);
+    // The landmark term reads the point of every valid landmark by its index.
+    mvCheckInternal(record.landmarkPoints.size() == MvBootPoints::count, mvid::synthLandmarkPoints);
     makeLevels(record);
     findLandmarkSurfacePoints(record, sam);
     out = std::move(record);
