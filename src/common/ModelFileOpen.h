@@ -20,5 +20,5 @@ std::unique_ptr<QutBinaryFileC> qanMakeModelFile(const std::string& path, const 
 
 // Opens `path` with `signature`, reads the 56-byte plain header into `header` and starts
 // `budget` after it. Null with the last error set on failure.
-std::unique_ptr<QutBinaryFileC> qanOpenModelFile(const std::string& path, const char* signature,
-                                                 ScrambledFileKind kind, int32_t header[14], QanReadBudget& budget);
+std::unique_ptr<QutBinaryFileC> qanOpenModelFile(const std::string& path, const char* signature, ScrambledFileKind kind,
+                                                 int32_t header[14], QanReadBudget& budget);

@@ -29,7 +29,8 @@ modelfiles::EgtContent twoByThree()
     egt.basisId = 81;
     egt.rows = 2;
     egt.cols = 3;
-    egt.symmetric = {{0.25f, {std::vector<int8_t>{1, 2, 3, 4, 5, 6}, std::vector<int8_t>(6, -7), std::vector<int8_t>(6, 0)}}};
+    egt.symmetric = {
+        {0.25f, {std::vector<int8_t>{1, 2, 3, 4, 5, 6}, std::vector<int8_t>(6, -7), std::vector<int8_t>(6, 0)}}};
     egt.asymmetric = {{-2.0f, {std::vector<int8_t>(6, 127), std::vector<int8_t>(6, -128), std::vector<int8_t>(6, 9)}}};
     return egt;
 }

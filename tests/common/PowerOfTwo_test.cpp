@@ -30,4 +30,4 @@ TEST(PowerOfTwo, ZeroIsAnInternalErrorAndGivesZero)
     EXPECT_TRUE(captured.sawExactly({internal_error_ids::log2OfZero}));
 }
 
-}  // namespace
+} // namespace

@@ -155,9 +155,10 @@ TEST_F(QutBinaryFileTest, ModeProbeReadsTheSixthByte)
         LastErrorCode error;
     };
     const Case cases[] = {
-        {"QXTRI003", 0, LE_NONE},   {"QXTRI2", 2, LE_NONE},       {"QXTRI3", 3, LE_NONE},
-        {"QXTRI", 255, LE_FILE_NOT_READABLE}, {"QXTRI/", 255, LE_FILE_CORRUPT},
-        {"QXTRI\xB0", 255, LE_FILE_CORRUPT},   {"QXTRI\xAF", 127, LE_NONE},
+        {"QXTRI003", 0, LE_NONE},         {"QXTRI2", 2, LE_NONE},
+        {"QXTRI3", 3, LE_NONE},           {"QXTRI", 255, LE_FILE_NOT_READABLE},
+        {"QXTRI/", 255, LE_FILE_CORRUPT}, {"QXTRI\xB0", 255, LE_FILE_CORRUPT},
+        {"QXTRI\xAF", 127, LE_NONE},
     };
     for (const Case& c : cases) {
         writeFile("probe.bin", c.content);

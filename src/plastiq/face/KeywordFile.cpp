@@ -17,8 +17,7 @@ class TextCursor {
 public:
     TextCursor(const std::vector<unsigned char>& bytes, QutTextEncoding encoding)
         : bytes_(bytes), unitSize_(encoding == QutTextEncoding::Narrow ? 1 : 2), encoding_(encoding)
-    {
-    }
+    {}
 
     bool next(uint16_t& unit)
     {
@@ -112,9 +111,9 @@ TextStart readTextStart(std::FILE* file, const std::string& header, QutTextEncod
     unsigned char mark[2];
     if (std::fread(mark, 1, 2, file) != 2)
         return TextStart::TooShort;
-    encoding = mark[0] == 0xFF && mark[1] == 0xFE ? QutTextEncoding::Utf16Le
-        : mark[0] == 0xFE && mark[1] == 0xFF      ? QutTextEncoding::Utf16Be
-                                                  : QutTextEncoding::Narrow;
+    encoding = mark[0] == 0xFF && mark[1] == 0xFE   ? QutTextEncoding::Utf16Le
+               : mark[0] == 0xFE && mark[1] == 0xFF ? QutTextEncoding::Utf16Be
+                                                    : QutTextEncoding::Narrow;
     if (encoding == QutTextEncoding::Narrow && std::fseek(file, 0, SEEK_SET) != 0)
         return TextStart::TooShort;
     const size_t unitSize = encoding == QutTextEncoding::Narrow ? 1 : 2;

@@ -22,4 +22,4 @@ bool closeFile(FilePtr& file);
 // Bytes from the current position to the end; false when the stream cannot seek.
 bool remainingBytes(std::FILE* file, uint64_t& bytes);
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

@@ -39,4 +39,4 @@ void zipPixels(const QimImgT<S>& source, QimImgT<D>& target, Visit visit)
     }
 }
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

@@ -32,12 +32,11 @@ std::string addParts(QanCompSamC& model, const std::string& folder, const std::v
     return {};
 }
 
-}  // namespace
+} // namespace
 
 MorvaneChangeMainModalDlgC::MorvaneChangeMainModalDlgC(QanCompSamC* model, std::string currentSet)
     : QanWinModalDlgBasicC(MORVANE_DIALOG_CHANGE_SET), model_(model), current_(std::move(currentSet)), chosen_(current_)
-{
-}
+{}
 
 INT_PTR MorvaneChangeMainModalDlgC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {

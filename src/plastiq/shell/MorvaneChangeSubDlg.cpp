@@ -29,12 +29,11 @@ void insertSorted(HWND list, std::vector<std::string>& names, const std::wstring
         names.insert(names.begin() + std::min<size_t>(size_t(at), names.size()), name);
 }
 
-}  // namespace
+} // namespace
 
 MorvaneChangeSubModalDlgC::MorvaneChangeSubModalDlgC(QanCompSamC* model, std::string currentSet)
     : QanWinModalDlgBasicC(MORVANE_DIALOG_CHANGE_PARTS), model_(model), current_(std::move(currentSet))
-{
-}
+{}
 
 std::string MorvaneChangeSubModalDlgC::setFolder() const
 {

@@ -6,7 +6,8 @@
 
 #include <cstdio>
 
-bool morvaneReadRecentFiles(std::vector<std::string>& files) {
+bool morvaneReadRecentFiles(std::vector<std::string>& files)
+{
     files.clear();
     const ScopedRegKey key = qutRegOpenKey(HKEY_CURRENT_USER, morvane_keys::recentFiles, KEY_READ);
     if (!key)
@@ -26,7 +27,8 @@ bool morvaneReadRecentFiles(std::vector<std::string>& files) {
     return true;
 }
 
-void morvaneWriteRecentFiles(const std::vector<std::string>& files) {
+void morvaneWriteRecentFiles(const std::vector<std::string>& files)
+{
     for (const std::string& name : morvaneRegValueNames(HKEY_CURRENT_USER, morvane_keys::recentFiles))
         morvaneRegDeleteValue(HKEY_CURRENT_USER, morvane_keys::recentFiles, name.c_str());
     for (size_t i = 0; i < files.size(); ++i) {

@@ -35,8 +35,8 @@ std::string percentEncode(const std::string& text)
     static const char hex[] = "0123456789ABCDEF";
     std::string encoded;
     for (unsigned char c : text) {
-        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                                (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
+        const bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+                                c == '-' || c == '.' || c == '_' || c == '~';
         if (unreserved) {
             encoded += static_cast<char>(c);
         } else {
@@ -63,8 +63,7 @@ InternalErrorReport buildReport(const std::string& location, const std::string& 
 
     // Vertical tab and NAK separate the body's sections (not CR LF).
     const std::string separator = "\x0b\x15";
-    const std::string body = "\r\n" + location + separator + programName + separator + osText +
-                             separator + reportLog;
+    const std::string body = "\r\n" + location + separator + programName + separator + osText + separator + reportLog;
     report.mailLink = std::string("mailto:") + kReportMailAddress +
                       "?subject=" + percentEncode("Automated Error Report") + "&body=" + percentEncode(body);
     return report;
@@ -72,8 +71,7 @@ InternalErrorReport buildReport(const std::string& location, const std::string& 
 
 InternalErrorChoice showReport(const InternalErrorReport& report)
 {
-    const int answer = MessageBoxA(nullptr, report.boxText.c_str(), report.caption.c_str(),
-                                   MB_OKCANCEL | MB_ICONHAND);
+    const int answer = MessageBoxA(nullptr, report.boxText.c_str(), report.caption.c_str(), MB_OKCANCEL | MB_ICONHAND);
     // A missing mail program is no reason to fail the report: the result is ignored.
     ShellExecuteA(nullptr, "open", report.mailLink.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
     return answer == IDCANCEL ? InternalErrorChoice::Stop : InternalErrorChoice::Continue;

@@ -23,8 +23,7 @@ void selectKey(QutBinaryFilePrpC& file, ScrambledFileKind kind, uint8_t mode)
 
 } // namespace
 
-std::unique_ptr<QutBinaryFileC> qanMakeModelFile(const std::string& path, const char* signature,
-                                                 ScrambledFileKind kind)
+std::unique_ptr<QutBinaryFileC> qanMakeModelFile(const std::string& path, const char* signature, ScrambledFileKind kind)
 {
     const uint8_t mode = qutBinaryFileMode(path);
     if (mode == 255)

@@ -113,8 +113,8 @@ std::string ntEdition(const OsVersionFacts& facts)
 std::string ntServicePackAndBuild(const OsVersionFacts& facts)
 {
     const std::string build = std::to_string(facts.buildNumber & 0xFFFF);
-    if (facts.major == 4 && equalsIgnoringCase(facts.servicePack, "Service Pack 6") &&
-        facts.sp6aHotfixInstalled && facts.sp6aHotfixInstalled())
+    if (facts.major == 4 && equalsIgnoringCase(facts.servicePack, "Service Pack 6") && facts.sp6aHotfixInstalled &&
+        facts.sp6aHotfixInstalled())
         return "Service Pack 6a (Build " + build + ")\n";
     return facts.servicePack + " (Build " + build + ")\n";
 }

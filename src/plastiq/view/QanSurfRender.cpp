@@ -18,10 +18,14 @@ namespace ids = internal_error_ids;
 
 namespace {
 
-void checkNoGlError(const InternalErrorId& id) { internalCheck(glGetError() == GL_NO_ERROR, id); }
+void checkNoGlError(const InternalErrorId& id)
+{
+    internalCheck(glGetError() == GL_NO_ERROR, id);
+}
 
 // Unlit five-pixel points of one colour.
-void drawMarkers(const std::vector<QanVec3f>& points, float r, float g, float b) {
+void drawMarkers(const std::vector<QanVec3f>& points, float r, float g, float b)
+{
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glColor3f(r, g, b);
@@ -32,13 +36,15 @@ void drawMarkers(const std::vector<QanVec3f>& points, float r, float g, float b)
     glEnd();
 }
 
-void setMaterial(GLenum faces, GLenum property, float r, float g, float b) {
+void setMaterial(GLenum faces, GLenum property, float r, float g, float b)
+{
     const float colour[4] = {r, g, b, 1.0f};
     glMaterialfv(faces, property, colour);
 }
 
 // OpenGL's matrix (columns first) as a rows-first matrix.
-void readGlMatrix(GLenum which, float rowsFirst[16]) {
+void readGlMatrix(GLenum which, float rowsFirst[16])
+{
     float columnsFirst[16];
     glGetFloatv(which, columnsFirst);
     for (int r = 0; r < 4; ++r)
@@ -50,7 +56,8 @@ constexpr int sphereMapSize = 128;
 
 } // namespace
 
-QanSurfRenderC::~QanSurfRenderC() {
+QanSurfRenderC::~QanSurfRenderC()
+{
     for (int32_t name : {colourTexture_, specularTexture_}) {
         if (name != -1) {
             const GLuint texture = static_cast<GLuint>(name);
@@ -59,12 +66,14 @@ QanSurfRenderC::~QanSurfRenderC() {
     }
 }
 
-void QanSurfRenderC::bindTexture(int32_t name) {
+void QanSurfRenderC::bindTexture(int32_t name)
+{
     if (internalCheck(name != -1, ids::validValueUnset))
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name));
 }
 
-bool QanSurfRenderC::initGl(int32_t lightingTextureName) {
+bool QanSurfRenderC::initGl(int32_t lightingTextureName)
+{
     checkNoGlError(ids::surfRenderGlErrorBeforeInit);
     lightingTexture_ = lightingTextureName;
     glEnable(GL_TEXTURE_2D);
@@ -95,7 +104,8 @@ bool QanSurfRenderC::initGl(int32_t lightingTextureName) {
     return true;
 }
 
-void QanSurfRenderC::buildTextureMipMaps() {
+void QanSurfRenderC::buildTextureMipMaps()
+{
     const QimRgbaImage& image = texture();
     if (image.width() == 0 || image.height() == 0)
         return;
@@ -108,19 +118,22 @@ void QanSurfRenderC::buildTextureMipMaps() {
     setTextureSize(level0.width(), level0.height());
 }
 
-void QanSurfRenderC::uploadTexture() {
+void QanSurfRenderC::uploadTexture()
+{
     if (colourTexture_ != -1)
         uploadMipLevels(colourTexture_, textureMipMap_);
 }
 
-void QanSurfRenderC::uploadMipLevels(int32_t name, const QimMipMapT<QimRgba8>& chain) {
+void QanSurfRenderC::uploadMipLevels(int32_t name, const QimMipMapT<QimRgba8>& chain)
+{
     checkNoGlError(ids::surfRenderGlErrorBeforeUpload);
     if (!internalCheck(name != -1, ids::validValueUnset))
         return;
     qanUploadMipLevels(static_cast<uint32_t>(name), chain, maxTextureSize_);
 }
 
-void QanSurfRenderC::setOverlays(const std::vector<std::string>& names) {
+void QanSurfRenderC::setOverlays(const std::vector<std::string>& names)
+{
     if (!overlayImage().allocated() && names.empty())
         return;
     QanSurfaceC::setOverlays(names);
@@ -128,7 +141,8 @@ void QanSurfRenderC::setOverlays(const std::vector<std::string>& names) {
     uploadTexture();
 }
 
-void QanSurfRenderC::render(bool wireframe, bool textured, bool smooth, bool points, bool sphereLit) {
+void QanSurfRenderC::render(bool wireframe, bool textured, bool smooth, bool points, bool sphereLit)
+{
     const QanSurfMaterial& material = renderMaterial();
     if (wireframe) {
         glPolygonOffset(1.0f, 1.0f);
@@ -185,7 +199,8 @@ void QanSurfRenderC::render(bool wireframe, bool textured, bool smooth, bool poi
     checkNoGlError(ids::surfRenderGlErrorAfterRender);
 }
 
-void QanSurfRenderC::drawWireframe() {
+void QanSurfRenderC::drawWireframe()
+{
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glColor3f(0.0f, 0.0f, 0.4f);
@@ -204,21 +219,24 @@ void QanSurfRenderC::drawWireframe() {
     glEnd();
 }
 
-void QanSurfRenderC::drawSurfacePoints() {
+void QanSurfRenderC::drawSurfacePoints()
+{
     std::vector<QanVec3f> points;
     for (const QanSurfacePoint& point : surfacePoints())
         points.push_back(facetPoint(point.facet, point.w0, point.w1, point.w2));
     drawMarkers(points, 1.0f, 0.0f, 1.0f);
 }
 
-void QanSurfRenderC::drawMarkedVertices() {
+void QanSurfRenderC::drawMarkedVertices()
+{
     std::vector<QanVec3f> points;
     for (int32_t v : markedVertices())
         points.push_back(renderVertices()[static_cast<size_t>(v)].position);
     drawMarkers(points, 0.0f, 1.0f, 0.4f);
 }
 
-void QanSurfRenderC::drawShaded(bool smooth, bool textured, bool sphereLit) {
+void QanSurfRenderC::drawShaded(bool smooth, bool textured, bool sphereLit)
+{
     const bool useTexture = textured && colourTexture_ != -1 && !texCoords().empty();
     if (smooth && sphereLit)
         drawSphereLit(useTexture);
@@ -226,7 +244,8 @@ void QanSurfRenderC::drawShaded(bool smooth, bool textured, bool sphereLit) {
         drawLit(smooth, useTexture);
 }
 
-void QanSurfRenderC::drawLit(bool smooth, bool textured) {
+void QanSurfRenderC::drawLit(bool smooth, bool textured)
+{
     if (textured) {
         glEnable(GL_TEXTURE_2D);
         bindTexture(colourTexture_);
@@ -241,7 +260,8 @@ void QanSurfRenderC::drawLit(bool smooth, bool textured) {
     sendFacets(smooth, textured, true);
 }
 
-void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals) {
+void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals)
+{
     const auto& vertices = renderVertices();
     const bool inAlphaOrder = textured && renderMaterial().alphaRender && !drawOrder_.empty();
     const int count = inAlphaOrder ? static_cast<int>(drawOrder_.size()) : facetCount();
@@ -266,7 +286,8 @@ void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals) {
     glEnd();
 }
 
-void QanSurfRenderC::drawSphereMapped(bool smooth) {
+void QanSurfRenderC::drawSphereMapped(bool smooth)
+{
     glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_LIGHTING);
@@ -308,7 +329,8 @@ void QanSurfRenderC::drawSphereMapped(bool smooth) {
     glEnd();
 }
 
-void QanSurfRenderC::drawSphereLit(bool textured) {
+void QanSurfRenderC::drawSphereLit(bool textured)
+{
     glEnable(GL_TEXTURE_2D);
     bindTexture(lightingTexture_);
     const float grey = textured ? 1.0f : 0.7f;
@@ -325,14 +347,16 @@ void QanSurfRenderC::drawSphereLit(bool textured) {
     glBlendFunc(GL_ONE, GL_ZERO);
 }
 
-void QanSurfRenderC::drawSpecular(bool smooth) {
+void QanSurfRenderC::drawSpecular(bool smooth)
+{
     glEnable(GL_TEXTURE_2D);
     bindTexture(specularTexture_);
     glColor3f(1.0f, 1.0f, 1.0f);
     drawSphereMapped(smooth);
 }
 
-void QanSurfRenderC::sortFacetsByDepth() {
+void QanSurfRenderC::sortFacetsByDepth()
+{
     const int n = facetCount();
     float projection[16];
     float modelView[16];
@@ -359,7 +383,8 @@ void QanSurfRenderC::sortFacetsByDepth() {
 }
 
 void QanSurfRenderC::buildSpecularMap(float fresnelLow, float fresnelHigh, float shininess,
-                                      const std::vector<QanLight>& lights) {
+                                      const std::vector<QanLight>& lights)
+{
     internalCheck(!lights.empty(), ids::surfRenderNoLight);
     internalCheck(fresnelLow >= 0.0f && fresnelLow <= 3.0f, ids::surfRenderFresnelLowRange);
     internalCheck(fresnelHigh >= 0.0f && fresnelHigh <= 3.0f, ids::surfRenderFresnelHighRange);
@@ -400,6 +425,12 @@ void QanSurfRenderC::buildSpecularMap(float fresnelLow, float fresnelHigh, float
     uploadMipLevels(specularTexture_, chain);
 }
 
-std::unique_ptr<QanSurfMixC> QanViewGraphicsC::makePart() { return std::make_unique<QanSurfGlMixC>(); }
+std::unique_ptr<QanSurfMixC> QanViewGraphicsC::makePart()
+{
+    return std::make_unique<QanSurfGlMixC>();
+}
 
-void QanViewGraphicsC::setFrontFaceClockwise(bool clockwise) { glFrontFace(clockwise ? GL_CW : GL_CCW); }
+void QanViewGraphicsC::setFrontFaceClockwise(bool clockwise)
+{
+    glFrontFace(clockwise ? GL_CW : GL_CCW);
+}

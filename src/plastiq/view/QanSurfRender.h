@@ -67,11 +67,13 @@ private:
 class QanSurfGlMixC : public QanSurfMixC, public QanSurfRenderC {
 public:
     bool initGl(int32_t lightingTextureName) override { return QanSurfRenderC::initGl(lightingTextureName); }
-    void render(bool wireframe, bool textured, bool smooth, bool points, bool sphereLit) override {
+    void render(bool wireframe, bool textured, bool smooth, bool points, bool sphereLit) override
+    {
         QanSurfRenderC::render(wireframe, textured, smooth, points, sphereLit);
     }
     void buildSpecularMap(float fresnelLow, float fresnelHigh, float shininess,
-                          const std::vector<QanLight>& lights) override {
+                          const std::vector<QanLight>& lights) override
+    {
         QanSurfRenderC::buildSpecularMap(fresnelLow, fresnelHigh, shininess, lights);
     }
 

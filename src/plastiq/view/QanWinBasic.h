@@ -88,7 +88,7 @@ struct QanCommandArgs { // WM_COMMAND
     UINT code;
 };
 struct QanScrollArgs { // WM_HSCROLL, WM_VSCROLL
-    HWND control; // null for the window's own scroll bars
+    HWND control;      // null for the window's own scroll bars
     int code;
     int position; // for SB_THUMBTRACK and SB_THUMBPOSITION
 };

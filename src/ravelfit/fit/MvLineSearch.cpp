@@ -36,8 +36,7 @@ class LineWalk {
 public:
     LineWalk(MvFitBasis& basis, double directionLength, double tolerance)
         : basis_(basis), length_(directionLength), gain_(0.1 * tolerance)
-    {
-    }
+    {}
 
     LinePoint at(double t) { return LinePoint{t, mvFitEvalAlong(basis_, t)}; }
 

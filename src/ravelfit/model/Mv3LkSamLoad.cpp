@@ -43,9 +43,9 @@ std::vector<Mv3GeometryMode> toFrame(const std::vector<QanGeometryMorph>& morphs
 
 } // namespace
 
-bool Mv3LkSam::load(const std::string& surfacePath, const std::string& meanTexturePath,
-                    const std::string& geometryPath, const std::string& texturePath, const std::string& extraPath0,
-                    const std::string& extraPath1, const std::string& extraPath2)
+bool Mv3LkSam::load(const std::string& surfacePath, const std::string& meanTexturePath, const std::string& geometryPath,
+                    const std::string& texturePath, const std::string& extraPath0, const std::string& extraPath1,
+                    const std::string& extraPath2)
 {
     // Loaded into a model of its own, so a failure leaves this one as it was.
     Mv3LkSam fresh;

@@ -52,9 +52,7 @@ MvMat4f QmoCameraExtC::viewMatrix() const
     const MvMat3f R = (Rz * Rx) * Ry;
 
     const float tx = float(transX.value()), ty = float(transY.value()), tz = float(transZ.value());
-    return MvMat4f(R(0, 0), -R(0, 1), -R(0, 2), tx,
-                   -R(1, 0), R(1, 1), R(1, 2), -ty,
-                   -R(2, 0), R(2, 1), R(2, 2), -tz,
+    return MvMat4f(R(0, 0), -R(0, 1), -R(0, 2), tx, -R(1, 0), R(1, 1), R(1, 2), -ty, -R(2, 0), R(2, 1), R(2, 2), -tz,
                    0.0f, 0.0f, 0.0f, 1.0f);
 }
 

@@ -12,8 +12,7 @@ QmoImageResponseC::QmoImageResponseC()
 
 QmoImageResponseC::ToneCurve QmoImageResponseC::toneCurve() const
 {
-    return {float(std::exp(lnGammaPost.value())), float(blackLevel.value() * 255.0),
-            float(std::exp(lnGain.value()))};
+    return {float(std::exp(lnGammaPost.value())), float(blackLevel.value() * 255.0), float(std::exp(lnGain.value()))};
 }
 
 QimRgbaT<float> QmoImageResponseC::apply(const QimRgbaT<float>& pixel) const

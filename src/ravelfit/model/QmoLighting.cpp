@@ -5,8 +5,8 @@
 
 namespace {
 
-void initLight(QmoLightPriors& light, int index, double x, double xSd, double ySd, double z,
-               double zSd, double brightness, double brightnessSd)
+void initLight(QmoLightPriors& light, int index, double x, double xSd, double ySd, double z, double zSd,
+               double brightness, double brightnessSd)
 {
     const std::string prefix = "Light" + std::to_string(index);
     light.positionX.init(prefix + "PositionX", x, xSd);

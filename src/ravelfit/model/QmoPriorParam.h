@@ -71,8 +71,7 @@ public:
     QmoPPNormStdPFC() = default;
     explicit QmoPPNormStdPFC(float* target, std::string name = std::string())
         : QmoPriorParamC(std::move(name)), target_(target)
-    {
-    }
+    {}
     QmoPPNormStdPFC(const QmoPPNormStdPFC&) = default;
     QmoPPNormStdPFC& operator=(const QmoPPNormStdPFC&) = default;
 

@@ -53,9 +53,8 @@ QimRgbaT<unsigned char> toTexel(PixelF s)
 } // namespace
 
 void QmoSynthModelC::reconstructTexture(std::vector<QimImgT<QimRgbaT<unsigned char>>>& outputs,
-                                        const std::vector<MvVec3f>& vertices,
-                                        const QimImgT<unsigned char>& columnImage, const TexCache& texCache,
-                                        const ImgCache& imgCache,
+                                        const std::vector<MvVec3f>& vertices, const QimImgT<unsigned char>& columnImage,
+                                        const TexCache& texCache, const ImgCache& imgCache,
                                         const std::vector<QimImgT<QimRgbaT<unsigned char>>>& photos, Args args) const
 {
     QimImgT<QimRgbaT<unsigned char>>& out = outputs[args.imageIndex];

@@ -97,8 +97,8 @@ public:
     // through its image response, composited over the photograph and compared with the target;
     // plus the landmark term and the prior. rendered receives the composites; meanSquaredError
     // the sum over photographs of the mean squared difference per pixel.
-    double render(QmoLandmarkMatches& matches, std::vector<QimImgT<QimRgbaT<float>>>& rendered,
-                  unsigned level, double& meanSquaredError, double noiseVariance);
+    double render(QmoLandmarkMatches& matches, std::vector<QimImgT<QimRgbaT<float>>>& rendered, unsigned level,
+                  double& meanSquaredError, double noiseVariance);
 
     // Texture reconstruction job: fills rows args.firstRow..args.endRow - 1 (columns 0 to the
     // column image's width - 1) of outputs[args.imageIndex] with photograph args.imageIndex's

@@ -35,8 +35,7 @@ MvCameraMesh::MvCameraMesh(const std::vector<MvVec3f>& normals, const MvRenderMe
     : mesh_(mesh), lists_(std::move(spareLists()))
 {
     // Without these the per-sample lookups would read beyond the lists.
-    mvCheckInternal(normals.size() == vertices.size() &&
-                        mesh.textureTriangles.size() == mesh.triangles.size(),
+    mvCheckInternal(normals.size() == vertices.size() && mesh.textureTriangles.size() == mesh.triangles.size(),
                     mvid::softRenderMeshLists);
 
     const MvAffineCompPostC toUnitSquare = mvClipToUnitSquare();

@@ -35,8 +35,7 @@ CellRange cellRange(float c0, float c1, float c2, std::uint32_t count)
     mvUpdateMax(hi, c1);
     mvUpdateMax(hi, c2);
     const std::int32_t last = std::int32_t(count) - 1;
-    return {std::uint32_t(std::clamp(mvTruncToInt(lo), 0, last)),
-            std::uint32_t(std::clamp(mvTruncToInt(hi), 0, last))};
+    return {std::uint32_t(std::clamp(mvTruncToInt(lo), 0, last)), std::uint32_t(std::clamp(mvTruncToInt(hi), 0, last))};
 }
 
 struct CellBlock {
@@ -49,8 +48,7 @@ CellBlock cellBlock(const MvTriangleHash& hash, const MvTriIndices& t)
     const MvVec2f a = mvOffsetAndScale(hash.points[t.m[0]], hash.cellMap);
     const MvVec2f b = mvOffsetAndScale(hash.points[t.m[1]], hash.cellMap);
     const MvVec2f c = mvOffsetAndScale(hash.points[t.m[2]], hash.cellMap);
-    return {cellRange(a.m[0], b.m[0], c.m[0], hash.columns),
-            cellRange(a.m[1], b.m[1], c.m[1], hash.rows)};
+    return {cellRange(a.m[0], b.m[0], c.m[0], hash.columns), cellRange(a.m[1], b.m[1], c.m[1], hash.rows)};
 }
 
 template <class Visit>
@@ -105,8 +103,7 @@ void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTri
     const float dx = bounds(0, 1) - bounds(0, 0);
     const float dy = bounds(1, 1) - bounds(1, 0);
     // Also an infinite extent: its scale would be 0 and every cell coordinate 0 or NaN.
-    mvCheckInternal(std::min(dx, dy) > 0.0f && std::isfinite(dx) && std::isfinite(dy),
-                    mvid::hashTrianglesExtent);
+    mvCheckInternal(std::min(dx, dy) > 0.0f && std::isfinite(dx) && std::isfinite(dy), mvid::hashTrianglesExtent);
     mvCheckInternal(!hash.triangles.empty(), mvid::hashTrianglesEmpty);
 
     hash.columns = gridSide(hash.triangles.size(), dx, dy);

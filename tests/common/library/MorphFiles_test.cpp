@@ -17,7 +17,8 @@ TEST(LibraryMorphFilesTest, TexturePlanesFillLibraryImages)
     egt.basisId = 81;
     egt.rows = 2;
     egt.cols = 3;
-    egt.symmetric = {{0.25f, {std::vector<int8_t>{1, 2, 3, 4, 5, 6}, std::vector<int8_t>(6, -7), std::vector<int8_t>(6, 0)}}};
+    egt.symmetric = {
+        {0.25f, {std::vector<int8_t>{1, 2, 3, 4, 5, 6}, std::vector<int8_t>(6, -7), std::vector<int8_t>(6, 0)}}};
     ASSERT_TRUE(modelfiles::writeEgtFile("qd.egt", egt));
     lastErrorClear();
     int32_t id = 0;

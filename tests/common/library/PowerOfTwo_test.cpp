@@ -24,4 +24,4 @@ TEST(LibraryPowerOfTwoTest, LogOfZeroThrowsAtItsOwnLine)
     EXPECT_EQ(base, "b.c");
 }
 
-}  // namespace
+} // namespace

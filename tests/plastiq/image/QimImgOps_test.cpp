@@ -231,4 +231,4 @@ TEST(QimImgOps, CopyAndMipMapChecks)
     EXPECT_TRUE(errors.saw(ids::mipMapWidthNoLevel));
 }
 
-}  // namespace
+} // namespace

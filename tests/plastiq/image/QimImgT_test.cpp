@@ -238,8 +238,8 @@ TEST(QimImgT, ConversionsBetweenPixelTypes)
 {
     QimRgbaImage rgba(3, 1);
     rgba.setPixel(0, 0, {255, 255, 255, 0});
-    rgba.setPixel(1, 0, {100, 0, 0, 0});    // 21.3 -> 21
-    rgba.setPixel(2, 0, {0, 100, 100, 0});  // 71.5 + 7.2 = 78.7 -> 79
+    rgba.setPixel(1, 0, {100, 0, 0, 0});   // 21.3 -> 21
+    rgba.setPixel(2, 0, {0, 100, 100, 0}); // 71.5 + 7.2 = 78.7 -> 79
     QimGreyImage grey(3, 1);
     qimConvert(rgba, grey);
     EXPECT_EQ(grey.pixel(0, 0), 255);
@@ -283,4 +283,4 @@ TEST(QimImgT, DeepCopyCopyPixelsAndMagnify)
     EXPECT_EQ(small.pixel(1, 1), (QimRgba8{1, 1, 1, 1})) << "pixels of another size are not copied";
 }
 
-}  // namespace
+} // namespace

@@ -90,7 +90,9 @@ TEST(InternalErrorTest, CheckReportsOnlyWhenTheConditionFails)
 // also after a recorder ended.
 TEST(InternalErrorTest, AnUnexpectedReportFailsTheTestInsteadOfShowingABox)
 {
-    { InternalErrorRecorder ended; }
+    {
+        InternalErrorRecorder ended;
+    }
     bool checked = true;
     EXPECT_NONFATAL_FAILURE(checked = internalCheck(false, internal_error_ids::log2OfZero),
                             "unexpected internal error util/algs : 38");

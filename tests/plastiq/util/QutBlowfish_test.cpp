@@ -123,7 +123,8 @@ TEST(QutBlowfishTest, OwnVariantKnownAnswerAndRoundTrip)
     // The published function gives another block for the same input.
     EXPECT_NE(encryptWith(std::string(8, '\0').c_str(), 0), 0x4EF997456198DD78ull);
 
-    for (const std::string& key : {std::string("k"), std::string("Mesh of the head:\tcorners\n"), std::string(100, 'z')}) {
+    for (const std::string& key :
+         {std::string("k"), std::string("Mesh of the head:\tcorners\n"), std::string(100, 'z')}) {
         QutBlowfishC cipher;
         cipher.setKey(key.c_str());
         for (uint64_t block : {0ull, 0xFFFFFFFFFFFFFFFFull, 0x0123456789ABCDEFull}) {
@@ -147,7 +148,7 @@ TEST(QutBlowfishTest, KeyMixingTakesThreeBytesOfFourAndRepeatsUntilTheKeyRunsOut
     // A key of 144 characters, or one of 73 identical ones, is mixed in twice (two passes
     // over the 18 words), which cancels whatever it mixed: both equal an all-'w' key of 144.
     const KeyPair pairs[] = {
-        {"Abcd", "Zbcd", true},                      // the first byte of a group has no effect
+        {"Abcd", "Zbcd", true}, // the first byte of a group has no effect
         {"Abcd", "Abce", false},
         {std::string(73, 'a'), std::string(144, 'w'), true},
         {std::string(72, 'a'), std::string(144, 'w'), false}, // 72 characters: one pass only

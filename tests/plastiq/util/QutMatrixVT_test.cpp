@@ -109,4 +109,4 @@ TEST(QutMat44C, TransposeWritesTheTarget)
     EXPECT_EQ(t[15], 15.0f);
 }
 
-}  // namespace
+} // namespace

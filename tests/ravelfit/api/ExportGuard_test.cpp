@@ -29,8 +29,7 @@ TEST(ExportGuard, TurnsWhateverEscapesIntoTheExportsCode)
         {"library exception", []() -> int32_t { throw MvException("Unable to read file", "qd.tri"); }, -5,
          "mvtr: Unable to read file : qd.tri"},
         {"out of memory", []() -> int32_t { throw std::bad_alloc(); }, -8, nullptr},
-        {"standard exception", []() -> int32_t { throw std::runtime_error("vector too long"); }, -5,
-         "vector too long"},
+        {"standard exception", []() -> int32_t { throw std::runtime_error("vector too long"); }, -5, "vector too long"},
         {"anything else", []() -> int32_t { throw 42; }, -5, nullptr},
     };
     for (const GuardCase& c : cases) {

@@ -30,8 +30,7 @@ TEST(QmoCamera, FitPriorsProjectTheModelCentreToTheImageCentre)
     // (a fifth of the [-1, 1] range).
     intrinsics.principalPointX.setValue(0.1);
     const MvVec3f shifted =
-        mvTransformHomogeneous(qmoProjectPoints(intrinsics, extrinsics) * extrinsics.viewMatrix(),
-                               MvVec3f(0, 0, 0));
+        mvTransformHomogeneous(qmoProjectPoints(intrinsics, extrinsics) * extrinsics.viewMatrix(), MvVec3f(0, 0, 0));
     EXPECT_FLOAT_EQ(shifted.m[0], 0.2f);
 }
 

@@ -56,8 +56,7 @@ void mvAppendAssertNote(const std::string& text)
 
 void mvAssertFailed(const char* source, int line)
 {
-    const std::string message =
-        productText() + ": ASSERT violation in " + source + " line " + mvToString(line);
+    const std::string message = productText() + ": ASSERT violation in " + source + " line " + mvToString(line);
 
     std::cout << std::endl << message;
 

@@ -132,12 +132,30 @@ MvOut& MvOut::write(const T& value)
     return *this;
 }
 
-MvOut& MvOut::operator<<(const char* text) { return write(text); }
-MvOut& MvOut::operator<<(const std::string& text) { return write(text); }
-MvOut& MvOut::operator<<(int value) { return write(value); }
-MvOut& MvOut::operator<<(unsigned value) { return write(value); }
-MvOut& MvOut::operator<<(float value) { return write(value); }
-MvOut& MvOut::operator<<(double value) { return write(value); }
+MvOut& MvOut::operator<<(const char* text)
+{
+    return write(text);
+}
+MvOut& MvOut::operator<<(const std::string& text)
+{
+    return write(text);
+}
+MvOut& MvOut::operator<<(int value)
+{
+    return write(value);
+}
+MvOut& MvOut::operator<<(unsigned value)
+{
+    return write(value);
+}
+MvOut& MvOut::operator<<(float value)
+{
+    return write(value);
+}
+MvOut& MvOut::operator<<(double value)
+{
+    return write(value);
+}
 
 void MvOut::endLine(Pending& pending)
 {

@@ -58,7 +58,8 @@ private:
         std::string log;
     };
 
-    template <class T> MvOut& write(const T& value);
+    template <class T>
+    MvOut& write(const T& value);
     bool active() const { return console_ != nullptr || log_.is_open(); }
     Pending& pendingOfThisThread();
     void forgetIfDone();

@@ -138,8 +138,7 @@ void mvDeleteFileForce(const std::string& path)
     mvDeleteFile(path);
 }
 
-void mvDirectoryContents(const std::string& folder, std::vector<std::string>& files,
-                         std::vector<std::string>& folders)
+void mvDirectoryContents(const std::string& folder, std::vector<std::string>& files, std::vector<std::string>& folders)
 {
     files.clear();
     folders.clear();

@@ -31,8 +31,7 @@ void mvDeleteFile(const std::string& path);
 void mvDeleteFileForce(const std::string& path);
 // Names (without the folder) of the files and of the sub-folders other than "." and "..",
 // in the order the system lists them; a folder that cannot be listed gives two empty lists.
-void mvDirectoryContents(const std::string& folder, std::vector<std::string>& files,
-                         std::vector<std::string>& folders);
+void mvDirectoryContents(const std::string& folder, std::vector<std::string>& files, std::vector<std::string>& folders);
 // Deletes the folder with everything in it. A junction or a folder link inside the tree is
 // removed as a link: whatever it points to, outside the tree, is never entered.
 void mvDeleteDirectoryTree(const std::string& folder);

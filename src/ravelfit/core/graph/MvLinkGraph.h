@@ -42,8 +42,7 @@ public:
         for (std::uint32_t sink : sinks) {
             mvCheckInternal(sink < nodeCount(), mvid::linkGraphSinkRange);
             if (nodes_[sink].producer.valid())
-                mvThrow("A MvLinkGraph node cannot be a sink for more than 1 link",
-                        std::to_string(sink));
+                mvThrow("A MvLinkGraph node cannot be a sink for more than 1 link", std::to_string(sink));
             nodes_[sink].producer = link;
         }
         for (std::uint32_t source : sources) {

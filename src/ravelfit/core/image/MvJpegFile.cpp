@@ -49,7 +49,10 @@ bool saveConverted(const QimImgT<T>& img, const std::string& path, int quality, 
     return mvSaveJpegFile(rgba, path, quality);
 }
 
-PixelB greyToRgba(unsigned char v) { return PixelB{v, v, v, 255}; }
+PixelB greyToRgba(unsigned char v)
+{
+    return PixelB{v, v, v, 255};
+}
 
 } // namespace
 

@@ -38,8 +38,7 @@ bool insideEdge(const MvVec3d& p, const MvVec3d& q, const MvVec3d& foot, const M
 
 } // namespace
 
-MvVec3d mvClosestPointOnTriangle(const MvVec3d& Q, const MvVec3d& V0, const MvVec3d& V1,
-                                 const MvVec3d& V2)
+MvVec3d mvClosestPointOnTriangle(const MvVec3d& Q, const MvVec3d& V0, const MvVec3d& V1, const MvVec3d& V2)
 {
     // Relative to Q, the answer is the triangle's point nearest to the origin.
     const MvVec3d a = V0 - Q, b = V1 - Q, c = V2 - Q;

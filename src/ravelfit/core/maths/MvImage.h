@@ -15,8 +15,7 @@ class MvImage {
 public:
     MvImage(std::uint32_t width, std::uint32_t height) : MvImage(width, height, T()) {}
 
-    MvImage(std::uint32_t width, std::uint32_t height, const T& initial)
-        : width_(width), height_(height)
+    MvImage(std::uint32_t width, std::uint32_t height, const T& initial) : width_(width), height_(height)
     {
         const std::uint64_t cellCount = std::uint64_t(width) * height;
         mvCheckInternal(cellCount != 0, mvid::imageEmpty);
@@ -31,10 +30,7 @@ public:
     const T& cell(std::uint32_t x, std::uint32_t y) const { return cells_[index(x, y)]; }
 
 private:
-    std::size_t index(std::uint32_t x, std::uint32_t y) const
-    {
-        return std::size_t(y) * width_ + x;
-    }
+    std::size_t index(std::uint32_t x, std::uint32_t y) const { return std::size_t(y) * width_ + x; }
 
     std::uint32_t width_;
     std::uint32_t height_;

@@ -24,8 +24,7 @@ void decompose(int n, Element element, Store store)
 
 } // namespace
 
-void mvEigsSymmetric(const MvMatrixV<double>& A, MvMatrixV<double>& eigenvalues,
-                     MvMatrixV<double>& eigenvectors)
+void mvEigsSymmetric(const MvMatrixV<double>& A, MvMatrixV<double>& eigenvalues, MvMatrixV<double>& eigenvectors)
 {
     mvCheckInternal(A.rows() == A.cols(), mvid::eigsNotSquare);
     const std::uint32_t n = A.rows();

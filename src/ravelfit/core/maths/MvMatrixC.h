@@ -29,8 +29,7 @@ struct MvMatrixC {
     // All elements in storage order.
     template <class... A, class = std::enable_if_t<sizeof...(A) == count && (count > 1)>>
     MvMatrixC(A... values) : m{static_cast<T>(values)...}
-    {
-    }
+    {}
 
     // A 4-vector (a.x, a.y, b.x, b.y) from two 2-vectors, or a 2x2 from its columns a, b.
     template <unsigned R2 = R, unsigned C2 = C, class = std::enable_if_t<R2 * C2 == 4>>
@@ -293,8 +292,7 @@ struct MvOffsetScale2f {
 
 inline MvVec2f mvOffsetAndScale(const MvVec2f& p, const MvOffsetScale2f& map)
 {
-    return MvVec2f((p.m[0] + map.offset.m[0]) * map.scale.m[0],
-                   (p.m[1] + map.offset.m[1]) * map.scale.m[1]);
+    return MvVec2f((p.m[0] + map.offset.m[0]) * map.scale.m[0], (p.m[1] + map.offset.m[1]) * map.scale.m[1]);
 }
 
 // Every element times s / v[3], so element 3 becomes s; no zero check.

@@ -17,8 +17,7 @@ public:
     MvMatrixV() = default;
     MvMatrixV(std::uint32_t rows, std::uint32_t cols, T fill = T(0))
         : rows_(rows), cols_(cols), elems_(elementCount(rows, cols), fill)
-    {
-    }
+    {}
 
     // An n x 1 column of 0.001 each: the fitter's starting finite-difference steps.
     static MvMatrixV stepColumn(std::uint32_t n) { return MvMatrixV(n, 1, T(0.001)); }
@@ -103,10 +102,7 @@ private:
     {
         return static_cast<std::size_t>(std::uint64_t(rows) * cols);
     }
-    std::size_t index(std::uint32_t r, std::uint32_t c) const
-    {
-        return std::size_t(r) * cols_ + c;
-    }
+    std::size_t index(std::uint32_t r, std::uint32_t c) const { return std::size_t(r) * cols_ + c; }
 
     std::uint32_t rows_ = 0;
     std::uint32_t cols_ = 0;

@@ -4,13 +4,31 @@
 #include <string>
 
 // Numeric constants of the library.
-inline constexpr float mvFloatEpsilon() { return 1.1920928955078125e-07f; }
-inline constexpr double mvDoubleEpsilon() { return 2.220446049250313e-16; }
+inline constexpr float mvFloatEpsilon()
+{
+    return 1.1920928955078125e-07f;
+}
+inline constexpr double mvDoubleEpsilon()
+{
+    return 2.220446049250313e-16;
+}
 // The smallest finite-difference step the fitter allows: 100 double epsilons.
-inline constexpr double mvStepFloor() { return 2.220446049250313e-14; }
-inline constexpr double mvLn2Pi() { return 1.8378770664093456; }
-inline constexpr double mvUnsetDouble() { return DBL_MAX; }
-inline constexpr double mvOne() { return 1.0; }
+inline constexpr double mvStepFloor()
+{
+    return 2.220446049250313e-14;
+}
+inline constexpr double mvLn2Pi()
+{
+    return 1.8378770664093456;
+}
+inline constexpr double mvUnsetDouble()
+{
+    return DBL_MAX;
+}
+inline constexpr double mvOne()
+{
+    return 1.0;
+}
 
 // 0..255 from an int: above 255 gives 255, below 0 gives 0.
 inline unsigned char mvClampToByte(int value)

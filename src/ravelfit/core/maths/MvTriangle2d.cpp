@@ -40,8 +40,7 @@ MvVec2f midpoint(const MvVec2f& a, const MvVec2f& b)
 
 } // namespace
 
-bool mvPointInTriangle(const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2, float px,
-                       float py)
+bool mvPointInTriangle(const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2, float px, float py)
 {
     const bool zero01 = isZeroLength(mvLength(p0 - p1));
     const bool zero12 = isZeroLength(mvLength(p1 - p2));
@@ -66,8 +65,7 @@ bool mvPointInTriangle(const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2, 
     return onCentroid(p0, p1, p2, px, py);
 }
 
-MvBarycentricWeights mvBarycentricSafe(const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2,
-                                       float px, float py)
+MvBarycentricWeights mvBarycentricSafe(const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2, float px, float py)
 {
     const float x0 = p0.m[0], y0 = p0.m[1], x1 = p1.m[0], y1 = p1.m[1];
     const float x2 = p2.m[0], y2 = p2.m[1];

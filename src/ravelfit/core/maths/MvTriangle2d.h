@@ -7,8 +7,7 @@
 // Inside or on an edge, for either winding. A triangle with one zero-length edge is the line
 // through the midpoint of that edge and the third corner; one whose corners all coincide is
 // their centroid. In those cases only points at distance exactly 0 are inside.
-bool mvPointInTriangle(const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2, float px,
-                       float py);
+bool mvPointInTriangle(const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2, float px, float py);
 
 struct MvBarycentricWeights {
     float w0 = 0;
@@ -19,8 +18,7 @@ struct MvBarycentricWeights {
 // Always gives weights: for a zero-area triangle the point is placed along the longest edge by
 // its distance from the edge's start (so never negative, and above 1 beyond the edge's end), or
 // on p0 when all corners coincide.
-MvBarycentricWeights mvBarycentricSafe(const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2,
-                                       float px, float py);
+MvBarycentricWeights mvBarycentricSafe(const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2, float px, float py);
 
 // Weights from the signed sub-areas, negative outside the triangle; false for a triangle of
 // exactly zero area, leaving the weights untouched.

@@ -19,8 +19,7 @@ struct CellBox {
 
 CellBox boxOf(const MvVec2f (&corner)[3])
 {
-    CellBox box{cellOf(corner[0].m[0]), cellOf(corner[0].m[0]), cellOf(corner[0].m[1]),
-                cellOf(corner[0].m[1])};
+    CellBox box{cellOf(corner[0].m[0]), cellOf(corner[0].m[0]), cellOf(corner[0].m[1]), cellOf(corner[0].m[1])};
     for (int i = 1; i < 3; ++i) {
         box.column0 = std::min(box.column0, cellOf(corner[i].m[0]));
         box.column1 = std::max(box.column1, cellOf(corner[i].m[0]));
@@ -40,8 +39,7 @@ void insert(MvUvTriangleGrid& grid, std::uint32_t triangle, const MvVec2f (&corn
 
 } // namespace
 
-MvUvTriangleGrid mvUvTriangleGrid(const std::vector<MvVec2f>& uvs,
-                                  const std::vector<MvTriIndices>& uvTriangles)
+MvUvTriangleGrid mvUvTriangleGrid(const std::vector<MvVec2f>& uvs, const std::vector<MvTriIndices>& uvTriangles)
 {
     const float cells = float(MvUvTriangleGrid::side);
     MvUvTriangleGrid grid;

@@ -25,8 +25,7 @@ struct MvUvTriangleGrid {
 
 // Texture-space grid of a mesh: triangle t has the texture corners uvs[uvTriangles[t][i]].
 // The corner indices must lie within uvs (the mesh's loader checks them).
-MvUvTriangleGrid mvUvTriangleGrid(const std::vector<MvVec2f>& uvs,
-                                  const std::vector<MvTriIndices>& uvTriangles);
+MvUvTriangleGrid mvUvTriangleGrid(const std::vector<MvVec2f>& uvs, const std::vector<MvTriIndices>& uvTriangles);
 
 // The same over the positions of a mesh's corners mapped by M into [-1, 1]^2.
 MvUvTriangleGrid mvUvTriangleGridProjected(const std::vector<MvTriIndices>& triangles,

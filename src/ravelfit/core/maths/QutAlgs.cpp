@@ -2,14 +2,12 @@
 
 #include "ravelfit/core/maths/MvConvert.h"
 
-std::vector<std::pair<std::int32_t, std::int32_t>> qutSubVector(
-    const std::vector<std::pair<std::int32_t, std::int32_t>>& list, std::size_t first,
-    std::size_t last)
+std::vector<std::pair<std::int32_t, std::int32_t>>
+qutSubVector(const std::vector<std::pair<std::int32_t, std::int32_t>>& list, std::size_t first, std::size_t last)
 {
     mvAssert(last < list.size(), mvid::subVectorLast);
     mvAssert(first <= last, mvid::subVectorFirst);
-    return std::vector<std::pair<std::int32_t, std::int32_t>>(list.begin() + first,
-                                                              list.begin() + last + 1);
+    return std::vector<std::pair<std::int32_t, std::int32_t>>(list.begin() + first, list.begin() + last + 1);
 }
 
 namespace {
@@ -41,8 +39,8 @@ std::uint32_t qutFloorPowerOf2(std::uint32_t n)
     return std::uint32_t(1) << (significantBits(n) - 1);
 }
 
-unsigned char mvMixBytes(unsigned char a, unsigned char b, unsigned char c, unsigned char d,
-                         double w0, double w1, double w2, double w3)
+unsigned char mvMixBytes(unsigned char a, unsigned char b, unsigned char c, unsigned char d, double w0, double w1,
+                         double w2, double w3)
 {
     const double sum = ((a * w0 + 0.5) + b * w1 + c * w2) + d * w3;
     return static_cast<unsigned char>(static_cast<std::uint32_t>(mvTruncToInt(sum)) & 0xFFu);

@@ -24,8 +24,7 @@ float qutClosestPointOnSegment(const MvVec2f& A, const MvVec2f& B, const MvVec2f
     return dx * dx + dy * dy;
 }
 
-float qutClosestPointOnPolyline(const std::vector<MvVec2f>& polyline, const MvVec2f& Q,
-                                MvVec2f& R)
+float qutClosestPointOnPolyline(const std::vector<MvVec2f>& polyline, const MvVec2f& Q, MvVec2f& R)
 {
     mvAssert(!polyline.empty(), mvid::polylineEmpty);
     R = polyline[0];

@@ -13,8 +13,7 @@ float qutClosestPointOnSegment(const MvVec2f& A, const MvVec2f& B, const MvVec2f
 // The point R of the polyline (vertices in order, not closed) closest to Q; returns |R - Q|^2.
 // On ties the earlier point wins, vertex 0 before every segment. An empty polyline is an
 // assertion failure.
-float qutClosestPointOnPolyline(const std::vector<MvVec2f>& polyline, const MvVec2f& Q,
-                                MvVec2f& R);
+float qutClosestPointOnPolyline(const std::vector<MvVec2f>& polyline, const MvVec2f& Q, MvVec2f& R);
 
 // Orders of integer pairs by one element, for sorting landmark lists.
 inline bool qutLessByFirst(const std::pair<std::int32_t, std::int32_t>& a,

@@ -43,8 +43,7 @@ MvPathParts mvSplitPath(const std::string& path)
     return parts;
 }
 
-void mvSplitPath(std::string path, std::string& directory, std::string& base,
-                 std::string& extension)
+void mvSplitPath(std::string path, std::string& directory, std::string& base, std::string& extension)
 {
     MvPathParts parts = mvSplitPath(path);
     directory = std::move(parts.directory);
@@ -95,8 +94,7 @@ void mvEnsureTrailingSeparator(std::string& path)
         path += '\\';
 }
 
-std::string mvPathJoin(const std::string& p1, const std::string& p2, const std::string& p3,
-                       const std::string& p4)
+std::string mvPathJoin(const std::string& p1, const std::string& p2, const std::string& p3, const std::string& p4)
 {
     std::vector<const std::string*> parts;
     for (const std::string* part : {&p1, &p2, &p3, &p4}) {

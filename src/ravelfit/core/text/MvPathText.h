@@ -15,8 +15,7 @@ struct MvPathParts {
 // Throws "Invalid file path: ..." (MvException, path as data) for a drive colon after a
 // folder, a path naming only a folder, and a name with no base before its dot.
 MvPathParts mvSplitPath(const std::string& path);
-void mvSplitPath(std::string path, std::string& directory, std::string& base,
-                 std::string& extension);
+void mvSplitPath(std::string path, std::string& directory, std::string& base, std::string& extension);
 
 std::string mvPathBase(const std::string& path);
 std::string mvPathExt(const std::string& path);
@@ -33,8 +32,8 @@ std::string mvPathSeparator();
 void mvEnsureTrailingSeparator(std::string& path);
 // Joins the parts up to the first empty one with backslashes; fewer than two is an internal
 // error.
-std::string mvPathJoin(const std::string& p1, const std::string& p2,
-                       const std::string& p3 = std::string(), const std::string& p4 = std::string());
+std::string mvPathJoin(const std::string& p1, const std::string& p2, const std::string& p3 = std::string(),
+                       const std::string& p4 = std::string());
 // Backslashes only, no empty or "." components, ".." folded into the component before it;
 // "" gives "."; a path that folds to nothing is an internal error.
 std::string mvCleanPath(const std::string& path);

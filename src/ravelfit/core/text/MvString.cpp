@@ -41,7 +41,8 @@ void appendCodePoint(std::string& text, char32_t point)
 
 } // namespace
 
-MvString::MvString(const std::wstring& text) : text_(mvWideToUtf8(text)) {}
+MvString::MvString(const std::wstring& text) : text_(mvWideToUtf8(text))
+{}
 
 MvString& MvString::operator=(const std::string& text)
 {

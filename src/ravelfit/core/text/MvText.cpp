@@ -27,15 +27,13 @@ Out convertChecked(const In& text, Convert convert, const char* failure)
 std::wstring mvUtf8ToWide(const std::string& text)
 {
     return convertChecked<std::wstring>(
-        text, [](auto first, auto last, auto out) { utf8::utf8to16(first, last, out); },
-        "Invalid UTF-8 text");
+        text, [](auto first, auto last, auto out) { utf8::utf8to16(first, last, out); }, "Invalid UTF-8 text");
 }
 
 std::string mvWideToUtf8(const std::wstring& text)
 {
     return convertChecked<std::string>(
-        text, [](auto first, auto last, auto out) { utf8::utf16to8(first, last, out); },
-        "Invalid UTF-16 text");
+        text, [](auto first, auto last, auto out) { utf8::utf16to8(first, last, out); }, "Invalid UTF-16 text");
 }
 
 std::string mvTr(const std::string& text)

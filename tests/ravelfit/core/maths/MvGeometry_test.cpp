@@ -34,14 +34,20 @@ TEST(MvGeometry, PointInTriangleForEitherWindingAndDegenerateShapes)
     };
     const MvVec2f o(0, 0), x4(4, 0), y4(0, 4);
     const Case cases[] = {
-        {o, x4, y4, 1, 1, true},   {o, x4, y4, 2, 2, true},  {o, x4, y4, 0, 0, true},
-        {o, x4, y4, 3, 3, false},  {o, y4, x4, 1, 1, true},  {o, y4, x4, 2, 2, true},
+        {o, x4, y4, 1, 1, true},
+        {o, x4, y4, 2, 2, true},
+        {o, x4, y4, 0, 0, true},
+        {o, x4, y4, 3, 3, false},
+        {o, y4, x4, 1, 1, true},
+        {o, y4, x4, 2, 2, true},
         {o, y4, x4, 3, 3, false},
         // One zero-length edge: the line through (0, 0) and (2, 2).
-        {o, o, MvVec2f(2, 2), 1, 1, true}, {o, o, MvVec2f(2, 2), 3, 3, true},
+        {o, o, MvVec2f(2, 2), 1, 1, true},
+        {o, o, MvVec2f(2, 2), 3, 3, true},
         {o, o, MvVec2f(2, 2), 1, 0, false},
         // All corners coincide: only the centroid, computed with the float nearest 1/3.
-        {o, o, o, 0, 0, true}, {o, o, o, 0, 1e-3f, false},
+        {o, o, o, 0, 0, true},
+        {o, o, o, 0, 1e-3f, false},
         {MvVec2f(1, 1), MvVec2f(1, 1), MvVec2f(1, 1), 1, 1, false},
     };
     for (const Case& c : cases)
@@ -75,9 +81,8 @@ TEST(MvGeometry, ClosestPointOnPolyline)
         MvVec2f q, r;
         float distance;
     };
-    const Case cases[] = {{MvVec2f(4, 3), MvVec2f(4, 0), 9},
-                          {MvVec2f(-2, 1), MvVec2f(0, 0), 5},
-                          {MvVec2f(12, 0), MvVec2f(10, 0), 4}};
+    const Case cases[] = {
+        {MvVec2f(4, 3), MvVec2f(4, 0), 9}, {MvVec2f(-2, 1), MvVec2f(0, 0), 5}, {MvVec2f(12, 0), MvVec2f(10, 0), 4}};
     for (const Case& c : cases) {
         MvVec2f r;
         EXPECT_EQ(qutClosestPointOnPolyline(line, c.q, r), c.distance);
@@ -95,9 +100,8 @@ TEST(MvGeometry, ClosestPointOnPolyline)
 
 TEST(MvGeometry, UvTriangleGridListsCandidatesByBox)
 {
-    const std::vector<MvVec2f> uvs = {MvVec2f(0.01f, 0.01f), MvVec2f(0.02f, 0.015f),
-                                      MvVec2f(0.015f, 0.03f), MvVec2f(1.0f, 0.5f),
-                                      MvVec2f(-0.5f, 0.5f), MvVec2f(0.5f, 0.5f),
+    const std::vector<MvVec2f> uvs = {MvVec2f(0.01f, 0.01f),  MvVec2f(0.02f, 0.015f), MvVec2f(0.015f, 0.03f),
+                                      MvVec2f(1.0f, 0.5f),    MvVec2f(-0.5f, 0.5f),   MvVec2f(0.5f, 0.5f),
                                       MvVec2f(0.501f, 0.501f)};
     const std::vector<MvTriIndices> triangles = {MvTriIndices(0u, 1u, 2u), MvTriIndices(3u, 4u, 5u),
                                                  MvTriIndices(5u, 6u, 5u), MvTriIndices(0u, 1u, 2u)};
@@ -119,8 +123,7 @@ TEST(MvGeometry, UvTriangleGridListsCandidatesByBox)
 
 TEST(MvGeometry, HornSimilarityFitRoundTrip)
 {
-    const std::vector<MvVec3d> domain = {MvVec3d(0, 0, 0), MvVec3d(1, 0, 0), MvVec3d(0, 2, 0),
-                                         MvVec3d(0.5, 0.5, 3)};
+    const std::vector<MvVec3d> domain = {MvVec3d(0, 0, 0), MvVec3d(1, 0, 0), MvVec3d(0, 2, 0), MvVec3d(0.5, 0.5, 3)};
     // Doubled, turned by 90 degrees about z ((x, y) -> (-y, x)) and moved by (1, 2, 3).
     std::vector<MvVec3d> range;
     for (const MvVec3d& p : domain)
@@ -135,10 +138,12 @@ TEST(MvGeometry, HornSimilarityFitRoundTrip)
     for (std::size_t i = 0; i < domain.size(); ++i)
         expectNear(fit.apply(domain[i]), range[i], 1e-12);
 
-    expectInternalError([&] { mvSimilarityFit({domain[0], domain[1]}, {range[0], range[1]}); },
-                        mvid::similarityFewPoints);
-    expectInternalError([&] { mvSimilarityFit({domain[0], domain[1], domain[2]}, range); },
-                        mvid::similarityCounts);
+    expectInternalError(
+        [&] {
+            mvSimilarityFit({domain[0], domain[1]}, {range[0], range[1]});
+        },
+        mvid::similarityFewPoints);
+    expectInternalError([&] { mvSimilarityFit({domain[0], domain[1], domain[2]}, range); }, mvid::similarityCounts);
     const std::vector<MvVec3d> collapsed(4, MvVec3d(1, 1, 1));
     expectInternalError([&] { mvSimilarityFit(domain, collapsed); }, mvid::similarityScale);
 }

@@ -113,11 +113,9 @@ TEST(MvMatrixC, RotationsAndHomogeneousTransform)
 
     MvMat4f zeroW = MvMat4f::identity();
     zeroW(3, 3) = 0;
-    expectAssertion([&] { mvTransformHomogeneous(zeroW, MvVec3f(1, 1, 1)); },
-                    mvid::homogeneousZeroW);
+    expectAssertion([&] { mvTransformHomogeneous(zeroW, MvVec3f(1, 1, 1)); }, mvid::homogeneousZeroW);
     zeroW(3, 2) = -1;
-    expectAssertion([&] { mvTransformHomogeneous(zeroW, MvVec3f(1, 1, 0.0f)); },
-                    mvid::homogeneousZeroW);
+    expectAssertion([&] { mvTransformHomogeneous(zeroW, MvVec3f(1, 1, 0.0f)); }, mvid::homogeneousZeroW);
     MvMat4f nanW = MvMat4f::identity();
     nanW(3, 3) = notANumber;
     EXPECT_TRUE(std::isnan(mvTransformHomogeneous(nanW, MvVec3f(1, 1, 1)).m[0]));

@@ -21,8 +21,7 @@ MvMatrixV<double> matrix(std::uint32_t rows, std::uint32_t cols, std::initialize
 }
 
 // |A V - V D| element by element, D the diagonal of eigenvalues.
-double eigenResidual(const MvMatrixV<double>& A, const MvMatrixV<double>& values,
-                     const MvMatrixV<double>& vectors)
+double eigenResidual(const MvMatrixV<double>& A, const MvMatrixV<double>& values, const MvMatrixV<double>& vectors)
 {
     const MvMatrixV<double> AV = A * vectors;
     double worst = 0;
@@ -43,7 +42,7 @@ TEST(MvMatrixV, ArithmeticAndDimensionChecks)
     ASSERT_EQ(Ax.cols(), 1u);
     EXPECT_EQ(Ax[0], -2.0);
     EXPECT_EQ(Ax[1], -2.0);
-    expectInternalError([&] { A * A; }, mvid::matrixVProduct);
+    expectInternalError([&] { A* A; }, mvid::matrixVProduct);
 
     const MvMatrixV<double> column = matrix(2, 1, {1, 2}), row = matrix(1, 2, {1, 2});
     expectInternalError([&] { column + row; }, mvid::matrixVSum);
@@ -87,10 +86,12 @@ TEST(MvMatrixV, EigenDecompositionOfSymmetricMatrices)
     EXPECT_EQ(std::abs(vectors(1, 0)), 1.0);
     EXPECT_EQ(std::abs(vectors(2, 1)), 1.0);
     EXPECT_EQ(std::abs(vectors(0, 2)), 1.0);
-    expectInternalError([] {
-        MvMatrixV<double> v, w;
-        mvEigsSymmetric(MvMatrixV<double>(2, 3), v, w);
-    }, mvid::eigsNotSquare);
+    expectInternalError(
+        [] {
+            MvMatrixV<double> v, w;
+            mvEigsSymmetric(MvMatrixV<double>(2, 3), v, w);
+        },
+        mvid::eigsNotSquare);
 
     const unsigned seed = 20261214;
     std::printf("random symmetric matrices, seed %u\n", seed);

@@ -15,10 +15,9 @@ TEST(QutAlgs, SubVectorTakesAnInclusiveRun)
 
 TEST(QutAlgs, PowersOfTwo)
 {
-    const std::uint32_t cases[][3] = {
-        // n, next, floor
-        {1, 1, 1}, {2, 2, 2}, {3, 4, 2}, {1024, 1024, 1024}, {1025, 2048, 1024},
-        {0x80000000u, 0x80000000u, 0x80000000u}};
+    const std::uint32_t cases[][3] = {// n, next, floor
+                                      {1, 1, 1},          {2, 2, 2},          {3, 4, 2},
+                                      {1024, 1024, 1024}, {1025, 2048, 1024}, {0x80000000u, 0x80000000u, 0x80000000u}};
     for (const auto& c : cases) {
         EXPECT_EQ(qutNextPowerOf2(c[0]), c[1]) << c[0];
         EXPECT_EQ(qutFloorPowerOf2(c[0]), c[2]) << c[0];
@@ -37,8 +36,7 @@ TEST(QutAlgs, MixBytesRoundsHalfUpAndKeepsTheLowByte)
 
 TEST(QutAlgs, PairIndexCountsRowByRow)
 {
-    const std::pair<std::uint32_t, std::uint32_t> expected[] = {{0, 1}, {0, 2}, {0, 3},
-                                                                {1, 2}, {1, 3}, {2, 3}};
+    const std::pair<std::uint32_t, std::uint32_t> expected[] = {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}};
     for (std::uint32_t k = 0; k < 6; ++k)
         EXPECT_EQ(qutIndexToPair(4, k), expected[k]) << k;
     expectAssertion([] { qutIndexToPair(4, 6); }, mvid::pairIndexRange);
@@ -51,5 +49,8 @@ TEST(QutAlgs, HexRoundTrip)
     EXPECT_EQ(qutBytesToHex(bytes), "0A1B 2C3D FF");
     EXPECT_EQ(qutHexToBytes(qutBytesToHex(bytes)), bytes);
     EXPECT_EQ(qutHexToBytes("ab zz 1"), (std::vector<unsigned char>{0xAB, 0x00}));
-    EXPECT_EQ(qutHexToBytes(std::string("12\0" "34", 5)), (std::vector<unsigned char>{0x12}));
+    EXPECT_EQ(qutHexToBytes(std::string("12\0"
+                                        "34",
+                                        5)),
+              (std::vector<unsigned char>{0x12}));
 }

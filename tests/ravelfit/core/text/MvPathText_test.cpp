@@ -61,7 +61,7 @@ TEST(MvPathText, ExtensionsSeparatorsAndJoins)
 TEST(MvPathText, CleanPath)
 {
     const std::pair<const char*, const char*> cases[] = {
-        {"a/b/../c", "a\\c"}, {"./x", "x"}, {"", "."}, {"\\\\server\\share\\.\\f", "\\server\\share\\f"},
+        {"a/b/../c", "a\\c"},     {"./x", "x"},      {"", "."}, {"\\\\server\\share\\.\\f", "\\server\\share\\f"},
         {"../../a", "..\\..\\a"}, {"a//b/", "a\\b"},
     };
     for (const auto& c : cases)

@@ -37,8 +37,7 @@ TEST(MvString, SplitKeepsEmptyPieces)
     EXPECT_EQ(texts(MvString("").split(U'/')), (std::vector<std::string>{""}));
     EXPECT_EQ(texts(MvString("a/b/").split(U'/')), (std::vector<std::string>{"a", "b", ""}));
     EXPECT_EQ(texts(MvString("whole").split(U'/')), (std::vector<std::string>{"whole"}));
-    EXPECT_EQ(texts(MvString(mixed).split(U'\u00e9')),
-              (std::vector<std::string>{"ab", "\xf0\x9f\x98\x80"}));
+    EXPECT_EQ(texts(MvString(mixed).split(U'\u00e9')), (std::vector<std::string>{"ab", "\xf0\x9f\x98\x80"}));
 }
 
 TEST(MvString, MalformedTextRaisesMvException)
