@@ -54,7 +54,7 @@ protected:
         }
         landmarks.setViewType(mvview::frontal11);
         images.resize(1);
-        qmoAddImage(images[0], image, landmarks, sam);
+        QmoSynthModelC::addImage(images[0], image, landmarks, sam);
         ASSERT_TRUE(model.initForFit(sam, images));
     }
 
