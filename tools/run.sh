@@ -15,20 +15,16 @@ if [ -n "${DISPLAY:-}" ]; then
     exec "$build/wine-run.sh" "$program"
 fi
 
-for n in $(seq 90 120); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-done
-Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-display_pid=$!
-export DISPLAY=":$n"
+. "$root/tools/virtual-display.sh"
+start_virtual_display
 # A session of its own, so that the program and its Wine loader stop together at the end.
 WINE_RUN_TIMEOUT=120 setsid "$build/wine-run.sh" "$program" &
 program_pid=$!
-trap 'kill -- "-$program_pid" 2>/dev/null || true; kill "$display_pid" 2>/dev/null || true' EXIT
+trap 'kill -- "-$program_pid" 2>/dev/null || true; kill "$started_display" 2>/dev/null || true' EXIT
 
 # The main window shows once the model set is loaded; give the view a moment to draw.
 for _ in $(seq 100); do
-    xwininfo -root -tree 2>/dev/null | grep -q '"Morvane Plastiq' && break
+    xwininfo -root -tree 2>/dev/null | grep -q '"Morvane Plastiq 3.5' && break
     sleep 0.5
 done
 sleep 5

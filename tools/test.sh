@@ -19,13 +19,8 @@ trap cleanup EXIT
 
 # One display and one Wine server serve the whole run.
 if [ -z "${DISPLAY:-}" ]; then
-    for n in $(seq 90 120); do
-        [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
-    done
-    Xvfb ":$n" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
-    started_display=$!
-    export DISPLAY=":$n"
-    for _ in $(seq 50); do [ -e "/tmp/.X11-unix/X$n" ] && break; sleep 0.1; done
+    . "$root/tools/virtual-display.sh"
+    start_virtual_display
 fi
 "$build/wine-run.sh" --server-start
 

@@ -52,7 +52,6 @@ bool MorvaneTabGenerateC::lockFlag(int lockId) { return lockFlags[lockId - first
 
 QanCompSamC& MorvaneTabGenerateC::face() const { return *view->faceModel(); }
 
-bool MorvaneTabGenerateC::hasAsymmetry(int channel) const { return face().sliderCount(channel, 1) > 0; }
 
 LRESULT MorvaneTabGenerateC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
@@ -245,8 +244,8 @@ void MorvaneTabGenerateC::addTickLabels(int x, int width, int trackbarTop, int t
 
 void MorvaneTabGenerateC::layoutColumns(int top, int C, int Q, int K, int M) {
     const int u = layoutUnit;
-    const bool shapeAsymmetry = hasAsymmetry(0);
-    const bool colourAsymmetry = hasAsymmetry(1);
+    const bool shapeAsymmetry = asymmetricControls[0];
+    const bool colourAsymmetry = asymmetricControls[1];
     const int columns = shapeAsymmetry || colourAsymmetry ? 4 : 3;
 
     // Headings, then the trackbars of each column.
@@ -406,6 +405,8 @@ bool MorvaneTabGenerateC::onCreate(HWND window, CREATESTRUCTA* params) {
     internalCheck(SendMessageW(tabHwnd, TCM_GETITEMCOUNT, 0, 0) == raceTabCount, ids::generateRaceTabCount);
     setCurSel(raceTab);
     hwnd = window;
+    for (int channel = 0; channel < 2; ++channel)
+        asymmetricControls[static_cast<size_t>(channel)] = face().sliderCount(channel, 1) > 0;
     layoutControls(window);
     if (!createItems(window))
         return false;

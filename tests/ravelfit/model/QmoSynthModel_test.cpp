@@ -18,24 +18,6 @@ using PixelF = QimRgbaT<float>;
 using ImageB = QimImgT<PixelB>;
 using ImageF = QimImgT<PixelF>;
 
-// A square of 200 x 200 file units (8.26 model units) that faces the camera and fills much
-// of the image at the fit's prior camera, textured over the whole texture. Landmarks: NOSE_TIP
-// at the middle of triangle 0, MOUTH_LEFT at two corners (a polyline), CHIN on triangle 1.
-modelfiles::TriContent squareMesh()
-{
-    modelfiles::TriContent mesh;
-    mesh.vertices = {{0, 0, 0}, {200, 0, 0}, {0, 200, 0}, {200, 200, 0}};
-    mesh.triangles = {{0, 1, 2}, {1, 3, 2}};
-    mesh.hasTextureCoordinates = true;
-    mesh.textureCoordinates = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    const float third = 1.0f / 3.0f;
-    mesh.surfacePoints = {{0, {third, third, third}, u"NOSE_TIP"},
-                          {0, {1, 0, 0}, u"MOUTH_LEFT"},
-                          {1, {1, 0, 0}, u"MOUTH_LEFT"},
-                          {1, {third, third, third}, u"CHIN"}};
-    return mesh;
-}
-
 // A 512 x 512 opaque work image of one colour with the 31 landmark points at (0, 0).
 QimMarkedImgC workImage(PixelB colour = PixelB(90, 120, 150, 255))
 {
@@ -54,24 +36,8 @@ MvBootPoints landmarkSet(std::int32_t viewType, std::initializer_list<unsigned> 
     return set;
 }
 
-class QmoSynthModelTest : public ::testing::Test {
+class QmoSynthModelTest : public SquareSamTest {
 protected:
-    // The small model is written and loaded once; the tests only read it.
-    static void SetUpTestSuite()
-    {
-        SamFiles files;
-        files.mesh = squareMesh();
-        files.egm = geometryModes(4);
-        files.write();
-        samStorage = new Mv3LkSam;
-        EXPECT_TRUE(loadSam(*samStorage));
-    }
-    static void TearDownTestSuite()
-    {
-        delete samStorage;
-        samStorage = nullptr;
-    }
-
     // One record per view type, each with the given valid landmarks, and a model set up on them.
     void setUpFit(const std::vector<std::int32_t>& viewTypes,
                   std::initializer_list<unsigned> valid = {mvlm::NOSE_TIP})
@@ -90,13 +56,9 @@ protected:
         return MvVec2f((q.m[0] + 1.0f) * 256.0f - 0.5f, (1.0f - q.m[1]) * 256.0f - 0.5f);
     }
 
-    static Mv3LkSam* samStorage;
-    const Mv3LkSam& sam = *samStorage;
     std::vector<QmoSynthImageC> images;
     QmoSynthModelC model;
 };
-
-Mv3LkSam* QmoSynthModelTest::samStorage = nullptr;
 
 } // namespace
 
