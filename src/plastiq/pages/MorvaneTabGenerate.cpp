@@ -70,7 +70,6 @@ QanCompSamC& MorvaneTabGenerateC::face() const
     return *view->faceModel();
 }
 
-
 LRESULT MorvaneTabGenerateC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {

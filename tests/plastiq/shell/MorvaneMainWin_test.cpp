@@ -21,7 +21,8 @@
 namespace {
 
 // The generated program folder as a Windows path.
-std::string windowsPath(std::string path) {
+std::string windowsPath(std::string path)
+{
     for (char& c : path)
         if (c == '/')
             c = '\\';
@@ -31,21 +32,27 @@ std::string windowsPath(std::string path) {
 // the current drive cannot move them.
 const std::string programFolder = "Z:" + windowsPath(PLASTIQ_PROGRAM_FOLDER "/");
 
-bool isGrayed(HWND window, UINT command) {
+bool isGrayed(HWND window, UINT command)
+{
     const UINT state = GetMenuState(GetMenu(window), command, MF_BYCOMMAND);
     return state != 0xFFFFFFFF && (state & MF_GRAYED) != 0;
 }
 
-bool hasItem(HWND window, UINT command) { return GetMenuState(GetMenu(window), command, MF_BYCOMMAND) != 0xFFFFFFFF; }
+bool hasItem(HWND window, UINT command)
+{
+    return GetMenuState(GetMenu(window), command, MF_BYCOMMAND) != 0xFFFFFFFF;
+}
 
-std::wstring titleOf(HWND window) {
+std::wstring titleOf(HWND window)
+{
     wchar_t text[512] = {};
     GetWindowTextW(window, text, 512);
     return text;
 }
 
 // A drop of files onto the window, as the shell delivers it.
-void dropFiles(HWND window, const std::vector<std::string>& paths) {
+void dropFiles(HWND window, const std::vector<std::string>& paths)
+{
     size_t characters = 1;
     for (const std::string& path : paths)
         characters += path.size() + 1;
@@ -70,7 +77,8 @@ struct Prompt {
 
 class MainWindowTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         morvaneSetMessageBoxAnswer([this](const std::wstring& text, const std::wstring& caption, UINT) {
             ++prompt.shown;
             prompt.text = text;
@@ -88,7 +96,8 @@ protected:
         window = mainWindow->handle();
         pumpMessages();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         prompt.answer = IDNO;
         mainWindow.reset();
         pumpMessages();
@@ -96,7 +105,8 @@ protected:
     }
 
     // A change of the face by a control, as the pages report it.
-    void changeFace(int tag, float value) {
+    void changeFace(int tag, float value)
+    {
         QanCoeffSet before;
         mainWindow->model().getCoeffs(before);
         SendMessageA(window, morvaneMsgPushUndo, static_cast<WPARAM>(tag), reinterpret_cast<LPARAM>(&before));
@@ -104,7 +114,8 @@ protected:
         after.block(0)(0, 0) = value;
         mainWindow->model().setCoeffs(after);
     }
-    void close() {
+    void close()
+    {
         SendMessageA(window, WM_CLOSE, 0, 0);
         pumpMessages();
     }
@@ -116,7 +127,8 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowTest, UndoAndRedoAreGrayedAsTheRingAllows) {
+TEST_F(MainWindowTest, UndoAndRedoAreGrayedAsTheRingAllows)
+{
     const float before = mainWindow->model().coeffs().block(0)(0, 0);
     EXPECT_TRUE(isGrayed(window, MORVANE_CMD_UNDO));
     EXPECT_TRUE(isGrayed(window, MORVANE_CMD_REDO));
@@ -146,13 +158,15 @@ TEST_F(MainWindowTest, UndoAndRedoAreGrayedAsTheRingAllows) {
     EXPECT_EQ(mainWindow->model().coeffs().block(0)(0, 0), 1.0f);
 }
 
-TEST_F(MainWindowTest, ClosingWithoutChangesAsksNothing) {
+TEST_F(MainWindowTest, ClosingWithoutChangesAsksNothing)
+{
     close();
     EXPECT_EQ(prompt.shown, 0);
     EXPECT_FALSE(IsWindow(window));
 }
 
-TEST_F(MainWindowTest, ClosingAfterAChangeAsksAndCancelOrACancelledSaveKeepsTheWindow) {
+TEST_F(MainWindowTest, ClosingAfterAChangeAsksAndCancelOrACancelledSaveKeepsTheWindow)
+{
     changeFace(-1, 2.0f);
     prompt.answer = IDCANCEL;
     close();
@@ -179,7 +193,8 @@ TEST_F(MainWindowTest, ClosingAfterAChangeAsksAndCancelOrACancelledSaveKeepsTheW
     EXPECT_NE(GetFileAttributesA((std::string(saved) + ".mv").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST_F(MainWindowTest, AChangeThatCannotBeUndoneStillCountsAsUnsaved) {
+TEST_F(MainWindowTest, AChangeThatCannotBeUndoneStillCountsAsUnsaved)
+{
     SendMessageA(window, morvaneMsgFaceChangedWithoutUndo, 0, 0);
     prompt.answer = IDCANCEL;
     close();
@@ -190,7 +205,8 @@ TEST_F(MainWindowTest, AChangeThatCannotBeUndoneStillCountsAsUnsaved) {
     EXPECT_FALSE(IsWindow(window));
 }
 
-TEST_F(MainWindowTest, ADroppedFaceFileOpensWhenItIsTheOnlyOneAndEndsInMv) {
+TEST_F(MainWindowTest, ADroppedFaceFileOpensWhenItIsTheOnlyOneAndEndsInMv)
+{
     std::vector<std::string> faces;
     WIN32_FIND_DATAA found;
     HANDLE search = FindFirstFileA((programFolder + "Examples\\*.mv").c_str(), &found);

@@ -11,11 +11,15 @@
 namespace {
 
 int cancelRequests = 0;
-void countCancel(void* data) { ++*static_cast<int*>(data); }
+void countCancel(void* data)
+{
+    ++*static_cast<int*>(data);
+}
 
 // A visible owner of a known place and size.
 struct OwnerWindow {
-    OwnerWindow() {
+    OwnerWindow()
+    {
         window = CreateWindowExA(0, "STATIC", "owner", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 100, 80, 600, 400, nullptr,
                                  nullptr, nullptr, nullptr);
     }
@@ -23,13 +27,15 @@ struct OwnerWindow {
     HWND window;
 };
 
-int position(const MvModalProgressBar& bar) {
+int position(const MvModalProgressBar& bar)
+{
     return static_cast<int>(SendMessageA(bar.progressControl(), PBM_GETPOS, 0, 0));
 }
 
 } // namespace
 
-TEST(ModalProgressBar, DisablesItsOwnerAndSitsInItsMiddle) {
+TEST(ModalProgressBar, DisablesItsOwnerAndSitsInItsMiddle)
+{
     OwnerWindow owner;
     {
         MvModalProgressBar bar("Performing Likento", 6, countCancel, &cancelRequests, owner.window);
@@ -50,7 +56,8 @@ TEST(ModalProgressBar, DisablesItsOwnerAndSitsInItsMiddle) {
     EXPECT_TRUE(IsWindowEnabled(owner.window));
 }
 
-TEST(ModalProgressBar, StepsFromAnyThreadAndStopsAtTheEndOfItsRange) {
+TEST(ModalProgressBar, StepsFromAnyThreadAndStopsAtTheEndOfItsRange)
+{
     OwnerWindow owner;
     MvModalProgressBar bar("Working", 6, countCancel, &cancelRequests, owner.window);
     bar.step();
@@ -65,7 +72,8 @@ TEST(ModalProgressBar, StepsFromAnyThreadAndStopsAtTheEndOfItsRange) {
     EXPECT_EQ(position(bar), 6); // seven steps on a range of six: the bar stays full
 }
 
-TEST(ModalProgressBar, CancelAndTheCloseBoxAskTheCallbackAndTheWindowStays) {
+TEST(ModalProgressBar, CancelAndTheCloseBoxAskTheCallbackAndTheWindowStays)
+{
     OwnerWindow owner;
     MvModalProgressBar bar("Working", 6, countCancel, &cancelRequests, owner.window);
     cancelRequests = 0;

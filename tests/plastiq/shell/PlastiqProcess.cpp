@@ -11,13 +11,15 @@ namespace {
 constexpr DWORD deadlineMs = 60000;
 constexpr DWORD pollMs = 100;
 
-std::string fullPath(const std::string& path) {
+std::string fullPath(const std::string& path)
+{
     char full[MAX_PATH] = {};
     GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
     return full;
 }
 
-void deleteFolder(const std::string& folder) {
+void deleteFolder(const std::string& folder)
+{
     std::string from = folder;
     from.push_back('\0'); // a list of names ends with an empty one
     SHFILEOPSTRUCTA operation{};
@@ -28,7 +30,8 @@ void deleteFolder(const std::string& folder) {
 }
 
 // Starts explorer.exe as the owner of a virtual desktop "Name,WxH" and waits until it exists.
-HANDLE startDesktop(const std::string& desktop, HDESK* handle) {
+HANDLE startDesktop(const std::string& desktop, HDESK* handle)
+{
     std::string commandLine = "explorer.exe /desktop=" + desktop;
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
@@ -53,7 +56,8 @@ struct WindowSearch {
     HWND found;
 };
 
-BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
+BOOL CALLBACK matchWindow(HWND window, LPARAM parameter)
+{
     auto* search = reinterpret_cast<WindowSearch*>(parameter);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
@@ -66,14 +70,16 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM parameter) {
     return TRUE;
 }
 
-std::wstring windowText(HWND window) {
+std::wstring windowText(HWND window)
+{
     wchar_t text[2048] = {};
     GetWindowTextW(window, text, 2048);
     return text;
 }
 
 // The text of a message box: its static control.
-std::wstring boxText(HWND box) {
+std::wstring boxText(HWND box)
+{
     HWND child = nullptr;
     while ((child = FindWindowExA(box, child, "Static", nullptr)) != nullptr) {
         const std::wstring text = windowText(child);
@@ -85,20 +91,26 @@ std::wstring boxText(HWND box) {
 
 } // namespace
 
-std::string PlastiqProcess::programFolder() { return fullPath(PLASTIQ_PROGRAM_FOLDER) + "\\"; }
+std::string PlastiqProcess::programFolder()
+{
+    return fullPath(PLASTIQ_PROGRAM_FOLDER) + "\\";
+}
 
-std::string PlastiqProcess::dataFolder() {
+std::string PlastiqProcess::dataFolder()
+{
     char folder[MAX_PATH] = {};
     SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, folder);
     return std::string(folder) + "\\Morvane\\Plastiq3\\";
 }
 
-void PlastiqProcess::forgetEverything() {
+void PlastiqProcess::forgetEverything()
+{
     deleteFolder(dataFolder().substr(0, dataFolder().size() - 1));
     RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Orrintal");
 }
 
-PlastiqProcess::PlastiqProcess(const std::string& arguments, const std::string& desktop) {
+PlastiqProcess::PlastiqProcess(const std::string& arguments, const std::string& desktop)
+{
     const std::string program = programFolder() + "Plastiq.exe";
     std::string commandLine = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
     STARTUPINFOA startup{};
@@ -118,7 +130,8 @@ PlastiqProcess::PlastiqProcess(const std::string& arguments, const std::string& 
     WaitForInputIdle(process_, deadlineMs);
 }
 
-PlastiqProcess::~PlastiqProcess() {
+PlastiqProcess::~PlastiqProcess()
+{
     if (process_ != nullptr) {
         // A test that failed half-way leaves no program behind.
         if (running())
@@ -135,11 +148,13 @@ PlastiqProcess::~PlastiqProcess() {
     }
 }
 
-bool PlastiqProcess::running() const {
+bool PlastiqProcess::running() const
+{
     return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
 }
 
-HWND PlastiqProcess::findWindow(const char* className) const {
+HWND PlastiqProcess::findWindow(const char* className) const
+{
     WindowSearch search{processId_, className, nullptr};
     if (desktop_ != nullptr) {
         // The windows of another desktop are listed from a thread that is on it for the moment.
@@ -153,7 +168,8 @@ HWND PlastiqProcess::findWindow(const char* className) const {
     return search.found;
 }
 
-HWND PlastiqProcess::waitForMainWindow() {
+HWND PlastiqProcess::waitForMainWindow()
+{
     for (DWORD waited = 0; waited < deadlineMs && running(); waited += pollMs) {
         if (HWND window = findWindow("MorvaneMainWinClass"))
             return window;
@@ -164,7 +180,8 @@ HWND PlastiqProcess::waitForMainWindow() {
     return nullptr;
 }
 
-std::optional<PlastiqMessageBox> PlastiqProcess::waitForMessageBox() {
+std::optional<PlastiqMessageBox> PlastiqProcess::waitForMessageBox()
+{
     for (DWORD waited = 0; waited < deadlineMs && running(); waited += pollMs) {
         if (HWND box = findWindow("#32770")) {
             // The box's text arrives with its creation; give it its first paint.
@@ -176,11 +193,14 @@ std::optional<PlastiqMessageBox> PlastiqProcess::waitForMessageBox() {
     return std::nullopt;
 }
 
-void PlastiqProcess::press(const PlastiqMessageBox& box, int button) {
-    PostMessageA(box.window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(box.window, button)));
+void PlastiqProcess::press(const PlastiqMessageBox& box, int button)
+{
+    PostMessageA(box.window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box.window, button)));
 }
 
-std::optional<int> PlastiqProcess::waitForExit() {
+std::optional<int> PlastiqProcess::waitForExit()
+{
     if (process_ == nullptr || WaitForSingleObject(process_, deadlineMs) != WAIT_OBJECT_0)
         return std::nullopt;
     DWORD code = 0;

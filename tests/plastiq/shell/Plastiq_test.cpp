@@ -13,15 +13,20 @@ namespace {
 
 const char* const settingsKey = "SOFTWARE\\Orrintal\\Morvane\\3.1";
 
-bool fileExists(const std::string& path) { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+bool fileExists(const std::string& path)
+{
+    return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
+}
 
-std::wstring titleOf(HWND window) {
+std::wstring titleOf(HWND window)
+{
     wchar_t text[512] = {};
     GetWindowTextW(window, text, 512);
     return text;
 }
 
-bool readDword(const char* name, DWORD* value) {
+bool readDword(const char* name, DWORD* value)
+{
     DWORD size = sizeof *value;
     return RegGetValueA(HKEY_CURRENT_USER, settingsKey, name, RRF_RT_REG_DWORD, nullptr, value, &size) == ERROR_SUCCESS;
 }
@@ -29,7 +34,8 @@ bool readDword(const char* name, DWORD* value) {
 // A key of Wine's own configuration for Plastiq.exe, removed again at the end of the test.
 class WineAppSetting {
 public:
-    WineAppSetting(const std::string& subKey, const char* name, const std::string& value) : key_(subKey) {
+    WineAppSetting(const std::string& subKey, const char* name, const std::string& value) : key_(subKey)
+    {
         ScratchRegistry::putText(key_, name, value);
     }
     ~WineAppSetting() { RegDeleteTreeA(HKEY_CURRENT_USER, key_.c_str()); }
@@ -45,13 +51,16 @@ protected:
     void SetUp() override { PlastiqProcess::forgetEverything(); }
 
     // Closes the main window as the user does and returns the exit code.
-    static std::optional<int> closeWithoutPrompt(PlastiqProcess& plastiq, HWND window) {
+    static std::optional<int> closeWithoutPrompt(PlastiqProcess& plastiq, HWND window)
+    {
         PostMessageA(window, WM_CLOSE, 0, 0);
         return plastiq.waitForExit();
     }
 
     // Starts the program, expects one message box with `text`, answers it, and returns the code.
-    static std::optional<int> exitAfterBox(PlastiqProcess& plastiq, const std::wstring& caption, const std::wstring& text) {
+    static std::optional<int> exitAfterBox(PlastiqProcess& plastiq, const std::wstring& caption,
+                                           const std::wstring& text)
+    {
         const auto box = plastiq.waitForMessageBox();
         EXPECT_TRUE(box.has_value());
         if (!box)
@@ -65,7 +74,8 @@ protected:
 
 } // namespace
 
-TEST_F(PlastiqTest, AFirstRunInstallsTheDefaultSetAndOpensAtTheMinimumSize) {
+TEST_F(PlastiqTest, AFirstRunInstallsTheDefaultSetAndOpensAtTheMinimumSize)
+{
     PlastiqProcess plastiq("");
     ASSERT_TRUE(plastiq.started());
     HWND window = plastiq.waitForMainWindow();
@@ -99,11 +109,13 @@ TEST_F(PlastiqTest, AFirstRunInstallsTheDefaultSetAndOpensAtTheMinimumSize) {
     // At exit the model set and its parts are remembered.
     char lastSet[64] = {};
     DWORD size = sizeof lastSet;
-    EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, settingsKey, "LastCSAM", RRF_RT_REG_SZ, nullptr, lastSet, &size), ERROR_SUCCESS);
+    EXPECT_EQ(RegGetValueA(HKEY_CURRENT_USER, settingsKey, "LastCSAM", RRF_RT_REG_SZ, nullptr, lastSet, &size),
+              ERROR_SUCCESS);
     EXPECT_STREQ(lastSet, "csamDefault");
 }
 
-TEST_F(PlastiqTest, ThePlacementAndTheSplitterComeBackAtTheNextStart) {
+TEST_F(PlastiqTest, ThePlacementAndTheSplitterComeBackAtTheNextStart)
+{
     RECT moved{};
     DWORD splitter = 0;
     {
@@ -143,7 +155,8 @@ TEST_F(PlastiqTest, ThePlacementAndTheSplitterComeBackAtTheNextStart) {
     EXPECT_EQ(splitter, 520u);
 }
 
-TEST_F(PlastiqTest, AStoredPositionOutsideTheWorkAreaIsMovedBackOntoIt) {
+TEST_F(PlastiqTest, AStoredPositionOutsideTheWorkAreaIsMovedBackOntoIt)
+{
     RECT work;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     const struct {
@@ -172,14 +185,15 @@ TEST_F(PlastiqTest, AStoredPositionOutsideTheWorkAreaIsMovedBackOntoIt) {
     }
 }
 
-TEST_F(PlastiqTest, AnOlderWindowsIsRefusedWithExitCodeMinusOne) {
+TEST_F(PlastiqTest, AnOlderWindowsIsRefusedWithExitCodeMinusOne)
+{
     WineAppSetting version("Software\\Wine\\AppDefaults\\Plastiq.exe", "Version", "win98");
     PlastiqProcess plastiq("");
-    EXPECT_EQ(exitAfterBox(plastiq, L"Morvane Plastiq", L"Morvane Plastiq requires Windows NT/2000/XP or later."),
-              -1);
+    EXPECT_EQ(exitAfterBox(plastiq, L"Morvane Plastiq", L"Morvane Plastiq requires Windows NT/2000/XP or later."), -1);
 }
 
-TEST_F(PlastiqTest, AScreenOf640PixelsIsRefusedAndOneOf800Accepted) {
+TEST_F(PlastiqTest, AScreenOf640PixelsIsRefusedAndOneOf800Accepted)
+{
     const struct {
         const char* desktop;
         bool refused;
@@ -203,7 +217,8 @@ TEST_F(PlastiqTest, AScreenOf640PixelsIsRefusedAndOneOf800Accepted) {
     }
 }
 
-TEST_F(PlastiqTest, CommandLinesNameTheModelFilesByContent) {
+TEST_F(PlastiqTest, CommandLinesNameTheModelFilesByContent)
+{
     const std::string set = PlastiqProcess::programFolder() + "csamDefault\\";
     const std::string quoted = "\"" + set;
     // A folder with a space in its name holds one part.

@@ -66,8 +66,8 @@ protected:
     ImageF render(unsigned level, const ImageF& texture, const QmoShadeParams& shading) const
     {
         ImageF out;
-        mv3SoftRender(level, normals_, *sam_, vertices_, texture, shading, out,
-                      model_.cameraExt(0).viewMatrix(), qmoProjectPoints(model_.cameraInt(), model_.cameraExt(0)));
+        mv3SoftRender(level, normals_, *sam_, vertices_, texture, shading, out, model_.cameraExt(0).viewMatrix(),
+                      qmoProjectPoints(model_.cameraInt(), model_.cameraExt(0)));
         return out;
     }
 
