@@ -9,7 +9,9 @@ if [ "${1:-}" = "--fix" ]; then
     echo "$files" | xargs -P 4 -n 20 clang-format -i
     exit 0
 fi
-unformatted=$(echo "$files" | xargs -P 4 -n 20 sh -c 'for f; do clang-format --dry-run --Werror "$f" >/dev/null 2>&1 || echo "$f"; done' check)
+# clang-format names each file it would change in an error line "<file>:<line>:<column>: error: ...".
+unformatted=$(echo "$files" | xargs -P 4 -n 50 clang-format --dry-run --Werror 2>&1 |
+    sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)
 if [ -n "$unformatted" ]; then
     echo "Not formatted (run tools/check-format.sh --fix):"
     echo "$unformatted"
