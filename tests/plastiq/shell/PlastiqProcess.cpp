@@ -63,7 +63,9 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM parameter)
     GetWindowThreadProcessId(window, &owner);
     char name[64] = {};
     GetClassNameA(window, name, sizeof name);
-    if (owner == search->processId && strcmp(name, search->className) == 0 && IsWindowVisible(window)) {
+    // A message box is a dialog with buttons; the splash screen is a dialog without controls.
+    const bool isBox = strcmp(name, "#32770") != 0 || FindWindowExA(window, nullptr, "Button", nullptr) != nullptr;
+    if (owner == search->processId && strcmp(name, search->className) == 0 && IsWindowVisible(window) && isBox) {
         search->found = window;
         return FALSE;
     }

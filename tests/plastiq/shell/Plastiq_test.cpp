@@ -207,8 +207,10 @@ TEST_F(PlastiqTest, AScreenOf640PixelsIsRefusedAndOneOf800Accepted)
         }
         HWND window = plastiq.waitForMainWindow();
         ASSERT_NE(window, nullptr);
-        // The smaller layout: the tab host's minimum is 408 wide.
-        HWND tabHost = FindWindowExA(window, nullptr, "MorvaneTabMainWinClass", nullptr);
+        // The smaller layout: the tab host (the pane beside the left one) is at its minimum, 408 wide.
+        HWND tabHost = GetWindow(window, GW_CHILD);
+        while (tabHost != nullptr && FindWindowExA(window, nullptr, "MorvaneLeftWinClass", nullptr) == tabHost)
+            tabHost = GetWindow(tabHost, GW_HWNDNEXT);
         ASSERT_NE(tabHost, nullptr);
         RECT rect;
         GetWindowRect(tabHost, &rect);
