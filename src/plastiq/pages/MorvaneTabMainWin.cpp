@@ -25,7 +25,7 @@ auto creator(Page& page)
 } // namespace
 
 MorvaneTabMainWinC::MorvaneTabMainWinC()
-    : QanWinViewPageT("MorvaneTabMainWin"),
+    : QanWinViewPageT("MorvaneTabMainWinClass"),
       pages{{
           {&generate, unitSetter(generate), creator(generate), qanMsgMenuWithEdit, false},
           {&viewPage, unitSetter(viewPage), creator(viewPage), qanMsgMenuWithEdit, false},

@@ -310,8 +310,10 @@ TEST_F(TabHostTest, ARaceTabShowsItsGroupAndGenerateKeepsWhatIsLocked)
                            controls.linearValue(4, QAN_AGE, 1, face->coeffs())};
     click(item(generate, MorvaneTabGenerateC::generateId));
     EXPECT_FALSE(face->coeffs() == randomFace);
-    EXPECT_NEAR(controls.linearValue(4, QAN_AGE, 0, face->coeffs()), ages[0], 0.05f);
-    EXPECT_NEAR(controls.linearValue(4, QAN_AGE, 1, face->coeffs()), ages[1], 0.05f);
+    // The model holds a kept age to its range of 15 to 65.
+    for (int channel = 0; channel < 2; ++channel)
+        EXPECT_NEAR(controls.linearValue(4, QAN_AGE, channel, face->coeffs()), std::clamp(ages[channel], 15.0f, 65.0f),
+                    0.05f);
     click(item(generate, 1219));
     PageHost::clickTab(generate.tabWindow(), 0);
 }
