@@ -42,7 +42,7 @@ double cranium(const Vec3& p)
 {
     const Vec3 d = p - Vec3{0.0, 2.6, -1.7};
     // The temples draw in below the brow, so that the cheekbones are the widest part of the face.
-    const Vec3 r{7.6 * (1.0 - 0.09 * smoothstep(2.0, -3.0, p.y)), 8.7, 9.6};
+    const Vec3 r{7.6 * (1.0 - 0.065 * smoothstep(2.0, -3.0, p.y)), 8.7, 9.6};
     // |t|^2.5 without a general power, which is slow on some runtimes.
     const auto power = [](double t) { return t * t * std::sqrt(std::abs(t)); };
     const double n = std::pow(power(d.x / r.x) + power(d.y / r.y) + power(d.z / r.z), 0.4);
@@ -100,8 +100,8 @@ double lips(const Vec3& p)
     const double thin = 1.0 - 0.35 * smoothstep(0.9, 2.6, x);
     // Both follow the arch of the teeth, back towards the corners.
     const double arch = 0.16 * p.x * p.x;
-    const double upper = ellipsoid({p.x, (p.y + 6.08 - bow) / thin, p.z + arch}, {0.0, 0.0, 8.35}, {2.75, 0.55, 0.82});
-    const double lower = ellipsoid({p.x, (p.y + 7.3) / thin, p.z + arch}, {0.0, 0.0, 7.95}, {2.45, 0.6, 0.86});
+    const double upper = ellipsoid({p.x, (p.y + 6.08 - bow) / thin, p.z + arch}, {0.0, 0.0, 8.5}, {2.75, 0.5, 0.67});
+    const double lower = ellipsoid({p.x, (p.y + 7.3) / thin, p.z + arch}, {0.0, 0.0, 8.1}, {2.45, 0.55, 0.71});
     const double both = smoothUnion(upper, lower, 0.25);
     // A shallow groove where the lips meet.
     const double line = ellipsoid({p.x, p.y, p.z + arch}, {0.0, -6.72, 9.35}, {2.7, 0.1, 0.8});
@@ -125,7 +125,7 @@ double browRidge(const Vec3& p)
 
 double chin(const Vec3& p)
 {
-    return ellipsoid(p, {0.0, -9.7, 6.0}, {2.1, 1.7, 2.2});
+    return ellipsoid(p, {0.0, -9.7, 6.0}, {2.5, 1.7, 2.2});
 }
 
 double ear(const Vec3& p)
@@ -142,7 +142,7 @@ double eyeRegion(const Vec3& p, double face)
 {
     const Vec3 s = leftSide(p);
     const Vec3& centre = anatomy::leftEyeCentre;
-    const double socket = ellipsoid(s, centre + Vec3{0.0, 0.2, 2.7}, {2.4, 1.6, 2.0});
+    const double socket = ellipsoid(s, centre + Vec3{0.1, 0.2, 2.7}, {2.25, 1.6, 2.0});
     const double carved = smoothSubtract(face, socket, 0.6);
     const double shell = length(s - centre) - (anatomy::eyeballRadius + anatomy::lidThickness);
     const double opening = openingField(eyeAnglesOf(s, true)) * anatomy::eyeballRadius;
@@ -159,7 +159,7 @@ double headField(const Vec3& p)
     d = smoothUnion(d, neck(p), 0.9 + 1.3 * smoothstep(2.0, -3.0, p.z));
     d = smoothUnion(d, browRidge(p), 1.1);
     d = smoothUnion(d, cheeks(p), 1.2);
-    d = smoothUnion(d, chin(p), 1.0);
+    d = smoothUnion(d, chin(p), 1.5);
     d = smoothUnion(d, lips(p), 0.45);
     d = smoothUnion(d, nose(p), 1.2);
     d = smoothUnion(d, ear(p), 0.6);

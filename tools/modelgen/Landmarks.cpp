@@ -8,8 +8,6 @@
 #include "MeshRay.h"
 
 #include <cmath>
-#include <functional>
-#include <limits>
 #include <map>
 #include <optional>
 
@@ -94,7 +92,7 @@ std::optional<Hit> deepestBetween(const MeshPart& mesh, const MidlineProfile& pr
 std::optional<Hit> outlineFrom(const MeshPart& mesh, const FittingCamera& camera, const Vec3& inside, double du,
                                double dv)
 {
-    constexpr double kStep = 0.004; // normalised image units: a quarter millimetre at the face
+    constexpr double kStep = 0.01; // normalised image units: 0.6 mm at the face
     constexpr double kReach = 0.6;
     constexpr double kJump = 1.0; // centimetres of depth that part the outline from what lies behind
     const std::array<double, 2> start = camera.project(inside);
