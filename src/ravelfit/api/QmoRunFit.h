@@ -1,0 +1,14 @@
+#pragma once
+
+#include "ravelfit/api/QmoFitState.h"
+
+#include <cstdint>
+
+// Most landmark-fit merit per photograph that the image fit starts from.
+inline constexpr double qmoLandmarkMeritLimit = 67.0;
+
+// Fits the state's synthesis model to its photographs: the landmark fit, then three image
+// passes, coarse first. 0 on success, -3 when the landmark fit is too poor; every other failure
+// throws (MvExceptionUserCancel when the callback asks to stop). The graphs' pools have
+// workerCount workers, or one per processor when it is 0.
+std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount = 0);
