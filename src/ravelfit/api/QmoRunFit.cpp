@@ -10,6 +10,7 @@
 #include "ravelfit/fit/MvFit.h"
 #include "ravelfit/fit/QmoCancelPoll.h"
 
+#include <chrono>
 #include <ctime>
 #include <memory>
 
@@ -42,10 +43,26 @@ void readStepFile(MvFitBasis& basis)
     basis.setSteps(steps);
 }
 
+// Wall seconds since the last call, into `slot` when there is one.
+class StageClock {
+public:
+    void lap(double* slot)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (slot != nullptr)
+            *slot = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
 } // namespace
 
-std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount)
+std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount, QmoFitStageTimes* times)
 {
+    StageClock stages;
     const std::size_t n = state.images.size();
     mvCheckInternal(n != 0, mvid::likentoRunNoImages);
     const std::uint32_t workers = workerCount == 0 ? mvProcessorCount() : workerCount;
@@ -59,6 +76,7 @@ std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount)
     mvFitBasisInit(landmarkBasis, *landmarkFunc);
     MvFitResult landmarkResult;
     mvFit(MvFitSettings(), landmarkResult, landmarkBasis, MvMatrixV<double>());
+    stages.lap(times ? &times->landmarkFit : nullptr);
     if (landmarkResult.merit / double(n) > qmoLandmarkMeritLimit)
         return -3;
     qmoPollCancelStep();
@@ -73,11 +91,15 @@ std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount)
     readStepFile(imageBasis);
 
     MvFitResult passResult;
+    stages.lap(nullptr);
     mvFit(imagePassSettings(1), passResult, imageBasis, MvMatrixV<double>());
+    stages.lap(times ? &times->imagePass[0] : nullptr);
     imageFunc.setNoiseVariance(2000.0);
     mvFit(imagePassSettings(2), passResult, imageBasis, MvMatrixV<double>());
+    stages.lap(times ? &times->imagePass[1] : nullptr);
     imageFunc.setLevel(2);
     mvFit(imagePassSettings(2), passResult, imageBasis, MvMatrixV<double>());
+    stages.lap(times ? &times->imagePass[2] : nullptr);
     state.synthModel = imageFunc.synthModel();
 
     const long milliseconds = long((std::clock() - start) * 1000 / CLOCKS_PER_SEC);
