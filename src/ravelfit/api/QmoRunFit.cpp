@@ -60,7 +60,7 @@ private:
 
 } // namespace
 
-std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount, QmoFitStageTimes* times)
+std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount, QmoFitRunReport* report)
 {
     StageClock stages;
     const std::size_t n = state.images.size();
@@ -76,7 +76,9 @@ std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount, QmoFitSta
     mvFitBasisInit(landmarkBasis, *landmarkFunc);
     MvFitResult landmarkResult;
     mvFit(MvFitSettings(), landmarkResult, landmarkBasis, MvMatrixV<double>());
-    stages.lap(times ? &times->landmarkFit : nullptr);
+    stages.lap(report ? &report->landmarkFit : nullptr);
+    if (report != nullptr)
+        report->landmarkMerit = landmarkResult.merit;
     if (landmarkResult.merit / double(n) > qmoLandmarkMeritLimit)
         return -3;
     qmoPollCancelStep();
@@ -93,13 +95,13 @@ std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount, QmoFitSta
     MvFitResult passResult;
     stages.lap(nullptr);
     mvFit(imagePassSettings(1), passResult, imageBasis, MvMatrixV<double>());
-    stages.lap(times ? &times->imagePass[0] : nullptr);
+    stages.lap(report ? &report->imagePass[0] : nullptr);
     imageFunc.setNoiseVariance(2000.0);
     mvFit(imagePassSettings(2), passResult, imageBasis, MvMatrixV<double>());
-    stages.lap(times ? &times->imagePass[1] : nullptr);
+    stages.lap(report ? &report->imagePass[1] : nullptr);
     imageFunc.setLevel(2);
     mvFit(imagePassSettings(2), passResult, imageBasis, MvMatrixV<double>());
-    stages.lap(times ? &times->imagePass[2] : nullptr);
+    stages.lap(report ? &report->imagePass[2] : nullptr);
     state.synthModel = imageFunc.synthModel();
 
     const long milliseconds = long((std::clock() - start) * 1000 / CLOCKS_PER_SEC);

@@ -34,16 +34,29 @@ struct FitPhotograph {
     }
 };
 
-// The eleven landmarks that a frontal photograph marks.
-inline const std::vector<std::string> frontalLandmarkNames = {
-    "CHIN_LOWER", "JAW_OUTER_RIGHT", "JAW_OUTER_LEFT", "MOUTH_RIGHT",      "MOUTH_LEFT",      "CHEEKBONE_RIGHT",
-    "CHEEKBONE_LEFT", "NARE_RIGHT",  "NARE_LEFT",      "EYE_RIGHT_CENTRE", "EYE_LEFT_CENTRE"};
+// The landmarks that a photograph of the view type marks: eleven frontal, nine in profile.
+inline std::vector<std::string> markedLandmarkNames(std::int32_t viewType)
+{
+    if (viewType == mvview::frontal11)
+        return {"CHIN_LOWER",     "JAW_OUTER_RIGHT", "JAW_OUTER_LEFT", "MOUTH_RIGHT",      "MOUTH_LEFT",
+                "CHEEKBONE_RIGHT", "CHEEKBONE_LEFT", "NARE_RIGHT",     "NARE_LEFT",        "EYE_RIGHT_CENTRE",
+                "EYE_LEFT_CENTRE"};
+    return {viewType == mvview::profileLeft9 ? "EYE_LEFT_OUTER" : "EYE_RIGHT_OUTER",
+            "SELLION",
+            "NOSE_BRIDGE",
+            "NOSE_TIP",
+            "NOSE_BASE",
+            "LIP_TIP_UPPER",
+            "LIP_TIP_LOWER",
+            "CHIN",
+            "THROAT_TOP"};
+}
 
-// The face with symmetric shape coefficients `shape`, mean texture, rendered frontally at
-// 512 x 512; pixel noise of the given deviation and user points jittered by up to `jitter`
-// pixels, both from `seed`.
-inline FitPhotograph renderFrontalPhotograph(const Mv3LkSam& sam, const MvMatrixV<float>& shape, float noise,
-                                             int jitter, unsigned seed)
+// The face with symmetric shape coefficients `shape`, mean texture, rendered at 512 x 512 at
+// the prior camera of the view type (frontal11, profileLeft9 or profileRight9); pixel noise of
+// the given deviation and user points jittered by up to `jitter` pixels, both from `seed`.
+inline FitPhotograph renderPhotograph(const Mv3LkSam& sam, const MvMatrixV<float>& shape, float noise, int jitter,
+                                      unsigned seed, std::int32_t viewType = mvview::frontal11)
 {
     // A model at the prior camera: one dummy frontal record gives it a camera and lights.
     QimMarkedImgC work;
@@ -51,7 +64,7 @@ inline FitPhotograph renderFrontalPhotograph(const Mv3LkSam& sam, const MvMatrix
     work.points.assign(MvBootPoints::count, MvVec2f(0, 0));
     MvBootPoints landmarks;
     landmarks.assign(mvlm::NOSE_TIP, MvUserPoint{256, 256});
-    landmarks.setViewType(mvview::frontal11);
+    landmarks.setViewType(viewType);
     std::vector<QmoSynthImageC> images(1);
     QmoSynthModelC::addImage(images[0], work, landmarks, sam);
     QmoSynthModelC model;
@@ -93,7 +106,7 @@ inline FitPhotograph renderFrontalPhotograph(const Mv3LkSam& sam, const MvMatrix
     sam.surface().surfacePointNames(names);
     std::uniform_int_distribution<int> offset(-jitter, jitter);
     const MvMat4f T = model.transform(0);
-    for (const std::string& name : frontalLandmarkNames) {
+    for (const std::string& name : markedLandmarkNames(viewType)) {
         for (std::uint32_t k = 0; k < names.size(); ++k)
             if (names[k] == name) {
                 const MvVec3f q = mvTransformHomogeneous(T, sam.surface().surfacePointPosition(k, vertices));

@@ -50,7 +50,7 @@ protected:
         truth_ = MvMatrixV<float>(std::uint32_t(sam_->geometryModes(0).size()), 1);
         for (std::uint32_t i = 0; i < truth_.rows() && i < 4; ++i)
             truth_[i] = (i % 2 == 0 ? 1.0f : -0.8f);
-        photo_ = new FitPhotograph(renderFrontalPhotograph(*sam_, truth_, 3.0f, 2, 11));
+        photo_ = new FitPhotograph(renderPhotograph(*sam_, truth_, 3.0f, 2, 11));
     }
     static void TearDownTestSuite()
     {

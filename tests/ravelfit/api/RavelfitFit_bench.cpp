@@ -37,7 +37,7 @@ int main()
     std::vector<FitPhotograph> photos;
     std::vector<MvppImage> records;
     for (unsigned k = 0; k < 3; ++k)
-        photos.push_back(renderFrontalPhotograph(state.sam, truth, 3.0f, 2, 20 + k));
+        photos.push_back(renderPhotograph(state.sam, truth, 3.0f, 2, 20 + k));
     for (const FitPhotograph& p : photos)
         records.push_back(p.record());
 
@@ -47,7 +47,7 @@ int main()
         double oneWorker = 0.0;
         for (std::uint32_t workers : {1u, 2u, 4u, 8u}) {
             QmoFitResultC result;
-            QmoFitStageTimes times;
+            QmoFitRunReport times;
             auto start = std::chrono::steady_clock::now();
             qmoSetupFitImages(state, count, records.data());
             const double setup = secondsSince(start);
