@@ -1,5 +1,6 @@
-// Wall time of each stage of a whole fit of 1, 2 and 3 rendered photographs, with 1, 2, 4 and
-// 8 workers, and the speed-up of the whole fit over 1 worker.
+// Wall time of each stage of a whole fit of 1 to 3 rendered photographs with 1, 2, 4 and 8
+// workers, and the speed-up of the whole fit over 1 worker. Arguments: the most photographs
+// (default 3) and the most workers (default 8).
 
 #include "FitPhotographs.h"
 #include "ravelfit/api/QmoFitResult.h"
@@ -8,6 +9,7 @@
 #include "ravelfit/core/MvOut.h"
 
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,8 +23,10 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
+    const std::int32_t maxPhotos = argc > 1 ? std::atoi(argv[1]) : 3;
+    const std::uint32_t maxWorkers = argc > 2 ? std::uint32_t(std::atoi(argv[2])) : 8u;
     mvout.logToConsole(false);
     const std::string dir = std::string(RAVELFIT_PROGRAM_FOLDER) + "/Internal/";
     QmoFitStateC state;
@@ -43,9 +47,9 @@ int main()
 
     std::printf("%6s %7s %8s %8s %8s %8s %8s %8s %8s %8s\n", "photos", "workers", "set-up", "landmark", "pass 1",
                 "pass 2", "pass 3", "result", "total", "speed-up");
-    for (std::int32_t count = 1; count <= 3; ++count) {
+    for (std::int32_t count = 1; count <= maxPhotos && count <= 3; ++count) {
         double oneWorker = 0.0;
-        for (std::uint32_t workers : {1u, 2u, 4u, 8u}) {
+        for (std::uint32_t workers = 1; workers <= maxWorkers; workers *= 2) {
             QmoFitResultC result;
             QmoFitRunReport times;
             auto start = std::chrono::steady_clock::now();
