@@ -1,7 +1,7 @@
 #include "ravelfit/api/ExportGuard.h"
 
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include <exception>
 #include <new>

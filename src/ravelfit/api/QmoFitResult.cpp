@@ -1,7 +1,7 @@
 #include "ravelfit/api/QmoFitResult.h"
 
-#include "ravelfit/core/MvAssert.h"
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/core/image/MvSaveJpegMem.h"
 #include "ravelfit/core/image/QimMagnify.h"
 #include "ravelfit/core/image/QimSynthKernels.h"
@@ -45,12 +45,13 @@ QimImgT<unsigned char> qmoFadeForSide(const QimImgT<unsigned char>& fade, unsign
     out.resize(side, side);
     for (unsigned y = 0; y < side; ++y)
         for (unsigned x = 0; x < side; ++x)
-            out.at(x, y) = fade.at(unsigned((x + 0.5) * fade.width() / side), unsigned((y + 0.5) * fade.height() / side));
+            out.at(x, y) =
+                fade.at(unsigned((x + 0.5) * fade.width() / side), unsigned((y + 0.5) * fade.height() / side));
     return out;
 }
 
-bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool preserveFacialHair,
-                      bool sideDetailOff, bool mirror, std::uint32_t workerCount)
+bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool preserveFacialHair, bool sideDetailOff,
+                      bool mirror, std::uint32_t workerCount)
 {
     const QmoSynthModelC& model = state.synthModel;
     mvCheckInternal(model.hasImages(), mvid::likentoResultNoCamera);

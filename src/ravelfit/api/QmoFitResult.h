@@ -3,7 +3,7 @@
 // texture as JPEG, which the caller's MvppFitResult points into.
 
 #include "ravelfit/api/QmoFitState.h"
-#include "ravelfit/core/MvMatrixV.h"
+#include "ravelfit/core/maths/MvMatrixV.h"
 
 #include <cstdint>
 #include <vector>
@@ -21,8 +21,8 @@ void qmoCopyFitCoefficients(const QmoSynthModelC& model, QmoFitResultC& result);
 
 // Fills the result from the state's fitted model: the coefficients, then the detail texture,
 // reconstructed on a pool of workerCount workers (one per processor when 0). True, or throws.
-bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool preserveFacialHair,
-                      bool sideDetailOff, bool mirror, std::uint32_t workerCount = 0);
+bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool preserveFacialHair, bool sideDetailOff,
+                      bool mirror, std::uint32_t workerCount = 0);
 
 // Side f x fade of `fade` resampled to a side x side image: enlarged by a power of two when
 // its side divides `side`, otherwise sampled at the nearest pixel.

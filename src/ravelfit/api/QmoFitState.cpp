@@ -1,9 +1,9 @@
 #include "ravelfit/api/QmoFitState.h"
 
-#include "ravelfit/core/MvAssert.h"
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvOut.h"
-#include "ravelfit/core/QutAlgs.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
+#include "ravelfit/core/maths/QutAlgs.h"
 #include "ravelfit/core/image/MvLoadBmp.h"
 #include "ravelfit/core/image/QimMarkedImg.h"
 #include "ravelfit/core/image/QimResample.h"

@@ -1,9 +1,9 @@
 #include "ravelfit/api/QmoRunFit.h"
 
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvFileStream.h"
-#include "ravelfit/core/MvFileSystem.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/files/MvFileStream.h"
+#include "ravelfit/core/files/MvFileSystem.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/core/graph/MvThreadPool.h"
 #include "ravelfit/fit/Mv3FitFuncObsBpt.h"
 #include "ravelfit/fit/Mv3FitFuncObsImg.h"

@@ -26,13 +26,13 @@ extern "C" {
 
 /* One photograph with its user points; the library only reads it. */
 typedef struct MvppImage {
-    int32_t width;           /* pixels per row */
-    int32_t height;          /* number of rows */
-    int32_t rowStride;       /* start of one row to the start of the next, in 4-byte pixels */
-    const uint8_t* pixels;   /* top row first; red, green, blue, alpha per pixel */
-    int32_t pointCount;      /* user points: 11 frontal, 9 profile, also 6 or 5 */
-    int32_t pointX[11];      /* growing to the right */
-    int32_t pointY[11];      /* growing downward */
+    int32_t width;         /* pixels per row */
+    int32_t height;        /* number of rows */
+    int32_t rowStride;     /* start of one row to the start of the next, in 4-byte pixels */
+    const uint8_t* pixels; /* top row first; red, green, blue, alpha per pixel */
+    int32_t pointCount;    /* user points: 11 frontal, 9 profile, also 6 or 5 */
+    int32_t pointX[11];    /* growing to the right */
+    int32_t pointY[11];    /* growing downward */
 } MvppImage;
 
 /* The fitted face, written by mvppFitImages only when it returns 0. */
@@ -42,8 +42,8 @@ typedef struct MvppFitResult {
     float symmetricShape[50];
     float asymmetricShape[30];
     float symmetricTexture[50];
-    uint32_t jpegSize;         /* bytes of the detail texture as JPEG */
-    const uint8_t* jpegData;   /* owned by the library; null when jpegSize is 0 */
+    uint32_t jpegSize;       /* bytes of the detail texture as JPEG */
+    const uint8_t* jpegData; /* owned by the library; null when jpegSize is 0 */
 } MvppFitResult;
 
 #pragma pack(pop)

@@ -6,7 +6,7 @@
 #include "ravelfit/api/QmoFitState.h"
 #include "ravelfit/api/QmoRunFit.h"
 #include "ravelfit/api/Ravelfit.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/fit/QmoCancelPoll.h"
 
 #include "common/LastError.h"
@@ -28,7 +28,8 @@ constexpr ExportFailureCodes fitFailures{-7, -5, -8, -5};
 // A failure prints the error of this call only: the store keeps the first error it was given.
 void printLastError()
 {
-    lastErrorPrintIfSet();
+    if (lastErrorIsSet())
+        lastErrorPrint();
 }
 
 void copyColumn(const MvMatrixV<float>& column, float* out)
@@ -101,18 +102,18 @@ RAVELFIT_API int32_t mvppInitialize(const char* meshFile, const char* meanTextur
                                     const char* extraTextureModesFile1, const char* extraTextureModesFile2,
                                     const char* fadeImageFile, const char* maskImageFile)
 {
-    const char* const paths[9] = {meshFile,       meanTextureFile,        geometryModesFile,
-                                  extraTextureModesFile0, textureModesFile, extraTextureModesFile1,
-                                  extraTextureModesFile2, fadeImageFile,  maskImageFile};
+    const char* const paths[9] = {
+        meshFile,         meanTextureFile,        geometryModesFile,      extraTextureModesFile0,
+        textureModesFile, extraTextureModesFile1, extraTextureModesFile2, fadeImageFile,
+        maskImageFile};
     return runExport(initializeFailures, [&] { return initialize(paths); });
 }
 
 RAVELFIT_API int32_t mvppFitImages(int32_t count, const MvppImage* images, int32_t preserveFacialHair,
                                    int32_t sideDetailOff, MvppFitResult* result)
 {
-    return runExport(fitFailures, [&] {
-        return fitImages(count, images, preserveFacialHair != 0, sideDetailOff != 0, result);
-    });
+    return runExport(fitFailures,
+                     [&] { return fitImages(count, images, preserveFacialHair != 0, sideDetailOff != 0, result); });
 }
 
 RAVELFIT_API void mvppSetCancelCallback(MvppCancelCallback callback)

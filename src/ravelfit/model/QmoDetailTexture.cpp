@@ -1,7 +1,7 @@
 #include "ravelfit/model/QmoSynthModel.h"
 
-#include "ravelfit/core/MvAssert.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/core/graph/MvThreadPool.h"
 #include "ravelfit/core/image/QimFilters.h"
 #include "ravelfit/core/image/QimPixelOps.h"
@@ -79,9 +79,7 @@ std::vector<ImageB> QmoSynthModelC::reconstructTextures(const std::vector<ImageB
         const std::uint32_t band = (rows + pool.size() - 1) / pool.size();
         for (std::uint32_t first = 0; first < rows; first += band) {
             const Args args{&facing, &shading, i, T, first, std::min(first + band, rows)};
-            pool.schedule([&, args] {
-                reconstructTexture(outputs, vertices, mask, texCache, imgCache, photos, args);
-            });
+            pool.schedule([&, args] { reconstructTexture(outputs, vertices, mask, texCache, imgCache, photos, args); });
         }
         // Rethrows a job's exception here, on the caller's thread.
         pool.wait();
@@ -92,8 +90,8 @@ std::vector<ImageB> QmoSynthModelC::reconstructTextures(const std::vector<ImageB
 }
 
 QmoSynthModelC::DetailTexture QmoSynthModelC::detailTexture(const std::vector<ImageB>& photos,
-                                                            const QimImgT<unsigned char>& mask,
-                                                            bool preserveFacialHair, bool sideDetailOff, bool mirror,
+                                                            const QimImgT<unsigned char>& mask, bool preserveFacialHair,
+                                                            bool sideDetailOff, bool mirror,
                                                             std::uint32_t workerCount) const
 {
     const std::vector<ImageB> reconstructions = reconstructTextures(photos, mask, workerCount);

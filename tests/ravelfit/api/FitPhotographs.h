@@ -4,7 +4,7 @@
 // the projected landmarks.
 
 #include "ravelfit/api/Ravelfit.h"
-#include "ravelfit/core/MvTransform.h"
+#include "ravelfit/core/maths/MvTransform.h"
 #include "ravelfit/model/Mv3LkSam.h"
 #include "ravelfit/model/Mv3SoftRenderModel.h"
 #include "ravelfit/model/QmoSynthModel.h"
@@ -38,9 +38,9 @@ struct FitPhotograph {
 inline std::vector<std::string> markedLandmarkNames(std::int32_t viewType)
 {
     if (viewType == mvview::frontal11)
-        return {"CHIN_LOWER",     "JAW_OUTER_RIGHT", "JAW_OUTER_LEFT", "MOUTH_RIGHT",      "MOUTH_LEFT",
-                "CHEEKBONE_RIGHT", "CHEEKBONE_LEFT", "NARE_RIGHT",     "NARE_LEFT",        "EYE_RIGHT_CENTRE",
-                "EYE_LEFT_CENTRE"};
+        return {"CHIN_LOWER", "JAW_OUTER_RIGHT",  "JAW_OUTER_LEFT", "MOUTH_RIGHT",
+                "MOUTH_LEFT", "CHEEKBONE_RIGHT",  "CHEEKBONE_LEFT", "NARE_RIGHT",
+                "NARE_LEFT",  "EYE_RIGHT_CENTRE", "EYE_LEFT_CENTRE"};
     return {viewType == mvview::profileLeft9 ? "EYE_LEFT_OUTER" : "EYE_RIGHT_OUTER",
             "SELLION",
             "NOSE_BRIDGE",

@@ -4,7 +4,7 @@
 
 #include "FitPhotographs.h"
 #include "ravelfit/api/QmoFitResult.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/core/image/QimMagnify.h"
 
 #include <gtest/gtest.h>
@@ -22,8 +22,8 @@ TEST(QmoFadeForSide, DividingSidesAreEnlargedOthersResampledToTheSide)
         unsigned x, y;
         unsigned char value;
     } cases[] = {
-        {6, 5, 5, 130}, {6, 2, 0, 10}, {6, 3, 3, 120}, // 4 does not divide 6: nearest pixel
-        {10, 0, 0, 0}, {10, 9, 9, 130}, {10, 4, 6, 110},
+        {6, 5, 5, 130}, {6, 2, 0, 10},   {6, 3, 3, 120}, // 4 does not divide 6: nearest pixel
+        {10, 0, 0, 0},  {10, 9, 9, 130}, {10, 4, 6, 110},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.side);
@@ -45,9 +45,8 @@ TEST(QmoMakeFitResult, OneAndEightWorkersGiveIdenticalJpegBytes)
     mvout.logToConsole(false);
     const std::string dir = std::string(RAVELFIT_PROGRAM_FOLDER) + "/Internal/";
     QmoFitStateC state;
-    ASSERT_TRUE(qmoLoadFitModel(state, dir + "qd.tri", dir + "qd.bmp", dir + "qd.egm", dir + "qd.egt",
-                                dir + "qdH.egt", dir + "qdF.egt", dir + "qdP.egt", dir + "qdFade.bmp",
-                                dir + "qdMask.bmp"));
+    ASSERT_TRUE(qmoLoadFitModel(state, dir + "qd.tri", dir + "qd.bmp", dir + "qd.egm", dir + "qd.egt", dir + "qdH.egt",
+                                dir + "qdF.egt", dir + "qdP.egt", dir + "qdFade.bmp", dir + "qdMask.bmp"));
     MvMatrixV<float> truth(std::uint32_t(state.sam.geometryModes(0).size()), 1);
     const FitPhotograph photo = renderPhotograph(state.sam, truth, 3.0f, 0, 5);
     const MvppImage record = photo.record();

@@ -3,8 +3,8 @@
 
 #include "../model/SamFixtures.h"
 #include "ravelfit/api/QmoFitState.h"
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvSaveBmp.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/files/MvSaveBmp.h"
 
 #include <gtest/gtest.h>
 

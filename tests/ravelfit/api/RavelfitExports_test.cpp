@@ -82,12 +82,13 @@ TEST_F(RavelfitExports, InitializeCodes)
     MvppImage image = photo_->record();
     EXPECT_EQ(mvppFitImages(1, &image, 0, 0, &result), -2) << "before initialisation";
     const std::string m = modelFile("qd.tri");
-    EXPECT_EQ(mvppInitialize(m.c_str(), nullptr, m.c_str(), m.c_str(), m.c_str(), m.c_str(), m.c_str(), m.c_str(),
-                             m.c_str()),
-              -1);
-    EXPECT_EQ(mvppInitialize(m.c_str(), m.c_str(), m.c_str(), m.c_str(), m.c_str(), m.c_str(), m.c_str(), nullptr,
-                             m.c_str()),
-              -1) << "a null fade path is refused, not read";
+    EXPECT_EQ(
+        mvppInitialize(m.c_str(), nullptr, m.c_str(), m.c_str(), m.c_str(), m.c_str(), m.c_str(), m.c_str(), m.c_str()),
+        -1);
+    EXPECT_EQ(
+        mvppInitialize(m.c_str(), m.c_str(), m.c_str(), m.c_str(), m.c_str(), m.c_str(), m.c_str(), nullptr, m.c_str()),
+        -1)
+        << "a null fade path is refused, not read";
     EXPECT_EQ(initializeGenerated("noSuchFade.bmp"), -3);
     EXPECT_EQ(mvppFitImages(1, &image, 0, 0, &result), -2) << "a failed initialisation leaves the flag clear";
     EXPECT_EQ(mvppInitialize("missing.tri", "a", "b", "c", "d", "e", "f", "g", "h"), -3);

@@ -6,7 +6,7 @@
 #include "ravelfit/api/QmoFitResult.h"
 #include "ravelfit/api/QmoFitState.h"
 #include "ravelfit/api/QmoRunFit.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -60,8 +60,8 @@ int main(int argc, char** argv)
             if (code == 0)
                 qmoMakeFitResult(state, result, false, false, false, workers);
             const double make = secondsSince(start);
-            const double total = setup + times.landmarkFit + times.imagePass[0] + times.imagePass[1] +
-                                 times.imagePass[2] + make;
+            const double total =
+                setup + times.landmarkFit + times.imagePass[0] + times.imagePass[1] + times.imagePass[2] + make;
             if (workers == 1)
                 oneWorker = total;
             std::printf("%6d %7u %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.2f%s\n", count, workers, setup,

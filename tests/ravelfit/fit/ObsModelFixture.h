@@ -1,7 +1,6 @@
 #pragma once
 // A synthesis model set up for a fit on a small written fitting model: a square facing the
-// camera with three landmarks, two symmetric and one asymmetric shape mode, one photograph
-// whose marked points lie a little off the model's projected landmarks.
+// camera with three landmarks, two symmetric and one asymmetric shape mode, and one photograph.
 
 #include "../model/SamFixtures.h"
 #include "ravelfit/model/MvBootPoints.h"
@@ -12,35 +11,10 @@
 
 #include <vector>
 
-// 200 x 200 file units facing the camera; NOSE_TIP in triangle 0, MOUTH_LEFT at two corners
-// (a polyline), CHIN in triangle 1.
-inline modelfiles::TriContent squareFaceMesh()
-{
-    modelfiles::TriContent mesh;
-    mesh.vertices = {{0, 0, 0}, {200, 0, 0}, {0, 200, 0}, {200, 200, 0}};
-    mesh.triangles = {{0, 1, 2}, {1, 3, 2}};
-    mesh.hasTextureCoordinates = true;
-    mesh.textureCoordinates = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    const float third = 1.0f / 3.0f;
-    mesh.surfacePoints = {{0, {third, third, third}, u"NOSE_TIP"},
-                          {0, {1, 0, 0}, u"MOUTH_LEFT"},
-                          {1, {1, 0, 0}, u"MOUTH_LEFT"},
-                          {1, {third, third, third}, u"CHIN"}};
-    return mesh;
-}
-
-class ObsModelTest : public ::testing::Test {
+class ObsModelTest : public SquareSamTest {
 protected:
-    void SetUp() override
-    {
-        files.mesh = squareFaceMesh();
-        files.egm = geometryModes(4);
-        files.write();
-        ASSERT_TRUE(loadSam(sam));
-    }
-
     // One frontal photograph of one colour with the given landmarks marked at the given
-    // work-image pixels; photographs with no landmark valid when marks is empty.
+    // work-image pixels.
     void setUpFit(const std::vector<std::pair<unsigned, MvVec2f>>& marks,
                   QimRgbaT<unsigned char> colour = QimRgbaT<unsigned char>(90, 120, 150, 255))
     {
@@ -58,8 +32,6 @@ protected:
         ASSERT_TRUE(model.initForFit(sam, images));
     }
 
-    SamFiles files;
-    Mv3LkSam sam;
     std::vector<QmoSynthImageC> images;
     QmoSynthModelC model;
 };

@@ -6,7 +6,7 @@
 #include "SurfaceFixtures.h"
 #include "modelfiles/EgmWriter.h"
 #include "modelfiles/EgtWriter.h"
-#include "ravelfit/core/MvSaveBmp.h"
+#include "ravelfit/core/files/MvSaveBmp.h"
 #include "ravelfit/model/Mv3LkSam.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +68,24 @@ inline modelfiles::EgmContent geometryModes(uint32_t vertexCount = 5)
     return egm;
 }
 
+// A square of 200 x 200 file units (8.26 model units) that faces the camera and fills much
+// of the image at the fit's prior camera, textured over the whole texture. Landmarks: NOSE_TIP
+// at the middle of triangle 0, MOUTH_LEFT at two corners (a polyline), CHIN on triangle 1.
+inline modelfiles::TriContent squareMesh()
+{
+    modelfiles::TriContent mesh;
+    mesh.vertices = {{0, 0, 0}, {200, 0, 0}, {0, 200, 0}, {200, 200, 0}};
+    mesh.triangles = {{0, 1, 2}, {1, 3, 2}};
+    mesh.hasTextureCoordinates = true;
+    mesh.textureCoordinates = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const float third = 1.0f / 3.0f;
+    mesh.surfacePoints = {{0, {third, third, third}, u"NOSE_TIP"},
+                          {0, {1, 0, 0}, u"MOUTH_LEFT"},
+                          {1, {1, 0, 0}, u"MOUTH_LEFT"},
+                          {1, {third, third, third}, u"CHIN"}};
+    return mesh;
+}
+
 struct SamFiles {
     modelfiles::TriContent mesh = fanMesh();
     QimImgT<QimRgbaT<unsigned char>> mean = meanTextureImage();
@@ -99,3 +117,26 @@ inline bool loadSam(Mv3LkSam& sam)
 {
     return sam.load("qd.tri", "qd.bmp", "qd.egm", "qd.egt", "qdH.egt", "qdF.egt", "qdP.egt");
 }
+
+// Tests on the square face with four geometry modes: the small model that the synthesis-model
+// and observation tests share, written and loaded once per test suite and only read.
+class SquareSamTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SamFiles files;
+        files.mesh = squareMesh();
+        files.egm = geometryModes(4);
+        files.write();
+        samStorage = new Mv3LkSam;
+        EXPECT_TRUE(loadSam(*samStorage));
+    }
+    static void TearDownTestSuite()
+    {
+        delete samStorage;
+        samStorage = nullptr;
+    }
+
+    static inline Mv3LkSam* samStorage = nullptr;
+    const Mv3LkSam& sam = *samStorage;
+};

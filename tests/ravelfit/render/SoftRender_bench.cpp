@@ -2,7 +2,8 @@
 // render at levels 3, 2 and 0, the landmark merit, the image merit at levels 3 and 2, and the
 // reconstruction of one 512 x 512 texture as one job. One thread. Prints figures only.
 
-#include "ravelfit/core/MvOut.h"
+#include "../model/GeneratedModel.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/model/Mv3LkSam.h"
 #include "ravelfit/model/Mv3SoftRenderModel.h"
 #include "ravelfit/model/QanSurfTopology.h"
@@ -41,10 +42,10 @@ MvMatrixV<float> zeros(std::size_t n)
 
 int main()
 {
-    const std::string dir = std::string(RAVELFIT_PROGRAM_FOLDER) + "/Internal/";
+    // Only figures on the console: no load summary, no progress marks.
+    mvout.logToConsole(false);
     Mv3LkSam sam;
-    sam.load(dir + "qd.tri", dir + "qd.bmp", dir + "qd.egm", dir + "qd.egt", dir + "qdH.egt", dir + "qdF.egt",
-             dir + "qdP.egt");
+    loadGeneratedModel(sam);
 
     // One frontal photograph with every landmark the mesh carries.
     QimMarkedImgC photo;
@@ -81,7 +82,8 @@ int main()
     const MvMat4f V = model.cameraExt(0).viewMatrix();
     const MvMat4f P = qmoProjectPoints(model.cameraInt(), model.cameraExt(0));
     const QmoShadeParams shading = model.lighting(0).shadeParams();
-    report("camera mesh: projection and hash", microsecondsPerCall([&] { MvCameraMesh(normals, mesh, vertices, V, P); }));
+    report("camera mesh: projection and hash",
+           microsecondsPerCall([&] { MvCameraMesh(normals, mesh, vertices, V, P); }));
     const std::vector<MvVec2f> projected = MvCameraMesh(normals, mesh, vertices, V, P).projectedPoints();
     MvTriangleHash hash;
     report("mvHashTriangles", microsecondsPerCall([&] { mvHashTriangles(projected, surface.triangles(), hash); }));
@@ -123,7 +125,8 @@ int main()
 
     QmoLandmarkMatches matches;
     double landmark = 0;
-    report("landmark merit (projectLandmarks)", microsecondsPerCall([&] { model.projectLandmarks(matches, landmark); }));
+    report("landmark merit (projectLandmarks)",
+           microsecondsPerCall([&] { model.projectLandmarks(matches, landmark); }));
     std::vector<ImageF> rendered;
     double mse = 0;
     for (unsigned level : {3u, 2u}) {
@@ -139,7 +142,6 @@ int main()
     const QimImgT<unsigned char> columns(512, 512, 255);
     const std::vector<QimImgT<PixelB>> photos{photo.image};
     std::vector<QimImgT<PixelB>> textures{QimImgT<PixelB>(512, 512, PixelB(0, 0, 0, 0))};
-    mvout.logToConsole(false);
     report("reconstructTexture 512 x 512, one job", microsecondsPerCall([&] {
                model.reconstructTexture(textures, vertices, columns, texCache, imgCache, photos,
                                         {&facing, &shade, 0, transform, 0, 512});
