@@ -26,13 +26,14 @@ function(add_wine_test)
     endif()
 endfunction()
 
-# A benchmark prints figures and asserts nothing; ctest runs it so its figures land in the log.
+# A benchmark prints figures and asserts nothing; ctest runs it (with ARGS) so its figures land
+# in the log.
 function(add_wine_benchmark)
-    cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(B "" "NAME" "SOURCES;LIBS;ARGS" ${ARGN})
     add_executable(${B_NAME} ${B_SOURCES})
     project_defaults(${B_NAME})
     target_link_libraries(${B_NAME} PRIVATE ${B_LIBS})
     target_include_directories(${B_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
-    add_test(NAME ${B_NAME} COMMAND ${B_NAME})
+    add_test(NAME ${B_NAME} COMMAND ${B_NAME} ${B_ARGS})
     set_tests_properties(${B_NAME} PROPERTIES TIMEOUT 600 LABELS benchmark)
 endfunction()

@@ -110,6 +110,27 @@ public:
                             const TexCache& texCache, const ImgCache& imgCache,
                             const std::vector<QimImgT<QimRgbaT<unsigned char>>>& photos, Args args) const;
 
+    // One reconstruction per photograph, each the size of the enlarged mask: the photographs'
+    // colours in texture space, lighting divided out; profile views are limited by the mask
+    // (mirrored for a profile facing left). Runs its jobs on a pool of one worker per
+    // processor, or workerCount.
+    std::vector<QimImgT<QimRgbaT<unsigned char>>>
+    reconstructTextures(const std::vector<QimImgT<QimRgbaT<unsigned char>>>& photos, const QimImgT<unsigned char>& mask,
+                        std::uint32_t workerCount = 0) const;
+
+    struct DetailTexture {
+        // Colour: weighted differences of photograph and model texture; alpha: the weight.
+        QimImgT<QimRgbaT<float>> sum;
+        // The model texture of the last contributing photograph.
+        QimImgT<QimRgbaT<unsigned char>> modelTexture;
+    };
+    // The detail the photographs add to the model's texture. Only the first photograph
+    // contributes when sideDetailOff; with mirror and two photographs the second one's detail
+    // also goes to the other side of the face.
+    DetailTexture detailTexture(const std::vector<QimImgT<QimRgbaT<unsigned char>>>& photos,
+                                const QimImgT<unsigned char>& mask, bool preserveFacialHair, bool sideDetailOff,
+                                bool mirror, std::uint32_t workerCount = 0) const;
+
     const Mv3LkSam* sam() const { return sam_; }
     const std::vector<QmoSynthImageC>* images() const { return images_; }
     // [shape, texture] x [symmetric, asymmetric] coefficient columns.

@@ -217,5 +217,15 @@ inline constexpr MvCheckId synthBootStateRows{"synthModel", 226};
 inline constexpr MvCheckId synthImageStateRows{"synthModel", 349};
 inline constexpr MvCheckId synthRenderLevel{"synthModel", 522};
 inline constexpr MvCheckId synthReconstructRows{"synthModel", 600};
+inline constexpr MvCheckId synthReconstructImages{"synthModel", 618};
+
+// Fit set-up, fit run and fit result.
+inline constexpr MvCheckId likentoSetupNotLoaded{"qmoLikento", 117};
+inline constexpr MvCheckId likentoRunNoImages{"qmoLikento", 206};
+inline constexpr MvCheckId likentoResultNoCamera{"qmoLikento", 326};
+inline constexpr MvCheckId likentoMaskSquare{"qmoLikento", 333};
+inline constexpr MvCheckId likentoMaskDivides{"qmoLikento", 334};
+inline constexpr MvCheckId likentoFadeSquare{"qmoLikento", 370};
+inline constexpr MvCheckId likentoJpegEncode{"qmoLikento", 381};
 
 } // namespace mvid

@@ -1,0 +1,29 @@
+#pragma once
+// The library's one fit result: the fitted model's basis ids and coefficients and the detail
+// texture as JPEG, which the caller's MvppFitResult points into.
+
+#include "ravelfit/api/QmoFitState.h"
+#include "ravelfit/core/maths/MvMatrixV.h"
+
+#include <cstdint>
+#include <vector>
+
+struct QmoFitResultC {
+    std::uint32_t geometryBasisId = 0;
+    std::uint32_t textureBasisId = 0;
+    // Symmetric shape, asymmetric shape, symmetric texture, asymmetric texture.
+    MvMatrixV<float> coefficients[4] = {MvMatrixV<float>(50, 1), MvMatrixV<float>(30, 1), MvMatrixV<float>(50, 1),
+                                        MvMatrixV<float>()};
+    std::vector<unsigned char> jpeg;
+};
+
+void qmoCopyFitCoefficients(const QmoSynthModelC& model, QmoFitResultC& result);
+
+// Fills the result from the state's fitted model: the coefficients, then the detail texture,
+// reconstructed on a pool of workerCount workers (one per processor when 0). True, or throws.
+bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool preserveFacialHair, bool sideDetailOff,
+                      bool mirror, std::uint32_t workerCount = 0);
+
+// Side f x fade of `fade` resampled to a side x side image: enlarged by a power of two when
+// its side divides `side`, otherwise sampled at the nearest pixel.
+QimImgT<unsigned char> qmoFadeForSide(const QimImgT<unsigned char>& fade, unsigned side);

@@ -1,0 +1,110 @@
+#include "ravelfit/api/QmoRunFit.h"
+
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/files/MvFileStream.h"
+#include "ravelfit/core/files/MvFileSystem.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
+#include "ravelfit/core/graph/MvThreadPool.h"
+#include "ravelfit/fit/Mv3FitFuncObsBpt.h"
+#include "ravelfit/fit/Mv3FitFuncObsImg.h"
+#include "ravelfit/fit/MvFit.h"
+#include "ravelfit/fit/QmoCancelPoll.h"
+
+#include <chrono>
+#include <ctime>
+#include <memory>
+
+namespace {
+
+using LandmarkFitFunc = Mv3FitFuncObs<Mv3FitFuncObsBpt>;
+using ImageFitFunc = Mv3FitFuncObs<Mv3FitFuncObsImg>;
+
+MvFitSettings imagePassSettings(std::uint32_t iterationLimit)
+{
+    MvFitSettings settings;
+    settings.tolerance = 3.0;
+    settings.iterationLimit = iterationLimit;
+    settings.cancelCheck = true;
+    settings.cancelFunc = &qmoPollCancelStep;
+    return settings;
+}
+
+// Initial steps of the image fit from "bootStep<N>" in the current directory, when present.
+// A file shorter than N doubles leaves the missing steps at 0.0, as the read fills them.
+void readStepFile(MvFitBasis& basis)
+{
+    const std::uint32_t n = basis.dofCount();
+    const std::string path = "bootStep" + std::to_string(n);
+    if (!mvFileReadable(path))
+        return;
+    MvMatrixV<double> steps(n, 1);
+    MvIfstream in(path, std::ios::in | std::ios::binary, false);
+    in.read(reinterpret_cast<char*>(steps.data()), std::streamsize(n) * 8);
+    basis.setSteps(steps);
+}
+
+// Wall seconds since the last call, into `slot` when there is one.
+class StageClock {
+public:
+    void lap(double* slot)
+    {
+        const auto now = std::chrono::steady_clock::now();
+        if (slot != nullptr)
+            *slot = std::chrono::duration<double>(now - last_).count();
+        last_ = now;
+    }
+
+private:
+    std::chrono::steady_clock::time_point last_ = std::chrono::steady_clock::now();
+};
+
+} // namespace
+
+std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount, QmoFitRunReport* report)
+{
+    StageClock stages;
+    const std::size_t n = state.images.size();
+    mvCheckInternal(n != 0, mvid::likentoRunNoImages);
+    const std::uint32_t workers = workerCount == 0 ? mvProcessorCount() : workerCount;
+    qmoActivateCancelCallback();
+    state.synthModel = QmoSynthModelC();
+    state.synthModel.initForFit(state.sam, state.images);
+
+    // Landmark fit: cameras and shape meet the user points.
+    auto landmarkFunc = std::make_unique<LandmarkFitFunc>(state.synthModel, workers);
+    MvFitBasis landmarkBasis(*landmarkFunc);
+    mvFitBasisInit(landmarkBasis, *landmarkFunc);
+    MvFitResult landmarkResult;
+    mvFit(MvFitSettings(), landmarkResult, landmarkBasis, MvMatrixV<double>());
+    stages.lap(report ? &report->landmarkFit : nullptr);
+    if (report != nullptr)
+        report->landmarkMerit = landmarkResult.merit;
+    if (landmarkResult.merit / double(n) > qmoLandmarkMeritLimit)
+        return -3;
+    qmoPollCancelStep();
+
+    const std::clock_t start = std::clock();
+    ImageFitFunc imageFunc(landmarkFunc->synthModel(), workers);
+    landmarkFunc.reset();
+    MvFitBasis imageBasis(imageFunc);
+    mvFitBasisInit(imageBasis, imageFunc);
+    imageFunc.setLevel(3);
+    imageFunc.setNoiseVariance(20000.0);
+    readStepFile(imageBasis);
+
+    MvFitResult passResult;
+    stages.lap(nullptr);
+    mvFit(imagePassSettings(1), passResult, imageBasis, MvMatrixV<double>());
+    stages.lap(report ? &report->imagePass[0] : nullptr);
+    imageFunc.setNoiseVariance(2000.0);
+    mvFit(imagePassSettings(2), passResult, imageBasis, MvMatrixV<double>());
+    stages.lap(report ? &report->imagePass[1] : nullptr);
+    imageFunc.setLevel(2);
+    mvFit(imagePassSettings(2), passResult, imageBasis, MvMatrixV<double>());
+    stages.lap(report ? &report->imagePass[2] : nullptr);
+    state.synthModel = imageFunc.synthModel();
+
+    const long milliseconds = long((std::clock() - start) * 1000 / CLOCKS_PER_SEC);
+    mvout << mvNewline << "Fitting time: " << float(milliseconds) * 0.001f;
+    return 0;
+}

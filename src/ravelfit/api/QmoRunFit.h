@@ -1,0 +1,23 @@
+#pragma once
+
+#include "ravelfit/api/QmoFitState.h"
+
+#include <cstdint>
+
+// Most landmark-fit merit per photograph that the image fit starts from.
+inline constexpr double qmoLandmarkMeritLimit = 67.0;
+
+// What one run measured, for the tests and the benchmark: the landmark fit's final merit and
+// the wall seconds of each stage.
+struct QmoFitRunReport {
+    double landmarkMerit = 0.0;
+    double landmarkFit = 0.0;
+    double imagePass[3] = {0.0, 0.0, 0.0};
+};
+
+// Fits the state's synthesis model to its photographs: the landmark fit, then three image
+// passes, coarse first. 0 on success, -3 when the landmark fit is too poor; every other failure
+// throws (MvExceptionUserCancel when the callback asks to stop). The graphs' pools have
+// workerCount workers, or one per processor when it is 0; report, when given, receives the
+// landmark merit and the stages' wall times.
+std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount = 0, QmoFitRunReport* report = nullptr);

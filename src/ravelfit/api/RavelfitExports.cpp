@@ -1,0 +1,154 @@
+// The seven exports of Ravelfit.dll and the library's process-wide state. Every export body
+// runs inside the export guard: no exception reaches the C caller.
+
+#include "ravelfit/api/ExportGuard.h"
+#include "ravelfit/api/QmoFitResult.h"
+#include "ravelfit/api/QmoFitState.h"
+#include "ravelfit/api/QmoRunFit.h"
+#include "ravelfit/api/Ravelfit.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
+#include "ravelfit/fit/QmoCancelPoll.h"
+
+#include "common/LastError.h"
+
+#include <algorithm>
+#include <memory>
+#include <new>
+
+namespace {
+
+bool initialised = false;
+std::unique_ptr<QmoFitStateC> fitState;
+std::unique_ptr<QmoFitResultC> fitResult;
+bool mirrorSideDetail = false;
+
+constexpr ExportFailureCodes initializeFailures{-3, -3, -2, -3};
+constexpr ExportFailureCodes fitFailures{-7, -5, -8, -5};
+
+// A failure prints the error of this call only: the store keeps the first error it was given.
+void printLastError()
+{
+    if (lastErrorIsSet())
+        lastErrorPrint();
+}
+
+void copyColumn(const MvMatrixV<float>& column, float* out)
+{
+    std::copy(column.data(), column.data() + column.rows(), out);
+}
+
+void copyResult(const QmoFitResultC& from, MvppFitResult& to)
+{
+    to.geometryBasisId = from.geometryBasisId;
+    to.textureBasisId = from.textureBasisId;
+    copyColumn(from.coefficients[0], to.symmetricShape);
+    copyColumn(from.coefficients[1], to.asymmetricShape);
+    copyColumn(from.coefficients[2], to.symmetricTexture);
+    to.jpegSize = std::uint32_t(from.jpeg.size());
+    to.jpegData = from.jpeg.empty() ? nullptr : from.jpeg.data();
+}
+
+std::int32_t initialize(const char* const paths[9])
+{
+    if (initialised)
+        return 0;
+    for (int i = 0; i < 9; ++i)
+        if (paths[i] == nullptr)
+            return -1;
+    // A failed load leaves nothing allocated behind.
+    fitState.reset();
+    fitResult.reset();
+    auto state = std::make_unique<QmoFitStateC>();
+    auto result = std::make_unique<QmoFitResultC>();
+    if (!qmoLoadFitModel(*state, paths[0], paths[1], paths[2], paths[4], paths[3], paths[5], paths[6], paths[7],
+                         paths[8]))
+        return -3;
+    fitState = std::move(state);
+    fitResult = std::move(result);
+    initialised = true;
+    return 0;
+}
+
+std::int32_t fitImages(std::int32_t count, const MvppImage* images, bool preserveFacialHair, bool sideDetailOff,
+                       MvppFitResult* result)
+{
+    if (count < 1 || count > 5)
+        return -1;
+    if (!initialised)
+        return -2;
+    if (!fitState || !fitResult || result == nullptr)
+        return -5;
+    lastErrorClear();
+    if (!qmoSetupFitImages(*fitState, count, images)) {
+        printLastError();
+        return -3;
+    }
+    const std::int32_t run = qmoRunFit(*fitState);
+    if (run != 0) {
+        printLastError();
+        return run == -3 ? -4 : -5;
+    }
+    qmoMakeFitResult(*fitState, *fitResult, preserveFacialHair, sideDetailOff, mirrorSideDetail);
+    copyResult(*fitResult, *result);
+    return 0;
+}
+
+} // namespace
+
+extern "C" {
+
+RAVELFIT_API int32_t mvppInitialize(const char* meshFile, const char* meanTextureFile, const char* geometryModesFile,
+                                    const char* extraTextureModesFile0, const char* textureModesFile,
+                                    const char* extraTextureModesFile1, const char* extraTextureModesFile2,
+                                    const char* fadeImageFile, const char* maskImageFile)
+{
+    const char* const paths[9] = {
+        meshFile,         meanTextureFile,        geometryModesFile,      extraTextureModesFile0,
+        textureModesFile, extraTextureModesFile1, extraTextureModesFile2, fadeImageFile,
+        maskImageFile};
+    return runExport(initializeFailures, [&] { return initialize(paths); });
+}
+
+RAVELFIT_API int32_t mvppFitImages(int32_t count, const MvppImage* images, int32_t preserveFacialHair,
+                                   int32_t sideDetailOff, MvppFitResult* result)
+{
+    return runExport(fitFailures,
+                     [&] { return fitImages(count, images, preserveFacialHair != 0, sideDetailOff != 0, result); });
+}
+
+RAVELFIT_API void mvppSetCancelCallback(MvppCancelCallback callback)
+{
+    qmoSetStoredCancelCallback(callback);
+}
+
+RAVELFIT_API void mvppSetMirrorSideDetail(bool mirror)
+{
+    mirrorSideDetail = mirror;
+}
+
+RAVELFIT_API void mvppDeallocate(void)
+{
+    fitState.reset();
+    fitResult.reset();
+    initialised = false;
+}
+
+// A log file that cannot be opened is ignored: the diagnostics go on without it.
+RAVELFIT_API void mvppLogFile(const char* path)
+{
+    runExport(ExportFailureCodes{0, 0, 0, 0}, [&] {
+        if (path != nullptr)
+            mvout.setLogFile(path);
+        return 0;
+    });
+}
+
+RAVELFIT_API void mvppDiagnostics(int32_t enable)
+{
+    runExport(ExportFailureCodes{0, 0, 0, 0}, [&] {
+        mvout.logToConsole(enable != 0);
+        return 0;
+    });
+}
+
+} // extern "C"

@@ -1,0 +1,121 @@
+#pragma once
+// Photographs of known faces for the fit tests: the generated fitting model rendered by the
+// library's own renderer at the fit's prior camera, over pure green, with the user points at
+// the projected landmarks.
+
+#include "ravelfit/api/Ravelfit.h"
+#include "ravelfit/core/maths/MvTransform.h"
+#include "ravelfit/model/Mv3LkSam.h"
+#include "ravelfit/model/Mv3SoftRenderModel.h"
+#include "ravelfit/model/QmoSynthModel.h"
+
+#include <cmath>
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+struct FitPhotograph {
+    std::int32_t side = 0;
+    std::vector<std::uint8_t> pixels;
+    std::vector<MvUserPoint> points;
+
+    MvppImage record() const
+    {
+        MvppImage image{};
+        image.width = image.height = image.rowStride = side;
+        image.pixels = pixels.data();
+        image.pointCount = std::int32_t(points.size());
+        for (std::size_t k = 0; k < points.size(); ++k) {
+            image.pointX[k] = points[k].x;
+            image.pointY[k] = points[k].y;
+        }
+        return image;
+    }
+};
+
+// The landmarks that a photograph of the view type marks: eleven frontal, nine in profile.
+inline std::vector<std::string> markedLandmarkNames(std::int32_t viewType)
+{
+    if (viewType == mvview::frontal11)
+        return {"CHIN_LOWER", "JAW_OUTER_RIGHT",  "JAW_OUTER_LEFT", "MOUTH_RIGHT",
+                "MOUTH_LEFT", "CHEEKBONE_RIGHT",  "CHEEKBONE_LEFT", "NARE_RIGHT",
+                "NARE_LEFT",  "EYE_RIGHT_CENTRE", "EYE_LEFT_CENTRE"};
+    return {viewType == mvview::profileLeft9 ? "EYE_LEFT_OUTER" : "EYE_RIGHT_OUTER",
+            "SELLION",
+            "NOSE_BRIDGE",
+            "NOSE_TIP",
+            "NOSE_BASE",
+            "LIP_TIP_UPPER",
+            "LIP_TIP_LOWER",
+            "CHIN",
+            "THROAT_TOP"};
+}
+
+// The face with symmetric shape coefficients `shape`, mean texture, rendered at 512 x 512 at
+// the prior camera of the view type (frontal11, profileLeft9 or profileRight9); pixel noise of
+// the given deviation and user points jittered by up to `jitter` pixels, both from `seed`.
+inline FitPhotograph renderPhotograph(const Mv3LkSam& sam, const MvMatrixV<float>& shape, float noise, int jitter,
+                                      unsigned seed, std::int32_t viewType = mvview::frontal11)
+{
+    // A model at the prior camera: one dummy frontal record gives it a camera and lights.
+    QimMarkedImgC work;
+    work.image = QimImgT<QimRgbaT<unsigned char>>(512, 512, QimRgbaT<unsigned char>(0, 0, 0, 255));
+    work.points.assign(MvBootPoints::count, MvVec2f(0, 0));
+    MvBootPoints landmarks;
+    landmarks.assign(mvlm::NOSE_TIP, MvUserPoint{256, 256});
+    landmarks.setViewType(viewType);
+    std::vector<QmoSynthImageC> images(1);
+    QmoSynthModelC::addImage(images[0], work, landmarks, sam);
+    QmoSynthModelC model;
+    model.initForFit(sam, images);
+    model.coefficients(QmoSynthModelC::shape, QmoSynthModelC::symmetric) = shape;
+
+    Mv3CoefficientPair coefficients = {shape, model.coefficients(QmoSynthModelC::shape, QmoSynthModelC::asymmetric)};
+    std::vector<MvVec3f> vertices, normals;
+    sam.synthGeometry(coefficients, vertices, normals);
+    Mv3FloatPlanes base;
+    Mv3CoefficientPair texture = {model.coefficients(QmoSynthModelC::texture, 0),
+                                  model.coefficients(QmoSynthModelC::texture, 1)};
+    sam.synthTexture(texture, base);
+    Mv3FixedPlanes none;
+    sam.extraTextureDelta(0, MvMatrixV<float>(std::uint32_t(sam.extraTextureModes(0).size()), 1), none);
+    QimImgT<QimRgbaT<float>> textureImage, render;
+    sam.renderTexture(base, none, textureImage);
+    mv3SoftRender(0, normals, sam, vertices, textureImage, model.lighting(0).shadeParams(), render,
+                  model.cameraExt(0).viewMatrix(), qmoProjectPoints(model.cameraInt(), model.cameraExt(0)));
+
+    std::mt19937 random(seed);
+    std::normal_distribution<float> pixelNoise(0.0f, noise);
+    FitPhotograph photo;
+    photo.side = std::int32_t(render.width());
+    for (const QimRgbaT<float>& p : render) {
+        const float cover = p.a / 255.0f;
+        const float green[3] = {0.0f, 255.0f, 0.0f};
+        for (unsigned c = 0; c < 3; ++c) {
+            float v = p[c] + (1.0f - cover) * green[c];
+            if (cover > 0.0f)
+                v += pixelNoise(random);
+            photo.pixels.push_back(std::uint8_t(std::lround(std::fmin(std::fmax(v, 0.0f), 255.0f))));
+        }
+        photo.pixels.push_back(255);
+    }
+
+    // The landmarks' positions in pixel units, pixel x spanning x..x+1.
+    std::vector<std::string> names;
+    sam.surface().surfacePointNames(names);
+    std::uniform_int_distribution<int> offset(-jitter, jitter);
+    const MvMat4f T = model.transform(0);
+    for (const std::string& name : markedLandmarkNames(viewType)) {
+        for (std::uint32_t k = 0; k < names.size(); ++k)
+            if (names[k] == name) {
+                const MvVec3f q = mvTransformHomogeneous(T, sam.surface().surfacePointPosition(k, vertices));
+                const float x = (q.m[0] + 1.0f) * 0.5f * float(photo.side);
+                const float y = (1.0f - q.m[1]) * 0.5f * float(photo.side);
+                photo.points.push_back(MvUserPoint{std::int32_t(std::lround(x)) + offset(random),
+                                                   std::int32_t(std::lround(y)) + offset(random)});
+                break;
+            }
+    }
+    return photo;
+}
