@@ -1,14 +1,9 @@
 #!/usr/bin/env bash
 # Sets up the machine, builds everything and runs every test under Wine.
 #   tools/test.sh [ctest options...]     e.g. tools/test.sh -R plastiq_image
-# BUILD_DIR chooses the build tree (default build/default).
+# PRESET, BUILD_DIR and BUILD_JOBS as in tools/prepare.sh.
 set -euo pipefail
-root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/tools/setup.sh"
-
-build="${BUILD_DIR:-$root/build/default}"
-cmake --preset default -S "$root" -B "$build" >/dev/null
-cmake --build "$build" -j "$(nproc)"
+source "$(dirname "$0")/prepare.sh"
 
 started_display=""
 cleanup() {

@@ -19,15 +19,20 @@ Rgb mix(const Rgb& a, const Rgb& b, double w)
 }
 
 // Azimuth round the vertical axis through the skull, 0 at the face, pi at the back.
-double azimuth(const Vec3& p) { return std::abs(std::atan2(p.x, p.z + 1.7)); }
+double azimuth(const Vec3& p)
+{
+    return std::abs(std::atan2(p.x, p.z + 1.7));
+}
 
 // Height of the hairline by azimuth: high on the forehead, down at the temples, round the ears
 // and low at the nape.
 double hairlineHeight(double a)
 {
-    struct Knot { double degrees, height; };
+    struct Knot {
+        double degrees, height;
+    };
     // Sideburns come down in front of the ears.
-    static const Knot knots[] = {{0, 7.3}, {22, 7.6}, {38, 6.0}, {55, 4.2}, {66, 3.0}, {70, -0.6},
+    static const Knot knots[] = {{0, 7.3},   {22, 7.6}, {38, 6.0},  {55, 4.2},   {66, 3.0},   {70, -0.6},
                                  {76, -0.6}, {80, 2.2}, {100, 1.2}, {125, -3.6}, {150, -5.6}, {180, -6.0}};
     const double d = a * 180.0 / kPi;
     for (size_t k = 1; k < std::size(knots); ++k)
@@ -46,14 +51,21 @@ double ripple(const Vec3& p, double scale)
 
 } // namespace
 
-double hair(const Vec3& p) { return smoothstep(-0.35, 0.35, p.y - hairlineHeight(azimuth(p))) * (1.0 - ears(p)); }
+double hair(const Vec3& p)
+{
+    return smoothstep(-0.35, 0.35, p.y - hairlineHeight(azimuth(p))) * (1.0 - ears(p));
+}
 
-double skin(const Vec3& p) { return 1.0 - hair(p); }
+double skin(const Vec3& p)
+{
+    return 1.0 - hair(p);
+}
 
 double brows(const Vec3& p)
 {
     const double x = std::abs(p.x);
-    if (p.z < 4.0 || x < 0.8 || x > 6.0) return 0.0;
+    if (p.z < 4.0 || x < 0.8 || x > 6.0)
+        return 0.0;
     const double f = (x - 0.9) / 4.7; // 0 at the inner end, 1 at the outer
     const double centre = 1.85 + 0.55 * std::sin(kPi * std::clamp(f, 0.0, 1.0) * 0.85);
     const double halfWidth = 0.36 - 0.2 * std::clamp(f, 0.0, 1.0);
@@ -64,7 +76,8 @@ double brows(const Vec3& p)
 
 double lips(const Vec3& p)
 {
-    if (p.z < 7.0) return 0.0;
+    if (p.z < 7.0)
+        return 0.0;
     return 1.0 - smoothstep(-0.05, 0.12, lipsField(p));
 }
 
@@ -115,9 +128,10 @@ Rgb skinColour(const Vec3& p)
     c = mix(c, {112.0f, 58.0f, 56.0f}, 0.8 * gaussian(p.y + 6.72, 0.12) * lips(p));
     c = mix(c, {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
     const double grain = 4.0 * ripple(p, 7.0) + 2.5 * ripple(p, 19.0);
-    for (float& channel : c) channel = static_cast<float>(channel + grain);
-    const Rgb hairColour{static_cast<float>(52.0 + 7.0 * ripple(p, 11.0)), static_cast<float>(38.0 + 5.0 * ripple(p, 11.0)),
-                         30.0f};
+    for (float& channel : c)
+        channel = static_cast<float>(channel + grain);
+    const Rgb hairColour{static_cast<float>(52.0 + 7.0 * ripple(p, 11.0)),
+                         static_cast<float>(38.0 + 5.0 * ripple(p, 11.0)), 30.0f};
     return mix(c, hairColour, hair(p));
 }
 

@@ -26,10 +26,16 @@ double smoothUnion(double a, double b, double k)
     return b + (a - b) * h - k * h * (1.0 - h);
 }
 
-double smoothSubtract(double a, double cut, double k) { return -smoothUnion(-a, cut, k); }
+double smoothSubtract(double a, double cut, double k)
+{
+    return -smoothUnion(-a, cut, k);
+}
 
 // Features of one side are modelled on the left (x > 0) and mirrored.
-Vec3 leftSide(const Vec3& p) { return {std::abs(p.x), p.y, p.z}; }
+Vec3 leftSide(const Vec3& p)
+{
+    return {std::abs(p.x), p.y, p.z};
+}
 
 // A rounder-topped ellipsoid (exponent 2.5): the skull is broad above the temples.
 double cranium(const Vec3& p)
@@ -117,7 +123,10 @@ double browRidge(const Vec3& p)
     return smoothUnion(ellipsoid(p, {0.0, 2.2, 6.6}, {5.8, 1.1, 1.6}), glabella, 0.8);
 }
 
-double chin(const Vec3& p) { return ellipsoid(p, {0.0, -9.7, 6.0}, {2.1, 1.7, 2.2}); }
+double chin(const Vec3& p)
+{
+    return ellipsoid(p, {0.0, -9.7, 6.0}, {2.1, 1.7, 2.2});
+}
 
 double ear(const Vec3& p)
 {
@@ -157,7 +166,10 @@ double headField(const Vec3& p)
     return eyeRegion(p, d);
 }
 
-double lipsField(const Vec3& p) { return lips(p); }
+double lipsField(const Vec3& p)
+{
+    return lips(p);
+}
 
 Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir)
 {

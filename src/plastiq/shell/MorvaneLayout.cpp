@@ -12,7 +12,8 @@ unsigned char currentCharSet = 0;
 
 } // namespace
 
-std::optional<MorvaneLayoutClass> morvaneLayoutForWorkAreaWidth(int width) {
+std::optional<MorvaneLayoutClass> morvaneLayoutForWorkAreaWidth(int width)
+{
     if (width > 800)
         return largeLayout;
     if (width > 640)
@@ -20,11 +21,21 @@ std::optional<MorvaneLayoutClass> morvaneLayoutForWorkAreaWidth(int width) {
     return std::nullopt;
 }
 
-const MorvaneLayoutClass& morvaneLayout() { return currentLayout; }
-void morvaneSetLayout(const MorvaneLayoutClass& layout) { currentLayout = layout; }
+const MorvaneLayoutClass& morvaneLayout()
+{
+    return currentLayout;
+}
+void morvaneSetLayout(const MorvaneLayoutClass& layout)
+{
+    currentLayout = layout;
+}
 
-unsigned char morvaneUiCharSet() { return currentCharSet; }
-void morvaneSetUiCharSet(unsigned char charSet) {
+unsigned char morvaneUiCharSet()
+{
+    return currentCharSet;
+}
+void morvaneSetUiCharSet(unsigned char charSet)
+{
     currentCharSet = charSet;
     // The editing pages make their fonts with it too.
     morvaneSetPageCharSet(charSet);

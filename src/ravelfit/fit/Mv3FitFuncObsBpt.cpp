@@ -1,7 +1,7 @@
 #include "ravelfit/fit/Mv3FitFuncObsBpt.h"
 
-#include "ravelfit/core/AssertIds.h"
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/fit/QmoLandmarkObs.h"
 
 namespace {
@@ -15,16 +15,14 @@ void evaluate(const QmoSynthModelC& source, MvFitFuncObsResult& result, Mv3FitFu
 
 } // namespace
 
-void Mv3FitFuncObsBpt::evalState(const std::vector<const MvVariant*>& sources,
-                                 const std::vector<MvVariant*>& sinks)
+void Mv3FitFuncObsBpt::evalState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
 {
     mvCheckInternal(sources.size() == 1, mvid::obsBptStateSources);
     mvCheckInternal(sinks.size() == 2, mvid::obsBptStateSinks);
     evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]), mvRef<Obs>(sinks[1]));
 }
 
-void Mv3FitFuncObsBpt::evalAxis(const std::vector<const MvVariant*>& sources,
-                                const std::vector<MvVariant*>& sinks)
+void Mv3FitFuncObsBpt::evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
 {
     mvCheckInternal(sources.size() == 2, mvid::obsBptAxisSources);
     mvCheckInternal(sinks.size() == 3, mvid::obsBptAxisSinks);

@@ -21,19 +21,14 @@ struct Mv3FitFuncObsBpt {
 
     static std::uint32_t paramCount(Model& model) { return model.bootFitCount(); }
     static MvMatrixV<double> paramValues(Model& model) { return model.bootFitValues(); }
-    static void setParamValues(Model& model, const MvMatrixV<double>& values)
-    {
-        model.setBootFitValues(values);
-    }
+    static void setParamValues(Model& model, const MvMatrixV<double>& values) { model.setBootFitValues(values); }
     // The landmark fit has no settings of its own.
     static void resetGlobals() {}
 
     // Model -> result (merit = landmark term + prior, data = landmark term), observation.
-    static void evalState(const std::vector<const MvVariant*>& sources,
-                          const std::vector<MvVariant*>& sinks);
+    static void evalState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
     // Minus model, plus model -> minus result, plus result, points(plus) - points(minus).
-    static void evalAxis(const std::vector<const MvVariant*>& sources,
-                         const std::vector<MvVariant*>& sinks);
+    static void evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
     // Landmark products of two differences, weighted as the landmark term's curvature.
     static double obsDot(const Obs& a, const Obs& b);
 };

@@ -1,7 +1,7 @@
 #include "ravelfit/fit/Mv3FitFuncObsImg.h"
 
-#include "ravelfit/core/AssertIds.h"
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/fit/QmoLandmarkObs.h"
 
 #include <cmath>
@@ -30,8 +30,7 @@ void evaluate(const QmoSynthModelC& source, MvFitFuncObsResult& result, Mv3FitFu
 {
     const double variance = checkedNoiseVariance();
     QmoSynthModelC model(source);
-    result.merit = model.render(obs.points, obs.images, unsigned(Mv3FitFuncObsImg::renderLevel),
-                                result.data, variance);
+    result.merit = model.render(obs.points, obs.images, unsigned(Mv3FitFuncObsImg::renderLevel), result.data, variance);
 }
 
 } // namespace
@@ -42,16 +41,14 @@ void Mv3FitFuncObsImg::resetGlobals()
     noiseVariance = 0.0;
 }
 
-void Mv3FitFuncObsImg::evalState(const std::vector<const MvVariant*>& sources,
-                                 const std::vector<MvVariant*>& sinks)
+void Mv3FitFuncObsImg::evalState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
 {
     mvCheckInternal(sources.size() == 1, mvid::obsImgStateSources);
     mvCheckInternal(sinks.size() == 2, mvid::obsImgStateSinks);
     evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]), mvRef<Obs>(sinks[1]));
 }
 
-void Mv3FitFuncObsImg::evalAxis(const std::vector<const MvVariant*>& sources,
-                                const std::vector<MvVariant*>& sinks)
+void Mv3FitFuncObsImg::evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
 {
     mvCheckInternal(sources.size() == 2, mvid::obsImgAxisSources);
     mvCheckInternal(sinks.size() == 3, mvid::obsImgAxisSinks);

@@ -34,18 +34,13 @@ struct Mv3FitFuncObsImg {
 
     static std::uint32_t paramCount(Model& model) { return model.imageFitCount(); }
     static MvMatrixV<double> paramValues(Model& model) { return model.imageFitValues(); }
-    static void setParamValues(Model& model, const MvMatrixV<double>& values)
-    {
-        model.setImageFitValues(values);
-    }
+    static void setParamValues(Model& model, const MvMatrixV<double>& values) { model.setImageFitValues(values); }
 
     // Model -> result (merit = image term + landmark term + prior, data = the sum over the
     // photographs of the mean squared pixel difference), observation.
-    static void evalState(const std::vector<const MvVariant*>& sources,
-                          const std::vector<MvVariant*>& sinks);
+    static void evalState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
     // Minus model, plus model -> minus result, plus result, observation(plus) - observation(minus).
-    static void evalAxis(const std::vector<const MvVariant*>& sources,
-                         const std::vector<MvVariant*>& sinks);
+    static void evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
     // The landmark products plus the image products over the noise variance: the
     // Gauss-Newton curvature of the landmark and image terms.
     static double obsDot(const Obs& a, const Obs& b);

@@ -1,7 +1,6 @@
 #include "ravelfit/fit/QmoLandmarkObs.h"
 
-void qmoLandmarkDifference(const QmoLandmarkMatches& plus, const QmoLandmarkMatches& minus,
-                           QmoLandmarkMatches& out)
+void qmoLandmarkDifference(const QmoLandmarkMatches& plus, const QmoLandmarkMatches& minus, QmoLandmarkMatches& out)
 {
     out.resize(plus.size());
     for (std::size_t k = 0; k < plus.size(); ++k) {

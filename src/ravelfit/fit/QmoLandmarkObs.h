@@ -6,8 +6,7 @@
 // matched to its valid landmarks, in normalised image coordinates.
 
 // out = plus - minus, photograph by photograph and point by point, on x and on y.
-void qmoLandmarkDifference(const QmoLandmarkMatches& plus, const QmoLandmarkMatches& minus,
-                           QmoLandmarkMatches& out);
+void qmoLandmarkDifference(const QmoLandmarkMatches& plus, const QmoLandmarkMatches& minus, QmoLandmarkMatches& out);
 
 // (65536/9) x the sum over a's photographs and points of a.x b.x + a.y b.y, b's points taken at
 // a's positions: twice the landmark term's weight 32768/9, so that the product of two

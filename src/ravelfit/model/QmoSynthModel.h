@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixC.h"
-#include "ravelfit/core/MvMatrixV.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixV.h"
 #include "ravelfit/core/image/QimImg.h"
 #include "ravelfit/core/image/QimRgba.h"
-#include "ravelfit/fit/QmoCamera.h"
-#include "ravelfit/fit/QmoImageResponse.h"
-#include "ravelfit/fit/QmoLighting.h"
-#include "ravelfit/fit/QmoPriorParam.h"
+#include "ravelfit/model/QmoCamera.h"
+#include "ravelfit/model/QmoImageResponse.h"
+#include "ravelfit/model/QmoLighting.h"
+#include "ravelfit/model/QmoPriorParam.h"
 #include "ravelfit/model/QanSurfTopology.h"
 #include "ravelfit/model/QmoSynthImage.h"
 
@@ -97,8 +97,8 @@ public:
     // through its image response, composited over the photograph and compared with the target;
     // plus the landmark term and the prior. rendered receives the composites; meanSquaredError
     // the sum over photographs of the mean squared difference per pixel.
-    double render(QmoLandmarkMatches& matches, std::vector<QimImgT<QimRgbaT<float>>>& rendered,
-                  unsigned level, double& meanSquaredError, double noiseVariance);
+    double render(QmoLandmarkMatches& matches, std::vector<QimImgT<QimRgbaT<float>>>& rendered, unsigned level,
+                  double& meanSquaredError, double noiseVariance);
 
     // Texture reconstruction job: fills rows args.firstRow..args.endRow - 1 (columns 0 to the
     // column image's width - 1) of outputs[args.imageIndex] with photograph args.imageIndex's

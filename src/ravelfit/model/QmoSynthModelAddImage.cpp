@@ -1,7 +1,7 @@
 #include "ravelfit/model/QmoSynthModel.h"
 
-#include "ravelfit/core/MvAssert.h"
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/core/image/QimBlur.h"
 #include "ravelfit/core/image/QimFilters.h"
 #include "ravelfit/core/image/QimPixelOps.h"

@@ -1,8 +1,8 @@
 #include "ravelfit/model/QmoSynthModel.h"
 
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvTransform.h"
-#include "ravelfit/core/QutGeom.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/maths/MvTransform.h"
+#include "ravelfit/core/maths/QutGeom.h"
 #include "ravelfit/core/image/QimBlur.h"
 #include "ravelfit/core/image/QimCoord.h"
 #include "ravelfit/core/image/QimSynthKernels.h"

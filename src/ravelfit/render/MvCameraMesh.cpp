@@ -1,6 +1,6 @@
 #include "ravelfit/render/MvCameraMesh.h"
 
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/render/MvAffineCompPostC.h"
 
 #include <string>
@@ -30,8 +30,7 @@ MvCameraMesh::MvCameraMesh(const std::vector<MvVec3f>& normals, const MvRenderMe
     : mesh_(mesh), lists_(std::move(spareLists()))
 {
     // Without these the per-sample lookups would read beyond the lists.
-    mvCheckInternal(normals.size() == vertices.size() &&
-                        mesh.textureTriangles.size() == mesh.triangles.size(),
+    mvCheckInternal(normals.size() == vertices.size() && mesh.textureTriangles.size() == mesh.triangles.size(),
                     mvid::softRenderMeshLists);
 
     const MvAffineCompPostC toUnitSquare = mvClipToUnitSquare();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
 #include "ravelfit/render/MvRenderMesh.h"
 #include "ravelfit/render/MvTriangleHash.h"
 
@@ -23,10 +23,10 @@ struct MvSurfaceSample {
 // than a small render itself, and the lists keep their sizes from one render to the next.
 struct MvCameraMeshLists {
     MvTriangleHash hash;
-    std::vector<MvVec2f> projected;       // per vertex: on the unit image square
-    std::vector<float> depths;            // per vertex: its distance in front of the camera
-    std::vector<MvVec3f> positions;       // per vertex: camera coordinates
-    std::vector<MvVec3f> cameraNormals;   // per vertex: turned by V's upper-left 3 x 3
+    std::vector<MvVec2f> projected;     // per vertex: on the unit image square
+    std::vector<float> depths;          // per vertex: its distance in front of the camera
+    std::vector<MvVec3f> positions;     // per vertex: camera coordinates
+    std::vector<MvVec3f> cameraNormals; // per vertex: turned by V's upper-left 3 x 3
 };
 
 // A mesh seen from one camera: every vertex transformed into camera coordinates and projected
@@ -39,8 +39,8 @@ public:
     // coordinates to clip coordinates. Every vertex must lie in front of the camera (internal
     // error otherwise, also when hidden), and the lists must match: one normal per vertex,
     // one texture triangle per triangle.
-    MvCameraMesh(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh,
-                 const std::vector<MvVec3f>& vertices, const MvMat4f& V, const MvMat4f& P);
+    MvCameraMesh(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh, const std::vector<MvVec3f>& vertices,
+                 const MvMat4f& V, const MvMat4f& P);
     ~MvCameraMesh();
     MvCameraMesh(const MvCameraMesh&) = delete;
     MvCameraMesh& operator=(const MvCameraMesh&) = delete;
@@ -54,7 +54,8 @@ public:
         bool found = false;
         float bestDepth = FLT_MAX;
         mvForEachTriangleHit(lists_.hash, x, y, [&](const MvTriangleHit& hit) {
-            const float depth = hit.wa * lists_.depths[hit.a] + hit.wb * lists_.depths[hit.b] + hit.wc * lists_.depths[hit.c];
+            const float depth =
+                hit.wa * lists_.depths[hit.a] + hit.wb * lists_.depths[hit.b] + hit.wc * lists_.depths[hit.c];
             if (depth < bestDepth) {
                 bestDepth = depth;
                 best = hit;

@@ -1,7 +1,7 @@
 #include "ravelfit/render/MvTriangleHash.h"
 
-#include "ravelfit/core/MvConvert.h"
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/maths/MvConvert.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -31,8 +31,7 @@ struct CellRange {
 CellRange cellRange(float lo, float hi, std::uint32_t count)
 {
     const std::int32_t last = std::int32_t(count) - 1;
-    return {std::uint32_t(std::clamp(mvTruncToInt(lo), 0, last)),
-            std::uint32_t(std::clamp(mvTruncToInt(hi), 0, last))};
+    return {std::uint32_t(std::clamp(mvTruncToInt(lo), 0, last)), std::uint32_t(std::clamp(mvTruncToInt(hi), 0, last))};
 }
 
 struct CellBlock {
@@ -100,8 +99,7 @@ void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTri
     const float dx = bounds(0, 1) - bounds(0, 0);
     const float dy = bounds(1, 1) - bounds(1, 0);
     // Also an infinite extent: its scale would be 0 and every cell coordinate 0 or NaN.
-    mvCheckInternal(std::min(dx, dy) > 0.0f && std::isfinite(dx) && std::isfinite(dy),
-                    mvid::hashTrianglesExtent);
+    mvCheckInternal(std::min(dx, dy) > 0.0f && std::isfinite(dx) && std::isfinite(dy), mvid::hashTrianglesExtent);
     mvCheckInternal(!hash.triangles.empty(), mvid::hashTrianglesEmpty);
 
     hash.columns = gridSide(hash.triangles.size(), dx, dy);

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ravelfit/core/MvBounds.h"
-#include "ravelfit/core/MvMatrixC.h"
-#include "ravelfit/core/MvTriangle2d.h"
-#include "ravelfit/core/MvUvTriangleGrid.h"
+#include "ravelfit/core/maths/MvBounds.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
+#include "ravelfit/core/maths/MvTriangle2d.h"
+#include "ravelfit/core/maths/MvUvTriangleGrid.h"
 
 #include <cstdint>
 #include <vector>
@@ -70,8 +70,7 @@ void mvForEachTriangleHit(const MvTriangleHash& hash, float x, float y, Visit&& 
     const MvVec2f query(x, y);
     const MvVec2f cell = mvOffsetAndScale(query, hash.cellMap);
     // Written so that a NaN coordinate fails the test as well.
-    if (!(cell.m[0] >= 0.0f && cell.m[1] >= 0.0f && cell.m[0] < float(hash.columns) &&
-          cell.m[1] < float(hash.rows)))
+    if (!(cell.m[0] >= 0.0f && cell.m[1] >= 0.0f && cell.m[0] < float(hash.columns) && cell.m[1] < float(hash.rows)))
         return;
     const auto column = std::uint32_t(cell.m[0]);
     const auto row = std::uint32_t(cell.m[1]);
@@ -82,8 +81,7 @@ void mvForEachTriangleHit(const MvTriangleHash& hash, float x, float y, Visit&& 
             continue;
         const MvTriIndices& corners = hash.triangles[*t];
         MvBarycentricWeights w;
-        if (!mvBarycentric(query, hash.points[corners.m[0]], hash.points[corners.m[1]],
-                           hash.points[corners.m[2]], w))
+        if (!mvBarycentric(query, hash.points[corners.m[0]], hash.points[corners.m[1]], hash.points[corners.m[2]], w))
             continue;
         if (w.w0 >= 0.0f && w.w1 >= 0.0f && w.w2 >= 0.0f)
             visit(MvTriangleHit{*t, corners.m[0], corners.m[1], corners.m[2], w.w0, w.w1, w.w2});

@@ -14,7 +14,8 @@
 
 namespace {
 
-bool menuHasEdit(HWND window) {
+bool menuHasEdit(HWND window)
+{
     HMENU menu = GetMenu(window);
     for (int i = 0; i < GetMenuItemCount(menu); ++i) {
         char text[64] = {};
@@ -25,7 +26,8 @@ bool menuHasEdit(HWND window) {
     return false;
 }
 
-QimRgbaImage viewFrame(QanWin3dCSamC& view) {
+QimRgbaImage viewFrame(QanWin3dCSamC& view)
+{
     view.makeCurrent();
     view.render(false);
     QimRgbaImage image;
@@ -33,7 +35,8 @@ QimRgbaImage viewFrame(QanWin3dCSamC& view) {
     return image;
 }
 
-bool samePixels(const QimRgbaImage& a, const QimRgbaImage& b) {
+bool samePixels(const QimRgbaImage& a, const QimRgbaImage& b)
+{
     if (a.width() != b.width() || a.height() != b.height())
         return false;
     for (int y = 0; y < a.height(); ++y)
@@ -46,14 +49,16 @@ bool samePixels(const QimRgbaImage& a, const QimRgbaImage& b) {
     return true;
 }
 
-void command(HWND window, int id) {
+void command(HWND window, int id)
+{
     SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
     pumpMessages();
 }
 
 class MainWindowPagesTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         const std::string root = PLASTIQ_PROGRAM_FOLDER;
         if (GetFileAttributesA((root + "/csamDefault/main.qx3d").c_str()) == INVALID_FILE_ATTRIBUTES)
             GTEST_SKIP() << "the build has not generated the model set in " << root;
@@ -69,7 +74,8 @@ protected:
         ShowWindow(main.handle(), SW_SHOWNORMAL);
         pumpMessages();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         // Without the close prompt: the window goes at once.
         if (main.handle() != nullptr)
             DestroyWindow(main.handle());
@@ -83,7 +89,8 @@ protected:
 
 } // namespace
 
-TEST_F(MainWindowPagesTest, TheMorphPageAloneTakesTheEditMenuAway) {
+TEST_F(MainWindowPagesTest, TheMorphPageAloneTakesTheEditMenuAway)
+{
     ASSERT_EQ(tabs().selectedTab(), tabGenerate);
     EXPECT_TRUE(menuHasEdit(mainWindow()));
     for (int tab : {tabMorph, tabShape, tabMorph, tabCamera, tabGenerate}) {
@@ -92,7 +99,8 @@ TEST_F(MainWindowPagesTest, TheMorphPageAloneTakesTheEditMenuAway) {
     }
 }
 
-TEST_F(MainWindowPagesTest, SliderAndTrackbarChangesAreUndoneByTheEditMenu) {
+TEST_F(MainWindowPagesTest, SliderAndTrackbarChangesAreUndoneByTheEditMenu)
+{
     MorvaneDispWinC& view = main.leftPane().display();
     const QanCoeffSet start = main.model().coeffs();
     const QimRgbaImage before = viewFrame(view);
@@ -123,7 +131,8 @@ TEST_F(MainWindowPagesTest, SliderAndTrackbarChangesAreUndoneByTheEditMenu) {
     EXPECT_TRUE(main.model().coeffs() == changed);
 }
 
-TEST_F(MainWindowPagesTest, SetAllToZeroIsAnUnsavedChangeThatCannotBeUndone) {
+TEST_F(MainWindowPagesTest, SetAllToZeroIsAnUnsavedChangeThatCannotBeUndone)
+{
     PageHost::clickTab(tabs().tabWindow(), tabShape);
     main.model().setSliderValue(0, 0, 0, 3.0f);
     ASSERT_TRUE(main.undoRing().cannotUndo());

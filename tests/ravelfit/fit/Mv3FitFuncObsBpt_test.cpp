@@ -1,7 +1,7 @@
 #include "ravelfit/fit/Mv3FitFuncObsBpt.h"
 #include "ravelfit/fit/MvFit.h"
 
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include "../core/CheckIds.h"
 #include "ObsModelFixture.h"
@@ -15,8 +15,7 @@ namespace {
 constexpr double landmarkCurvatureWeight = 65536.0 / 9.0;
 
 // The landmark merit and matches of a copy of model at normalised values x.
-double landmarkMerit(const QmoSynthModelC& model, const MvMatrixV<double>& x,
-                     QmoLandmarkMatches& matches)
+double landmarkMerit(const QmoSynthModelC& model, const MvMatrixV<double>& x, QmoLandmarkMatches& matches)
 {
     QmoSynthModelC copy(model);
     copy.setBootFitValues(x);
@@ -43,8 +42,8 @@ protected:
         ASSERT_EQ(matches[0].size(), 2u);
         const MvVec2f nose = toPixel(matches[0][0]);
         const MvVec2f chin = toPixel(matches[0][1]);
-        setUpFit({{mvlm::NOSE_TIP, MvVec2f(nose[0] + 6, nose[1] - 4)},
-                  {mvlm::CHIN, MvVec2f(chin[0] + 5, chin[1] + 3)}});
+        setUpFit(
+            {{mvlm::NOSE_TIP, MvVec2f(nose[0] + 6, nose[1] - 4)}, {mvlm::CHIN, MvVec2f(chin[0] + 5, chin[1] + 3)}});
     }
 };
 
@@ -85,8 +84,7 @@ TEST_F(Mv3FitFuncObsBptTest, MeritPairsAndHessianComeFromTheLandmarkTerm)
             for (std::size_t p = 0; p < differences[i][0].size(); ++p)
                 dot += double(differences[i][0][p][0]) * differences[j][0][p][0] +
                        double(differences[i][0][p][1]) * differences[j][0][p][1];
-            const double expected = landmarkCurvatureWeight * dot / (4 * steps[i] * steps[j]) +
-                                    (i == j ? 1.0 : 0.0);
+            const double expected = landmarkCurvatureWeight * dot / (4 * steps[i] * steps[j]) + (i == j ? 1.0 : 0.0);
             EXPECT_NEAR(H(i, j), expected, 1e-9 * std::fabs(expected)) << i << ", " << j;
             EXPECT_EQ(H(i, j), H(j, i));
         }

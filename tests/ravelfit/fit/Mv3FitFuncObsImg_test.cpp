@@ -43,8 +43,8 @@ TEST_F(Mv3FitFuncObsImgTest, RefusesANoiseVarianceItCannotDivideBy)
     EXPECT_EQ(Mv3FitFuncObsImg::noiseVariance, 0.0);
 
     f.setLevel(3);
-    for (double variance : {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(),
-                            std::numeric_limits<double>::infinity()}) {
+    for (double variance :
+         {0.0, -1.0, std::numeric_limits<double>::quiet_NaN(), std::numeric_limits<double>::infinity()}) {
         SCOPED_TRACE(variance);
         f.setNoiseVariance(variance);
         try {
@@ -128,11 +128,9 @@ TEST(Mv3FitFuncObsModels, EvaluationsCheckTheirNodeCounts)
     expectInternalError([&] { Mv3FitFuncObsBpt::evalState(none, noSinks); }, mvid::obsBptStateSources);
     expectInternalError([&] { Mv3FitFuncObsBpt::evalState(one, noSinks); }, mvid::obsBptStateSinks);
     expectInternalError([&] { Mv3FitFuncObsBpt::evalAxis(one, noSinks); }, mvid::obsBptAxisSources);
-    expectInternalError([&] { Mv3FitFuncObsBpt::evalAxis({&model, &model}, noSinks); },
-                        mvid::obsBptAxisSinks);
+    expectInternalError([&] { Mv3FitFuncObsBpt::evalAxis({&model, &model}, noSinks); }, mvid::obsBptAxisSinks);
     expectInternalError([&] { Mv3FitFuncObsImg::evalState(none, noSinks); }, mvid::obsImgStateSources);
     expectInternalError([&] { Mv3FitFuncObsImg::evalState(one, noSinks); }, mvid::obsImgStateSinks);
     expectInternalError([&] { Mv3FitFuncObsImg::evalAxis(one, noSinks); }, mvid::obsImgAxisSources);
-    expectInternalError([&] { Mv3FitFuncObsImg::evalAxis({&model, &model}, noSinks); },
-                        mvid::obsImgAxisSinks);
+    expectInternalError([&] { Mv3FitFuncObsImg::evalAxis({&model, &model}, noSinks); }, mvid::obsImgAxisSinks);
 }

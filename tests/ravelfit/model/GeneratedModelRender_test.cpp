@@ -3,7 +3,7 @@
 // term projects them, and pictures of both written to the test's folder.
 
 #include "GeneratedModel.h"
-#include "ravelfit/core/MvTransform.h"
+#include "ravelfit/core/maths/MvTransform.h"
 #include "ravelfit/model/Mv3LkSam.h"
 #include "ravelfit/model/QmoSynthModel.h"
 #include "ravelfit/model/Mv3SoftRenderModel.h"
@@ -126,8 +126,8 @@ TEST_F(GeneratedModelRender, FaceFillsTheProjectedBoundsOfTheMeshAroundTheMiddle
             EXPECT_TRUE(x + 1 >= x0 && x <= x1 + 1 && y + 1 >= y0 && y <= y1 + 1) << x << ", " << y;
             covered += a, sumX += a * x, sumY += a * y;
         }
-    const double boxArea = double(std::min(x1, float(side)) - std::max(x0, 0.0f)) *
-                           double(std::min(y1, float(side)) - std::max(y0, 0.0f));
+    const double boxArea =
+        double(std::min(x1, float(side)) - std::max(x0, 0.0f)) * double(std::min(y1, float(side)) - std::max(y0, 0.0f));
     std::printf("face covers %.0f of %u x %u pixels, %.0f%% of the projected box\n", covered, side, side,
                 100.0 * covered / boxArea);
     EXPECT_GT(covered, 0.5 * boxArea);

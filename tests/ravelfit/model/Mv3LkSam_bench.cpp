@@ -3,7 +3,7 @@
 // texture. All coefficients are non-zero, so no mode is skipped. Prints figures only.
 
 #include "GeneratedModel.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 #include "support/MicrosecondsPerCall.h"
 
 #include <cstdio>

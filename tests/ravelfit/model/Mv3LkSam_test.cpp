@@ -99,7 +99,9 @@ TEST(Mv3LkSamLoad, RefusesWhatDoesNotFitAndKeepsTheModel)
         {"geometry modes of another vertex count", "qd.egm", [](SamFiles& f) { f.egm = geometryModes(4); },
          "EGM vertex count doesn't match : qd.egm", none},
         {"geometry modes without the extra vertices of target morphs", "qd.tri",
-         [](SamFiles& f) { f.mesh.targetMorphs = {{u"smile", {1}, {{2, 6, 3}}}}; },
+         [](SamFiles& f) {
+             f.mesh.targetMorphs = {{u"smile", {1}, {{2, 6, 3}}}};
+         },
          "EGM vertex count doesn't match : qd.egm", none},
         {"no geometry modes", "qd.egm",
          [](SamFiles& f) {
@@ -286,8 +288,8 @@ TEST_F(Mv3LkSamTest, DetailMaskFallsWithTheTotalChange)
         plane = QimImgT<int>(3, 1, 0);
     delta[0].at(0, 0) = 60 * 32768; // 60 + 40 units in all: 0
     delta[2].at(0, 0) = -40 * 32768;
-    delta[1].at(1, 0) = 10 * 32768;  // 10 units: 225
-    delta[1].at(2, 0) = INT_MIN;     // 65536 units, its magnitude beyond 32 bits: 0
+    delta[1].at(1, 0) = 10 * 32768; // 10 units: 225
+    delta[1].at(2, 0) = INT_MIN;    // 65536 units, its magnitude beyond 32 bits: 0
     sam.detailMask(reference, delta, mask);
     EXPECT_EQ(mask.at(0, 0), 0);
     EXPECT_EQ(mask.at(1, 0), 225);
@@ -308,10 +310,9 @@ struct EncodeCase {
 TEST_F(Mv3LkSamTest, EncodesDetailAsARatioToTheModelColour)
 {
     const EncodeCase cases[] = {
-        {0.0f, 255.0f, 200, 64},     // no detail: 64
-        {0.0f, 255.0f, 5, 64},
-        {10.0f, 255.0f, 200, 67},    // (10 + 200) / 200 x 64 = 67.2
-        {10.0f, 255.0f, 5, 128},     // a dark model colour counts as 10
+        {0.0f, 255.0f, 200, 64},                               // no detail: 64
+        {0.0f, 255.0f, 5, 64},       {10.0f, 255.0f, 200, 67}, // (10 + 200) / 200 x 64 = 67.2
+        {10.0f, 255.0f, 5, 128},                               // a dark model colour counts as 10
         {10.0f, 510.0f, 200, 66},    // alpha above 255 divides the detail: (5 + 200) / 200 x 64 = 65.6
         {-300.0f, 255.0f, 200, 0},   // clamped at 0
         {1000.0f, 255.0f, 200, 255}, // and at 255

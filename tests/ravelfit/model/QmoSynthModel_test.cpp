@@ -2,7 +2,7 @@
 
 #include "../core/CheckIds.h"
 #include "SamFixtures.h"
-#include "ravelfit/core/MvTransform.h"
+#include "ravelfit/core/maths/MvTransform.h"
 #include "ravelfit/core/image/QimCoord.h"
 #include "ravelfit/core/image/QimSynthKernels.h"
 #include "ravelfit/model/QanSurfTopology.h"
@@ -39,8 +39,7 @@ MvBootPoints landmarkSet(std::int32_t viewType, std::initializer_list<unsigned> 
 class QmoSynthModelTest : public SquareSamTest {
 protected:
     // One record per view type, each with the given valid landmarks, and a model set up on them.
-    void setUpFit(const std::vector<std::int32_t>& viewTypes,
-                  std::initializer_list<unsigned> valid = {mvlm::NOSE_TIP})
+    void setUpFit(const std::vector<std::int32_t>& viewTypes, std::initializer_list<unsigned> valid = {mvlm::NOSE_TIP})
     {
         images.resize(viewTypes.size());
         for (std::size_t i = 0; i < viewTypes.size(); ++i)
@@ -51,8 +50,8 @@ protected:
     // Where the model's surface point s lies in work-image pixels of photograph i.
     MvVec2f projectedPixel(std::uint32_t s, unsigned i = 0)
     {
-        const MvVec3f q = mvTransformHomogeneous(model.transform(i),
-                                                 sam.surface().surfacePointPosition(s, sam.surface().vertices()));
+        const MvVec3f q =
+            mvTransformHomogeneous(model.transform(i), sam.surface().surfacePointPosition(s, sam.surface().vertices()));
         return MvVec2f((q.m[0] + 1.0f) * 256.0f - 0.5f, (1.0f - q.m[1]) * 256.0f - 0.5f);
     }
 
@@ -74,7 +73,8 @@ TEST_F(QmoSynthModelTest, ParameterListsGrowWithPhotographsAndTheirLights)
         {{mvview::frontal11, mvview::profileLeft9}, 1 + 12 + 3, 3 + 36 + 6 + 5 + 1 + 2},
         {{mvview::frontal5, mvview::profileRight6, mvview::profileLeft6}, 1 + 18 + 3, 3 + 54 + 6 + 5 + 1 + 2 + 2},
         {{mvview::frontal11, mvview::threeQuarterLeft, mvview::frontal14, mvview::profileRight9},
-         1 + 24 + 3, 3 + 18 + 22 + 22 + 18 + 6 + 5 + 1 + 2 + 1 + 2},
+         1 + 24 + 3,
+         3 + 18 + 22 + 22 + 18 + 6 + 5 + 1 + 2 + 1 + 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.viewTypes.size());
@@ -256,14 +256,14 @@ TEST_F(QmoSynthModelTest, ReconstructionWritesFullyCoveredLitTexelsWithTheirTrus
     struct Case {
         PixelB photo;
         float shading[3];
-        PixelB texel;  // alpha, and the red channel where it is predictable
+        PixelB texel; // alpha, and the red channel where it is predictable
     };
     const Case cases[] = {
         {PixelB(100, 100, 100, 253), {128, 128, 128}, unwritten},
         {PixelB(254, 254, 254, 254), {128, 128, 128}, PixelB(254, 254, 254, 254)},
-        {PixelB(255, 255, 255, 255), {128, 128, 128}, PixelB(26, 26, 26, 26)},   // clipped: a tenth
-        {PixelB(200, 200, 200, 255), {0, 128, 128}, PixelB(0, 0, 0, 0)},         // no light
-        {PixelB(255, 200, 200, 255), {64, 128, 128}, PixelB(13, 9, 9, 13)},      // clipped, half lit
+        {PixelB(255, 255, 255, 255), {128, 128, 128}, PixelB(26, 26, 26, 26)}, // clipped: a tenth
+        {PixelB(200, 200, 200, 255), {0, 128, 128}, PixelB(0, 0, 0, 0)},       // no light
+        {PixelB(255, 200, 200, 255), {64, 128, 128}, PixelB(13, 9, 9, 13)},    // clipped, half lit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.photo.a));
@@ -277,7 +277,7 @@ TEST_F(QmoSynthModelTest, ReconstructionWritesFullyCoveredLitTexelsWithTheirTrus
                 const PixelB& t = outputs[0].at(x, y);
                 if (y < 2 || y >= 5) {
                     EXPECT_EQ(t, unwritten) << x << ", " << y;
-                } else if (x != y) {  // texels on the diagonal lie on the edge of both triangles
+                } else if (x != y) { // texels on the diagonal lie on the edge of both triangles
                     EXPECT_EQ(int(t.a), int(c.texel.a)) << x << ", " << y;
                     EXPECT_EQ(int(t.r), int(c.texel.r)) << x << ", " << y;
                 }

@@ -6,7 +6,7 @@
 #include "SurfaceFixtures.h"
 #include "modelfiles/EgmWriter.h"
 #include "modelfiles/EgtWriter.h"
-#include "ravelfit/core/MvSaveBmp.h"
+#include "ravelfit/core/files/MvSaveBmp.h"
 #include "ravelfit/model/Mv3LkSam.h"
 
 #include <gtest/gtest.h>

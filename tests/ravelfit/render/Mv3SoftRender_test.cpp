@@ -34,7 +34,8 @@ struct Scene {
             normals.push_back(n);
             uvs.emplace_back(0.5f, 0.5f);
         }
-        for (const MvTriIndices& t : {MvTriIndices(first, first + 1, first + 2), MvTriIndices(first + 1, first + 3, first + 2)}) {
+        for (const MvTriIndices& t :
+             {MvTriIndices(first, first + 1, first + 2), MvTriIndices(first + 1, first + 3, first + 2)}) {
             triangles.push_back(t);
             uvTriangles.push_back(t);
         }
@@ -71,8 +72,7 @@ Image render(const Scene& scene, unsigned level, const QmoShadeParams& shading =
 {
     const Image texture = uniformTexture(100.0f);
     Image out;
-    mv3SoftRender(level, scene.normals, scene.mesh(), scene.vertices, texture, shading, out,
-                  MvMat4f::identity(), P);
+    mv3SoftRender(level, scene.normals, scene.mesh(), scene.vertices, texture, shading, out, MvMat4f::identity(), P);
     return out;
 }
 
@@ -102,16 +102,16 @@ TEST(Mv3SoftRender, ShadesTextureByAmbientPlusLightFacingItAndAmbientAlonePastIt
 {
     struct Case {
         MvVec3f normal;
-        MvVec4f light;  // position, w
+        MvVec4f light; // position, w
         float value;
     };
     const float s = std::sqrt(0.5f);
     const MvVec4f distant(0, 0, 2e4f, 2);
     const Case cases[] = {
-        {towardCamera, distant, 150},         // 100 x (0.5 + 1)
-        {awayFromCamera, distant, 50},        // 100 x 0.5
+        {towardCamera, distant, 150},  // 100 x (0.5 + 1)
+        {awayFromCamera, distant, 50}, // 100 x 0.5
         {MvVec3f(0, s, s), distant, 50 + 100 * s},
-        {MvVec3f(0, 0, 0), distant, 50},      // no normal: unlit, not NaN
+        {MvVec3f(0, 0, 0), distant, 50}, // no normal: unlit, not NaN
         // The light at (10, 0, 0) after the division by w lies along the normal of the point
         // (0, 0, -10) in the middle of the image.
         {MvVec3f(s, 0, s), MvVec4f(20, 0, 0, 2), 150},
@@ -177,10 +177,9 @@ TEST(Mv3SoftRender, TextureLookupIsBilinearAndFadesBeyondTheBorder)
         double red, alpha;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0, 255},        {0.5f, 0.0f, 100, 255},      {0.25f, 0.0f, 50, 255},
-        {0.75f, 0.0f, 50, 127.5},    {1.0f, 0.0f, 0, 0},          {0.999f, 0.0f, 0.2, 0.51},
-        {0.5f, 0.5f, 50, 127.5},     {0.5f, 1.0f, 0, 0},          {-0.25f, 0.0f, 0, 127.5},
-        {-0.5f, 0.0f, 0, 0},         {std::nanf(""), 0.0f, 0, 0},
+        {0.0f, 0.0f, 0, 255},     {0.5f, 0.0f, 100, 255},    {0.25f, 0.0f, 50, 255},      {0.75f, 0.0f, 50, 127.5},
+        {1.0f, 0.0f, 0, 0},       {0.999f, 0.0f, 0.2, 0.51}, {0.5f, 0.5f, 50, 127.5},     {0.5f, 1.0f, 0, 0},
+        {-0.25f, 0.0f, 0, 127.5}, {-0.5f, 0.0f, 0, 0},       {std::nanf(""), 0.0f, 0, 0},
     };
     for (const Case& c : cases) {
         const MvVec4d t = mvSampleTexture(texture, c.u, c.v);

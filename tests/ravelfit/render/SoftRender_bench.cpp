@@ -3,7 +3,7 @@
 // reconstruction of one 512 x 512 texture as one job. One thread. Prints figures only.
 
 #include "../model/GeneratedModel.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/model/Mv3LkSam.h"
 #include "ravelfit/model/Mv3SoftRenderModel.h"
 #include "ravelfit/model/QanSurfTopology.h"
@@ -82,7 +82,8 @@ int main()
     const MvMat4f V = model.cameraExt(0).viewMatrix();
     const MvMat4f P = qmoProjectPoints(model.cameraInt(), model.cameraExt(0));
     const QmoShadeParams shading = model.lighting(0).shadeParams();
-    report("camera mesh: projection and hash", microsecondsPerCall([&] { MvCameraMesh(normals, mesh, vertices, V, P); }));
+    report("camera mesh: projection and hash",
+           microsecondsPerCall([&] { MvCameraMesh(normals, mesh, vertices, V, P); }));
     const std::vector<MvVec2f> projected = MvCameraMesh(normals, mesh, vertices, V, P).projectedPoints();
     MvTriangleHash hash;
     report("mvHashTriangles", microsecondsPerCall([&] { mvHashTriangles(projected, surface.triangles(), hash); }));
@@ -124,7 +125,8 @@ int main()
 
     QmoLandmarkMatches matches;
     double landmark = 0;
-    report("landmark merit (projectLandmarks)", microsecondsPerCall([&] { model.projectLandmarks(matches, landmark); }));
+    report("landmark merit (projectLandmarks)",
+           microsecondsPerCall([&] { model.projectLandmarks(matches, landmark); }));
     std::vector<ImageF> rendered;
     double mse = 0;
     for (unsigned level : {3u, 2u}) {

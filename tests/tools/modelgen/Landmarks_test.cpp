@@ -366,7 +366,8 @@ TEST(Landmarks, FaceLandmarksLieInTheTextureRegionThatTheFitVaries)
     const MeshPart merged = mergedHead(model.mesh, model.mesh.eyeRight.texCoords, model.mesh.eyeLeft.texCoords);
     const int skinFacets = static_cast<int>(model.mesh.skin.triangles.size());
     for (const SurfacePoint& s : placeLandmarks(merged)) {
-        if (s.facet >= skinFacets) continue; // the eyes have their own discs
+        if (s.facet >= skinFacets)
+            continue; // the eyes have their own discs
         const Triangle& t = merged.texTriangles[s.facet];
         double u = 0.0, v = 0.0;
         for (int k = 0; k < 3; ++k) {
