@@ -5,8 +5,8 @@
 
 namespace {
 
-const LikentoPoints frontalTemplate = {{93, 63},   {205, 61},  {26, 100},  {270, 100}, {116, 130}, {182, 130},
-                                       {45, 185},  {108, 187}, {191, 187}, {253, 185}, {150, 269}};
+const LikentoPoints frontalTemplate = {{93, 63},  {205, 61},  {26, 100},  {270, 100}, {116, 130}, {182, 130},
+                                       {45, 185}, {108, 187}, {191, 187}, {253, 185}, {150, 269}};
 const LikentoPoints leftTemplate = {{78, 55},  {129, 68}, {62, 80},  {37, 112}, {64, 131},
                                     {60, 158}, {65, 175}, {65, 221}, {127, 247}};
 const LikentoPoints rightTemplate = {{130, 45},  {76, 59},   {145, 72},  {170, 109}, {142, 127},
@@ -16,7 +16,8 @@ struct Box {
     float minX, minY, maxX, maxY;
 };
 
-Box boundsOf(const LikentoPoints& points) {
+Box boundsOf(const LikentoPoints& points)
+{
     Box box{points[0].x, points[0].y, points[0].x, points[0].y};
     for (const LikentoPoint& p : points) {
         box.minX = std::min(box.minX, p.x);
@@ -27,17 +28,20 @@ Box boundsOf(const LikentoPoints& points) {
     return box;
 }
 
-bool onPhoto(const LikentoPoint& p, int width, int height) {
+bool onPhoto(const LikentoPoint& p, int width, int height)
+{
     return p.x >= -0.5f && p.y >= -0.5f && p.x <= float(width) - 0.5f && p.y <= float(height) - 0.5f;
 }
 
-LikentoPoint clampToPhoto(LikentoPoint p, int width, int height) {
+LikentoPoint clampToPhoto(LikentoPoint p, int width, int height)
+{
     return {std::clamp(p.x, -0.5f, float(width) - 0.5f), std::clamp(p.y, -0.5f, float(height) - 0.5f)};
 }
 
 } // namespace
 
-const LikentoPoints& likentoTemplate(LikentoKind kind) {
+const LikentoPoints& likentoTemplate(LikentoKind kind)
+{
     switch (kind) {
     case LikentoKind::leftProfile:
         return leftTemplate;
@@ -48,15 +52,23 @@ const LikentoPoints& likentoTemplate(LikentoKind kind) {
     }
 }
 
-LikentoGuideSize likentoGuideSize(LikentoKind kind) {
+LikentoGuideSize likentoGuideSize(LikentoKind kind)
+{
     return kind == LikentoKind::frontal ? LikentoGuideSize{293, 294} : LikentoGuideSize{204, 272};
 }
 
-float likentoRefinementFactor(LikentoKind kind) { return kind == LikentoKind::frontal ? 1.5f : 1.25f; }
+float likentoRefinementFactor(LikentoKind kind)
+{
+    return kind == LikentoKind::frontal ? 1.5f : 1.25f;
+}
 
-size_t likentoPointCount(LikentoKind kind) { return likentoTemplate(kind).size(); }
+size_t likentoPointCount(LikentoKind kind)
+{
+    return likentoTemplate(kind).size();
+}
 
-LikentoPoints likentoPlaceTemplate(LikentoKind kind, int photoWidth, int photoHeight) {
+LikentoPoints likentoPlaceTemplate(LikentoKind kind, int photoWidth, int photoHeight)
+{
     const LikentoGuideSize guide = likentoGuideSize(kind);
     const float s = 0.5f * std::min(float(photoWidth) / float(guide.width), float(photoHeight) / float(guide.height));
     const float left = (float(photoWidth) - float(guide.width) * s) / 2;
@@ -67,13 +79,15 @@ LikentoPoints likentoPlaceTemplate(LikentoKind kind, int photoWidth, int photoHe
     return points;
 }
 
-void likentoMovePoints(LikentoPoints& points, int selected, float dx, float dy, int photoWidth, int photoHeight) {
+void likentoMovePoints(LikentoPoints& points, int selected, float dx, float dy, int photoWidth, int photoHeight)
+{
     for (size_t i = 0; i < points.size(); ++i)
         if (selected < 0 || size_t(selected) == i)
             points[i] = clampToPhoto({points[i].x + dx, points[i].y + dy}, photoWidth, photoHeight);
 }
 
-void likentoScalePoints(LikentoPoints& points, float factor, int photoWidth, int photoHeight) {
+void likentoScalePoints(LikentoPoints& points, float factor, int photoWidth, int photoHeight)
+{
     if (points.empty() || factor == 1.0f)
         return;
     const Box box = boundsOf(points);
@@ -95,13 +109,16 @@ void likentoScalePoints(LikentoPoints& points, float factor, int photoWidth, int
     points = scaled;
 }
 
-void likentoRotatePoints(LikentoPoints& points, bool clockwise, int photoWidth, int photoHeight) {
+void likentoRotatePoints(LikentoPoints& points, bool clockwise, int photoWidth, int photoHeight)
+{
     // Pixel centres map as (x, y) -> (h - 1 - y, x) clockwise and (y, w - 1 - x) counter-clockwise.
     for (LikentoPoint& p : points)
-        p = clockwise ? LikentoPoint{float(photoHeight - 1) - p.y, p.x} : LikentoPoint{p.y, float(photoWidth - 1) - p.x};
+        p = clockwise ? LikentoPoint{float(photoHeight - 1) - p.y, p.x}
+                      : LikentoPoint{p.y, float(photoWidth - 1) - p.x};
 }
 
-bool likentoNeedsRefinement(const LikentoPoints& points, LikentoKind kind, int photoHeight, int photoBoxHeight) {
+bool likentoNeedsRefinement(const LikentoPoints& points, LikentoKind kind, int photoHeight, int photoBoxHeight)
+{
     if (points.empty() || photoHeight <= 0 || photoBoxHeight <= 0)
         return false;
     const Box box = boundsOf(points);

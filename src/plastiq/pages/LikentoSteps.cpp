@@ -2,7 +2,8 @@
 
 namespace {
 
-int resumeOnce(int step, const LikentoProgress& p) {
+int resumeOnce(int step, const LikentoProgress& p)
+{
     if (step >= 2 && !p.frontalLoaded)
         return 1;
     if ((step == 3 && !p.leftLoaded) || (step == 4 && !p.rightLoaded))
@@ -16,19 +17,22 @@ int resumeOnce(int step, const LikentoProgress& p) {
     return step;
 }
 
-bool skipped(int step, const LikentoProgress& p) {
+bool skipped(int step, const LikentoProgress& p)
+{
     return (step == 3 && !p.leftLoaded) || (step == 4 && !p.rightLoaded);
 }
 
 } // namespace
 
-int likentoResumeStep(int step, const LikentoProgress& progress) {
+int likentoResumeStep(int step, const LikentoProgress& progress)
+{
     for (int next = resumeOnce(step, progress); next != step; next = resumeOnce(step, progress))
         step = next;
     return step;
 }
 
-int likentoNextStep(int step, const LikentoProgress& progress) {
+int likentoNextStep(int step, const LikentoProgress& progress)
+{
     if (step >= likentoStepCount - 1)
         return step;
     do
@@ -37,7 +41,8 @@ int likentoNextStep(int step, const LikentoProgress& progress) {
     return step;
 }
 
-int likentoPreviousStep(int step, const LikentoProgress& progress) {
+int likentoPreviousStep(int step, const LikentoProgress& progress)
+{
     if (step <= 0)
         return step;
     do

@@ -8,15 +8,15 @@
 
 namespace {
 
-float spread(const LikentoPoints& points) {
-    auto [minX, maxX] = std::minmax_element(points.begin(), points.end(),
-                                            [](auto& a, auto& b) { return a.x < b.x; });
-    auto [minY, maxY] = std::minmax_element(points.begin(), points.end(),
-                                            [](auto& a, auto& b) { return a.y < b.y; });
+float spread(const LikentoPoints& points)
+{
+    auto [minX, maxX] = std::minmax_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.x < b.x; });
+    auto [minY, maxY] = std::minmax_element(points.begin(), points.end(), [](auto& a, auto& b) { return a.y < b.y; });
     return std::max(maxX->x - minX->x, maxY->y - minY->y);
 }
 
-TEST(LikentoPoints, TemplateIsHalfTheFittingSizeCentredOnThePhotograph) {
+TEST(LikentoPoints, TemplateIsHalfTheFittingSizeCentredOnThePhotograph)
+{
     struct Case {
         LikentoKind kind;
         int width, height;
@@ -38,7 +38,8 @@ TEST(LikentoPoints, TemplateIsHalfTheFittingSizeCentredOnThePhotograph) {
     EXPECT_FLOAT_EQ(frontal[10].y, 269 + 147.0f);
 }
 
-TEST(LikentoPoints, MovingOnePointOrAllStaysOnThePhotograph) {
+TEST(LikentoPoints, MovingOnePointOrAllStaysOnThePhotograph)
+{
     LikentoPoints points = likentoPlaceTemplate(LikentoKind::leftProfile, 400, 500);
     const LikentoPoints before = points;
     likentoMovePoints(points, 2, 10, -5, 400, 500);
@@ -52,7 +53,8 @@ TEST(LikentoPoints, MovingOnePointOrAllStaysOnThePhotograph) {
     }
 }
 
-TEST(LikentoPoints, ScalingKeepsTheCentroidAndAMinimumSpreadAndTheFrame) {
+TEST(LikentoPoints, ScalingKeepsTheCentroidAndAMinimumSpreadAndTheFrame)
+{
     LikentoPoints points = likentoPlaceTemplate(LikentoKind::frontal, 600, 600);
     const float start = spread(points);
     likentoScalePoints(points, 1.02f, 600, 600);
@@ -72,7 +74,8 @@ TEST(LikentoPoints, ScalingKeepsTheCentroidAndAMinimumSpreadAndTheFrame) {
     }
 }
 
-TEST(LikentoPoints, QuarterTurnsKeepEachPointOnItsPixel) {
+TEST(LikentoPoints, QuarterTurnsKeepEachPointOnItsPixel)
+{
     // Pixel (x, y) of a w x h photograph lands at (h - 1 - y, x) turned clockwise.
     LikentoPoints points = {{0, 0}, {9, 0}, {3, 4}};
     likentoRotatePoints(points, true, 10, 5);
@@ -87,7 +90,8 @@ TEST(LikentoPoints, QuarterTurnsKeepEachPointOnItsPixel) {
     EXPECT_FLOAT_EQ(points[2].y, 4);
 }
 
-TEST(LikentoPoints, SmallFacesNeedTheRefinementView) {
+TEST(LikentoPoints, SmallFacesNeedTheRefinementView)
+{
     const LikentoPoints small = likentoPlaceTemplate(LikentoKind::frontal, 2000, 2000);
     EXPECT_TRUE(likentoNeedsRefinement(small, LikentoKind::frontal, 2000, 400));
     LikentoPoints large = small;

@@ -10,7 +10,8 @@ constexpr LikentoProgress frontalOnly{true, false, false, 11, 0, 0};
 constexpr LikentoProgress rightOnly{true, false, true, 11, 0, 9};
 constexpr LikentoProgress allThree{true, true, true, 11, 9, 9};
 
-TEST(LikentoSteps, NextAndBackSkipProfilesThatAreNotLoaded) {
+TEST(LikentoSteps, NextAndBackSkipProfilesThatAreNotLoaded)
+{
     struct Case {
         LikentoProgress progress;
         int from, next, back;
@@ -22,7 +23,8 @@ TEST(LikentoSteps, NextAndBackSkipProfilesThatAreNotLoaded) {
     }
 }
 
-TEST(LikentoSteps, ResumeFallsBackToWhatIsMissing) {
+TEST(LikentoSteps, ResumeFallsBackToWhatIsMissing)
+{
     struct Case {
         LikentoProgress progress;
         int step, resumed;
@@ -30,9 +32,9 @@ TEST(LikentoSteps, ResumeFallsBackToWhatIsMissing) {
     const LikentoProgress none{false, false, false, 0, 0, 0};
     const LikentoProgress leftUnplaced{true, true, false, 11, 0, 0};
     const LikentoProgress frontalUnplaced{true, true, true, 0, 9, 9};
-    for (const Case c : {Case{none, 4, 1}, Case{none, 0, 0}, Case{frontalOnly, 3, 1}, Case{frontalOnly, 5, 5},
-                         Case{leftUnplaced, 5, 3}, Case{frontalUnplaced, 5, 1}, Case{allThree, 4, 4},
-                         Case{rightOnly, 2, 2}})
+    for (const Case c :
+         {Case{none, 4, 1}, Case{none, 0, 0}, Case{frontalOnly, 3, 1}, Case{frontalOnly, 5, 5},
+          Case{leftUnplaced, 5, 3}, Case{frontalUnplaced, 5, 1}, Case{allThree, 4, 4}, Case{rightOnly, 2, 2}})
         EXPECT_EQ(likentoResumeStep(c.step, c.progress), c.resumed) << c.step;
 }
 
