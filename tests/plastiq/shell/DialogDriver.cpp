@@ -79,7 +79,7 @@ void DialogDriver::poll()
                                          [&caption](const auto& entry) { return entry.first == caption; });
         if (script == scripts_.end())
             continue;
-    const Script run = std::move(script->second);
+        const Script run = std::move(script->second);
         scripts_.erase(script);
         running_ = true;
         run(dialog);
