@@ -13,7 +13,7 @@ STAMP_VERSION="deps-v2 jpeg-turbo2.1.5 boost1.74 gtest"
 
 PACKAGES=(g++-mingw-w64-x86-64-posix mingw-w64-tools cmake ninja-build wine wine64 xvfb
           libgl1-mesa-dri dpkg-dev bison nasm googletest libjama-dev libtnt-dev libutfcpp-dev
-          imagemagick x11-apps xauth)
+          imagemagick x11-apps xauth clang-format)
 
 log() { printf '[setup] %s\n' "$*"; }
 
@@ -28,17 +28,55 @@ install_packages() {
     DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}" >/dev/null
 }
 
+# The address, release and key of the machine's own "deb" entry for the main archive, as
+# "URI<tab>SUITE<tab>SIGNED-BY" (SIGNED-BY may be empty): from deb822 files first, then from
+# one-line entries. A mirror or snapshot configured here then serves the sources too.
+machine_main_archive() {
+    local file
+    for file in /etc/apt/sources.list.d/*.sources; do
+        [ -f "$file" ] || continue
+        awk -v RS= -F '\n' '{
+            types = ""; uris = ""; suites = ""; comps = ""; key = ""
+            for (i = 1; i <= NF; i++) {
+                if ($i ~ /^#/) continue
+                split($i, kv, ":[ \t]*")
+                value = substr($i, length(kv[1]) + 2); sub(/^[ \t]+/, "", value)
+                if (kv[1] == "Types") types = value
+                else if (kv[1] == "URIs") uris = value
+                else if (kv[1] == "Suites") suites = value
+                else if (kv[1] == "Components") comps = value
+                else if (kv[1] == "Signed-By") key = value
+            }
+            if (types !~ /(^| )deb( |$)/ || comps !~ /(^| )main( |$)/) next
+            split(uris, u, " "); n = split(suites, s, " ")
+            for (j = 1; j <= n; j++) if (s[j] !~ /-/) { print u[1] "\t" s[j] "\t" key; exit }
+        }' "$file" | head -n 1
+    done | head -n 1 | grep . && return 0
+    [ -f /etc/apt/sources.list ] || return 1
+    awk '$1 == "deb" {
+        i = 2; if ($i ~ /^\[/) while ($i !~ /\]$/) i++; if ($2 ~ /^\[/) i++
+        key = ""; if (match($0, /signed-by=[^] ]+/)) key = substr($0, RSTART + 10, RLENGTH - 10)
+        if ($(i + 1) !~ /-/ && $0 ~ / main( |$)/) { print $i "\t" $(i + 1) "\t" key; exit }
+    }' /etc/apt/sources.list | grep .
+}
+
 add_deb_src() {
     local list=/etc/apt/sources.list.d/plastiq-deb-src.sources
     [ -f "$list" ] && return 0
-    log "adding deb-src for bookworm main"
-    cat > "$list" <<SRC
-Types: deb-src
-URIs: http://deb.debian.org/debian
-Suites: bookworm
-Components: main
-Signed-By: /usr/share/keyrings/debian-archive-keyring.gpg
-SRC
+    local entry uri suite key
+    if ! entry=$(machine_main_archive); then
+        echo "setup: no Debian main archive among the configured package sources" >&2
+        return 1
+    fi
+    IFS=$'\t' read -r uri suite key <<<"$entry"
+    log "adding deb-src for $suite main from $uri"
+    {
+        echo "Types: deb-src"
+        echo "URIs: $uri"
+        echo "Suites: $suite"
+        echo "Components: main"
+        [ -n "$key" ] && echo "Signed-By: $key"
+    } > "$list"
     apt-get update -qq
 }
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-bool readMorphs(QanModelFile& file, uint32_t vertexCount, std::vector<QanGeometryMorph>& morphs)
+bool readMorphs(QutBinaryFileC& file, uint32_t vertexCount, std::vector<QanGeometryMorph>& morphs)
 {
     for (QanGeometryMorph& morph : morphs)
         if (!qanReadScaledDeltas(file, vertexCount, morph))

@@ -4,7 +4,6 @@
 
 #include <cstdio>
 
-
 bool qutFileExists(const std::string& path)
 {
     std::FILE* file = std::fopen(path.c_str(), "r");

@@ -1,6 +1,5 @@
 #include "common/LastError.h"
 
-#include <cstdlib>
 #include <cstring>
 #include <iostream>
 
@@ -88,23 +87,7 @@ void lastErrorPrint()
     std::cout << text << std::endl;
 }
 
-#ifdef RAVELFIT_LIBRARY
 bool lastErrorIsSet()
 {
     return storedCode != LE_NONE;
 }
-
-void lastErrorPrintIfSet()
-{
-    if (lastErrorIsSet())
-        lastErrorPrint();
-}
-#else
-void lastErrorExitIfSet()
-{
-    if (storedCode == LE_NONE)
-        return;
-    lastErrorPrint();
-    std::exit(-1);
-}
-#endif

@@ -39,11 +39,4 @@ bool lastErrorText(std::string& text);
 // lastErrorText and a line end on standard output.
 void lastErrorPrint();
 
-#ifdef RAVELFIT_LIBRARY
 bool lastErrorIsSet();
-// The library never ends the process: it prints a stored error and goes on.
-void lastErrorPrintIfSet();
-#else
-// Prints a stored error and ends the process with exit code -1.
-void lastErrorExitIfSet();
-#endif

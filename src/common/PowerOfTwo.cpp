@@ -2,7 +2,6 @@
 
 #include "common/CommonCheck.h"
 
-
 int qutLog2Floor(unsigned n)
 {
     if (!commonCheck(n != 0, CommonCheck::Log2OfZero))

@@ -20,10 +20,14 @@ struct QimRgbaT {
     constexpr T& operator[](unsigned channel)
     {
         switch (channel) {
-        case 0: return r;
-        case 1: return g;
-        case 2: return b;
-        default: return a;
+        case 0:
+            return r;
+        case 1:
+            return g;
+        case 2:
+            return b;
+        default:
+            return a;
         }
     }
     constexpr const T& operator[](unsigned channel) const { return const_cast<QimRgbaT&>(*this)[channel]; }

@@ -3,20 +3,12 @@
 #include "common/CommonCheck.h"
 #include "common/LastError.h"
 #include "common/OpenBinaryStream.h"
+#include "common/ScopedStream.h"
 
 #include <cstring>
 #include <limits>
 #include <memory>
 #include <utility>
-
-namespace {
-
-struct StreamCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using ScopedStream = std::unique_ptr<std::FILE, StreamCloser>;
-
-} // namespace
 
 bool QutBinaryFileC::transferFits(std::size_t itemSize, std::size_t itemCount)
 {
@@ -164,7 +156,6 @@ bool QutBinaryFileC::isFileOfType(const std::string& path) const
     return std::memcmp(buffer, signature_.data(), kSignatureLength) == 0;
 }
 
-#ifdef RAVELFIT_LIBRARY
 bool QutBinaryFileC::seek(uint64_t offset)
 {
     if (!file_)
@@ -174,7 +165,6 @@ bool QutBinaryFileC::seek(uint64_t offset)
         return failTransfer(LE_FILE_SEEK);
     return true;
 }
-#endif
 
 uint8_t qutBinaryFileMode(const std::string& path)
 {

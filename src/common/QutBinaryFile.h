@@ -39,10 +39,8 @@ public:
     // This object's own file is not touched.
     bool isFileOfType(const std::string& path) const;
 
-#ifdef RAVELFIT_LIBRARY
     // Moves to an absolute position from the start of the file.
     bool seek(uint64_t offset);
-#endif
 
     bool isOpen() const { return file_ != nullptr; }
     const std::string& path() const { return path_; }

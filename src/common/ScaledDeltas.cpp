@@ -1,6 +1,6 @@
 #include "common/ScaledDeltas.h"
 
-bool qanReadScaledDeltas(QanModelFile& file, uint64_t vertexCount, std::vector<std::array<float, 3>>& deltas)
+bool qanReadScaledDeltas(QutBinaryFileC& file, uint64_t vertexCount, std::vector<std::array<float, 3>>& deltas)
 {
     float scale = 0.0f;
     if (!file.read(&scale, 4, 1))

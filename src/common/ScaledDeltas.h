@@ -10,4 +10,4 @@
 
 // Fills `deltas` with vertexCount triples, each value times the scale. False when a read
 // fails (the file has set the last error).
-bool qanReadScaledDeltas(QanModelFile& file, uint64_t vertexCount, std::vector<std::array<float, 3>>& deltas);
+bool qanReadScaledDeltas(QutBinaryFileC& file, uint64_t vertexCount, std::vector<std::array<float, 3>>& deltas);

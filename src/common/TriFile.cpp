@@ -12,24 +12,23 @@ constexpr uint32_t kFlagTextureCoordinates = 1;
 constexpr uint32_t kFlagWideNames = 2;
 
 struct TriHeader {
-    uint64_t vertexCount;            // V
-    uint64_t triangleCount;          // T
-    uint64_t quadCount;              // Q
+    uint64_t vertexCount;   // V
+    uint64_t triangleCount; // T
+    uint64_t quadCount;     // Q
     uint64_t labelledVertexCount;
     uint64_t surfacePointCount;
     uint64_t textureCoordinateCount; // X; 0 = one per vertex
     uint32_t flags;
     uint64_t deltaMorphCount;
     uint64_t targetMorphCount;
-    uint64_t extraVertexCount;       // K
+    uint64_t extraVertexCount; // K
 
     explicit TriHeader(const int32_t (&words)[14])
         : vertexCount(uint32_t(words[0])), triangleCount(uint32_t(words[1])), quadCount(uint32_t(words[2])),
           labelledVertexCount(uint32_t(words[3])), surfacePointCount(uint32_t(words[4])),
           textureCoordinateCount(uint32_t(words[5])), flags(uint32_t(words[6])), deltaMorphCount(uint32_t(words[7])),
           targetMorphCount(uint32_t(words[8])), extraVertexCount(uint32_t(words[9]))
-    {
-    }
+    {}
     bool wideNames() const { return flags & kFlagWideNames; }
     bool hasTextureCoordinates() const { return flags & kFlagTextureCoordinates; }
     uint64_t facetCount() const { return triangleCount + 2 * quadCount; }
@@ -41,10 +40,9 @@ struct TriHeader {
 // counts it refers to.
 class TriBodyReader {
 public:
-    TriBodyReader(const std::string& path, QanModelFile& file, QanReadBudget& budget, const TriHeader& header)
+    TriBodyReader(const std::string& path, QutBinaryFileC& file, QanReadBudget& budget, const TriHeader& header)
         : path_(path), file_(file), budget_(budget), header_(header)
-    {
-    }
+    {}
 
     bool read(QanTriMesh& mesh)
     {
@@ -181,8 +179,7 @@ private:
         mesh.deltaMorphs.resize(header_.deltaMorphCount);
         for (QanTriDeltaMorph& morph : mesh.deltaMorphs) {
             morph.wide = header_.wideNames();
-            if (!readName(morph.name, morph.wideName) ||
-                !qanReadScaledDeltas(file_, header_.vertexCount, morph.deltas))
+            if (!readName(morph.name, morph.wideName) || !qanReadScaledDeltas(file_, header_.vertexCount, morph.deltas))
                 return false;
         }
         return true;
@@ -213,7 +210,7 @@ private:
     }
 
     const std::string& path_;
-    QanModelFile& file_;
+    QutBinaryFileC& file_;
     QanReadBudget& budget_;
     const TriHeader& header_;
 };

@@ -28,18 +28,14 @@ TEST_P(QutSplitPath, SplitsFolderBaseAndExtension)
     EXPECT_EQ(ext, c.ext);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, QutSplitPath,
-                         ::testing::Values(SplitCase{"C:/a/b.c.txt", true, "C:/a/", "b.c", "txt"},
-                                           SplitCase{"C:b", true, "C:", "b", ""},
-                                           SplitCase{"a/b.x/c", true, "a/b.x/", "c", ""},
-                                           SplitCase{"file", true, "", "file", ""},
-                                           SplitCase{"dir\\name.", true, "dir\\", "name", ""},
-                                           SplitCase{"..txt", true, "", ".", "txt"},
-                                           SplitCase{"dir/", false, "", "", ""},
-                                           SplitCase{"dir/.hidden", false, "", "", ""},
-                                           SplitCase{".txt", false, "", "", ""},
-                                           SplitCase{"a/b:c", false, "", "", ""},
-                                           SplitCase{"", false, "", "", ""}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, QutSplitPath,
+    ::testing::Values(SplitCase{"C:/a/b.c.txt", true, "C:/a/", "b.c", "txt"}, SplitCase{"C:b", true, "C:", "b", ""},
+                      SplitCase{"a/b.x/c", true, "a/b.x/", "c", ""}, SplitCase{"file", true, "", "file", ""},
+                      SplitCase{"dir\\name.", true, "dir\\", "name", ""}, SplitCase{"..txt", true, "", ".", "txt"},
+                      SplitCase{"dir/", false, "", "", ""}, SplitCase{"dir/.hidden", false, "", "", ""},
+                      SplitCase{".txt", false, "", "", ""}, SplitCase{"a/b:c", false, "", "", ""},
+                      SplitCase{"", false, "", "", ""}));
 
 TEST(QutFileExists, OpensForReading)
 {
@@ -50,4 +46,4 @@ TEST(QutFileExists, OpensForReading)
     EXPECT_FALSE(qutFileExists("does-not-exist.txt"));
 }
 
-}  // namespace
+} // namespace

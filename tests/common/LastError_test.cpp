@@ -1,6 +1,7 @@
 #include "common/LastError.h"
+#include "plastiq/util/LastErrorExit.h"
 
-#include "CapturedReports.h"
+#include "support/InternalErrorRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -85,19 +86,19 @@ TEST_F(LastErrorTest, CodeZeroIsNoErrorEvenWithADetail)
 
 TEST_F(LastErrorTest, DetailOfMoreThan255CharactersIsReportedAndCut)
 {
-    CapturedReports captured;
+    InternalErrorRecorder captured;
     const std::string longest(255, 'a');
     lastErrorSet(LE_ERROR, longest);
     std::string detail;
     lastErrorGet(detail);
     EXPECT_EQ(detail, longest);
-    EXPECT_TRUE(captured.reports.empty());
+    EXPECT_TRUE(captured.reports().empty());
 
     lastErrorClear();
     lastErrorSet(LE_ERROR, std::string(255, 'b') + "cdef");
     EXPECT_EQ(lastErrorGet(detail), LE_ERROR);
     EXPECT_EQ(detail, std::string(255, 'b'));
-    EXPECT_TRUE(captured.onlyReportIs("qx2Diagnostics/lastError", 65));
+    EXPECT_TRUE(captured.sawExactly({internal_error_ids::lastErrorDetailTooLong}));
 }
 
 TEST_F(LastErrorTest, PrintWritesTheTextAndALineEnd)

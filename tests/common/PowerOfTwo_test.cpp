@@ -1,6 +1,6 @@
 #include "common/PowerOfTwo.h"
 
-#include "CapturedReports.h"
+#include "support/InternalErrorRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -25,9 +25,9 @@ TEST(PowerOfTwo, LogarithmsAndTest)
 
 TEST(PowerOfTwo, ZeroIsAnInternalErrorAndGivesZero)
 {
-    CapturedReports captured;
+    InternalErrorRecorder captured;
     EXPECT_EQ(qutLog2Floor(0), 0);
-    EXPECT_TRUE(captured.onlyReportIs("util/algs", 38));
+    EXPECT_TRUE(captured.sawExactly({internal_error_ids::log2OfZero}));
 }
 
-}  // namespace
+} // namespace

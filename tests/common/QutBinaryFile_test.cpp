@@ -1,6 +1,6 @@
 #include "common/QutBinaryFile.h"
 
-#include "CapturedReports.h"
+#include "support/InternalErrorRecorder.h"
 #include "modelfiles/LeBytes.h"
 
 #include <gtest/gtest.h>
@@ -155,9 +155,10 @@ TEST_F(QutBinaryFileTest, ModeProbeReadsTheSixthByte)
         LastErrorCode error;
     };
     const Case cases[] = {
-        {"QXTRI003", 0, LE_NONE},   {"QXTRI2", 2, LE_NONE},       {"QXTRI3", 3, LE_NONE},
-        {"QXTRI", 255, LE_FILE_NOT_READABLE}, {"QXTRI/", 255, LE_FILE_CORRUPT},
-        {"QXTRI\xB0", 255, LE_FILE_CORRUPT},   {"QXTRI\xAF", 127, LE_NONE},
+        {"QXTRI003", 0, LE_NONE},         {"QXTRI2", 2, LE_NONE},
+        {"QXTRI3", 3, LE_NONE},           {"QXTRI", 255, LE_FILE_NOT_READABLE},
+        {"QXTRI/", 255, LE_FILE_CORRUPT}, {"QXTRI\xB0", 255, LE_FILE_CORRUPT},
+        {"QXTRI\xAF", 127, LE_NONE},
     };
     for (const Case& c : cases) {
         writeFile("probe.bin", c.content);
@@ -173,33 +174,33 @@ TEST_F(QutBinaryFileTest, ModeProbeReadsTheSixthByte)
 TEST_F(QutBinaryFileTest, MisuseGoesToTheInternalErrorReport)
 {
     {
-        CapturedReports captured;
+        InternalErrorRecorder captured;
         QutBinaryFileC file("QXTST");
-        EXPECT_TRUE(captured.onlyReportIs("util/binaryFile", 27));
+        EXPECT_TRUE(captured.sawExactly({internal_error_ids::binaryFileSignatureLength}));
         // Past the report the short signature matches no file.
         writeFile("any.bin", "QXTST000");
         EXPECT_FALSE(file.openRead("any.bin"));
         EXPECT_EQ(takeError().first, LE_FILE_TYPE);
     }
     {
-        CapturedReports captured;
+        InternalErrorRecorder captured;
         QutBinaryFileC file("QXTST000");
         ASSERT_TRUE(file.openWrite("open.bin"));
         file.setSignature("QXOTH000");
-        EXPECT_TRUE(captured.onlyReportIs("util/binaryFile", 42));
+        EXPECT_TRUE(captured.sawExactly({internal_error_ids::binaryFileSetSignatureWhileOpen}));
         EXPECT_EQ(file.signature(), "QXTST000");
     }
     {
-        CapturedReports captured;
+        InternalErrorRecorder captured;
         QutBinaryFileC file("QXTST000");
         file.setSignature("QXTST0000");
-        EXPECT_TRUE(captured.onlyReportIs("util/binaryFile", 41));
+        EXPECT_TRUE(captured.sawExactly({internal_error_ids::binaryFileSetSignatureLength}));
     }
     {
-        CapturedReports captured;
+        InternalErrorRecorder captured;
         QutBinaryFileC file("QXTST000");
         EXPECT_TRUE(file.atEnd());
-        EXPECT_TRUE(captured.onlyReportIs("util/binaryFile", 363));
+        EXPECT_TRUE(captured.sawExactly({internal_error_ids::binaryFileAtEndNotOpen}));
     }
 }
 

@@ -1,7 +1,7 @@
 #include "common/TriFile.h"
 
 #include "common/LastError.h"
-#include "common/ScrambleKeys.h"
+#include "plastiq/util/ScrambleKeys.h"
 #include "modelfiles/TriWriter.h"
 
 #include <gtest/gtest.h>
@@ -224,9 +224,16 @@ TEST_F(TriFileTest, MalformedFilesFailWithTheirErrorAndThePath)
         {"negative triangle count", none, header(1, 0xFFFFFFFF), LE_FILE_CORRUPT},
         {"label count too large", none, header(3, 1000), LE_FILE_CORRUPT},
         {"delta morph count too large", none, header(7, 100000), LE_FILE_CORRUPT},
-        {"name longer than the file",
-         none, [](auto& u) { u[5] = {0xFF, 0xFF, 0xFF, 0x0F}; }, LE_FILE_CORRUPT}, // first label's length
-        {"negative name length", none, [](auto& u) { u[5] = {0xFE, 0xFF, 0xFF, 0xFF}; }, LE_FILE_CORRUPT},
+        {"name longer than the file", none,
+         [](auto& u) {
+             u[5] = {0xFF, 0xFF, 0xFF, 0x0F};
+         },
+         LE_FILE_CORRUPT}, // first label's length
+        {"negative name length", none,
+         [](auto& u) {
+             u[5] = {0xFE, 0xFF, 0xFF, 0xFF};
+         },
+         LE_FILE_CORRUPT},
         {"triangle vertex index = V", [](TriContent& c) { c.triangles[1][2] = 5; }, none, LE_FILE_CORRUPT},
         {"negative quad index", [](TriContent& c) { c.quads[0][0] = -1; }, none, LE_FILE_CORRUPT},
         {"label vertex out of range", [](TriContent& c) { c.labelledVertices[0].vertexIndex = 7; }, none,
@@ -241,7 +248,11 @@ TEST_F(TriFileTest, MalformedFilesFailWithTheirErrorAndThePath)
          LE_FILE_CORRUPT},
         {"other signature", none, [](auto& u) { u[0][4] = 'X'; }, LE_FILE_TYPE},
         {"mode digit 3", none, [](auto& u) { u[0][5] = '3'; }, LE_FILE_NOT_READABLE},
-        {"shorter than the mode digit", none, [](auto& u) { u = {Bytes{'Q', 'X'}}; }, LE_FILE_NOT_READABLE},
+        {"shorter than the mode digit", none,
+         [](auto& u) {
+             u = {Bytes{'Q', 'X'}};
+         },
+         LE_FILE_NOT_READABLE},
     };
     for (const MalformedCase& c : cases) {
         TriContent content = fullContent(false);

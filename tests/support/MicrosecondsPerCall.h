@@ -37,4 +37,4 @@ inline double microsecondsPerCall(const std::function<void()>& call, BatchPlan p
     return best;
 }
 
-}  // namespace benchsupport
+} // namespace benchsupport

@@ -6,7 +6,8 @@
 
 namespace artwork {
 
-Canvas::Canvas(int width, int height, COLORREF background) : width_(width), height_(height) {
+Canvas::Canvas(int width, int height, COLORREF background) : width_(width), height_(height)
+{
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
     info.bmiHeader.biWidth = width;
@@ -22,18 +23,21 @@ Canvas::Canvas(int width, int height, COLORREF background) : width_(width), heig
     fillRect(0, 0, width, height, background);
 }
 
-Canvas::~Canvas() {
+Canvas::~Canvas()
+{
     SelectObject(dc_, oldBitmap_);
     DeleteObject(bitmap_);
     DeleteDC(dc_);
 }
 
-unsigned Canvas::pixel(int x, int y) const {
+unsigned Canvas::pixel(int x, int y) const
+{
     GdiFlush();
     return pixels_[y * width_ + x] & 0xFFFFFFu;
 }
 
-void Canvas::fillRect(int left, int top, int right, int bottom, COLORREF colour) {
+void Canvas::fillRect(int left, int top, int right, int bottom, COLORREF colour)
+{
     HBRUSH brush = CreateSolidBrush(colour);
     RECT rect{left, top, right, bottom};
     FillRect(dc_, &rect, brush);
@@ -45,14 +49,16 @@ namespace {
 // Selects a pen and a brush for one shape and restores the previous ones.
 class ShapeStyle {
 public:
-    ShapeStyle(HDC dc, COLORREF fill, COLORREF outline, int penWidth, bool filled) : dc_(dc) {
+    ShapeStyle(HDC dc, COLORREF fill, COLORREF outline, int penWidth, bool filled) : dc_(dc)
+    {
         pen_ = CreatePen(PS_SOLID, penWidth, outline);
         brush_ = filled ? CreateSolidBrush(fill) : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
         oldPen_ = SelectObject(dc, pen_);
         oldBrush_ = SelectObject(dc, brush_);
         filled_ = filled;
     }
-    ~ShapeStyle() {
+    ~ShapeStyle()
+    {
         SelectObject(dc_, oldPen_);
         SelectObject(dc_, oldBrush_);
         DeleteObject(pen_);
@@ -73,22 +79,26 @@ private:
 
 } // namespace
 
-void Canvas::ellipse(int left, int top, int right, int bottom, COLORREF fill, COLORREF outline, int penWidth) {
+void Canvas::ellipse(int left, int top, int right, int bottom, COLORREF fill, COLORREF outline, int penWidth)
+{
     ShapeStyle style(dc_, fill, outline, penWidth, true);
     Ellipse(dc_, left, top, right, bottom);
 }
 
-void Canvas::polygon(const std::vector<POINT>& points, COLORREF fill, COLORREF outline, int penWidth) {
+void Canvas::polygon(const std::vector<POINT>& points, COLORREF fill, COLORREF outline, int penWidth)
+{
     ShapeStyle style(dc_, fill, outline, penWidth, true);
     Polygon(dc_, points.data(), static_cast<int>(points.size()));
 }
 
-void Canvas::polyline(const std::vector<POINT>& points, COLORREF colour, int penWidth) {
+void Canvas::polyline(const std::vector<POINT>& points, COLORREF colour, int penWidth)
+{
     ShapeStyle style(dc_, colour, colour, penWidth, false);
     Polyline(dc_, points.data(), static_cast<int>(points.size()));
 }
 
-void Canvas::text(int x, int y, const std::string& text, int height, COLORREF colour, bool bold) {
+void Canvas::text(int x, int y, const std::string& text, int height, COLORREF colour, bool bold)
+{
     HFONT font = CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
                              ANTIALIASED_QUALITY, 0, "Arial");
     HGDIOBJ old = SelectObject(dc_, font);
@@ -99,7 +109,8 @@ void Canvas::text(int x, int y, const std::string& text, int height, COLORREF co
     DeleteObject(font);
 }
 
-void Canvas::verticalGradient(COLORREF top, COLORREF bottom) {
+void Canvas::verticalGradient(COLORREF top, COLORREF bottom)
+{
     for (int y = 0; y < height_; ++y) {
         const auto mix = [&](int a, int b) { return a + (b - a) * y / (height_ > 1 ? height_ - 1 : 1); };
         fillRect(0, y, width_, y + 1,
@@ -110,29 +121,34 @@ void Canvas::verticalGradient(COLORREF top, COLORREF bottom) {
 
 namespace {
 
-void putU16(std::vector<unsigned char>& out, unsigned value) {
+void putU16(std::vector<unsigned char>& out, unsigned value)
+{
     out.push_back(static_cast<unsigned char>(value & 0xFF));
     out.push_back(static_cast<unsigned char>((value >> 8) & 0xFF));
 }
 
-void putU32(std::vector<unsigned char>& out, unsigned value) {
+void putU32(std::vector<unsigned char>& out, unsigned value)
+{
     putU16(out, value & 0xFFFF);
     putU16(out, value >> 16);
 }
 
-bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes) {
+bool writeFile(const std::string& path, const std::vector<unsigned char>& bytes)
+{
     std::ofstream file(path, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     return static_cast<bool>(file);
 }
 
-unsigned colourRef(unsigned pixel) {
+unsigned colourRef(unsigned pixel)
+{
     return RGB((pixel >> 16) & 0xFF, (pixel >> 8) & 0xFF, pixel & 0xFF);
 }
 
 // One icon image: BITMAPINFOHEADER of double height, 32-bit XOR pixels bottom-up with alpha, then
 // the 1-bit AND mask with rows padded to 4 bytes.
-std::vector<unsigned char> iconImage(const Canvas& canvas, COLORREF transparent) {
+std::vector<unsigned char> iconImage(const Canvas& canvas, COLORREF transparent)
+{
     std::vector<unsigned char> out;
     const int size = canvas.width();
     putU32(out, 40);
@@ -161,7 +177,8 @@ std::vector<unsigned char> iconImage(const Canvas& canvas, COLORREF transparent)
 }
 
 bool writeIconFile(const std::string& path, const std::vector<const Canvas*>& images, COLORREF transparent,
-                   unsigned type, int hotX, int hotY) {
+                   unsigned type, int hotX, int hotY)
+{
     std::vector<unsigned char> out;
     putU16(out, 0);
     putU16(out, type);
@@ -189,7 +206,8 @@ bool writeIconFile(const std::string& path, const std::vector<const Canvas*>& im
 
 } // namespace
 
-bool writeBmp(const std::string& path, const Canvas& canvas) {
+bool writeBmp(const std::string& path, const Canvas& canvas)
+{
     const int rowBytes = (canvas.width() * 3 + 3) / 4 * 4;
     const unsigned pixelBytes = static_cast<unsigned>(rowBytes * canvas.height());
     std::vector<unsigned char> out;
@@ -220,11 +238,13 @@ bool writeBmp(const std::string& path, const Canvas& canvas) {
     return writeFile(path, out);
 }
 
-bool writeIcon(const std::string& path, const std::vector<const Canvas*>& images, COLORREF transparent) {
+bool writeIcon(const std::string& path, const std::vector<const Canvas*>& images, COLORREF transparent)
+{
     return writeIconFile(path, images, transparent, 1, 0, 0);
 }
 
-bool writeCursor(const std::string& path, const Canvas& image, COLORREF transparent, int hotX, int hotY) {
+bool writeCursor(const std::string& path, const Canvas& image, COLORREF transparent, int hotX, int hotY)
+{
     return writeIconFile(path, {&image}, transparent, 2, hotX, hotY);
 }
 

@@ -13,11 +13,13 @@ constexpr COLORREF line = RGB(70, 45, 35);
 constexpr COLORREF mark = RGB(220, 30, 30);
 
 // Coordinates of a unit drawing scaled into a w x h box.
-POINT at(const Canvas& c, double x, double y) {
+POINT at(const Canvas& c, double x, double y)
+{
     return POINT{static_cast<LONG>(x * c.width()), static_cast<LONG>(y * c.height())};
 }
 
-void frontFace(Canvas& c, double left, double top, double right, double bottom) {
+void frontFace(Canvas& c, double left, double top, double right, double bottom)
+{
     const auto X = [&](double u) { return static_cast<int>((left + u * (right - left)) * c.width()); };
     const auto Y = [&](double v) { return static_cast<int>((top + v * (bottom - top)) * c.height()); };
     c.ellipse(X(0.08), Y(0.0), X(0.92), Y(0.55), hair, hair, 1);
@@ -32,12 +34,13 @@ void frontFace(Canvas& c, double left, double top, double right, double bottom) 
     c.polyline({{X(0.36), Y(0.76)}, {X(0.5), Y(0.80)}, {X(0.64), Y(0.76)}}, RGB(170, 70, 70), 2);
 }
 
-void profileFace(Canvas& c, bool facingLeft) {
+void profileFace(Canvas& c, bool facingLeft)
+{
     const auto P = [&](double x, double y) { return at(c, facingLeft ? x : 1.0 - x, y); };
     c.polygon({P(0.35, 0.08), P(0.62, 0.04), P(0.85, 0.12), P(0.92, 0.35), P(0.80, 0.36), P(0.45, 0.2)}, hair, hair, 1);
-    c.polygon({P(0.45, 0.12), P(0.80, 0.14), P(0.88, 0.35), P(0.86, 0.62), P(0.75, 0.85), P(0.62, 0.95),
-               P(0.40, 0.92), P(0.34, 0.78), P(0.30, 0.72), P(0.33, 0.68), P(0.31, 0.62), P(0.34, 0.58),
-               P(0.22, 0.52), P(0.30, 0.42), P(0.32, 0.32), P(0.36, 0.22)},
+    c.polygon({P(0.45, 0.12), P(0.80, 0.14), P(0.88, 0.35), P(0.86, 0.62), P(0.75, 0.85), P(0.62, 0.95), P(0.40, 0.92),
+               P(0.34, 0.78), P(0.30, 0.72), P(0.33, 0.68), P(0.31, 0.62), P(0.34, 0.58), P(0.22, 0.52), P(0.30, 0.42),
+               P(0.32, 0.32), P(0.36, 0.22)},
               skin, line, 1);
     c.ellipse(P(0.62, 0.38).x - 10, P(0.62, 0.38).y - 16, P(0.62, 0.38).x + 10, P(0.62, 0.38).y + 16, skinShade, line,
               1);
@@ -45,7 +48,8 @@ void profileFace(Canvas& c, bool facingLeft) {
     c.ellipse(eye.x - 4, eye.y - 3, eye.x + 4, eye.y + 3, RGB(60, 90, 140), line, 1);
 }
 
-void numberedMarks(Canvas& c, const POINT* points, int count) {
+void numberedMarks(Canvas& c, const POINT* points, int count)
+{
     for (int i = 0; i < count; ++i) {
         const POINT p = points[i];
         c.ellipse(p.x - 4, p.y - 4, p.x + 5, p.y + 5, mark, RGB(255, 255, 255), 1);
@@ -55,13 +59,15 @@ void numberedMarks(Canvas& c, const POINT* points, int count) {
 
 } // namespace
 
-void drawAppIcon(Canvas& c) {
+void drawAppIcon(Canvas& c)
+{
     const int s = c.width();
     c.ellipse(0, 0, s, s, RGB(40, 90, 170), RGB(20, 50, 110), 1);
     frontFace(c, 0.22, 0.12, 0.78, 0.88);
 }
 
-void drawSplash(Canvas& c) {
+void drawSplash(Canvas& c)
+{
     c.verticalGradient(RGB(24, 48, 96), RGB(120, 160, 210));
     // A wire grid behind the head hints at the 3D model.
     for (int x = 0; x < c.width(); x += 20)
@@ -74,46 +80,58 @@ void drawSplash(Canvas& c) {
     c.text(20, c.height() - 48, "Loading the face model...", 18, RGB(200, 210, 230), false);
 }
 
-void drawFrontHead(Canvas& c) { frontFace(c, 0.1, 0.08, 0.9, 0.92); }
+void drawFrontHead(Canvas& c)
+{
+    frontFace(c, 0.1, 0.08, 0.9, 0.92);
+}
 
-void drawProfileHead(Canvas& c, bool facingLeft) { profileFace(c, facingLeft); }
+void drawProfileHead(Canvas& c, bool facingLeft)
+{
+    profileFace(c, facingLeft);
+}
 
-void drawFrontGuide(Canvas& c) {
+void drawFrontGuide(Canvas& c)
+{
     frontFace(c, 0.04, 0.0, 0.96, 1.0);
-    static const POINT points[] = {{93, 63},   {205, 61},  {26, 100},  {270, 100}, {116, 130}, {182, 130},
-                                   {45, 185},  {108, 187}, {191, 187}, {253, 185}, {150, 269}};
+    static const POINT points[] = {{93, 63},  {205, 61},  {26, 100},  {270, 100}, {116, 130}, {182, 130},
+                                   {45, 185}, {108, 187}, {191, 187}, {253, 185}, {150, 269}};
     numberedMarks(c, points, 11);
 }
 
-void drawProfileGuide(Canvas& c, bool facingLeft) {
+void drawProfileGuide(Canvas& c, bool facingLeft)
+{
     profileFace(c, facingLeft);
     static const POINT left[] = {{78, 55},  {129, 68}, {62, 80},  {37, 112}, {64, 131},
                                  {60, 158}, {65, 175}, {65, 221}, {127, 247}};
-    static const POINT right[] = {{130, 45}, {76, 59},   {145, 72},  {170, 109}, {142, 127},
+    static const POINT right[] = {{130, 45},  {76, 59},   {145, 72},  {170, 109}, {142, 127},
                                   {144, 158}, {137, 177}, {139, 221}, {70, 251}};
     numberedMarks(c, facingLeft ? left : right, 9);
 }
 
-void drawClearButton(Canvas& c) {
+void drawClearButton(Canvas& c)
+{
     c.polyline({{3, 3}, {13, 13}}, RGB(200, 30, 30), 2);
     c.polyline({{13, 3}, {3, 13}}, RGB(200, 30, 30), 2);
 }
 
-void drawBrowseButton(Canvas& c) {
+void drawBrowseButton(Canvas& c)
+{
     c.polygon({{1, 4}, {6, 4}, {7, 5}, {14, 5}, {14, 13}, {1, 13}}, RGB(240, 200, 80), RGB(150, 110, 30), 1);
     c.polygon({{3, 7}, {15, 7}, {13, 13}, {1, 13}}, RGB(250, 220, 120), RGB(150, 110, 30), 1);
 }
 
-void drawMoveCursor(Canvas& c) {
+void drawMoveCursor(Canvas& c)
+{
     const COLORREF black = RGB(0, 0, 0);
     const COLORREF white = RGB(255, 255, 255);
-    c.polygon({{16, 1}, {21, 7}, {18, 7}, {18, 14}, {25, 14}, {25, 11}, {31, 16}, {25, 21}, {25, 18}, {18, 18},
-               {18, 25}, {21, 25}, {16, 31}, {11, 25}, {14, 25}, {14, 18}, {7, 18}, {7, 21}, {1, 16}, {7, 11},
-               {7, 14}, {14, 14}, {14, 7}, {11, 7}},
+    c.polygon({{16, 1},  {21, 7},  {18, 7},  {18, 14}, {25, 14}, {25, 11}, {31, 16}, {25, 21},
+               {25, 18}, {18, 18}, {18, 25}, {21, 25}, {16, 31}, {11, 25}, {14, 25}, {14, 18},
+               {7, 18},  {7, 21},  {1, 16},  {7, 11},  {7, 14},  {14, 14}, {14, 7},  {11, 7}},
               white, black, 1);
 }
 
-void drawRotateCursor(Canvas& c) {
+void drawRotateCursor(Canvas& c)
+{
     const COLORREF black = RGB(0, 0, 0);
     const COLORREF white = RGB(255, 255, 255);
     // A ring with an arrow head on its upper right: the view turns with the mouse.
@@ -122,7 +140,8 @@ void drawRotateCursor(Canvas& c) {
     c.polygon({{20, 1}, {30, 6}, {21, 12}}, white, black, 1);
 }
 
-void drawPlaceCursor(Canvas& c) {
+void drawPlaceCursor(Canvas& c)
+{
     const COLORREF black = RGB(0, 0, 0);
     c.ellipse(10, 10, 23, 23, transparentKey, black, 1);
     c.polyline({{16, 0}, {16, 12}}, black, 1);

@@ -8,7 +8,8 @@
 
 using namespace artwork;
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc != 2) {
         std::fprintf(stderr, "usage: artwork OUTPUT-FOLDER\n");
         return 2;

@@ -9,8 +9,9 @@
 namespace modelfiles {
 
 template <typename Morph, typename EncodeMorph>
-Bytes encodeMorphFile(const char* signature, std::initializer_list<uint32_t> header, const std::vector<Morph>& symmetric,
-                      const std::vector<Morph>& asymmetric, EncodeMorph encodeMorph)
+Bytes encodeMorphFile(const char* signature, std::initializer_list<uint32_t> header,
+                      const std::vector<Morph>& symmetric, const std::vector<Morph>& asymmetric,
+                      EncodeMorph encodeMorph)
 {
     LeBytes out;
     out.text(signature);

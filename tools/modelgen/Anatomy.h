@@ -8,28 +8,30 @@ namespace modelgen::anatomy {
 // Every ray of the skin grid starts here; the closed head is star-shaped around this point.
 inline const Vec3 rayCentre{0.0, -3.0, -1.5};
 
-// The subject's left eyeball; the right one is its mirror.
-inline const Vec3 leftEyeCentre{3.15, 0.0, 6.05};
-constexpr double eyeballRadius = 1.3;
+// The subject's left eyeball; the right one is its mirror. The ball is larger than a real one: the lid
+// opening lies on it and spans the width of a real eye.
+inline const Vec3 leftEyeCentre{3.2, 0.0, 5.8};
+constexpr double eyeballRadius = 1.55;
+constexpr double irisRadius = 0.585;
 // Thickness of the lid margin that stands on the eyeball around the opening.
 constexpr double lidThickness = 0.13;
 
 // Heights (y) and half widths of features that the landmarks are found by.
 constexpr double browHeight = 2.3;
 constexpr double cheekboneHeights[2] = {-3.0, -0.5}; // the band in which the cheekbones are widest
-constexpr double alarHeight = -4.45;
-constexpr double alarHalfWidth = 1.85;
+constexpr double alarHeight = -4.0;
+constexpr double alarHalfWidth = 2.0;
 constexpr double stomionHeight = -6.72;
-constexpr double mouthHalfWidth = 2.3;
+constexpr double mouthHalfWidth = 2.6;
 constexpr double gonionHeight = -8.4;
 constexpr double pogonionHeight = -9.7;
 constexpr double neckFrontHeight = -16.0; // where the line from the chin down the throat ends
 
 // The lid opening, in angles around the eyeball centre (radians): half width, and the heights of the upper
 // and lower lid at the middle of the opening.
-constexpr double openingHalfWidth = 1.2;
-constexpr double openingUpper = 0.42;
-constexpr double openingLower = -0.31;
+constexpr double openingHalfWidth = 1.25;
+constexpr double openingUpper = 0.36;
+constexpr double openingLower = -0.26;
 
 // Crown-to-neck layout of the texture: texel rows [rowTop, 256) hold the skin, the rows above it
 // the eyes. Columns of the head run all the way round, the face in the middle.

@@ -25,7 +25,8 @@ ColourImage mirroredLeftRight(const ColourImage& image)
 {
     ColourImage out = image;
     for (int y = 0; y < image.height; ++y)
-        for (int x = 0; x < image.width; ++x) out.at(x, y) = image.at(image.width - 1 - x, y);
+        for (int x = 0; x < image.width; ++x)
+            out.at(x, y) = image.at(image.width - 1 - x, y);
     return out;
 }
 
@@ -34,7 +35,8 @@ std::vector<uint8_t> toBytes(const ColourImage& image)
     std::vector<uint8_t> bytes;
     bytes.reserve(image.texels.size() * 3);
     for (const Rgb& t : image.texels)
-        for (float c : t) bytes.push_back(static_cast<uint8_t>(std::clamp(std::lround(c), 0L, 255L)));
+        for (float c : t)
+            bytes.push_back(static_cast<uint8_t>(std::clamp(std::lround(c), 0L, 255L)));
     return bytes;
 }
 

@@ -18,14 +18,18 @@ Rgb grey(double v)
     return {g, g, g};
 }
 
-bool inEyeStrip(int y, int side) { return (y + 0.5) * anatomy::textureSide / side < anatomy::skinRowTop; }
+bool inEyeStrip(int y, int side)
+{
+    return (y + 0.5) * anatomy::textureSide / side < anatomy::skinRowTop;
+}
 
 bool inEyeDisc(int x, int y, int side)
 {
     const double s = static_cast<double>(anatomy::textureSide) / side;
     const double cx = (x + 0.5) * s, cy = (y + 0.5) * s;
     for (double centre : {anatomy::eyeDiscRightColumn, anatomy::textureSide - anatomy::eyeDiscRightColumn})
-        if (std::hypot(cx - centre, cy - anatomy::eyeDiscRow) <= anatomy::eyeDiscRadius) return true;
+        if (std::hypot(cx - centre, cy - anatomy::eyeDiscRow) <= anatomy::eyeDiscRadius)
+            return true;
     return false;
 }
 
@@ -42,11 +46,13 @@ ColourImage paintDetail(const TexelSurface& surface, F delta)
 {
     ColourImage image(surface.side, surface.side, grey(kNeutral));
     for (int y = 0; y < surface.side; ++y) {
-        if (inEyeStrip(y, surface.side)) continue;
+        if (inEyeStrip(y, surface.side))
+            continue;
         for (int x = 0; x < surface.side; ++x) {
             const Vec3& p = surface.points[size_t(y) * surface.side + x];
             const Rgb d = delta(p);
-            for (int c = 0; c < 3; ++c) image.at(x, y)[c] = kNeutral + d[c] * static_cast<float>(faceWeight(p));
+            for (int c = 0; c < 3; ++c)
+                image.at(x, y)[c] = kNeutral + d[c] * static_cast<float>(faceWeight(p));
         }
     }
     return image;
@@ -66,8 +72,10 @@ std::vector<Vec3> freckleCentres()
     std::vector<Vec3> centres;
     while (centres.size() < 140) {
         const Vec3 c{random.uniform(-5.0, 5.0), random.uniform(-4.5, 0.5), 0.0};
-        const double onCheeksAndNose = std::exp(-std::pow((std::abs(c.x) - 2.8) / 2.2, 2.0) - std::pow((c.y + 2.2) / 1.8, 2.0));
-        if (random.uniform() < onCheeksAndNose) centres.push_back(c);
+        const double onCheeksAndNose =
+            std::exp(-std::pow((std::abs(c.x) - 2.8) / 2.2, 2.0) - std::pow((c.y + 2.2) / 1.8, 2.0));
+        if (random.uniform() < onCheeksAndNose)
+            centres.push_back(c);
     }
     return centres;
 }
@@ -77,14 +85,17 @@ Rgb wrinkles(const Vec3& p)
     const double x = std::abs(p.x);
     double d = 0.0;
     // Lines across the forehead.
-    for (double line : {4.6, 5.5, 6.3}) d += std::exp(-std::pow((p.y - line - 0.08 * x * x / 4.0) / 0.07, 2.0)) * (1.0 - smoothstep(3.0, 5.0, x));
+    for (double line : {4.6, 5.5, 6.3})
+        d += std::exp(-std::pow((p.y - line - 0.08 * x * x / 4.0) / 0.07, 2.0)) * (1.0 - smoothstep(3.0, 5.0, x));
     // Crow's feet at the outer corners of the eyes.
     const double cx = x - 4.6, cy = p.y + 0.1;
     const double r = std::hypot(cx, cy);
-    if (cx > 0.0 && r < 1.3) d += 0.8 * std::pow(std::abs(std::sin(std::atan2(cy, cx) * 4.0)), 18.0) * (1.0 - r / 1.3);
+    if (cx > 0.0 && r < 1.3)
+        d += 0.8 * std::pow(std::abs(std::sin(std::atan2(cy, cx) * 4.0)), 18.0) * (1.0 - r / 1.3);
     // Folds from the nose to the corners of the mouth.
-    const double fold = std::abs(x - (1.9 + 0.35 * (-4.6 - p.y))) ;
-    if (p.y < -4.2 && p.y > -7.2) d += 0.8 * std::exp(-std::pow(fold / 0.12, 2.0));
+    const double fold = std::abs(x - (1.9 + 0.35 * (-4.6 - p.y)));
+    if (p.y < -4.2 && p.y > -7.2)
+        d += 0.8 * std::exp(-std::pow(fold / 0.12, 2.0));
     return {static_cast<float>(-22.0 * d), static_cast<float>(-24.0 * d), static_cast<float>(-22.0 * d)};
 }
 
@@ -119,7 +130,8 @@ std::vector<std::pair<std::string, ColourImage>> detailTextures(const TexelSurfa
     const std::vector<Vec3> freckles = freckleCentres();
     const auto freckle = [&freckles](const Vec3& p) {
         double d = 0.0;
-        for (const Vec3& c : freckles) d += std::exp(-(std::pow(p.x - c.x, 2.0) + std::pow(p.y - c.y, 2.0)) / 0.012);
+        for (const Vec3& c : freckles)
+            d += std::exp(-(std::pow(p.x - c.x, 2.0) + std::pow(p.y - c.y, 2.0)) / 0.012);
         d = std::min(d, 1.0);
         return Rgb{static_cast<float>(-10.0 * d), static_cast<float>(-16.0 * d), static_cast<float>(-20.0 * d)};
     };

@@ -11,19 +11,23 @@ namespace {
 constexpr uint32_t kExampleSeed = 31;
 
 ExampleFace face(const std::string& name, const modelfiles::CtlContent& controls, const std::vector<float>& joint,
-                 const std::vector<float>& meanShape, const std::vector<float>& meanTexture, double spread, Random& random)
+                 const std::vector<float>& meanShape, const std::vector<float>& meanTexture, double spread,
+                 Random& random)
 {
     const size_t gs = meanShape.size(), n = gs + meanTexture.size();
     std::vector<double> z(n);
-    for (double& v : z) v = spread * random.normal();
+    for (double& v : z)
+        v = spread * random.normal();
     ExampleFace f{name, controls.geometryBasisId, controls.textureBasisId, {}};
     // Symmetric blocks: mean + joint colouring x z, shape rows first.
     for (size_t r = 0; r < n; ++r) {
         double v = r < gs ? meanShape[r] : meanTexture[r - gs];
-        for (size_t c = 0; c < n; ++c) v += joint[r * n + c] * z[c];
+        for (size_t c = 0; c < n; ++c)
+            v += joint[r * n + c] * z[c];
         (r < gs ? f.blocks[0] : f.blocks[2]).push_back(static_cast<float>(v));
     }
-    for (int k = 0; k < controls.sizes[1]; ++k) f.blocks[1].push_back(static_cast<float>(0.5 * spread * random.normal()));
+    for (int k = 0; k < controls.sizes[1]; ++k)
+        f.blocks[1].push_back(static_cast<float>(0.5 * spread * random.normal()));
     return f;
 }
 
@@ -57,7 +61,8 @@ bool writeExampleFace(const std::string& path, const ExampleFace& face)
     for (int b = 0; b < 4; ++b) {
         QanBlock& block = saved.coeffs.block(b);
         block.resize(static_cast<uint32_t>(face.blocks[b].size()), 1);
-        for (size_t r = 0; r < face.blocks[b].size(); ++r) block(static_cast<uint32_t>(r), 0) = face.blocks[b][r];
+        for (size_t r = 0; r < face.blocks[b].size(); ++r)
+            block(static_cast<uint32_t>(r), 0) = face.blocks[b][r];
     }
     return qanSaveMvFile(path, saved);
 }

@@ -19,7 +19,10 @@ double lidProfile(double ax)
 }
 
 // The outer corner sits a little higher than the inner one.
-double cornerTilt(double ax) { return 0.06 * ax / anatomy::openingHalfWidth; }
+double cornerTilt(double ax)
+{
+    return 0.06 * ax / anatomy::openingHalfWidth;
+}
 
 } // namespace
 
@@ -30,12 +33,14 @@ double upperLid(double ax)
     return cornerTilt(ax) + anatomy::openingUpper * lidProfile(shifted);
 }
 
-double lowerLid(double ax) { return cornerTilt(ax) + anatomy::openingLower * lidProfile(ax); }
+double lowerLid(double ax)
+{
+    return cornerTilt(ax) + anatomy::openingLower * lidProfile(ax);
+}
 
 double openingField(const EyeAngles& a)
 {
-    return std::max({std::abs(a.ax) - anatomy::openingHalfWidth, a.ay - upperLid(a.ax),
-                     lowerLid(a.ax) - a.ay});
+    return std::max({std::abs(a.ax) - anatomy::openingHalfWidth, a.ay - upperLid(a.ax), lowerLid(a.ax) - a.ay});
 }
 
 EyeAngles openingPoint(int k, int n)

@@ -25,15 +25,18 @@ struct JointSpace {
     std::vector<double> vector(const Weights& shapeWeights, const Weights& textureWeights) const
     {
         std::vector<double> v(size(), 0.0);
-        for (const auto& [name, w] : shapeWeights) v.at(static_cast<size_t>(modeIndex(shape.symmetric, name))) = w;
-        for (const auto& [name, w] : textureWeights) v.at(static_cast<size_t>(shapeSize() + textureIndex(name))) = w;
+        for (const auto& [name, w] : shapeWeights)
+            v.at(static_cast<size_t>(modeIndex(shape.symmetric, name))) = w;
+        for (const auto& [name, w] : textureWeights)
+            v.at(static_cast<size_t>(shapeSize() + textureIndex(name))) = w;
         return v;
     }
 
     int textureIndex(const std::string& name) const
     {
         for (size_t k = 0; k < texture.size(); ++k)
-            if (texture[k].name == name) return static_cast<int>(k);
+            if (texture[k].name == name)
+                return static_cast<int>(k);
         return -1'000'000; // makes vector() throw
     }
 };
@@ -41,22 +44,45 @@ struct JointSpace {
 // One unit of the age latent (kAgeSpread years): the face lengthens and sags, lips thin, skin yellows.
 std::vector<double> ageDirection(const JointSpace& j)
 {
-    return j.vector({{"Jaw angle", 0.6}, {"Nose length", 0.6}, {"Ear size", 0.6}, {"Lip fullness", -0.6},
-                     {"Cheek fullness", -0.6}, {"Eye depth", 0.4}, {"Eye size", -0.3}, {"Face length", 0.2},
+    return j.vector({{"Jaw angle", 0.6},
+                     {"Nose length", 0.6},
+                     {"Ear size", 0.6},
+                     {"Lip fullness", -0.6},
+                     {"Cheek fullness", -0.6},
+                     {"Eye depth", 0.4},
+                     {"Eye size", -0.3},
+                     {"Face length", 0.2},
                      {"Neck thickness", 0.3}},
-                    {{"Under-eye shade", 0.9}, {"Grey hair", 0.8}, {"Lip colour", -0.4}, {"Yellowness", 0.4},
-                     {"Redness", 0.3}, {"Brow darkness", -0.2}});
+                    {{"Under-eye shade", 0.9},
+                     {"Grey hair", 0.8},
+                     {"Lip colour", -0.4},
+                     {"Yellowness", 0.4},
+                     {"Redness", 0.3},
+                     {"Brow darkness", -0.2}});
 }
 
 // From a typical man (-1) to a typical woman (+1).
 std::vector<double> genderDirection(const JointSpace& j)
 {
-    return j.vector({{"Brow ridge", -0.8}, {"Nose length", -0.4}, {"Nose width", -0.4}, {"Jaw width", -0.6},
-                     {"Chin prominence", -0.5}, {"Lip fullness", 0.5}, {"Face width", -0.3}, {"Cranium size", -0.5},
-                     {"Neck thickness", -0.8}, {"Eye size", 0.4}, {"Cheek fullness", 0.3}, {"Forehead slope", -0.4},
+    return j.vector({{"Brow ridge", -0.8},
+                     {"Nose length", -0.4},
+                     {"Nose width", -0.4},
+                     {"Jaw width", -0.6},
+                     {"Chin prominence", -0.5},
+                     {"Lip fullness", 0.5},
+                     {"Face width", -0.3},
+                     {"Cranium size", -0.5},
+                     {"Neck thickness", -0.8},
+                     {"Eye size", 0.4},
+                     {"Cheek fullness", 0.3},
+                     {"Forehead slope", -0.4},
                      {"Jaw angle", -0.3}},
-                    {{"Beard shadow", -1.2}, {"Brow darkness", -0.3}, {"Lip colour", 0.5}, {"Redness", -0.3},
-                     {"Skin tone", -0.2}, {"Blush", 0.4}});
+                    {{"Beard shadow", -1.2},
+                     {"Brow darkness", -0.3},
+                     {"Lip colour", 0.5},
+                     {"Redness", -0.3},
+                     {"Skin tone", -0.2},
+                     {"Blush", 0.4}});
 }
 
 // Group means before centring: 1 "African", 2 "European", 3 "East Asian", 4 "South Asian".
@@ -68,7 +94,10 @@ std::vector<std::vector<double>> groupMeans(const JointSpace& j)
                  {{"Skin tone", 2.0}, {"Eye colour", 1.2}, {"Hair colour", -0.8}, {"Redness", -0.3}}),
         j.vector({{"Nose bridge", 0.7}, {"Nose width", -0.4}, {"Lip fullness", -0.4}, {"Head depth", 0.3}},
                  {{"Skin tone", -0.9}, {"Eye colour", -0.9}, {"Hair colour", 0.5}, {"Redness", 0.6}}),
-        j.vector({{"Nose bridge", -0.9}, {"Cheekbones", 0.8}, {"Face width", 0.6}, {"Head depth", -0.5},
+        j.vector({{"Nose bridge", -0.9},
+                  {"Cheekbones", 0.8},
+                  {"Face width", 0.6},
+                  {"Head depth", -0.5},
                   {"Brow ridge", -0.5}},
                  {{"Skin tone", -0.1}, {"Yellowness", 0.9}, {"Eye colour", 1.0}, {"Hair colour", -1.0}}),
         j.vector({{"Nose length", 0.3}, {"Lip fullness", 0.3}},
@@ -77,8 +106,10 @@ std::vector<std::vector<double>> groupMeans(const JointSpace& j)
     // "All Races" sits at the origin, the centre of the four groups.
     for (int k = 0; k < j.size(); ++k) {
         double sum = 0.0;
-        for (int g = 1; g < kGroups; ++g) sum += means[g][k];
-        for (int g = 1; g < kGroups; ++g) means[g][k] -= sum / (kGroups - 1);
+        for (int g = 1; g < kGroups; ++g)
+            sum += means[g][k];
+        for (int g = 1; g < kGroups; ++g)
+            means[g][k] -= sum / (kGroups - 1);
     }
     return means;
 }
@@ -91,7 +122,8 @@ std::vector<float> slice(const std::vector<double>& v, int first, int size)
 double dot(const std::vector<double>& a, const std::vector<double>& b, int first, int size)
 {
     double s = 0.0;
-    for (int k = first; k < first + size; ++k) s += a[k] * b[k];
+    for (int k = first; k < first + size; ++k)
+        s += a[k] * b[k];
     return s;
 }
 
@@ -102,7 +134,8 @@ modelfiles::CtlLinearControl linearControl(const std::vector<double>& latent, do
 {
     const double norm2 = dot(latent, latent, first, size);
     std::vector<double> d(latent.size(), 0.0);
-    for (int k = first; k < first + size; ++k) d[k] = latent[k] * unit / norm2;
+    for (int k = first; k < first + size; ++k)
+        d[k] = latent[k] * unit / norm2;
     return {slice(d, first, size), static_cast<float>(meanValue - dot(d, groupMean, first, size))};
 }
 
@@ -117,7 +150,8 @@ SymmetricMatrix groupCovariance(const std::vector<double>& age, const std::vecto
 SymmetricMatrix sum(const SymmetricMatrix& a, const SymmetricMatrix& b)
 {
     SymmetricMatrix out = a;
-    for (size_t k = 0; k < out.values.size(); ++k) out.values[k] += b.values[k];
+    for (size_t k = 0; k < out.values.size(); ++k)
+        out.values[k] += b.values[k];
     return out;
 }
 
@@ -136,12 +170,14 @@ void addNamedControls(modelfiles::CtlContent& ctl, const ShapeBasis& shape, cons
         return d;
     };
     for (size_t k = 0; k < shape.symmetric.size(); ++k)
-        if (!shape.symmetric[k].name.empty()) ctl.named[0].push_back({unit(shape.symmetric.size(), k), shape.symmetric[k].name, {}});
+        if (!shape.symmetric[k].name.empty())
+            ctl.named[0].push_back({unit(shape.symmetric.size(), k), shape.symmetric[k].name, {}});
     for (size_t k = 0; k < shape.asymmetric.size(); ++k)
         if (!shape.asymmetric[k].name.empty())
             ctl.named[1].push_back({unit(shape.asymmetric.size(), k), shape.asymmetric[k].name, {}});
     for (size_t k = 0; k < texture.size(); ++k)
-        if (!texture[k].name.empty()) ctl.named[2].push_back({unit(texture.size(), k), texture[k].name, {}});
+        if (!texture[k].name.empty())
+            ctl.named[2].push_back({unit(texture.size(), k), texture[k].name, {}});
 }
 
 } // namespace
@@ -161,7 +197,8 @@ modelfiles::CtlContent buildControls(const ShapeBasis& shape, const std::vector<
 
     const SymmetricMatrix within = groupCovariance(age, gender, n);
     SymmetricMatrix between(n);
-    for (int k = 1; k < kGroups; ++k) between.addOuter(means[k], 1.0 / (kGroups - 1));
+    for (int k = 1; k < kGroups; ++k)
+        between.addOuter(means[k], 1.0 / (kGroups - 1));
     for (int g = 0; g < kGroups; ++g) {
         for (int channel = 0; channel < 2; ++channel) {
             const int first = channel == 0 ? 0 : gs, size = channel == 0 ? gs : ts;
@@ -175,11 +212,14 @@ modelfiles::CtlContent buildControls(const ShapeBasis& shape, const std::vector<
     // Race morphs read -1 at the source group's mean and +1 at the target group's mean.
     for (int f = 0; f < kGroups; ++f)
         for (int t = 0; t < kGroups; ++t) {
-            if (f == t) continue;
+            if (f == t)
+                continue;
             std::vector<double> d(n);
-            for (int k = 0; k < n; ++k) d[k] = means[t][k] - means[f][k];
+            for (int k = 0; k < n; ++k)
+                d[k] = means[t][k] - means[f][k];
             const double norm2 = dot(d, d, 0, n);
-            for (double& v : d) v *= 2.0 / norm2;
+            for (double& v : d)
+                v *= 2.0 / norm2;
             ctl.race[f][t] = {slice(d, 0, gs), slice(d, gs, ts), static_cast<float>(-1.0 - dot(d, means[f], 0, n))};
         }
     // Men (distribution 0, the negative gender side) and women (1) of all groups: the spread of
@@ -189,7 +229,8 @@ modelfiles::CtlContent buildControls(const ShapeBasis& shape, const std::vector<
     const std::vector<float> joint = toFloats(symmetricPower(sum(withinGender, between), 0.5));
     for (double sideOfGender : {-1.0, 1.0}) {
         std::vector<double> mean(n);
-        for (int k = 0; k < n; ++k) mean[k] = sideOfGender * gender[k];
+        for (int k = 0; k < n; ++k)
+            mean[k] = sideOfGender * gender[k];
         ctl.genders.push_back({slice(mean, 0, gs), slice(mean, gs, ts), joint});
     }
     return ctl;

@@ -11,7 +11,8 @@ FaceModel buildFaceModel(uint32_t seed)
     m.surface256 = mapSkinTexels(m.mesh.skin, kModeSide);
     m.surface512 = mapSkinTexels(m.mesh.skin, 2 * kModeSide);
     m.texture = buildTextureModes(m.surface256, seed + 1);
-    for (int set = 0; set < 3; ++set) m.detail[set] = buildDetailModes(m.surface256, set);
+    for (int set = 0; set < 3; ++set)
+        m.detail[set] = buildDetailModes(m.surface256, set);
     m.controls = buildControls(m.shape, m.texture, kBasisIds);
     return m;
 }
@@ -23,7 +24,8 @@ std::vector<Vec3> synthesizeShape(const FaceModel& model, const std::vector<doub
     const auto add = [&p](const std::vector<ShapeMode>& modes, const std::vector<double>& c) {
         for (size_t k = 0; k < modes.size() && k < c.size(); ++k)
             if (c[k] != 0.0)
-                for (size_t i = 0; i < p.size(); ++i) p[i] += modes[k].displacement[i] * c[k];
+                for (size_t i = 0; i < p.size(); ++i)
+                    p[i] += modes[k].displacement[i] * c[k];
     };
     add(model.shape.symmetric, symmetric);
     add(model.shape.asymmetric, asymmetric);

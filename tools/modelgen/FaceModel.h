@@ -20,8 +20,8 @@ struct FaceModel {
     HeadMesh mesh;
     std::vector<Vec3> positions; // skin, right eye, left eye (the order of mesh.mirror)
     ShapeBasis shape;
-    TexelSurface surface256;     // the layout of the fitting model's texture and of every mode
-    TexelSurface surface512;     // the display texture of the skin
+    TexelSurface surface256; // the layout of the fitting model's texture and of every mode
+    TexelSurface surface512; // the display texture of the skin
     std::vector<TextureMode> texture;
     std::array<std::vector<TextureMode>, 3> detail; // the fitting model's extra sets
     modelfiles::CtlContent controls;

@@ -19,15 +19,20 @@ Rgb mix(const Rgb& a, const Rgb& b, double w)
 }
 
 // Azimuth round the vertical axis through the skull, 0 at the face, pi at the back.
-double azimuth(const Vec3& p) { return std::abs(std::atan2(p.x, p.z + 1.7)); }
+double azimuth(const Vec3& p)
+{
+    return std::abs(std::atan2(p.x, p.z + 1.7));
+}
 
 // Height of the hairline by azimuth: high on the forehead, down at the temples, round the ears
 // and low at the nape.
 double hairlineHeight(double a)
 {
-    struct Knot { double degrees, height; };
+    struct Knot {
+        double degrees, height;
+    };
     // Sideburns come down in front of the ears.
-    static const Knot knots[] = {{0, 7.3}, {22, 7.6}, {38, 6.0}, {55, 4.2}, {66, 3.0}, {70, -0.6},
+    static const Knot knots[] = {{0, 7.3},   {22, 7.6}, {38, 6.0},  {55, 4.2},   {66, 3.0},   {70, -0.6},
                                  {76, -0.6}, {80, 2.2}, {100, 1.2}, {125, -3.6}, {150, -5.6}, {180, -6.0}};
     const double d = a * 180.0 / kPi;
     for (size_t k = 1; k < std::size(knots); ++k)
@@ -46,14 +51,21 @@ double ripple(const Vec3& p, double scale)
 
 } // namespace
 
-double hair(const Vec3& p) { return smoothstep(-0.35, 0.35, p.y - hairlineHeight(azimuth(p))) * (1.0 - ears(p)); }
+double hair(const Vec3& p)
+{
+    return smoothstep(-0.35, 0.35, p.y - hairlineHeight(azimuth(p))) * (1.0 - ears(p));
+}
 
-double skin(const Vec3& p) { return 1.0 - hair(p); }
+double skin(const Vec3& p)
+{
+    return 1.0 - hair(p);
+}
 
 double brows(const Vec3& p)
 {
     const double x = std::abs(p.x);
-    if (p.z < 4.0 || x < 0.8 || x > 6.0) return 0.0;
+    if (p.z < 4.0 || x < 0.8 || x > 6.0)
+        return 0.0;
     const double f = (x - 0.9) / 4.7; // 0 at the inner end, 1 at the outer
     const double centre = 1.85 + 0.55 * std::sin(kPi * std::clamp(f, 0.0, 1.0) * 0.85);
     const double halfWidth = 0.36 - 0.2 * std::clamp(f, 0.0, 1.0);
@@ -64,7 +76,8 @@ double brows(const Vec3& p)
 
 double lips(const Vec3& p)
 {
-    if (p.z < 7.0) return 0.0;
+    if (p.z < 7.0)
+        return 0.0;
     return 1.0 - smoothstep(-0.05, 0.12, lipsField(p));
 }
 
@@ -109,35 +122,38 @@ Rgb skinColour(const Vec3& p)
     c = mix(c, {178.0f, 112.0f, 104.0f}, 0.6 * (1.0 - smoothstep(0.03, 0.22, toBall)) * smoothstep(5.0, 6.5, p.z));
     // Nostrils.
     const Vec3 s{std::abs(p.x), p.y, p.z};
-    c = mix(c, {80.0f, 44.0f, 40.0f}, 0.85 * gaussian(length(s - Vec3{0.6, -4.8, 9.4}), 0.26));
+    c = mix(c, {80.0f, 44.0f, 40.0f}, 0.85 * gaussian(length(s - Vec3{0.6, -4.35, 9.45}), 0.26));
     c = mix(c, {176.0f, 108.0f, 98.0f}, lips(p));
     // Where the lips meet.
     c = mix(c, {112.0f, 58.0f, 56.0f}, 0.8 * gaussian(p.y + 6.72, 0.12) * lips(p));
     c = mix(c, {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
     const double grain = 4.0 * ripple(p, 7.0) + 2.5 * ripple(p, 19.0);
-    for (float& channel : c) channel = static_cast<float>(channel + grain);
-    const Rgb hairColour{static_cast<float>(52.0 + 7.0 * ripple(p, 11.0)), static_cast<float>(38.0 + 5.0 * ripple(p, 11.0)),
-                         30.0f};
+    for (float& channel : c)
+        channel = static_cast<float>(channel + grain);
+    const Rgb hairColour{static_cast<float>(52.0 + 7.0 * ripple(p, 11.0)),
+                         static_cast<float>(38.0 + 5.0 * ripple(p, 11.0)), 30.0f};
     return mix(c, hairColour, hair(p));
 }
 
+// Offsets du, dv are in eyeball radii; the iris and the pupil keep their sizes in centimetres.
 double iris(double du, double dv)
 {
-    const double r = std::hypot(du, dv);
-    return 1.0 - smoothstep(0.43, 0.47, r);
+    const double r = std::hypot(du, dv) * anatomy::eyeballRadius;
+    return 1.0 - smoothstep(anatomy::irisRadius - 0.025, anatomy::irisRadius + 0.025, r);
 }
 
 Rgb eyeColour(double du, double dv)
 {
-    const double r = std::hypot(du, dv);
+    const double r = std::hypot(du, dv) * anatomy::eyeballRadius;
     // Sclera, pinker towards the corners.
     Rgb c = mix({236.0f, 232.0f, 226.0f}, {214.0f, 168.0f, 160.0f}, smoothstep(0.55, 0.95, std::abs(du)));
     const double angle = std::atan2(dv, du);
     const double streaks = 0.5 + 0.5 * std::sin(angle * 23.0) * std::sin(angle * 7.0 + r * 30.0);
-    const Rgb irisColour = mix({78.0f, 96.0f, 108.0f}, {120.0f, 104.0f, 70.0f}, 0.35 + 0.3 * streaks * (1.0 - r * 1.5));
+    const Rgb irisColour =
+        mix({78.0f, 96.0f, 108.0f}, {120.0f, 104.0f, 70.0f}, 0.35 + 0.3 * streaks * (1.0 - r * 1.15));
     c = mix(c, irisColour, iris(du, dv));
-    c = mix(c, {34.0f, 40.0f, 46.0f}, gaussian(r - 0.45, 0.035)); // limbal ring
-    c = mix(c, {12.0f, 10.0f, 10.0f}, 1.0 - smoothstep(0.15, 0.18, r)); // pupil
+    c = mix(c, {34.0f, 40.0f, 46.0f}, gaussian(r - anatomy::irisRadius, 0.045)); // limbal ring
+    c = mix(c, {12.0f, 10.0f, 10.0f}, 1.0 - smoothstep(0.2, 0.235, r));          // pupil
     return c;
 }
 

@@ -13,7 +13,7 @@ namespace modelgen {
 namespace {
 
 constexpr int kColumns = 104; // even, so that column kColumns / 2 runs down the middle of the face
-constexpr int kRows = 90;    // row intervals from the crown to the bottom of the neck
+constexpr int kRows = 90;     // row intervals from the crown to the bottom of the neck
 // Rings of the skin between the grid's rectangle round an eye and the lid margin (fractions of the
 // way); the last steps are short so that the lid margin stays a thin edge.
 constexpr std::array<double, 7> kLidRings{0.0, 0.3, 0.55, 0.74, 0.87, 0.95, 1.0};
@@ -22,14 +22,20 @@ constexpr int kCapRings = 8; // rings of an eye cap from its rim to the pupil
 // rays from one centre graze the sides of the nose and leave long thin triangles there.
 constexpr int kRelaxRounds = 16;
 constexpr double kRelaxStep = 0.6;
-constexpr double kUpright = 0.2; // least cosine between a moved triangle and the surface
+constexpr double kUpright = 0.2;      // least cosine between a moved triangle and the surface
 constexpr double kRelaxBelow = -14.0; // height (cm) under which the grid is not relaxed
 // Forward bulge of the cornea over the iris (cm) and its angular radius.
 constexpr double kCorneaBulge = 0.09;
-constexpr double kCorneaRadius = 0.42;
+constexpr double kCorneaRadius = 0.55 / anatomy::eyeballRadius;
 
-double columnT(int j) { return -1.0 + 2.0 * j / kColumns; }
-double rowS(int i) { return static_cast<double>(i) / kRows; }
+double columnT(int j)
+{
+    return -1.0 + 2.0 * j / kColumns;
+}
+double rowS(int i)
+{
+    return static_cast<double>(i) / kRows;
+}
 
 struct Block {
     int i0, i1, j0, j1; // grid rows and columns of the rectangle that encloses the eye opening
@@ -52,16 +58,23 @@ Block leftEyeBlock()
             static_cast<int>(std::floor(column(tMin))) - 1, static_cast<int>(std::ceil(column(tMax))) + 1};
 }
 
-Block mirroredBlock(const Block& b) { return {b.i0, b.i1, kColumns - b.j1, kColumns - b.j0}; }
+Block mirroredBlock(const Block& b)
+{
+    return {b.i0, b.i1, kColumns - b.j1, kColumns - b.j0};
+}
 
 // Perimeter of a block counter-clockwise as seen from the front (t to the viewer's right, s down).
 std::vector<std::array<int, 2>> perimeter(const Block& b)
 {
     std::vector<std::array<int, 2>> cells;
-    for (int i = b.i1; i > b.i0; --i) cells.push_back({i, b.j1});
-    for (int j = b.j1; j > b.j0; --j) cells.push_back({b.i0, j});
-    for (int i = b.i0; i < b.i1; ++i) cells.push_back({i, b.j0});
-    for (int j = b.j0; j < b.j1; ++j) cells.push_back({b.i1, j});
+    for (int i = b.i1; i > b.i0; --i)
+        cells.push_back({i, b.j1});
+    for (int j = b.j1; j > b.j0; --j)
+        cells.push_back({b.i0, j});
+    for (int i = b.i0; i < b.i1; ++i)
+        cells.push_back({i, b.j0});
+    for (int j = b.j0; j < b.j1; ++j)
+        cells.push_back({b.i1, j});
     return cells;
 }
 
@@ -96,7 +109,7 @@ private:
     void relaxGrid(int gridEnd);
 
     HeadMesh mesh_;
-    std::vector<int> grid_;  // vertex index of grid point (i, j), -1 inside an eye block
+    std::vector<int> grid_; // vertex index of grid point (i, j), -1 inside an eye block
     std::vector<GridParam> params_;
     std::vector<std::vector<int>> lidRingsLeft_, lidRingsRight_;
 };
@@ -135,7 +148,8 @@ void Builder::buildGrid(const Block& left, const Block& right)
     const int topIndex = addSkinVertex(top, {0.0, 0.0});
     for (int i = 1; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j) {
-            if (left.interior(i, j) || right.interior(i, j)) continue;
+            if (left.interior(i, j) || right.interior(i, j))
+                continue;
             const GridParam g{columnT(j), rowS(i)};
             grid_[i * kColumns + j] = addSkinVertex(outerSurfacePoint(anatomy::rayCentre, rayDirection(g)), g);
         }
@@ -155,19 +169,23 @@ void Builder::buildGridTriangles(const Block& left, const Block& right)
         const int wrapped = j % kColumns;
         const int vertex = grid_[i * kColumns + wrapped];
         const bool pole = i == 0 || i == kRows;
-        if (!pole && j < kColumns) return vertex;
+        if (!pole && j < kColumns)
+            return vertex;
         const double u = pole ? skinU(columnT(std::min(j, kColumns - 1)) + 1.0 / kColumns) : 1.0;
         skin.texCoords.push_back({u, skinV(rowS(i))});
         return static_cast<int>(skin.texCoords.size()) - 1;
     };
     for (int i = 0; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j) {
-            if (left.holds(i, j) || right.holds(i, j)) continue;
+            if (left.holds(i, j) || right.holds(i, j))
+                continue;
             const int jn = (j + 1) % kColumns;
             const int a = grid_[i * kColumns + j], b = grid_[i * kColumns + jn];
             const int c = grid_[(i + 1) * kColumns + jn], d = grid_[(i + 1) * kColumns + j];
-            if (i > 0) addSkinTriangle({a, b, c}, {texOf(i, j), texOf(i, j + 1), texOf(i + 1, j + 1)});
-            if (i + 1 < kRows) addSkinTriangle({a, c, d}, {texOf(i, j), texOf(i + 1, j + 1), texOf(i + 1, j)});
+            if (i > 0)
+                addSkinTriangle({a, b, c}, {texOf(i, j), texOf(i, j + 1), texOf(i + 1, j + 1)});
+            if (i + 1 < kRows)
+                addSkinTriangle({a, c, d}, {texOf(i, j), texOf(i + 1, j + 1), texOf(i + 1, j)});
         }
 }
 
@@ -179,7 +197,8 @@ std::vector<int> Builder::buildLidRings(const std::vector<std::array<int, 2>>& c
     for (const auto& cell : cells) {
         const int outer = grid_[cell[0] * kColumns + cell[1]];
         rings[0].push_back(outer);
-        if (leftEye) rimAngles.push_back(rimCrossing(eyeAnglesOf(mesh_.skin.positions[outer], true)));
+        if (leftEye)
+            rimAngles.push_back(rimCrossing(eyeAnglesOf(mesh_.skin.positions[outer], true)));
     }
     for (size_t k = 0; k < n; ++k) {
         const Vec3 rim = eyeballPoint(rimAngles[k], leftEye);
@@ -211,8 +230,7 @@ MeshPart Builder::buildEyeCap(const std::vector<EyeAngles>& rim, bool leftEye) c
     // The rim stays exactly on the eyeball, where the skin's lid margin meets it.
     const auto addVertex = [&](const EyeAngles& a, bool onRim) {
         const double spread = std::hypot(a.ax, a.ay);
-        const double bulge =
-            onRim ? 0.0 : kCorneaBulge * std::pow(std::max(0.0, 1.0 - spread / kCorneaRadius), 2.0);
+        const double bulge = onRim ? 0.0 : kCorneaBulge * std::pow(std::max(0.0, 1.0 - spread / kCorneaRadius), 2.0);
         const Vec3 onBall = eyeballPoint(a, leftEye);
         const Vec3 centre = leftEye ? anatomy::leftEyeCentre : mirrored(anatomy::leftEyeCentre);
         const Vec3 p = onRim ? onBall : centre + normalized(onBall - centre) * (anatomy::eyeballRadius + bulge);
@@ -224,12 +242,14 @@ MeshPart Builder::buildEyeCap(const std::vector<EyeAngles>& rim, bool leftEye) c
     };
     for (int q = 0; q < kCapRings; ++q) {
         const double f = 1.0 - static_cast<double>(q) / kCapRings;
-        for (const EyeAngles& a : rim) addVertex({a.ax * f, a.ay * f}, q == 0);
+        for (const EyeAngles& a : rim)
+            addVertex({a.ax * f, a.ay * f}, q == 0);
     }
     addVertex({0.0, 0.0}, false);
     const int pupil = static_cast<int>(cap.positions.size()) - 1;
     const auto add = [&](Triangle t) {
-        if (!facesOutward(cap.positions, t)) std::swap(t[1], t[2]);
+        if (!facesOutward(cap.positions, t))
+            std::swap(t[1], t[2]);
         cap.triangles.push_back(t);
         cap.texTriangles.push_back(t);
     };
@@ -256,7 +276,8 @@ void Builder::buildMirror()
     for (int i = 0; i <= kRows; ++i)
         for (int j = 0; j < kColumns; ++j) {
             const int a = grid_[i * kColumns + j];
-            if (a >= 0) mesh_.mirror[a] = grid_[i * kColumns + (kColumns - j) % kColumns];
+            if (a >= 0)
+                mesh_.mirror[a] = grid_[i * kColumns + (kColumns - j) % kColumns];
         }
     for (size_t r = 0; r < lidRingsLeft_.size(); ++r)
         for (size_t k = 0; k < lidRingsLeft_[r].size(); ++k) {
@@ -281,7 +302,8 @@ HeadMesh Builder::build()
     std::vector<std::array<int, 2>> cells = perimeter(left);
     mesh_.rimLeft = buildLidRings(cells, true, rim);
     // The right eye's perimeter mirrors the left one's cell by cell, in the same order.
-    for (auto& cell : cells) cell[1] = kColumns - cell[1];
+    for (auto& cell : cells)
+        cell[1] = kColumns - cell[1];
     mesh_.rimRight = buildLidRings(cells, false, rim);
     buildGridTriangles(left, right);
     mesh_.eyeLeft = buildEyeCap(rim, true);
@@ -303,7 +325,8 @@ Vec3 surfaceNormal(const Vec3& p)
 // Newton steps along a fixed normal back onto the zero level of the head's field.
 Vec3 ontoSurface(Vec3 p, const Vec3& normal)
 {
-    for (int i = 0; i < 2; ++i) p = p - normal * headField(p);
+    for (int i = 0; i < 2; ++i)
+        p = p - normal * headField(p);
     return p;
 }
 
@@ -325,7 +348,8 @@ void Builder::relaxGrid(int gridEnd)
         for (int f : around[v]) {
             const Triangle& t = skin.triangles[f];
             Vec3 p[3];
-            for (int k = 0; k < 3; ++k) p[k] = t[k] == v ? at : skin.positions[t[k]];
+            for (int k = 0; k < 3; ++k)
+                p[k] = t[k] == v ? at : skin.positions[t[k]];
             least = std::min(least, dot(normalized(cross(p[1] - p[0], p[2] - p[0])), normal));
         }
         return least;
@@ -333,33 +357,43 @@ void Builder::relaxGrid(int gridEnd)
     // The poles, the lid rings and the rims stay where they are, and so does the neck, whose sharp
     // cut at the bottom would pull vertices across its edge.
     std::vector<char> movable(count, 0);
-    for (int v = 1; v < gridEnd; ++v) movable[v] = skin.positions[v].y > kRelaxBelow;
+    for (int v = 1; v < gridEnd; ++v)
+        movable[v] = skin.positions[v].y > kRelaxBelow;
     for (const auto* rings : {&lidRingsLeft_, &lidRingsRight_})
         for (const auto& ring : *rings)
-            for (int v : ring) movable[v] = 0;
+            for (int v : ring)
+                movable[v] = 0;
     for (int round = 0; round < kRelaxRounds; ++round) {
         std::vector<Vec3> next = skin.positions;
         for (int v = 0; v < count; ++v) {
-            if (!movable[v]) continue;
+            if (!movable[v])
+                continue;
             Vec3 mean;
-            for (int n : neighbours[v]) mean += skin.positions[n];
+            for (int n : neighbours[v])
+                mean += skin.positions[n];
             const Vec3 pull = mean * (1.0 / neighbours[v].size()) - skin.positions[v];
             const Vec3 normal = surfaceNormal(skin.positions[v]);
             // Only along the surface, so the head keeps its shape; and no move may fold a
             // triangle over, while those that already lean (on the grazing sides of the nose)
             // may only get better.
-            const Vec3 moved = ontoSurface(skin.positions[v] + (pull - normal * dot(pull, normal)) * kRelaxStep, normal);
-            if (facing(v, moved, normal) >= std::min(kUpright, facing(v, skin.positions[v], normal))) next[v] = moved;
+            const Vec3 moved =
+                ontoSurface(skin.positions[v] + (pull - normal * dot(pull, normal)) * kRelaxStep, normal);
+            if (facing(v, moved, normal) >= std::min(kUpright, facing(v, skin.positions[v], normal)))
+                next[v] = moved;
         }
         // Keep the grid an exact mirror image of itself.
         for (int v = 0; v < count; ++v)
-            if (movable[v]) skin.positions[v] = (next[v] + mirrored(next[mesh_.mirror[v]])) * 0.5;
+            if (movable[v])
+                skin.positions[v] = (next[v] + mirrored(next[mesh_.mirror[v]])) * 0.5;
     }
 }
 
 } // namespace
 
-HeadMesh buildHeadMesh() { return Builder().build(); }
+HeadMesh buildHeadMesh()
+{
+    return Builder().build();
+}
 
 std::vector<Vec3> allPositions(const HeadMesh& mesh)
 {

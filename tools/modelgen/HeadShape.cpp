@@ -26,16 +26,23 @@ double smoothUnion(double a, double b, double k)
     return b + (a - b) * h - k * h * (1.0 - h);
 }
 
-double smoothSubtract(double a, double cut, double k) { return -smoothUnion(-a, cut, k); }
+double smoothSubtract(double a, double cut, double k)
+{
+    return -smoothUnion(-a, cut, k);
+}
 
 // Features of one side are modelled on the left (x > 0) and mirrored.
-Vec3 leftSide(const Vec3& p) { return {std::abs(p.x), p.y, p.z}; }
+Vec3 leftSide(const Vec3& p)
+{
+    return {std::abs(p.x), p.y, p.z};
+}
 
 // A rounder-topped ellipsoid (exponent 2.5): the skull is broad above the temples.
 double cranium(const Vec3& p)
 {
     const Vec3 d = p - Vec3{0.0, 2.6, -1.7};
-    const Vec3 r{7.6, 8.7, 9.6};
+    // The temples draw in below the brow, so that the cheekbones are the widest part of the face.
+    const Vec3 r{7.6 * (1.0 - 0.09 * smoothstep(2.0, -3.0, p.y)), 8.7, 9.6};
     // |t|^2.5 without a general power, which is slow on some runtimes.
     const auto power = [](double t) { return t * t * std::sqrt(std::abs(t)); };
     const double n = std::pow(power(d.x / r.x) + power(d.y / r.y) + power(d.z / r.z), 0.4);
@@ -46,19 +53,20 @@ double cranium(const Vec3& p)
 // at the back of its lower edge.
 double jaw(const Vec3& p)
 {
-    const double taper = 1.0 - 0.33 * smoothstep(-3.0, -11.0, p.y);
+    // It narrows less at the back, towards the angles of the jaw.
+    const double taper = 1.0 - 0.4 * smoothstep(-3.0, -11.0, p.y) * (0.6 + 0.4 * smoothstep(1.0, 6.0, p.z));
     const double face = ellipsoid({p.x / taper, p.y, p.z}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
-    const double angles = ellipsoid(leftSide(p), {4.0, -7.9, 1.9}, {1.1, 1.6, 2.0});
-    return smoothUnion(face, angles, 1.2);
+    const double angles = ellipsoid(leftSide(p), {3.6, -8.0, 1.4}, {1.1, 1.7, 1.5});
+    return smoothUnion(face, angles, 2.0);
 }
 
 double neck(const Vec3& p)
 {
     // Wider towards the shoulders, narrowing inside the head so that no fillet forms round its top.
-    const double spread = (1.0 + 0.12 * smoothstep(-13.0, -19.5, p.y)) * (1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y));
+    const double spread = (1.0 + 0.15 * smoothstep(-12.5, -18.0, p.y)) * (1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y));
     const double ring = ellipsoid({p.x / spread, 0.0, (p.z + 2.4) / spread}, {0.0, 0.0, 0.0}, {5.0, 1.0, 5.2});
     // From the cut under the neck up to inside the skull, so that the top never shows.
-    return std::max({ring, -19.5 - p.y, p.y - 1.0});
+    return std::max({ring, -18.0 - p.y, p.y - 1.0});
 }
 
 // Distance to a capsule whose radius runs from ra at a to rb at b (approximate).
@@ -75,11 +83,11 @@ double nose(const Vec3& p)
     // The bridge: a narrow ridge from between the eyes down to the tip.
     const Vec3 narrowed{p.x * 1.1, p.y, p.z};
     double d = taperedCapsule(narrowed, {0.0, 0.5, 8.0}, {0.0, -3.2, 10.75}, 0.5, 0.7);
-    d = smoothUnion(d, ellipsoid(p, {0.0, -3.55, 10.5}, {0.92, 0.82, 0.85}), 0.45);
+    d = smoothUnion(d, ellipsoid(p, {0.0, -3.35, 10.5}, {0.92, 0.82, 0.85}), 0.45);
     // Wings of the nostrils and the column between them. The wings sit back from the column, so that the
     // column's foot shows in profile.
-    d = smoothUnion(d, ellipsoid(s, {1.3, -4.25, 8.5}, {0.8, 0.56, 0.8}), 0.45);
-    d = smoothUnion(d, ellipsoid(p, {0.0, -4.5, 9.8}, {0.42, 0.42, 0.75}), 0.3);
+    d = smoothUnion(d, ellipsoid(s, {1.35, -3.85, 8.55}, {0.8, 0.56, 0.8}), 0.45);
+    d = smoothUnion(d, ellipsoid(p, {0.0, -4.1, 9.9}, {0.42, 0.42, 0.75}), 0.3);
     return d;
 }
 
@@ -89,22 +97,22 @@ double lips(const Vec3& p)
     // corners of the mouth.
     const double x = std::abs(p.x);
     const double bow = 0.12 * std::exp(-std::pow((x - 0.55) / 0.45, 2.0));
-    const double thin = 1.0 - 0.35 * smoothstep(0.8, 2.3, x);
+    const double thin = 1.0 - 0.35 * smoothstep(0.9, 2.6, x);
     // Both follow the arch of the teeth, back towards the corners.
-    const double arch = 0.22 * p.x * p.x;
-    const double upper = ellipsoid({p.x, (p.y + 6.08 - bow) / thin, p.z + arch}, {0.0, 0.0, 8.35}, {2.45, 0.6, 0.9});
-    const double lower = ellipsoid({p.x, (p.y + 7.3) / thin, p.z + arch}, {0.0, 0.0, 7.95}, {2.1, 0.62, 0.95});
+    const double arch = 0.16 * p.x * p.x;
+    const double upper = ellipsoid({p.x, (p.y + 6.08 - bow) / thin, p.z + arch}, {0.0, 0.0, 8.35}, {2.75, 0.55, 0.82});
+    const double lower = ellipsoid({p.x, (p.y + 7.3) / thin, p.z + arch}, {0.0, 0.0, 7.95}, {2.45, 0.6, 0.86});
     const double both = smoothUnion(upper, lower, 0.25);
     // A shallow groove where the lips meet.
-    const double line = ellipsoid({p.x, p.y, p.z + arch}, {0.0, -6.72, 9.35}, {2.4, 0.1, 0.8});
+    const double line = ellipsoid({p.x, p.y, p.z + arch}, {0.0, -6.72, 9.35}, {2.7, 0.1, 0.8});
     return smoothSubtract(both, line, 0.12);
 }
 
 double cheeks(const Vec3& p)
 {
     const Vec3 s = leftSide(p);
-    const double bone = ellipsoid(s, {4.7, -1.5, 4.6}, {2.0, 1.4, 2.2});
-    const double fat = ellipsoid(s, {3.1, -4.4, 6.1}, {2.4, 2.4, 2.0});
+    const double bone = ellipsoid(s, {4.3, -1.5, 4.6}, {2.0, 1.4, 2.2});
+    const double fat = ellipsoid(s, {3.2, -4.7, 5.8}, {2.3, 2.6, 1.55});
     return smoothUnion(bone, fat, 1.0);
 }
 
@@ -115,7 +123,10 @@ double browRidge(const Vec3& p)
     return smoothUnion(ellipsoid(p, {0.0, 2.2, 6.6}, {5.8, 1.1, 1.6}), glabella, 0.8);
 }
 
-double chin(const Vec3& p) { return ellipsoid(p, {0.0, -9.7, 6.0}, {2.1, 1.7, 2.2}); }
+double chin(const Vec3& p)
+{
+    return ellipsoid(p, {0.0, -9.7, 6.0}, {2.1, 1.7, 2.2});
+}
 
 double ear(const Vec3& p)
 {
@@ -131,7 +142,7 @@ double eyeRegion(const Vec3& p, double face)
 {
     const Vec3 s = leftSide(p);
     const Vec3& centre = anatomy::leftEyeCentre;
-    const double socket = ellipsoid(s, centre + Vec3{0.0, 0.2, 2.45}, {2.1, 1.6, 2.0});
+    const double socket = ellipsoid(s, centre + Vec3{0.0, 0.2, 2.7}, {2.4, 1.6, 2.0});
     const double carved = smoothSubtract(face, socket, 0.6);
     const double shell = length(s - centre) - (anatomy::eyeballRadius + anatomy::lidThickness);
     const double opening = openingField(eyeAnglesOf(s, true)) * anatomy::eyeballRadius;
@@ -151,11 +162,14 @@ double headField(const Vec3& p)
     d = smoothUnion(d, chin(p), 1.0);
     d = smoothUnion(d, lips(p), 0.45);
     d = smoothUnion(d, nose(p), 1.2);
-    d = smoothUnion(d, ear(p), 0.45);
+    d = smoothUnion(d, ear(p), 0.6);
     return eyeRegion(p, d);
 }
 
-double lipsField(const Vec3& p) { return lips(p); }
+double lipsField(const Vec3& p)
+{
+    return lips(p);
+}
 
 Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir)
 {

@@ -42,40 +42,47 @@ std::optional<Hit> mostForward(const MeshPart& mesh, double yFrom, double yTo)
 
 // The midline profile seen from a point inside the head: the outermost hit of each ray in the midline
 // plane, at angles (radians, 0 straight forward, positive upwards) from `from` to `to`.
-std::vector<Hit> midlineProfile(const MeshPart& mesh, const Vec3& inside, double from, double to)
+struct MidlineProfile {
+    Vec3 inside;
+    std::vector<Hit> hits;
+};
+
+MidlineProfile midlineProfile(const MeshPart& mesh, const Vec3& inside, double from, double to)
 {
     constexpr int kSteps = 240;
-    std::vector<Hit> profile;
+    MidlineProfile profile{inside, {}};
     for (int k = 0; k <= kSteps; ++k) {
         const double a = from + (to - from) * k / kSteps;
         const Vec3 dir{0.0, std::sin(a), std::cos(a)};
         if (const std::optional<Hit> h = castRay(mesh, inside + dir * 30.0, dir * -1.0))
-            profile.push_back(*h);
+            profile.hits.push_back(*h);
     }
     return profile;
 }
 
-// The deepest point of the concave stretch of a midline profile between two points of it: the one furthest
-// from the chord that joins them. It does not depend on how the head is turned.
-std::optional<Hit> deepestBetween(const MeshPart& mesh, const std::vector<Hit>& profile, const Vec3& a, const Vec3& b)
+// The deepest point of the hollow of a midline profile between two points of it: the one that lies
+// furthest inside the chord that joins them. It does not depend on how the head is turned.
+std::optional<Hit> deepestBetween(const MeshPart& mesh, const MidlineProfile& profile, const Vec3& a, const Vec3& b)
 {
+    const std::vector<Hit>& hits = profile.hits;
     const auto nearest = [&](const Vec3& p) {
         size_t best = 0;
-        for (size_t k = 1; k < profile.size(); ++k)
-            if (length(pointOf(mesh, profile[k]) - p) < length(pointOf(mesh, profile[best]) - p))
+        for (size_t k = 1; k < hits.size(); ++k)
+            if (length(pointOf(mesh, hits[k]) - p) < length(pointOf(mesh, hits[best]) - p))
                 best = k;
         return best;
     };
     const size_t ia = nearest(a), ib = nearest(b);
     const Vec3 chord = normalized(b - a);
+    const Vec3 toInside = profile.inside - a;
+    const Vec3 inwards = normalized(toInside - chord * dot(toInside, chord));
     std::optional<Hit> best;
-    double deepest = -1.0;
+    double deepest = -1e9;
     for (size_t k = std::min(ia, ib); k <= std::max(ia, ib); ++k) {
-        const Vec3 d = pointOf(mesh, profile[k]) - a;
-        const double off = length(d - chord * dot(d, chord));
-        if (off > deepest) {
-            deepest = off;
-            best = profile[k];
+        const double depth = dot(pointOf(mesh, hits[k]) - a, inwards);
+        if (depth > deepest) {
+            deepest = depth;
+            best = hits[k];
         }
     }
     return best;
@@ -239,9 +246,15 @@ std::optional<Hit> Placer::profilePoint(const std::string& name)
     if (name == "NOSE_BRIDGE")
         return fromFront(mesh_, 0.0, 0.5 * (at("SELLION").y + at("NOSE_TIP").y));
     const Vec3 lowerInside{0.0, -8.0, 3.0};
-    const std::vector<Hit> lower = midlineProfile(mesh_, lowerInside, -1.6, 1.0);
-    if (name == "NOSE_BASE")
-        return deepestBetween(mesh_, lower, at("NOSE_TIP"), at("LIP_TIP_UPPER"));
+    const MidlineProfile lower = midlineProfile(mesh_, lowerInside, -1.6, 1.0);
+    if (name == "NOSE_BASE") {
+        // The corner where the column of the nose meets the lip, above the hollow of the upper lip. Seen
+        // from behind the nose, so that the rays meet the underside of its column.
+        const MidlineProfile underNose = midlineProfile(mesh_, {0.0, -3.5, 7.0}, -1.4, 0.6);
+        const Vec3 tip = at("NOSE_TIP");
+        const Vec3 hollow = pointOf(mesh_, *deepestBetween(mesh_, underNose, tip, at("LIP_TIP_UPPER")));
+        return deepestBetween(mesh_, underNose, tip, hollow);
+    }
     if (name == "LIP_CHIN_CONCAVITY")
         return deepestBetween(mesh_, lower, at("LIP_TIP_LOWER"), at("CHIN"));
     if (name == "THROAT_TOP") {

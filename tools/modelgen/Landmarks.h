@@ -14,8 +14,8 @@ constexpr int kLandmarkCount = 31;
 extern const std::array<const char*, kLandmarkCount> kLandmarkNames;
 
 struct SurfacePoint {
-    int facet = 0;                          // triangle of the merged mesh
-    std::array<double, 3> weights{};        // of its three corners, in corner order
+    int facet = 0;                   // triangle of the merged mesh
+    std::array<double, 3> weights{}; // of its three corners, in corner order
     std::string name;
 };
 

@@ -4,7 +4,8 @@
 
 namespace modelgen {
 
-// Moeller-Trumbore against every triangle: the meshes are small and the generator runs once.
+// Moeller-Trumbore against every triangle: the meshes are small and the generator runs once. Edges count
+// for both their triangles, so that a ray along the midline, where edges lie, cannot slip between two.
 std::optional<MeshHit> castRay(const MeshPart& mesh, const Vec3& origin, const Vec3& dir)
 {
     std::optional<MeshHit> best;
@@ -20,7 +21,8 @@ std::optional<MeshHit> castRay(const MeshPart& mesh, const Vec3& origin, const V
         const Vec3 q = cross(s, e1);
         const double v = dot(dir, q) / det;
         const double dist = dot(e2, q) / det;
-        if (u < 0.0 || v < 0.0 || u + v > 1.0 || dist <= 0.0)
+        constexpr double kEdge = 1e-9;
+        if (u < -kEdge || v < -kEdge || u + v > 1.0 + kEdge || dist <= 0.0)
             continue;
         if (!best || dist < best->distance)
             best = MeshHit{static_cast<int>(f), {1.0 - u - v, u, v}, dist};

@@ -23,9 +23,11 @@ std::vector<Vec3> vertexNormals(const std::vector<Vec3>& p, const std::vector<Tr
     std::vector<Vec3> n(p.size());
     for (const Triangle& t : triangles) {
         const Vec3 f = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
-        for (int k : t) n[k] += f;
+        for (int k : t)
+            n[k] += f;
     }
-    for (Vec3& v : n) v = normalized(v);
+    for (Vec3& v : n)
+        v = normalized(v);
     return n;
 }
 
@@ -44,8 +46,10 @@ public:
         const std::vector<Vec3>& p = *part.positions;
         const std::vector<Vec3> normals = vertexNormals(p, part.mesh->triangles);
         std::vector<ScreenVertex> screen(p.size());
-        for (size_t i = 0; i < p.size(); ++i) screen[i] = project(p[i], normals[i]);
-        for (size_t f = 0; f < part.mesh->triangles.size(); ++f) drawTriangle(part, screen, f);
+        for (size_t i = 0; i < p.size(); ++i)
+            screen[i] = project(p[i], normals[i]);
+        for (size_t f = 0; f < part.mesh->triangles.size(); ++f)
+            drawTriangle(part, screen, f);
     }
 
     ColourImage take() { return std::move(image_); }
@@ -85,7 +89,8 @@ private:
         const Triangle& tt = part.mesh->texTriangles[f];
         const ScreenVertex &a = s[t[0]], &b = s[t[1]], &c = s[t[2]];
         const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
-        if (area >= 0.0) return; // facing away (screen y runs down)
+        if (area >= 0.0)
+            return; // facing away (screen y runs down)
         const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
         const int x1 = std::min(view_.width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
         const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
@@ -96,10 +101,12 @@ private:
                 const double w0 = ((b.x - px) * (c.y - py) - (b.y - py) * (c.x - px)) / area;
                 const double w1 = ((c.x - px) * (a.y - py) - (c.y - py) * (a.x - px)) / area;
                 const double w2 = 1.0 - w0 - w1;
-                if (w0 < 0.0 || w1 < 0.0 || w2 < 0.0) continue;
+                if (w0 < 0.0 || w1 < 0.0 || w2 < 0.0)
+                    continue;
                 const double depth = w0 * a.depth + w1 * b.depth + w2 * c.depth;
                 double& stored = depth_[size_t(y) * view_.width + x];
-                if (depth >= stored) continue;
+                if (depth >= stored)
+                    continue;
                 stored = depth;
                 const auto& uv = part.mesh->texCoords;
                 const double u = w0 * uv[tt[0]].u + w1 * uv[tt[1]].u + w2 * uv[tt[2]].u;
@@ -120,7 +127,8 @@ private:
 ColourImage renderPreview(const std::vector<PreviewPart>& parts, const PreviewView& view)
 {
     Rasterizer r(view);
-    for (const PreviewPart& part : parts) r.drawPart(part);
+    for (const PreviewPart& part : parts)
+        r.drawPart(part);
     return r.take();
 }
 

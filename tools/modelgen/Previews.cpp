@@ -20,12 +20,14 @@ struct Face {
 ColourImage withModes(ColourImage image, const std::vector<TextureMode>& modes, const std::vector<double>& c, bool eye)
 {
     for (size_t k = 0; k < modes.size(); ++k) {
-        if (c[k] == 0.0) continue;
+        if (c[k] == 0.0)
+            continue;
         const ColourImage& delta = eye ? modes[k].eye : modes[k].skin;
         for (int y = 0; y < image.height; ++y)
             for (int x = 0; x < image.width; ++x) {
                 const Rgb d = delta.sample((x + 0.5) / image.width, 1.0 - (y + 0.5) / image.height);
-                for (int ch = 0; ch < 3; ++ch) image.at(x, y)[ch] += static_cast<float>(c[k] * d[ch]);
+                for (int ch = 0; ch < 3; ++ch)
+                    image.at(x, y)[ch] += static_cast<float>(c[k] * d[ch]);
             }
     }
     return image;
@@ -37,13 +39,16 @@ Face randomFace(const FaceModel& model, int group, Random& random, const ColourI
     const modelfiles::CtlGroupStats& s = model.controls.groups[group];
     const size_t gs = s.meanShape.size(), n = gs + s.meanTexture.size();
     std::vector<double> z(n), shape(gs), texture(n - gs), asymmetric(model.shape.asymmetric.size());
-    for (double& v : z) v = random.normal();
+    for (double& v : z)
+        v = random.normal();
     for (size_t r = 0; r < n; ++r) {
         double v = r < gs ? s.meanShape[r] : s.meanTexture[r - gs];
-        for (size_t c = 0; c < n; ++c) v += s.joint[r * n + c] * z[c];
+        for (size_t c = 0; c < n; ++c)
+            v += s.joint[r * n + c] * z[c];
         (r < gs ? shape[r] : texture[r - gs]) = v;
     }
-    for (double& v : asymmetric) v = 0.5 * random.normal();
+    for (double& v : asymmetric)
+        v = 0.5 * random.normal();
     const ColourImage eyes = withModes(eye, model.texture, texture, true);
     return {synthesizeShape(model, shape, asymmetric), withModes(skin, model.texture, texture, false), eyes,
             mirroredLeftRight(eyes)};
@@ -65,7 +70,8 @@ std::vector<double> attributeBlock(const FaceModel& model, int channel, double a
     const double det = aa * gg - ag * ag;
     const double xa = (gg * da - ag * dg) / det, xg = (aa * dg - ag * da) / det;
     std::vector<double> block(a.direction.size());
-    for (size_t k = 0; k < block.size(); ++k) block[k] = xa * a.direction[k] + xg * g.direction[k];
+    for (size_t k = 0; k < block.size(); ++k)
+        block[k] = xa * a.direction[k] + xg * g.direction[k];
     return block;
 }
 
@@ -76,7 +82,8 @@ ColourImage render(const FaceModel& model, const Face& face, const PreviewView& 
     const std::vector<Vec3> skin(face.positions.begin(), face.positions.begin() + skinCount);
     const std::vector<Vec3> right(face.positions.begin() + skinCount, face.positions.begin() + skinCount + eyeCount);
     const std::vector<Vec3> left(face.positions.begin() + skinCount + eyeCount, face.positions.end());
-    return renderPreview({{&skin, &mesh.skin, &face.skin}, {&right, &mesh.eyeRight, &face.eyeRight},
+    return renderPreview({{&skin, &mesh.skin, &face.skin},
+                          {&right, &mesh.eyeRight, &face.eyeRight},
                           {&left, &mesh.eyeLeft, &face.eyeLeft}},
                          view);
 }
@@ -89,7 +96,8 @@ ColourImage sheet(const std::vector<ColourImage>& pictures, int columns)
     for (size_t i = 0; i < pictures.size(); ++i)
         for (int y = 0; y < h; ++y)
             for (int x = 0; x < w; ++x)
-                out.at(static_cast<int>(i % columns) * w + x, static_cast<int>(i / columns) * h + y) = pictures[i].at(x, y);
+                out.at(static_cast<int>(i % columns) * w + x, static_cast<int>(i / columns) * h + y) =
+                    pictures[i].at(x, y);
     return out;
 }
 
@@ -106,7 +114,8 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
     const ColourImage eye = paintEyeTexture(64);
     const Face mean{model.positions, skin, eye, mirroredLeftRight(eye)};
     std::vector<ColourImage> views;
-    for (double yaw : {0.0, 35.0, 90.0}) views.push_back(render(model, mean, {360, 440, yaw, 0.0}));
+    for (double yaw : {0.0, 35.0, 90.0})
+        views.push_back(render(model, mean, {360, 440, yaw, 0.0}));
     Random random(kPreviewSeed);
     std::vector<ColourImage> faces;
     for (int group = 0; group < modelfiles::kCtlGroupCount; ++group)

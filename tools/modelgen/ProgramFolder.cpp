@@ -41,7 +41,8 @@ public:
 private:
     bool check(bool ok, const std::string& path)
     {
-        if (!ok && failed_.empty()) failed_ = path;
+        if (!ok && failed_.empty())
+            failed_ = path;
         return ok;
     }
     std::string path(const std::string& relative) const { return root_ + "/" + relative; }
@@ -49,7 +50,8 @@ private:
     bool writeDisplaySet();
     bool writeFittingModel();
     bool writeDisplayPart(const std::string& name, const MeshPart& mesh, VertexRange range, const ColourImage& texture,
-                          bool eye, const QimGrid& grid, const std::vector<std::pair<std::string, std::u16string>>& material);
+                          bool eye, const QimGrid& grid,
+                          const std::vector<std::pair<std::string, std::u16string>>& material);
     bool writeTri(const std::string& file, const MeshPart& mesh, const std::vector<SurfacePoint>& points);
     bool writeEgm(const std::string& file, VertexRange range);
     bool writeEgt(const std::string& file, const std::vector<TextureMode>& modes, bool eye);
@@ -125,13 +127,18 @@ bool FolderWriter::writeBmp(const std::string& file, const ColourImage& image)
 bool FolderWriter::writeTri(const std::string& file, const MeshPart& mesh, const std::vector<SurfacePoint>& points)
 {
     modelfiles::TriContent tri;
-    for (const Vec3& p : mesh.positions) tri.vertices.push_back(toFileFrame(p));
-    for (const Triangle& t : mesh.triangles) tri.triangles.push_back({t[0], t[1], t[2]});
+    for (const Vec3& p : mesh.positions)
+        tri.vertices.push_back(toFileFrame(p));
+    for (const Triangle& t : mesh.triangles)
+        tri.triangles.push_back({t[0], t[1], t[2]});
     tri.hasTextureCoordinates = true;
-    for (const TexCoord& t : mesh.texCoords) tri.textureCoordinates.push_back({float(t.u), float(t.v)});
-    for (const Triangle& t : mesh.texTriangles) tri.triangleTextureIndices.push_back({t[0], t[1], t[2]});
+    for (const TexCoord& t : mesh.texCoords)
+        tri.textureCoordinates.push_back({float(t.u), float(t.v)});
+    for (const Triangle& t : mesh.texTriangles)
+        tri.triangleTextureIndices.push_back({t[0], t[1], t[2]});
     for (const SurfacePoint& p : points)
-        tri.surfacePoints.push_back({p.facet, {float(p.weights[0]), float(p.weights[1]), float(p.weights[2])},
+        tri.surfacePoints.push_back({p.facet,
+                                     {float(p.weights[0]), float(p.weights[1]), float(p.weights[2])},
                                      std::u16string(p.name.begin(), p.name.end())});
     return check(modelfiles::writeTriFile(path(file), tri), path(file));
 }
@@ -143,11 +150,14 @@ bool FolderWriter::writeEgm(const std::string& file, VertexRange range)
     egm.vertexCount = static_cast<uint32_t>(range.count);
     const auto quantize = [&](const ShapeMode& mode) {
         std::vector<std::array<float, 3>> d;
-        for (size_t i = range.first; i < range.first + range.count; ++i) d.push_back(toFileFrame(mode.displacement[i]));
+        for (size_t i = range.first; i < range.first + range.count; ++i)
+            d.push_back(toFileFrame(mode.displacement[i]));
         return modelfiles::quantizeEgmMorph(d);
     };
-    for (const ShapeMode& m : model_.shape.symmetric) egm.symmetric.push_back(quantize(m));
-    for (const ShapeMode& m : model_.shape.asymmetric) egm.asymmetric.push_back(quantize(m));
+    for (const ShapeMode& m : model_.shape.symmetric)
+        egm.symmetric.push_back(quantize(m));
+    for (const ShapeMode& m : model_.shape.asymmetric)
+        egm.asymmetric.push_back(quantize(m));
     return check(modelfiles::writeEgmFile(path(file), egm), path(file));
 }
 
@@ -161,7 +171,8 @@ bool FolderWriter::writeEgt(const std::string& file, const std::vector<TextureMo
         const ColourImage& image = eye ? m.eye : m.skin;
         std::array<std::vector<float>, 3> planes;
         for (int c = 0; c < 3; ++c)
-            for (const Rgb& t : image.texels) planes[c].push_back(t[c]);
+            for (const Rgb& t : image.texels)
+                planes[c].push_back(t[c]);
         egt.symmetric.push_back(modelfiles::quantizeEgtMorph(planes));
     }
     return check(modelfiles::writeEgtFile(path(file), egt), path(file));
@@ -173,7 +184,8 @@ bool FolderWriter::writeDisplayPart(const std::string& name, const MeshPart& mes
 {
     const std::string base = "csamDefault/" + name;
     return writeTri(base + ".tri", mesh, {}) && writeEgm(base + ".egm", range) && writeBmp(base + ".bmp", texture) &&
-           writeEgt(base + ".egt", model_.texture, eye) && check(writeQimGrid(path(base + ".qim"), grid), path(base + ".qim")) &&
+           writeEgt(base + ".egt", model_.texture, eye) &&
+           check(writeQimGrid(path(base + ".qim"), grid), path(base + ".qim")) &&
            check(modelfiles::writeQx3dFile(path(base + ".qx3d"), material), path(base + ".qx3d"));
 }
 
@@ -187,14 +199,14 @@ bool FolderWriter::writeDisplaySet()
     const std::vector<std::pair<std::string, std::u16string>> eyeMaterial{
         {"SHININESS", u"90"}, {"FRESNELLOW", u"0.1"}, {"FRESNELHIGH", u"0.6"}};
     // The skin loads first: an eye part links its rim to the seams of parts loaded before it.
-    const std::vector<std::pair<std::string, std::u16string>> setKeys{
-        {"DESCRIPTION", u"Default Face Model"}, {"DEFAULTLOAD", u"skin_hi eyeL_hi eyeR_hi"}};
+    const std::vector<std::pair<std::string, std::u16string>> setKeys{{"DESCRIPTION", u"Default Face Model"},
+                                                                      {"DEFAULTLOAD", u"skin_hi eyeL_hi eyeR_hi"}};
     return writeDisplayPart("skin_hi", mesh.skin, {0, skinCount}, paintSkinTexture(model_.surface512), false,
                             skinGrid(), skinMaterial) &&
            writeDisplayPart("eyeR_hi", mesh.eyeRight, {skinCount, eyeCount}, eyeTexture, true, eyeGrid(false),
                             eyeMaterial) &&
-           writeDisplayPart("eyeL_hi", mesh.eyeLeft, {skinCount + eyeCount, eyeCount}, mirroredLeftRight(eyeTexture), true,
-                            eyeGrid(true), eyeMaterial) &&
+           writeDisplayPart("eyeL_hi", mesh.eyeLeft, {skinCount + eyeCount, eyeCount}, mirroredLeftRight(eyeTexture),
+                            true, eyeGrid(true), eyeMaterial) &&
            check(modelfiles::writeQx3dFile(path("csamDefault/main.qx3d"), setKeys), path("csamDefault/main.qx3d"));
 }
 
@@ -219,14 +231,19 @@ bool FolderWriter::write()
     for (const char* folder : {"csamDefault", "Detail", "Internal", "Examples"}) {
         std::error_code ec;
         std::filesystem::create_directories(std::filesystem::u8path(path(folder)), ec);
-        if (!check(!ec, path(folder))) return false;
+        if (!check(!ec, path(folder)))
+            return false;
     }
-    if (!check(modelfiles::writeCtlFile(path("qd.ctl"), model_.controls), path("qd.ctl"))) return false;
-    if (!writeDisplaySet() || !writeFittingModel()) return false;
+    if (!check(modelfiles::writeCtlFile(path("qd.ctl"), model_.controls), path("qd.ctl")))
+        return false;
+    if (!writeDisplaySet() || !writeFittingModel())
+        return false;
     for (const auto& [name, image] : detailTextures(model_.surface256))
-        if (!writeBmp("Detail/" + name + ".bmp", image)) return false;
+        if (!writeBmp("Detail/" + name + ".bmp", image))
+            return false;
     for (const ExampleFace& face : exampleFaces(model_.controls))
-        if (!check(writeExampleFace(path("Examples/" + face.name + ".mv"), face), path("Examples/" + face.name + ".mv")))
+        if (!check(writeExampleFace(path("Examples/" + face.name + ".mv"), face),
+                   path("Examples/" + face.name + ".mv")))
             return false;
     return true;
 }

@@ -10,7 +10,8 @@ bool writeQimGrid(const std::string& path, const QimGrid& grid)
     out.text("QIMFF001");
     out.i32(grid.width);
     out.i32(grid.height);
-    for (int k = 0; k < 12; ++k) out.u32(0); // 48 unused header bytes
+    for (int k = 0; k < 12; ++k)
+        out.u32(0); // 48 unused header bytes
     for (const auto& cell : grid.cells) {
         out.f32(cell[0]);
         out.f32(cell[1]);

@@ -22,7 +22,8 @@ constexpr std::array<Knot, 4> kElevationKnots{{{0.0, 90.0}, {0.15, 42.0}, {0.85,
 // Texel row of the 256 layout: the crown and the bottom of the neck are squeezed so that the face,
 // the underside of the chin and the throat all lie in rows 39..229, where the fitting model's
 // texture modes act.
-constexpr std::array<Knot, 5> kRowKnots{{{0.0, anatomy::skinRowTop}, {0.15, 58.0}, {0.85, 206.0}, {0.96, 229.0}, {1.0, 256.0}}};
+constexpr std::array<Knot, 5> kRowKnots{
+    {{0.0, anatomy::skinRowTop}, {0.15, 58.0}, {0.85, 206.0}, {0.96, 229.0}, {1.0, 256.0}}};
 
 template <size_t N>
 double piecewiseLinear(const std::array<Knot, N>& knots, double s)
@@ -48,9 +49,15 @@ double invertMonotone(F f, double target, double lo, double hi)
 
 } // namespace
 
-double azimuthOf(double t) { return kPi * (kFrontDensity * t + (1.0 - kFrontDensity) * t * t * t); }
+double azimuthOf(double t)
+{
+    return kPi * (kFrontDensity * t + (1.0 - kFrontDensity) * t * t * t);
+}
 
-double elevationOf(double s) { return piecewiseLinear(kElevationKnots, s) * kPi / 180.0; }
+double elevationOf(double s)
+{
+    return piecewiseLinear(kElevationKnots, s) * kPi / 180.0;
+}
 
 Vec3 rayDirection(const GridParam& g)
 {
@@ -67,8 +74,14 @@ GridParam gridParamOf(const Vec3& p)
     return {invertMonotone(azimuthOf, azimuth, -1.0, 1.0), invertMonotone(elevationOf, elevation, 0.0, 1.0)};
 }
 
-double skinU(double t) { return 0.5 * (t + 1.0); }
+double skinU(double t)
+{
+    return 0.5 * (t + 1.0);
+}
 
-double skinV(double s) { return 1.0 - piecewiseLinear(kRowKnots, s) / anatomy::textureSide; }
+double skinV(double s)
+{
+    return 1.0 - piecewiseLinear(kRowKnots, s) / anatomy::textureSide;
+}
 
 } // namespace modelgen

@@ -17,14 +17,17 @@ struct NamedField {
     Field field;
 };
 
-double sign(double v) { return v < 0.0 ? -1.0 : 1.0; }
+double sign(double v)
+{
+    return v < 0.0 ? -1.0 : 1.0;
+}
 
 // Smooth bump around `centre` with radii per axis.
 double bump(const Vec3& p, const Vec3& centre, const Vec3& radii)
 {
     const Vec3 d = p - centre;
-    return std::exp(-(d.x * d.x / (radii.x * radii.x) + d.y * d.y / (radii.y * radii.y) +
-                      d.z * d.z / (radii.z * radii.z)));
+    return std::exp(
+        -(d.x * d.x / (radii.x * radii.x) + d.y * d.y / (radii.y * radii.y) + d.z * d.z / (radii.z * radii.z)));
 }
 
 // The same bump on the subject's side of p (features that come in pairs).
@@ -33,68 +36,191 @@ double sideBump(const Vec3& p, const Vec3& leftCentre, const Vec3& radii)
     return bump({std::abs(p.x), p.y, p.z}, leftCentre, radii);
 }
 
-double front(const Vec3& p) { return smoothstep(-2.0, 4.0, p.z); }
-double eyeBump(const Vec3& p) { return sideBump(p, anatomy::leftEyeCentre, {2.1, 2.0, 2.4}); }
-double noseBump(const Vec3& p) { return bump(p, {0.0, -2.4, 10.0}, {1.9, 3.0, 1.8}) * smoothstep(7.8, 9.2, p.z); }
-double mouthBump(const Vec3& p) { return bump(p, {0.0, -6.7, 8.8}, {3.0, 1.5, 1.6}); }
-double chinBump(const Vec3& p) { return bump(p, {0.0, -10.0, 6.8}, {2.8, 2.2, 2.4}); }
-double earBump(const Vec3& p) { return sideBump(p, {7.9, -1.3, -1.2}, {1.9, 3.4, 2.2}); }
-double browBump(const Vec3& p) { return sideBump(p, {2.9, 2.3, 7.2}, {2.8, 1.2, 1.8}); }
-double lowerFace(const Vec3& p) { return smoothstep(-2.0, -7.0, p.y) * (1.0 - smoothstep(-12.0, -16.0, p.y)); }
+double front(const Vec3& p)
+{
+    return smoothstep(-2.0, 4.0, p.z);
+}
+double eyeBump(const Vec3& p)
+{
+    return sideBump(p, anatomy::leftEyeCentre, {2.1, 2.0, 2.4});
+}
+double noseBump(const Vec3& p)
+{
+    return bump(p, {0.0, -2.4, 10.0}, {1.9, 3.0, 1.8}) * smoothstep(7.8, 9.2, p.z);
+}
+double mouthBump(const Vec3& p)
+{
+    return bump(p, {0.0, -6.7, 8.8}, {3.0, 1.5, 1.6});
+}
+double chinBump(const Vec3& p)
+{
+    return bump(p, {0.0, -10.0, 6.8}, {2.8, 2.2, 2.4});
+}
+double earBump(const Vec3& p)
+{
+    return sideBump(p, {7.9, -1.3, -1.2}, {1.9, 3.4, 2.2});
+}
+double browBump(const Vec3& p)
+{
+    return sideBump(p, {2.9, 2.3, 7.2}, {2.8, 1.2, 1.8});
+}
+double lowerFace(const Vec3& p)
+{
+    return smoothstep(-2.0, -7.0, p.y) * (1.0 - smoothstep(-12.0, -16.0, p.y));
+}
 // Out of the head, away from the ray centre: a direction that depends on position alone, so that
 // coincident vertices of two parts always move together.
-Vec3 outwards(const Vec3& p) { return normalized(p - anatomy::rayCentre); }
+Vec3 outwards(const Vec3& p)
+{
+    return normalized(p - anatomy::rayCentre);
+}
 
 std::vector<NamedField> symmetricFields()
 {
     return {
-        {"Face width", [](const Vec3& p) { return Vec3{0.042 * p.x, 0.0, 0.0}; }},
-        {"Face length", [](const Vec3& p) { return Vec3{0.0, 0.05 * std::clamp(p.y, -13.0, 0.0), 0.0}; }},
-        {"Jaw width", [](const Vec3& p) { return Vec3{0.075 * p.x * lowerFace(p), 0.0, 0.0}; }},
+        {"Face width",
+         [](const Vec3& p) {
+             return Vec3{0.042 * p.x, 0.0, 0.0};
+         }},
+        {"Face length",
+         [](const Vec3& p) {
+             return Vec3{0.0, 0.05 * std::clamp(p.y, -13.0, 0.0), 0.0};
+         }},
+        {"Jaw width",
+         [](const Vec3& p) {
+             return Vec3{0.075 * p.x * lowerFace(p), 0.0, 0.0};
+         }},
         {"Cranium size",
-         [](const Vec3& p) { return (p - Vec3{0.0, 2.6, -1.7}) * (0.035 * smoothstep(0.0, 5.0, p.y)); }},
-        {"Nose length", [](const Vec3& p) { return Vec3{0.0, -0.11 * (1.0 - p.y), 0.04 * (1.0 - p.y)} * noseBump(p); }},
-        {"Nose width", [](const Vec3& p) { return Vec3{0.16 * p.x * bump(p, {0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}), 0.0, 0.0}; }},
-        {"Brow ridge", [](const Vec3& p) { return Vec3{0.0, 0.05, 0.3} * browBump(p); }},
-        {"Eye spacing", [](const Vec3& p) { return Vec3{0.22 * sign(p.x) * eyeBump(p), 0.0, 0.0}; }},
+         [](const Vec3& p) {
+             return (p - Vec3{0.0, 2.6, -1.7}) * (0.035 * smoothstep(0.0, 5.0, p.y));
+         }},
+        {"Nose length",
+         [](const Vec3& p) {
+             return Vec3{0.0, -0.11 * (1.0 - p.y), 0.04 * (1.0 - p.y)} * noseBump(p);
+         }},
+        {"Nose width",
+         [](const Vec3& p) {
+             return Vec3{0.16 * p.x * bump(p, {0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}), 0.0, 0.0};
+         }},
+        {"Brow ridge",
+         [](const Vec3& p) {
+             return Vec3{0.0, 0.05, 0.3} * browBump(p);
+         }},
+        {"Eye spacing",
+         [](const Vec3& p) {
+             return Vec3{0.22 * sign(p.x) * eyeBump(p), 0.0, 0.0};
+         }},
         {"Lip fullness",
-         [](const Vec3& p) { return Vec3{0.0, 0.1 * (p.y + 6.7), 0.22} * mouthBump(p) * smoothstep(7.0, 8.5, p.z); }},
-        {"Chin prominence", [](const Vec3& p) { return Vec3{0.0, -0.05, 0.38} * chinBump(p); }},
-        {"Nose bridge", [](const Vec3& p) { return Vec3{0.0, 0.0, 0.26} * bump(p, {0.0, -0.6, 9.2}, {1.3, 2.0, 1.6}); }},
-        {"Cheekbones", [](const Vec3& p) { return Vec3{0.2 * sign(p.x), 0.0, 0.16} * sideBump(p, {4.8, -1.5, 5.0}, {2.2, 1.8, 2.4}); }},
-        {"Mouth width", [](const Vec3& p) { return Vec3{0.09 * p.x * mouthBump(p), 0.0, 0.0}; }},
-        {"Eye size", [](const Vec3& p) {
+         [](const Vec3& p) {
+             return Vec3{0.0, 0.1 * (p.y + 6.7), 0.22} * mouthBump(p) * smoothstep(7.0, 8.5, p.z);
+         }},
+        {"Chin prominence",
+         [](const Vec3& p) {
+             return Vec3{0.0, -0.05, 0.38} * chinBump(p);
+         }},
+        {"Nose bridge",
+         [](const Vec3& p) {
+             return Vec3{0.0, 0.0, 0.26} * bump(p, {0.0, -0.6, 9.2}, {1.3, 2.0, 1.6});
+         }},
+        {"Cheekbones",
+         [](const Vec3& p) {
+             return Vec3{0.2 * sign(p.x), 0.0, 0.16} * sideBump(p, {4.8, -1.5, 5.0}, {2.2, 1.8, 2.4});
+         }},
+        {"Mouth width",
+         [](const Vec3& p) {
+             return Vec3{0.09 * p.x * mouthBump(p), 0.0, 0.0};
+         }},
+        {"Eye size",
+         [](const Vec3& p) {
              const Vec3 e = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
              return (p - e) * (0.075 * eyeBump(p));
          }},
-        {"Forehead slope", [](const Vec3& p) { return Vec3{0.0, 0.0, -0.3 * smoothstep(3.0, 10.0, p.y) * front(p)}; }},
-        {"Ear size", [](const Vec3& p) { return (p - Vec3{7.0 * sign(p.x), -1.3, -1.2}) * (0.12 * earBump(p)); }},
-        {"Ear protrusion", [](const Vec3& p) { return Vec3{0.3 * sign(p.x), 0.0, 0.0} * earBump(p); }},
+        {"Forehead slope",
+         [](const Vec3& p) {
+             return Vec3{0.0, 0.0, -0.3 * smoothstep(3.0, 10.0, p.y) * front(p)};
+         }},
+        {"Ear size",
+         [](const Vec3& p) {
+             return (p - Vec3{7.0 * sign(p.x), -1.3, -1.2}) * (0.12 * earBump(p));
+         }},
+        {"Ear protrusion",
+         [](const Vec3& p) {
+             return Vec3{0.3 * sign(p.x), 0.0, 0.0} * earBump(p);
+         }},
         {"Neck thickness",
-         [](const Vec3& p) { return Vec3{0.07 * p.x, 0.0, 0.07 * (p.z + 1.8)} * smoothstep(-9.0, -14.0, p.y); }},
-        {"Head depth", [](const Vec3& p) { return Vec3{0.0, 0.0, 0.045 * std::min(p.z + 1.7, 0.0)}; }},
-        {"Eye depth", [](const Vec3& p) { return Vec3{0.0, 0.0, -0.2 * eyeBump(p)}; }},
-        {"Chin height", [](const Vec3& p) { return Vec3{0.0, -0.28 * chinBump(p), 0.0}; }},
-        {"Upper lip length", [](const Vec3& p) { return Vec3{0.0, -0.18 * bump(p, {0.0, -6.4, 9.0}, {2.6, 1.0, 1.5}), 0.0}; }},
-        {"Cheek fullness", [](const Vec3& p) { return outwards(p) * (0.22 * sideBump(p, {3.3, -4.5, 6.3}, {2.0, 2.0, 2.0})); }},
-        {"Jaw angle", [](const Vec3& p) { return Vec3{0.18 * sign(p.x), -0.12, 0.0} * sideBump(p, {5.2, -8.5, 0.5}, {2.2, 2.2, 2.6}); }},
+         [](const Vec3& p) {
+             return Vec3{0.07 * p.x, 0.0, 0.07 * (p.z + 1.8)} * smoothstep(-9.0, -14.0, p.y);
+         }},
+        {"Head depth",
+         [](const Vec3& p) {
+             return Vec3{0.0, 0.0, 0.045 * std::min(p.z + 1.7, 0.0)};
+         }},
+        {"Eye depth",
+         [](const Vec3& p) {
+             return Vec3{0.0, 0.0, -0.2 * eyeBump(p)};
+         }},
+        {"Chin height",
+         [](const Vec3& p) {
+             return Vec3{0.0, -0.28 * chinBump(p), 0.0};
+         }},
+        {"Upper lip length",
+         [](const Vec3& p) {
+             return Vec3{0.0, -0.18 * bump(p, {0.0, -6.4, 9.0}, {2.6, 1.0, 1.5}), 0.0};
+         }},
+        {"Cheek fullness",
+         [](const Vec3& p) {
+             return outwards(p) * (0.22 * sideBump(p, {3.3, -4.5, 6.3}, {2.0, 2.0, 2.0}));
+         }},
+        {"Jaw angle",
+         [](const Vec3& p) {
+             return Vec3{0.18 * sign(p.x), -0.12, 0.0} * sideBump(p, {5.2, -8.5, 0.5}, {2.2, 2.2, 2.6});
+         }},
     };
 }
 
 std::vector<NamedField> asymmetricFields()
 {
     return {
-        {"Nose deviation", [](const Vec3& p) { return Vec3{0.2 * noseBump(p), 0.0, 0.0}; }},
-        {"Jaw shift", [](const Vec3& p) { return Vec3{0.25 * lowerFace(p) * front(p), 0.0, 0.0}; }},
-        {"Eye height", [](const Vec3& p) { return Vec3{0.0, 0.13 * sign(p.x) * eyeBump(p), 0.0}; }},
-        {"Mouth tilt", [](const Vec3& p) { return Vec3{0.0, 0.06 * p.x * mouthBump(p), 0.0}; }},
-        {"Face twist", [](const Vec3& p) { return Vec3{p.z, 0.0, -p.x} * (0.022 * lowerFace(p)); }},
-        {"Face tilt", [](const Vec3& p) { return Vec3{-p.y, p.x, 0.0} * (0.012 * front(p)); }},
-        {"Brow height", [](const Vec3& p) { return Vec3{0.0, 0.13 * sign(p.x) * browBump(p), 0.0}; }},
-        {"Ear height", [](const Vec3& p) { return Vec3{0.0, 0.22 * sign(p.x) * earBump(p), 0.0}; }},
+        {"Nose deviation",
+         [](const Vec3& p) {
+             return Vec3{0.2 * noseBump(p), 0.0, 0.0};
+         }},
+        {"Jaw shift",
+         [](const Vec3& p) {
+             return Vec3{0.25 * lowerFace(p) * front(p), 0.0, 0.0};
+         }},
+        {"Eye height",
+         [](const Vec3& p) {
+             return Vec3{0.0, 0.13 * sign(p.x) * eyeBump(p), 0.0};
+         }},
+        {"Mouth tilt",
+         [](const Vec3& p) {
+             return Vec3{0.0, 0.06 * p.x * mouthBump(p), 0.0};
+         }},
+        {"Face twist",
+         [](const Vec3& p) {
+             return Vec3{p.z, 0.0, -p.x} * (0.022 * lowerFace(p));
+         }},
+        {"Face tilt",
+         [](const Vec3& p) {
+             return Vec3{-p.y, p.x, 0.0} * (0.012 * front(p));
+         }},
+        {"Brow height",
+         [](const Vec3& p) {
+             return Vec3{0.0, 0.13 * sign(p.x) * browBump(p), 0.0};
+         }},
+        {"Ear height",
+         [](const Vec3& p) {
+             return Vec3{0.0, 0.22 * sign(p.x) * earBump(p), 0.0};
+         }},
         {"Cheek fullness difference",
-         [](const Vec3& p) { return outwards(p) * (0.18 * sign(p.x) * sideBump(p, {3.3, -4.5, 6.3}, {2.2, 2.2, 2.2})); }},
-        {"Chin shift", [](const Vec3& p) { return Vec3{0.2 * chinBump(p), 0.0, 0.0}; }},
+         [](const Vec3& p) {
+             return outwards(p) * (0.18 * sign(p.x) * sideBump(p, {3.3, -4.5, 6.3}, {2.2, 2.2, 2.2}));
+         }},
+        {"Chin shift",
+         [](const Vec3& p) {
+             return Vec3{0.2 * chinBump(p), 0.0, 0.0};
+         }},
     };
 }
 
@@ -115,9 +241,11 @@ std::vector<Vec3> sampled(const Field& field, const std::vector<Vec3>& positions
                           double symmetry)
 {
     std::vector<Vec3> raw(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i) raw[i] = field(positions[i]);
+    for (size_t i = 0; i < positions.size(); ++i)
+        raw[i] = field(positions[i]);
     std::vector<Vec3> out(positions.size());
-    for (size_t i = 0; i < positions.size(); ++i) out[i] = (raw[i] + mirrored(raw[mirror[i]]) * symmetry) * 0.5;
+    for (size_t i = 0; i < positions.size(); ++i)
+        out[i] = (raw[i] + mirrored(raw[mirror[i]]) * symmetry) * 0.5;
     return out;
 }
 
@@ -125,7 +253,8 @@ std::vector<ShapeMode> buildList(const std::vector<NamedField>& named, int count
                                  const std::vector<Vec3>& positions, const std::vector<int>& mirror, Random& random)
 {
     std::vector<ShapeMode> modes;
-    for (const NamedField& f : named) modes.push_back({f.name, sampled(f.field, positions, mirror, symmetry)});
+    for (const NamedField& f : named)
+        modes.push_back({f.name, sampled(f.field, positions, mirror, symmetry)});
     for (int k = static_cast<int>(modes.size()); k < count; ++k) {
         const double amplitude = 0.16 * std::pow(0.93, k - static_cast<int>(named.size()));
         modes.push_back({"", sampled(randomBump(random, positions, amplitude), positions, mirror, symmetry)});
@@ -140,14 +269,16 @@ std::vector<ShapeMode> buildList(const std::vector<NamedField>& named, int count
 double modeVariance(const ShapeMode& mode)
 {
     double sum = 0.0;
-    for (const Vec3& d : mode.displacement) sum += dot(d, d);
+    for (const Vec3& d : mode.displacement)
+        sum += dot(d, d);
     return sum;
 }
 
 int modeIndex(const std::vector<ShapeMode>& modes, const std::string& name)
 {
     for (size_t k = 0; k < modes.size(); ++k)
-        if (modes[k].name == name) return static_cast<int>(k);
+        if (modes[k].name == name)
+            return static_cast<int>(k);
     return -1;
 }
 

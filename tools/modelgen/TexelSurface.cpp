@@ -17,7 +17,8 @@ void rasterizeTriangle(const MeshPart& skin, size_t f, TexelSurface& out)
         y[k] = (1.0 - skin.texCoords[tt[k]].v) * out.side - 0.5;
     }
     const double area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
-    if (std::abs(area) < 1e-12) return;
+    if (std::abs(area) < 1e-12)
+        return;
     const int x0 = std::max(0, static_cast<int>(std::floor(std::min({x[0], x[1], x[2]}))));
     const int x1 = std::min(out.side - 1, static_cast<int>(std::ceil(std::max({x[0], x[1], x[2]}))));
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min({y[0], y[1], y[2]}))));
@@ -28,7 +29,8 @@ void rasterizeTriangle(const MeshPart& skin, size_t f, TexelSurface& out)
             const double w1 = ((px - x[0]) * (y[2] - y[0]) - (py - y[0]) * (x[2] - x[0])) / area;
             const double w2 = ((x[1] - x[0]) * (py - y[0]) - (y[1] - y[0]) * (px - x[0])) / area;
             const double w0 = 1.0 - w1 - w2;
-            if (w0 < kEdge || w1 < kEdge || w2 < kEdge) continue;
+            if (w0 < kEdge || w1 < kEdge || w2 < kEdge)
+                continue;
             const size_t i = size_t(py) * out.side + px;
             out.points[i] = skin.positions[t[0]] * w0 + skin.positions[t[1]] * w1 + skin.positions[t[2]] * w2;
             out.covered[i] = 1;
@@ -44,12 +46,15 @@ void dilate(TexelSurface& s, int passes)
         for (int y = 0; y < s.side; ++y)
             for (int x = 0; x < s.side; ++x) {
                 const size_t i = size_t(y) * s.side + x;
-                if (filled[i]) continue;
+                if (filled[i])
+                    continue;
                 const int nx[4] = {x - 1, x + 1, x, x}, ny[4] = {y, y, y - 1, y + 1};
                 for (int k = 0; k < 4; ++k) {
-                    if (nx[k] < 0 || ny[k] < 0 || nx[k] >= s.side || ny[k] >= s.side) continue;
+                    if (nx[k] < 0 || ny[k] < 0 || nx[k] >= s.side || ny[k] >= s.side)
+                        continue;
                     const size_t j = size_t(ny[k]) * s.side + nx[k];
-                    if (!filled[j]) continue;
+                    if (!filled[j])
+                        continue;
                     s.points[i] = s.points[j];
                     next[i] = 1;
                     break;
@@ -67,7 +72,8 @@ TexelSurface mapSkinTexels(const MeshPart& skin, int side)
     out.side = side;
     out.points.assign(size_t(side) * side, Vec3{});
     out.covered.assign(size_t(side) * side, 0);
-    for (size_t f = 0; f < skin.triangles.size(); ++f) rasterizeTriangle(skin, f, out);
+    for (size_t f = 0; f < skin.triangles.size(); ++f)
+        rasterizeTriangle(skin, f, out);
     dilate(out, 3);
     return out;
 }

@@ -10,8 +10,8 @@ namespace modelgen {
 
 struct TexelSurface {
     int side = 0;
-    std::vector<Vec3> points;   // row-major, row 0 at the top
-    std::vector<char> covered;  // 1 where a triangle of the skin covers the texel
+    std::vector<Vec3> points;  // row-major, row 0 at the top
+    std::vector<char> covered; // 1 where a triangle of the skin covers the texel
 };
 
 TexelSurface mapSkinTexels(const MeshPart& skin, int side);

@@ -39,7 +39,8 @@ bool eyeDiscOffset(int x, int y, int side, double& du, double& dv)
     du = (cx - centre) / anatomy::eyeDiscRadius;
     dv = (anatomy::eyeDiscRow - cy) / anatomy::eyeDiscRadius;
     // Points in the left eye's disc mirror those of the right eye.
-    if (centre == left) du = -du;
+    if (centre == left)
+        du = -du;
     return du * du + dv * dv <= 1.0;
 }
 
@@ -80,7 +81,8 @@ void symmetrize(ColourImage& image)
         for (int x = 0; x < image.width / 2; ++x) {
             Rgb& a = image.at(x, y);
             Rgb& b = image.at(mirroredColumn(x, image.width), y);
-            for (int c = 0; c < 3; ++c) a[c] = b[c] = 0.5f * (a[c] + b[c]);
+            for (int c = 0; c < 3; ++c)
+                a[c] = b[c] = 0.5f * (a[c] + b[c]);
         }
 }
 
@@ -96,20 +98,62 @@ std::vector<NamedDelta> namedTextureDeltas()
 {
     using namespace paint;
     return {
-        {"Skin tone", [](const Vec3& p) { return scaled({-38.0f, -36.0f, -30.0f}, skin(p)); },
-         [](double du, double dv) { return scaled({-22.0f, -28.0f, -26.0f}, iris(du, dv)); }},
-        {"Redness", [](const Vec3& p) { return scaled({8.0f, -4.0f, -3.0f}, skin(p) * (1.0 + cheeks(p) + ears(p))); },
+        {"Skin tone",
+         [](const Vec3& p) {
+             return scaled({-38.0f, -36.0f, -30.0f}, skin(p));
+         },
+         [](double du, double dv) {
+             return scaled({-22.0f, -28.0f, -26.0f}, iris(du, dv));
+         }},
+        {"Redness",
+         [](const Vec3& p) {
+             return scaled({8.0f, -4.0f, -3.0f}, skin(p) * (1.0 + cheeks(p) + ears(p)));
+         },
          kNoEyeChange},
-        {"Yellowness", [](const Vec3& p) { return scaled({3.0f, 2.0f, -6.0f}, skin(p)); }, kNoEyeChange},
-        {"Lip colour", [](const Vec3& p) { return scaled({-16.0f, -24.0f, -18.0f}, lips(p)); }, kNoEyeChange},
-        {"Brow darkness", [](const Vec3& p) { return scaled({-42.0f, -34.0f, -28.0f}, brows(p)); }, kNoEyeChange},
-        {"Beard shadow", [](const Vec3& p) { return scaled({-20.0f, -17.0f, -13.0f}, beard(p) * skin(p)); }, kNoEyeChange},
-        {"Hair colour", [](const Vec3& p) { return scaled({36.0f, 25.0f, 14.0f}, hair(p)); }, kNoEyeChange},
-        {"Grey hair", [](const Vec3& p) { return scaled({30.0f, 32.0f, 34.0f}, hair(p) + 0.5 * brows(p)); }, kNoEyeChange},
-        {"Under-eye shade", [](const Vec3& p) { return scaled({-18.0f, -20.0f, -10.0f}, underEyes(p)); }, kNoEyeChange},
-        {"Blush", [](const Vec3& p) { return scaled({14.0f, -7.0f, -4.0f}, cheeks(p)); }, kNoEyeChange},
+        {"Yellowness",
+         [](const Vec3& p) {
+             return scaled({3.0f, 2.0f, -6.0f}, skin(p));
+         },
+         kNoEyeChange},
+        {"Lip colour",
+         [](const Vec3& p) {
+             return scaled({-16.0f, -24.0f, -18.0f}, lips(p));
+         },
+         kNoEyeChange},
+        {"Brow darkness",
+         [](const Vec3& p) {
+             return scaled({-42.0f, -34.0f, -28.0f}, brows(p));
+         },
+         kNoEyeChange},
+        {"Beard shadow",
+         [](const Vec3& p) {
+             return scaled({-20.0f, -17.0f, -13.0f}, beard(p) * skin(p));
+         },
+         kNoEyeChange},
+        {"Hair colour",
+         [](const Vec3& p) {
+             return scaled({36.0f, 25.0f, 14.0f}, hair(p));
+         },
+         kNoEyeChange},
+        {"Grey hair",
+         [](const Vec3& p) {
+             return scaled({30.0f, 32.0f, 34.0f}, hair(p) + 0.5 * brows(p));
+         },
+         kNoEyeChange},
+        {"Under-eye shade",
+         [](const Vec3& p) {
+             return scaled({-18.0f, -20.0f, -10.0f}, underEyes(p));
+         },
+         kNoEyeChange},
+        {"Blush",
+         [](const Vec3& p) {
+             return scaled({14.0f, -7.0f, -4.0f}, cheeks(p));
+         },
+         kNoEyeChange},
         {"Eye colour", [](const Vec3&) { return Rgb{}; },
-         [](double du, double dv) { return scaled({38.0f, 14.0f, -30.0f}, iris(du, dv)); }},
+         [](double du, double dv) {
+             return scaled({38.0f, 14.0f, -30.0f}, iris(du, dv));
+         }},
     };
 }
 
@@ -120,7 +164,8 @@ SkinDelta randomBlotch(Random& random, const TexelSurface& surface, double ampli
     do {
         const size_t i = static_cast<size_t>(random.uniform() * surface.points.size());
         centre = surface.points[i];
-        if (!surface.covered[i]) centre.z = -100.0;
+        if (!surface.covered[i])
+            centre.z = -100.0;
     } while (centre.z < 2.0 || centre.y > 9.0 || centre.y < -13.0);
     const double radius = random.uniform(1.0, 3.5);
     const double sign = random.uniform() < 0.5 ? -1.0 : 1.0;
@@ -143,15 +188,20 @@ ColourImage paintSkinTexture(const TexelSurface& surface)
     return paintLayout(surface, paint::skinColour, paint::eyeColour);
 }
 
-ColourImage paintEyeTexture(int side) { return paintEye(side, paint::eyeColour); }
+ColourImage paintEyeTexture(int side)
+{
+    return paintEye(side, paint::eyeColour);
+}
 
 std::vector<TextureMode> buildTextureModes(const TexelSurface& surface256, uint32_t seed)
 {
     Random random(seed);
     std::vector<TextureMode> modes;
-    for (const NamedDelta& d : namedTextureDeltas()) modes.push_back(makeMode(d.name, surface256, d.skin, d.eye));
+    for (const NamedDelta& d : namedTextureDeltas())
+        modes.push_back(makeMode(d.name, surface256, d.skin, d.eye));
     for (int k = 0; static_cast<int>(modes.size()) < kSymmetricTextureModes; ++k)
-        modes.push_back(makeMode("", surface256, randomBlotch(random, surface256, 7.0 * std::pow(0.94, k)), kNoEyeChange));
+        modes.push_back(
+            makeMode("", surface256, randomBlotch(random, surface256, 7.0 * std::pow(0.94, k)), kNoEyeChange));
     return sortedByVariance(std::move(modes));
 }
 
@@ -166,10 +216,22 @@ std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int se
     };
     std::vector<std::pair<const char*, SkinDelta>> deltas;
     if (set == 0) {
-        deltas = {{"Hair darkness", [](const Vec3& p) { return scaled({-30.0f, -24.0f, -20.0f}, hair(p)); }},
-                  {"Brow thickness", [](const Vec3& p) { return scaled({-30.0f, -26.0f, -22.0f}, brows(p)); }},
-                  {"Stubble", [](const Vec3& p) { return scaled({-14.0f, -10.0f, -4.0f}, beard(p)); }},
-                  {"Lip contrast", [](const Vec3& p) { return scaled({-14.0f, -18.0f, -14.0f}, lips(p)); }},
+        deltas = {{"Hair darkness",
+                   [](const Vec3& p) {
+                       return scaled({-30.0f, -24.0f, -20.0f}, hair(p));
+                   }},
+                  {"Brow thickness",
+                   [](const Vec3& p) {
+                       return scaled({-30.0f, -26.0f, -22.0f}, brows(p));
+                   }},
+                  {"Stubble",
+                   [](const Vec3& p) {
+                       return scaled({-14.0f, -10.0f, -4.0f}, beard(p));
+                   }},
+                  {"Lip contrast",
+                   [](const Vec3& p) {
+                       return scaled({-14.0f, -18.0f, -14.0f}, lips(p));
+                   }},
                   {"Nostril shade", at({0.62, -4.75, 9.55}, 0.45, {-30.0f, -24.0f, -20.0f})},
                   {"Eyelid shade", at({3.1, 0.9, 7.0}, 0.8, {-16.0f, -16.0f, -10.0f})}};
     } else if (set == 1) {
@@ -180,15 +242,22 @@ std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int se
                   {"Under-nose shade", at({0.0, -5.4, 9.4}, 0.9, {-14.0f, -14.0f, -12.0f})},
                   {"Socket shade", at({3.2, 1.1, 6.9}, 1.1, {-12.0f, -12.0f, -10.0f})}};
     } else {
-        deltas = {{"Ear colour", [](const Vec3& p) { return scaled({14.0f, -4.0f, -4.0f}, ears(p)); }},
-                  {"Ear shade", [](const Vec3& p) { return scaled({-18.0f, -18.0f, -14.0f}, ears(p)); }},
+        deltas = {{"Ear colour",
+                   [](const Vec3& p) {
+                       return scaled({14.0f, -4.0f, -4.0f}, ears(p));
+                   }},
+                  {"Ear shade",
+                   [](const Vec3& p) {
+                       return scaled({-18.0f, -18.0f, -14.0f}, ears(p));
+                   }},
                   {"Side cheek", at({5.8, -3.0, 3.5}, 2.0, {-10.0f, -10.0f, -8.0f})},
                   {"Jaw line shade", at({5.0, -9.0, 1.5}, 2.2, {-14.0f, -14.0f, -10.0f})},
                   {"Temple", at({6.6, 3.5, 2.5}, 1.8, {-10.0f, -10.0f, -8.0f})},
                   {"Neck side", at({5.2, -14.0, -1.0}, 2.5, {-10.0f, -10.0f, -8.0f})}};
     }
     std::vector<TextureMode> modes;
-    for (const auto& [name, delta] : deltas) modes.push_back(makeMode(name, surface256, delta, kNoEyeChange));
+    for (const auto& [name, delta] : deltas)
+        modes.push_back(makeMode(name, surface256, delta, kNoEyeChange));
     return sortedByVariance(std::move(modes));
 }
 
@@ -196,7 +265,8 @@ double textureModeVariance(const TextureMode& mode)
 {
     double sum = 0.0;
     for (const ColourImage* image : {&mode.skin, &mode.eye})
-        for (const Rgb& t : image->texels) sum += t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
+        for (const Rgb& t : image->texels)
+            sum += t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
     return sum;
 }
 

@@ -36,6 +36,9 @@ std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int se
 double textureModeVariance(const TextureMode& mode);
 
 // The texel of the skin layout that mirrors texel column x (rows stay).
-inline int mirroredColumn(int x, int side) { return side - 1 - x; }
+inline int mirroredColumn(int x, int side)
+{
+    return side - 1 - x;
+}
 
 } // namespace modelgen

@@ -1,7 +1,7 @@
 #include "plastiq/face/CompSam.h"
 
 #include "common/FilePaths.h"
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "plastiq/face/Vec3.h"
 
@@ -181,8 +181,9 @@ void QanCompSamC::unlinkPart(const std::string& name)
         auto& vertices = entry->second;
         for (auto vertex = vertices.begin(); vertex != vertices.end();) {
             auto& links = vertex->second;
-            links.erase(std::remove_if(links.begin(), links.end(), [&](const QanSeamLink& l) { return l.part == name; }),
-                        links.end());
+            links.erase(
+                std::remove_if(links.begin(), links.end(), [&](const QanSeamLink& l) { return l.part == name; }),
+                links.end());
             vertex = links.empty() ? vertices.erase(vertex) : std::next(vertex);
         }
         entry = vertices.empty() ? seamLinks_.erase(entry) : std::next(entry);
@@ -249,8 +250,8 @@ bool QanCompSamC::setCoeffs(const QanCoeffSet& coeffs)
 
 void QanCompSamC::clearCoeffBlock(int channel, int symmetry)
 {
-    if (!internalCheck(channel >= 0 && channel <= 1, ids::compSamClearBlockChannel)
-        || !internalCheck(symmetry >= 0 && symmetry <= 1, ids::compSamClearBlockSymmetry))
+    if (!internalCheck(channel >= 0 && channel <= 1, ids::compSamClearBlockChannel) ||
+        !internalCheck(symmetry >= 0 && symmetry <= 1, ids::compSamClearBlockSymmetry))
         return;
     coeffs_.block(channel, symmetry).setZero();
     applyChannel(channel, coeffs_);

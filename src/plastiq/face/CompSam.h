@@ -19,8 +19,8 @@ struct QanPartFiles {
     std::string egm;
     std::string texture;
     std::string egt;
-    std::string keywords;  // ".qx3d"
-    std::string grid;      // ".qim"
+    std::string keywords; // ".qx3d"
+    std::string grid;     // ".qim"
 };
 
 struct QanSeamLink {

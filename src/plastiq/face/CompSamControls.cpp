@@ -2,8 +2,9 @@
 // fitted coefficient controls.
 #include "plastiq/face/CompSam.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
+#include "plastiq/util/LastErrorExit.h"
 #include "plastiq/util/QutStrings.h"
 
 #include <cmath>
@@ -14,7 +15,8 @@ namespace {
 
 bool validSlider(int channel, int symmetry, const InternalErrorId& channelId, const InternalErrorId& symmetryId)
 {
-    return internalCheck(channel >= 0 && channel <= 1, channelId) && internalCheck(symmetry >= 0 && symmetry <= 1, symmetryId);
+    return internalCheck(channel >= 0 && channel <= 1, channelId) &&
+           internalCheck(symmetry >= 0 && symmetry <= 1, symmetryId);
 }
 
 float coeffControlDot(const QanCoeffControl& control, const QanCoeffSet& coeffs)
@@ -76,11 +78,12 @@ float QanCompSamC::sliderValue(int channel, int symmetry, int index) const
 void QanCompSamC::setSliderValue(int channel, int symmetry, int index, float value)
 {
     const float current = sliderValue(channel, symmetry, index);
-    if (channel < 0 || channel > 1 || symmetry < 0 || symmetry > 1 || index < 0
-        || size_t(index) >= sliders_[channel * 2 + symmetry].size())
+    if (channel < 0 || channel > 1 || symmetry < 0 || symmetry > 1 || index < 0 ||
+        size_t(index) >= sliders_[channel * 2 + symmetry].size())
         return;
     // Not divided by |direction|^2: the slider reads the value exactly only for unit directions.
-    qanAddScaled(coeffs_.block(channel, symmetry), value - current, sliders_[channel * 2 + symmetry][size_t(index)].direction);
+    qanAddScaled(coeffs_.block(channel, symmetry), value - current,
+                 sliders_[channel * 2 + symmetry][size_t(index)].direction);
     applyChannel(channel, coeffs_);
 }
 
@@ -132,9 +135,9 @@ void QanCompSamC::randomizeFace(int group, bool keepGender, bool keepAge, bool k
         return;
     coeffs_ = face;
     for (int channel = 0; channel < 2; ++channel) {
-        const QanFloat2 pair = {keepAge ? recorded[channel][0] : controls_.linearValue(group, QAN_AGE, channel, coeffs_),
-                                keepGender ? recorded[channel][1]
-                                           : controls_.linearValue(group, QAN_GENDER, channel, coeffs_)};
+        const QanFloat2 pair = {
+            keepAge ? recorded[channel][0] : controls_.linearValue(group, QAN_AGE, channel, coeffs_),
+            keepGender ? recorded[channel][1] : controls_.linearValue(group, QAN_GENDER, channel, coeffs_)};
         controls_.setAgeGender(group, channel, pair, coeffs_);
     }
     for (int channel = 0; channel < 2; ++channel) {

@@ -29,8 +29,8 @@ bool QanCompSamC::saveFace(const std::string& path) const
     face.geometryBasisId = geometryBasisId_;
     face.textureBasisId = textureBasisId_;
     face.coeffs = coeffs_;
-    const bool fittedDetailShown = !fittedDetailJpeg_.empty() && selectedDetail_ == detailTextureCount() - 1
-        && detailAmount_ == 1.0f;
+    const bool fittedDetailShown =
+        !fittedDetailJpeg_.empty() && selectedDetail_ == detailTextureCount() - 1 && detailAmount_ == 1.0f;
     if (fittedDetailShown) {
         face.detailJpeg = fittedDetailJpeg_;
     } else if (selectedDetail_ > 0 && detailAmount_ != 0.0f) {

@@ -1,6 +1,6 @@
 #include "plastiq/face/Controls.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/util/QutRandom.h"
 
 #include <algorithm>
@@ -63,8 +63,8 @@ const QanBlock& QanControlsC::whitening(int group, int channel) const
 
 float QanControlsC::linearValue(int group, int control, int channel, const QanCoeffSet& coeffs) const
 {
-    if (!validGroup(group, ids::controlsLinearValueGroup) || !validIndex(control, ids::controlsLinearValueControl)
-        || !validIndex(channel, ids::controlsLinearValueChannel) || !loaded_)
+    if (!validGroup(group, ids::controlsLinearValueGroup) || !validIndex(control, ids::controlsLinearValueControl) ||
+        !validIndex(channel, ids::controlsLinearValueChannel) || !loaded_)
         return 0.0f;
     const LinearControl& c = linear_[group][control][channel];
     return directionDot(c.direction, coeffs.block(channel, QAN_SYMMETRIC)) + c.offset;
@@ -116,8 +116,9 @@ float QanControlsC::caricature(int group, int channel, int kind, const QanCoeffS
 
 void QanControlsC::setCaricature(int group, int channel, int kind, float value, QanCoeffSet& coeffs) const
 {
-    if (!validGroup(group, ids::controlsSetCaricatureGroup) || !validIndex(channel, ids::controlsSetCaricatureChannel)
-        || !validIndex(kind, ids::controlsSetCaricatureKind) || !loaded_)
+    if (!validGroup(group, ids::controlsSetCaricatureGroup) ||
+        !validIndex(channel, ids::controlsSetCaricatureChannel) || !validIndex(kind, ids::controlsSetCaricatureKind) ||
+        !loaded_)
         return;
     const float v = std::max(value, 0.01f);
     if (kind == QAN_ASYMMETRY) {
@@ -141,18 +142,18 @@ void QanControlsC::setCaricature(int group, int channel, int kind, float value, 
 
 float QanControlsC::raceMorphValue(int source, int target, const QanCoeffSet& coeffs) const
 {
-    if (!validGroup(source, ids::controlsRaceValueSource) || !validGroup(target, ids::controlsRaceValueTarget)
-        || !internalCheck(source != target, ids::controlsRaceValueSame) || !loaded_)
+    if (!validGroup(source, ids::controlsRaceValueSource) || !validGroup(target, ids::controlsRaceValueTarget) ||
+        !internalCheck(source != target, ids::controlsRaceValueSame) || !loaded_)
         return 0.0f;
     const RaceMorph& m = race_[source][target];
-    return directionDot(m.shape, coeffs.block(QAN_SHAPE, QAN_SYMMETRIC))
-        + directionDot(m.texture, coeffs.block(QAN_TEXTURE, QAN_SYMMETRIC)) + m.offset;
+    return directionDot(m.shape, coeffs.block(QAN_SHAPE, QAN_SYMMETRIC)) +
+           directionDot(m.texture, coeffs.block(QAN_TEXTURE, QAN_SYMMETRIC)) + m.offset;
 }
 
 void QanControlsC::setRaceMorph(int source, int target, float value, QanCoeffSet& coeffs) const
 {
-    if (!validGroup(source, ids::controlsSetRaceSource) || !validGroup(target, ids::controlsSetRaceTarget)
-        || !internalCheck(source != target, ids::controlsSetRaceSame) || !loaded_)
+    if (!validGroup(source, ids::controlsSetRaceSource) || !validGroup(target, ids::controlsSetRaceTarget) ||
+        !internalCheck(source != target, ids::controlsSetRaceSame) || !loaded_)
         return;
     const RaceMorph& m = race_[source][target];
     const float step = (value - raceMorphValue(source, target, coeffs)) * m.inverseSquaredNorm;
@@ -185,7 +186,8 @@ void QanControlsC::blendBlock(int channel, int symmetry, float w, const QanCoeff
     const float levelA = caricature(0, channel, symmetry, a);
     const float levelB = caricature(0, channel, symmetry, b);
     const float target = w < 0.0f ? levelB : w > 1.0f ? levelA : (1.0f - w) * levelB + w * levelA;
-    out.block(channel, symmetry) = a.block(channel, symmetry).mulScalar(w) + b.block(channel, symmetry).mulScalar(1.0f - w);
+    out.block(channel, symmetry) =
+        a.block(channel, symmetry).mulScalar(w) + b.block(channel, symmetry).mulScalar(1.0f - w);
     setCaricature(0, channel, symmetry, target, out);
 }
 
@@ -202,7 +204,8 @@ void QanControlsC::fillNormals(QanCoeffSet& out) const
 void QanControlsC::colourNormals(const QanBlock& joint, const QanBlock& meanShape, const QanBlock& meanTexture,
                                  QanCoeffSet& out) const
 {
-    const QanBlock z = joint.mul(qutConcatVertical(out.block(QAN_SHAPE, QAN_SYMMETRIC), out.block(QAN_TEXTURE, QAN_SYMMETRIC)));
+    const QanBlock z =
+        joint.mul(qutConcatVertical(out.block(QAN_SHAPE, QAN_SYMMETRIC), out.block(QAN_TEXTURE, QAN_SYMMETRIC)));
     if (z.rows() != sizes_[0] + sizes_[2])
         return;
     out.block(QAN_SHAPE, QAN_SYMMETRIC) = z.subMatrix(0, 0, sizes_[0], 1) + meanShape;

@@ -1,6 +1,6 @@
 #include "plastiq/face/CtlFile.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "common/QanReadBudget.h"
 #include "common/QutBinaryFile.h"
@@ -140,8 +140,8 @@ bool QanControlsC::readRaceMorphs(QutBinaryFileC& file)
             if (source == target)
                 continue;
             RaceMorph& m = race_[source][target];
-            if (!readBlock(file, m.shape, 1, sizes_[0]) || !readBlock(file, m.texture, 1, sizes_[2])
-                || !file.read(&m.offset, 4, 1))
+            if (!readBlock(file, m.shape, 1, sizes_[0]) || !readBlock(file, m.texture, 1, sizes_[2]) ||
+                !file.read(&m.offset, 4, 1))
                 return false;
             m.inverseSquaredNorm = 1.0f / (qanSumOfSquares(m.shape) + qanSumOfSquares(m.texture));
         }
@@ -153,9 +153,9 @@ bool QanControlsC::readGroupStatistics(QutBinaryFileC& file)
     const uint32_t gs = sizes_[0];
     const uint32_t ts = sizes_[2];
     for (GroupStats& g : groups_)
-        if (!readBlock(file, g.meanShape, gs, 1) || !readBlock(file, g.meanTexture, ts, 1)
-            || !readBlock(file, g.joint, gs + ts, gs + ts) || !readBlock(file, g.whitenShape, gs, gs)
-            || !readBlock(file, g.whitenTexture, ts, ts))
+        if (!readBlock(file, g.meanShape, gs, 1) || !readBlock(file, g.meanTexture, ts, 1) ||
+            !readBlock(file, g.joint, gs + ts, gs + ts) || !readBlock(file, g.whitenShape, gs, gs) ||
+            !readBlock(file, g.whitenTexture, ts, ts))
             return false;
     return true;
 }
@@ -172,13 +172,13 @@ void QanControlsC::deriveAgeGenderBases()
             // A direction too short to normalise adds no axis: a zero vector, not one of NaNs.
             const float lengthA = std::sqrt(qanSumOfSquares(a));
             basis.e1 = internalCheck(lengthA > 0.001f, ids::controlsAgeDirectionZero) ? a.mulScalar(1.0f / lengthA)
-                                                                                        : a.mulScalar(0.0f);
+                                                                                      : a.mulScalar(0.0f);
             QanBlock r = b;
             qanAddScaled(r, -qanDot(b, basis.e1), basis.e1);
             const float lengthR = std::sqrt(qanSumOfSquares(r));
             basis.e2 = internalCheck(lengthR > 0.001f, ids::controlsGenderDirectionParallel)
-                ? r.mulScalar(1.0f / lengthR)
-                : r.mulScalar(0.0f);
+                           ? r.mulScalar(1.0f / lengthR)
+                           : r.mulScalar(0.0f);
             const float ab = qanDot(a, b);
             basis.inverseGram = qanInvert2x2({qanSumOfSquares(a), ab, ab, qanSumOfSquares(b)});
         }
@@ -192,8 +192,8 @@ bool QanControlsC::readGenderDistributions(QutBinaryFileC& file)
         return true;
     const uint32_t n = sizes_[0] + sizes_[2];
     for (GenderDistribution& d : genders_)
-        if (!readBlock(file, d.meanShape, sizes_[0], 1) || !readBlock(file, d.meanTexture, sizes_[2], 1)
-            || !readBlock(file, d.joint, n, n))
+        if (!readBlock(file, d.meanShape, sizes_[0], 1) || !readBlock(file, d.meanTexture, sizes_[2], 1) ||
+            !readBlock(file, d.joint, n, n))
             return false;
     return true;
 }
@@ -206,10 +206,10 @@ bool QanControlsC::read(QutBinaryFileC& file, QanReadBudget& budget, const int32
     const uint64_t ts = sizes_[2];
     // Floats of the fixed part: linear controls, race morphs, group statistics.
     uint64_t floats = 0;
-    const bool sized = !__builtin_mul_overflow(gs + ts, gs + ts, &floats)
-        && !__builtin_add_overflow(floats, gs * gs + ts * ts + gs + ts, &floats)
-        && !__builtin_mul_overflow(floats, uint64_t(kQanGroupCount), &floats)
-        && !__builtin_add_overflow(floats, 10 * (gs + ts + 2) + 20 * (gs + ts + 1), &floats);
+    const bool sized = !__builtin_mul_overflow(gs + ts, gs + ts, &floats) &&
+                       !__builtin_add_overflow(floats, gs * gs + ts * ts + gs + ts, &floats) &&
+                       !__builtin_mul_overflow(floats, uint64_t(kQanGroupCount), &floats) &&
+                       !__builtin_add_overflow(floats, 10 * (gs + ts + 2) + 20 * (gs + ts + 1), &floats);
     if (!sized || !budget.take({4, floats})) {
         lastErrorSet(LE_FILE_CORRUPT, file.path());
         return false;

@@ -2,6 +2,7 @@
 
 #include "common/LastError.h"
 #include "common/OpenBinaryStream.h"
+#include "common/ScopedStream.h"
 
 #include <memory>
 #include <sstream>
@@ -10,19 +11,13 @@ namespace {
 
 constexpr char kCommentKey[] = "//";
 
-struct StreamCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using ScopedStream = std::unique_ptr<std::FILE, StreamCloser>;
-
 // Reads characters of one encoding from the file's bytes. Like a C stream, it notices the end
 // only when a read fails there, so a file ending in white space yields one more (empty) entry.
 class TextCursor {
 public:
     TextCursor(const std::vector<unsigned char>& bytes, QutTextEncoding encoding)
         : bytes_(bytes), unitSize_(encoding == QutTextEncoding::Narrow ? 1 : 2), encoding_(encoding)
-    {
-    }
+    {}
 
     bool next(uint16_t& unit)
     {
@@ -116,9 +111,9 @@ TextStart readTextStart(std::FILE* file, const std::string& header, QutTextEncod
     unsigned char mark[2];
     if (std::fread(mark, 1, 2, file) != 2)
         return TextStart::TooShort;
-    encoding = mark[0] == 0xFF && mark[1] == 0xFE ? QutTextEncoding::Utf16Le
-        : mark[0] == 0xFE && mark[1] == 0xFF      ? QutTextEncoding::Utf16Be
-                                                  : QutTextEncoding::Narrow;
+    encoding = mark[0] == 0xFF && mark[1] == 0xFE   ? QutTextEncoding::Utf16Le
+               : mark[0] == 0xFE && mark[1] == 0xFF ? QutTextEncoding::Utf16Be
+                                                    : QutTextEncoding::Narrow;
     if (encoding == QutTextEncoding::Narrow && std::fseek(file, 0, SEEK_SET) != 0)
         return TextStart::TooShort;
     const size_t unitSize = encoding == QutTextEncoding::Narrow ? 1 : 2;

@@ -1,6 +1,6 @@
 #include "plastiq/face/MvFile.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "common/QanReadBudget.h"
 #include "common/QutBinaryFile.h"
@@ -151,10 +151,14 @@ std::optional<int16_t> qanRoundToInt16(float c)
 
 bool qanWriteMvHeader(QutBinaryFileC& file, const QanSavedFace& face, int32_t controlCount, bool hasJpeg)
 {
-    const int32_t header[8] = {face.geometryBasisId, face.textureBasisId,
-                               int32_t(face.coeffs.block(0).rows()), int32_t(face.coeffs.block(1).rows()),
-                               int32_t(face.coeffs.block(2).rows()), int32_t(face.coeffs.block(3).rows()),
-                               controlCount, hasJpeg ? 1 : 0};
+    const int32_t header[8] = {face.geometryBasisId,
+                               face.textureBasisId,
+                               int32_t(face.coeffs.block(0).rows()),
+                               int32_t(face.coeffs.block(1).rows()),
+                               int32_t(face.coeffs.block(2).rows()),
+                               int32_t(face.coeffs.block(3).rows()),
+                               controlCount,
+                               hasJpeg ? 1 : 0};
     for (int32_t value : header)
         if (!file.write(&value, 4, 1))
             return false;
@@ -172,7 +176,8 @@ bool qanSaveMvFile(const std::string& path, const QanSavedFace& face)
     QutBinaryFileC file(kSignature);
     bool written = file.openWrite(temporary) && writeBody(file, face);
     file.close();
-    written = written && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    written =
+        written && MoveFileExA(temporary.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
     if (!written) {
         DeleteFileA(temporary.c_str());
         reportForTarget(path);
@@ -180,8 +185,8 @@ bool qanSaveMvFile(const std::string& path, const QanSavedFace& face)
     return written;
 }
 
-bool qanReadMvHeader(QutBinaryFileC& file, QanReadBudget& budget, int32_t& geometryBasisId,
-                     int32_t& textureBasisId, int32_t& controlCount, int32_t& jpegFlag, QanCoeffSet& coeffs)
+bool qanReadMvHeader(QutBinaryFileC& file, QanReadBudget& budget, int32_t& geometryBasisId, int32_t& textureBasisId,
+                     int32_t& controlCount, int32_t& jpegFlag, QanCoeffSet& coeffs)
 {
     int32_t header[8] = {};
     for (int32_t& value : header)
@@ -216,24 +221,23 @@ bool qanLoadMvFile(const std::string& path, QanSavedFace& face)
     QanSavedFace fresh;
     int32_t controlCount = 0;
     int32_t jpegFlag = 0;
-    if (!openForReading(file, budget, path)
-        || !qanReadMvHeader(file, budget, fresh.geometryBasisId, fresh.textureBasisId, controlCount, jpegFlag,
-                            fresh.coeffs)
-        || !readControls(file, controlCount, fresh) || (jpegFlag == 1 && !readDetailJpeg(file, budget, fresh)))
+    if (!openForReading(file, budget, path) ||
+        !qanReadMvHeader(file, budget, fresh.geometryBasisId, fresh.textureBasisId, controlCount, jpegFlag,
+                         fresh.coeffs) ||
+        !readControls(file, controlCount, fresh) || (jpegFlag == 1 && !readDetailJpeg(file, budget, fresh)))
         return false;
     face = std::move(fresh);
     return true;
 }
 
-bool qanReadMvCoeffs(const std::string& path, int32_t& geometryBasisId, int32_t& textureBasisId,
-                     QanCoeffSet& coeffs)
+bool qanReadMvCoeffs(const std::string& path, int32_t& geometryBasisId, int32_t& textureBasisId, QanCoeffSet& coeffs)
 {
     QutBinaryFileC file(kSignature);
     QanReadBudget budget;
     int32_t controlCount = 0;
     int32_t jpegFlag = 0;
-    return openForReading(file, budget, path)
-        && qanReadMvHeader(file, budget, geometryBasisId, textureBasisId, controlCount, jpegFlag, coeffs);
+    return openForReading(file, budget, path) &&
+           qanReadMvHeader(file, budget, geometryBasisId, textureBasisId, controlCount, jpegFlag, coeffs);
 }
 
 // Our newer texture basis keeps the 40 symmetric components of the older one as its first 40 and
@@ -241,9 +245,10 @@ bool qanReadMvCoeffs(const std::string& path, int32_t& geometryBasisId, int32_t&
 bool qanConvertLegacyTexCoeffs(int32_t modelGeometryBasisId, int32_t modelTextureBasisId, QanSavedFace& face)
 {
     QanBlock& symmetric = face.coeffs.block(QAN_TEXTURE, QAN_SYMMETRIC);
-    const bool legacy = face.geometryBasisId == modelGeometryBasisId && face.textureBasisId == kLegacyTextureBasisId
-        && modelTextureBasisId == kTextureBasisId && symmetric.rows() == kLegacySymmetricCount && symmetric.cols() == 1
-        && face.coeffs.block(QAN_TEXTURE, QAN_ASYMMETRIC).rows() == kLegacyAsymmetricCount;
+    const bool legacy = face.geometryBasisId == modelGeometryBasisId && face.textureBasisId == kLegacyTextureBasisId &&
+                        modelTextureBasisId == kTextureBasisId && symmetric.rows() == kLegacySymmetricCount &&
+                        symmetric.cols() == 1 &&
+                        face.coeffs.block(QAN_TEXTURE, QAN_ASYMMETRIC).rows() == kLegacyAsymmetricCount;
     if (!legacy)
         return false;
     QanBlock converted = qanZeroColumn(kConvertedSymmetricCount);

@@ -23,11 +23,10 @@ bool qanWriteMvHeader(QutBinaryFileC& file, const QanSavedFace& face, int32_t co
 // False with the last error set (2 wrong signature, 4 cannot open, 1 short or inconsistent
 // file, all with the path); `face` is then left as it was.
 bool qanLoadMvFile(const std::string& path, QanSavedFace& face);
-bool qanReadMvHeader(QutBinaryFileC& file, QanReadBudget& budget, int32_t& geometryBasisId,
-                     int32_t& textureBasisId, int32_t& controlCount, int32_t& jpegFlag, QanCoeffSet& coeffs);
+bool qanReadMvHeader(QutBinaryFileC& file, QanReadBudget& budget, int32_t& geometryBasisId, int32_t& textureBasisId,
+                     int32_t& controlCount, int32_t& jpegFlag, QanCoeffSet& coeffs);
 // The ids and blocks of a saved face only.
-bool qanReadMvCoeffs(const std::string& path, int32_t& geometryBasisId, int32_t& textureBasisId,
-                     QanCoeffSet& coeffs);
+bool qanReadMvCoeffs(const std::string& path, int32_t& geometryBasisId, int32_t& textureBasisId, QanCoeffSet& coeffs);
 
 // Converts a face saved with the older texture basis (id 2001060902, 40 + 8 texture coefficients)
 // for a model of texture id 81 with the same geometry id; false when that is not the case.

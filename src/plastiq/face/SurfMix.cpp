@@ -19,6 +19,8 @@ bool QanSurfMixC::initGl(int32_t)
     return true;
 }
 
-void QanSurfMixC::render(bool, bool, bool, bool, bool) {}
+void QanSurfMixC::render(bool, bool, bool, bool, bool)
+{}
 
-void QanSurfMixC::buildSpecularMap(float, float, float, const std::vector<QanLight>&) {}
+void QanSurfMixC::buildSpecularMap(float, float, float, const std::vector<QanLight>&)
+{}

@@ -12,8 +12,8 @@
 
 // The material keys of a part's keyword file.
 struct QanSurfMaterial {
-    bool alphaRender = false;  // ALPHARENDER: drawn after the opaque parts, facets depth-sorted
-    bool twoSided = false;     // RENDER2SIDED > 0: no back-face culling
+    bool alphaRender = false; // ALPHARENDER: drawn after the opaque parts, facets depth-sorted
+    bool twoSided = false;    // RENDER2SIDED > 0: no back-face culling
     float fresnelLow = 0.0f;
     float fresnelHigh = 0.0f;
     float shininess = 0.15f;

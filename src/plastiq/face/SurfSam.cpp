@@ -1,6 +1,6 @@
 #include "plastiq/face/SurfSam.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "common/PowerOfTwo.h"
 #include "plastiq/face/Vec3.h"
@@ -125,8 +125,10 @@ bool qanUpsampleGrid(int factor, const QanTexCoordGrid& grid, QanTexCoordGrid& o
             const struct {
                 int row, col;
                 float weight;
-            } corners[4] = {{r.k0, c.k0, r.first * c.first}, {r.k0, c.k1, r.first * (1.0f - c.first)},
-                            {r.k1, c.k0, (1.0f - r.first) * c.first}, {r.k1, c.k1, (1.0f - r.first) * (1.0f - c.first)}};
+            } corners[4] = {{r.k0, c.k0, r.first * c.first},
+                            {r.k0, c.k1, r.first * (1.0f - c.first)},
+                            {r.k1, c.k0, (1.0f - r.first) * c.first},
+                            {r.k1, c.k1, (1.0f - r.first) * (1.0f - c.first)}};
             float u = 0.0f, v = 0.0f, total = 0.0f;
             for (const auto& corner : corners) {
                 const QanUv& cell = grid(uint32_t(corner.row), uint32_t(corner.col));
@@ -175,7 +177,8 @@ bool qanWarpDetail(const QanTexCoordGrid& grid, const QimRgbaImage& detail, QimR
             const auto blend = [&](unsigned char QimRgba8::*channel) {
                 const float top = x.first * float(p00.*channel) + (1.0f - x.first) * float(p10.*channel);
                 const float bottom = x.first * float(p01.*channel) + (1.0f - x.first) * float(p11.*channel);
-                return static_cast<unsigned char>(std::clamp(y.first * top + (1.0f - y.first) * bottom + 0.5f, 0.0f, 255.0f));
+                return static_cast<unsigned char>(
+                    std::clamp(y.first * top + (1.0f - y.first) * bottom + 0.5f, 0.0f, 255.0f));
             };
             row[c] = {blend(&QimRgba8::r), blend(&QimRgba8::g), blend(&QimRgba8::b), blend(&QimRgba8::a)};
         }
@@ -201,8 +204,8 @@ QimRgbaImage qanModulateDetail(const QimRgbaImage& texture, const QimRgbaImage& 
             unsigned char c[3];
             for (unsigned k = 0; k < 3; ++k) {
                 // 64 is neutral: the detail scales the texture by value / 64.
-                const unsigned product = (sampleTexture.sample(texture.pixels(), k) & 255u)
-                    * (sampleDetail.sample(detail.pixels(), k) & 255u);
+                const unsigned product = (sampleTexture.sample(texture.pixels(), k) & 255u) *
+                                         (sampleDetail.sample(detail.pixels(), k) & 255u);
                 c[k] = static_cast<unsigned char>(std::min(255u, product >> 6));
             }
             row[x] = {c[0], c[1], c[2], 255};
@@ -365,10 +368,11 @@ bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs)
     if (textureMorphs_[0].empty() && textureMorphs_[1].empty())
         return false;
     for (int s = 0; s < 2; ++s)
-        if (!internalCheck(coeffs.block(QAN_TEXTURE, s).rows() == textureMorphs_[s].size(), ids::surfSamTextureCoeffCount))
+        if (!internalCheck(coeffs.block(QAN_TEXTURE, s).rows() == textureMorphs_[s].size(),
+                           ids::surfSamTextureCoeffCount))
             return false;
-    if (coeffs.block(QAN_TEXTURE, 0) == lastTextureCoeffs_[0] && coeffs.block(QAN_TEXTURE, 1) == lastTextureCoeffs_[1]
-        && !textureDirty_)
+    if (coeffs.block(QAN_TEXTURE, 0) == lastTextureCoeffs_[0] &&
+        coeffs.block(QAN_TEXTURE, 1) == lastTextureCoeffs_[1] && !textureDirty_)
         return false;
     const QanEgtPlane& size = (textureMorphs_[0].empty() ? textureMorphs_[1] : textureMorphs_[0]).front().planes[0];
     for (int k = 0; k < 3; ++k) {
@@ -401,7 +405,8 @@ void QanSurfSamC::adjustDetail(float gamma)
 void QanSurfSamC::buildGammaTable(float gamma)
 {
     const float e = 2.6f / gamma;
-    if (!internalCheck(e > 0.0f, ids::surfSamGammaExponentLow) || !internalCheck(e < 4.0f, ids::surfSamGammaExponentHigh))
+    if (!internalCheck(e > 0.0f, ids::surfSamGammaExponentLow) ||
+        !internalCheck(e < 4.0f, ids::surfSamGammaExponentHigh))
         return;
     if (e == gammaExponent_)
         return;
@@ -482,8 +487,8 @@ void QanSurfSamC::assembleTexture()
         workImage_ = QimRgbaImage(fullPlanes_[0].width(), fullPlanes_[0].height(), 255.0);
         for (int k = 0; k < 3; ++k)
             qimMapChannelLut(QanGammaLookup(gammaTable_, k), fullPlanes_[size_t(k)], workImage_);
-        writableBaseTexture() = detailAdjusted_.allocated() ? qanModulateDetail(workImage_, detailAdjusted_)
-                                                            : workImage_.deepCopy();
+        writableBaseTexture() =
+            detailAdjusted_.allocated() ? qanModulateDetail(workImage_, detailAdjusted_) : workImage_.deepCopy();
     }
     composeTexture();
 }

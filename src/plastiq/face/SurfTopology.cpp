@@ -1,6 +1,6 @@
 #include "plastiq/face/SurfTopology.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/face/Mat4.h"
 #include "plastiq/face/Vec3.h"
 
@@ -110,7 +110,8 @@ bool qanPointInTriangle2d(const QanPoint2& p, const std::array<QanPoint2, 3>& tr
     const float l20 = distance2d(tri[2], tri[0]);
     const int shortEdges = (l01 <= t) + (l12 <= t) + (l20 <= t);
     if (shortEdges >= 2) {
-        const QanPoint2 centre = {(tri[0][0] + tri[1][0] + tri[2][0]) / 3.0f, (tri[0][1] + tri[1][1] + tri[2][1]) / 3.0f};
+        const QanPoint2 centre = {(tri[0][0] + tri[1][0] + tri[2][0]) / 3.0f,
+                                  (tri[0][1] + tri[1][1] + tri[2][1]) / 3.0f};
         return distance2d(p, centre) <= t;
     }
     if (l01 <= t)
@@ -222,7 +223,8 @@ int QanSurfTopologyC::pickVertex(int x, int y, const QanPickView& view) const
     int nearest = 0;
     float nearestDistance = FLT_MAX;
     for (int k = 0; k < 3; ++k) {
-        const float d = distance2d({pick.corners[size_t(k)][0], pick.corners[size_t(k)][1]}, {pick.point[0], pick.point[1]});
+        const float d =
+            distance2d({pick.corners[size_t(k)][0], pick.corners[size_t(k)][1]}, {pick.point[0], pick.point[1]});
         if (d < nearestDistance) {
             nearestDistance = d;
             nearest = k;

@@ -18,8 +18,8 @@ struct QanPickView {
 
 struct QanSurfacePick {
     int32_t facet = -1;
-    std::array<float, 3> weights{};  // of the facet's corners, in facetCorners order
-    QanVec3f point{};                // the picked point projected: NDC x, y and depth
+    std::array<float, 3> weights{}; // of the facet's corners, in facetCorners order
+    QanVec3f point{};               // the picked point projected: NDC x, y and depth
     std::array<QanVec3f, 3> corners{};
 };
 

@@ -1,7 +1,7 @@
 #include "plastiq/face/Surface.h"
 
 #include "common/FilePaths.h"
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "common/PowerOfTwo.h"
 #include "common/TriFile.h"
@@ -66,8 +66,8 @@ std::wstring morphName(bool wide, const std::wstring& wideName, const std::strin
 // An image whose sides are powers of two; loading through qimLoadImage.
 bool isPowerOfTwoImage(const QimRgbaImage& image)
 {
-    return image.width() > 0 && image.height() > 0 && qutIsPowerOf2(unsigned(image.width()))
-        && qutIsPowerOf2(unsigned(image.height()));
+    return image.width() > 0 && image.height() > 0 && qutIsPowerOf2(unsigned(image.width())) &&
+           qutIsPowerOf2(unsigned(image.height()));
 }
 
 // Overlays that cannot be used are skipped silently: their load errors must not stand.
@@ -117,9 +117,10 @@ bool QanSurfaceC::loadMesh(const std::string& file)
     }
     setGeometry(positions_);
 
-    std::string summary = file + " - " + " Verts: " + std::to_string(total) + " (" + std::to_string(base) + " model, "
-        + std::to_string(total - base) + " stat morphs)" + " Tris: " + std::to_string(triangles_.size())
-        + " Quads: " + std::to_string(quads_.size()) + " TexCoords: ";
+    std::string summary = file + " - " + " Verts: " + std::to_string(total) + " (" + std::to_string(base) + " model, " +
+                          std::to_string(total - base) + " stat morphs)" +
+                          " Tris: " + std::to_string(triangles_.size()) + " Quads: " + std::to_string(quads_.size()) +
+                          " TexCoords: ";
     takeTexCoords(mesh, summary);
     qanFaceLog(summary);
     computeNormals();
@@ -171,9 +172,9 @@ void QanSurfaceC::takeMorphTargets(const QanTriMesh& mesh, int totalVertices)
     }
     for (const QanTriTargetMorph& morph : mesh.targetMorphs) {
         const int64_t b = morph.baseIndex;
-        const bool fits = b >= count && b < totalVertices && b + int64_t(morph.vertexIndices.size()) <= totalVertices
-            && std::all_of(morph.vertexIndices.begin(), morph.vertexIndices.end(),
-                           [count](int32_t v) { return v >= 0 && v < count; });
+        const bool fits = b >= count && b < totalVertices && b + int64_t(morph.vertexIndices.size()) <= totalVertices &&
+                          std::all_of(morph.vertexIndices.begin(), morph.vertexIndices.end(),
+                                      [count](int32_t v) { return v >= 0 && v < count; });
         if (!fits)
             break;
         QanMorphTarget target;
@@ -231,12 +232,13 @@ void QanSurfaceC::setOverlays(const std::vector<std::string>& names)
     overlayImage_ = QimRgbaImage();
     for (const std::string& name : names) {
         QimRgbaImage colour, alpha;
-        if (!loadQuietly(textureBaseName_ + "_ovi_" + name + ".jpg", colour)
-            || !loadQuietly(textureBaseName_ + "_ova_" + name + ".jpg", alpha))
+        if (!loadQuietly(textureBaseName_ + "_ovi_" + name + ".jpg", colour) ||
+            !loadQuietly(textureBaseName_ + "_ova_" + name + ".jpg", alpha))
             continue;
-        const bool usable = colour.width() == alpha.width() && colour.height() == alpha.height()
-            && texture_.width() > 0 && texture_.height() > 0
-            && colour.width() / texture_.width() == colour.height() / texture_.height() && isPowerOfTwoImage(colour);
+        const bool usable = colour.width() == alpha.width() && colour.height() == alpha.height() &&
+                            texture_.width() > 0 && texture_.height() > 0 &&
+                            colour.width() / texture_.width() == colour.height() / texture_.height() &&
+                            isPowerOfTwoImage(colour);
         if (!usable)
             continue;
         qimCopyToAlpha(alpha, colour);
@@ -308,8 +310,8 @@ QanVec3f QanSurfaceC::facetPoint(int f, float w0, float w1, float w2) const
     if (!internalCheck(facetInRange(f), ids::surfaceFacetPointRange))
         return {};
     const std::array<int32_t, 3> c = facetCorners(f);
-    return w0 * renderVertices_[size_t(c[0])].position + w1 * renderVertices_[size_t(c[1])].position
-        + w2 * renderVertices_[size_t(c[2])].position;
+    return w0 * renderVertices_[size_t(c[0])].position + w1 * renderVertices_[size_t(c[1])].position +
+           w2 * renderVertices_[size_t(c[2])].position;
 }
 
 void QanSurfaceC::setTextureSize(int w, int h)
@@ -357,15 +359,16 @@ void QanSurfaceC::computeNormals()
     const auto position = [this](int32_t i) -> const QanVec3f& { return renderVertices_[size_t(i)].position; };
     for (size_t t = 0; t < triangles_.size(); ++t) {
         const QanTriangle& tri = triangles_[t];
-        const QanVec3f n = unitNormal(qanCross(position(tri[1]) - position(tri[0]), position(tri[2]) - position(tri[0])), sign);
+        const QanVec3f n =
+            unitNormal(qanCross(position(tri[1]) - position(tri[0]), position(tri[2]) - position(tri[0])), sign);
         for (int32_t corner : tri)
             renderVertices_[size_t(corner)].normal += n;
         triangleNormals_[t] = n;
     }
     for (size_t q = 0; q < quads_.size(); ++q) {
         const QanQuad& quad = quads_[q];
-        const QanVec3f n =
-            unitNormal(newellNormal({position(quad[0]), position(quad[1]), position(quad[2]), position(quad[3])}), sign);
+        const QanVec3f n = unitNormal(
+            newellNormal({position(quad[0]), position(quad[1]), position(quad[2]), position(quad[3])}), sign);
         for (int32_t corner : quad)
             renderVertices_[size_t(corner)].normal += n;
         quadNormals_[q] = n;

@@ -26,9 +26,9 @@ enum QanMorphTargetKind { QAN_DELTA_MORPH = 0, QAN_TARGET_MORPH = 1 };
 struct QanMorphTarget {
     float value = 0.0f;
     int32_t kind = QAN_DELTA_MORPH;
-    int32_t baseIndex = 0;          // target morph: its first vertex in the extra vertices
-    std::vector<int32_t> vertices;  // target morph: the mesh vertices it moves
-    std::vector<QanVec3f> deltas;   // delta morph: one displacement per vertex
+    int32_t baseIndex = 0;         // target morph: its first vertex in the extra vertices
+    std::vector<int32_t> vertices; // target morph: the mesh vertices it moves
+    std::vector<QanVec3f> deltas;  // delta morph: one displacement per vertex
 };
 
 // A labelled point on a surface: a facet and the weights of its three corners.

@@ -11,10 +11,22 @@ namespace {
 
 using SizeReader = std::optional<PictureSize> (*)(FilePtr&);
 
-uint32_t be16(const uint8_t* b) { return (uint32_t(b[0]) << 8) | b[1]; }
-uint32_t be32(const uint8_t* b) { return (be16(b) << 16) | be16(b + 2); }
-uint32_t le16(const uint8_t* b) { return (uint32_t(b[1]) << 8) | b[0]; }
-uint32_t le32(const uint8_t* b) { return (le16(b + 2) << 16) | le16(b); }
+uint32_t be16(const uint8_t* b)
+{
+    return (uint32_t(b[0]) << 8) | b[1];
+}
+uint32_t be32(const uint8_t* b)
+{
+    return (be16(b) << 16) | be16(b + 2);
+}
+uint32_t le16(const uint8_t* b)
+{
+    return (uint32_t(b[1]) << 8) | b[0];
+}
+uint32_t le32(const uint8_t* b)
+{
+    return (le16(b + 2) << 16) | le16(b);
+}
 
 // JPEG segments ahead of the frame header (thumbnails, profiles) are walked this far at
 // most; a frame header further on is left to the decoder.
@@ -72,7 +84,10 @@ bool isFrameMarker(uint8_t marker)
     return marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC;
 }
 
-bool isStandaloneMarker(uint8_t marker) { return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7); }
+bool isStandaloneMarker(uint8_t marker)
+{
+    return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
+}
 
 // Walks the segments after SOI to the first frame header; a scan before any frame header
 // ends the walk. A height of 0 is given later by a DNL segment, so it declares nothing.
@@ -84,7 +99,7 @@ std::optional<PictureSize> jpegSize(FilePtr& file)
         if (!readAt(file, offset, segment, 2) || segment[0] != 0xFF)
             return std::nullopt;
         const uint8_t marker = segment[1];
-        if (marker == 0xFF) {   // fill byte before the marker
+        if (marker == 0xFF) { // fill byte before the marker
             offset += 1;
             continue;
         }
@@ -136,7 +151,7 @@ SizeReader readerFor(const uint8_t (&head)[8])
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 std::optional<PictureSize> readDeclaredPictureSize(const std::wstring& path)
 {
@@ -148,4 +163,4 @@ std::optional<PictureSize> readDeclaredPictureSize(const std::wstring& path)
     return read ? read(file) : std::nullopt;
 }
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

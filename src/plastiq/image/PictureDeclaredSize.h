@@ -18,4 +18,4 @@ struct PictureSize {
 // cannot be read, or declares no size. Sets no last error.
 std::optional<PictureSize> readDeclaredPictureSize(const std::wstring& path);
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

@@ -4,8 +4,7 @@
 
 QimBilinearSamplerC::QimBilinearSamplerC(unsigned width, unsigned height, size_t rowStride, unsigned factor)
     : width_(width), height_(height), rowStride_(rowStride), factor_(factor == 0 ? 1 : factor)
-{
-}
+{}
 
 QimBilinearSamplerC::Axis QimBilinearSamplerC::place(unsigned target, unsigned size, unsigned factor)
 {
@@ -33,5 +32,6 @@ unsigned QimBilinearSamplerC::sample(const unsigned char* pixels, unsigned chann
 {
     auto p = [&](unsigned x, unsigned y) { return unsigned(pixels[y * rowStride_ + 4 * size_t(x) + channel]); };
     return (y_.secondWeight * (x_.firstWeight * p(x_.first, y_.second) + x_.secondWeight * p(x_.second, y_.second)) +
-            y_.firstWeight * (x_.firstWeight * p(x_.first, y_.first) + x_.secondWeight * p(x_.second, y_.first))) >> 8;
+            y_.firstWeight * (x_.firstWeight * p(x_.first, y_.first) + x_.secondWeight * p(x_.second, y_.first))) >>
+           8;
 }

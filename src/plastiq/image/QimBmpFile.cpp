@@ -43,7 +43,7 @@ void makeOpaqueWhenAlphaEmpty(QimRgbaImage& image)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool qimIsBmpFile(const std::string& path)
 {
@@ -63,7 +63,8 @@ bool qimLoadBmp(const std::string& path, QimRgbaImage& image)
 
     // The header's file size decides how much is read: it must cover the file header
     // and must not claim more bytes than the file holds.
-    const uint32_t fileSize = uint32_t{header[2]} | uint32_t{header[3]} << 8 | uint32_t{header[4]} << 16 | uint32_t{header[5]} << 24;
+    const uint32_t fileSize =
+        uint32_t{header[2]} | uint32_t{header[3]} << 8 | uint32_t{header[4]} << 16 | uint32_t{header[5]} << 24;
     if (fileSize < kFileHeaderBytes)
         return failWith(LE_FILE_CORRUPT, "File size in the BMP header is below 14 bytes.");
     const size_t dibBytes = fileSize - kFileHeaderBytes;

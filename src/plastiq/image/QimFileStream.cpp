@@ -33,4 +33,4 @@ bool remainingBytes(std::FILE* file, uint64_t& bytes)
     return true;
 }
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

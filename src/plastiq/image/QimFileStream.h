@@ -1,6 +1,8 @@
 #pragma once
 // Owned C stream of the image file readers and writers (not part of the API).
 
+#include "common/ScopedStream.h"
+
 #include <cstdint>
 #include <cstdio>
 #include <memory>
@@ -8,10 +10,7 @@
 
 namespace plastiq::image::detail {
 
-struct FileCloser {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-};
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using FilePtr = ScopedStream;
 
 // Narrow paths are in the system's code page, wide paths are opened as they are.
 FilePtr openFile(const std::string& path, const char* mode);
@@ -23,4 +22,4 @@ bool closeFile(FilePtr& file);
 // Bytes from the current position to the end; false when the stream cannot seek.
 bool remainingBytes(std::FILE* file, uint64_t& bytes);
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

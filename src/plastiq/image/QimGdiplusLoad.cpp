@@ -66,7 +66,7 @@ void copyArgbRows(const Gdiplus::BitmapData& locked, QimRgbaImage& image)
     }
 }
 
-}  // namespace
+} // namespace
 
 bool loadWithGdiplus(const std::wstring& path, QimRgbaImage& image, PictureDecoder decode)
 {
@@ -90,7 +90,8 @@ bool decodeWithGdiplus(const std::wstring& path, QimRgbaImage& image)
 
     const Gdiplus::GpRect whole(0, 0, static_cast<INT>(width), static_cast<INT>(height));
     Gdiplus::BitmapData locked{};
-    if (gp::GdipBitmapLockBits(bitmap.get(), &whole, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &locked) != Gdiplus::Ok)
+    if (gp::GdipBitmapLockBits(bitmap.get(), &whole, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &locked) !=
+        Gdiplus::Ok)
         return false;
     QimRgbaImage loaded(static_cast<int>(width), static_cast<int>(height));
     if (loaded.allocated())
@@ -102,4 +103,4 @@ bool decodeWithGdiplus(const std::wstring& path, QimRgbaImage& image)
     return true;
 }
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

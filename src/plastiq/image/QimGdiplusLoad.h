@@ -18,4 +18,4 @@ bool decodeWithGdiplus(const std::wstring& path, QimRgbaImage& image);
 // Sets no last error of its own.
 bool loadWithGdiplus(const std::wstring& path, QimRgbaImage& image, PictureDecoder decode = decodeWithGdiplus);
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

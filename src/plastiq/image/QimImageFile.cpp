@@ -25,7 +25,7 @@ Loader loaderFor(const std::string& path)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 bool qimLoadImage(const std::string& path, QimRgbaImage& image)
 {

@@ -1,6 +1,6 @@
 #include "plastiq/image/QimImgBase.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 
 #include <cstring>
 
@@ -31,11 +31,10 @@ void reportAllocationFailure()
         internalError(ids::imageAllocateFailed);
 }
 
-}  // namespace
+} // namespace
 
 QimImgBaseC::RcIplImageC::RcIplImageC() : IplImage{}
-{
-}
+{}
 
 QimImgBaseC::RcIplImageC::~RcIplImageC()
 {
@@ -43,8 +42,7 @@ QimImgBaseC::RcIplImageC::~RcIplImageC()
 }
 
 QimImgBaseC::QimImgBaseC() : holder_(new RcIplImageC)
-{
-}
+{}
 
 QimImgBaseC::QimImgBaseC(const QimImgBaseC& other) : holder_(other.holder_)
 {
@@ -102,7 +100,8 @@ void QimImgBaseC::detachForAllocate()
     holder_ = fresh;
 }
 
-void QimImgBaseC::allocate(const QimPixelTraits& traits, int width, int height, bool allocatePixels, bool fill, double fillValue)
+void QimImgBaseC::allocate(const QimPixelTraits& traits, int width, int height, bool allocatePixels, bool fill,
+                           double fillValue)
 {
     detachForAllocate();
     IplImage& h = *holder_;
@@ -157,7 +156,8 @@ void QimImgBaseC::copyPixels(const QimImgBaseC& source)
     const bool sameWidth = internalCheck(width() == source.width(), ids::copyPixelsWidth);
     const bool sameHeight = internalCheck(height() == source.height(), ids::copyPixelsHeight);
     // Past a failed check nothing is copied: the two blocks need not have one size.
-    if (!notEmpty || !sameWidth || !sameHeight || !allocated() || !source.allocated() || widthStep() != source.widthStep())
+    if (!notEmpty || !sameWidth || !sameHeight || !allocated() || !source.allocated() ||
+        widthStep() != source.widthStep())
         return;
     unsigned char* target = writablePixels();
     if (target)

@@ -69,7 +69,8 @@ public:
 
 protected:
     QimImgBaseC();
-    void allocate(const QimPixelTraits& traits, int width, int height, bool allocatePixels, bool fill, double fillValue);
+    void allocate(const QimPixelTraits& traits, int width, int height, bool allocatePixels, bool fill,
+                  double fillValue);
 
 private:
     void release();

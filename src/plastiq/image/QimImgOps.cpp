@@ -11,11 +11,11 @@ namespace plastiq::image::detail {
 bool checkSourceTarget(const QimImgBaseC& source, const QimImgBaseC& target)
 {
     return checkImagePair(source, target,
-                          {ids::sourceTargetSourceNotAllocated, ids::sourceTargetTargetNotAllocated, ids::sourceTargetWidth,
-                           ids::sourceTargetHeight});
+                          {ids::sourceTargetSourceNotAllocated, ids::sourceTargetTargetNotAllocated,
+                           ids::sourceTargetWidth, ids::sourceTargetHeight});
 }
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail
 
 using plastiq::image::detail::checkSourceTarget;
 using plastiq::image::detail::zipPixels;
@@ -24,8 +24,8 @@ namespace {
 
 bool checkPair(const QimImgBaseC& first, const QimImgBaseC& second)
 {
-    return plastiq::image::detail::checkImagePair(first, second,
-                                                  {ids::pairFirstNotAllocated, ids::pairSecondNotAllocated, ids::pairWidth, ids::pairHeight});
+    return plastiq::image::detail::checkImagePair(
+        first, second, {ids::pairFirstNotAllocated, ids::pairSecondNotAllocated, ids::pairWidth, ids::pairHeight});
 }
 
 template <typename T>
@@ -65,7 +65,7 @@ uint8_t truncateToByte(float v)
     return static_cast<uint8_t>(static_cast<int>(v));
 }
 
-}  // namespace
+} // namespace
 
 void qimCopy(const QimRgbaImage& source, QimRgbaImage& target)
 {

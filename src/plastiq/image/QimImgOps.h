@@ -3,7 +3,7 @@
 // writablePixels; source and target may be the same image. A failed internal check is
 // reported and the operation then does nothing, so no read or write leaves an image.
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimImgT.h"
 #include "plastiq/image/QimPixelLoops.h"
 
@@ -52,7 +52,7 @@ void qimResampleRegion(float x0, float y0, float x1, float y1, int width, int he
 namespace plastiq::image::detail {
 // The shared checks of a source and target of equal size (not part of the API).
 bool checkSourceTarget(const QimImgBaseC& source, const QimImgBaseC& target);
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail
 
 // For every pixel `map(value, pixel)` writes one channel of the target pixel from the
 // float value (the texture's gamma lookup).

@@ -1,6 +1,6 @@
 #include "plastiq/image/QimImgT.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimPixelLoops.h"
 
 #include <cstdlib>
@@ -49,7 +49,8 @@ template <typename S, typename D, typename F>
 void convertPixels(const QimImgT<S>& source, QimImgT<D>& target, F convert)
 {
     if (!plastiq::image::detail::checkImagePair(
-            source, target, {ids::convertSourceNotAllocated, ids::convertTargetNotAllocated, ids::convertWidth, ids::convertHeight}))
+            source, target,
+            {ids::convertSourceNotAllocated, ids::convertTargetNotAllocated, ids::convertWidth, ids::convertHeight}))
         return;
     plastiq::image::detail::zipPixels(source, target, [&convert](const S& in, D& out) { out = convert(in); });
 }
@@ -86,7 +87,7 @@ void writeFileHeader(QimBmpFileHeader& header, uint32_t dibSize, bool grey)
     storeLe32(&header[10], kFileHeaderBytes + kInfoHeaderBytes + (grey ? kGreyPaletteBytes : 0));
 }
 
-}  // namespace
+} // namespace
 
 template <typename T>
 const QimPixelTraits& QimImgT<T>::traits()

@@ -27,7 +27,7 @@ bool encode(const QimRgbaImage& image, int quality, std::vector<unsigned char>& 
     return platform::jpegEncodeRgba(view, quality, bytes);
 }
 
-}  // namespace
+} // namespace
 
 bool qimIsJpegFile(const std::string& path)
 {

@@ -2,7 +2,7 @@
 // A chain of texture levels: level 0 the full image, each next level half the size
 // of the one before. The 3D view builds it; the surface renderer uploads it.
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimImgT.h"
 
 #include <vector>

@@ -1,7 +1,7 @@
 #pragma once
 // The per-pixel loop shared by the image operations (not part of the API).
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimImgT.h"
 
 namespace plastiq::image::detail {
@@ -39,4 +39,4 @@ void zipPixels(const QimImgT<S>& source, QimImgT<D>& target, Visit visit)
     }
 }
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

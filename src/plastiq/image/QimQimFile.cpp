@@ -11,7 +11,7 @@ using plastiq::image::detail::remainingBytes;
 namespace {
 
 constexpr char kSignature[] = "QIMFF001";
-constexpr size_t kHeaderBytes = 56;   // after the signature
+constexpr size_t kHeaderBytes = 56; // after the signature
 constexpr uint64_t kCellsStart = 64;
 static_assert(sizeof(std::array<float, 2>) == 8, "grid cells are read as 8-byte pairs");
 
@@ -30,7 +30,7 @@ uint64_t cellBytesInFile(const std::string& path)
     return length - kCellsStart;
 }
 
-}  // namespace
+} // namespace
 
 bool qimIsQimFile(const std::string& path)
 {

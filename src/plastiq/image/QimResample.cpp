@@ -103,7 +103,7 @@ Footprint areaSpan(int index, float step, int sourceSize)
     return f;
 }
 
-}  // namespace
+} // namespace
 
 void qimCompositeOver(const QimRgbaImage& base, const QimRgbaImage& overlay, QimRgbaImage& target)
 {
@@ -111,7 +111,8 @@ void qimCompositeOver(const QimRgbaImage& base, const QimRgbaImage& overlay, Qim
     const bool overlayOk = internalCheck(overlay.height() != 0, ids::compositeOverlayHeight);
     if (!baseOk || !overlayOk)
         return;
-    const bool aspectOk = internalCheck(base.width() / base.height() == overlay.width() / overlay.height(), ids::compositeAspect);
+    const bool aspectOk =
+        internalCheck(base.width() / base.height() == overlay.width() / overlay.height(), ids::compositeAspect);
     if (!aspectOk || !base.allocated() || !overlay.allocated())
         return;
     const QimRgbaImage a = base;
@@ -128,7 +129,8 @@ void qimCompositeOver(const QimRgbaImage& base, const QimRgbaImage& overlay, Qim
             const unsigned m = sb.sample(b.pixels(), 3) & 255;
             uint8_t* channels = &out[x].r;
             for (unsigned c = 0; c < 3; ++c)
-                channels[c] = uint8_t(((sa.sample(a.pixels(), c) & 255) * (255 - m) + (sb.sample(b.pixels(), c) & 255) * m) / 255);
+                channels[c] = uint8_t(
+                    ((sa.sample(a.pixels(), c) & 255) * (255 - m) + (sb.sample(b.pixels(), c) & 255) * m) / 255);
             out[x].a = uint8_t(m + (sa.sample(a.pixels(), 3) & 255) * (255 - m) / 255);
         }
     }

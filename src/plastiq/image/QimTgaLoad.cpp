@@ -19,7 +19,7 @@ constexpr size_t kSignatureCompared = 17;
 
 struct Footer {
     uint32_t extensionOffset = 0;
-    bool signed2 = false;   // carries the 2.0 signature
+    bool signed2 = false; // carries the 2.0 signature
 };
 
 uint32_t le32(const uint8_t* p)
@@ -47,7 +47,8 @@ bool readHeader(std::FILE* file, TgaHeader& h)
     uint8_t b[kHeaderBytes];
     if (std::fseek(file, 0, SEEK_SET) != 0 || std::fread(b, 1, sizeof b, file) != sizeof b)
         return false;
-    h = {b[0], b[1], b[2], le16(b + 3), le16(b + 5), b[7], le16(b + 8), le16(b + 10), le16(b + 12), le16(b + 14), b[16], b[17]};
+    h = {b[0],        b[1],         b[2],         le16(b + 3),  le16(b + 5), b[7],
+         le16(b + 8), le16(b + 10), le16(b + 12), le16(b + 14), b[16],       b[17]};
     return true;
 }
 
@@ -97,7 +98,7 @@ FilePtr openWithFooter(const std::wstring& path, Footer& footer)
     return file;
 }
 
-}  // namespace
+} // namespace
 
 bool qimIsTgaFile(const std::wstring& path)
 {
@@ -140,7 +141,8 @@ bool qimLoadTga(const std::wstring& path, QimRgbaImage& image)
     if (!remainingBytes(file.get(), remaining))
         return corrupt(path);
     std::vector<uint8_t> data(static_cast<size_t>(remaining));
-    if (std::fread(data.data(), 1, data.size(), file.get()) != data.size() || !decodeTgaPixels(header, map, data, image))
+    if (std::fread(data.data(), 1, data.size(), file.get()) != data.size() ||
+        !decodeTgaPixels(header, map, data, image))
         return corrupt(path);
     return true;
 }

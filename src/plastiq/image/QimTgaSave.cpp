@@ -14,9 +14,24 @@ bool writeHeader(std::FILE* file, const QimRgbaImage& image, bool alpha)
     const bool hasPixels = image.allocated() && image.width() > 0 && image.height() > 0;
     const auto w = static_cast<uint16_t>(hasPixels ? image.width() : 0);
     const auto h = static_cast<uint16_t>(hasPixels ? image.height() : 0);
-    const uint8_t header[18] = {0, 0, uint8_t(hasPixels ? 2 : 0), 0, 0, 0, 0, 0, 0, 0, 0, 0,
-                                uint8_t(w), uint8_t(w >> 8), uint8_t(h), uint8_t(h >> 8),
-                                uint8_t(alpha ? 32 : 24), uint8_t(alpha ? 0x28 : 0x20)};
+    const uint8_t header[18] = {0,
+                                0,
+                                uint8_t(hasPixels ? 2 : 0),
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                0,
+                                uint8_t(w),
+                                uint8_t(w >> 8),
+                                uint8_t(h),
+                                uint8_t(h >> 8),
+                                uint8_t(alpha ? 32 : 24),
+                                uint8_t(alpha ? 0x28 : 0x20)};
     return std::fwrite(header, 1, sizeof header, file) == sizeof header;
 }
 
@@ -42,12 +57,12 @@ bool writePixels(std::FILE* file, const QimRgbaImage& image, bool alpha)
 
 bool writeFooter(std::FILE* file)
 {
-    static const char footer[26] = {0, 0, 0, 0, 0, 0, 0, 0, 'T', 'R', 'U', 'E', 'V', 'I', 'S', 'I', 'O',
-                                    'N', '-', 'X', 'F', 'I', 'L', 'E', '.', 0};
+    static const char footer[26] = {0,   0,   0,   0,   0,   0,   0,   0,   'T', 'R', 'U', 'E', 'V',
+                                    'I', 'S', 'I', 'O', 'N', '-', 'X', 'F', 'I', 'L', 'E', '.', 0};
     return std::fwrite(footer, 1, sizeof footer, file) == sizeof footer;
 }
 
-}  // namespace
+} // namespace
 
 bool qimSaveTga(const std::string& path, const QimRgbaImage& image)
 {

@@ -18,7 +18,7 @@ bool failWith(LastErrorCode code, const std::string& detail)
     return false;
 }
 
-}  // namespace
+} // namespace
 
 bool qimIsTiffFile(const std::string& path)
 {
@@ -47,7 +47,8 @@ bool qimLoadTiff(const std::string& path, QimRgbaImage& image)
     TiffStream stream(std::move(file), bigEndian, length);
     uint32_t offset = 0;
     TiffDirectory directory;
-    if (!stream.read32(offset) || !readTiffDirectory(stream, offset, directory) || directory.width == 0 || directory.height == 0)
+    if (!stream.read32(offset) || !readTiffDirectory(stream, offset, directory) || directory.width == 0 ||
+        directory.height == 0)
         return failWith(LE_FILE_CORRUPT, path);
 
     switch (directory.photometric) {

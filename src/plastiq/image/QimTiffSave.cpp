@@ -185,7 +185,7 @@ bool writeStrips(std::FILE* file, const QimRgbaImage& image, const StripPlan& pl
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool qimSaveTiff(const std::string& path, const QimRgbaImage& image)
 {

@@ -1,7 +1,10 @@
 #include "plastiq/image/QimViewer.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimImgT.h"
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedGdiObject.h"
+#include "platform/win/ScopedSelection.h"
 
 #include <windows.h>
 
@@ -22,14 +25,14 @@ constexpr char kNoticeCaption[] = "qimIplViewer";
 // What one viewer thread needs; shared by the starting caller and the thread, so the
 // caller may stop waiting at any time.
 struct ViewerStart {
-    void* dib = nullptr;          // owned until a slot takes it
+    void* dib = nullptr; // owned until a slot takes it
     std::string caption;
     bool hasCaption = false;
     unsigned flags = 0;
     int x = 0;
     int y = 0;
-    HANDLE started = nullptr;     // set once the window is up (or has failed)
-    bool hadSlot = false;         // the thread's count is returned with its slot
+    HANDLE started = nullptr; // set once the window is up (or has failed)
+    bool hadSlot = false;     // the thread's count is returned with its slot
 
     ViewerStart() = default;
     ViewerStart(const ViewerStart&) = delete;
@@ -43,7 +46,7 @@ struct ViewerStart {
 };
 
 struct Slot {
-    DWORD threadId = 0;   // 0: free
+    DWORD threadId = 0; // 0: free
     void* dib = nullptr;
     unsigned flags = 0;
 };
@@ -53,7 +56,7 @@ struct Slot {
 struct ViewerTable {
     std::mutex lock;
     Slot slots[kMaxViewers];
-    int running = 0;   // started threads whose window has not been released yet
+    int running = 0; // started threads whose window has not been released yet
 };
 
 ViewerTable& table()
@@ -126,7 +129,8 @@ LONG dibLong(const void* dib, size_t at)
 void sizeToDib(HWND window, const void* dib, int x, int y)
 {
     RECT frame = {0, 0, dib ? dibLong(dib, 4) : 100, dib ? std::labs(dibLong(dib, 8)) : 100};
-    AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrA(window, GWL_STYLE)), FALSE, DWORD(GetWindowLongPtrA(window, GWL_EXSTYLE)));
+    AdjustWindowRectEx(&frame, DWORD(GetWindowLongPtrA(window, GWL_STYLE)), FALSE,
+                       DWORD(GetWindowLongPtrA(window, GWL_EXSTYLE)));
     SetWindowPos(window, nullptr, x, y, frame.right - frame.left, frame.bottom - frame.top, SWP_NOZORDER);
 }
 
@@ -147,14 +151,11 @@ void paintDib(HWND window)
         const auto* info = static_cast<const BITMAPINFO*>(dib);
         const size_t palette = info->bmiHeader.biBitCount == 24 ? 0 : size_t(info->bmiHeader.biClrUsed) * 4;
         const void* bits = static_cast<const char*>(dib) + info->bmiHeader.biSize + palette;
-        HBITMAP bitmap = CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, bits, info, DIB_RGB_COLORS);
-        HDC memory = CreateCompatibleDC(dc);
-        HGDIOBJ previous = SelectObject(memory, bitmap);
+        const ScopedBitmap bitmap(CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, bits, info, DIB_RGB_COLORS));
+        const ScopedMemoryDc memory(dc);
+        const ScopedSelection selected(memory.get(), bitmap.get());
         const RECT& r = ps.rcPaint;
-        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, r.left, r.top, SRCCOPY);
-        SelectObject(memory, previous);
-        DeleteDC(memory);
-        DeleteObject(bitmap);
+        BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory.get(), r.left, r.top, SRCCOPY);
     } else if (hasSlot) {
         static const char text[] = "IPL Image is NULL";
         TextOutA(dc, 10, 10, text, int(sizeof text - 1));
@@ -245,7 +246,7 @@ DWORD WINAPI viewerThread(void* parameter)
     return 0;
 }
 
-}  // namespace
+} // namespace
 
 void qimViewDib(void* dib, const char* caption, unsigned flags, int y, int x)
 {

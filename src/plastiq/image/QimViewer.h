@@ -5,8 +5,8 @@
 
 #include <functional>
 
-constexpr unsigned kQimViewFlagShown = 1;   // set by QimImgT::show
-constexpr unsigned kQimViewFlagWait = 2;    // return only when the window is closed
+constexpr unsigned kQimViewFlagShown = 1; // set by QimImgT::show
+constexpr unsigned kQimViewFlagWait = 2;  // return only when the window is closed
 
 // Starts a viewer for `dib` (allocated with std::malloc; the viewer owns it from now on)
 // at screen position (x, y), captioned `caption` (null: "IPL Viewer"). Without the wait

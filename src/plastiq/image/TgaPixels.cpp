@@ -11,9 +11,9 @@ constexpr uint8_t kDescriptorTopDown = 0x20;
 // Turns one stored pixel value (its bytes) into an RGBA pixel.
 struct PixelFormat {
     enum class Kind { TrueColour, Mapped, Grey } kind;
-    unsigned bytes;        // stored bytes per pixel
-    unsigned alphaBits;    // descriptor bits 0-3
-    unsigned greyBits;     // grey images: value bits of the first byte
+    unsigned bytes;     // stored bytes per pixel
+    unsigned alphaBits; // descriptor bits 0-3
+    unsigned greyBits;  // grey images: value bits of the first byte
     const std::vector<uint32_t>* map;
 
     bool convert(const uint8_t* p, QimRgba8& out) const
@@ -125,9 +125,10 @@ bool decodeRow(ByteCursor& in, const PixelFormat& f, bool runLength, std::vector
     return true;
 }
 
-}  // namespace
+} // namespace
 
-bool decodeTgaPixels(const TgaHeader& h, const std::vector<uint32_t>& map, const std::vector<uint8_t>& data, QimRgbaImage& image)
+bool decodeTgaPixels(const TgaHeader& h, const std::vector<uint32_t>& map, const std::vector<uint8_t>& data,
+                     QimRgbaImage& image)
 {
     PixelFormat format{};
     if (!formatOf(h, map, format) || !qimSizeWithinLimits(h.width, h.height))
@@ -151,4 +152,4 @@ bool decodeTgaPixels(const TgaHeader& h, const std::vector<uint32_t>& map, const
     return true;
 }
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

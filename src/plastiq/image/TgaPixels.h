@@ -29,4 +29,4 @@ struct TgaHeader {
 bool decodeTgaPixels(const TgaHeader& header, const std::vector<uint32_t>& colourMap, const std::vector<uint8_t>& data,
                      QimRgbaImage& image);
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

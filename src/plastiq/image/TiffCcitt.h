@@ -25,4 +25,4 @@ const std::vector<CcittCode>& ccittCodes(bool black);
 // before anything is written outside the row.
 bool decodeCcittRow(TiffStream& stream, uint32_t width, bool whiteIsOne, std::vector<uint8_t>& row);
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

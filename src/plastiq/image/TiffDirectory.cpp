@@ -110,26 +110,45 @@ bool readColourMap(TiffStream& s, const Entry& e, TiffDirectory& d)
 TagHandler handlerFor(uint16_t tag)
 {
     switch (tag) {
-    case 254: return [](TiffStream& s, const Entry& e, TiffDirectory& d) { d.subfileType = s.long0(e.field); return e.type == kTiffTypeLong; };
-    case 256: return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readScalar(s, e, d.width); };
-    case 257: return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readScalar(s, e, d.height); };
-    case 258: return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readShortList(s, e, d.bitsPerSample); };
-    case 259: return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readShort(s, e, d.compression); };
-    case 262: return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readShort(s, e, d.photometric); };
-    case 273: return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readOffsetList(s, e, d.stripOffsets); };
-    case 277: return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readShort(s, e, d.samplesPerPixel); };
-    case 278: return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readScalar(s, e, d.rowsPerStrip); };
-    case 279: return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readOffsetList(s, e, d.stripByteCounts); };
-    case 282: return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readRational(s, e, d.xResolution); };
-    case 283: return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readRational(s, e, d.yResolution); };
-    case 296: return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readShort(s, e, d.resolutionUnit); };
-    case 320: return readColourMap;
-    case 338: return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readShortList(s, e, d.extraSamples); };
-    default: return nullptr;
+    case 254:
+        return [](TiffStream& s, const Entry& e, TiffDirectory& d) {
+            d.subfileType = s.long0(e.field);
+            return e.type == kTiffTypeLong;
+        };
+    case 256:
+        return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readScalar(s, e, d.width); };
+    case 257:
+        return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readScalar(s, e, d.height); };
+    case 258:
+        return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readShortList(s, e, d.bitsPerSample); };
+    case 259:
+        return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readShort(s, e, d.compression); };
+    case 262:
+        return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readShort(s, e, d.photometric); };
+    case 273:
+        return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readOffsetList(s, e, d.stripOffsets); };
+    case 277:
+        return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readShort(s, e, d.samplesPerPixel); };
+    case 278:
+        return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readScalar(s, e, d.rowsPerStrip); };
+    case 279:
+        return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readOffsetList(s, e, d.stripByteCounts); };
+    case 282:
+        return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readRational(s, e, d.xResolution); };
+    case 283:
+        return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readRational(s, e, d.yResolution); };
+    case 296:
+        return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readShort(s, e, d.resolutionUnit); };
+    case 320:
+        return readColourMap;
+    case 338:
+        return [](TiffStream& s, const Entry& e, TiffDirectory& d) { return readShortList(s, e, d.extraSamples); };
+    default:
+        return nullptr;
     }
 }
 
-}  // namespace
+} // namespace
 
 bool readTiffDirectory(TiffStream& stream, uint32_t offset, TiffDirectory& directory)
 {
@@ -149,4 +168,4 @@ bool readTiffDirectory(TiffStream& stream, uint32_t offset, TiffDirectory& direc
     return stream.read32(directory.nextDirectory);
 }
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

@@ -28,12 +28,12 @@ struct TiffDirectory {
     uint16_t photometric = kTiffPhotometricUnset;
     std::vector<uint32_t> stripOffsets;
     uint16_t samplesPerPixel = 1;
-    uint32_t rowsPerStrip = UINT32_MAX;   // one strip holds every row
+    uint32_t rowsPerStrip = UINT32_MAX; // one strip holds every row
     std::vector<uint32_t> stripByteCounts;
     uint32_t xResolution[2] = {0, 1};
     uint32_t yResolution[2] = {0, 1};
     uint16_t resolutionUnit = 2;
-    std::vector<uint16_t> colourMap;      // scaled to 8 bits
+    std::vector<uint16_t> colourMap; // scaled to 8 bits
     std::vector<uint16_t> extraSamples;
     uint32_t nextDirectory = 0;
 };
@@ -42,4 +42,4 @@ struct TiffDirectory {
 // before anything is allocated or read.
 bool readTiffDirectory(TiffStream& stream, uint32_t offset, TiffDirectory& directory);
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

@@ -111,7 +111,7 @@ bool compressionAllowed(const TiffDirectory& d, bool ccittAllowed)
            (ccittAllowed && d.compression == kTiffCompressionCcittRle);
 }
 
-}  // namespace
+} // namespace
 
 bool readTiffGrey(TiffStream& s, const TiffDirectory& d, const std::string& path, QimRgbaImage& image)
 {
@@ -123,17 +123,20 @@ bool readTiffGrey(TiffStream& s, const TiffDirectory& d, const std::string& path
     const unsigned max = (1u << bits) - 1;
     const bool whiteIsZero = d.photometric == 0;
     const uint32_t width = d.width;
-    return readStrips(s, d, bits, [=](const uint8_t* packed, QimRgba8* out) {
-        for (uint32_t x = 0; x < width; ++x) {
-            unsigned v = sampleAt(packed, x, bits);
-            if (whiteIsZero)
-                v = max - v;
-            if (bits < 8)
-                v = v * 255 / max;
-            const auto g = static_cast<uint8_t>(v);
-            out[x] = {g, g, g, 255};
-        }
-    }, path, image);
+    return readStrips(
+        s, d, bits,
+        [=](const uint8_t* packed, QimRgba8* out) {
+            for (uint32_t x = 0; x < width; ++x) {
+                unsigned v = sampleAt(packed, x, bits);
+                if (whiteIsZero)
+                    v = max - v;
+                if (bits < 8)
+                    v = v * 255 / max;
+                const auto g = static_cast<uint8_t>(v);
+                out[x] = {g, g, g, 255};
+            }
+        },
+        path, image);
 }
 
 bool readTiffRgb(TiffStream& s, const TiffDirectory& d, const std::string& path, QimRgbaImage& image)
@@ -150,12 +153,15 @@ bool readTiffRgb(TiffStream& s, const TiffDirectory& d, const std::string& path,
         if (d.extraSamples[i] == 2)
             alphaIndex = 3 + i;
     const uint32_t width = d.width;
-    return readStrips(s, d, 8 * samples, [=](const uint8_t* packed, QimRgba8* out) {
-        for (uint32_t x = 0; x < width; ++x) {
-            const uint8_t* p = packed + size_t(x) * samples;
-            out[x] = {p[0], p[1], p[2], alphaIndex ? p[alphaIndex] : uint8_t(255)};
-        }
-    }, path, image);
+    return readStrips(
+        s, d, 8 * samples,
+        [=](const uint8_t* packed, QimRgba8* out) {
+            for (uint32_t x = 0; x < width; ++x) {
+                const uint8_t* p = packed + size_t(x) * samples;
+                out[x] = {p[0], p[1], p[2], alphaIndex ? p[alphaIndex] : uint8_t(255)};
+            }
+        },
+        path, image);
 }
 
 bool readTiffPalette(TiffStream& s, const TiffDirectory& d, const std::string& path, QimRgbaImage& image)
@@ -168,12 +174,15 @@ bool readTiffPalette(TiffStream& s, const TiffDirectory& d, const std::string& p
         return false;
     const std::vector<uint16_t> map = d.colourMap;
     const uint32_t width = d.width;
-    return readStrips(s, d, bits, [=](const uint8_t* packed, QimRgba8* out) {
-        for (uint32_t x = 0; x < width; ++x) {
-            const unsigned i = sampleAt(packed, x, bits);
-            out[x] = {uint8_t(map[i]), uint8_t(map[i + entries]), uint8_t(map[i + 2 * entries]), 255};
-        }
-    }, path, image);
+    return readStrips(
+        s, d, bits,
+        [=](const uint8_t* packed, QimRgba8* out) {
+            for (uint32_t x = 0; x < width; ++x) {
+                const unsigned i = sampleAt(packed, x, bits);
+                out[x] = {uint8_t(map[i]), uint8_t(map[i + entries]), uint8_t(map[i + 2 * entries]), 255};
+            }
+        },
+        path, image);
 }
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

@@ -15,4 +15,4 @@ bool readTiffGrey(TiffStream& stream, const TiffDirectory& directory, const std:
 bool readTiffRgb(TiffStream& stream, const TiffDirectory& directory, const std::string& path, QimRgbaImage& image);
 bool readTiffPalette(TiffStream& stream, const TiffDirectory& directory, const std::string& path, QimRgbaImage& image);
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

@@ -64,4 +64,4 @@ uint32_t TiffStream::long0(const uint8_t f[4]) const
     return uint32_t{f[3]} << 24 | uint32_t{f[2]} << 16 | uint32_t{f[1]} << 8 | f[0];
 }
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

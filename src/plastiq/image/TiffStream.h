@@ -11,12 +11,14 @@ namespace plastiq::image::detail {
 
 class TiffStream {
 public:
-    TiffStream(FilePtr file, bool bigEndian, uint64_t length) : file_(std::move(file)), bigEndian_(bigEndian), length_(length) {}
+    TiffStream(FilePtr file, bool bigEndian, uint64_t length)
+        : file_(std::move(file)), bigEndian_(bigEndian), length_(length)
+    {}
 
     bool read16(uint16_t& value);
     bool read32(uint32_t& value);
     bool readBytes(void* data, size_t count);
-    int readByte();   // -1 at the end
+    int readByte(); // -1 at the end
     bool seek(uint64_t position);
     uint64_t position() const;
     uint64_t length() const { return length_; }
@@ -34,4 +36,4 @@ private:
     uint64_t length_;
 };
 
-}  // namespace plastiq::image::detail
+} // namespace plastiq::image::detail

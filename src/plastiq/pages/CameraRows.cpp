@@ -16,7 +16,8 @@ const MorvaneCameraRowSpec rowSpecs[cameraRowCount] = {
     {1392, 1393, 1394, 3, 1397, -90, 90, 10, 10, 60, -90.0f, 90.0f, "%.2f", "%.0f", L"100.0"},
 };
 
-int clampToRow(int row, double position) {
+int clampToRow(int row, double position)
+{
     const MorvaneCameraRowSpec& spec = rowSpecs[row];
     if (std::isnan(position))
         return spec.minimum;
@@ -25,26 +26,45 @@ int clampToRow(int row, double position) {
 
 } // namespace
 
-const MorvaneCameraRowSpec& morvaneCameraRowSpec(int row) { return rowSpecs[row]; }
+const MorvaneCameraRowSpec& morvaneCameraRowSpec(int row)
+{
+    return rowSpecs[row];
+}
 
-int morvaneCameraPosition(int row, double shown) {
+int morvaneCameraPosition(int row, double shown)
+{
     switch (row) {
-    case cameraFov: return morvanePositionOfValue(shown, {10.0, 0, 600});
-    case cameraDistance: return morvanePositionOfValue(shown, {20.0, 20, 200});
-    case cameraScale: return morvanePositionOfValue(std::log10(shown) + 1.0, {100.0, 0, 200});
-    default: return clampToRow(row, std::trunc(shown));
+    case cameraFov:
+        return morvanePositionOfValue(shown, {10.0, 0, 600});
+    case cameraDistance:
+        return morvanePositionOfValue(shown, {20.0, 20, 200});
+    case cameraScale:
+        return morvanePositionOfValue(std::log10(shown) + 1.0, {100.0, 0, 200});
+    default:
+        return clampToRow(row, std::trunc(shown));
     }
 }
 
-double morvaneCameraValueOfPosition(int row, int position) {
+double morvaneCameraValueOfPosition(int row, int position)
+{
     switch (row) {
-    case cameraFov: return position / 10.0;
-    case cameraDistance: return position / 20.0;
-    case cameraScale: return std::pow(10.0, position / 100.0 - 1.0);
-    default: return position;
+    case cameraFov:
+        return position / 10.0;
+    case cameraDistance:
+        return position / 20.0;
+    case cameraScale:
+        return std::pow(10.0, position / 100.0 - 1.0);
+    default:
+        return position;
     }
 }
 
-double morvaneYawDegrees(float azimuth) { return azimuth * 180.0 / pagePi; }
+double morvaneYawDegrees(float azimuth)
+{
+    return azimuth * 180.0 / pagePi;
+}
 
-double morvanePitchDegrees(float elevation) { return 11.46 - elevation * 180.0 / pagePi; }
+double morvanePitchDegrees(float elevation)
+{
+    return 11.46 - elevation * 180.0 / pagePi;
+}

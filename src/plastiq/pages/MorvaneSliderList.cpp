@@ -9,20 +9,24 @@
 #include <cstdio>
 #include <optional>
 
-MorvaneSliderListC::MorvaneSliderListC(int firstControlId) : QanWinViewPageT(firstControlId, false) {}
+MorvaneSliderListC::MorvaneSliderListC(int firstControlId) : QanWinViewPageT(firstControlId, false)
+{}
 
-MorvaneSliderListC::~MorvaneSliderListC() {
+MorvaneSliderListC::~MorvaneSliderListC()
+{
     if (messageFont != nullptr)
         DeleteObject(messageFont);
 }
 
-void MorvaneSliderListC::getCreateParams(CREATESTRUCTA& params) {
+void MorvaneSliderListC::getCreateParams(CREATESTRUCTA& params)
+{
     params.lpszName = nullptr;
     params.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP;
     params.dwExStyle = WS_EX_CONTROLPARENT;
 }
 
-void MorvaneSliderListC::setFonts(int rowHeight, int messageHeight) {
+void MorvaneSliderListC::setFonts(int rowHeight, int messageHeight)
+{
     LOGFONTA row{};
     row.lfHeight = rowHeight;
     row.lfWeight = 400;
@@ -35,17 +39,23 @@ void MorvaneSliderListC::setFonts(int rowHeight, int messageHeight) {
     messageFontHeight = messageHeight;
 }
 
-QanCompSamC& MorvaneSliderListC::face() const { return *view->faceModel(); }
+QanCompSamC& MorvaneSliderListC::face() const
+{
+    return *view->faceModel();
+}
 
-int MorvaneSliderListC::valueToPosition(float value) {
+int MorvaneSliderListC::valueToPosition(float value)
+{
     return morvanePositionOfValue(value, {100.0, rangeMin(), rangeMax()});
 }
 
-float MorvaneSliderListC::positionToValue(int position) {
+float MorvaneSliderListC::positionToValue(int position)
+{
     return static_cast<float>(morvaneValueOfPosition(position, {100.0, rangeMin(), rangeMax()}));
 }
 
-void MorvaneSliderListC::showRow(int row, const std::wstring& label, float value) {
+void MorvaneSliderListC::showRow(int row, const std::wstring& label, float value)
+{
     const QanSliderRow& controls = rows[static_cast<size_t>(row)];
     SetWindowTextW(controls.label, label.c_str());
     SendMessageW(controls.trackbar, TBM_SETPOS, TRUE, valueToPosition(value));
@@ -54,11 +64,13 @@ void MorvaneSliderListC::showRow(int row, const std::wstring& label, float value
     SetWindowTextA(controls.edit, text);
 }
 
-void MorvaneSliderListC::onTrackbar(HWND panel, int position, HWND, int row) {
+void MorvaneSliderListC::onTrackbar(HWND panel, int position, HWND, int row)
+{
     applyValue(panel, row, positionToValue(position));
 }
 
-void MorvaneSliderListC::onValueTyped(HWND panel, float typed, HWND, int row) {
+void MorvaneSliderListC::onValueTyped(HWND panel, float typed, HWND, int row)
+{
     const std::optional<float> checked =
         morvaneCheckedValue(typed, positionToValue(rangeMin()), positionToValue(rangeMax()));
     if (checked)
@@ -67,7 +79,8 @@ void MorvaneSliderListC::onValueTyped(HWND panel, float typed, HWND, int row) {
         refreshRow(panel, row);
 }
 
-void MorvaneSliderListC::paintEmptyText(HWND panel) {
+void MorvaneSliderListC::paintEmptyText(HWND panel)
+{
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(panel, &paint);
     const int saved = SaveDC(dc);
@@ -81,7 +94,8 @@ void MorvaneSliderListC::paintEmptyText(HWND panel) {
     EndPaint(panel, &paint);
 }
 
-void MorvaneSliderListC::onPaint(HWND panel) {
+void MorvaneSliderListC::onPaint(HWND panel)
+{
     if (rowCount() == 0 && messageFont != nullptr)
         paintEmptyText(panel);
     QanWinSlidersC::onPaint(panel);

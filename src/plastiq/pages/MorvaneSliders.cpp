@@ -5,18 +5,26 @@
 
 namespace {
 
-bool isZeroOrOne(int n) { return n == 0 || n == 1; }
+bool isZeroOrOne(int n)
+{
+    return n == 0 || n == 1;
+}
 
 } // namespace
 
 MorvaneSlidersC::MorvaneSlidersC(int firstControlId, int channel, int symmetry)
-    : MorvaneSliderListC(firstControlId), channel_(channel), symmetry_(symmetry) {
+    : MorvaneSliderListC(firstControlId), channel_(channel), symmetry_(symmetry)
+{
     emptyText = L"There are no sliders for this choice.";
 }
 
-void MorvaneSlidersC::setFonts(int rowHeight) { MorvaneSliderListC::setFonts(rowHeight, rowHeight + 2); }
+void MorvaneSlidersC::setFonts(int rowHeight)
+{
+    MorvaneSliderListC::setFonts(rowHeight, rowHeight + 2);
+}
 
-bool MorvaneSlidersC::onCreate(HWND window, CREATESTRUCTA* params) {
+bool MorvaneSlidersC::onCreate(HWND window, CREATESTRUCTA* params)
+{
     // A change after the list was opened again starts a new undo step.
     SendMessageA(GetParent(GetParent(GetParent(window))), qanMsgPushUndo, static_cast<WPARAM>(-1), 0);
     if (isZeroOrOne(channel_) && isZeroOrOne(symmetry_))
@@ -24,29 +32,39 @@ bool MorvaneSlidersC::onCreate(HWND window, CREATESTRUCTA* params) {
     return QanWinSlidersC::onCreate(window, params);
 }
 
-void MorvaneSlidersC::onDestroy(HWND window) {
+void MorvaneSlidersC::onDestroy(HWND window)
+{
     SendMessageA(GetParent(GetParent(GetParent(window))), qanMsgPushUndo, static_cast<WPARAM>(-1), 0);
     QanWinSlidersC::onDestroy(window);
 }
 
-int MorvaneSlidersC::rowCount() { return face().sliderCount(channel_, symmetry_); }
+int MorvaneSlidersC::rowCount()
+{
+    return face().sliderCount(channel_, symmetry_);
+}
 
-float MorvaneSlidersC::rowValue(HWND, int row) { return face().sliderValue(channel_, symmetry_, row); }
+float MorvaneSlidersC::rowValue(HWND, int row)
+{
+    return face().sliderValue(channel_, symmetry_, row);
+}
 
-void MorvaneSlidersC::refreshRow(HWND panel, int row) {
+void MorvaneSlidersC::refreshRow(HWND panel, int row)
+{
     std::wstring name;
     face().sliderName(channel_, symmetry_, row, name);
     showRow(row, name, rowValue(panel, row));
 }
 
-void MorvaneSlidersC::pushUndo(HWND panel, int tag) {
+void MorvaneSlidersC::pushUndo(HWND panel, int tag)
+{
     QanCoeffSet snapshot;
     face().getCoeffs(snapshot);
     SendMessageA(GetParent(GetParent(GetParent(panel))), qanMsgPushUndo, static_cast<WPARAM>(tag),
                  reinterpret_cast<LPARAM>(&snapshot));
 }
 
-void MorvaneSlidersC::applyValue(HWND panel, int row, float value) {
+void MorvaneSlidersC::applyValue(HWND panel, int row, float value)
+{
     pushUndo(panel, firstId + row);
     face().setSliderValue(channel_, symmetry_, row, value);
     view->redraw(false);
@@ -54,7 +72,8 @@ void MorvaneSlidersC::applyValue(HWND panel, int row, float value) {
     refreshVisibleRows(panel);
 }
 
-void MorvaneSlidersC::setAllToZero() {
+void MorvaneSlidersC::setAllToZero()
+{
     face().clearCoeffBlock(channel_, symmetry_);
     refreshVisibleRows(hwnd);
     view->redraw(false);

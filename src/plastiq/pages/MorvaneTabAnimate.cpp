@@ -10,19 +10,23 @@ constexpr int firstSliderId = 1750;
 
 } // namespace
 
-MorvaneTabAnimateC::MorvaneTabAnimateC() : QanWinViewPageT("MorvaneTabAnimate", false), sliders(firstSliderId) {}
+MorvaneTabAnimateC::MorvaneTabAnimateC() : QanWinViewPageT("MorvaneTabAnimate", false), sliders(firstSliderId)
+{}
 
-MorvaneTabAnimateC::~MorvaneTabAnimateC() {
+MorvaneTabAnimateC::~MorvaneTabAnimateC()
+{
     if (pageFont != nullptr)
         DeleteObject(pageFont);
 }
 
-void MorvaneTabAnimateC::getCreateParams(CREATESTRUCTA& params) {
+void MorvaneTabAnimateC::getCreateParams(CREATESTRUCTA& params)
+{
     QanWinViewPageT::getCreateParams(params);
     sliders.setFonts(morvaneSliderRowFontHeight(layoutUnit), layoutUnit);
 }
 
-LRESULT MorvaneTabAnimateC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MorvaneTabAnimateC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_SIZE:
         onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
@@ -37,7 +41,8 @@ LRESULT MorvaneTabAnimateC::windowProc(HWND window, UINT message, WPARAM wParam,
     }
 }
 
-void MorvaneTabAnimateC::computeLayout(HWND window) {
+void MorvaneTabAnimateC::computeLayout(HWND window)
+{
     const int u = layoutUnit;
     RECT c;
     GetClientRect(window, &c);
@@ -47,7 +52,8 @@ void MorvaneTabAnimateC::computeLayout(HWND window) {
     SetRect(&zeroBox, c.left + u, c.bottom - u - b, c.left + u + w, c.bottom - u);
 }
 
-bool MorvaneTabAnimateC::onCreate(HWND window, CREATESTRUCTA*) {
+bool MorvaneTabAnimateC::onCreate(HWND window, CREATESTRUCTA*)
+{
     pageFont = morvaneCreatePageFont(layoutUnit);
     if (pageFont == nullptr)
         return false;
@@ -65,7 +71,8 @@ bool MorvaneTabAnimateC::onCreate(HWND window, CREATESTRUCTA*) {
     return true;
 }
 
-void MorvaneTabAnimateC::onDestroy(HWND window) {
+void MorvaneTabAnimateC::onDestroy(HWND window)
+{
     destroyWindowHandle(&zeroButton);
     sliders.close();
     if (pageFont != nullptr)
@@ -74,18 +81,19 @@ void MorvaneTabAnimateC::onDestroy(HWND window) {
     QanWinBasicC::onDestroy(window);
 }
 
-void MorvaneTabAnimateC::onSize(HWND window, UINT type, int, int) {
+void MorvaneTabAnimateC::onSize(HWND window, UINT type, int, int)
+{
     if (type == SIZE_MINIMIZED)
         return;
     computeLayout(window);
-    MoveWindow(zeroButton, zeroBox.left, zeroBox.top, zeroBox.right - zeroBox.left, zeroBox.bottom - zeroBox.top,
-               TRUE);
+    MoveWindow(zeroButton, zeroBox.left, zeroBox.top, zeroBox.right - zeroBox.left, zeroBox.bottom - zeroBox.top, TRUE);
     if (sliders.isOpen())
         MoveWindow(sliders.handle(), listBox.left, listBox.top, listBox.right - listBox.left,
                    listBox.bottom - listBox.top, TRUE);
 }
 
-void MorvaneTabAnimateC::onCommand(HWND window, int id, HWND control, int code) {
+void MorvaneTabAnimateC::onCommand(HWND window, int id, HWND control, int code)
+{
     if (id == setAllToZeroId && sliders.isOpen()) {
         sliders.setAllToZero();
         return;

@@ -29,27 +29,40 @@ struct TabChain {
 constexpr TabChain editTabChain[cameraRowCount] = {
     {1372, 1366}, {1384, 1372}, {1384, 1378}, {1384, 1387}, {1384, 1393}};
 
-std::wstring formatted(const char* format, double value) {
+std::wstring formatted(const char* format, double value)
+{
     char text[64];
     std::snprintf(text, sizeof text, format, value);
     return std::wstring(text, text + std::char_traits<char>::length(text));
 }
 
-RECT boxAt(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+RECT boxAt(int x, int y, int width, int height)
+{
+    return RECT{x, y, x + width, y + height};
+}
 
-bool isPerspectiveControl(int id) { return (id >= 1364 && id <= 1375); }
-bool isOrthographicControl(int id) { return id >= 1376 && id <= 1383 && id != 1382; }
+bool isPerspectiveControl(int id)
+{
+    return (id >= 1364 && id <= 1375);
+}
+bool isOrthographicControl(int id)
+{
+    return id >= 1376 && id <= 1383 && id != 1382;
+}
 
 } // namespace
 
-MorvaneTabCameraC::MorvaneTabCameraC() : QanWinViewPageT("MorvaneTabCamera", false) {}
+MorvaneTabCameraC::MorvaneTabCameraC() : QanWinViewPageT("MorvaneTabCamera", false)
+{}
 
-MorvaneTabCameraC::~MorvaneTabCameraC() {
+MorvaneTabCameraC::~MorvaneTabCameraC()
+{
     if (pageFont != nullptr)
         DeleteObject(pageFont);
 }
 
-LRESULT MorvaneTabCameraC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MorvaneTabCameraC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_SIZE:
         onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
@@ -69,31 +82,49 @@ LRESULT MorvaneTabCameraC::windowProc(HWND window, UINT message, WPARAM wParam, 
     }
 }
 
-double MorvaneTabCameraC::shownValue(int row) const {
+double MorvaneTabCameraC::shownValue(int row) const
+{
     switch (row) {
-    case cameraFov: return view->fieldOfView();
-    case cameraDistance: return view->cameraDistance() / view->sizeOfModel();
-    case cameraScale: return view->orthographicScale();
-    case cameraYaw: return morvaneYawDegrees(view->azimuthAngle());
-    default: return morvanePitchDegrees(view->elevationAngle());
+    case cameraFov:
+        return view->fieldOfView();
+    case cameraDistance:
+        return view->cameraDistance() / view->sizeOfModel();
+    case cameraScale:
+        return view->orthographicScale();
+    case cameraYaw:
+        return morvaneYawDegrees(view->azimuthAngle());
+    default:
+        return morvanePitchDegrees(view->elevationAngle());
     }
 }
 
-void MorvaneTabCameraC::setValue(int row, double value) {
+void MorvaneTabCameraC::setValue(int row, double value)
+{
     const MorvaneCameraRowSpec& spec = morvaneCameraRowSpec(row);
     const float held = std::clamp(static_cast<float>(value), spec.low, spec.high);
     switch (row) {
-    case cameraFov: view->setFovAngle(held); break;
-    case cameraDistance: view->setDistanceRatio(held); break;
-    case cameraScale: view->setOrthoScale(held); break;
-    case cameraYaw: view->setPanDegrees(held); break;
-    default: view->setTiltDegrees(held); break;
+    case cameraFov:
+        view->setFovAngle(held);
+        break;
+    case cameraDistance:
+        view->setDistanceRatio(held);
+        break;
+    case cameraScale:
+        view->setOrthoScale(held);
+        break;
+    case cameraYaw:
+        view->setPanDegrees(held);
+        break;
+    default:
+        view->setTiltDegrees(held);
+        break;
     }
     refreshRow(row);
     InvalidateRect(view->handle(), nullptr, FALSE);
 }
 
-void MorvaneTabCameraC::refreshRow(int row) {
+void MorvaneTabCameraC::refreshRow(int row)
+{
     if (hwnd == nullptr)
         return;
     const MorvaneCameraRowSpec& spec = morvaneCameraRowSpec(row);
@@ -102,12 +133,14 @@ void MorvaneTabCameraC::refreshRow(int row) {
     SetWindowTextW(control(spec.editId), formatted(spec.format, value).c_str());
 }
 
-void MorvaneTabCameraC::refreshAllRows() {
+void MorvaneTabCameraC::refreshAllRows()
+{
     for (int row = 0; row < cameraRowCount; ++row)
         refreshRow(row);
 }
 
-void MorvaneTabCameraC::setProjectionMode(bool perspective) {
+void MorvaneTabCameraC::setProjectionMode(bool perspective)
+{
     view->setPerspective(perspective);
     InvalidateRect(view->handle(), nullptr, FALSE);
     for (const Placed& item : placed) {
@@ -118,7 +151,8 @@ void MorvaneTabCameraC::setProjectionMode(bool perspective) {
     }
 }
 
-void MorvaneTabCameraC::measureTrackbar(HWND window, int width, int height, int* thumbHalf, int* channelStart) {
+void MorvaneTabCameraC::measureTrackbar(HWND window, int width, int height, int* thumbHalf, int* channelStart)
+{
     // The tick labels sit under the trackbar's own tick positions, which only the control knows.
     HWND trackbar = control(morvaneCameraRowSpec(cameraFov).trackbarId);
     HWND temporary = nullptr;
@@ -138,15 +172,15 @@ void MorvaneTabCameraC::measureTrackbar(HWND window, int width, int height, int*
         DestroyWindow(temporary);
 }
 
-void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g) {
+void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g)
+{
     const int u = layoutUnit;
     const MorvaneCameraRowSpec& spec = morvaneCameraRowSpec(row);
     const int trackbarX = g.trackbarX;
     const int trackbarWidth = g.trackbarWidth;
     static const wchar_t* const builtInLabels[cameraRowCount] = {nullptr, nullptr, L"Relative Scale", L"Yaw Angle",
                                                                  L"Pitch Angle"};
-    const std::wstring label = row == cameraFov ? fovLabel : row == cameraDistance ? distanceLabel
-                                                                                   : builtInLabels[row];
+    const std::wstring label = row == cameraFov ? fovLabel : row == cameraDistance ? distanceLabel : builtInLabels[row];
     placed.push_back({spec.labelId, L"static", 0, boxAt(g.labelX, top, g.labelWidth, u), label});
     placed.push_back({spec.trackbarId, TRACKBAR_CLASSW,
                       TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_GROUP | WS_TABSTOP,
@@ -164,7 +198,8 @@ void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g) {
                       boxAt(trackbarX + trackbarWidth + u / 2, top, 11 * u / 4, 3 * u / 2), L""});
 }
 
-void MorvaneTabCameraC::layoutControls(HWND window) {
+void MorvaneTabCameraC::layoutControls(HWND window)
+{
     const int u = layoutUnit;
     RECT client;
     GetClientRect(window, &client);
@@ -200,8 +235,8 @@ void MorvaneTabCameraC::layoutControls(HWND window) {
     const int rowPitch = 3 * u / 2 + u;
     const int twoRowBox = 7 * u / 5 + 2 * rowPitch + u / 2;
     const int perspectiveTop = projectionTop + 3 * u + u / 2;
-    placed.push_back({perspectiveBoxId, L"button", BS_GROUPBOX | WS_GROUP, boxAt(left, perspectiveTop, width, twoRowBox),
-                      L"Perspective Controls"});
+    placed.push_back({perspectiveBoxId, L"button", BS_GROUPBOX | WS_GROUP,
+                      boxAt(left, perspectiveTop, width, twoRowBox), L"Perspective Controls"});
     layoutRow(cameraFov, perspectiveTop + 7 * u / 5, g);
     layoutRow(cameraDistance, perspectiveTop + 7 * u / 5 + rowPitch, g);
 
@@ -222,13 +257,14 @@ void MorvaneTabCameraC::layoutControls(HWND window) {
                       L"Reset Camera"});
 }
 
-bool MorvaneTabCameraC::createControls(HWND window) {
+bool MorvaneTabCameraC::createControls(HWND window)
+{
     const int thumbLength = 2 * (3 * layoutUnit / 2) / 3;
     for (const Placed& item : placed) {
-        HWND created = CreateWindowExW(0, item.className, item.text.c_str(), WS_CHILD | WS_VISIBLE | item.style,
-                                       item.box.left, item.box.top, item.box.right - item.box.left,
-                                       item.box.bottom - item.box.top, window, morvaneControlId(item.id), hinstance,
-                                       nullptr);
+        HWND created =
+            CreateWindowExW(0, item.className, item.text.c_str(), WS_CHILD | WS_VISIBLE | item.style, item.box.left,
+                            item.box.top, item.box.right - item.box.left, item.box.bottom - item.box.top, window,
+                            morvaneControlId(item.id), hinstance, nullptr);
         if (created == nullptr)
             return false;
         SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont), TRUE);
@@ -248,7 +284,8 @@ bool MorvaneTabCameraC::createControls(HWND window) {
     return true;
 }
 
-bool MorvaneTabCameraC::onCreate(HWND window, CREATESTRUCTA*) {
+bool MorvaneTabCameraC::onCreate(HWND window, CREATESTRUCTA*)
+{
     pageFont = morvaneCreatePageFont(layoutUnit);
     if (pageFont == nullptr)
         return false;
@@ -271,7 +308,8 @@ bool MorvaneTabCameraC::onCreate(HWND window, CREATESTRUCTA*) {
     return true;
 }
 
-void MorvaneTabCameraC::onDestroy(HWND window) {
+void MorvaneTabCameraC::onDestroy(HWND window)
+{
     for (const Placed& item : placed)
         if (HWND child = GetDlgItem(window, item.id))
             DestroyWindow(child);
@@ -282,7 +320,8 @@ void MorvaneTabCameraC::onDestroy(HWND window) {
     QanWinBasicC::onDestroy(window);
 }
 
-void MorvaneTabCameraC::onSize(HWND window, UINT type, int, int) {
+void MorvaneTabCameraC::onSize(HWND window, UINT type, int, int)
+{
     if (type == SIZE_MINIMIZED || pageFont == nullptr)
         return;
     layoutControls(window);
@@ -299,7 +338,8 @@ void MorvaneTabCameraC::onSize(HWND window, UINT type, int, int) {
     InvalidateRect(window, nullptr, TRUE);
 }
 
-void MorvaneTabCameraC::onCommand(HWND window, int id, HWND control, int code) {
+void MorvaneTabCameraC::onCommand(HWND window, int id, HWND control, int code)
+{
     switch (id) {
     case perspectiveId:
         setProjectionMode(true);
@@ -318,7 +358,8 @@ void MorvaneTabCameraC::onCommand(HWND window, int id, HWND control, int code) {
     }
 }
 
-void MorvaneTabCameraC::onHScroll(HWND window, HWND trackbar, int code, int position) {
+void MorvaneTabCameraC::onHScroll(HWND window, HWND trackbar, int code, int position)
+{
     const int id = trackbar != nullptr ? GetDlgCtrlID(trackbar) : 0;
     int row = 0;
     while (row < cameraRowCount && morvaneCameraRowSpec(row).trackbarId != id)
@@ -332,14 +373,16 @@ void MorvaneTabCameraC::onHScroll(HWND window, HWND trackbar, int code, int posi
         setValue(row, morvaneCameraValueOfPosition(row, *moved));
 }
 
-void MorvaneTabCameraC::subclassEdit(int row, HWND edit) {
+void MorvaneTabCameraC::subclassEdit(int row, HWND edit)
+{
     // The page pointer and the old procedure need pointer-sized window longs.
     SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    oldEditProcs[static_cast<size_t>(row)] = reinterpret_cast<WNDPROC>(
-        SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&staticEditProc)));
+    oldEditProcs[static_cast<size_t>(row)] =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&staticEditProc)));
 }
 
-int MorvaneTabCameraC::rowOfEdit(HWND edit) const {
+int MorvaneTabCameraC::rowOfEdit(HWND edit) const
+{
     const int id = GetDlgCtrlID(edit);
     for (int row = 0; row < cameraRowCount; ++row)
         if (morvaneCameraRowSpec(row).editId == id)
@@ -347,7 +390,8 @@ int MorvaneTabCameraC::rowOfEdit(HWND edit) const {
     return -1;
 }
 
-LRESULT CALLBACK MorvaneTabCameraC::staticEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK MorvaneTabCameraC::staticEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
     auto* page = reinterpret_cast<MorvaneTabCameraC*>(GetWindowLongPtrW(edit, GWLP_USERDATA));
     const int row = page != nullptr ? page->rowOfEdit(edit) : -1;
     if (row < 0)
@@ -355,7 +399,8 @@ LRESULT CALLBACK MorvaneTabCameraC::staticEditProc(HWND edit, UINT message, WPAR
     return page->editProc(row, edit, message, wParam, lParam);
 }
 
-void MorvaneTabCameraC::commitTyped(int row, HWND edit) {
+void MorvaneTabCameraC::commitTyped(int row, HWND edit)
+{
     char text[editTextLimit + 1] = {};
     GetWindowTextA(edit, text, sizeof text);
     const MorvaneCameraRowSpec& spec = morvaneCameraRowSpec(row);
@@ -368,7 +413,8 @@ void MorvaneTabCameraC::commitTyped(int row, HWND edit) {
         setValue(row, *typed);
 }
 
-LRESULT MorvaneTabCameraC::editProc(int row, HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MorvaneTabCameraC::editProc(int row, HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
     const WNDPROC original = oldEditProcs[static_cast<size_t>(row)];
     switch (message) {
     case WM_GETDLGCODE:

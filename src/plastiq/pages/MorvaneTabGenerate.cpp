@@ -1,6 +1,6 @@
 #include "plastiq/pages/MorvaneTabGenerate.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/face/CompSam.h"
 #include "plastiq/pages/PageFonts.h"
 #include "plastiq/view/QanTrackbarScroll.h"
@@ -22,39 +22,56 @@ constexpr DWORD generateTrackbarStyle = TBS_VERT | TBS_NOTICKS | TBS_FIXEDLENGTH
 
 // The thumb takes two thirds of the trackbar's width: the default thumb of a narrow trackbar (the
 // smaller layout) is wider than the trackbar and is not drawn at all.
-int thumbLengthFor(int trackbarWidth) { return 2 * trackbarWidth / 3; }
+int thumbLengthFor(int trackbarWidth)
+{
+    return 2 * trackbarWidth / 3;
+}
 
-bool isTrackbarId(int id) { return id >= generateFirstTrackbarId && id < generateFirstTrackbarId + generateTrackbarCount; }
+bool isTrackbarId(int id)
+{
+    return id >= generateFirstTrackbarId && id < generateFirstTrackbarId + generateTrackbarCount;
+}
 
-RECT boxAt(int x, int y, int width, int height) { return RECT{x, y, x + width, y + height}; }
+RECT boxAt(int x, int y, int width, int height)
+{
+    return RECT{x, y, x + width, y + height};
+}
 
 } // namespace
 
-MorvaneTabGenerateC::MorvaneTabGenerateC() : QanWinViewPageT("MorvaneTabGenerate") {
+MorvaneTabGenerateC::MorvaneTabGenerateC() : QanWinViewPageT("MorvaneTabGenerate")
+{
     const wchar_t* const builtIn[5] = {L"All Races", L"African", L"European", L"East Asian", L"South Asian"};
     for (int i = 0; i < 5; ++i)
         labels[static_cast<size_t>(i)] = builtIn[i];
 }
 
-MorvaneTabGenerateC::~MorvaneTabGenerateC() {
+MorvaneTabGenerateC::~MorvaneTabGenerateC()
+{
     if (mainFont != nullptr)
         DeleteObject(mainFont);
     if (smallFont != nullptr)
         DeleteObject(smallFont);
 }
 
-void MorvaneTabGenerateC::setLayoutUnit(int unit) {
+void MorvaneTabGenerateC::setLayoutUnit(int unit)
+{
     layoutUnit = unit;
     smallFontHeight = morvaneWorkAreaWidth() <= 820 ? unit : unit - 1;
 }
 
-bool MorvaneTabGenerateC::lockFlag(int lockId) { return lockFlags[lockId - firstLockId]; }
+bool MorvaneTabGenerateC::lockFlag(int lockId)
+{
+    return lockFlags[lockId - firstLockId];
+}
 
-QanCompSamC& MorvaneTabGenerateC::face() const { return *view->faceModel(); }
+QanCompSamC& MorvaneTabGenerateC::face() const
+{
+    return *view->faceModel();
+}
 
-bool MorvaneTabGenerateC::hasAsymmetry(int channel) const { return face().sliderCount(channel, 1) > 0; }
-
-LRESULT MorvaneTabGenerateC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MorvaneTabGenerateC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_PAINT:
         onPaint(window);
@@ -70,31 +87,40 @@ LRESULT MorvaneTabGenerateC::windowProc(HWND window, UINT message, WPARAM wParam
     }
 }
 
-std::optional<MorvaneRaceTab> MorvaneTabGenerateC::raceGroupOfTab() const {
+std::optional<MorvaneRaceTab> MorvaneTabGenerateC::raceGroupOfTab() const
+{
     const std::optional<MorvaneRaceTab> race = morvaneRaceTab(raceTab);
     internalCheck(race.has_value(), ids::generateRaceTabUnknown);
     return race;
 }
 
-HWND MorvaneTabGenerateC::trackbarWindow(int index) const {
+HWND MorvaneTabGenerateC::trackbarWindow(int index) const
+{
     return hwnd != nullptr ? GetDlgItem(hwnd, generateFirstTrackbarId + index) : nullptr;
 }
 
-float MorvaneTabGenerateC::trackbarValue(int index, const MorvaneRaceTab& race) const {
+float MorvaneTabGenerateC::trackbarValue(int index, const MorvaneRaceTab& race) const
+{
     const MorvaneGenerateTrackbar& trackbar = morvaneGenerateTrackbar(index);
     const QanControlsC& controls = face().controls();
     const QanCoeffSet& coeffs = face().coeffs();
     const int channel = trackbar.channelOrColumn;
     switch (trackbar.axis) {
-    case generateGender: return controls.linearValue(race.group, QAN_GENDER, channel, coeffs);
-    case generateAge: return controls.linearValue(race.group, QAN_AGE, channel, coeffs);
-    case generateCaricature: return controls.caricature(race.group, channel, QAN_CARICATURE, coeffs);
-    case generateAsymmetry: return controls.caricature(race.group, channel, QAN_ASYMMETRY, coeffs);
-    default: return controls.raceMorphValue(race.group, race.targets[static_cast<size_t>(channel)], coeffs);
+    case generateGender:
+        return controls.linearValue(race.group, QAN_GENDER, channel, coeffs);
+    case generateAge:
+        return controls.linearValue(race.group, QAN_AGE, channel, coeffs);
+    case generateCaricature:
+        return controls.caricature(race.group, channel, QAN_CARICATURE, coeffs);
+    case generateAsymmetry:
+        return controls.caricature(race.group, channel, QAN_ASYMMETRY, coeffs);
+    default:
+        return controls.raceMorphValue(race.group, race.targets[static_cast<size_t>(channel)], coeffs);
     }
 }
 
-void MorvaneTabGenerateC::refreshControls(HWND window, HWND leaveAlone) {
+void MorvaneTabGenerateC::refreshControls(HWND window, HWND leaveAlone)
+{
     const std::optional<MorvaneRaceTab> race = raceGroupOfTab();
     if (!race || items.empty())
         return;
@@ -112,14 +138,16 @@ void MorvaneTabGenerateC::refreshControls(HWND window, HWND leaveAlone) {
     }
 }
 
-void MorvaneTabGenerateC::pushUndo(HWND window, int tag) {
+void MorvaneTabGenerateC::pushUndo(HWND window, int tag)
+{
     QanCoeffSet snapshot;
     face().getCoeffs(snapshot);
     SendMessageA(GetParent(GetParent(window)), qanMsgPushUndo, static_cast<WPARAM>(tag),
                  reinterpret_cast<LPARAM>(&snapshot));
 }
 
-void MorvaneTabGenerateC::applyTrackbar(int index, float value, const MorvaneRaceTab& race) {
+void MorvaneTabGenerateC::applyTrackbar(int index, float value, const MorvaneRaceTab& race)
+{
     const MorvaneGenerateTrackbar& trackbar = morvaneGenerateTrackbar(index);
     QanCompSamC& model = face();
     const int group = race.group;
@@ -130,10 +158,18 @@ void MorvaneTabGenerateC::applyTrackbar(int index, float value, const MorvaneRac
     const int channel = trackbar.channelOrColumn;
     const auto set = [&](int ch, float v) {
         switch (trackbar.axis) {
-        case generateGender: model.setLinearControl(group, QAN_GENDER, ch, v); break;
-        case generateAge: model.setLinearControl(group, QAN_AGE, ch, v); break;
-        case generateCaricature: model.setCaricature(group, ch, QAN_CARICATURE, v); break;
-        default: model.setCaricature(group, ch, QAN_ASYMMETRY, v); break;
+        case generateGender:
+            model.setLinearControl(group, QAN_GENDER, ch, v);
+            break;
+        case generateAge:
+            model.setLinearControl(group, QAN_AGE, ch, v);
+            break;
+        case generateCaricature:
+            model.setCaricature(group, ch, QAN_CARICATURE, v);
+            break;
+        default:
+            model.setCaricature(group, ch, QAN_ASYMMETRY, v);
+            break;
         }
     };
     // Trackbars come in pairs (S, C): the partner is the neighbouring index.
@@ -146,7 +182,8 @@ void MorvaneTabGenerateC::applyTrackbar(int index, float value, const MorvaneRac
     set(channel, value);
 }
 
-void MorvaneTabGenerateC::onVScroll(HWND window, HWND trackbar, int code, int position) {
+void MorvaneTabGenerateC::onVScroll(HWND window, HWND trackbar, int code, int position)
+{
     const int index = trackbar != nullptr ? GetDlgCtrlID(trackbar) - generateFirstTrackbarId : -1;
     if (index < 0 || index >= generateTrackbarCount) {
         DefWindowProcA(window, WM_VSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
@@ -164,7 +201,8 @@ void MorvaneTabGenerateC::onVScroll(HWND window, HWND trackbar, int code, int po
     view->redraw(false);
 }
 
-void MorvaneTabGenerateC::onCommand(HWND window, int id, HWND control, int code) {
+void MorvaneTabGenerateC::onCommand(HWND window, int id, HWND control, int code)
+{
     const std::optional<MorvaneRaceTab> race = morvaneRaceTab(raceTab);
     if (id >= firstLockId && id < firstLockId + lockCount) {
         bool& flag = lockFlags[id - firstLockId];
@@ -190,16 +228,21 @@ void MorvaneTabGenerateC::onCommand(HWND window, int id, HWND control, int code)
     view->redraw(false);
 }
 
-LRESULT MorvaneTabGenerateC::onSelChanging(HWND, WPARAM, NMHDR*) { return 0; }
+LRESULT MorvaneTabGenerateC::onSelChanging(HWND, WPARAM, NMHDR*)
+{
+    return 0;
+}
 
-LRESULT MorvaneTabGenerateC::onSelChange(HWND window, WPARAM, NMHDR*) {
+LRESULT MorvaneTabGenerateC::onSelChange(HWND window, WPARAM, NMHDR*)
+{
     raceTab = static_cast<int>(SendMessageW(tabHwnd, TCM_GETCURSEL, 0, 0));
     forgetUndoTag(window);
     refreshControls(window, nullptr);
     return 0;
 }
 
-void MorvaneTabGenerateC::onPaint(HWND window) {
+void MorvaneTabGenerateC::onPaint(HWND window)
+{
     // Every repaint shows the face's current values, also after undo or changes on other pages.
     refreshControls(window, nullptr);
     for (const Item& item : items)
@@ -208,7 +251,8 @@ void MorvaneTabGenerateC::onPaint(HWND window) {
     DefWindowProcA(window, WM_PAINT, 0, 0);
 }
 
-void MorvaneTabGenerateC::measureTrackbar(HWND window, int width, int height) {
+void MorvaneTabGenerateC::measureTrackbar(HWND window, int width, int height)
+{
     // Tick labels sit beside the thumb positions, which only the trackbar control knows.
     HWND trackbar = trackbarWindow(0);
     HWND temporary = nullptr;
@@ -229,29 +273,33 @@ void MorvaneTabGenerateC::measureTrackbar(HWND window, int width, int height) {
         DestroyWindow(temporary);
 }
 
-int MorvaneTabGenerateC::tickY(int trackbarTop, int trackbarIndex, int position) const {
+int MorvaneTabGenerateC::tickY(int trackbarTop, int trackbarIndex, int position) const
+{
     const MorvaneTrackbarScale& scale = morvaneGenerateTrackbar(trackbarIndex).scale;
     return trackbarTop + thumbHalf + channelStart - smallFontHeight / 2 +
            trackbarLength * (position - scale.minimum) / (scale.maximum - scale.minimum);
 }
 
 void MorvaneTabGenerateC::addTickLabels(int x, int width, int trackbarTop, int trackbarIndex,
-                                        const std::vector<int>& positions, unsigned firstString) {
+                                        const std::vector<int>& positions, unsigned firstString)
+{
     for (size_t k = 0; k < positions.size(); ++k)
         items.push_back({nullptr, 0, L"static", 0,
                          boxAt(x, tickY(trackbarTop, trackbarIndex, positions[k]), width, layoutUnit),
                          label(firstString + static_cast<unsigned>(k)), Font::small});
 }
 
-void MorvaneTabGenerateC::layoutColumns(int top, int C, int Q, int K, int M) {
+void MorvaneTabGenerateC::layoutColumns(int top, int C, int Q, int K, int M)
+{
     const int u = layoutUnit;
-    const bool shapeAsymmetry = hasAsymmetry(0);
-    const bool colourAsymmetry = hasAsymmetry(1);
+    const bool shapeAsymmetry = asymmetricControls[0];
+    const bool colourAsymmetry = asymmetricControls[1];
     const int columns = shapeAsymmetry || colourAsymmetry ? 4 : 3;
 
     // Headings, then the trackbars of each column.
     for (int i = 0; i < columns; ++i) {
-        const unsigned heading = i < 3 ? 34u + static_cast<unsigned>(i) : (shapeAsymmetry && colourAsymmetry ? 37u : 38u);
+        const unsigned heading =
+            i < 3 ? 34u + static_cast<unsigned>(i) : (shapeAsymmetry && colourAsymmetry ? 37u : 38u);
         items.push_back({nullptr, 0, L"static", 0, boxAt(M + i * C, top, C, 2 * u), label(heading), Font::main});
     }
     const int trackbarTop = top + 5 * u / 2;
@@ -292,7 +340,8 @@ void MorvaneTabGenerateC::layoutColumns(int top, int C, int Q, int K, int M) {
         addTickLabels(M + 3 * C + tickX, tickWidth, trackbarTop, 6, {0, 10, 40}, 53);
 }
 
-void MorvaneTabGenerateC::layoutRaceColumns(int top, int C, int Q, int K, int M) {
+void MorvaneTabGenerateC::layoutRaceColumns(int top, int C, int Q, int K, int M)
+{
     const int u = layoutUnit;
     items.push_back({nullptr, 0, L"static", 0, boxAt(M, top, 4 * C, u), label(58), Font::main});
     const int trackbarTop = top + 3 * u / 2;
@@ -303,15 +352,16 @@ void MorvaneTabGenerateC::layoutRaceColumns(int top, int C, int Q, int K, int M)
     for (size_t k = 0; k < 4; ++k) {
         const int x = M + static_cast<int>(k) * C + 2 * (Q + 1);
         upperRaceLabels[k] = items.size();
-        items.push_back({nullptr, 0, L"static", 0, boxAt(x, tickY(trackbarTop, 8, -10), C - 2 * Q - 3, u), L"",
-                         Font::small});
+        items.push_back(
+            {nullptr, 0, L"static", 0, boxAt(x, tickY(trackbarTop, 8, -10), C - 2 * Q - 3, u), L"", Font::small});
         lowerRaceLabels[k] = items.size();
-        items.push_back({nullptr, 0, L"static", 0, boxAt(x, tickY(trackbarTop, 8, 10), C - 2 * Q - 3, u), L"",
-                         Font::small});
+        items.push_back(
+            {nullptr, 0, L"static", 0, boxAt(x, tickY(trackbarTop, 8, 10), C - 2 * Q - 3, u), L"", Font::small});
     }
 }
 
-void MorvaneTabGenerateC::layoutControls(HWND window) {
+void MorvaneTabGenerateC::layoutControls(HWND window)
+{
     const int u = layoutUnit;
     const int h = u / 2;
     const RECT R = displayArea(window);
@@ -364,12 +414,13 @@ void MorvaneTabGenerateC::layoutControls(HWND window) {
     layoutRaceColumns(Y3 + 3 * u / 2 + G / 2, C, Q, K, M);
 }
 
-bool MorvaneTabGenerateC::createItems(HWND window) {
+bool MorvaneTabGenerateC::createItems(HWND window)
+{
     for (Item& item : items) {
-        item.handle = CreateWindowExW(0, item.className, item.text.c_str(), WS_CHILD | WS_VISIBLE | item.style,
-                                      item.box.left, item.box.top, item.box.right - item.box.left,
-                                      item.box.bottom - item.box.top, window, morvaneControlId(item.id), hinstance,
-                                      nullptr);
+        item.handle =
+            CreateWindowExW(0, item.className, item.text.c_str(), WS_CHILD | WS_VISIBLE | item.style, item.box.left,
+                            item.box.top, item.box.right - item.box.left, item.box.bottom - item.box.top, window,
+                            morvaneControlId(item.id), hinstance, nullptr);
         if (item.handle == nullptr)
             return false;
         SendMessageW(item.handle, WM_SETFONT, reinterpret_cast<WPARAM>(item.font == Font::main ? mainFont : smallFont),
@@ -388,7 +439,8 @@ bool MorvaneTabGenerateC::createItems(HWND window) {
     return true;
 }
 
-bool MorvaneTabGenerateC::onCreate(HWND window, CREATESTRUCTA* params) {
+bool MorvaneTabGenerateC::onCreate(HWND window, CREATESTRUCTA* params)
+{
     if (!QanWinTabControlC::onCreate(window, params))
         return false;
     mainFont = morvaneCreatePageFont(layoutUnit);
@@ -406,6 +458,8 @@ bool MorvaneTabGenerateC::onCreate(HWND window, CREATESTRUCTA* params) {
     internalCheck(SendMessageW(tabHwnd, TCM_GETITEMCOUNT, 0, 0) == raceTabCount, ids::generateRaceTabCount);
     setCurSel(raceTab);
     hwnd = window;
+    for (int channel = 0; channel < 2; ++channel)
+        asymmetricControls[static_cast<size_t>(channel)] = face().sliderCount(channel, 1) > 0;
     layoutControls(window);
     if (!createItems(window))
         return false;
@@ -414,7 +468,8 @@ bool MorvaneTabGenerateC::onCreate(HWND window, CREATESTRUCTA* params) {
     return true;
 }
 
-void MorvaneTabGenerateC::onDestroy(HWND window) {
+void MorvaneTabGenerateC::onDestroy(HWND window)
+{
     forgetUndoTag(window);
     for (Item& item : items)
         destroyWindowHandle(&item.handle);
@@ -427,7 +482,8 @@ void MorvaneTabGenerateC::onDestroy(HWND window) {
     QanWinTabControlC::onDestroy(window);
 }
 
-void MorvaneTabGenerateC::onSize(HWND window, UINT type, int cx, int cy) {
+void MorvaneTabGenerateC::onSize(HWND window, UINT type, int cx, int cy)
+{
     if (type == SIZE_MINIMIZED || items.empty())
         return;
     QanWinTabControlC::onSize(window, type, cx, cy);

@@ -58,7 +58,6 @@ private:
 
     QanCompSamC& face() const;
     const std::wstring& label(unsigned stringId) const { return labels[stringId - 16]; }
-    bool hasAsymmetry(int channel) const;
     float trackbarValue(int index, const MorvaneRaceTab& race) const;
     void applyTrackbar(int index, float value, const MorvaneRaceTab& race);
     void pushUndo(HWND window, int tag);
@@ -79,6 +78,9 @@ private:
     std::array<int, 5> raceTabIndexes{};
     std::array<std::wstring, 48> labels;
     std::vector<Item> items;
+    // Whether the model has asymmetric shape and colour controls, as when the controls were made:
+    // a later layout places the same controls.
+    std::array<bool, 2> asymmetricControls{};
     // Thumb and channel of a trackbar of the page's size, for placing tick labels.
     int thumbHalf = 0;
     int channelStart = 0;

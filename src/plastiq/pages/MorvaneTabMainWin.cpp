@@ -9,12 +9,14 @@ namespace {
 constexpr unsigned labelStrings[morvaneTabCount] = {9, 10, 0, 11, 12, 13, 14, 15, 114};
 
 template <class Page>
-auto unitSetter(Page& page) {
+auto unitSetter(Page& page)
+{
     return [&page](int unit) { page.setLayoutUnit(unit); };
 }
 
 template <class Page>
-auto creator(Page& page) {
+auto creator(Page& page)
+{
     return [&page](QanWin3dCSamC* view, HINSTANCE instance, HWND parent, const RECT& box) {
         return page.create(view, instance, parent, box.left, box.top, box.right - box.left, box.bottom - box.top);
     };
@@ -34,11 +36,16 @@ MorvaneTabMainWinC::MorvaneTabMainWinC()
           {&tween, unitSetter(tween), creator(tween), qanMsgMenuWithEdit, true},
           {&morph, unitSetter(morph), creator(morph), qanMsgMenuWithoutEdit, false},
           {&likento, unitSetter(likento), creator(likento), qanMsgMenuWithEdit, true},
-      }} {}
+      }}
+{}
 
-MorvaneTabMainWinC::~MorvaneTabMainWinC() { releaseResources(hwnd); }
+MorvaneTabMainWinC::~MorvaneTabMainWinC()
+{
+    releaseResources(hwnd);
+}
 
-void MorvaneTabMainWinC::getCreateParams(CREATESTRUCTA& params) {
+void MorvaneTabMainWinC::getCreateParams(CREATESTRUCTA& params)
+{
     params.lpszName = nullptr;
     params.style = WS_CHILD | WS_VISIBLE;
     params.dwExStyle = WS_EX_CONTROLPARENT | WS_EX_CLIENTEDGE;
@@ -47,7 +54,8 @@ void MorvaneTabMainWinC::getCreateParams(CREATESTRUCTA& params) {
         slot.setUnit(layoutUnit);
 }
 
-LRESULT MorvaneTabMainWinC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MorvaneTabMainWinC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message != WM_MOUSEWHEEL)
         return QanWinTabControlC::windowProc(window, message, wParam, lParam);
     // Only the pages that scroll take the wheel; the others would pass it back up to us.
@@ -58,7 +66,8 @@ LRESULT MorvaneTabMainWinC::windowProc(HWND window, UINT message, WPARAM wParam,
     return SendMessageA(page(tab).handle(), message, wParam, lParam);
 }
 
-bool MorvaneTabMainWinC::onCreate(HWND window, CREATESTRUCTA* params) {
+bool MorvaneTabMainWinC::onCreate(HWND window, CREATESTRUCTA* params)
+{
     if (!QanWinTabControlC::onCreate(window, params))
         return false;
     tabFont = morvaneCreatePageFont(layoutUnit);
@@ -78,12 +87,14 @@ bool MorvaneTabMainWinC::onCreate(HWND window, CREATESTRUCTA* params) {
     return showSelectedPage(window);
 }
 
-void MorvaneTabMainWinC::onDestroy(HWND window) {
+void MorvaneTabMainWinC::onDestroy(HWND window)
+{
     releaseResources(window);
     QanWinTabControlC::onDestroy(window);
 }
 
-int MorvaneTabMainWinC::selectedTab() const {
+int MorvaneTabMainWinC::selectedTab() const
+{
     if (tabHwnd == nullptr)
         return -1;
     const int selection = static_cast<int>(SendMessageW(tabHwnd, TCM_GETCURSEL, 0, 0));
@@ -93,16 +104,21 @@ int MorvaneTabMainWinC::selectedTab() const {
     return -1;
 }
 
-RECT MorvaneTabMainWinC::pageRect(HWND window) const { return displayArea(window); }
+RECT MorvaneTabMainWinC::pageRect(HWND window) const
+{
+    return displayArea(window);
+}
 
-RECT MorvaneTabMainWinC::pageBox(HWND window, int tab) const {
+RECT MorvaneTabMainWinC::pageBox(HWND window, int tab) const
+{
     RECT box = pageRect(window);
     if (pages[static_cast<size_t>(tab)].inset)
         InflateRect(&box, -layoutUnit, -layoutUnit);
     return box;
 }
 
-bool MorvaneTabMainWinC::showSelectedPage(HWND window) {
+bool MorvaneTabMainWinC::showSelectedPage(HWND window)
+{
     destroyWindowHandle(&failureText);
     const int tab = selectedTab();
     if (tab < 0)
@@ -117,21 +133,24 @@ bool MorvaneTabMainWinC::showSelectedPage(HWND window) {
     return created;
 }
 
-void MorvaneTabMainWinC::showFailureNote(HWND window, const RECT& box) {
+void MorvaneTabMainWinC::showFailureNote(HWND window, const RECT& box)
+{
     failureText = CreateWindowExW(0, L"static", L"This page could not be opened.", WS_CHILD | WS_VISIBLE | SS_CENTER,
-                                  box.left, box.top + (box.bottom - box.top) / 3, box.right - box.left,
-                                  2 * layoutUnit, window, nullptr, hinstance, nullptr);
+                                  box.left, box.top + (box.bottom - box.top) / 3, box.right - box.left, 2 * layoutUnit,
+                                  window, nullptr, hinstance, nullptr);
     SendMessageW(failureText, WM_SETFONT, reinterpret_cast<WPARAM>(tabFont), TRUE);
     SetWindowPos(failureText, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
-void MorvaneTabMainWinC::closeCurrentPage() {
+void MorvaneTabMainWinC::closeCurrentPage()
+{
     const int tab = selectedTab();
     if (tab >= 0)
         page(tab).close();
 }
 
-void MorvaneTabMainWinC::releaseResources(HWND) {
+void MorvaneTabMainWinC::releaseResources(HWND)
+{
     closeCurrentPage();
     destroyWindowHandle(&failureText);
     if (tabFont != nullptr)
@@ -139,12 +158,14 @@ void MorvaneTabMainWinC::releaseResources(HWND) {
     tabFont = nullptr;
 }
 
-LRESULT MorvaneTabMainWinC::onSelChanging(HWND, WPARAM, NMHDR*) {
+LRESULT MorvaneTabMainWinC::onSelChanging(HWND, WPARAM, NMHDR*)
+{
     closeCurrentPage();
     return 0;
 }
 
-LRESULT MorvaneTabMainWinC::onSelChange(HWND window, WPARAM, NMHDR*) {
+LRESULT MorvaneTabMainWinC::onSelChange(HWND window, WPARAM, NMHDR*)
+{
     // A page that cannot be made says so, rather than leaving its tab blank.
     if (!showSelectedPage(window))
         showFailureNote(window, pageBox(window, selectedTab()));
@@ -152,7 +173,8 @@ LRESULT MorvaneTabMainWinC::onSelChange(HWND window, WPARAM, NMHDR*) {
     return 0;
 }
 
-void MorvaneTabMainWinC::onSize(HWND window, UINT type, int cx, int cy) {
+void MorvaneTabMainWinC::onSize(HWND window, UINT type, int cx, int cy)
+{
     if (type == SIZE_MINIMIZED)
         return;
     QanWinTabControlC::onSize(window, type, cx, cy);

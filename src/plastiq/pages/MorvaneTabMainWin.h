@@ -81,8 +81,8 @@ private:
     MorvaneTabAnimateC morph;
     MorvaneEmptyPageC likento;
     std::array<PageSlot, morvaneTabCount> pages;
-    std::array<std::wstring, morvaneTabCount> labels = {L"Generate", L"View",    L"Camera", L"Shape",  L"Colour",
-                                                        L"Genetic",  L"Tween",   L"Morph",  L"Likento"};
+    std::array<std::wstring, morvaneTabCount> labels = {L"Generate", L"View",  L"Camera", L"Shape",  L"Colour",
+                                                        L"Genetic",  L"Tween", L"Morph",  L"Likento"};
     std::array<int, morvaneTabCount> tabIndexes{};
     HWND failureText = nullptr;
 };

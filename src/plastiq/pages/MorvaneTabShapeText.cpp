@@ -9,27 +9,34 @@ namespace {
 
 constexpr int firstSliderId = 1450;
 
-void setBox(RECT* box, int x, int y, int width, int height) { SetRect(box, x, y, x + width, y + height); }
+void setBox(RECT* box, int x, int y, int width, int height)
+{
+    SetRect(box, x, y, x + width, y + height);
+}
 
 } // namespace
 
 MorvaneTabShapeTextC::MorvaneTabShapeTextC(int channel)
     : QanWinViewPageT("MorvaneTabShapeText"), channel_(channel), symmetricList(firstSliderId, channel, 0),
-      asymmetricList(firstSliderId, channel, 1) {}
+      asymmetricList(firstSliderId, channel, 1)
+{}
 
-MorvaneTabShapeTextC::~MorvaneTabShapeTextC() {
+MorvaneTabShapeTextC::~MorvaneTabShapeTextC()
+{
     if (pageFont != nullptr)
         DeleteObject(pageFont);
 }
 
-void MorvaneTabShapeTextC::getCreateParams(CREATESTRUCTA& params) {
+void MorvaneTabShapeTextC::getCreateParams(CREATESTRUCTA& params)
+{
     QanWinViewPageT::getCreateParams(params);
     const int rowHeight = morvaneSliderRowFontHeight(layoutUnit);
     symmetricList.setFonts(rowHeight);
     asymmetricList.setFonts(rowHeight);
 }
 
-LRESULT MorvaneTabShapeTextC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MorvaneTabShapeTextC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_COMMAND:
         onCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
@@ -42,7 +49,8 @@ LRESULT MorvaneTabShapeTextC::windowProc(HWND window, UINT message, WPARAM wPara
     }
 }
 
-void MorvaneTabShapeTextC::computeLayout(HWND window) {
+void MorvaneTabShapeTextC::computeLayout(HWND window)
+{
     const int u = layoutUnit;
     const int h = u / 2;
     const RECT r = displayArea(window);
@@ -53,7 +61,8 @@ void MorvaneTabShapeTextC::computeLayout(HWND window) {
     setBox(&mirrorBox, r.left + h + w + u, r.bottom - h - b, w, b);
 }
 
-bool MorvaneTabShapeTextC::createShownList(HWND window) {
+bool MorvaneTabShapeTextC::createShownList(HWND window)
+{
     if (!shownList().create(view, hinstance, window, listBox.left, listBox.top, listBox.right - listBox.left,
                             listBox.bottom - listBox.top))
         return false;
@@ -63,7 +72,8 @@ bool MorvaneTabShapeTextC::createShownList(HWND window) {
     return true;
 }
 
-bool MorvaneTabShapeTextC::onCreate(HWND window, CREATESTRUCTA* params) {
+bool MorvaneTabShapeTextC::onCreate(HWND window, CREATESTRUCTA* params)
+{
     if (!QanWinTabControlC::onCreate(window, params))
         return false;
     pageFont = morvaneCreatePageFont(layoutUnit);
@@ -80,9 +90,9 @@ bool MorvaneTabShapeTextC::onCreate(HWND window, CREATESTRUCTA* params) {
 
     computeLayout(window);
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-    zeroButton = CreateWindowExW(0, L"button", labels[2].c_str(), style, zeroBox.left, zeroBox.top,
-                                 zeroBox.right - zeroBox.left, zeroBox.bottom - zeroBox.top, window,
-                                 morvaneControlId(setAllToZeroId), hinstance, nullptr);
+    zeroButton =
+        CreateWindowExW(0, L"button", labels[2].c_str(), style, zeroBox.left, zeroBox.top, zeroBox.right - zeroBox.left,
+                        zeroBox.bottom - zeroBox.top, window, morvaneControlId(setAllToZeroId), hinstance, nullptr);
     mirrorButton = CreateWindowExW(0, L"button", labels[3].c_str(), style, mirrorBox.left, mirrorBox.top,
                                    mirrorBox.right - mirrorBox.left, mirrorBox.bottom - mirrorBox.top, window,
                                    morvaneControlId(mirrorId), hinstance, nullptr);
@@ -93,7 +103,8 @@ bool MorvaneTabShapeTextC::onCreate(HWND window, CREATESTRUCTA* params) {
     return createShownList(window);
 }
 
-void MorvaneTabShapeTextC::onDestroy(HWND window) {
+void MorvaneTabShapeTextC::onDestroy(HWND window)
+{
     destroyWindowHandle(&zeroButton);
     destroyWindowHandle(&mirrorButton);
     shownList().close();
@@ -103,12 +114,14 @@ void MorvaneTabShapeTextC::onDestroy(HWND window) {
     QanWinTabControlC::onDestroy(window);
 }
 
-LRESULT MorvaneTabShapeTextC::onSelChanging(HWND, WPARAM, NMHDR*) {
+LRESULT MorvaneTabShapeTextC::onSelChanging(HWND, WPARAM, NMHDR*)
+{
     shownList().close();
     return 0;
 }
 
-LRESULT MorvaneTabShapeTextC::onSelChange(HWND window, WPARAM, NMHDR*) {
+LRESULT MorvaneTabShapeTextC::onSelChange(HWND window, WPARAM, NMHDR*)
+{
     currentTab = static_cast<int>(SendMessageW(tabHwnd, TCM_GETCURSEL, 0, 0));
     if (!createShownList(window))
         return 0;
@@ -117,7 +130,8 @@ LRESULT MorvaneTabShapeTextC::onSelChange(HWND window, WPARAM, NMHDR*) {
     return 0;
 }
 
-void MorvaneTabShapeTextC::onSize(HWND window, UINT type, int cx, int cy) {
+void MorvaneTabShapeTextC::onSize(HWND window, UINT type, int cx, int cy)
+{
     if (type == SIZE_MINIMIZED)
         return;
     QanWinTabControlC::onSize(window, type, cx, cy);
@@ -136,7 +150,8 @@ void MorvaneTabShapeTextC::onSize(HWND window, UINT type, int cx, int cy) {
                    listBox.bottom - listBox.top, TRUE);
 }
 
-void MorvaneTabShapeTextC::onCommand(HWND window, int id, HWND control, int code) {
+void MorvaneTabShapeTextC::onCommand(HWND window, int id, HWND control, int code)
+{
     switch (id) {
     case setAllToZeroId:
         shownList().setAllToZero();
@@ -152,7 +167,8 @@ void MorvaneTabShapeTextC::onCommand(HWND window, int id, HWND control, int code
     }
 }
 
-void MorvaneTabShapeTextC::mirror(HWND) {
+void MorvaneTabShapeTextC::mirror(HWND)
+{
     QanCompSamC& face = *view->faceModel();
     QanCoeffSet coeffs;
     face.getCoeffs(coeffs);
@@ -167,7 +183,8 @@ void MorvaneTabShapeTextC::mirror(HWND) {
         InvalidateRect(shownList().handle(), nullptr, TRUE);
 }
 
-void MorvaneTabShapeTextC::tellFaceChangedOutsideUndo(HWND window) {
+void MorvaneTabShapeTextC::tellFaceChangedOutsideUndo(HWND window)
+{
     // Not undoable, but unsaved; and the next slider move starts a new undo step.
     SendMessageA(GetParent(GetParent(window)), qanMsgFaceChangedWithoutUndo, 0, 0);
     forgetUndoTag(window);

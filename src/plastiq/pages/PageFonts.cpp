@@ -8,11 +8,18 @@ BYTE uiCharSet = 0;
 
 } // namespace
 
-BYTE morvanePageCharSet() { return uiCharSet; }
+BYTE morvanePageCharSet()
+{
+    return uiCharSet;
+}
 
-void morvaneSetPageCharSet(BYTE charSet) { uiCharSet = charSet; }
+void morvaneSetPageCharSet(BYTE charSet)
+{
+    uiCharSet = charSet;
+}
 
-HFONT morvaneCreatePageFont(int height) {
+HFONT morvaneCreatePageFont(int height)
+{
     LOGFONTA description{};
     description.lfHeight = height;
     description.lfWeight = 400;
@@ -21,17 +28,20 @@ HFONT morvaneCreatePageFont(int height) {
     return CreateFontIndirectA(&description);
 }
 
-int morvaneWorkAreaWidth() {
+int morvaneWorkAreaWidth()
+{
     RECT area{};
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
     return area.right - area.left;
 }
 
-int morvaneSliderRowFontHeight(int layoutUnit) {
+int morvaneSliderRowFontHeight(int layoutUnit)
+{
     return morvaneWorkAreaWidth() > 820 ? layoutUnit - 2 : layoutUnit;
 }
 
-int morvaneTextWidth(HWND window, HFONT font, const std::wstring& text) {
+int morvaneTextWidth(HWND window, HFONT font, const std::wstring& text)
+{
     HDC dc = GetDC(window);
     HGDIOBJ old = SelectObject(dc, font);
     SIZE size{};
@@ -41,10 +51,14 @@ int morvaneTextWidth(HWND window, HFONT font, const std::wstring& text) {
     return size.cx;
 }
 
-std::wstring morvaneString(HINSTANCE instance, unsigned id) {
+std::wstring morvaneString(HINSTANCE instance, unsigned id)
+{
     std::wstring text;
     qutLoadStringResource(instance, id, text);
     return text;
 }
 
-HMENU morvaneControlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
+HMENU morvaneControlId(int id)
+{
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}

@@ -13,26 +13,30 @@ constexpr float largestTrackbarScale = 100.0f;
 
 } // namespace
 
-int morvanePositionOfValue(double value, const MorvaneTrackbarScale& trackbar) {
+int morvanePositionOfValue(double value, const MorvaneTrackbarScale& trackbar)
+{
     const double position = std::floor(value * trackbar.scale + 0.5);
     if (std::isnan(position))
         return trackbar.minimum;
-    return static_cast<int>(std::clamp(position, static_cast<double>(trackbar.minimum),
-                                       static_cast<double>(trackbar.maximum)));
+    return static_cast<int>(
+        std::clamp(position, static_cast<double>(trackbar.minimum), static_cast<double>(trackbar.maximum)));
 }
 
-double morvaneValueOfPosition(int position, const MorvaneTrackbarScale& trackbar) {
+double morvaneValueOfPosition(int position, const MorvaneTrackbarScale& trackbar)
+{
     return position / trackbar.scale;
 }
 
-std::optional<float> morvaneCheckedValue(double typed, float low, float high) {
+std::optional<float> morvaneCheckedValue(double typed, float low, float high)
+{
     const float value = static_cast<float>(typed);
     if (!std::isfinite(value) || !std::isfinite(value * largestTrackbarScale))
         return std::nullopt;
     return std::clamp(value, low, high);
 }
 
-std::optional<float> morvaneTypedValue(std::string_view text, float low, float high) {
+std::optional<float> morvaneTypedValue(std::string_view text, float low, float high)
+{
     const std::optional<double> number = qutLeadingNumber(text);
     if (!number)
         return std::nullopt;

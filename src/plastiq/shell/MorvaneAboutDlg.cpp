@@ -37,17 +37,15 @@ SIZE measureLines(HWND edit, const std::wstring& text)
     return total;
 }
 
-}  // namespace
+} // namespace
 
 MorvaneAboutModalDlgC::MorvaneAboutModalDlgC(const std::string& caption, const std::string& text)
     : MorvaneAboutModalDlgC(qutToWide(caption), qutToWide(text))
-{
-}
+{}
 
 MorvaneAboutModalDlgC::MorvaneAboutModalDlgC(std::wstring caption, std::wstring text)
     : QanWinModalDlgBasicC(MORVANE_DIALOG_MESSAGE), caption_(std::move(caption)), text_(std::move(text))
-{
-}
+{}
 
 INT_PTR MorvaneAboutModalDlgC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {

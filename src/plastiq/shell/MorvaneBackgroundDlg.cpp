@@ -1,6 +1,6 @@
 #include "plastiq/shell/MorvaneBackgroundDlg.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
 #include "plastiq/shell/MorvaneMessageBox.h"
 #include "plastiq/shell/MorvaneSettings.h"
@@ -14,12 +14,11 @@ namespace {
 constexpr int kTrackbars[3] = {MORVANE_BG_RED, MORVANE_BG_GREEN, MORVANE_BG_BLUE};
 constexpr int kEdits[3] = {MORVANE_BG_RED_TEXT, MORVANE_BG_GREEN_TEXT, MORVANE_BG_BLUE_TEXT};
 
-}  // namespace
+} // namespace
 
 MorvaneDisplayBackgroundModalDlgC::MorvaneDisplayBackgroundModalDlgC(QanWin3dCSamC* view)
     : QanWinModalDlgBasicC(MORVANE_DIALOG_BACKGROUND), view_(view)
-{
-}
+{}
 
 INT_PTR MorvaneDisplayBackgroundModalDlgC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {

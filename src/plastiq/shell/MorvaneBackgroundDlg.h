@@ -22,5 +22,5 @@ private:
 
     QanWin3dCSamC* view_;
     COLORREF start_ = 0;
-    int components_[3] = {0, 0, 0};   // red, green, blue
+    int components_[3] = {0, 0, 0}; // red, green, blue
 };

@@ -1,6 +1,6 @@
 #include "plastiq/shell/MorvaneChangeMainDlg.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "plastiq/face/CompSam.h"
 #include "plastiq/face/KeywordFile.h"
@@ -32,12 +32,11 @@ std::string addParts(QanCompSamC& model, const std::string& folder, const std::v
     return {};
 }
 
-}  // namespace
+} // namespace
 
 MorvaneChangeMainModalDlgC::MorvaneChangeMainModalDlgC(QanCompSamC* model, std::string currentSet)
     : QanWinModalDlgBasicC(MORVANE_DIALOG_CHANGE_SET), model_(model), current_(std::move(currentSet)), chosen_(current_)
-{
-}
+{}
 
 INT_PTR MorvaneChangeMainModalDlgC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -1,6 +1,6 @@
 #include "plastiq/shell/MorvaneChangeSubDlg.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/face/CompSam.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
 #include "plastiq/shell/MorvaneFolders.h"
@@ -29,12 +29,11 @@ void insertSorted(HWND list, std::vector<std::string>& names, const std::wstring
         names.insert(names.begin() + std::min<size_t>(size_t(at), names.size()), name);
 }
 
-}  // namespace
+} // namespace
 
 MorvaneChangeSubModalDlgC::MorvaneChangeSubModalDlgC(QanCompSamC* model, std::string currentSet)
     : QanWinModalDlgBasicC(MORVANE_DIALOG_CHANGE_PARTS), model_(model), current_(std::move(currentSet))
-{
-}
+{}
 
 std::string MorvaneChangeSubModalDlgC::setFolder() const
 {

@@ -28,6 +28,6 @@ private:
 
     QanCompSamC* model_;
     std::string current_;
-    std::vector<std::string> shown_;    // parallel to list box 1001
-    std::vector<std::string> hidden_;   // parallel to list box 1000
+    std::vector<std::string> shown_;  // parallel to list box 1001
+    std::vector<std::string> hidden_; // parallel to list box 1000
 };

@@ -10,7 +10,8 @@
 
 #include <cctype>
 
-MorvaneFileKind morvaneFileKind(const std::string& path) {
+MorvaneFileKind morvaneFileKind(const std::string& path)
+{
     if (qutIsQx3dFile(path))
         return MorvaneFileKind::Qx3d;
     if (qanIsCtlFile(path))
@@ -28,7 +29,8 @@ MorvaneFileKind morvaneFileKind(const std::string& path) {
     return MorvaneFileKind::Other;
 }
 
-std::vector<std::string> morvaneSplitCommandLine(const std::string& line) {
+std::vector<std::string> morvaneSplitCommandLine(const std::string& line)
+{
     std::vector<std::string> tokens;
     std::string token;
     bool inToken = false;
@@ -58,7 +60,8 @@ namespace {
 // or 0 with the plan's error set.
 size_t classifyLeadingFiles(const std::vector<std::string>& tokens,
                             const std::function<MorvaneFileKind(const std::string&)>& kindOf,
-                            MorvaneCommandLinePlan& plan) {
+                            MorvaneCommandLinePlan& plan)
+{
     for (size_t i = 0; i < tokens.size(); ++i) {
         switch (kindOf(tokens[i])) {
         case MorvaneFileKind::Qx3d:
@@ -86,7 +89,8 @@ size_t classifyLeadingFiles(const std::vector<std::string>& tokens,
 } // namespace
 
 MorvaneCommandLinePlan morvaneClassifyCommandLine(const std::vector<std::string>& tokens,
-                                                  const std::function<MorvaneFileKind(const std::string&)>& kindOf) {
+                                                  const std::function<MorvaneFileKind(const std::string&)>& kindOf)
+{
     MorvaneCommandLinePlan plan;
     const size_t start = classifyLeadingFiles(tokens, kindOf, plan);
     if (!plan.error.empty())

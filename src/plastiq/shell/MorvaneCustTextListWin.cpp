@@ -1,6 +1,6 @@
 #include "plastiq/shell/MorvaneCustTextListWin.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "plastiq/face/CompSam.h"
 #include "plastiq/shell/MorvaneLayout.h"

@@ -10,12 +10,10 @@ constexpr const char* kInformation =
     "The Morvane Retailor lets you use your own head mesh, UV layout and accessory models (such as hairstyles) "
     "with Morvane. For more information, visit :  \r\n\r\nhttps://www.morvane.example/retailor";
 
-}  // namespace
+} // namespace
 
-MorvaneCustomModelSetModalDlgC::MorvaneCustomModelSetModalDlgC()
-    : QanWinModalDlgBasicC(MORVANE_DIALOG_CUSTOM_MODEL_SET)
-{
-}
+MorvaneCustomModelSetModalDlgC::MorvaneCustomModelSetModalDlgC() : QanWinModalDlgBasicC(MORVANE_DIALOG_CUSTOM_MODEL_SET)
+{}
 
 INT_PTR MorvaneCustomModelSetModalDlgC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {

@@ -12,10 +12,16 @@ namespace {
 
 constexpr int kArrow = 0;
 
-bool controlHeld(WPARAM keys) { return keys & MK_CONTROL; }
-bool shiftHeld(WPARAM keys) { return keys & MK_SHIFT; }
+bool controlHeld(WPARAM keys)
+{
+    return keys & MK_CONTROL;
+}
+bool shiftHeld(WPARAM keys)
+{
+    return keys & MK_SHIFT;
+}
 
-}  // namespace
+} // namespace
 
 void MorvaneDispWinC::getCreateParams(CREATESTRUCTA& params)
 {
@@ -83,7 +89,7 @@ int MorvaneDispWinC::cursorFor(WPARAM keys) const
 LRESULT MorvaneDispWinC::onDragMove(HWND window, WPARAM keys, int x, int y)
 {
     if (leftDown_ && rightDown_) {
-        onMouseMove(window, x, y, keys);   // the light follows both buttons
+        onMouseMove(window, x, y, keys); // the light follows both buttons
         return 0;
     }
     // A Ctrl pressed during a drag starts a deformation where the mouse is.
@@ -210,7 +216,7 @@ void MorvaneDispWinC::dragStep(bool symmetric, int x, int y)
     if (!model || (x == deformX_ && y == deformY_))
         return;
     const float dx = float(x - deformX_);
-    const float dy = float(deformY_ - y);   // screen y grows downward
+    const float dy = float(deformY_ - y); // screen y grows downward
     const MorvaneViewAxes axes = viewAxes();
     const QanVec3f d = (modelSize / 256.0f) * (dy * axes.up + dx * axes.right);
     if (symmetric)

@@ -54,7 +54,7 @@ private:
     void readLightSettings();
     void writeLightSettings() const;
 
-    int currentCursor_ = 0;   // 0: the system arrow
+    int currentCursor_ = 0; // 0: the system arrow
     bool leftDown_ = false;
     bool rightDown_ = false;
     bool symmetricDeform_ = false;

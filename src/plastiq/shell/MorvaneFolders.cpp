@@ -12,13 +12,15 @@
 
 namespace {
 
-std::string withBackslash(std::string folder) {
+std::string withBackslash(std::string folder)
+{
     if (folder.empty() || (folder.back() != '\\' && folder.back() != '/'))
         folder += '\\';
     return folder;
 }
 
-bool isDirectory(const std::string& path) {
+bool isDirectory(const std::string& path)
+{
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
@@ -38,7 +40,8 @@ constexpr const char* textureExtensions[] = {".bmp", ".egt", ".qim"};
 
 } // namespace
 
-std::string morvaneProgramFolder() {
+std::string morvaneProgramFolder()
+{
     char path[512] = {};
     std::string folder;
     std::string base;
@@ -57,26 +60,38 @@ std::string morvaneProgramFolder() {
     return withBackslash(folder);
 }
 
-std::string morvaneDataFolder() {
+std::string morvaneDataFolder()
+{
     const std::string folder = qutAppDataDir() + "\\Morvane\\Plastiq3";
     qutMakeDirectories(folder);
     return folder + "\\";
 }
 
-std::string morvaneModelSetsFolder() { return morvaneDataFolder() + "ModelSets\\"; }
+std::string morvaneModelSetsFolder()
+{
+    return morvaneDataFolder() + "ModelSets\\";
+}
 
-std::string morvaneDetailFolder() { return morvaneDataFolder() + "Detail\\"; }
+std::string morvaneDetailFolder()
+{
+    return morvaneDataFolder() + "Detail\\";
+}
 
-std::string morvaneDocumentsFolder() {
+std::string morvaneDocumentsFolder()
+{
     char folder[MAX_PATH] = {};
     if (!SHGetSpecialFolderPathA(nullptr, folder, CSIDL_PERSONAL, FALSE))
         return "C:\\";
     return withBackslash(folder);
 }
 
-std::string morvaneExamplesFolder() { return isDirectory("Examples") ? "Examples" : std::string(); }
+std::string morvaneExamplesFolder()
+{
+    return isDirectory("Examples") ? "Examples" : std::string();
+}
 
-void morvaneInstallDefaultModelSet() {
+void morvaneInstallDefaultModelSet()
+{
     const std::string target = morvaneModelSetsFolder() + "csamDefault\\";
     if (qutFileExists(target + "main.qx3d"))
         return;
@@ -87,21 +102,25 @@ void morvaneInstallDefaultModelSet() {
     qutCopyDirectory("Detail", morvaneDetailFolder());
 }
 
-void morvaneListModelSets(std::vector<std::string>& names) {
+void morvaneListModelSets(std::vector<std::string>& names)
+{
     qutListSubdirs(morvaneModelSetsFolder(), names);
     names = morvaneDefaultSetsFirst(names);
 }
 
-std::wstring morvaneModelSetDisplayName(const std::string& folder) {
+std::wstring morvaneModelSetDisplayName(const std::string& folder)
+{
     QutKeywordFileC keywords;
     std::wstring description;
-    if (keywords.load(morvaneModelSetsFolder() + folder + "\\main.qx3d") && keywords.getString("DESCRIPTION", description))
+    if (keywords.load(morvaneModelSetsFolder() + folder + "\\main.qx3d") &&
+        keywords.getString("DESCRIPTION", description))
         return description;
     return qutToWide(folder);
 }
 
 int morvaneModelSetChoices(const std::string& current, std::vector<std::wstring>& displayNames,
-                           std::vector<std::string>& folders) {
+                           std::vector<std::string>& folders)
+{
     displayNames.clear();
     folders.clear();
     std::vector<std::string> listed;
@@ -117,7 +136,8 @@ int morvaneModelSetChoices(const std::string& current, std::vector<std::wstring>
     return morvaneFindModelSetChoice(choices, current);
 }
 
-void morvaneListTriParts(const std::string& folder, std::vector<std::string>& parts) {
+void morvaneListTriParts(const std::string& folder, std::vector<std::string>& parts)
+{
     std::vector<std::string> files;
     qutListFiles(folder + "*.tri", files);
     parts.clear();
@@ -126,11 +146,13 @@ void morvaneListTriParts(const std::string& folder, std::vector<std::string>& pa
             parts.push_back(file.substr(0, file.size() - 4));
 }
 
-void morvaneListFolder(const std::string& folder, std::vector<std::string>& files) {
+void morvaneListFolder(const std::string& folder, std::vector<std::string>& files)
+{
     qutListFiles(withBackslash(folder) + "*", files);
 }
 
-bool morvaneShowLoadError(const std::string& text) {
+bool morvaneShowLoadError(const std::string& text)
+{
     morvaneMessageBox(nullptr, text, "Doh!", MB_ICONERROR);
     return false;
 }

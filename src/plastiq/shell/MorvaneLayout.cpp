@@ -1,5 +1,7 @@
 #include "plastiq/shell/MorvaneLayout.h"
 
+#include "plastiq/pages/PageFonts.h"
+
 namespace {
 
 constexpr MorvaneLayoutClass largeLayout{16, {400, 400}, {400, 192}, {544, 680}};
@@ -10,7 +12,8 @@ unsigned char currentCharSet = 0;
 
 } // namespace
 
-std::optional<MorvaneLayoutClass> morvaneLayoutForWorkAreaWidth(int width) {
+std::optional<MorvaneLayoutClass> morvaneLayoutForWorkAreaWidth(int width)
+{
     if (width > 800)
         return largeLayout;
     if (width > 640)
@@ -18,8 +21,22 @@ std::optional<MorvaneLayoutClass> morvaneLayoutForWorkAreaWidth(int width) {
     return std::nullopt;
 }
 
-const MorvaneLayoutClass& morvaneLayout() { return currentLayout; }
-void morvaneSetLayout(const MorvaneLayoutClass& layout) { currentLayout = layout; }
+const MorvaneLayoutClass& morvaneLayout()
+{
+    return currentLayout;
+}
+void morvaneSetLayout(const MorvaneLayoutClass& layout)
+{
+    currentLayout = layout;
+}
 
-unsigned char morvaneUiCharSet() { return currentCharSet; }
-void morvaneSetUiCharSet(unsigned char charSet) { currentCharSet = charSet; }
+unsigned char morvaneUiCharSet()
+{
+    return currentCharSet;
+}
+void morvaneSetUiCharSet(unsigned char charSet)
+{
+    currentCharSet = charSet;
+    // The editing pages make their fonts with it too.
+    morvaneSetPageCharSet(charSet);
+}

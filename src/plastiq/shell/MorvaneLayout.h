@@ -11,10 +11,10 @@ struct MorvaneSize {
 };
 
 struct MorvaneLayoutClass {
-    int unit;                   // layout unit in pixels
-    MorvaneSize display;        // display window's minimum client size
-    MorvaneSize viewOptions;    // view-options panel's minimum client size
-    MorvaneSize tabHost;        // tab host's minimum size
+    int unit;                // layout unit in pixels
+    MorvaneSize display;     // display window's minimum client size
+    MorvaneSize viewOptions; // view-options panel's minimum client size
+    MorvaneSize tabHost;     // tab host's minimum size
 };
 
 // The larger layout above 800 pixels, the smaller one from 641 to 800; none at 640 or less.

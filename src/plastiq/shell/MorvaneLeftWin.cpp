@@ -6,33 +6,42 @@
 
 #include <algorithm>
 
-MorvaneLeftWinC::MorvaneLeftWinC(QanCompSamC* model) : QanWinSpliterC(0, "MorvaneLeftWinClass", true), model_(model) {}
+MorvaneLeftWinC::MorvaneLeftWinC(QanCompSamC* model) : QanWinSpliterC(0, "MorvaneLeftWinClass", true), model_(model)
+{}
 
-MorvaneLeftWinC::~MorvaneLeftWinC() {
+MorvaneLeftWinC::~MorvaneLeftWinC()
+{
     closePanes();
     close();
 }
 
-bool MorvaneLeftWinC::registerClass(HINSTANCE instance) { return MorvaneMainWinC::registerShellClass(*this, instance); }
+bool MorvaneLeftWinC::registerClass(HINSTANCE instance)
+{
+    return MorvaneMainWinC::registerShellClass(*this, instance);
+}
 
-void MorvaneLeftWinC::getCreateParams(CREATESTRUCTA& params) {
+void MorvaneLeftWinC::getCreateParams(CREATESTRUCTA& params)
+{
     params.style = style;
     params.dwExStyle = 0;
 }
 
-void MorvaneLeftWinC::onDestroy(HWND window) {
+void MorvaneLeftWinC::onDestroy(HWND window)
+{
     morvaneWriteSplitterH(horizontalBarPosition());
     QanWinSpliterC::onDestroy(window);
 }
 
-bool MorvaneLeftWinC::createAtSavedSplit(HINSTANCE instance, HWND parent, int x, int y, int width, int height) {
+bool MorvaneLeftWinC::createAtSavedSplit(HINSTANCE instance, HWND parent, int x, int y, int width, int height)
+{
     int position = 0;
     if (morvaneReadSplitterH(&position))
         setSplitPosition(position);
     return registerAndCreate(instance, parent, x, y, width, height);
 }
 
-bool MorvaneLeftWinC::createPane(HWND parent, int index) {
+bool MorvaneLeftWinC::createPane(HWND parent, int index)
+{
     const int half = barThickness() / 2;
     RECT client;
     GetClientRect(parent, &client);
@@ -57,7 +66,8 @@ bool MorvaneLeftWinC::createPane(HWND parent, int index) {
     return false;
 }
 
-HWND MorvaneLeftWinC::paneWindow(int index) {
+HWND MorvaneLeftWinC::paneWindow(int index)
+{
     if (index == 0)
         return display_.handle();
     if (index == 1)
@@ -65,7 +75,8 @@ HWND MorvaneLeftWinC::paneWindow(int index) {
     return nullptr;
 }
 
-bool MorvaneLeftWinC::paneMinSize(int index, int* width, int* height) {
+bool MorvaneLeftWinC::paneMinSize(int index, int* width, int* height)
+{
     if (index != 0 && index != 1)
         return false;
     const MorvaneLayoutClass& layout = morvaneLayout();
@@ -80,11 +91,13 @@ bool MorvaneLeftWinC::paneMinSize(int index, int* width, int* height) {
     return true;
 }
 
-void MorvaneLeftWinC::closePanes() {
+void MorvaneLeftWinC::closePanes()
+{
     display_.close();
     viewOptions_.close();
 }
 
-bool MorvaneLeftWinC::isDialogMessage(MSG* message) {
+bool MorvaneLeftWinC::isDialogMessage(MSG* message)
+{
     return QanWinBasicC::isDialogMessage(message) || viewOptions_.isDialogMessage(message);
 }

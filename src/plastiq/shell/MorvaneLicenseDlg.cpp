@@ -13,7 +13,7 @@ constexpr const char* kMissingLicence =
     "The License.txt file is missing.  Please visit:\r\n\r\nhttps://www.morvane.example/plastiq/license\r\n\r\n"
     "to view Morvane Plastiq's license agreement.";
 
-}  // namespace
+} // namespace
 
 std::string morvaneLicenseText(const std::string& path)
 {
@@ -31,7 +31,8 @@ std::string morvaneLicenseText(const std::string& path)
     return text;
 }
 
-MorvaneLicenseModalDlgC::MorvaneLicenseModalDlgC() : QanWinModalDlgBasicC(MORVANE_DIALOG_LICENSE) {}
+MorvaneLicenseModalDlgC::MorvaneLicenseModalDlgC() : QanWinModalDlgBasicC(MORVANE_DIALOG_LICENSE)
+{}
 
 INT_PTR MorvaneLicenseModalDlgC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {

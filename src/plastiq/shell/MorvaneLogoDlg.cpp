@@ -17,18 +17,23 @@ struct SplashTemplate {
     wchar_t caption[16];
 };
 
-bool isOpen(HWND window) { return window != nullptr && IsWindow(window); }
+bool isOpen(HWND window)
+{
+    return window != nullptr && IsWindow(window);
+}
 
 } // namespace
 
-MorvaneLogoDlgC::~MorvaneLogoDlgC() {
+MorvaneLogoDlgC::~MorvaneLogoDlgC()
+{
     if (isOpen(window_))
         DestroyWindow(window_);
     if (bitmap_ != nullptr)
         DeleteObject(bitmap_);
 }
 
-bool MorvaneLogoDlgC::show(HINSTANCE instance, HWND owner) {
+bool MorvaneLogoDlgC::show(HINSTANCE instance, HWND owner)
+{
     if (isOpen(window_))
         return true;
     instance_ = instance != nullptr ? instance : GetModuleHandleA(nullptr);
@@ -43,22 +48,24 @@ bool MorvaneLogoDlgC::show(HINSTANCE instance, HWND owner) {
     dialog.header.cx = 100;
     dialog.header.cy = 100;
     std::memcpy(dialog.caption, L"Morvane Plastiq", sizeof L"Morvane Plastiq");
-    window_ = CreateDialogIndirectParamA(instance_, &dialog.header, owner, staticDialogProc,
-                                         reinterpret_cast<LPARAM>(this));
+    window_ =
+        CreateDialogIndirectParamA(instance_, &dialog.header, owner, staticDialogProc, reinterpret_cast<LPARAM>(this));
     // No messages are pumped while the model loads: paint once now.
     if (isOpen(window_))
         UpdateWindow(window_);
     return isOpen(window_);
 }
 
-void MorvaneLogoDlgC::close() {
+void MorvaneLogoDlgC::close()
+{
     // A modeless dialog ends by being destroyed; the pump of the start-up may not run again.
     if (isOpen(window_))
         DestroyWindow(window_);
     window_ = nullptr;
 }
 
-INT_PTR CALLBACK MorvaneLogoDlgC::staticDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK MorvaneLogoDlgC::staticDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_INITDIALOG) {
         if (lParam == 0) {
             DestroyWindow(dialog);
@@ -72,7 +79,8 @@ INT_PTR CALLBACK MorvaneLogoDlgC::staticDialogProc(HWND dialog, UINT message, WP
     return splash->dialogProc(dialog, message, wParam, lParam);
 }
 
-INT_PTR MorvaneLogoDlgC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+INT_PTR MorvaneLogoDlgC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
+{
     switch (message) {
     case WM_INITDIALOG:
         return onInitDialog(dialog);
@@ -91,7 +99,8 @@ INT_PTR MorvaneLogoDlgC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LP
     }
 }
 
-INT_PTR MorvaneLogoDlgC::onInitDialog(HWND dialog) {
+INT_PTR MorvaneLogoDlgC::onInitDialog(HWND dialog)
+{
     window_ = dialog;
     BITMAP info{};
     RECT frame{0, 0, 100, 100};
@@ -107,14 +116,16 @@ INT_PTR MorvaneLogoDlgC::onInitDialog(HWND dialog) {
     return TRUE;
 }
 
-void MorvaneLogoDlgC::onDestroy(HWND) {
+void MorvaneLogoDlgC::onDestroy(HWND)
+{
     if (bitmap_ != nullptr)
         DeleteObject(bitmap_);
     bitmap_ = nullptr;
     window_ = nullptr;
 }
 
-void MorvaneLogoDlgC::onPaint(HWND dialog) {
+void MorvaneLogoDlgC::onPaint(HWND dialog)
+{
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(dialog, &paint);
     RECT client;

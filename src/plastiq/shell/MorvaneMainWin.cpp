@@ -1,7 +1,7 @@
 #include "plastiq/shell/MorvaneMainWin.h"
 
 #include "common/FilePaths.h"
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/shell/MorvaneLayout.h"
 #include "plastiq/shell/MorvaneMessages.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
@@ -11,19 +11,21 @@
 
 #include <algorithm>
 
-MorvaneMainWinC::MorvaneMainWinC()
-    : QanWinSpliterC(1, "MorvaneMainWinClass", true), leftPane_(&model_) {
+MorvaneMainWinC::MorvaneMainWinC() : QanWinSpliterC(1, "MorvaneMainWinClass", true), leftPane_(&model_)
+{
     internalErrorSetProgramName(programTitle);
     model_.setGraphics(&graphics_);
 }
 
-MorvaneMainWinC::~MorvaneMainWinC() {
+MorvaneMainWinC::~MorvaneMainWinC()
+{
     if (isOpen())
         closePanes(hwnd);
     close();
 }
 
-bool MorvaneMainWinC::registerShellClass(QanWinBasicC& window, HINSTANCE instance) {
+bool MorvaneMainWinC::registerShellClass(QanWinBasicC& window, HINSTANCE instance)
+{
     WNDCLASSA existing{};
     const std::string& name = window.windowClassName();
     if (GetClassInfoA(instance, name.c_str(), &existing))
@@ -40,9 +42,13 @@ bool MorvaneMainWinC::registerShellClass(QanWinBasicC& window, HINSTANCE instanc
     return RegisterClassA(&windowClass) != 0;
 }
 
-bool MorvaneMainWinC::registerClass(HINSTANCE instance) { return registerShellClass(*this, instance); }
+bool MorvaneMainWinC::registerClass(HINSTANCE instance)
+{
+    return registerShellClass(*this, instance);
+}
 
-void MorvaneMainWinC::getCreateParams(CREATESTRUCTA& params) {
+void MorvaneMainWinC::getCreateParams(CREATESTRUCTA& params)
+{
     params.lpszName = programTitle;
     params.dwExStyle = WS_EX_OVERLAPPEDWINDOW;
     params.hMenu = LoadMenuA(params.hInstance, MAKEINTRESOURCEA(MORVANE_MENU_WITH_EDIT));
@@ -61,7 +67,8 @@ void MorvaneMainWinC::getCreateParams(CREATESTRUCTA& params) {
     }
 }
 
-bool MorvaneMainWinC::createPane(HWND parent, int index) {
+bool MorvaneMainWinC::createPane(HWND parent, int index)
+{
     const int bar = barThickness();
     const int half = bar / 2;
     RECT client;
@@ -93,7 +100,8 @@ bool MorvaneMainWinC::createPane(HWND parent, int index) {
     return false;
 }
 
-HWND MorvaneMainWinC::paneWindow(int index) {
+HWND MorvaneMainWinC::paneWindow(int index)
+{
     if (index == 0)
         return leftPane_.handle();
     if (index == 1)
@@ -101,7 +109,8 @@ HWND MorvaneMainWinC::paneWindow(int index) {
     return nullptr;
 }
 
-bool MorvaneMainWinC::paneMinSize(int index, int* width, int* height) {
+bool MorvaneMainWinC::paneMinSize(int index, int* width, int* height)
+{
     if (index == 0)
         return leftPane_.computeMinTrackSize(width, height, MorvaneLeftWinC::style, 0, false);
     if (index == 1) {
@@ -112,9 +121,13 @@ bool MorvaneMainWinC::paneMinSize(int index, int* width, int* height) {
     return false;
 }
 
-void MorvaneMainWinC::onGetMinMaxInfo(HWND window, MINMAXINFO* info) { QanWinSpliterC::onGetMinMaxInfo(window, info); }
+void MorvaneMainWinC::onGetMinMaxInfo(HWND window, MINMAXINFO* info)
+{
+    QanWinSpliterC::onGetMinMaxInfo(window, info);
+}
 
-LRESULT MorvaneMainWinC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MorvaneMainWinC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_CREATE:
         DragAcceptFiles(window, TRUE);
@@ -158,12 +171,14 @@ LRESULT MorvaneMainWinC::windowProc(HWND window, UINT message, WPARAM wParam, LP
     }
 }
 
-void MorvaneMainWinC::repaint(HWND pane) {
+void MorvaneMainWinC::repaint(HWND pane)
+{
     InvalidateRect(pane, nullptr, TRUE);
     UpdateWindow(pane);
 }
 
-bool MorvaneMainWinC::onCreate(HWND window, CREATESTRUCTA* params) {
+bool MorvaneMainWinC::onCreate(HWND window, CREATESTRUCTA* params)
+{
     if (!QanWinSpliterC::onCreate(window, params))
         return false;
     for (int i = 0; i < model_.detailTextureCount(); ++i) {
@@ -188,18 +203,21 @@ bool MorvaneMainWinC::onCreate(HWND window, CREATESTRUCTA* params) {
     return true;
 }
 
-void MorvaneMainWinC::onDestroy(HWND window) {
+void MorvaneMainWinC::onDestroy(HWND window)
+{
     morvaneWriteSplitterV(verticalBarPosition());
     closePanes(window);
     QanWinSpliterC::onDestroy(window);
 }
 
-void MorvaneMainWinC::closePanes(HWND) {
+void MorvaneMainWinC::closePanes(HWND)
+{
     leftPane_.close();
     tabHost_.close();
 }
 
-void MorvaneMainWinC::storePlacement(HWND window) {
+void MorvaneMainWinC::storePlacement(HWND window)
+{
     WINDOWPLACEMENT placement{};
     placement.length = sizeof placement;
     if (!GetWindowPlacement(window, &placement))
@@ -208,7 +226,8 @@ void MorvaneMainWinC::storePlacement(HWND window) {
     morvaneWriteWindowPos(normal.left, normal.top, normal.right - normal.left, normal.bottom - normal.top);
 }
 
-void MorvaneMainWinC::onDropFiles(HWND window, HDROP drop) {
+void MorvaneMainWinC::onDropFiles(HWND window, HDROP drop)
+{
     if (DragQueryFileA(drop, 0xFFFFFFFF, nullptr, 0) == 1) {
         char name[257] = {};
         DragQueryFileA(drop, 0, name, sizeof name);
@@ -221,4 +240,7 @@ void MorvaneMainWinC::onDropFiles(HWND window, HDROP drop) {
     DragFinish(drop);
 }
 
-bool MorvaneMainWinC::hasUnsavedChanges() const { return !undoRing_.cannotUndo() || changedWithoutUndo_; }
+bool MorvaneMainWinC::hasUnsavedChanges() const
+{
+    return !undoRing_.cannotUndo() || changedWithoutUndo_;
+}

@@ -6,7 +6,7 @@
 
 #include "plastiq/face/CompSam.h"
 #include "plastiq/shell/MorvaneLeftWin.h"
-#include "plastiq/shell/MorvaneTabMainWin.h"
+#include "plastiq/pages/MorvaneTabMainWin.h"
 #include "plastiq/shell/MorvaneUndoRing.h"
 #include "plastiq/view/QanSurfRender.h"
 #include "plastiq/view/QanWinSpliter.h"

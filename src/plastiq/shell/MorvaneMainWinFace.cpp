@@ -19,7 +19,8 @@ constexpr char faceFilter[] = "Morvane File (*.mv)\0*.mv\0";
 
 } // namespace
 
-bool MorvaneMainWinC::confirmClose(HWND window) {
+bool MorvaneMainWinC::confirmClose(HWND window)
+{
     if (!hasUnsavedChanges())
         return true;
     std::wstring text;
@@ -44,7 +45,8 @@ bool MorvaneMainWinC::confirmClose(HWND window) {
     }
 }
 
-bool MorvaneMainWinC::saveFaceAs(HWND window, std::string path) {
+bool MorvaneMainWinC::saveFaceAs(HWND window, std::string path)
+{
     std::string folder;
     std::string base;
     std::string extension;
@@ -58,7 +60,8 @@ bool MorvaneMainWinC::saveFaceAs(HWND window, std::string path) {
     return true;
 }
 
-bool MorvaneMainWinC::openFace(HWND window, const std::string& path) {
+bool MorvaneMainWinC::openFace(HWND window, const std::string& path)
+{
     if (!qutFileExists(path)) {
         morvaneMessageBox(window, "File doesn't exist.", "Error", MB_ICONERROR);
         return false;
@@ -82,14 +85,16 @@ bool MorvaneMainWinC::openFace(HWND window, const std::string& path) {
     return true;
 }
 
-void MorvaneMainWinC::onPushUndo(HWND window, int tag, const QanCoeffSet* snapshot) {
+void MorvaneMainWinC::onPushUndo(HWND window, int tag, const QanCoeffSet* snapshot)
+{
     if (!undoRing_.push(snapshot, tag))
         return;
     setMenuItemGrayed(window, MORVANE_CMD_UNDO, false);
     setMenuItemGrayed(window, MORVANE_CMD_REDO, undoRing_.nothingToRedo());
 }
 
-void MorvaneMainWinC::undo(HWND window) {
+void MorvaneMainWinC::undo(HWND window)
+{
     // A state the present model set cannot take is not applied: the face and the ring stay.
     if (!undoRing_.cannotUndo() && !undoRing_.undo(model_))
         MessageBeep(MB_ICONWARNING);
@@ -98,7 +103,8 @@ void MorvaneMainWinC::undo(HWND window) {
     updateUndoRedoItems(window);
 }
 
-void MorvaneMainWinC::redo(HWND window) {
+void MorvaneMainWinC::redo(HWND window)
+{
     if (!undoRing_.nothingToRedo() && !undoRing_.redo(model_))
         MessageBeep(MB_ICONWARNING);
     InvalidateRect(leftPane_.display().handle(), nullptr, FALSE);
@@ -106,13 +112,15 @@ void MorvaneMainWinC::redo(HWND window) {
     updateUndoRedoItems(window);
 }
 
-void MorvaneMainWinC::clearUndo(HWND window) {
+void MorvaneMainWinC::clearUndo(HWND window)
+{
     undoRing_.clear();
     changedWithoutUndo_ = false;
     updateUndoRedoItems(window);
 }
 
-void MorvaneMainWinC::onCommand(HWND window, int id, HWND control, int notification) {
+void MorvaneMainWinC::onCommand(HWND window, int id, HWND control, int notification)
+{
     switch (id) {
     case MORVANE_CMD_EXIT:
         PostMessageA(window, WM_CLOSE, 0, 0);

@@ -15,13 +15,15 @@ constexpr int fileMenu = 0;
 constexpr int recentPopupPosition = 7;
 constexpr size_t maxRecentFiles = 9;
 
-HMENU recentPopup(HWND window) {
+HMENU recentPopup(HWND window)
+{
     HMENU menu = GetMenu(window);
     HMENU file = menu != nullptr ? GetSubMenu(menu, fileMenu) : nullptr;
     return file != nullptr ? GetSubMenu(file, recentPopupPosition) : nullptr;
 }
 
-void setStringItem(HMENU popup, int position, UINT command, const std::string& text, bool grayed) {
+void setStringItem(HMENU popup, int position, UINT command, const std::string& text, bool grayed)
+{
     MENUITEMINFOA item{};
     item.cbSize = sizeof item;
     item.fMask = MIIM_ID | MIIM_STATE | MIIM_STRING | MIIM_FTYPE;
@@ -37,7 +39,8 @@ void setStringItem(HMENU popup, int position, UINT command, const std::string& t
 
 } // namespace
 
-void MorvaneMainWinC::installMenu(HWND window, int menuId) {
+void MorvaneMainWinC::installMenu(HWND window, int menuId)
+{
     HMENU old = GetMenu(window);
     HMENU menu = LoadMenuA(hinstance, MAKEINTRESOURCEA(menuId));
     prepareMenu(menu);
@@ -47,24 +50,28 @@ void MorvaneMainWinC::installMenu(HWND window, int menuId) {
     rebuildRecentMenu(window);
 }
 
-void MorvaneMainWinC::prepareMenu(HMENU menu) {
+void MorvaneMainWinC::prepareMenu(HMENU menu)
+{
     EnableMenuItem(menu, MORVANE_CMD_SAVE, MF_BYCOMMAND | MF_ENABLED);
     EnableMenuItem(menu, MORVANE_CMD_EXPORT, MF_BYCOMMAND | MF_GRAYED);
     EnableMenuItem(menu, MORVANE_CMD_SAVE_IMAGE, MF_BYCOMMAND | MF_ENABLED);
 }
 
-void MorvaneMainWinC::setMenuItemGrayed(HWND window, UINT command, bool grayed) {
+void MorvaneMainWinC::setMenuItemGrayed(HWND window, UINT command, bool grayed)
+{
     HMENU menu = GetMenu(window);
     if (menu != nullptr)
         EnableMenuItem(menu, command, MF_BYCOMMAND | (grayed ? MF_GRAYED : MF_ENABLED));
 }
 
-void MorvaneMainWinC::updateUndoRedoItems(HWND window) {
+void MorvaneMainWinC::updateUndoRedoItems(HWND window)
+{
     setMenuItemGrayed(window, MORVANE_CMD_UNDO, undoRing_.cannotUndo());
     setMenuItemGrayed(window, MORVANE_CMD_REDO, undoRing_.nothingToRedo());
 }
 
-void MorvaneMainWinC::rebuildRecentMenu(HWND window) {
+void MorvaneMainWinC::rebuildRecentMenu(HWND window)
+{
     if (recentFiles_.size() > maxRecentFiles)
         recentFiles_.resize(maxRecentFiles);
     HMENU popup = recentPopup(window);
@@ -84,7 +91,8 @@ void MorvaneMainWinC::rebuildRecentMenu(HWND window) {
     }
 }
 
-void MorvaneMainWinC::updateTitle(HWND window) {
+void MorvaneMainWinC::updateTitle(HWND window)
+{
     std::wstring modelPart = qutToWide(currentModelSet_);
     if (!currentModelSet_.empty()) {
         QutKeywordFileC keywords;

@@ -15,14 +15,16 @@
 
 #include <cstdlib>
 
-MorvaneLogoDlgC& morvaneSplash() {
+MorvaneLogoDlgC& morvaneSplash()
+{
     static MorvaneLogoDlgC splash;
     return splash;
 }
 
 namespace {
 
-int failStartup(const char* text) {
+int failStartup(const char* text)
+{
     morvaneSplash().close();
     morvaneMessageBox(nullptr, text, "Error", MB_ICONERROR);
     return morvaneExitStartupFailed;
@@ -32,7 +34,8 @@ int failStartup(const char* text) {
 class RichEditLibrary {
 public:
     RichEditLibrary() : module_(LoadLibraryA("RichEd20.dll")) {}
-    ~RichEditLibrary() {
+    ~RichEditLibrary()
+    {
         if (module_ != nullptr)
             FreeLibrary(module_);
     }
@@ -44,7 +47,8 @@ private:
     HMODULE module_;
 };
 
-void readCharSet(HINSTANCE instance) {
+void readCharSet(HINSTANCE instance)
+{
     std::wstring text;
     qutLoadStringResource(instance, MORVANE_STRING_CHARSET, text);
     morvaneSetUiCharSet(static_cast<unsigned char>(std::wcstol(text.c_str(), nullptr, 10)));
@@ -52,7 +56,8 @@ void readCharSet(HINSTANCE instance) {
 
 // The stored restored rectangle, each value on its own; the position is moved back onto the work
 // area when it lies outside it, so the window never opens out of sight.
-RECT windowPlacement(const RECT& work) {
+RECT windowPlacement(const RECT& work)
+{
     int x = work.left;
     int y = work.top;
     int width = CW_USEDEFAULT;
@@ -79,7 +84,8 @@ RECT windowPlacement(const RECT& work) {
 
 } // namespace
 
-int MorvaneMainWinC::run(HINSTANCE instance, int showCommand) {
+int MorvaneMainWinC::run(HINSTANCE instance, int showCommand)
+{
     if (model_.partCount() == 0)
         return failStartup("Model data not loaded!");
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};

@@ -12,12 +12,14 @@
 
 namespace {
 
-bool isDirectory(const std::string& path) {
+bool isDirectory(const std::string& path)
+{
     const DWORD attributes = GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-std::string fullPath(const std::string& path) {
+std::string fullPath(const std::string& path)
+{
     char full[MAX_PATH * 2] = {};
     const DWORD length = GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
     return length > 0 && length < sizeof full ? std::string(full) : path;
@@ -25,11 +27,18 @@ std::string fullPath(const std::string& path) {
 
 } // namespace
 
-void MorvaneMainWinC::setModelSetFile(const std::string& path) { leftPane_.display().loadModelInfo(path); }
+void MorvaneMainWinC::setModelSetFile(const std::string& path)
+{
+    leftPane_.display().loadModelInfo(path);
+}
 
-bool MorvaneMainWinC::loadControlFile(const std::string& path) { return model_.loadControls(path); }
+bool MorvaneMainWinC::loadControlFile(const std::string& path)
+{
+    return model_.loadControls(path);
+}
 
-bool MorvaneMainWinC::addPartFromTri(const std::string& base) {
+bool MorvaneMainWinC::addPartFromTri(const std::string& base)
+{
     if (!model_.addPartFromBase(base))
         return false;
     if (model_.partCount() == 1)
@@ -37,13 +46,14 @@ bool MorvaneMainWinC::addPartFromTri(const std::string& base) {
     return true;
 }
 
-void MorvaneMainWinC::rememberModelSetFolder(const std::string& meshPath) {
+void MorvaneMainWinC::rememberModelSetFolder(const std::string& meshPath)
+{
     currentModelSet_ = morvaneModelSetNameOfPath(fullPath(meshPath), morvaneModelSetsFolder());
 }
 
 bool MorvaneMainWinC::loadPart(const std::string& tri, const std::string& egm, const std::string& texture,
-                               const std::string& egt, const std::string& keywords, const std::string& grid,
-                               bool quiet) {
+                               const std::string& egt, const std::string& keywords, const std::string& grid, bool quiet)
+{
     if (tri.empty())
         return false;
     if (!qutFileExists(tri)) {
@@ -65,7 +75,8 @@ bool MorvaneMainWinC::loadPart(const std::string& tri, const std::string& egm, c
     return false;
 }
 
-bool MorvaneMainWinC::findLastModelSet(std::string& name, std::vector<std::string>& parts) {
+bool MorvaneMainWinC::findLastModelSet(std::string& name, std::vector<std::string>& parts)
+{
     std::string last;
     if (!morvaneReadLastModelSet(last))
         return false;
@@ -82,7 +93,8 @@ bool MorvaneMainWinC::findLastModelSet(std::string& name, std::vector<std::strin
     return !name.empty() || !parts.empty();
 }
 
-bool MorvaneMainWinC::loadStartupModelSet() {
+bool MorvaneMainWinC::loadStartupModelSet()
+{
     morvaneInstallDefaultModelSet();
     if (!qutFileExists("qd.ctl"))
         return morvaneShowLoadError("Could not find file: qd.ctl");
@@ -122,7 +134,8 @@ bool MorvaneMainWinC::loadStartupModelSet() {
     return true;
 }
 
-void MorvaneMainWinC::collectDetailTextures() {
+void MorvaneMainWinC::collectDetailTextures()
+{
     const std::string folder = morvaneDetailFolder();
     std::vector<std::string> files;
     morvaneListFolder(folder, files);
@@ -131,7 +144,8 @@ void MorvaneMainWinC::collectDetailTextures() {
             lastErrorClear();
 }
 
-void MorvaneMainWinC::saveModelSetState() {
+void MorvaneMainWinC::saveModelSetState()
+{
     morvaneWriteLastModelSet(currentModelSet_);
     std::vector<std::string> parts;
     model_.listPartNames(parts);

@@ -9,11 +9,11 @@
 // end a run of same-tag pushes.
 constexpr UINT morvaneMsgPushUndo = qanMsgPushUndo;
 // To the main window: install menu 109 (without Edit) or 117 (with Edit).
-constexpr UINT morvaneMsgMenuWithoutEdit = WM_USER + 2;
-constexpr UINT morvaneMsgMenuWithEdit = WM_USER + 3;
+constexpr UINT morvaneMsgMenuWithoutEdit = qanMsgMenuWithoutEdit;
+constexpr UINT morvaneMsgMenuWithEdit = qanMsgMenuWithEdit;
 // To the main window: the face changed in a way Undo cannot restore (Set All To Zero, Mirror,
 // morphs, parts, custom textures, a Tween blend); closing then asks to save.
-constexpr UINT morvaneMsgFaceChangedWithoutUndo = WM_USER + 4;
+constexpr UINT morvaneMsgFaceChangedWithoutUndo = qanMsgFaceChangedWithoutUndo;
 // To the Tween page: take the current face as the anchor.
 constexpr UINT morvaneMsgTweenAnchor = WM_USER + 5;
 // To the main window: repaint the tab host / the view-options panel at once.

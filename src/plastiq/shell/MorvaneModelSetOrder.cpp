@@ -6,7 +6,8 @@
 
 namespace {
 
-bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) {
+bool startsWithIgnoringCase(const std::string& text, const std::string& prefix)
+{
     if (text.size() < prefix.size())
         return false;
     for (size_t i = 0; i < prefix.size(); ++i)
@@ -15,21 +16,25 @@ bool startsWithIgnoringCase(const std::string& text, const std::string& prefix) 
     return true;
 }
 
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
+bool equalIgnoringCase(const std::string& a, const std::string& b)
+{
     return a.size() == b.size() && startsWithIgnoringCase(a, b);
 }
 
-std::string withBackslashes(std::string path) {
+std::string withBackslashes(std::string path)
+{
     std::replace(path.begin(), path.end(), '/', '\\');
     return path;
 }
 
-std::string baseName(const std::string& file) {
+std::string baseName(const std::string& file)
+{
     const size_t dot = file.rfind('.');
     return dot == std::string::npos ? file : file.substr(0, dot);
 }
 
-std::wstring lowered(const std::wstring& text) {
+std::wstring lowered(const std::wstring& text)
+{
     std::wstring key = text;
     for (wchar_t& c : key)
         c = static_cast<wchar_t>(std::towlower(c));
@@ -38,14 +43,16 @@ std::wstring lowered(const std::wstring& text) {
 
 } // namespace
 
-std::vector<std::string> morvaneDefaultSetsFirst(const std::vector<std::string>& folders) {
+std::vector<std::string> morvaneDefaultSetsFirst(const std::vector<std::string>& folders)
+{
     std::vector<std::string> ordered = folders;
     std::stable_partition(ordered.begin(), ordered.end(),
                           [](const std::string& name) { return startsWithIgnoringCase(name, "csamDefault"); });
     return ordered;
 }
 
-std::string morvaneModelSetNameOfPath(const std::string& meshPath, const std::string& modelSetsFolder) {
+std::string morvaneModelSetNameOfPath(const std::string& meshPath, const std::string& modelSetsFolder)
+{
     const size_t nameStart = meshPath.find_last_of("\\/");
     if (nameStart == std::string::npos || nameStart == 0)
         return {};
@@ -60,7 +67,8 @@ std::string morvaneModelSetNameOfPath(const std::string& meshPath, const std::st
     return {};
 }
 
-std::vector<std::string> morvaneSortDetailFiles(const std::vector<std::string>& files) {
+std::vector<std::string> morvaneSortDetailFiles(const std::vector<std::string>& files)
+{
     // Insertion before every earlier name not less than this one: stable for distinct names,
     // reversed for equal ones.
     std::vector<std::string> sorted;
@@ -73,7 +81,8 @@ std::vector<std::string> morvaneSortDetailFiles(const std::vector<std::string>& 
     return sorted;
 }
 
-std::vector<MorvaneModelSetChoice> morvaneSortModelSetChoices(const std::vector<MorvaneModelSetChoice>& listed) {
+std::vector<MorvaneModelSetChoice> morvaneSortModelSetChoices(const std::vector<MorvaneModelSetChoice>& listed)
+{
     std::vector<MorvaneModelSetChoice> sorted;
     std::vector<std::wstring> keys;
     for (const MorvaneModelSetChoice& choice : listed) {
@@ -85,7 +94,8 @@ std::vector<MorvaneModelSetChoice> morvaneSortModelSetChoices(const std::vector<
     return sorted;
 }
 
-int morvaneFindModelSetChoice(const std::vector<MorvaneModelSetChoice>& choices, const std::string& current) {
+int morvaneFindModelSetChoice(const std::vector<MorvaneModelSetChoice>& choices, const std::string& current)
+{
     for (size_t i = 0; i < choices.size(); ++i)
         if (equalIgnoringCase(choices[i].folder, current))
             return static_cast<int>(i);

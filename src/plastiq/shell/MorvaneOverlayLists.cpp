@@ -20,7 +20,7 @@ void transfer(std::vector<std::string>& from, std::vector<std::string>& to, cons
     from = std::move(kept);
 }
 
-}  // namespace
+} // namespace
 
 MorvaneOverlayLists::MorvaneOverlayLists(const std::vector<std::string>& all, const std::vector<std::string>& active)
 {

@@ -1,38 +1,35 @@
 #include "plastiq/shell/MorvaneRegistry.h"
 
+#include "plastiq/util/QutRegistryStore.h"
+
 #include <cstdio>
 
 namespace {
 
-// An open registry key, closed when it goes out of scope.
+// An open registry key of the settings store, closed when it goes out of scope.
 class RegKey {
 public:
-    RegKey() = default;
-    ~RegKey() {
-        if (key_ != nullptr)
-            RegCloseKey(key_);
-    }
-    RegKey(const RegKey&) = delete;
-    RegKey& operator=(const RegKey&) = delete;
-
-    bool openForReading(HKEY hive, const std::string& path) {
-        return RegOpenKeyExA(hive, path.c_str(), 0, KEY_READ, &key_) == ERROR_SUCCESS;
+    bool openForReading(HKEY hive, const std::string& path)
+    {
+        key_ = qutRegOpenKey(hive, path, KEY_READ);
+        return static_cast<bool>(key_);
     }
     // Opens the key, creating it and its missing parents first.
-    bool openForWriting(HKEY hive, const std::string& path) {
-        char keyClass[] = "App Settings";
-        return RegCreateKeyExA(hive, path.c_str(), 0, keyClass, REG_OPTION_NON_VOLATILE, KEY_ALL_ACCESS, nullptr,
-                               &key_, nullptr) == ERROR_SUCCESS;
+    bool openForWriting(HKEY hive, const std::string& path)
+    {
+        key_ = qutRegCreateKey(hive, path, "App Settings", KEY_ALL_ACCESS, nullptr);
+        return static_cast<bool>(key_);
     }
-    HKEY get() const { return key_; }
+    HKEY get() const { return key_.get(); }
 
 private:
-    HKEY key_ = nullptr;
+    ScopedRegKey key_;
 };
 
 } // namespace
 
-bool morvaneRegReadDword(HKEY hive, const std::string& keyPath, const char* valueName, DWORD* value) {
+bool morvaneRegReadDword(HKEY hive, const std::string& keyPath, const char* valueName, DWORD* value)
+{
     RegKey key;
     if (!key.openForReading(hive, keyPath))
         return false;
@@ -47,15 +44,17 @@ bool morvaneRegReadDword(HKEY hive, const std::string& keyPath, const char* valu
     return true;
 }
 
-bool morvaneRegWriteDword(HKEY hive, const std::string& keyPath, const char* valueName, DWORD value) {
+bool morvaneRegWriteDword(HKEY hive, const std::string& keyPath, const char* valueName, DWORD value)
+{
     RegKey key;
     return key.openForWriting(hive, keyPath) &&
-           RegSetValueExA(key.get(), valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value),
-                          sizeof value) == ERROR_SUCCESS;
+           RegSetValueExA(key.get(), valueName, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value) ==
+               ERROR_SUCCESS;
 }
 
 bool morvaneRegReadString(HKEY hive, const std::string& keyPath, const char* valueName, DWORD type,
-                          std::vector<char>& bytes) {
+                          std::vector<char>& bytes)
+{
     bytes.assign(1, '\0');
     RegKey key;
     if (!key.openForReading(hive, keyPath))
@@ -78,7 +77,8 @@ bool morvaneRegReadString(HKEY hive, const std::string& keyPath, const char* val
 }
 
 bool morvaneRegWriteString(HKEY hive, const std::string& keyPath, const char* valueName, std::vector<char> bytes,
-                           DWORD type) {
+                           DWORD type)
+{
     if (bytes.empty() || bytes.back() != '\0')
         bytes.push_back('\0');
     RegKey key;
@@ -87,7 +87,8 @@ bool morvaneRegWriteString(HKEY hive, const std::string& keyPath, const char* va
                           static_cast<DWORD>(bytes.size())) == ERROR_SUCCESS;
 }
 
-bool morvaneRegReadText(HKEY hive, const std::string& keyPath, const char* valueName, std::string& text) {
+bool morvaneRegReadText(HKEY hive, const std::string& keyPath, const char* valueName, std::string& text)
+{
     std::vector<char> bytes;
     if (!morvaneRegReadString(hive, keyPath, valueName, REG_SZ, bytes))
         return false;
@@ -96,24 +97,28 @@ bool morvaneRegReadText(HKEY hive, const std::string& keyPath, const char* value
     return true;
 }
 
-bool morvaneRegWriteText(HKEY hive, const std::string& keyPath, const char* valueName, const std::string& text) {
+bool morvaneRegWriteText(HKEY hive, const std::string& keyPath, const char* valueName, const std::string& text)
+{
     std::vector<char> bytes;
     morvaneStringToBytes(text, bytes);
     return morvaneRegWriteString(hive, keyPath, valueName, std::move(bytes), REG_SZ);
 }
 
-void morvaneStringToBytes(const std::string& text, std::vector<char>& bytes) {
+void morvaneStringToBytes(const std::string& text, std::vector<char>& bytes)
+{
     bytes.assign(text.begin(), text.end());
     bytes.push_back('\0');
 }
 
-std::string morvaneLightValueName(const char* baseName, int light) {
+std::string morvaneLightValueName(const char* baseName, int light)
+{
     char prefix[32];
     std::snprintf(prefix, sizeof prefix, "Light%d", light);
     return prefix + std::string(baseName);
 }
 
-std::vector<std::string> morvaneRegValueNames(HKEY hive, const std::string& keyPath) {
+std::vector<std::string> morvaneRegValueNames(HKEY hive, const std::string& keyPath)
+{
     std::vector<std::string> names;
     RegKey key;
     if (!key.openForReading(hive, keyPath))
@@ -129,7 +134,8 @@ std::vector<std::string> morvaneRegValueNames(HKEY hive, const std::string& keyP
     return names;
 }
 
-bool morvaneRegDeleteValue(HKEY hive, const std::string& keyPath, const char* valueName) {
+bool morvaneRegDeleteValue(HKEY hive, const std::string& keyPath, const char* valueName)
+{
     RegKey key;
     return key.openForWriting(hive, keyPath) && RegDeleteValueA(key.get(), valueName) == ERROR_SUCCESS;
 }

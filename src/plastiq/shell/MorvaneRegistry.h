@@ -17,8 +17,8 @@ bool morvaneRegWriteDword(HKEY hive, const std::string& keyPath, const char* val
 bool morvaneRegReadString(HKEY hive, const std::string& keyPath, const char* valueName, DWORD type,
                           std::vector<char>& bytes);
 // Writes the bytes with a zero byte appended when they do not end with one.
-bool morvaneRegWriteString(HKEY hive, const std::string& keyPath, const char* valueName,
-                           std::vector<char> bytes, DWORD type);
+bool morvaneRegWriteString(HKEY hive, const std::string& keyPath, const char* valueName, std::vector<char> bytes,
+                           DWORD type);
 
 // A REG_SZ value as text, ending at its first zero byte.
 bool morvaneRegReadText(HKEY hive, const std::string& keyPath, const char* valueName, std::string& text);

@@ -38,14 +38,14 @@ std::wstring selectedText(HWND richText, const CHARRANGE& range)
     GETTEXTEX request{};
     request.cb = DWORD(buffer.size() * sizeof(wchar_t));
     request.flags = GT_SELECTION;
-    request.codepage = 1200;   // UTF-16
+    request.codepage = 1200; // UTF-16
     SendMessageW(richText, EM_GETTEXTEX, reinterpret_cast<WPARAM>(&request), reinterpret_cast<LPARAM>(buffer.data()));
     CHARRANGE start{range.cpMin, range.cpMin};
     SendMessageW(richText, EM_EXSETSEL, 0, reinterpret_cast<LPARAM>(&start));
     return buffer.data();
 }
 
-}  // namespace
+} // namespace
 
 HWND morvaneReplaceEditWithRichText(HWND dialog, int editId, const wchar_t* richEditClass)
 {

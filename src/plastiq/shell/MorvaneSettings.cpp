@@ -9,7 +9,8 @@
 
 namespace {
 
-bool readInt(const char* name, int* value) {
+bool readInt(const char* name, int* value)
+{
     DWORD stored = 0;
     if (!morvaneRegReadDword(HKEY_CURRENT_USER, morvane_keys::settings, name, &stored))
         return false;
@@ -18,28 +19,36 @@ bool readInt(const char* name, int* value) {
     return true;
 }
 
-void writeInt(const char* name, int value) {
+void writeInt(const char* name, int value)
+{
     morvaneRegWriteDword(HKEY_CURRENT_USER, morvane_keys::settings, name, static_cast<DWORD>(value));
 }
 
-bool readText(const char* key, const std::string& name, std::string& text) {
+bool readText(const char* key, const std::string& name, std::string& text)
+{
     text.clear();
     return morvaneRegReadText(HKEY_CURRENT_USER, key, name.c_str(), text);
 }
 
-void writeText(const char* key, const std::string& name, const std::string& text) {
+void writeText(const char* key, const std::string& name, const std::string& text)
+{
     morvaneRegWriteText(HKEY_CURRENT_USER, key, name.c_str(), text);
 }
 
-bool readReal(const char* key, const std::string& name, float* value) {
+bool readReal(const char* key, const std::string& name, float* value)
+{
     std::string text;
     return readText(key, name, text) && morvaneParseReal(text, value);
 }
 
-void writeReal(const char* key, const std::string& name, float value) { writeText(key, name, morvaneRealText(value)); }
+void writeReal(const char* key, const std::string& name, float value)
+{
+    writeText(key, name, morvaneRealText(value));
+}
 
 // A flag is on when its text starts with '1'; a value without any data counts as not read.
-bool readFlag(const char* key, const std::string& name, bool* on) {
+bool readFlag(const char* key, const std::string& name, bool* on)
+{
     std::string text;
     if (!readText(key, name, text) || text.empty())
         return false;
@@ -47,19 +56,27 @@ bool readFlag(const char* key, const std::string& name, bool* on) {
     return true;
 }
 
-void writeFlag(const char* key, const std::string& name, bool on) { writeText(key, name, on ? "1" : "0"); }
+void writeFlag(const char* key, const std::string& name, bool on)
+{
+    writeText(key, name, on ? "1" : "0");
+}
 
-bool isLight(int light) { return light >= 0 && light <= 2; }
+bool isLight(int light)
+{
+    return light >= 0 && light <= 2;
+}
 
 } // namespace
 
-std::string morvaneRealText(float value) {
+std::string morvaneRealText(float value)
+{
     char text[64];
     std::snprintf(text, sizeof text, "%f", static_cast<double>(value));
     return text;
 }
 
-bool morvaneParseReal(const std::string& text, float* value) {
+bool morvaneParseReal(const std::string& text, float* value)
+{
     const char* start = text.c_str();
     char* end = nullptr;
     errno = 0;
@@ -70,7 +87,8 @@ bool morvaneParseReal(const std::string& text, float* value) {
     return std::isfinite(*value);
 }
 
-bool morvaneReadWindowPos(int* x, int* y, int* width, int* height) {
+bool morvaneReadWindowPos(int* x, int* y, int* width, int* height)
+{
     const bool readX = readInt("WinPosX", x);
     const bool readY = readInt("WinPosY", y);
     const bool readWidth = readInt("WinWidth", width);
@@ -78,19 +96,33 @@ bool morvaneReadWindowPos(int* x, int* y, int* width, int* height) {
     return readX && readY && readWidth && readHeight;
 }
 
-void morvaneWriteWindowPos(int x, int y, int width, int height) {
+void morvaneWriteWindowPos(int x, int y, int width, int height)
+{
     writeInt("WinPosX", x);
     writeInt("WinPosY", y);
     writeInt("WinWidth", width);
     writeInt("WinHeight", height);
 }
 
-bool morvaneReadSplitterV(int* position) { return readInt("SpliterPosV", position); }
-void morvaneWriteSplitterV(int position) { writeInt("SpliterPosV", position); }
-bool morvaneReadSplitterH(int* position) { return readInt("SpliterPosH", position); }
-void morvaneWriteSplitterH(int position) { writeInt("SpliterPosH", position); }
+bool morvaneReadSplitterV(int* position)
+{
+    return readInt("SpliterPosV", position);
+}
+void morvaneWriteSplitterV(int position)
+{
+    writeInt("SpliterPosV", position);
+}
+bool morvaneReadSplitterH(int* position)
+{
+    return readInt("SpliterPosH", position);
+}
+void morvaneWriteSplitterH(int position)
+{
+    writeInt("SpliterPosH", position);
+}
 
-bool morvaneReadDisplayBg(unsigned long* colour) {
+bool morvaneReadDisplayBg(unsigned long* colour)
+{
     DWORD stored = 0;
     if (!morvaneRegReadDword(HKEY_CURRENT_USER, morvane_keys::settings, "DisplayBG", &stored) || stored > 0xFFFFFF)
         return false;
@@ -98,11 +130,13 @@ bool morvaneReadDisplayBg(unsigned long* colour) {
     return true;
 }
 
-void morvaneWriteDisplayBg(unsigned long colour) {
+void morvaneWriteDisplayBg(unsigned long colour)
+{
     morvaneRegWriteDword(HKEY_CURRENT_USER, morvane_keys::settings, "DisplayBG", static_cast<DWORD>(colour));
 }
 
-bool morvaneReadTextureGamma(float* gamma) {
+bool morvaneReadTextureGamma(float* gamma)
+{
     float stored = 0.0f;
     if (!readReal(morvane_keys::settings, "TextureGamma", &stored) || stored < morvaneMinTextureGamma ||
         stored > morvaneMaxTextureGamma)
@@ -111,12 +145,22 @@ bool morvaneReadTextureGamma(float* gamma) {
     return true;
 }
 
-void morvaneWriteTextureGamma(float gamma) { writeReal(morvane_keys::settings, "TextureGamma", gamma); }
+void morvaneWriteTextureGamma(float gamma)
+{
+    writeReal(morvane_keys::settings, "TextureGamma", gamma);
+}
 
-bool morvaneReadLastModelSet(std::string& name) { return readText(morvane_keys::settings, "LastCSAM", name); }
-void morvaneWriteLastModelSet(const std::string& name) { writeText(morvane_keys::settings, "LastCSAM", name); }
+bool morvaneReadLastModelSet(std::string& name)
+{
+    return readText(morvane_keys::settings, "LastCSAM", name);
+}
+void morvaneWriteLastModelSet(const std::string& name)
+{
+    writeText(morvane_keys::settings, "LastCSAM", name);
+}
 
-bool morvaneReadVisibleParts(std::vector<std::string>& parts) {
+bool morvaneReadVisibleParts(std::vector<std::string>& parts)
+{
     parts.clear();
     std::vector<char> bytes;
     if (!morvaneRegReadString(HKEY_CURRENT_USER, morvane_keys::settings, "SubSAMs", REG_MULTI_SZ, bytes))
@@ -131,7 +175,8 @@ bool morvaneReadVisibleParts(std::vector<std::string>& parts) {
     return true;
 }
 
-void morvaneWriteVisibleParts(const std::vector<std::string>& parts) {
+void morvaneWriteVisibleParts(const std::vector<std::string>& parts)
+{
     std::vector<char> bytes;
     for (const std::string& part : parts) {
         bytes.insert(bytes.end(), part.begin(), part.end());
@@ -141,40 +186,78 @@ void morvaneWriteVisibleParts(const std::vector<std::string>& parts) {
     morvaneRegWriteString(HKEY_CURRENT_USER, morvane_keys::settings, "SubSAMs", std::move(bytes), REG_MULTI_SZ);
 }
 
-bool morvaneReadSavePath(std::string& folder) { return readText(morvane_keys::settings, "DefFileSavePath", folder); }
-void morvaneWriteSavePath(const std::string& folder) { writeText(morvane_keys::settings, "DefFileSavePath", folder); }
-bool morvaneReadOpenPath(std::string& folder) { return readText(morvane_keys::settings, "DefFileOpenPath", folder); }
-void morvaneWriteOpenPath(const std::string& folder) { writeText(morvane_keys::settings, "DefFileOpenPath", folder); }
+bool morvaneReadSavePath(std::string& folder)
+{
+    return readText(morvane_keys::settings, "DefFileSavePath", folder);
+}
+void morvaneWriteSavePath(const std::string& folder)
+{
+    writeText(morvane_keys::settings, "DefFileSavePath", folder);
+}
+bool morvaneReadOpenPath(std::string& folder)
+{
+    return readText(morvane_keys::settings, "DefFileOpenPath", folder);
+}
+void morvaneWriteOpenPath(const std::string& folder)
+{
+    writeText(morvane_keys::settings, "DefFileOpenPath", folder);
+}
 
-bool morvaneReadLightAmbient(float* level) { return readReal(morvane_keys::lighting, "LightAmbient", level); }
-void morvaneWriteLightAmbient(float level) { writeReal(morvane_keys::lighting, "LightAmbient", level); }
+bool morvaneReadLightAmbient(float* level)
+{
+    return readReal(morvane_keys::lighting, "LightAmbient", level);
+}
+void morvaneWriteLightAmbient(float level)
+{
+    writeReal(morvane_keys::lighting, "LightAmbient", level);
+}
 
-bool morvaneReadLightDiffuse(int light, float* level) {
+bool morvaneReadLightDiffuse(int light, float* level)
+{
     return isLight(light) && readReal(morvane_keys::lighting, morvaneLightValueName("Diffuse", light), level);
 }
-void morvaneWriteLightDiffuse(int light, float level) {
+void morvaneWriteLightDiffuse(int light, float level)
+{
     writeReal(morvane_keys::lighting, morvaneLightValueName("Diffuse", light), level);
 }
-bool morvaneReadLightAzimuth(int light, float* degrees) {
+bool morvaneReadLightAzimuth(int light, float* degrees)
+{
     return isLight(light) && readReal(morvane_keys::lighting, morvaneLightValueName("Azimuth", light), degrees);
 }
-void morvaneWriteLightAzimuth(int light, float degrees) {
+void morvaneWriteLightAzimuth(int light, float degrees)
+{
     writeReal(morvane_keys::lighting, morvaneLightValueName("Azimuth", light), degrees);
 }
-bool morvaneReadLightElevation(int light, float* degrees) {
+bool morvaneReadLightElevation(int light, float* degrees)
+{
     return isLight(light) && readReal(morvane_keys::lighting, morvaneLightValueName("Elevation", light), degrees);
 }
-void morvaneWriteLightElevation(int light, float degrees) {
+void morvaneWriteLightElevation(int light, float degrees)
+{
     writeReal(morvane_keys::lighting, morvaneLightValueName("Elevation", light), degrees);
 }
-bool morvaneReadLightEnable(int light, bool* on) {
+bool morvaneReadLightEnable(int light, bool* on)
+{
     return isLight(light) && readFlag(morvane_keys::lighting, morvaneLightValueName("Enable", light), on);
 }
-void morvaneWriteLightEnable(int light, bool on) {
+void morvaneWriteLightEnable(int light, bool on)
+{
     writeFlag(morvane_keys::lighting, morvaneLightValueName("Enable", light), on);
 }
 
-bool morvaneReadPreserveFacialHair(bool* on) { return readFlag(morvane_keys::likento, "PreserveFacialHair", on); }
-void morvaneWritePreserveFacialHair(bool on) { writeFlag(morvane_keys::likento, "PreserveFacialHair", on); }
-bool morvaneReadUseSidePhotoDetail(bool* on) { return readFlag(morvane_keys::likento, "UseSidePhotoDetail", on); }
-void morvaneWriteUseSidePhotoDetail(bool on) { writeFlag(morvane_keys::likento, "UseSidePhotoDetail", on); }
+bool morvaneReadPreserveFacialHair(bool* on)
+{
+    return readFlag(morvane_keys::likento, "PreserveFacialHair", on);
+}
+void morvaneWritePreserveFacialHair(bool on)
+{
+    writeFlag(morvane_keys::likento, "PreserveFacialHair", on);
+}
+bool morvaneReadUseSidePhotoDetail(bool* on)
+{
+    return readFlag(morvane_keys::likento, "UseSidePhotoDetail", on);
+}
+void morvaneWriteUseSidePhotoDetail(bool on)
+{
+    writeFlag(morvane_keys::likento, "UseSidePhotoDetail", on);
+}

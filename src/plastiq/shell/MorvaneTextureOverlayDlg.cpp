@@ -18,9 +18,10 @@ std::vector<int> selectedIndex(HWND list)
     return selected == LB_ERR ? std::vector<int>{} : std::vector<int>{int(selected)};
 }
 
-}  // namespace
+} // namespace
 
-MorvaneTextureOverlayDlgC::MorvaneTextureOverlayDlgC() : QanWinModalDlgBasicC(MORVANE_DIALOG_OVERLAY) {}
+MorvaneTextureOverlayDlgC::MorvaneTextureOverlayDlgC() : QanWinModalDlgBasicC(MORVANE_DIALOG_OVERLAY)
+{}
 
 INT_PTR MorvaneTextureOverlayDlgC::run(HINSTANCE instance, HWND owner, const std::vector<std::string>& all,
                                        const std::vector<std::string>& active)

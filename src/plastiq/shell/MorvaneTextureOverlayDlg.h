@@ -13,7 +13,8 @@ public:
     MorvaneTextureOverlayDlgC();
 
     // Shows the dialog over `owner`; IDOK or IDCANCEL.
-    INT_PTR run(HINSTANCE instance, HWND owner, const std::vector<std::string>& all, const std::vector<std::string>& active);
+    INT_PTR run(HINSTANCE instance, HWND owner, const std::vector<std::string>& all,
+                const std::vector<std::string>& active);
     // The active overlays as the dialog left them.
     void currentOverlays(std::vector<std::string>& names) const;
 

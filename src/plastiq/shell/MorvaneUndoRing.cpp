@@ -2,7 +2,8 @@
 
 #include "plastiq/face/CompSam.h"
 
-bool MorvaneUndoRingC::push(const QanCoeffSet* snapshot, int tag) {
+bool MorvaneUndoRingC::push(const QanCoeffSet* snapshot, int tag)
+{
     if (snapshot == nullptr) {
         lastTag_ = tag;
         return false;
@@ -23,14 +24,16 @@ bool MorvaneUndoRingC::push(const QanCoeffSet* snapshot, int tag) {
     return true;
 }
 
-bool MorvaneUndoRingC::fits(const QanCoeffSet& snapshot, const QanCoeffSet& present) {
+bool MorvaneUndoRingC::fits(const QanCoeffSet& snapshot, const QanCoeffSet& present)
+{
     for (int b = 0; b < 4; ++b)
         if (snapshot.block(b).rows() != present.block(b).rows() || snapshot.block(b).cols() != present.block(b).cols())
             return false;
     return true;
 }
 
-bool MorvaneUndoRingC::undo(QanCompSamC& model) {
+bool MorvaneUndoRingC::undo(QanCompSamC& model)
+{
     if (cannotUndo())
         return false;
     const unsigned target = previous(write_);
@@ -50,7 +53,8 @@ bool MorvaneUndoRingC::undo(QanCompSamC& model) {
     return true;
 }
 
-bool MorvaneUndoRingC::redo(QanCompSamC& model) {
+bool MorvaneUndoRingC::redo(QanCompSamC& model)
+{
     if (nothingToRedo())
         return false;
     const unsigned target = next(write_);
@@ -61,7 +65,8 @@ bool MorvaneUndoRingC::redo(QanCompSamC& model) {
     return true;
 }
 
-void MorvaneUndoRingC::clear() {
+void MorvaneUndoRingC::clear()
+{
     oldest_ = write_ = newest_ = 0;
     lastTag_ = -1;
 }

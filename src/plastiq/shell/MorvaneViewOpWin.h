@@ -14,7 +14,8 @@ public:
     void getCreateParams(CREATESTRUCTA& params) override;
 
     // The layout unit and the height of the small font, handed on by the main window.
-    void setUnits(int unit, int smallHeight) {
+    void setUnits(int unit, int smallHeight)
+    {
         unit_ = unit;
         smallHeight_ = smallHeight;
     }

@@ -2,21 +2,23 @@
 
 #include <commctrl.h>
 
-MvModalProgressBar::MvModalProgressBar(const char* title, int range, CancelCallback cancel, void* userData,
-                                       HWND parent)
-    : QanWinBasicC("MvModalProgressBarClass", false), parent_(parent), cancel_(cancel), userData_(userData) {
+MvModalProgressBar::MvModalProgressBar(const char* title, int range, CancelCallback cancel, void* userData, HWND parent)
+    : QanWinBasicC("MvModalProgressBarClass", false), parent_(parent), cancel_(cancel), userData_(userData)
+{
     EnableWindow(parent_, FALSE);
     RECT owner{};
     GetWindowRect(parent_, &owner);
     const int left = owner.left + (owner.right - owner.left - width) / 2;
     const int top = owner.top + (owner.bottom - owner.top - height) / 2;
-    if (!registerAndCreate(nullptr, parent_, left, top, width, height))
+    // The class belongs to this module: registered under a null instance it would not be found
+    // again, and the second progress window of a run would never be made.
+    if (!registerAndCreate(GetModuleHandleA(nullptr), parent_, left, top, width, height))
         return;
     SetWindowTextA(hwnd, title);
 
     HGDIOBJ font = GetStockObject(DEFAULT_GUI_FONT);
-    progress_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE | WS_BORDER | PBS_SMOOTH, 50, 24, 250,
-                                22, hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(progressId)), nullptr, nullptr);
+    progress_ = CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE | WS_BORDER | PBS_SMOOTH, 50, 24, 250, 22,
+                                hwnd, reinterpret_cast<HMENU>(static_cast<INT_PTR>(progressId)), nullptr, nullptr);
     SendMessageA(progress_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
     SendMessageA(progress_, PBM_SETRANGE32, 0, range);
     cancelButton_ = CreateWindowExA(0, "button", "Cancel", WS_CHILD | WS_VISIBLE, 135, 52, 80, 28, hwnd,
@@ -24,19 +26,22 @@ MvModalProgressBar::MvModalProgressBar(const char* title, int range, CancelCallb
     SendMessageA(cancelButton_, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
 }
 
-MvModalProgressBar::~MvModalProgressBar() {
+MvModalProgressBar::~MvModalProgressBar()
+{
     // The parent comes back before the window goes, so the focus returns to it.
     EnableWindow(parent_, TRUE);
     if (isOpen())
         DestroyWindow(hwnd);
 }
 
-void MvModalProgressBar::getCreateParams(CREATESTRUCTA& params) {
+void MvModalProgressBar::getCreateParams(CREATESTRUCTA& params)
+{
     params.style = WS_VISIBLE | WS_SYSMENU | WS_CAPTION;
     params.dwExStyle = WS_EX_DLGMODALFRAME;
 }
 
-LRESULT MvModalProgressBar::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT MvModalProgressBar::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_COMMAND:
         if (LOWORD(wParam) == cancelId) {
@@ -59,7 +64,8 @@ LRESULT MvModalProgressBar::windowProc(HWND window, UINT message, WPARAM wParam,
     return DefWindowProcA(window, message, wParam, lParam);
 }
 
-void MvModalProgressBar::step() {
+void MvModalProgressBar::step()
+{
     const int done = count_.fetch_add(1, std::memory_order_relaxed) + 1;
     PostMessageA(progress_, PBM_SETPOS, static_cast<WPARAM>(done), 0);
 }

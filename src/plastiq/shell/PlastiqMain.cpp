@@ -11,25 +11,29 @@
 
 namespace {
 
-bool isNtPlatform() {
+bool isNtPlatform()
+{
     OSVERSIONINFOA version{};
     version.dwOSVersionInfoSize = sizeof version;
     return GetVersionExA(&version) && version.dwPlatformId != VER_PLATFORM_WIN32_WINDOWS &&
            version.dwPlatformId != VER_PLATFORM_WIN32s;
 }
 
-int refuse(const std::string& text) {
+int refuse(const std::string& text)
+{
     morvaneSplash().close();
     morvaneMessageBox(nullptr, text, "Error", MB_ICONERROR);
     return morvaneExitStartupFailed;
 }
 
-bool loadGroup(MorvaneMainWinC& mainWindow, const MorvanePartGroup& group) {
+bool loadGroup(MorvaneMainWinC& mainWindow, const MorvanePartGroup& group)
+{
     return mainWindow.loadPart(group.tri, group.egm, group.bmp, group.egt, {}, group.qim, false);
 }
 
 // Loads what the command line names; a failure has been shown when this returns false.
-int loadCommandLine(MorvaneMainWinC& mainWindow, const std::string& commandLine) {
+int loadCommandLine(MorvaneMainWinC& mainWindow, const std::string& commandLine)
+{
     const MorvaneCommandLinePlan plan =
         morvaneClassifyCommandLine(morvaneSplitCommandLine(commandLine), morvaneFileKind);
     if (!plan.keywordFile.empty())
@@ -49,7 +53,8 @@ int loadCommandLine(MorvaneMainWinC& mainWindow, const std::string& commandLine)
 
 } // namespace
 
-int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand) {
+int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR commandLine, int showCommand)
+{
     if (!isNtPlatform()) {
         morvaneMessageBox(nullptr, "Morvane Plastiq requires Windows NT/2000/XP or later.", "Morvane Plastiq",
                           MB_ICONERROR);

@@ -18,7 +18,7 @@ void boundingBox(const float (*points)[N], size_t count, float* min, float* max)
         }
 }
 
-}  // namespace
+} // namespace
 
 void qutBoundingBox2(const float (*points)[2], size_t count, float min[2], float max[2])
 {

@@ -36,7 +36,7 @@ bool isFolder(const WIN32_FIND_DATAA& entry)
     return (entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-}  // namespace
+} // namespace
 
 bool qutMakeDirectories(const std::string& path)
 {

@@ -8,7 +8,7 @@
 // operation does no element access: compound operators leave the matrix unchanged and
 // the others return an empty 0 x 0 matrix.
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -50,7 +50,8 @@ public:
     {
         if (rows_ != other.rows_ || cols_ != other.cols_)
             return false;
-        return elements_.empty() || std::memcmp(elements_.data(), other.elements_.data(), elements_.size() * sizeof(T)) == 0;
+        return elements_.empty() ||
+               std::memcmp(elements_.data(), other.elements_.data(), elements_.size() * sizeof(T)) == 0;
     }
     bool operator!=(const QutMatrixVT& other) const { return !(*this == other); }
 
@@ -138,7 +139,8 @@ public:
             return {};
         QutMatrixVT block(nrows, ncols);
         for (uint32_t r = 0; r < nrows; ++r)
-            std::copy_n(elements_.begin() + (size_t(row0 + r) * cols_ + col0), ncols, block.elements_.begin() + size_t(r) * ncols);
+            std::copy_n(elements_.begin() + (size_t(row0 + r) * cols_ + col0), ncols,
+                        block.elements_.begin() + size_t(r) * ncols);
         return block;
     }
 

@@ -3,7 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-std::optional<double> qutLeadingNumber(std::string_view text) {
+std::optional<double> qutLeadingNumber(std::string_view text)
+{
     const std::string copy(text);
     char* end = nullptr;
     const double number = std::strtod(copy.c_str(), &end);

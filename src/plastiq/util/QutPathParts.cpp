@@ -17,7 +17,7 @@ const char* findSeparator(const char* from)
     return nullptr;
 }
 
-}  // namespace
+} // namespace
 
 const char* qutPathNextPart(const char* p)
 {

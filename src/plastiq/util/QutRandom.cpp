@@ -6,7 +6,7 @@
 
 namespace {
 bool seeded = false;
-}  // namespace
+} // namespace
 
 void qutRandSeed(unsigned seed)
 {

@@ -8,7 +8,8 @@
 
 class QanGlIdentityScope {
 public:
-    QanGlIdentityScope() {
+    QanGlIdentityScope()
+    {
         glMatrixMode(GL_MODELVIEW);
         glPushMatrix();
         glLoadIdentity();
@@ -16,7 +17,8 @@ public:
         glPushMatrix();
         glLoadIdentity();
     }
-    ~QanGlIdentityScope() {
+    ~QanGlIdentityScope()
+    {
         glMatrixMode(GL_PROJECTION);
         glPopMatrix();
         glMatrixMode(GL_MODELVIEW);

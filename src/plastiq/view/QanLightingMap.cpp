@@ -1,6 +1,6 @@
 #include "plastiq/view/QanLightingMap.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 
 #include <algorithm>
 #include <cmath>
@@ -14,20 +14,23 @@ constexpr int mapSize = 128;
 
 } // namespace
 
-QanLight qanDirectionalLight(float level, bool enabled, float azimuthDegrees, float elevationDegrees) {
+QanLight qanDirectionalLight(float level, bool enabled, float azimuthDegrees, float elevationDegrees)
+{
     const float a = azimuthDegrees * degreesToRadians;
     const float e = elevationDegrees * degreesToRadians;
     const float colour = enabled ? level : 0.0f;
     return {colour, colour, colour, std::sin(a) * std::cos(e), std::sin(e), std::cos(a) * std::cos(e)};
 }
 
-unsigned char qanChannelByte(float channel) {
+unsigned char qanChannelByte(float channel)
+{
     if (!(channel > 0.0f))
         return 0;
     return static_cast<unsigned char>(std::min(channel, 255.0f));
 }
 
-std::vector<QanLight> qanUnitLights(const std::vector<QanLight>& lights, const InternalErrorId& zeroDirection) {
+std::vector<QanLight> qanUnitLights(const std::vector<QanLight>& lights, const InternalErrorId& zeroDirection)
+{
     std::vector<QanLight> unitLights;
     for (const QanLight& light : lights) {
         const float length = std::sqrt(light.x * light.x + light.y * light.y + light.z * light.z);
@@ -37,7 +40,8 @@ std::vector<QanLight> qanUnitLights(const std::vector<QanLight>& lights, const I
     return unitLights;
 }
 
-QimRgbaImage qanBuildLightingImage(const std::vector<QanLight>& lights, float ambient) {
+QimRgbaImage qanBuildLightingImage(const std::vector<QanLight>& lights, float ambient)
+{
     internalCheck(!lights.empty(), ids::viewerLightingMapNoLight);
     const std::vector<QanLight> unitLights = qanUnitLights(lights, ids::viewerLightingMapZeroDirection);
 

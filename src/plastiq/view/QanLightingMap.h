@@ -1,7 +1,7 @@
 #pragma once
 // The viewer's lights as the parts see them, and the diffuse lighting sphere map built from them.
 
-#include "common/InternalErrorIds.h"
+#include "plastiq/util/InternalErrorIds.h"
 #include "plastiq/face/SurfaceTypes.h"
 #include "plastiq/image/QimImgT.h"
 

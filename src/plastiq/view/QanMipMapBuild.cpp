@@ -1,6 +1,6 @@
 #include "plastiq/view/QanMipMapBuild.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimImgOps.h"
 
 #include <windows.h>
@@ -13,9 +13,13 @@ namespace ids = internal_error_ids;
 
 namespace {
 
-bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+bool isPowerOfTwo(int n)
+{
+    return n > 0 && (n & (n - 1)) == 0;
+}
 
-int log2Floor(int n) {
+int log2Floor(int n)
+{
     int levels = 0;
     while (n > 1) {
         n >>= 1;
@@ -24,7 +28,8 @@ int log2Floor(int n) {
     return levels;
 }
 
-bool chainFitsImage(const QimRgbaImage& image) {
+bool chainFitsImage(const QimRgbaImage& image)
+{
     return internalCheck(image.allocated(), ids::mipMapBuildNoPixels) &&
            internalCheck(image.width() > 0, ids::mipMapBuildZeroWidth) &&
            internalCheck(image.height() > 0, ids::mipMapBuildZeroHeight) &&
@@ -34,7 +39,8 @@ bool chainFitsImage(const QimRgbaImage& image) {
 
 } // namespace
 
-void qanBuildMipMap(const QimRgbaImage& image, QimMipMapT<QimRgba8>& chain) {
+void qanBuildMipMap(const QimRgbaImage& image, QimMipMapT<QimRgba8>& chain)
+{
     if (!chainFitsImage(image))
         return;
     const int w = image.width();
@@ -42,8 +48,8 @@ void qanBuildMipMap(const QimRgbaImage& image, QimMipMapT<QimRgba8>& chain) {
     const int levelCount = log2Floor(std::max(w, h)) + 1;
     const int halvingLevels = log2Floor(std::min(w, h)) + 1;
 
-    const bool reusable = !chain.levels.empty() && chain.levels.front().width() == w &&
-                          chain.levels.front().height() == h;
+    const bool reusable =
+        !chain.levels.empty() && chain.levels.front().width() == w && chain.levels.front().height() == h;
     if (!reusable) {
         chain.levels.clear();
         for (int i = 0; i < levelCount; ++i)
@@ -54,7 +60,8 @@ void qanBuildMipMap(const QimRgbaImage& image, QimMipMapT<QimRgba8>& chain) {
         qimHalve(chain.levels[static_cast<size_t>(i) - 1], chain.levels[static_cast<size_t>(i)]);
 }
 
-void qanUploadMipLevels(uint32_t name, const QimMipMapT<QimRgba8>& chain, int maxTextureSize) {
+void qanUploadMipLevels(uint32_t name, const QimMipMapT<QimRgba8>& chain, int maxTextureSize)
+{
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, name);
     size_t first = 0;
@@ -68,8 +75,8 @@ void qanUploadMipLevels(uint32_t name, const QimMipMapT<QimRgba8>& chain, int ma
         const QimRgbaImage& level = chain.levels[i];
         // Image rows are padded to 8 bytes: tell OpenGL the stored row length.
         glPixelStorei(GL_UNPACK_ROW_LENGTH, level.widthStep() / 4);
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i - first), GL_RGBA8, level.width(), level.height(), 0,
-                     GL_RGBA, GL_UNSIGNED_BYTE, level.pixels());
+        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i - first), GL_RGBA8, level.width(), level.height(), 0, GL_RGBA,
+                     GL_UNSIGNED_BYTE, level.pixels());
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }

@@ -1,6 +1,6 @@
 #include "plastiq/view/QanSurfRender.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/face/Mat4.h"
 #include "plastiq/view/QanLightingMap.h"
 #include "plastiq/view/QanMipMapBuild.h"
@@ -18,10 +18,14 @@ namespace ids = internal_error_ids;
 
 namespace {
 
-void checkNoGlError(const InternalErrorId& id) { internalCheck(glGetError() == GL_NO_ERROR, id); }
+void checkNoGlError(const InternalErrorId& id)
+{
+    internalCheck(glGetError() == GL_NO_ERROR, id);
+}
 
 // Unlit five-pixel points of one colour.
-void drawMarkers(const std::vector<QanVec3f>& points, float r, float g, float b) {
+void drawMarkers(const std::vector<QanVec3f>& points, float r, float g, float b)
+{
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glColor3f(r, g, b);
@@ -32,13 +36,15 @@ void drawMarkers(const std::vector<QanVec3f>& points, float r, float g, float b)
     glEnd();
 }
 
-void setMaterial(GLenum faces, GLenum property, float r, float g, float b) {
+void setMaterial(GLenum faces, GLenum property, float r, float g, float b)
+{
     const float colour[4] = {r, g, b, 1.0f};
     glMaterialfv(faces, property, colour);
 }
 
 // OpenGL's matrix (columns first) as a rows-first matrix.
-void readGlMatrix(GLenum which, float rowsFirst[16]) {
+void readGlMatrix(GLenum which, float rowsFirst[16])
+{
     float columnsFirst[16];
     glGetFloatv(which, columnsFirst);
     for (int r = 0; r < 4; ++r)
@@ -50,8 +56,9 @@ constexpr int sphereMapSize = 128;
 
 } // namespace
 
-QanSurfRenderC::~QanSurfRenderC() {
-    for (int32_t name : {colourTexture, specularTexture}) {
+QanSurfRenderC::~QanSurfRenderC()
+{
+    for (int32_t name : {colourTexture_, specularTexture_}) {
         if (name != -1) {
             const GLuint texture = static_cast<GLuint>(name);
             glDeleteTextures(1, &texture);
@@ -59,16 +66,18 @@ QanSurfRenderC::~QanSurfRenderC() {
     }
 }
 
-void QanSurfRenderC::bindTexture(int32_t name) {
+void QanSurfRenderC::bindTexture(int32_t name)
+{
     if (internalCheck(name != -1, ids::validValueUnset))
         glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name));
 }
 
-bool QanSurfRenderC::initGl(int32_t lightingTextureName) {
+bool QanSurfRenderC::initGl(int32_t lightingTextureName)
+{
     checkNoGlError(ids::surfRenderGlErrorBeforeInit);
-    lightingTexture = lightingTextureName;
+    lightingTexture_ = lightingTextureName;
     glEnable(GL_TEXTURE_2D);
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
@@ -76,51 +85,55 @@ bool QanSurfRenderC::initGl(int32_t lightingTextureName) {
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
-    textureMipMap.levels.clear();
+    textureMipMap_.levels.clear();
     textureChanged();
-    if (!textureMipMap.levels.empty()) {
-        if (colourTexture == -1) {
+    if (!textureMipMap_.levels.empty()) {
+        if (colourTexture_ == -1) {
             GLuint name = 0;
             glGenTextures(1, &name);
-            colourTexture = static_cast<int32_t>(name);
+            colourTexture_ = static_cast<int32_t>(name);
         }
         uploadTexture();
     }
-    if (specularTexture == -1) {
+    if (specularTexture_ == -1) {
         GLuint name = 0;
         glGenTextures(1, &name);
-        specularTexture = static_cast<int32_t>(name);
+        specularTexture_ = static_cast<int32_t>(name);
     }
     checkNoGlError(ids::surfRenderGlErrorAfterInit);
     return true;
 }
 
-void QanSurfRenderC::buildTextureMipMaps() {
+void QanSurfRenderC::buildTextureMipMaps()
+{
     const QimRgbaImage& image = texture();
     if (image.width() == 0 || image.height() == 0)
         return;
-    qanBuildMipMap(image, textureMipMap);
-    if (textureMipMap.levels.empty())
+    qanBuildMipMap(image, textureMipMap_);
+    if (textureMipMap_.levels.empty())
         return;
-    const QimRgbaImage& level0 = textureMipMap.levels.front();
+    const QimRgbaImage& level0 = textureMipMap_.levels.front();
     internalCheck(level0.width() >= image.width(), ids::surfRenderMipNarrower);
     internalCheck(level0.height() >= image.height(), ids::surfRenderMipLower);
     setTextureSize(level0.width(), level0.height());
 }
 
-void QanSurfRenderC::uploadTexture() {
-    if (colourTexture != -1)
-        uploadMipLevels(colourTexture, textureMipMap);
+void QanSurfRenderC::uploadTexture()
+{
+    if (colourTexture_ != -1)
+        uploadMipLevels(colourTexture_, textureMipMap_);
 }
 
-void QanSurfRenderC::uploadMipLevels(int32_t name, const QimMipMapT<QimRgba8>& chain) {
+void QanSurfRenderC::uploadMipLevels(int32_t name, const QimMipMapT<QimRgba8>& chain)
+{
     checkNoGlError(ids::surfRenderGlErrorBeforeUpload);
     if (!internalCheck(name != -1, ids::validValueUnset))
         return;
-    qanUploadMipLevels(static_cast<uint32_t>(name), chain, maxTextureSize);
+    qanUploadMipLevels(static_cast<uint32_t>(name), chain, maxTextureSize_);
 }
 
-void QanSurfRenderC::setOverlays(const std::vector<std::string>& names) {
+void QanSurfRenderC::setOverlays(const std::vector<std::string>& names)
+{
     if (!overlayImage().allocated() && names.empty())
         return;
     QanSurfaceC::setOverlays(names);
@@ -128,7 +141,8 @@ void QanSurfRenderC::setOverlays(const std::vector<std::string>& names) {
     uploadTexture();
 }
 
-void QanSurfRenderC::render(bool wireframe, bool textured, bool smooth, bool points, bool sphereLit) {
+void QanSurfRenderC::render(bool wireframe, bool textured, bool smooth, bool points, bool sphereLit)
+{
     const QanSurfMaterial& material = renderMaterial();
     if (wireframe) {
         glPolygonOffset(1.0f, 1.0f);
@@ -151,7 +165,7 @@ void QanSurfRenderC::render(bool wireframe, bool textured, bool smooth, bool poi
         if (material.alphaRender) {
             glDepthMask(GL_FALSE);
             sortFacetsByDepth();
-            drawOrder = sortedFacets;
+            drawOrder_ = sortedFacets_;
         }
         if (material.twoSided) {
             glDisable(GL_CULL_FACE);
@@ -185,7 +199,8 @@ void QanSurfRenderC::render(bool wireframe, bool textured, bool smooth, bool poi
     checkNoGlError(ids::surfRenderGlErrorAfterRender);
 }
 
-void QanSurfRenderC::drawWireframe() {
+void QanSurfRenderC::drawWireframe()
+{
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     glColor3f(0.0f, 0.0f, 0.4f);
@@ -204,32 +219,36 @@ void QanSurfRenderC::drawWireframe() {
     glEnd();
 }
 
-void QanSurfRenderC::drawSurfacePoints() {
+void QanSurfRenderC::drawSurfacePoints()
+{
     std::vector<QanVec3f> points;
     for (const QanSurfacePoint& point : surfacePoints())
         points.push_back(facetPoint(point.facet, point.w0, point.w1, point.w2));
     drawMarkers(points, 1.0f, 0.0f, 1.0f);
 }
 
-void QanSurfRenderC::drawMarkedVertices() {
+void QanSurfRenderC::drawMarkedVertices()
+{
     std::vector<QanVec3f> points;
     for (int32_t v : markedVertices())
         points.push_back(renderVertices()[static_cast<size_t>(v)].position);
     drawMarkers(points, 0.0f, 1.0f, 0.4f);
 }
 
-void QanSurfRenderC::drawShaded(bool smooth, bool textured, bool sphereLit) {
-    const bool useTexture = textured && colourTexture != -1 && !texCoords().empty();
+void QanSurfRenderC::drawShaded(bool smooth, bool textured, bool sphereLit)
+{
+    const bool useTexture = textured && colourTexture_ != -1 && !texCoords().empty();
     if (smooth && sphereLit)
         drawSphereLit(useTexture);
     else
         drawLit(smooth, useTexture);
 }
 
-void QanSurfRenderC::drawLit(bool smooth, bool textured) {
+void QanSurfRenderC::drawLit(bool smooth, bool textured)
+{
     if (textured) {
         glEnable(GL_TEXTURE_2D);
-        bindTexture(colourTexture);
+        bindTexture(colourTexture_);
     } else {
         glDisable(GL_TEXTURE_2D);
         setMaterial(GL_FRONT, GL_DIFFUSE, 0.7f, 0.7f, 0.7f);
@@ -241,13 +260,14 @@ void QanSurfRenderC::drawLit(bool smooth, bool textured) {
     sendFacets(smooth, textured, true);
 }
 
-void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals) {
+void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals)
+{
     const auto& vertices = renderVertices();
-    const bool inAlphaOrder = textured && renderMaterial().alphaRender && !drawOrder.empty();
-    const int count = inAlphaOrder ? static_cast<int>(drawOrder.size()) : facetCount();
+    const bool inAlphaOrder = textured && renderMaterial().alphaRender && !drawOrder_.empty();
+    const int count = inAlphaOrder ? static_cast<int>(drawOrder_.size()) : facetCount();
     glBegin(GL_TRIANGLES);
     for (int i = 0; i < count; ++i) {
-        const int f = inAlphaOrder ? drawOrder[static_cast<size_t>(i)] : i;
+        const int f = inAlphaOrder ? drawOrder_[static_cast<size_t>(i)] : i;
         const std::array<int32_t, 3> corners = facetCorners(f);
         std::array<QanUv, 3> uv{};
         if (textured)
@@ -266,7 +286,8 @@ void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals) {
     glEnd();
 }
 
-void QanSurfRenderC::drawSphereMapped(bool smooth) {
+void QanSurfRenderC::drawSphereMapped(bool smooth)
+{
     glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_LIGHTING);
@@ -308,16 +329,17 @@ void QanSurfRenderC::drawSphereMapped(bool smooth) {
     glEnd();
 }
 
-void QanSurfRenderC::drawSphereLit(bool textured) {
+void QanSurfRenderC::drawSphereLit(bool textured)
+{
     glEnable(GL_TEXTURE_2D);
-    bindTexture(lightingTexture);
+    bindTexture(lightingTexture_);
     const float grey = textured ? 1.0f : 0.7f;
     glColor3f(grey, grey, grey);
     drawSphereMapped(true);
     if (!textured)
         return;
     // The colour texture multiplies the lit sphere-map pass.
-    bindTexture(colourTexture);
+    bindTexture(colourTexture_);
     glShadeModel(GL_SMOOTH);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -325,14 +347,16 @@ void QanSurfRenderC::drawSphereLit(bool textured) {
     glBlendFunc(GL_ONE, GL_ZERO);
 }
 
-void QanSurfRenderC::drawSpecular(bool smooth) {
+void QanSurfRenderC::drawSpecular(bool smooth)
+{
     glEnable(GL_TEXTURE_2D);
-    bindTexture(specularTexture);
+    bindTexture(specularTexture_);
     glColor3f(1.0f, 1.0f, 1.0f);
     drawSphereMapped(smooth);
 }
 
-void QanSurfRenderC::sortFacetsByDepth() {
+void QanSurfRenderC::sortFacetsByDepth()
+{
     const int n = facetCount();
     float projection[16];
     float modelView[16];
@@ -348,10 +372,10 @@ void QanSurfRenderC::sortFacetsByDepth() {
             const QanVec3f p = qanProjectPoint(combined, renderVertices()[static_cast<size_t>(v)].position);
             nearest[static_cast<size_t>(f)] = std::min(nearest[static_cast<size_t>(f)], p[2]);
         }
-    sortedFacets.resize(static_cast<size_t>(n));
+    sortedFacets_.resize(static_cast<size_t>(n));
     for (int f = 0; f < n; ++f)
-        sortedFacets[static_cast<size_t>(f)] = f;
-    std::sort(sortedFacets.begin(), sortedFacets.end(), [&nearest](int32_t a, int32_t b) {
+        sortedFacets_[static_cast<size_t>(f)] = f;
+    std::sort(sortedFacets_.begin(), sortedFacets_.end(), [&nearest](int32_t a, int32_t b) {
         const float za = nearest[static_cast<size_t>(a)];
         const float zb = nearest[static_cast<size_t>(b)];
         return za != zb ? za > zb : a > b;
@@ -359,7 +383,8 @@ void QanSurfRenderC::sortFacetsByDepth() {
 }
 
 void QanSurfRenderC::buildSpecularMap(float fresnelLow, float fresnelHigh, float shininess,
-                                      const std::vector<QanLight>& lights) {
+                                      const std::vector<QanLight>& lights)
+{
     internalCheck(!lights.empty(), ids::surfRenderNoLight);
     internalCheck(fresnelLow >= 0.0f && fresnelLow <= 3.0f, ids::surfRenderFresnelLowRange);
     internalCheck(fresnelHigh >= 0.0f && fresnelHigh <= 3.0f, ids::surfRenderFresnelHighRange);
@@ -397,9 +422,15 @@ void QanSurfRenderC::buildSpecularMap(float fresnelLow, float fresnelHigh, float
     }
     QimMipMapT<QimRgba8> chain;
     qanBuildMipMap(map, chain);
-    uploadMipLevels(specularTexture, chain);
+    uploadMipLevels(specularTexture_, chain);
 }
 
-std::unique_ptr<QanSurfMixC> QanViewGraphicsC::makePart() { return std::make_unique<QanSurfGlMixC>(); }
+std::unique_ptr<QanSurfMixC> QanViewGraphicsC::makePart()
+{
+    return std::make_unique<QanSurfGlMixC>();
+}
 
-void QanViewGraphicsC::setFrontFaceClockwise(bool clockwise) { glFrontFace(clockwise ? GL_CW : GL_CCW); }
+void QanViewGraphicsC::setFrontFaceClockwise(bool clockwise)
+{
+    glFrontFace(clockwise ? GL_CW : GL_CCW);
+}

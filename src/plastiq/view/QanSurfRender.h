@@ -30,12 +30,12 @@ public:
     void sortFacetsByDepth();
 
     // A surface that meets a new OpenGL context forgets the names of the old one's textures.
-    void forgetTextureNames() { colourTexture = specularTexture = -1; }
+    void forgetTextureNames() { colourTexture_ = specularTexture_ = -1; }
 
-    const std::vector<int32_t>& sortedFacetOrder() const { return sortedFacets; }
-    int32_t colourTextureName() const { return colourTexture; }
-    int32_t specularTextureName() const { return specularTexture; }
-    const QimMipMapT<QimRgba8>& textureChain() const { return textureMipMap; }
+    const std::vector<int32_t>& sortedFacetOrder() const { return sortedFacets_; }
+    int32_t colourTextureName() const { return colourTexture_; }
+    int32_t specularTextureName() const { return specularTexture_; }
+    const QimMipMapT<QimRgba8>& textureChain() const { return textureMipMap_; }
 
 protected:
     // The part's material keys (alpha rendering, two-sided, Fresnel terms, shininess).
@@ -54,24 +54,26 @@ private:
     void sendFacets(bool smooth, bool textured, bool withNormals);
     void bindTexture(int32_t name);
 
-    int32_t colourTexture = -1;
-    int32_t specularTexture = -1;
-    int32_t lightingTexture = -1;
-    int32_t maxTextureSize = 0;
-    QimMipMapT<QimRgba8> textureMipMap;
-    std::vector<int32_t> sortedFacets;
-    std::vector<int32_t> drawOrder;
+    int32_t colourTexture_ = -1;
+    int32_t specularTexture_ = -1;
+    int32_t lightingTexture_ = -1;
+    int32_t maxTextureSize_ = 0;
+    QimMipMapT<QimRgba8> textureMipMap_;
+    std::vector<int32_t> sortedFacets_;
+    std::vector<int32_t> drawOrder_;
 };
 
 // A part of the composite model that draws itself: the model's part object with this drawing side.
 class QanSurfGlMixC : public QanSurfMixC, public QanSurfRenderC {
 public:
     bool initGl(int32_t lightingTextureName) override { return QanSurfRenderC::initGl(lightingTextureName); }
-    void render(bool wireframe, bool textured, bool smooth, bool points, bool sphereLit) override {
+    void render(bool wireframe, bool textured, bool smooth, bool points, bool sphereLit) override
+    {
         QanSurfRenderC::render(wireframe, textured, smooth, points, sphereLit);
     }
     void buildSpecularMap(float fresnelLow, float fresnelHigh, float shininess,
-                          const std::vector<QanLight>& lights) override {
+                          const std::vector<QanLight>& lights) override
+    {
         QanSurfRenderC::buildSpecularMap(fresnelLow, fresnelHigh, shininess, lights);
     }
 

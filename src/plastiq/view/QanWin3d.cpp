@@ -1,6 +1,6 @@
 #include "plastiq/view/QanWin3d.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimImgOps.h"
 
 #include <GL/gl.h>
@@ -12,7 +12,8 @@ namespace ids = internal_error_ids;
 
 namespace {
 
-PIXELFORMATDESCRIPTOR requestedPixelFormat() {
+PIXELFORMATDESCRIPTOR requestedPixelFormat()
+{
     PIXELFORMATDESCRIPTOR format{};
     format.nSize = sizeof format;
     format.nVersion = 1;
@@ -26,12 +27,14 @@ PIXELFORMATDESCRIPTOR requestedPixelFormat() {
     return format;
 }
 
-std::string glText(GLenum name) {
+std::string glText(GLenum name)
+{
     const auto* text = reinterpret_cast<const char*>(glGetString(name));
     return text != nullptr ? text : "";
 }
 
-int viewportSide(int index, const InternalErrorId& id) {
+int viewportSide(int index, const InternalErrorId& id)
+{
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     internalCheck(viewport[index] > 0, id);
@@ -40,15 +43,18 @@ int viewportSide(int index, const InternalErrorId& id) {
 
 } // namespace
 
-QanWin3dC::QanWin3dC(bool quitOnDestroy) : QanWinBasicC("QanWin3dClass", quitOnDestroy) {}
+QanWin3dC::QanWin3dC(bool quitOnDestroy) : QanWinBasicC("QanWin3dClass", quitOnDestroy)
+{}
 
-QanWin3dC::~QanWin3dC() {
+QanWin3dC::~QanWin3dC()
+{
     if (isOpen())
         releaseGlContext(hwnd);
     // The base's destructor closes a window that still exists.
 }
 
-bool QanWin3dC::registerClass(HINSTANCE instance) {
+bool QanWin3dC::registerClass(HINSTANCE instance)
+{
     WNDCLASSA windowClass = defaultWindowClass(instance);
     // The device context is held for the window's life, so it must be the window's own.
     windowClass.style = CS_OWNDC | CS_HREDRAW | CS_VREDRAW;
@@ -56,14 +62,19 @@ bool QanWin3dC::registerClass(HINSTANCE instance) {
     return registerWindowClass(instance, windowClass);
 }
 
-bool QanWin3dC::onCreate(HWND window, CREATESTRUCTA*) { return createGlContext(window); }
+bool QanWin3dC::onCreate(HWND window, CREATESTRUCTA*)
+{
+    return createGlContext(window);
+}
 
-void QanWin3dC::onDestroy(HWND window) {
+void QanWin3dC::onDestroy(HWND window)
+{
     releaseGlContext(window);
     forgetWindow();
 }
 
-bool QanWin3dC::createGlContext(HWND window) {
+bool QanWin3dC::createGlContext(HWND window)
+{
     if (hglrc != nullptr)
         return true;
     if (hdc == nullptr)
@@ -90,7 +101,8 @@ bool QanWin3dC::createGlContext(HWND window) {
     return true;
 }
 
-void QanWin3dC::releaseGlContext(HWND window) {
+void QanWin3dC::releaseGlContext(HWND window)
+{
     if (hglrc != nullptr) {
         wglMakeCurrent(nullptr, nullptr);
         wglDeleteContext(hglrc);
@@ -102,11 +114,18 @@ void QanWin3dC::releaseGlContext(HWND window) {
     }
 }
 
-int QanWin3dC::viewportWidth() const { return viewportSide(2, ids::win3dViewportWidth); }
+int QanWin3dC::viewportWidth() const
+{
+    return viewportSide(2, ids::win3dViewportWidth);
+}
 
-int QanWin3dC::viewportHeight() const { return viewportSide(3, ids::win3dViewportHeight); }
+int QanWin3dC::viewportHeight() const
+{
+    return viewportSide(3, ids::win3dViewportHeight);
+}
 
-QimRgbaImage& QanWin3dC::readFrameBuffer(QimRgbaImage& out, bool backBuffer, int scaleX, int scaleY) const {
+QimRgbaImage& QanWin3dC::readFrameBuffer(QimRgbaImage& out, bool backBuffer, int scaleX, int scaleY) const
+{
     const int width = viewportWidth();
     const int height = viewportHeight();
     // An empty viewport has nothing to read; the report above has told the user.

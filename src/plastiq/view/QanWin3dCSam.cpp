@@ -2,7 +2,7 @@
 
 #include "plastiq/view/QanWin3dCSam.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "plastiq/view/QanGlIdentityScope.h"
 #include "plastiq/view/QanLightingMap.h"
 #include "plastiq/view/QanMipMapBuild.h"
@@ -17,15 +17,19 @@
 
 namespace ids = internal_error_ids;
 
-QanWin3dCSamC::QanWin3dCSamC(bool quitOnDestroy) : QanWin3dC(quitOnDestroy) { title = "Face Model Display"; }
+QanWin3dCSamC::QanWin3dCSamC(bool quitOnDestroy) : QanWin3dC(quitOnDestroy)
+{
+    title = "Face Model Display";
+}
 
-QanWin3dCSamC::~QanWin3dCSamC() {
+QanWin3dCSamC::~QanWin3dCSamC()
+{
     if (underlayTexture != 0)
         glDeleteTextures(1, &underlayTexture);
 }
 
-bool QanWin3dCSamC::create(QanCompSamC* faceModel, HINSTANCE instance, HWND parent, int x, int y, int width,
-                           int height) {
+bool QanWin3dCSamC::create(QanCompSamC* faceModel, HINSTANCE instance, HWND parent, int x, int y, int width, int height)
+{
     if (faceModel == nullptr)
         return false;
     model = faceModel;
@@ -34,7 +38,8 @@ bool QanWin3dCSamC::create(QanCompSamC* faceModel, HINSTANCE instance, HWND pare
     return registerClass(instance) && QanWinBasicC::create(instance, parent, x, y, width, height);
 }
 
-void QanWin3dCSamC::getCreateParams(CREATESTRUCTA& params) {
+void QanWin3dCSamC::getCreateParams(CREATESTRUCTA& params)
+{
     params.lpszName = "Face Model Display";
     if (params.cx == CW_USEDEFAULT || params.cy == CW_USEDEFAULT) {
         RECT wanted{0, 0, clientWidth, clientHeight};
@@ -55,7 +60,8 @@ void QanWin3dCSamC::getCreateParams(CREATESTRUCTA& params) {
     }
 }
 
-LRESULT QanWin3dCSamC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT QanWin3dCSamC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_SIZE:
         onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), HIWORD(lParam));
@@ -78,14 +84,16 @@ LRESULT QanWin3dCSamC::windowProc(HWND window, UINT message, WPARAM wParam, LPAR
     }
 }
 
-bool QanWin3dCSamC::onCreate(HWND window, CREATESTRUCTA* params) {
+bool QanWin3dCSamC::onCreate(HWND window, CREATESTRUCTA* params)
+{
     if (!QanWin3dC::onCreate(window, params))
         return false;
     setBackgroundColour(backgroundColour);
     return initGl();
 }
 
-void QanWin3dCSamC::onDestroy(HWND window) {
+void QanWin3dCSamC::onDestroy(HWND window)
+{
     if (lightingTexture != 0) {
         glDeleteTextures(1, &lightingTexture);
         lightingTexture = 0;
@@ -99,7 +107,8 @@ void QanWin3dCSamC::onDestroy(HWND window) {
     QanWin3dC::onDestroy(window);
 }
 
-void QanWin3dCSamC::onSize(HWND, UINT type, int cx, int cy) {
+void QanWin3dCSamC::onSize(HWND, UINT type, int cx, int cy)
+{
     if (type == SIZE_MINIMIZED)
         return;
     clientWidth = cx;
@@ -111,20 +120,23 @@ void QanWin3dCSamC::onSize(HWND, UINT type, int cx, int cy) {
         redraw(false);
 }
 
-void QanWin3dCSamC::onPaint(HWND window) {
+void QanWin3dCSamC::onPaint(HWND window)
+{
     PAINTSTRUCT paint;
     BeginPaint(window, &paint);
     redraw(false);
     EndPaint(window, &paint);
 }
 
-bool QanWin3dCSamC::makeCurrent() {
+bool QanWin3dCSamC::makeCurrent()
+{
     const bool current = wglMakeCurrent(hdc, hglrc) != FALSE;
     internalCheck(current, ids::viewerMakeCurrent);
     return current;
 }
 
-bool QanWin3dCSamC::initGl() {
+bool QanWin3dCSamC::initGl()
+{
     if (model == nullptr)
         return false;
     resetView();
@@ -172,7 +184,8 @@ bool QanWin3dCSamC::initGl() {
     return true;
 }
 
-void QanWin3dCSamC::forgetPartTextureNames() {
+void QanWin3dCSamC::forgetPartTextureNames()
+{
     // The names a part got in an earlier window's context mean nothing in this one, and this
     // context may hand the same numbers to other textures (the indicator's map, the photograph).
     std::vector<std::string> names;
@@ -182,45 +195,61 @@ void QanWin3dCSamC::forgetPartTextureNames() {
             drawn->forgetTextureNames();
 }
 
-void QanWin3dCSamC::setTextureOn(bool on) {
+void QanWin3dCSamC::setTextureOn(bool on)
+{
     textureOn = on;
     applyLights();
 }
 
-void QanWin3dCSamC::setBackgroundColour(COLORREF colour) {
+void QanWin3dCSamC::setBackgroundColour(COLORREF colour)
+{
     backgroundColour = colour;
     glClearColor(GetRValue(colour) / 255.0f, GetGValue(colour) / 255.0f, GetBValue(colour) / 255.0f, 0.0f);
 }
 
-float QanWin3dCSamC::lightLevel(unsigned i) const { return i < 3 ? lightLevels[i] : 0.0f; }
-float QanWin3dCSamC::lightAzimuth(unsigned i) const { return i < 3 ? lightAzimuths[i] : 0.0f; }
-float QanWin3dCSamC::lightElevation(unsigned i) const { return i < 3 ? lightElevations[i] : 0.0f; }
+float QanWin3dCSamC::lightLevel(unsigned i) const
+{
+    return i < 3 ? lightLevels[i] : 0.0f;
+}
+float QanWin3dCSamC::lightAzimuth(unsigned i) const
+{
+    return i < 3 ? lightAzimuths[i] : 0.0f;
+}
+float QanWin3dCSamC::lightElevation(unsigned i) const
+{
+    return i < 3 ? lightElevations[i] : 0.0f;
+}
 
-void QanWin3dCSamC::setLightLevel(unsigned i, float level) {
+void QanWin3dCSamC::setLightLevel(unsigned i, float level)
+{
     if (i >= 3)
         return;
     lightLevels[i] = level;
     applyLights();
 }
 
-void QanWin3dCSamC::setLightEnabled(unsigned i, bool on) {
+void QanWin3dCSamC::setLightEnabled(unsigned i, bool on)
+{
     if (i >= 3)
         return;
     lightsEnabled[i] = on;
     applyLights();
 }
 
-void QanWin3dCSamC::setLightAzimuth(unsigned i, float degrees) {
+void QanWin3dCSamC::setLightAzimuth(unsigned i, float degrees)
+{
     if (internalCheck(i <= 2, ids::viewerLightAzimuthIndex))
         lightAzimuths[i] = degrees;
 }
 
-void QanWin3dCSamC::setLightElevation(unsigned i, float degrees) {
+void QanWin3dCSamC::setLightElevation(unsigned i, float degrees)
+{
     if (internalCheck(i <= 2, ids::viewerLightElevationIndex))
         lightElevations[i] = degrees;
 }
 
-void QanWin3dCSamC::setLightPreset(unsigned preset) {
+void QanWin3dCSamC::setLightPreset(unsigned preset)
+{
     if (!internalCheck(preset <= 3, ids::viewerLightPreset))
         return;
     struct Light {
@@ -249,7 +278,8 @@ void QanWin3dCSamC::setLightPreset(unsigned preset) {
     applyLights();
 }
 
-void QanWin3dCSamC::applyLights() {
+void QanWin3dCSamC::applyLights()
+{
     // Without a context the values wait for initGl, which applies them.
     if (hglrc == nullptr)
         return;
@@ -261,7 +291,8 @@ void QanWin3dCSamC::applyLights() {
 
     std::vector<QanLight> lights;
     for (unsigned i = 0; i < 3; ++i) {
-        const QanLight light = qanDirectionalLight(lightLevels[i], lightsEnabled[i], lightAzimuths[i], lightElevations[i]);
+        const QanLight light =
+            qanDirectionalLight(lightLevels[i], lightsEnabled[i], lightAzimuths[i], lightElevations[i]);
         const float position[4] = {light.x, light.y, light.z, 0.0f};
         const float diffuse[4] = {light.r, light.g, light.b, 1.0f};
         glLightfv(GL_LIGHT0 + i, GL_POSITION, position);
@@ -274,7 +305,8 @@ void QanWin3dCSamC::applyLights() {
         buildLightingMap(lights, ambient);
 }
 
-void QanWin3dCSamC::buildLightingMap(const std::vector<QanLight>& lights, float ambientLevel) {
+void QanWin3dCSamC::buildLightingMap(const std::vector<QanLight>& lights, float ambientLevel)
+{
     QimMipMapT<QimRgba8> chain;
     qanBuildMipMap(qanBuildLightingImage(lights, ambientLevel), chain);
     internalCheck(glGetError() == GL_NO_ERROR, ids::viewerLightingMapGlError);
@@ -286,7 +318,8 @@ void QanWin3dCSamC::buildLightingMap(const std::vector<QanLight>& lights, float 
     internalCheck(glGetError() == GL_NO_ERROR, ids::viewerLightingMapUploadError);
 }
 
-void QanWin3dCSamC::setProjection() {
+void QanWin3dCSamC::setProjection()
+{
     const float w = static_cast<float>(viewportWidth());
     const float h = static_cast<float>(viewportHeight());
     const float sx = h < w ? w / h : 1.0f;
@@ -317,7 +350,8 @@ void QanWin3dCSamC::setProjection() {
     glTranslatef(-centre[0], -centre[1], -centre[2]);
 }
 
-void QanWin3dCSamC::render(bool showLightIndicator) {
+void QanWin3dCSamC::render(bool showLightIndicator)
+{
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (underlayBehind)
         drawUnderlay(false);
@@ -329,12 +363,14 @@ void QanWin3dCSamC::render(bool showLightIndicator) {
     internalCheck(glGetError() == GL_NO_ERROR, ids::viewerGlErrorAfterRender);
 }
 
-void QanWin3dCSamC::redraw(bool showLightIndicator) {
+void QanWin3dCSamC::redraw(bool showLightIndicator)
+{
     render(showLightIndicator);
     SwapBuffers(hdc);
 }
 
-void QanWin3dCSamC::drawLightIndicator() {
+void QanWin3dCSamC::drawLightIndicator()
+{
     if (indicatorSphere.vertexCount() == 0)
         indicatorSphere.makeSphere(1.0f, 4);
     const float w = static_cast<float>(viewportWidth());
@@ -364,7 +400,8 @@ void QanWin3dCSamC::drawLightIndicator() {
     glEnd();
 }
 
-void QanWin3dCSamC::printKeyHelp() const {
+void QanWin3dCSamC::printKeyHelp() const
+{
     static const char* const lines[] = {
         "h Help: prints this list",
         "i Image snapshot of current render",

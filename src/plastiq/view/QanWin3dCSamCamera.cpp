@@ -15,11 +15,12 @@ constexpr float pi = 3.14159265f;
 // Mouse pixels per radian of turn and per unit of pan.
 constexpr float dragPixels = 200.0f;
 
-std::string toAnsi(const std::wstring& text) {
+std::string toAnsi(const std::wstring& text)
+{
     if (text.empty())
         return {};
-    const int length = WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0,
-                                           nullptr, nullptr);
+    const int length =
+        WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), nullptr, 0, nullptr, nullptr);
     std::string out(static_cast<size_t>(std::max(length, 0)), '\0');
     WideCharToMultiByte(CP_ACP, 0, text.c_str(), static_cast<int>(text.size()), out.data(), length, nullptr, nullptr);
     return out;
@@ -27,11 +28,14 @@ std::string toAnsi(const std::wstring& text) {
 
 } // namespace
 
-void QanWin3dCSamC::rebuildViewRotation() {
-    viewRotation = qanMat3Multiply(qanMat3Multiply(qanMat3RotationY(azimuth), qanMat3RotationX(elevation)), modelRotation);
+void QanWin3dCSamC::rebuildViewRotation()
+{
+    viewRotation =
+        qanMat3Multiply(qanMat3Multiply(qanMat3RotationY(azimuth), qanMat3RotationX(elevation)), modelRotation);
 }
 
-void QanWin3dCSamC::resetView() {
+void QanWin3dCSamC::resetView()
+{
     if (model != nullptr) {
         QanVec3f low{};
         QanVec3f high{};
@@ -48,51 +52,68 @@ void QanWin3dCSamC::resetView() {
     rebuildViewRotation();
 }
 
-void QanWin3dCSamC::setAzimuthElevation(float newAzimuth, float newElevation) {
+void QanWin3dCSamC::setAzimuthElevation(float newAzimuth, float newElevation)
+{
     azimuth = newAzimuth;
     elevation = newElevation;
     rebuildViewRotation();
 }
 
-void QanWin3dCSamC::setPanDegrees(float degrees) {
+void QanWin3dCSamC::setPanDegrees(float degrees)
+{
     azimuth = degrees * 3.14159f / 180.0f;
     rebuildViewRotation();
 }
 
-void QanWin3dCSamC::setTiltDegrees(float degrees) {
+void QanWin3dCSamC::setTiltDegrees(float degrees)
+{
     // A tilt of 0 gives the default elevation of 0.2 radians.
     elevation = (degrees - 11.46f) * -3.14159f / 180.0f;
     rebuildViewRotation();
 }
 
-void QanWin3dCSamC::setRotation3Dof(bool on) {
+void QanWin3dCSamC::setRotation3Dof(bool on)
+{
     if (threeDof && !on)
         rebuildViewRotation();
     threeDof = on;
 }
 
-void QanWin3dCSamC::setFovAngle(float degrees) {
+void QanWin3dCSamC::setFovAngle(float degrees)
+{
     if (degrees == fovDegrees)
         return;
     fovDegrees = std::clamp(degrees, 0.0f, 90.0f);
 }
 
-void QanWin3dCSamC::setDistanceRatio(float ratio) { distance = std::clamp(ratio, 1.0f, 10000.0f) * modelSize; }
+void QanWin3dCSamC::setDistanceRatio(float ratio)
+{
+    distance = std::clamp(ratio, 1.0f, 10000.0f) * modelSize;
+}
 
-void QanWin3dCSamC::setOrthoScale(float scale) { orthoScale = std::clamp(scale, 0.0001f, 10000.0f); }
+void QanWin3dCSamC::setOrthoScale(float scale)
+{
+    orthoScale = std::clamp(scale, 0.0001f, 10000.0f);
+}
 
-void QanWin3dCSamC::setPerspective(bool on) {
+void QanWin3dCSamC::setPerspective(bool on)
+{
     perspective = on;
     redraw(false);
 }
 
-void QanWin3dCSamC::togglePerspective() { setPerspective(!perspective); }
+void QanWin3dCSamC::togglePerspective()
+{
+    setPerspective(!perspective);
+}
 
-float QanWin3dCSamC::tanHalfFov() const {
+float QanWin3dCSamC::tanHalfFov() const
+{
     return std::max(std::tan(fovDegrees * 0.017453292f / 2.0f), 0.0001f);
 }
 
-bool QanWin3dCSamC::loadModelInfo(const std::string& keywordFile) {
+bool QanWin3dCSamC::loadModelInfo(const std::string& keywordFile)
+{
     QutKeywordFileC keywords;
     if (!keywords.load(keywordFile))
         return false;
@@ -109,7 +130,8 @@ bool QanWin3dCSamC::loadModelInfo(const std::string& keywordFile) {
     return true;
 }
 
-void QanWin3dCSamC::dragRotate(int x, int y) {
+void QanWin3dCSamC::dragRotate(int x, int y)
+{
     const float dx = static_cast<float>(x - lastMouseX);
     const float dy = static_cast<float>(y - lastMouseY);
     if (threeDof) {
@@ -127,7 +149,8 @@ void QanWin3dCSamC::dragRotate(int x, int y) {
     rebuildViewRotation();
 }
 
-void QanWin3dCSamC::dragTranslate(int x, int y) {
+void QanWin3dCSamC::dragTranslate(int x, int y)
+{
     const float dx = static_cast<float>(x - lastMouseX);
     const float dy = static_cast<float>(y - lastMouseY);
     if (perspective) {

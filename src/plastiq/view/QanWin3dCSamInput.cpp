@@ -12,11 +12,15 @@
 
 namespace {
 
-QutVec3f printable(const QanVec3f& v) { return {v[0], v[1], v[2]}; }
+QutVec3f printable(const QanVec3f& v)
+{
+    return {v[0], v[1], v[2]};
+}
 
 } // namespace
 
-void QanWin3dCSamC::onMouseMove(HWND, int x, int y, WPARAM keys) {
+void QanWin3dCSamC::onMouseMove(HWND, int x, int y, WPARAM keys)
+{
     const bool left = keys & MK_LBUTTON;
     const bool right = keys & MK_RBUTTON;
     const bool control = keys & MK_CONTROL;
@@ -58,7 +62,8 @@ void QanWin3dCSamC::onMouseMove(HWND, int x, int y, WPARAM keys) {
     lastMouseY = y;
 }
 
-QanSurfMixC* QanWin3dCSamC::singlePart() const {
+QanSurfMixC* QanWin3dCSamC::singlePart() const
+{
     if (model == nullptr)
         return nullptr;
     std::vector<std::string> names;
@@ -66,14 +71,16 @@ QanSurfMixC* QanWin3dCSamC::singlePart() const {
     return names.size() == 1 ? model->part(names.front()) : nullptr;
 }
 
-bool QanWin3dCSamC::modelWinding() const {
+bool QanWin3dCSamC::modelWinding() const
+{
     // Every part follows the model's winding flag, so the first part tells it.
     std::vector<std::string> names;
     model->listPartNames(names);
     return !names.empty() && model->part(names.front())->windingFlipped();
 }
 
-void QanWin3dCSamC::onLButtonDown(HWND window, bool doubleClick, int x, int y, WPARAM keys) {
+void QanWin3dCSamC::onLButtonDown(HWND window, bool doubleClick, int x, int y, WPARAM keys)
+{
     if (!vertexPicking && !surfacePointPicking) {
         DefWindowProcA(window, doubleClick ? WM_LBUTTONDBLCLK : WM_LBUTTONDOWN, keys, MAKELPARAM(x, y));
         return;
@@ -81,7 +88,8 @@ void QanWin3dCSamC::onLButtonDown(HWND window, bool doubleClick, int x, int y, W
     pickAt(x, y);
 }
 
-QanPickView QanWin3dCSamC::pickView() {
+QanPickView QanWin3dCSamC::pickView()
+{
     setProjection();
     QanPickView view;
     view.viewportWidth = viewportWidth();
@@ -91,7 +99,8 @@ QanPickView QanWin3dCSamC::pickView() {
     return view;
 }
 
-void QanWin3dCSamC::pickAt(int x, int y) {
+void QanWin3dCSamC::pickAt(int x, int y)
+{
     QanSurfMixC* part = singlePart();
     if (part == nullptr)
         return;
@@ -103,7 +112,8 @@ void QanWin3dCSamC::pickAt(int x, int y) {
         pickSurfacePointAt(*part, x, y, view);
 }
 
-void QanWin3dCSamC::pickVertexAt(QanSurfMixC& part, int x, int y, const QanPickView& view) {
+void QanWin3dCSamC::pickVertexAt(QanSurfMixC& part, int x, int y, const QanPickView& view)
+{
     const int v = part.pickVertex(x, y, view);
     if (v == -1)
         return;
@@ -112,24 +122,28 @@ void QanWin3dCSamC::pickVertexAt(QanSurfMixC& part, int x, int y, const QanPickV
     redraw(false);
 }
 
-void QanWin3dCSamC::pickSurfacePointAt(QanSurfMixC& part, int x, int y, const QanPickView& view) {
+void QanWin3dCSamC::pickSurfacePointAt(QanSurfMixC& part, int x, int y, const QanPickView& view)
+{
     QanSurfacePick pick;
     if (!part.pickSurfacePoint(x, y, view, pick))
         return;
     part.addSurfacePoint({pick.facet, pick.weights[0], pick.weights[1], pick.weights[2], pointLabel});
     const QanVec3f position = part.facetPoint(pick.facet, pick.weights[0], pick.weights[1], pick.weights[2]);
-    std::cout << "Index: " << pick.facet << " trilinear: " << printable({pick.weights[0], pick.weights[1], pick.weights[2]})
+    std::cout << "Index: " << pick.facet
+              << " trilinear: " << printable({pick.weights[0], pick.weights[1], pick.weights[2]})
               << " position: " << printable(position) << "\n";
     redraw(false);
 }
 
-void QanWin3dCSamC::setPickCursor(HWND window, bool picking) {
+void QanWin3dCSamC::setPickCursor(HWND window, bool picking)
+{
     HCURSOR cursor = LoadCursorA(nullptr, picking ? IDC_CROSS : IDC_ARROW);
     SetClassLongPtrA(window, GCLP_HCURSOR, reinterpret_cast<LONG_PTR>(cursor));
     SetCursor(cursor);
 }
 
-void QanWin3dCSamC::onChar(HWND window, int character, int repeat) {
+void QanWin3dCSamC::onChar(HWND window, int character, int repeat)
+{
     constexpr int controlR = 18;
     QanSurfMixC* part = singlePart();
     switch (character) {

@@ -2,7 +2,7 @@
 
 #include "plastiq/view/QanWin3dCSam.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/image/QimImgOps.h"
@@ -20,9 +20,13 @@ namespace ids = internal_error_ids;
 
 namespace {
 
-bool isPowerOfTwo(int n) { return n > 0 && (n & (n - 1)) == 0; }
+bool isPowerOfTwo(int n)
+{
+    return n > 0 && (n & (n - 1)) == 0;
+}
 
-int powerOfTwoAtOrBelow(int n) {
+int powerOfTwoAtOrBelow(int n)
+{
     int power = 1;
     while (power <= n / 2)
         power *= 2;
@@ -31,7 +35,8 @@ int powerOfTwoAtOrBelow(int n) {
 
 } // namespace
 
-void QanWin3dCSamC::setUnderlayImage(const QimRgbaImage& image) {
+void QanWin3dCSamC::setUnderlayImage(const QimRgbaImage& image)
+{
     if (!internalCheck(image.width() > 0 && image.height() > 0, ids::viewerUnderlayEmpty))
         return;
     if (underlayTexture == 0) {
@@ -57,7 +62,8 @@ void QanWin3dCSamC::setUnderlayImage(const QimRgbaImage& image) {
     setUnderlayOpacity(opacity);
 }
 
-void QanWin3dCSamC::setUnderlayOpacity(float opacity) {
+void QanWin3dCSamC::setUnderlayOpacity(float opacity)
+{
     if (!internalCheck(opacity >= 0.0f, ids::viewerOpacityBelowZero) ||
         !internalCheck(opacity <= 1.0f, ids::viewerOpacityAboveOne))
         return;
@@ -75,7 +81,8 @@ void QanWin3dCSamC::setUnderlayOpacity(float opacity) {
     redraw(false);
 }
 
-void QanWin3dCSamC::uploadUnderlayTexture() {
+void QanWin3dCSamC::uploadUnderlayTexture()
+{
     if (underlayMipMap.levels.empty())
         return;
     GLint maxTextureSize = 0;
@@ -85,25 +92,29 @@ void QanWin3dCSamC::uploadUnderlayTexture() {
         lastErrorSet(LE_OPENGL_INIT, "underlay texture");
 }
 
-void QanWin3dCSamC::clearUnderlay() {
+void QanWin3dCSamC::clearUnderlay()
+{
     if (underlayTexture != 0)
         glDeleteTextures(1, &underlayTexture);
     underlayTexture = 0;
     underlayMipMap.levels.clear();
 }
 
-void QanWin3dCSamC::dragUnderlay(int dx, int dy) {
+void QanWin3dCSamC::dragUnderlay(int dx, int dy)
+{
     underlayPanX += 2.0f * static_cast<float>(dx) / (static_cast<float>(viewportWidth()) * underlayZoom);
     underlayPanY -= 2.0f * static_cast<float>(dy) / (static_cast<float>(viewportHeight()) * underlayZoom);
     redraw(false);
 }
 
-void QanWin3dCSamC::zoomUnderlay(int dy) {
+void QanWin3dCSamC::zoomUnderlay(int dy)
+{
     underlayZoom *= std::exp(static_cast<float>(dy) / static_cast<float>(viewportHeight()));
     redraw(false);
 }
 
-void QanWin3dCSamC::drawUnderlay(bool blended) {
+void QanWin3dCSamC::drawUnderlay(bool blended)
+{
     if (underlayTexture == 0)
         return;
     const QanGlIdentityScope identity;
@@ -145,7 +156,8 @@ void QanWin3dCSamC::drawUnderlay(bool blended) {
     glEnable(GL_CULL_FACE);
 }
 
-bool QanWin3dCSamC::measurePixelScale(int* scaleX, int* scaleY) {
+bool QanWin3dCSamC::measurePixelScale(int* scaleX, int* scaleY)
+{
     *scaleX = *scaleY = 1;
     glDisable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
@@ -186,7 +198,8 @@ bool QanWin3dCSamC::measurePixelScale(int* scaleX, int* scaleY) {
     return *scaleX != 1 || *scaleY != 1;
 }
 
-void QanWin3dCSamC::saveSnapshot(HWND owner) {
+void QanWin3dCSamC::saveSnapshot(HWND owner)
+{
     render(false);
     QimRgbaImage snapshot;
     readFrameBuffer(snapshot, true, 1, 1);
@@ -198,15 +211,25 @@ void QanWin3dCSamC::saveSnapshot(HWND owner) {
         return;
     // Failures stay in the last-error store for the caller.
     switch (filterIndex) {
-    case 1: qimSaveBmp(path, snapshot); break;
-    case 2: qimSaveJpeg(path, snapshot, 95); break;
-    case 3: qimSaveTga(path, snapshot); break;
-    case 4: qimSaveTiff(path, snapshot); break;
-    default: break;
+    case 1:
+        qimSaveBmp(path, snapshot);
+        break;
+    case 2:
+        qimSaveJpeg(path, snapshot, 95);
+        break;
+    case 3:
+        qimSaveTga(path, snapshot);
+        break;
+    case 4:
+        qimSaveTiff(path, snapshot);
+        break;
+    default:
+        break;
     }
 }
 
-void QanWin3dCSamC::showSnapshot() {
+void QanWin3dCSamC::showSnapshot()
+{
     render(false);
     QimRgbaImage snapshot;
     readFrameBuffer(snapshot, true, 1, 1);

@@ -1,15 +1,20 @@
 #include "plastiq/view/QanWinBasic.h"
 
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedGdiObject.h"
+
 #include <cstdlib>
 #include <cstring>
 
-QanWinBasicC::QanWinBasicC(bool quitOnDestroy)
-    : QanWinBasicC(defaultClassName, quitOnDestroy) {}
+QanWinBasicC::QanWinBasicC(bool quitOnDestroy) : QanWinBasicC(defaultClassName, quitOnDestroy)
+{}
 
 QanWinBasicC::QanWinBasicC(const std::string& className, bool quitOnDestroy)
-    : quitOnDestroy(quitOnDestroy), className(className) {}
+    : quitOnDestroy(quitOnDestroy), className(className)
+{}
 
-QanWinBasicC::~QanWinBasicC() {
+QanWinBasicC::~QanWinBasicC()
+{
     // The derived parts are gone by now, so the base's handlers see the destruction.
     if (isOpen())
         SendMessageA(hwnd, WM_CLOSE, 0, 0);
@@ -17,7 +22,8 @@ QanWinBasicC::~QanWinBasicC() {
         hwnd = nullptr;
 }
 
-WNDCLASSA QanWinBasicC::defaultWindowClass(HINSTANCE instance) const {
+WNDCLASSA QanWinBasicC::defaultWindowClass(HINSTANCE instance) const
+{
     WNDCLASSA windowClass{};
     windowClass.style = CS_HREDRAW | CS_VREDRAW;
     windowClass.lpfnWndProc = staticWndProc;
@@ -33,20 +39,24 @@ WNDCLASSA QanWinBasicC::defaultWindowClass(HINSTANCE instance) const {
     return windowClass;
 }
 
-bool QanWinBasicC::registerWindowClass(HINSTANCE instance, const WNDCLASSA& windowClass) const {
+bool QanWinBasicC::registerWindowClass(HINSTANCE instance, const WNDCLASSA& windowClass) const
+{
     WNDCLASSA existing{};
     if (GetClassInfoA(instance, className.c_str(), &existing))
         return true;
     return RegisterClassA(&windowClass) != 0;
 }
 
-bool QanWinBasicC::registerClass(HINSTANCE instance) {
+bool QanWinBasicC::registerClass(HINSTANCE instance)
+{
     return registerWindowClass(instance, defaultWindowClass(instance));
 }
 
-void QanWinBasicC::getCreateParams(CREATESTRUCTA&) {}
+void QanWinBasicC::getCreateParams(CREATESTRUCTA&)
+{}
 
-LRESULT QanWinBasicC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT QanWinBasicC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_CREATE:
         return onCreate(window, reinterpret_cast<CREATESTRUCTA*>(lParam)) ? 0 : -1;
@@ -58,17 +68,25 @@ LRESULT QanWinBasicC::windowProc(HWND window, UINT message, WPARAM wParam, LPARA
     }
 }
 
-bool QanWinBasicC::onCreate(HWND, CREATESTRUCTA*) { return true; }
+bool QanWinBasicC::onCreate(HWND, CREATESTRUCTA*)
+{
+    return true;
+}
 
-void QanWinBasicC::onDestroy(HWND) { forgetWindow(); }
+void QanWinBasicC::onDestroy(HWND)
+{
+    forgetWindow();
+}
 
-void QanWinBasicC::forgetWindow() {
+void QanWinBasicC::forgetWindow()
+{
     hwnd = nullptr;
     if (quitOnDestroy)
         PostQuitMessage(0);
 }
 
-bool QanWinBasicC::create(HINSTANCE instance, HWND parent, int x, int y, int width, int height) {
+bool QanWinBasicC::create(HINSTANCE instance, HWND parent, int x, int y, int width, int height)
+{
     hinstance = instance;
     if (isOpen())
         return true;
@@ -87,28 +105,36 @@ bool QanWinBasicC::create(HINSTANCE instance, HWND parent, int x, int y, int wid
     params.dwExStyle = 0;
     getCreateParams(params);
 
-    hwnd = CreateWindowExA(params.dwExStyle, params.lpszClass, params.lpszName, params.style, params.x,
-                           params.y, params.cx, params.cy, params.hwndParent, params.hMenu,
-                           params.hInstance, this);
+    hwnd = CreateWindowExA(params.dwExStyle, params.lpszClass, params.lpszName, params.style, params.x, params.y,
+                           params.cx, params.cy, params.hwndParent, params.hMenu, params.hInstance, this);
     return hwnd != nullptr;
 }
 
-bool QanWinBasicC::registerAndCreate(HINSTANCE instance, HWND parent, int x, int y, int width, int height) {
+bool QanWinBasicC::registerAndCreate(HINSTANCE instance, HWND parent, int x, int y, int width, int height)
+{
     return registerClass(instance) && create(instance, parent, x, y, width, height);
 }
 
-bool QanWinBasicC::isOpen() const { return hwnd != nullptr && IsWindow(hwnd); }
+bool QanWinBasicC::isOpen() const
+{
+    return hwnd != nullptr && IsWindow(hwnd);
+}
 
-bool QanWinBasicC::isDialogMessage(MSG* message) { return isOpen() && IsDialogMessageA(hwnd, message); }
+bool QanWinBasicC::isDialogMessage(MSG* message)
+{
+    return isOpen() && IsDialogMessageA(hwnd, message);
+}
 
-void QanWinBasicC::close() {
+void QanWinBasicC::close()
+{
     if (isOpen())
         SendMessageA(hwnd, WM_CLOSE, 0, 0);
     else
         hwnd = nullptr;
 }
 
-LRESULT CALLBACK QanWinBasicC::staticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK QanWinBasicC::staticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_NCCREATE) {
         auto* params = reinterpret_cast<CREATESTRUCTA*>(lParam);
         SetWindowLongPtrA(window, 0, reinterpret_cast<LONG_PTR>(params->lpCreateParams));
@@ -120,14 +146,16 @@ LRESULT CALLBACK QanWinBasicC::staticWndProc(HWND window, UINT message, WPARAM w
     return object->windowProc(window, message, wParam, lParam);
 }
 
-void QanWinBasicC::forgetUndoTag(HWND page) {
+void QanWinBasicC::forgetUndoTag(HWND page)
+{
     SendMessageA(GetParent(GetParent(page)), qanMsgPushUndo, static_cast<WPARAM>(-1), 0);
 }
 
-void* QanWinBasicC::loadBitmapPixels(HWND window, WORD resourceId) {
-    HBITMAP bitmap = LoadBitmapA(hinstance, MAKEINTRESOURCEA(resourceId));
+void* QanWinBasicC::loadBitmapPixels(HWND window, WORD resourceId)
+{
+    const ScopedBitmap bitmap(LoadBitmapA(hinstance, MAKEINTRESOURCEA(resourceId)));
     BITMAP info{};
-    GetObjectA(bitmap, sizeof info, &info);
+    GetObjectA(bitmap.get(), sizeof info, &info);
 
     const size_t pixelBytes = static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight) * 4;
     void* block = std::malloc(sizeof(BITMAPINFOHEADER) + pixelBytes);
@@ -140,16 +168,15 @@ void* QanWinBasicC::loadBitmapPixels(HWND window, WORD resourceId) {
         header->biPlanes = 1;
         header->biBitCount = 32;
         header->biCompression = BI_RGB;
-        HDC dc = GetDC(window);
-        GetDIBits(dc, bitmap, 0, static_cast<UINT>(info.bmHeight), header + 1,
+        const ScopedWindowDc dc = ScopedWindowDc::client(window);
+        GetDIBits(dc.get(), bitmap.get(), 0, static_cast<UINT>(info.bmHeight), header + 1,
                   reinterpret_cast<BITMAPINFO*>(header), DIB_RGB_COLORS);
-        ReleaseDC(window, dc);
     }
-    DeleteObject(bitmap);
     return block;
 }
 
-BOOL destroyWindowHandle(HWND* handle) {
+BOOL destroyWindowHandle(HWND* handle)
+{
     if (*handle == nullptr)
         return 0;
     HWND old = *handle;

@@ -1,6 +1,12 @@
 #pragma once
 // Base of every window object of the program: one static window procedure finds the object
 // in the window's extra bytes and forwards each message to the object's virtual windowProc.
+//
+// Destruction: when the object goes while its window still exists, this base's destructor
+// closes the window, but by then the derived parts are gone and their onDestroy no longer
+// runs. So a derived window that owns anything (child windows, fonts and other GDI objects, GL
+// contexts) releases it in its own destructor as well, the way its onDestroy does (see
+// QanWinSlidersC), and both must cope with finding it released already.
 
 #include <windows.h>
 
@@ -68,6 +74,37 @@ protected:
     std::string lastFolder;
     std::wstring lastFolderW;
 };
+
+// Message parameters decoded once, for the windowProc of derived windows. Coordinates and sizes
+// are signed: a captured mouse may be left of or above the window.
+struct QanSizeArgs { // WM_SIZE
+    UINT type;
+    int width;
+    int height;
+};
+struct QanCommandArgs { // WM_COMMAND
+    int id;
+    HWND control; // null for menus and accelerators
+    UINT code;
+};
+struct QanScrollArgs { // WM_HSCROLL, WM_VSCROLL
+    HWND control;      // null for the window's own scroll bars
+    int code;
+    int position; // for SB_THUMBTRACK and SB_THUMBPOSITION
+};
+
+inline QanSizeArgs qanSizeArgs(WPARAM wParam, LPARAM lParam)
+{
+    return {static_cast<UINT>(wParam), static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam))};
+}
+inline QanCommandArgs qanCommandArgs(WPARAM wParam, LPARAM lParam)
+{
+    return {LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam)};
+}
+inline QanScrollArgs qanScrollArgs(WPARAM wParam, LPARAM lParam)
+{
+    return {reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam))};
+}
 
 // Destroys *handle when set and nulls it first; returns DestroyWindow's result, 0 when unset.
 BOOL destroyWindowHandle(HWND* handle);

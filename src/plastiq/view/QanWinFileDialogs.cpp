@@ -13,27 +13,33 @@ namespace {
 constexpr int pathCapacity = 512;
 
 // The narrow and the wide dialog differ only in these calls.
-template <typename Char> struct FileDialogApi;
+template <typename Char>
+struct FileDialogApi;
 
-template <> struct FileDialogApi<char> {
+template <>
+struct FileDialogApi<char> {
     using Record = OPENFILENAMEA;
     static bool currentFolder(char* buffer) { return _getdcwd(0, buffer, pathCapacity - 1) != nullptr; }
-    static BOOL run(Record* dialog, bool saving) {
+    static BOOL run(Record* dialog, bool saving)
+    {
         return saving ? GetSaveFileNameA(dialog) : GetOpenFileNameA(dialog);
     }
 };
 
-template <> struct FileDialogApi<wchar_t> {
+template <>
+struct FileDialogApi<wchar_t> {
     using Record = OPENFILENAMEW;
     static bool currentFolder(wchar_t* buffer) { return _wgetdcwd(0, buffer, pathCapacity - 1) != nullptr; }
-    static BOOL run(Record* dialog, bool saving) {
+    static BOOL run(Record* dialog, bool saving)
+    {
         return saving ? GetSaveFileNameW(dialog) : GetOpenFileNameW(dialog);
     }
 };
 
 template <typename Char>
 std::basic_string<Char> runFileDialog(HWND owner, const Char* filter, int* filterIndex, bool saving,
-                                      std::basic_string<Char>& lastFolder) {
+                                      std::basic_string<Char>& lastFolder)
+{
     using Api = FileDialogApi<Char>;
     // The first dialog of a window opens in the current folder, even when it is then cancelled.
     if (lastFolder.empty()) {
@@ -72,14 +78,17 @@ std::basic_string<Char> runFileDialog(HWND owner, const Char* filter, int* filte
 
 } // namespace
 
-std::string QanWinBasicC::getOpenFileName(HWND owner, const char* filter, int* filterIndex) {
+std::string QanWinBasicC::getOpenFileName(HWND owner, const char* filter, int* filterIndex)
+{
     return runFileDialog(owner, filter, filterIndex, false, lastFolder);
 }
 
-std::string QanWinBasicC::getSaveFileName(HWND owner, const char* filter, int* filterIndex) {
+std::string QanWinBasicC::getSaveFileName(HWND owner, const char* filter, int* filterIndex)
+{
     return runFileDialog(owner, filter, filterIndex, true, lastFolder);
 }
 
-std::wstring QanWinBasicC::getOpenFileNameW(HWND owner, const wchar_t* filter, int* filterIndex) {
+std::wstring QanWinBasicC::getOpenFileNameW(HWND owner, const wchar_t* filter, int* filterIndex)
+{
     return runFileDialog(owner, filter, filterIndex, false, lastFolderW);
 }

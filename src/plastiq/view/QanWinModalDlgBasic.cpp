@@ -1,6 +1,7 @@
 #include "plastiq/view/QanWinModalDlgBasic.h"
 
-INT_PTR QanWinModalDlgBasicC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR QanWinModalDlgBasicC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case WM_INITDIALOG:
         return onInitDialog(dialog, wParam, lParam);
@@ -16,7 +17,8 @@ INT_PTR QanWinModalDlgBasicC::dialogProc(HWND dialog, UINT message, WPARAM wPara
     }
 }
 
-INT_PTR QanWinModalDlgBasicC::onInitDialog(HWND dialog, WPARAM, LPARAM) {
+INT_PTR QanWinModalDlgBasicC::onInitDialog(HWND dialog, WPARAM, LPARAM)
+{
     RECT work;
     SystemParametersInfoA(SPI_GETWORKAREA, 0, &work, 0);
     RECT own;
@@ -27,15 +29,18 @@ INT_PTR QanWinModalDlgBasicC::onInitDialog(HWND dialog, WPARAM, LPARAM) {
     return TRUE;
 }
 
-void QanWinModalDlgBasicC::onDestroy(HWND) {}
+void QanWinModalDlgBasicC::onDestroy(HWND)
+{}
 
-INT_PTR QanWinModalDlgBasicC::doModal(HINSTANCE instance, HWND parent) {
+INT_PTR QanWinModalDlgBasicC::doModal(HINSTANCE instance, HWND parent)
+{
     hinstance = instance;
     return DialogBoxParamW(instance, MAKEINTRESOURCEW(templateId), parent, staticDialogProc,
                            reinterpret_cast<LPARAM>(this));
 }
 
-INT_PTR CALLBACK QanWinModalDlgBasicC::staticDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) {
+INT_PTR CALLBACK QanWinModalDlgBasicC::staticDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
+{
     if (message == WM_INITDIALOG) {
         // A dialog started without an object has nothing to run: it ends at once.
         if (lParam == 0)
@@ -47,7 +52,8 @@ INT_PTR CALLBACK QanWinModalDlgBasicC::staticDialogProc(HWND dialog, UINT messag
     return object != nullptr ? object->dialogProc(dialog, message, wParam, lParam) : 0;
 }
 
-void QanWinModalDlgBasicC::getItemClientRect(HWND dialog, int itemId, RECT* out) {
+void QanWinModalDlgBasicC::getItemClientRect(HWND dialog, int itemId, RECT* out)
+{
     GetWindowRect(GetDlgItem(dialog, itemId), out);
     auto* corners = reinterpret_cast<POINT*>(out);
     ScreenToClient(dialog, &corners[0]);

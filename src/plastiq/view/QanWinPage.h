@@ -17,7 +17,8 @@ class QanWinPageT : public Base {
 public:
     using Base::Base;
 
-    void getCreateParams(CREATESTRUCTA& params) override {
+    void getCreateParams(CREATESTRUCTA& params) override
+    {
         params.lpszName = nullptr;
         params.style = WS_CHILD | WS_VISIBLE;
         params.dwExStyle = WS_EX_CONTROLPARENT;
@@ -28,7 +29,8 @@ public:
     int layoutUnitPixels() const { return layoutUnit; }
 
 protected:
-    bool registerAndCreatePage(HINSTANCE instance, HWND parent, int x, int y, int width, int height) {
+    bool registerAndCreatePage(HINSTANCE instance, HWND parent, int x, int y, int width, int height)
+    {
         return this->registerClass(instance) && Base::create(instance, parent, x, y, width, height);
     }
 
@@ -43,7 +45,8 @@ class QanWinViewPageT : public QanWinPageT<Base> {
 public:
     using QanWinPageT<Base>::QanWinPageT;
 
-    bool create(QanWin3dCSamC* pageView, HINSTANCE instance, HWND parent, int x, int y, int width, int height) {
+    bool create(QanWin3dCSamC* pageView, HINSTANCE instance, HWND parent, int x, int y, int width, int height)
+    {
         if (pageView == nullptr)
             return false;
         view = pageView;
@@ -63,7 +66,8 @@ public:
     using QanWinViewPageT<QanWinBasicC>::QanWinViewPageT;
 
     bool create(QanWin3dCSamC* pageView, HINSTANCE instance, HWND parent, int x, int y, int width, int height,
-                const std::string& text) {
+                const std::string& text)
+    {
         pageText = text;
         return QanWinViewPageT::create(pageView, instance, parent, x, y, width, height);
     }
@@ -79,7 +83,8 @@ class QanWinFlagPageC : public QanWinPageT<QanWinBasicC> {
 public:
     using QanWinPageT<QanWinBasicC>::QanWinPageT;
 
-    bool create(HINSTANCE instance, HWND parent, int x, int y, int width, int height, bool flag) {
+    bool create(HINSTANCE instance, HWND parent, int x, int y, int width, int height, bool flag)
+    {
         createFlag = flag;
         return registerAndCreatePage(instance, parent, x, y, width, height);
     }

@@ -1,6 +1,7 @@
 #include "plastiq/view/QanWinSliders.h"
 
-#include "common/InternalError.h"
+#include "plastiq/util/InternalError.h"
+#include "platform/win/ScopedDc.h"
 #include "plastiq/util/QutNumberText.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 
@@ -14,40 +15,60 @@ namespace ids = internal_error_ids;
 
 namespace {
 
-HMENU controlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
+HMENU controlId(int id)
+{
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
 
-void setTabStop(HWND control, bool on) {
+void setTabStop(HWND control, bool on)
+{
     LONG_PTR style = GetWindowLongPtrW(control, GWL_STYLE);
     style = on ? (style | WS_TABSTOP) : (style & ~static_cast<LONG_PTR>(WS_TABSTOP));
     SetWindowLongPtrW(control, GWL_STYLE, style);
 }
 
-bool hasStyle(HWND window, LONG_PTR style) { return (GetWindowLongPtrW(window, GWL_STYLE) & style) != 0; }
+bool hasStyle(HWND window, LONG_PTR style)
+{
+    return (GetWindowLongPtrW(window, GWL_STYLE) & style) != 0;
+}
 
 } // namespace
 
 QanWinSlidersC::QanWinSlidersC(int firstControlId, bool quitOnDestroy)
-    : QanWinBasicC(quitOnDestroy), firstId(firstControlId) {}
+    : QanWinBasicC(quitOnDestroy), firstId(firstControlId)
+{}
 
-QanWinSlidersC::~QanWinSlidersC() { destroyRowsAndFont(hwnd); }
+QanWinSlidersC::~QanWinSlidersC()
+{
+    destroyRowsAndFont(hwnd);
+}
 
-LRESULT QanWinSlidersC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT QanWinSlidersC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
-    case WM_SIZE:
-        onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case WM_SIZE: {
+        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
+        onSize(window, size.type, size.width, size.height);
         return 0;
+    }
     case WM_PAINT:
         onPaint(window);
         return 0;
-    case WM_COMMAND:
-        onCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+    case WM_COMMAND: {
+        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
+        onCommand(window, command.id, command.control, command.code);
         return 0;
-    case WM_HSCROLL:
-        onHScroll(window, reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+    }
+    case WM_HSCROLL: {
+        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
+        onHScroll(window, scroll.control, scroll.code, scroll.position);
         return 0;
-    case WM_VSCROLL:
-        onVScroll(window, reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+    }
+    case WM_VSCROLL: {
+        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
+        onVScroll(window, scroll.control, scroll.code, scroll.position);
         return 0;
+    }
     case WM_MOUSEWHEEL:
         // One row per wheel message, whatever the size of the turn.
         SendMessageA(window, WM_VSCROLL, GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? SB_LINEDOWN : SB_LINEUP, 0);
@@ -58,40 +79,41 @@ LRESULT QanWinSlidersC::windowProc(HWND window, UINT message, WPARAM wParam, LPA
     }
 }
 
-bool QanWinSlidersC::onCreate(HWND window, CREATESTRUCTA* params) {
+bool QanWinSlidersC::onCreate(HWND window, CREATESTRUCTA* params)
+{
     if (!internalCheck((params->style & WS_VSCROLL) != 0, ids::slidersNeedVerticalScroll))
         return false;
     // A panel created again after a destroy gets back the font it had.
-    if (font == nullptr && logFont.lfFaceName[0] != '\0')
+    if (!font && logFont.lfFaceName[0] != '\0')
         setFont(logFont);
     if (textHeight == 0) {
-        HDC dc = GetDC(window);
+        const ScopedWindowDc dc = ScopedWindowDc::client(window);
         TEXTMETRICA metrics{};
-        GetTextMetricsA(dc, &metrics);
-        ReleaseDC(window, dc);
+        GetTextMetricsA(dc.get(), &metrics);
         textHeight = metrics.tmHeight;
     }
     createRows(window);
     return true;
 }
 
-void QanWinSlidersC::onDestroy(HWND window) {
+void QanWinSlidersC::onDestroy(HWND window)
+{
     destroyRowsAndFont(window);
     forgetWindow();
 }
 
-bool QanWinSlidersC::setFont(const LOGFONTA& description) {
+bool QanWinSlidersC::setFont(const LOGFONTA& description)
+{
     if (isOpen())
         return false;
     logFont = description;
-    if (font != nullptr)
-        DeleteObject(font);
-    font = CreateFontIndirectA(&logFont);
-    textHeight = font != nullptr ? logFont.lfHeight : 0;
-    return font != nullptr;
+    font.reset(CreateFontIndirectA(&logFont));
+    textHeight = font ? logFont.lfHeight : 0;
+    return static_cast<bool>(font);
 }
 
-void QanWinSlidersC::computeLayout(HWND panel) {
+void QanWinSlidersC::computeLayout(HWND panel)
+{
     const int h = textHeight;
     const int half = h / 2;
 
@@ -135,11 +157,13 @@ void QanWinSlidersC::computeLayout(HWND panel) {
     thumbLength = h;
 }
 
-bool QanWinSlidersC::trackbarInView(int y, bool admitBottomEdge) const {
+bool QanWinSlidersC::trackbarInView(int y, bool admitBottomEdge) const
+{
     return y + 2 * textHeight >= client.top && (admitBottomEdge ? y <= client.bottom : y < client.bottom);
 }
 
-void QanWinSlidersC::createRows(HWND panel) {
+void QanWinSlidersC::createRows(HWND panel)
+{
     if (!rows.empty())
         destroyRows();
     computeLayout(panel);
@@ -151,26 +175,24 @@ void QanWinSlidersC::createRows(HWND panel) {
         QanSliderRow row;
         row.label = CreateWindowExW(0, L"static", L"", WS_CHILD | WS_VISIBLE, labelBox[0], labelBox[1] + dy,
                                     labelBox[2], labelBox[3], panel, nullptr, instance, nullptr);
-        if (font != nullptr)
-            SendMessageW(row.label, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        if (font)
+            SendMessageW(row.label, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
 
         const DWORD tabStop = trackbarInView(trackBox[1] + dy, false) ? WS_TABSTOP : 0;
-        row.trackbar = CreateWindowExW(0, TRACKBAR_CLASSW, L"",
-                                       WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS | TBS_FIXEDLENGTH | tabStop,
-                                       trackBox[0], trackBox[1] + dy, trackBox[2], trackBox[3], panel,
-                                       controlId(firstId + i), instance, nullptr);
+        row.trackbar = CreateWindowExW(
+            0, TRACKBAR_CLASSW, L"", WS_CHILD | WS_VISIBLE | TBS_AUTOTICKS | TBS_FIXEDLENGTH | tabStop, trackBox[0],
+            trackBox[1] + dy, trackBox[2], trackBox[3], panel, controlId(firstId + i), instance, nullptr);
         SendMessageW(row.trackbar, TBM_SETRANGE, TRUE, MAKELPARAM(rangeMin(), rangeMax()));
         SendMessageW(row.trackbar, TBM_SETLINESIZE, 0, lineSize());
         SendMessageW(row.trackbar, TBM_SETPAGESIZE, 0, pageSize());
         SendMessageW(row.trackbar, TBM_SETTICFREQ, static_cast<WPARAM>(tickFrequency()), 0);
         SendMessageW(row.trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLength), 0);
 
-        row.edit = CreateWindowExW(0, L"edit", L"",
-                                   WS_CHILD | WS_VISIBLE | WS_BORDER | ES_RIGHT | ES_AUTOHSCROLL | tabStop,
-                                   editBox[0], editBox[1] + dy, editBox[2], editBox[3], panel,
-                                   controlId(firstId + i), instance, nullptr);
-        if (font != nullptr)
-            SendMessageW(row.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        row.edit = CreateWindowExW(
+            0, L"edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_RIGHT | ES_AUTOHSCROLL | tabStop, editBox[0],
+            editBox[1] + dy, editBox[2], editBox[3], panel, controlId(firstId + i), instance, nullptr);
+        if (font)
+            SendMessageW(row.edit, WM_SETFONT, reinterpret_cast<WPARAM>(font.get()), TRUE);
         // The panel pointer and the old procedure need pointer-sized window longs.
         SetWindowLongPtrW(row.edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
         row.oldEditProc = reinterpret_cast<WNDPROC>(
@@ -190,26 +212,28 @@ void QanWinSlidersC::createRows(HWND panel) {
     SetScrollInfo(panel, SB_VERT, &scroll, TRUE);
 }
 
-void QanWinSlidersC::moveRows(UINT flags) {
+void QanWinSlidersC::moveRows(UINT flags)
+{
     // One deferred batch of three entries per row.
     HDWP batch = BeginDeferWindowPos(3 * createdRowCount());
     for (size_t i = 0; i < rows.size() && batch != nullptr; ++i) {
         const int dy = static_cast<int>(i) * pitch;
         const QanSliderRow& row = rows[i];
-        batch = DeferWindowPos(batch, row.label, nullptr, labelBox[0], labelBox[1] + dy, labelBox[2], labelBox[3],
-                               flags);
+        batch =
+            DeferWindowPos(batch, row.label, nullptr, labelBox[0], labelBox[1] + dy, labelBox[2], labelBox[3], flags);
         if (batch != nullptr)
             batch = DeferWindowPos(batch, row.trackbar, nullptr, trackBox[0], trackBox[1] + dy, trackBox[2],
                                    trackBox[3], flags);
         if (batch != nullptr)
-            batch = DeferWindowPos(batch, row.edit, nullptr, editBox[0], editBox[1] + dy, editBox[2], editBox[3],
-                                   flags);
+            batch =
+                DeferWindowPos(batch, row.edit, nullptr, editBox[0], editBox[1] + dy, editBox[2], editBox[3], flags);
     }
     if (batch != nullptr)
         EndDeferWindowPos(batch);
 }
 
-void QanWinSlidersC::positionRows(HWND) {
+void QanWinSlidersC::positionRows(HWND)
+{
     moveRows(SWP_NOZORDER);
     // Unlike at creation, a trackbar whose top is on the bottom edge counts as in view.
     for (size_t i = 0; i < rows.size(); ++i) {
@@ -219,13 +243,15 @@ void QanWinSlidersC::positionRows(HWND) {
     }
 }
 
-void QanWinSlidersC::refreshVisibleRows(HWND panel) {
+void QanWinSlidersC::refreshVisibleRows(HWND panel)
+{
     const int n = std::min(rowCount(), createdRowCount());
     for (int i = std::max(firstRow, 0); i < firstRow + rowsVisible && i < n; ++i)
         refreshRow(panel, i);
 }
 
-void QanWinSlidersC::destroyRows() {
+void QanWinSlidersC::destroyRows()
+{
     while (!rows.empty()) {
         QanSliderRow& row = rows.back();
         destroyWindowHandle(&row.label);
@@ -235,14 +261,14 @@ void QanWinSlidersC::destroyRows() {
     }
 }
 
-void QanWinSlidersC::destroyRowsAndFont(HWND) {
+void QanWinSlidersC::destroyRowsAndFont(HWND)
+{
     destroyRows();
-    if (font != nullptr)
-        DeleteObject(font);
-    font = nullptr;
+    font.reset();
 }
 
-std::optional<float> QanWinSlidersC::readEditValue(int row) const {
+std::optional<float> QanWinSlidersC::readEditValue(int row) const
+{
     char text[15] = {};
     GetWindowTextA(rows[static_cast<size_t>(row)].edit, text, sizeof text);
     const std::optional<double> number = qutLeadingNumber(text);
@@ -251,19 +277,22 @@ std::optional<float> QanWinSlidersC::readEditValue(int row) const {
     return static_cast<float>(*number);
 }
 
-void QanWinSlidersC::onSize(HWND panel, UINT type, int, int) {
+void QanWinSlidersC::onSize(HWND panel, UINT type, int, int)
+{
     if (type == SIZE_MINIMIZED || rows.empty())
         return;
     computeLayout(panel);
     moveRows(SWP_SHOWWINDOW | SWP_NOZORDER);
 }
 
-void QanWinSlidersC::onPaint(HWND panel) {
+void QanWinSlidersC::onPaint(HWND panel)
+{
     refreshVisibleRows(panel);
     DefWindowProcA(panel, WM_PAINT, 0, 0);
 }
 
-void QanWinSlidersC::onVScroll(HWND panel, HWND scrollBar, int code, int position) {
+void QanWinSlidersC::onVScroll(HWND panel, HWND scrollBar, int code, int position)
+{
     if (!hasStyle(panel, WS_VSCROLL) || scrollBar != nullptr) {
         DefWindowProcA(panel, WM_VSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(scrollBar));
         return;
@@ -277,16 +306,32 @@ void QanWinSlidersC::onVScroll(HWND panel, HWND scrollBar, int code, int positio
 
     int p = scroll.nPos;
     switch (code) {
-    case SB_LINEUP: p -= 1; break;
-    case SB_LINEDOWN: p += 1; break;
-    case SB_PAGEUP: p -= page; break;
-    case SB_PAGEDOWN: p += page; break;
+    case SB_LINEUP:
+        p -= 1;
+        break;
+    case SB_LINEDOWN:
+        p += 1;
+        break;
+    case SB_PAGEUP:
+        p -= page;
+        break;
+    case SB_PAGEDOWN:
+        p += page;
+        break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: p = scroll.nTrackPos; break;
-    case SB_TOP: p = scroll.nMin; break;
-    case SB_BOTTOM: p = last; break;
-    case SB_ENDSCROLL: return;
-    default: break;
+    case SB_THUMBTRACK:
+        p = scroll.nTrackPos;
+        break;
+    case SB_TOP:
+        p = scroll.nMin;
+        break;
+    case SB_BOTTOM:
+        p = last;
+        break;
+    case SB_ENDSCROLL:
+        return;
+    default:
+        break;
     }
     p = std::max(std::min(p, last), 0);
 
@@ -298,7 +343,8 @@ void QanWinSlidersC::onVScroll(HWND panel, HWND scrollBar, int code, int positio
     positionRows(panel);
 }
 
-void QanWinSlidersC::onHScroll(HWND panel, HWND trackbar, int code, int position) {
+void QanWinSlidersC::onHScroll(HWND panel, HWND trackbar, int code, int position)
+{
     const int id = static_cast<int>(GetWindowLongPtrW(trackbar, GWLP_ID));
     if (trackbar == nullptr || id < firstId || id >= firstId + createdRowCount()) {
         DefWindowProcA(panel, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
@@ -310,19 +356,22 @@ void QanWinSlidersC::onHScroll(HWND panel, HWND trackbar, int code, int position
     onTrackbar(panel, *moved, trackbar, id - firstId);
 }
 
-void QanWinSlidersC::onCommand(HWND panel, int id, HWND control, int code) {
+void QanWinSlidersC::onCommand(HWND panel, int id, HWND control, int code)
+{
     const int row = id - firstId;
     if (row >= 0 && row < createdRowCount() && control == rows[static_cast<size_t>(row)].edit)
         return;
     DefWindowProcA(panel, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
 }
 
-LRESULT CALLBACK QanWinSlidersC::staticEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT CALLBACK QanWinSlidersC::staticEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
     auto* panel = reinterpret_cast<QanWinSlidersC*>(GetWindowLongPtrW(edit, GWLP_USERDATA));
     return panel != nullptr ? panel->editProc(edit, message, wParam, lParam) : 0;
 }
 
-void QanWinSlidersC::commitRow(HWND panel, int row) {
+void QanWinSlidersC::commitRow(HWND panel, int row)
+{
     const std::optional<float> typed = readEditValue(row);
     // Text that is no number, or reads as infinity or not-a-number, never reaches the face: the
     // row shows its current value again instead.
@@ -334,7 +383,8 @@ void QanWinSlidersC::commitRow(HWND panel, int row) {
         onValueTyped(panel, *typed, rows[static_cast<size_t>(row)].edit, row);
 }
 
-void QanWinSlidersC::moveToNextField(HWND panel, int row) {
+void QanWinSlidersC::moveToNextField(HWND panel, int row)
+{
     const size_t next = static_cast<size_t>(row) + 1;
     if (next < rows.size() && hasStyle(rows[next].trackbar, WS_TABSTOP)) {
         SetFocus(rows[next].trackbar);
@@ -344,7 +394,8 @@ void QanWinSlidersC::moveToNextField(HWND panel, int row) {
         SetFocus(sibling);
 }
 
-LRESULT QanWinSlidersC::editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT QanWinSlidersC::editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
     const int row = static_cast<int>(GetWindowLongPtrW(edit, GWLP_ID)) - firstId;
     if (row < 0)
         return 0;

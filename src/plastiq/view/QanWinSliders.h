@@ -4,6 +4,7 @@
 // classes through the pure virtual operations.
 
 #include "plastiq/view/QanWinBasic.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <optional>
 #include <vector>
@@ -69,7 +70,7 @@ protected:
     void moveToNextField(HWND panel, int row);
 
     LOGFONTA logFont{};
-    HFONT font = nullptr;
+    ScopedFont font;
     int textHeight = 0;
     int firstId;
     int firstRow = 0;

@@ -1,28 +1,30 @@
 #include "plastiq/view/QanWinSpliter.h"
 
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedGdiObject.h"
+#include "platform/win/ScopedSelection.h"
+
 #include <windowsx.h>
 
 #include <algorithm>
 
 QanWinSpliterC::QanWinSpliterC(int mode, const std::string& className, bool quitOnDestroy)
-    : QanWinBasicC(className, quitOnDestroy),
-      mode(mode),
-      barWidth(GetSystemMetrics(SM_CXDLGFRAME)),
-      vBarPos(barWidth / 2),
-      hBarPos(barWidth / 2),
-      paneCount(mode == 2 ? 4 : 2),
-      cursorNS(LoadCursorA(nullptr, IDC_SIZENS)),
-      cursorWE(LoadCursorA(nullptr, IDC_SIZEWE)),
-      cursorAll(LoadCursorA(nullptr, IDC_SIZEALL)) {}
+    : QanWinBasicC(className, quitOnDestroy), mode(mode), barWidth(GetSystemMetrics(SM_CXDLGFRAME)),
+      vBarPos(barWidth / 2), hBarPos(barWidth / 2), paneCount(mode == 2 ? 4 : 2),
+      cursorNS(LoadCursorA(nullptr, IDC_SIZENS)), cursorWE(LoadCursorA(nullptr, IDC_SIZEWE)),
+      cursorAll(LoadCursorA(nullptr, IDC_SIZEALL))
+{}
 
-bool QanWinSpliterC::registerClass(HINSTANCE instance) {
+bool QanWinSpliterC::registerClass(HINSTANCE instance)
+{
     WNDCLASSA windowClass = defaultWindowClass(instance);
     // The class background shows between the panes: it is the bar colour.
     windowClass.hbrBackground = GetSysColorBrush(COLOR_ACTIVEBORDER);
     return registerWindowClass(instance, windowClass);
 }
 
-LRESULT QanWinSpliterC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT QanWinSpliterC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
     switch (message) {
@@ -49,7 +51,8 @@ LRESULT QanWinSpliterC::windowProc(HWND window, UINT message, WPARAM wParam, LPA
     }
 }
 
-bool QanWinSpliterC::onCreate(HWND window, CREATESTRUCTA*) {
+bool QanWinSpliterC::onCreate(HWND window, CREATESTRUCTA*)
+{
     SetWindowLongPtrA(window, GWL_STYLE, GetWindowLongPtrA(window, GWL_STYLE) | WS_CLIPCHILDREN);
     for (int index = 0; index < paneCount; ++index)
         if (!createPane(window, index))
@@ -84,21 +87,27 @@ bool QanWinSpliterC::onCreate(HWND window, CREATESTRUCTA*) {
     return true;
 }
 
-void QanWinSpliterC::onDestroy(HWND window) {
+void QanWinSpliterC::onDestroy(HWND window)
+{
     for (int index = 0; index < paneCount; ++index)
         if (HWND pane = paneWindow(index))
             DestroyWindow(pane);
     QanWinBasicC::onDestroy(window);
 }
 
-bool QanWinSpliterC::paneMinSize(int, int*, int*) { return false; }
+bool QanWinSpliterC::paneMinSize(int, int*, int*)
+{
+    return false;
+}
 
-void QanWinSpliterC::paneMinimum(int index, int* width, int* height) {
+void QanWinSpliterC::paneMinimum(int index, int* width, int* height)
+{
     if (!paneMinSize(index, width, height))
         *width = *height = 0;
 }
 
-LRESULT QanWinSpliterC::onSetCursor(HWND window, WPARAM wParam, UINT hitTest, UINT mouseMessage) {
+LRESULT QanWinSpliterC::onSetCursor(HWND window, WPARAM wParam, UINT hitTest, UINT mouseMessage)
+{
     const DWORD position = GetMessagePos();
     POINT point{GET_X_LPARAM(position), GET_Y_LPARAM(position)};
     ScreenToClient(window, &point);
@@ -118,17 +127,20 @@ LRESULT QanWinSpliterC::onSetCursor(HWND window, WPARAM wParam, UINT hitTest, UI
     return 0;
 }
 
-bool QanWinSpliterC::isOnVerticalBar(int x, int) const {
+bool QanWinSpliterC::isOnVerticalBar(int x, int) const
+{
     const int leading = vBarPos - barWidth / 2;
     return mode != 0 && leading <= x && x < leading + barWidth;
 }
 
-bool QanWinSpliterC::isOnHorizontalBar(int, int y) const {
+bool QanWinSpliterC::isOnHorizontalBar(int, int y) const
+{
     const int leading = hBarPos - barWidth / 2;
     return mode != 1 && leading <= y && y < leading + barWidth;
 }
 
-void QanWinSpliterC::onLButtonDown(HWND window, bool doubleClick, int x, int y, WPARAM keys) {
+void QanWinSpliterC::onLButtonDown(HWND window, bool doubleClick, int x, int y, WPARAM keys)
+{
     if (doubleClick) {
         DefWindowProcA(window, WM_LBUTTONDBLCLK, keys, MAKELPARAM(x, y));
         return;
@@ -152,7 +164,8 @@ void QanWinSpliterC::onLButtonDown(HWND window, bool doubleClick, int x, int y, 
     drawDragBar(window, dragX, dragY);
 }
 
-void QanWinSpliterC::onMouseMove(HWND window, int x, int y, WPARAM keys) {
+void QanWinSpliterC::onMouseMove(HWND window, int x, int y, WPARAM keys)
+{
     if (!dragging || (dragX == -1 && dragY == -1) || !(keys & MK_LBUTTON))
         return;
     drawDragBar(window, dragX, dragY); // erases the bar at the old place
@@ -163,7 +176,8 @@ void QanWinSpliterC::onMouseMove(HWND window, int x, int y, WPARAM keys) {
     drawDragBar(window, dragX, dragY);
 }
 
-void QanWinSpliterC::onLButtonUp(HWND window, int x, int y, WPARAM) {
+void QanWinSpliterC::onLButtonUp(HWND window, int x, int y, WPARAM)
+{
     if (!dragging || (dragX == -1 && dragY == -1))
         return;
     drawDragBar(window, dragX, dragY);
@@ -184,14 +198,16 @@ void QanWinSpliterC::onLButtonUp(HWND window, int x, int y, WPARAM) {
     ReleaseCapture();
 }
 
-void QanWinSpliterC::clampAxis(int* position, int grab, int minLeading, int minTrailing, int clientExtent) const {
+void QanWinSpliterC::clampAxis(int* position, int grab, int minLeading, int minTrailing, int clientExtent) const
+{
     if (grab + *position < minLeading)
         *position = minLeading - grab;
     if (barWidth + grab + *position >= clientExtent - minTrailing)
         *position = clientExtent - barWidth - grab - minTrailing;
 }
 
-void QanWinSpliterC::clampDragPosition(HWND window, int* xy) {
+void QanWinSpliterC::clampDragPosition(HWND window, int* xy)
+{
     RECT client;
     GetClientRect(window, &client);
     int w[4] = {};
@@ -211,7 +227,8 @@ void QanWinSpliterC::clampDragPosition(HWND window, int* xy) {
     }
 }
 
-void QanWinSpliterC::drawDragBar(HWND window, int x, int y) {
+void QanWinSpliterC::drawDragBar(HWND window, int x, int y)
+{
     RECT windowRect;
     GetWindowRect(window, &windowRect);
     POINT origin{0, 0};
@@ -223,36 +240,32 @@ void QanWinSpliterC::drawDragBar(HWND window, int x, int y) {
 
     // A 50 % checkerboard drawn with PATINVERT: drawing twice at one place erases.
     static const WORD checkerRows[8] = {0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55, 0xAA, 0x55};
-    HBITMAP pattern = CreateBitmap(8, 8, 1, 1, checkerRows);
-    HBRUSH brush = CreatePatternBrush(pattern);
-    HDC dc = GetWindowDC(window);
-    HGDIOBJ oldBrush = SelectObject(dc, brush);
+    const ScopedBitmap pattern(CreateBitmap(8, 8, 1, 1, checkerRows));
+    const ScopedBrush brush(CreatePatternBrush(pattern.get()));
+    const ScopedWindowDc windowDc = ScopedWindowDc::whole(window);
+    const HDC dc = windowDc.get();
+    const ScopedSelection selected(dc, brush.get());
 
     if (y >= 0) {
-        const int top = std::clamp(y + originY + grabY, frameTop,
-                                   std::max(frameTop, windowHeight - frameX - barWidth));
+        const int top = std::clamp(y + originY + grabY, frameTop, std::max(frameTop, windowHeight - frameX - barWidth));
         SetBrushOrgEx(dc, frameX, top, nullptr);
         PatBlt(dc, frameX, top, windowWidth - 2 * frameX, barWidth, PATINVERT);
     }
     if (x >= 0) {
-        const int left = std::clamp(x + originX + grabX, frameX,
-                                    std::max(frameX, windowWidth - frameX - barWidth));
+        const int left = std::clamp(x + originX + grabX, frameX, std::max(frameX, windowWidth - frameX - barWidth));
         SetBrushOrgEx(dc, left, frameTop, nullptr);
         PatBlt(dc, left, frameTop, barWidth, windowHeight - frameX - frameTop, PATINVERT);
     }
-
-    SelectObject(dc, oldBrush);
-    ReleaseDC(window, dc);
-    DeleteObject(brush);
-    DeleteObject(pattern);
 }
 
-void QanWinSpliterC::onSize(HWND, UINT type, int cx, int cy) {
+void QanWinSpliterC::onSize(HWND, UINT type, int cx, int cy)
+{
     if (type != SIZE_MINIMIZED)
         layoutPanes(cx, cy);
 }
 
-void QanWinSpliterC::onGetMinMaxInfo(HWND window, MINMAXINFO* info) {
+void QanWinSpliterC::onGetMinMaxInfo(HWND window, MINMAXINFO* info)
+{
     int width = 0;
     int height = 0;
     const DWORD style = static_cast<DWORD>(GetWindowLongPtrA(window, GWL_STYLE));
@@ -264,7 +277,8 @@ void QanWinSpliterC::onGetMinMaxInfo(HWND window, MINMAXINFO* info) {
     DefWindowProcA(window, WM_GETMINMAXINFO, 0, reinterpret_cast<LPARAM>(info));
 }
 
-void QanWinSpliterC::setSplitPosition(int position) {
+void QanWinSpliterC::setSplitPosition(int position)
+{
     if (mode == 2)
         return;
     RECT client{};
@@ -279,7 +293,8 @@ void QanWinSpliterC::setSplitPosition(int position) {
         layoutPanes(client.right, client.bottom);
 }
 
-void QanWinSpliterC::layoutPanes(int cx, int cy) {
+void QanWinSpliterC::layoutPanes(int cx, int cy)
+{
     if (mode == 2)
         layoutFourPanes(cx, cy);
     else
@@ -290,7 +305,8 @@ namespace {
 
 // Places the bar between a leading and a trailing extent: the bar stays inside the client and the
 // trailing pane's minimum wins over the leading pane's. Returns the leading extent.
-int splitAxis(int* barPos, int barWidth, int size, int trailingMin) {
+int splitAxis(int* barPos, int barWidth, int size, int trailingMin)
+{
     const int half = barWidth / 2;
     *barPos = std::min(std::max(*barPos, half), half - barWidth + size);
     int leading = *barPos - half;
@@ -306,7 +322,8 @@ struct PanePlacement {
     int x, y, width, height;
 };
 
-void placePanes(const PanePlacement* panes, int count) {
+void placePanes(const PanePlacement* panes, int count)
+{
     int present = 0;
     for (int index = 0; index < count; ++index)
         present += panes[index].window != nullptr;
@@ -314,8 +331,7 @@ void placePanes(const PanePlacement* panes, int count) {
     for (int index = 0; index < count; ++index) {
         const PanePlacement& pane = panes[index];
         if (pane.window != nullptr && batch != nullptr)
-            batch = DeferWindowPos(batch, pane.window, nullptr, pane.x, pane.y, pane.width, pane.height,
-                                   SWP_NOZORDER);
+            batch = DeferWindowPos(batch, pane.window, nullptr, pane.x, pane.y, pane.width, pane.height, SWP_NOZORDER);
     }
     if (batch != nullptr)
         EndDeferWindowPos(batch);
@@ -323,7 +339,8 @@ void placePanes(const PanePlacement* panes, int count) {
 
 } // namespace
 
-void QanWinSpliterC::layoutOneAxis(int cx, int cy) {
+void QanWinSpliterC::layoutOneAxis(int cx, int cy)
+{
     int w1, h1;
     paneMinimum(1, &w1, &h1);
     if (mode == 0) {
@@ -339,7 +356,8 @@ void QanWinSpliterC::layoutOneAxis(int cx, int cy) {
     }
 }
 
-void QanWinSpliterC::layoutFourPanes(int cx, int cy) {
+void QanWinSpliterC::layoutFourPanes(int cx, int cy)
+{
     int w[4], h[4];
     for (int index = 0; index < 4; ++index)
         paneMinimum(index, &w[index], &h[index]);
@@ -354,7 +372,8 @@ void QanWinSpliterC::layoutFourPanes(int cx, int cy) {
     placePanes(panes, 4);
 }
 
-bool QanWinSpliterC::computeMinTrackSize(int* width, int* height, DWORD style, DWORD exStyle, bool hasMenu) {
+bool QanWinSpliterC::computeMinTrackSize(int* width, int* height, DWORD style, DWORD exStyle, bool hasMenu)
+{
     RECT adjusted{0, 0, 100, 100};
     if (AdjustWindowRectEx(&adjusted, style, hasMenu, exStyle)) {
         frameX = (adjusted.right - adjusted.left - 100) / 2;

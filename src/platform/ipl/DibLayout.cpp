@@ -18,7 +18,8 @@ bool isSupportedBitCount(unsigned bits)
 
 // Bit-field masks of 32-bit pixels: only the plain byte order (and alpha in the top
 // byte, or none) is taken. Masks follow a 40-byte header, or sit inside a longer one.
-bool readBitFields(const unsigned char* dib, size_t dibLength, uint32_t headerBytes, uint64_t& maskBytes, bool& alphaByte)
+bool readBitFields(const unsigned char* dib, size_t dibLength, uint32_t headerBytes, uint64_t& maskBytes,
+                   bool& alphaByte)
 {
     if (dibLength < kInfoHeaderBytes + 12 || (headerBytes != kInfoHeaderBytes && headerBytes < kInfoHeaderBytes + 12))
         return false;
@@ -32,7 +33,7 @@ bool readBitFields(const unsigned char* dib, size_t dibLength, uint32_t headerBy
     return true;
 }
 
-}  // namespace
+} // namespace
 
 uint32_t readLe32(const unsigned char* bytes)
 {
@@ -96,4 +97,4 @@ bool readDibLayout(const unsigned char* dib, size_t dibLength, DibLayout& layout
     return true;
 }
 
-}  // namespace platform::detail
+} // namespace platform::detail

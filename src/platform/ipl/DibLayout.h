@@ -9,14 +9,14 @@ namespace platform::detail {
 
 struct DibLayout {
     int width = 0;
-    int height = 0;           // rows, always positive
-    bool bottomUp = true;     // a positive header height stores the bottom row first
+    int height = 0;       // rows, always positive
+    bool bottomUp = true; // a positive header height stores the bottom row first
     unsigned bitCount = 0;
     unsigned paletteEntries = 0;
-    const unsigned char* palette = nullptr;   // 4 bytes per entry: blue, green, red, reserved
-    size_t pixelOffset = 0;   // from the start of the DIB
-    size_t rowBytes = 0;      // rows padded to 4 bytes
-    bool fourthByteIsAlpha = true;   // 32 bits: whether the byte after blue, green, red is alpha
+    const unsigned char* palette = nullptr; // 4 bytes per entry: blue, green, red, reserved
+    size_t pixelOffset = 0;                 // from the start of the DIB
+    size_t rowBytes = 0;                    // rows padded to 4 bytes
+    bool fourthByteIsAlpha = true;          // 32 bits: whether the byte after blue, green, red is alpha
 };
 
 // Fills the layout when the DIB is uncompressed (or 32 bits in blue, green, red byte
@@ -27,4 +27,4 @@ bool readDibLayout(const unsigned char* dib, size_t dibLength, DibLayout& layout
 uint32_t readLe32(const unsigned char* bytes);
 uint16_t readLe16(const unsigned char* bytes);
 
-}  // namespace platform::detail
+} // namespace platform::detail

@@ -5,8 +5,9 @@ using platform::detail::setIplStatus;
 
 void iplConvert(const IplImage* source, IplImage* target)
 {
-    if (!source || !target || !source->imageData || !target->imageData || source->nChannels != 1 || target->nChannels != 1 ||
-        target->depth != kIplDepth8u || source->width != target->width || source->height != target->height) {
+    if (!source || !target || !source->imageData || !target->imageData || source->nChannels != 1 ||
+        target->nChannels != 1 || target->depth != kIplDepth8u || source->width != target->width ||
+        source->height != target->height) {
         setIplStatus(kIplStatusBadArgument);
         return;
     }

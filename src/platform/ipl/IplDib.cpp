@@ -54,7 +54,7 @@ const unsigned char* storedRow(const unsigned char* base, const DibLayout& dib, 
     return base + dib.pixelOffset + size_t(stored) * dib.rowBytes;
 }
 
-}  // namespace
+} // namespace
 
 void iplConvertFromDIB(const void* dibBytes, size_t dibLength, IplImage* image)
 {

@@ -10,14 +10,14 @@ namespace platform::detail {
 namespace {
 // Per thread: the debug viewer converts images on threads of its own.
 thread_local int tStatus = kIplStatusOk;
-}  // namespace
+} // namespace
 
 void setIplStatus(int status)
 {
     tStatus = status;
 }
 
-}  // namespace platform::detail
+} // namespace platform::detail
 
 using platform::detail::setIplStatus;
 
@@ -53,7 +53,8 @@ bool allocatePixelBlock(IplImage* header)
         setIplStatus(kIplStatusBadArgument);
         return false;
     }
-    const uint64_t rowBytes = (uint64_t(header->width) * iplPixelBytes(*header) + kIplAlign - 1) / kIplAlign * kIplAlign;
+    const uint64_t rowBytes =
+        (uint64_t(header->width) * iplPixelBytes(*header) + kIplAlign - 1) / kIplAlign * kIplAlign;
     const uint64_t total = rowBytes * uint64_t(header->height);
     if (total > INT_MAX) {
         setIplStatus(kIplStatusNoMemory);
@@ -72,7 +73,7 @@ bool allocatePixelBlock(IplImage* header)
     return true;
 }
 
-}  // namespace
+} // namespace
 
 void iplAllocateImage(IplImage* header, int fill, int fillValue)
 {
@@ -113,7 +114,8 @@ void iplCopy(const IplImage* source, IplImage* target)
     }
     const size_t rowBytes = size_t(source->width) * iplPixelBytes(*source);
     for (int y = 0; y < source->height; ++y)
-        std::memcpy(target->imageData + size_t(y) * target->widthStep, source->imageData + size_t(y) * source->widthStep, rowBytes);
+        std::memcpy(target->imageData + size_t(y) * target->widthStep,
+                    source->imageData + size_t(y) * source->widthStep, rowBytes);
     setIplStatus(kIplStatusOk);
 }
 

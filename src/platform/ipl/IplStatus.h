@@ -5,4 +5,4 @@ namespace platform::detail {
 
 void setIplStatus(int status);
 
-}  // namespace platform::detail
+} // namespace platform::detail

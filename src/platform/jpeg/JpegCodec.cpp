@@ -26,7 +26,8 @@ struct ErrorManager {
     std::longjmp(reinterpret_cast<ErrorManager*>(info->err)->jump, 1);
 }
 
-void discardMessage(j_common_ptr) {}
+void discardMessage(j_common_ptr)
+{}
 
 void installErrorManager(ErrorManager& errors)
 {
@@ -69,7 +70,7 @@ bool encodeInto(const JpegRgbaView& image, int quality, JpegMemoryBuffer& buffer
     }
     jpeg_start_compress(&cinfo, TRUE);
     JSAMPARRAY row = (*cinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                                 static_cast<JDIMENSION>(image.width) * 3, 1);
+                                                static_cast<JDIMENSION>(image.width) * 3, 1);
     while (cinfo.next_scanline < cinfo.image_height) {
         const unsigned char* in = image.pixels + size_t(cinfo.next_scanline) * image.rowStride;
         for (int x = 0; x < image.width; ++x)
@@ -109,8 +110,9 @@ bool decodeInto(const unsigned char* data, size_t size, int& width, int& height,
     rgb = static_cast<unsigned char*>(std::malloc(rowBytes * dinfo.output_height));
     if (!rgb)
         ERREXIT1(&dinfo, JERR_OUT_OF_MEMORY, 2);
-    JSAMPARRAY row = (*dinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&dinfo), JPOOL_IMAGE,
-                                                 dinfo.output_width * static_cast<JDIMENSION>(dinfo.output_components), 1);
+    JSAMPARRAY row =
+        (*dinfo.mem->alloc_sarray)(reinterpret_cast<j_common_ptr>(&dinfo), JPOOL_IMAGE,
+                                   dinfo.output_width * static_cast<JDIMENSION>(dinfo.output_components), 1);
     while (dinfo.output_scanline < dinfo.output_height) {
         unsigned char* out = rgb + size_t(dinfo.output_scanline) * rowBytes;
         jpeg_read_scanlines(&dinfo, row, 1);
@@ -128,7 +130,7 @@ bool decodeInto(const unsigned char* data, size_t size, int& width, int& height,
     return true;
 }
 
-}  // namespace
+} // namespace
 
 bool jpegEncodeRgba(const JpegRgbaView& image, int quality, std::vector<unsigned char>& out)
 {
@@ -160,4 +162,4 @@ bool jpegDecode(const unsigned char* data, size_t size, JpegRgbImage& out)
     return true;
 }
 
-}  // namespace platform
+} // namespace platform

@@ -30,4 +30,4 @@ bool jpegEncodeRgba(const JpegRgbaView& image, int quality, std::vector<unsigned
 // Decodes a grey or colour JPEG held in memory. On failure `out` is left as it was.
 bool jpegDecode(const unsigned char* data, size_t size, JpegRgbImage& out);
 
-}  // namespace platform
+} // namespace platform

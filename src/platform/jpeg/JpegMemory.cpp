@@ -51,7 +51,8 @@ void termDestination(j_compress_ptr cinfo)
     dest->buffer->size = dest->buffer->capacity - dest->manager.free_in_buffer;
 }
 
-void initSource(j_decompress_ptr) {}
+void initSource(j_decompress_ptr)
+{}
 
 boolean refillSource(j_decompress_ptr dinfo)
 {
@@ -69,9 +70,10 @@ void skipSource(j_decompress_ptr dinfo, long count)
     dinfo->src->bytes_in_buffer -= static_cast<size_t>(count);
 }
 
-void termSource(j_decompress_ptr) {}
+void termSource(j_decompress_ptr)
+{}
 
-}  // namespace
+} // namespace
 
 void jpegMemoryDestination(jpeg_compress_struct* cinfo, JpegMemoryBuffer* buffer, size_t initialCapacity)
 {
@@ -105,4 +107,4 @@ void jpegMemorySource(jpeg_decompress_struct* dinfo, const unsigned char* data, 
     dinfo->src = src;
 }
 
-}  // namespace platform
+} // namespace platform

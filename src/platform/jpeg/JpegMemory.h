@@ -12,7 +12,7 @@ namespace platform {
 struct JpegMemoryBuffer {
     unsigned char* data = nullptr;
     size_t capacity = 0;
-    size_t size = 0;   // bytes written once compression has finished
+    size_t size = 0; // bytes written once compression has finished
 };
 
 // Makes `cinfo` write into `buffer`, starting with initialCapacity bytes and doubling
@@ -23,4 +23,4 @@ void jpegMemoryDestination(jpeg_compress_struct* cinfo, JpegMemoryBuffer* buffer
 // error, not a picture padded with grey.
 void jpegMemorySource(jpeg_decompress_struct* dinfo, const unsigned char* data, size_t size);
 
-}  // namespace platform
+} // namespace platform

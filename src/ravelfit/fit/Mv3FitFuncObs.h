@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ravelfit/core/AssertIds.h"
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvMatrixC.h"
-#include "ravelfit/core/MvMatrixV.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixV.h"
 #include "ravelfit/core/graph/MvDepGraph.h"
 #include "ravelfit/fit/MvFitFunc.h"
 #include "ravelfit/fit/MvFitFuncObsResult.h"
@@ -49,10 +49,7 @@ public:
     Mv3FitFuncObs& operator=(const Mv3FitFuncObs&) = delete;
 
     std::uint32_t groupCount() const override { return 1; }
-    std::uint32_t dofCount(std::uint32_t /*group*/) const override
-    {
-        return T::paramCount(stateModel());
-    }
+    std::uint32_t dofCount(std::uint32_t /*group*/) const override { return T::paramCount(stateModel()); }
     MvMatrixV<double> state() const override { return stateParams(); }
     void setState(const MvMatrixV<double>& values) override
     {
@@ -84,8 +81,7 @@ public:
     // Gauss-Newton: with difference i about 2 h_i times the observation's derivative along
     // axis i, obsDot(difference i, difference j) / (4 h_i h_j) is the data term's second
     // derivative; the prior, half the sum of squared normalised values, adds the identity.
-    void hessian(const MvMatrixV<double>& /*scaledAxes*/, const MvMatrixV<double>& steps,
-                 MvMatrixV<double>& H) override
+    void hessian(const MvMatrixV<double>& /*scaledAxes*/, const MvMatrixV<double>& steps, MvMatrixV<double>& H) override
     {
         const std::vector<double> V = graph_.template valueRef<std::vector<double>>(hessianSumsNode_);
         const std::uint32_t n = dofCount(0);
@@ -120,8 +116,7 @@ public:
     MvMatrixV<double> stateParams() const { return T::paramValues(stateModel()); }
 
     // Generic graph operations.
-    static void gatherMeritPairs(const std::vector<const MvVariant*>& sources,
-                                 const std::vector<MvVariant*>& sinks)
+    static void gatherMeritPairs(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
     {
         mvCheckInternal(sinks.size() == 1, mvid::obsMeritPairsSinks);
         MeritPairs& pairs = mvRef<MeritPairs>(sinks[0]);
@@ -130,15 +125,13 @@ public:
             pairs[k] = MvMatrixC<double, 2, 1>(mvRef<MvFitFuncObsResult>(sources[2 * k]).merit,
                                                mvRef<MvFitFuncObsResult>(sources[2 * k + 1]).merit);
     }
-    static void hessianTerm(const std::vector<const MvVariant*>& sources,
-                            const std::vector<MvVariant*>& sinks)
+    static void hessianTerm(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
     {
         mvCheckInternal(sources.size() == 2, mvid::obsHessianTermSources);
         mvCheckInternal(sinks.size() == 1, mvid::obsHessianTermSinks);
         mvRef<double>(sinks[0]) = T::obsDot(mvRef<Obs>(sources[0]), mvRef<Obs>(sources[1]));
     }
-    static void gatherHessian(const std::vector<const MvVariant*>& sources,
-                              const std::vector<MvVariant*>& sinks)
+    static void gatherHessian(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
     {
         mvCheckInternal(sinks.size() == 1, mvid::obsHessianSumsSinks);
         std::vector<double>& sums = mvRef<std::vector<double>>(sinks[0]);
@@ -173,15 +166,13 @@ private:
         for (std::uint32_t i = 0; i < n; ++i)
             for (std::uint32_t j = i; j < n; ++j) {
                 terms.push_back(graph_.addNode(0.0));
-                graph_.addLink(&hessianTerm, mvIndexList(differences[i], differences[j]),
-                               mvIndexList(terms.back()));
+                graph_.addLink(&hessianTerm, mvIndexList(differences[i], differences[j]), mvIndexList(terms.back()));
             }
         hessianSumsNode_ = graph_.addNode(std::vector<double>());
         graph_.addLink(&gatherHessian, terms, mvIndexList(hessianSumsNode_));
     }
 
-    void addAxisNodes(const Model& model, std::uint32_t i, MvIndexList& results,
-                      MvIndexList& differences)
+    void addAxisNodes(const Model& model, std::uint32_t i, MvIndexList& results, MvIndexList& differences)
     {
         axisNodes_[i].first = graph_.addNode(model);
         axisNodes_[i].second = graph_.addNode(model);

@@ -1,9 +1,9 @@
 #include "ravelfit/fit/MvFit.h"
 
-#include "ravelfit/core/AssertIds.h"
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvLinearAlgebra.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/maths/MvLinearAlgebra.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/fit/MvFitDerivs.h"
 #include "ravelfit/fit/MvLineSearch.h"
 
@@ -78,8 +78,7 @@ Iteration iterate(const MvFitSettings& settings, MvFitBasis& basis, std::uint32_
     Iteration it;
     basis.prepare();
     it.startMerit = basis.merit();
-    mvout << mvNewline << "Beginning Iteration " << number << " with merit " << it.startMerit
-          << " and state: ";
+    mvout << mvNewline << "Beginning Iteration " << number << " with merit " << it.startMerit << " and state: ";
     if (settings.stabilityReport)
         reportHessianStability(basis);
 
@@ -91,8 +90,8 @@ Iteration iterate(const MvFitSettings& settings, MvFitBasis& basis, std::uint32_
     MvMatrixV<double> eigenvalues;
     MvMatrixV<double> V; // eigenvectors as columns, in ascending order of the eigenvalues
     mvEigsSymmetric(H, eigenvalues, V);
-    mvout << mvNewline << "Min2Deriv: " << eigenvalues[0]
-          << " Max2Deriv: " << eigenvalues[eigenvalues.rows() - 1] << "  ";
+    mvout << mvNewline << "Min2Deriv: " << eigenvalues[0] << " Max2Deriv: " << eigenvalues[eigenvalues.rows() - 1]
+          << "  ";
     it.inverseCurvatures = inverseCurvatures(eigenvalues);
     it.state = basis.state();
     it.axes = basis.axes;
@@ -125,8 +124,7 @@ Iteration iterate(const MvFitSettings& settings, MvFitBasis& basis, std::uint32_
 
 } // namespace
 
-void mvFit(const MvFitSettings& settings, MvFitResult& result, MvFitBasis& basis,
-           const MvMatrixV<double>& initialAxes)
+void mvFit(const MvFitSettings& settings, MvFitResult& result, MvFitBasis& basis, const MvMatrixV<double>& initialAxes)
 {
     mvCheckInternal(initialAxes.rows() == initialAxes.cols(), mvid::fitInitialAxesSquare);
     const std::uint32_t n = basis.dofCount();
@@ -152,15 +150,13 @@ void mvFit(const MvFitSettings& settings, MvFitResult& result, MvFitBasis& basis
         if (settings.cancelCheck && settings.cancelFunc() != 0)
             throw MvExceptionUserCancel();
         if (settings.continueCheck && !settings.continueFunc()) {
-            result = MvFitResult(false, done, last.endMerit, last.state, last.axes,
-                                 last.inverseCurvatures);
+            result = MvFitResult(false, done, last.endMerit, last.state, last.axes, last.inverseCurvatures);
             return;
         }
         mvCheckInternal(last.endMerit <= last.startMerit, mvid::fitMeritRose);
         if (last.startMerit - last.endMerit < 0.1 * settings.tolerance) {
             mvout << mvNewline << "Fit completed in " << done + 1 << " iterations";
-            result = MvFitResult(true, done + 1, last.endMerit, last.state, last.axes,
-                                 last.inverseCurvatures);
+            result = MvFitResult(true, done + 1, last.endMerit, last.state, last.axes, last.inverseCurvatures);
             return;
         }
         ++done;

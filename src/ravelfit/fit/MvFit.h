@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixV.h"
+#include "ravelfit/core/maths/MvMatrixV.h"
 #include "ravelfit/fit/MvFitBasis.h"
 #include "ravelfit/fit/MvFitResult.h"
 #include "ravelfit/fit/MvFitSettings.h"
@@ -13,5 +13,4 @@
 // A non-zero cancel function throws MvExceptionUserCancel and writes no result. A non-empty
 // initialAxes (square, n x n) turns the basis axes first: axes := axes x initialAxes.
 // The fit function is left at the state of the last line search.
-void mvFit(const MvFitSettings& settings, MvFitResult& result, MvFitBasis& basis,
-           const MvMatrixV<double>& initialAxes);
+void mvFit(const MvFitSettings& settings, MvFitResult& result, MvFitBasis& basis, const MvMatrixV<double>& initialAxes);

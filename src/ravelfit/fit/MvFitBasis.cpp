@@ -1,8 +1,8 @@
 #include "ravelfit/fit/MvFitBasis.h"
 
-#include "ravelfit/core/AssertIds.h"
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixV.h"
+#include "ravelfit/core/maths/MvMatrixV.h"
 #include "ravelfit/fit/MvFitFunc.h"
 
 #include <vector>

@@ -1,10 +1,10 @@
 #include "ravelfit/fit/MvFitDerivs.h"
 
-#include "ravelfit/core/AssertIds.h"
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvLinearAlgebra.h"
-#include "ravelfit/core/MvNumeric.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/maths/MvLinearAlgebra.h"
+#include "ravelfit/core/maths/MvNumeric.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +36,7 @@ bool anySet(const std::vector<bool>& flags)
 
 } // namespace
 
-bool mvAdjustAxisStep(double& step, MvStepBracket& bracket, double f0, double a, double b,
-                      double target)
+bool mvAdjustAxisStep(double& step, MvStepBracket& bracket, double f0, double a, double b, double target)
 {
     mvCheckInternal(target > 0.0, mvid::fitStepTolerance);
     const double s = step;
@@ -83,8 +82,7 @@ bool mvAdjustAxisStep(double& step, MvStepBracket& bracket, double f0, double a,
     return true;
 }
 
-double mvAxialDerivs(MvFitBasis& basis, MvMatrixV<double>& gradient, MvMatrixV<double>& H,
-                     double target)
+double mvAxialDerivs(MvFitBasis& basis, MvMatrixV<double>& gradient, MvMatrixV<double>& H, double target)
 {
     MvFitFunc& func = basis.func();
     const double f0 = func.merit();
@@ -106,8 +104,7 @@ double mvAxialDerivs(MvFitBasis& basis, MvMatrixV<double>& gradient, MvMatrixV<d
                 usedSteps[c] = basis.steps[c];
             }
             // An axis not evaluated in this sweep is judged again on its previous pair.
-            flags[c] = mvAdjustAxisStep(basis.steps[c], brackets[c], f0, pairs[c].first,
-                                        pairs[c].second, target);
+            flags[c] = mvAdjustAxisStep(basis.steps[c], brackets[c], f0, pairs[c].first, pairs[c].second, target);
         }
         ++sweeps;
         if (sweeps == sweepLimit) {
@@ -130,8 +127,7 @@ double mvAxialDerivs(MvFitBasis& basis, MvMatrixV<double>& gradient, MvMatrixV<d
     return f0;
 }
 
-double EvalHessGrad(MvFitBasis& basis, MvMatrixV<double>& H, MvMatrixV<double>& gradient,
-                    double target)
+double EvalHessGrad(MvFitBasis& basis, MvMatrixV<double>& H, MvMatrixV<double>& gradient, double target)
 {
     mvout << mvNewline << "EvalHessGrad: ";
     const double m = mvAxialDerivs(basis, gradient, H, target);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixV.h"
+#include "ravelfit/core/maths/MvMatrixV.h"
 
 #include <cstdint>
 #include <string>
@@ -30,8 +30,7 @@ public:
                             std::vector<std::pair<double, double>>& merits) = 0;
     // Completes the n x n Hessian in axis coordinates, whose diagonal arrives filled from the
     // axial differences; the result must be symmetric.
-    virtual void hessian(const MvMatrixV<double>& scaledAxes, const MvMatrixV<double>& steps,
-                         MvMatrixV<double>& H) = 0;
+    virtual void hessian(const MvMatrixV<double>& scaledAxes, const MvMatrixV<double>& steps, MvMatrixV<double>& H) = 0;
 
     virtual bool paramFlag(std::uint32_t /*group*/, std::uint32_t /*index*/) const { return true; }
     virtual double paramScale(std::uint32_t /*group*/, std::uint32_t /*index*/) const { return 1.0; }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixV.h"
+#include "ravelfit/core/maths/MvMatrixV.h"
 
 #include <cstdint>
 
@@ -9,12 +9,11 @@
 // when no iteration ran).
 struct MvFitResult {
     MvFitResult() = default;
-    MvFitResult(bool converged, std::uint32_t iterations, double merit, MvMatrixV<double> state,
-                MvMatrixV<double> axes, MvMatrixV<double> inverseCurvatures)
-        : converged(converged), iterations(iterations), merit(merit), state(std::move(state)),
-          axes(std::move(axes)), inverseCurvatures(std::move(inverseCurvatures))
-    {
-    }
+    MvFitResult(bool converged, std::uint32_t iterations, double merit, MvMatrixV<double> state, MvMatrixV<double> axes,
+                MvMatrixV<double> inverseCurvatures)
+        : converged(converged), iterations(iterations), merit(merit), state(std::move(state)), axes(std::move(axes)),
+          inverseCurvatures(std::move(inverseCurvatures))
+    {}
 
     bool converged = false;
     std::uint32_t iterations = 0;

@@ -1,9 +1,9 @@
 #include "ravelfit/fit/MvLineSearch.h"
 
-#include "ravelfit/core/AssertIds.h"
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvNumeric.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/maths/MvNumeric.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include <algorithm>
 #include <cmath>
@@ -36,8 +36,7 @@ class LineWalk {
 public:
     LineWalk(MvFitBasis& basis, double directionLength, double tolerance)
         : basis_(basis), length_(directionLength), gain_(0.1 * tolerance)
-    {
-    }
+    {}
 
     LinePoint at(double t) { return LinePoint{t, mvFitEvalAlong(basis_, t)}; }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixV.h"
+#include "ravelfit/core/maths/MvMatrixV.h"
 #include "ravelfit/fit/MvFitBasis.h"
 
 // Searches along axes x d (d in axis coordinates) from the current state for a step length t

@@ -1,6 +1,6 @@
 #include "ravelfit/model/Mv3LkSam.h"
 
-#include "ravelfit/core/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
 
 #include <cmath>
 

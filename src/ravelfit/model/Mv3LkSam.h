@@ -5,8 +5,8 @@
 // the evaluation operations keep no state, so any number may run at once on worker threads.
 
 #include "common/EgtFile.h"
-#include "ravelfit/core/MvMatrixC.h"
-#include "ravelfit/core/MvMatrixV.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixV.h"
 #include "ravelfit/core/image/QimImg.h"
 #include "ravelfit/core/image/QimRgba.h"
 #include "ravelfit/model/QanSurface.h"
@@ -19,7 +19,7 @@
 // A texture mode: a scale and three signed-byte planes (red, green, blue). Stored cropped to the
 // left half of the face region, 96 x 191 texels at column 32, row 39 of the 256 x 256 texture;
 // the synthesis mirrors it onto the right half.
-using Mv3TextureMode = QanEgtMorph;
+using Mv3TextureMode = QanEgtMorphT<QimImgT<signed char>>;
 // One offset per surface vertex, in the surface's frame.
 using Mv3GeometryMode = std::vector<MvVec3f>;
 // Red, green and blue planes of texture values 0..255.

@@ -1,7 +1,7 @@
 #include "ravelfit/model/Mv3LkSam.h"
 
 #include "common/PowerOfTwo.h"
-#include "ravelfit/core/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
 #include "ravelfit/core/image/QimMagnify.h"
 #include "ravelfit/core/image/QimPixelOps.h"
 
@@ -48,8 +48,8 @@ void Mv3LkSam::detailMask(const QimImgT<float>& reference, const Mv3FixedPlanes&
         // Magnitudes in 64 bits: the absolute value of the most negative fixed-point value
         // does not fit 32.
         for (std::size_t i = 0; i < change.pixelCount(); ++i) {
-            const long long sum = std::llabs(delta[0].data()[i]) + std::llabs(delta[1].data()[i]) +
-                                  std::llabs(delta[2].data()[i]);
+            const long long sum =
+                std::llabs(delta[0].data()[i]) + std::llabs(delta[1].data()[i]) + std::llabs(delta[2].data()[i]);
             change.data()[i] = float(double(sum) * (1.0 / 32768.0));
         }
     }
@@ -61,9 +61,9 @@ void Mv3LkSam::detailMask(const QimImgT<float>& reference, const Mv3FixedPlanes&
 void Mv3LkSam::photoDetail(const QimImgT<PixelB>& photo, const QimImgT<PixelB>& base, const QimImgT<float>& reference,
                            const Mv3FixedPlanes& delta, bool keep, QimImgT<PixelF>& out) const
 {
-    const int q = int(enlargementFactor(photo.width(), photo.height(), reference.width(), reference.height(),
-                                        {mvid::samPhotoDetailPowerOf2, mvid::samPhotoDetailFactorZero,
-                                         mvid::samPhotoDetailFactors}));
+    const int q = int(
+        enlargementFactor(photo.width(), photo.height(), reference.width(), reference.height(),
+                          {mvid::samPhotoDetailPowerOf2, mvid::samPhotoDetailFactorZero, mvid::samPhotoDetailFactors}));
     QimImgT<PixelB> enlarged;
     qimMagnifyPow2(base, enlarged, q);
     mvAssert(enlarged.sameSize(photo), mvid::samPhotoDetailSize);
@@ -88,9 +88,9 @@ void Mv3LkSam::photoDetail(const QimImgT<PixelB>& photo, const QimImgT<PixelB>& 
 
 void Mv3LkSam::encodeDetail(const QimImgT<PixelF>& detail, const QimImgT<PixelB>& base, QimImgT<PixelB>& out) const
 {
-    const int q = int(enlargementFactor(detail.width(), detail.height(), base.width(), base.height(),
-                                        {mvid::samEncodeDetailPowerOf2, mvid::samEncodeDetailFactorZero,
-                                         mvid::samEncodeDetailFactors}));
+    const int q = int(enlargementFactor(
+        detail.width(), detail.height(), base.width(), base.height(),
+        {mvid::samEncodeDetailPowerOf2, mvid::samEncodeDetailFactorZero, mvid::samEncodeDetailFactors}));
     QimImgT<PixelB> encoded;
     qimMagnifyPow2(base, encoded, q);
     mvAssert(encoded.sameSize(detail), mvid::samEncodeDetailSize);

@@ -3,8 +3,8 @@
 #include "common/EgmFile.h"
 #include "common/EgtFile.h"
 #include "common/PowerOfTwo.h"
-#include "ravelfit/core/MvAssert.h"
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/core/image/MvLoadBmp.h"
 #include "ravelfit/core/image/QimPixelOps.h"
 
@@ -43,9 +43,9 @@ std::vector<Mv3GeometryMode> toFrame(const std::vector<QanGeometryMorph>& morphs
 
 } // namespace
 
-bool Mv3LkSam::load(const std::string& surfacePath, const std::string& meanTexturePath,
-                    const std::string& geometryPath, const std::string& texturePath, const std::string& extraPath0,
-                    const std::string& extraPath1, const std::string& extraPath2)
+bool Mv3LkSam::load(const std::string& surfacePath, const std::string& meanTexturePath, const std::string& geometryPath,
+                    const std::string& texturePath, const std::string& extraPath0, const std::string& extraPath1,
+                    const std::string& extraPath2)
 {
     // Loaded into a model of its own, so a failure leaves this one as it was.
     Mv3LkSam fresh;

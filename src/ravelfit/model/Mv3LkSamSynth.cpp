@@ -1,7 +1,7 @@
 #include "ravelfit/model/Mv3LkSam.h"
 
-#include "ravelfit/core/MvAssert.h"
-#include "ravelfit/core/MvConvert.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
+#include "ravelfit/core/maths/MvConvert.h"
 #include "ravelfit/core/image/QimFilters.h"
 #include "ravelfit/core/image/QimPixelOps.h"
 

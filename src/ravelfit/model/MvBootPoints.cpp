@@ -1,6 +1,6 @@
 #include "ravelfit/model/MvBootPoints.h"
 
-#include "ravelfit/core/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
 
 #include <algorithm>
 
@@ -25,11 +25,19 @@ MvBootPoints::Assignment MvBootPoints::setFromUserPoints(const std::vector<MvUse
 {
     valid_.fill(0);
     switch (points.size()) {
-    case 11: setFrontal11(points); return Assignment::assigned;
-    case 9: return setProfile9(points) ? Assignment::assigned : Assignment::undecidableProfile;
-    case 6: setProfile6(points); return Assignment::assigned;
-    case 5: setFrontal5(points); return Assignment::assigned;
-    default: return Assignment::unsupportedCount;
+    case 11:
+        setFrontal11(points);
+        return Assignment::assigned;
+    case 9:
+        return setProfile9(points) ? Assignment::assigned : Assignment::undecidableProfile;
+    case 6:
+        setProfile6(points);
+        return Assignment::assigned;
+    case 5:
+        setFrontal5(points);
+        return Assignment::assigned;
+    default:
+        return Assignment::unsupportedCount;
     }
 }
 
@@ -60,13 +68,18 @@ float MvBootPoints::viewAngle() const
     constexpr float third = 1.0471976f; // pi / 3
     constexpr float half = 1.5707964f;  // pi / 2
     switch (viewType_) {
-    case mvview::threeQuarterLeft: return third;
-    case mvview::threeQuarterRight: return -third;
+    case mvview::threeQuarterLeft:
+        return third;
+    case mvview::threeQuarterRight:
+        return -third;
     case mvview::profileLeft9:
-    case mvview::profileLeft6: return half;
+    case mvview::profileLeft6:
+        return half;
     case mvview::profileRight9:
-    case mvview::profileRight6: return -half;
-    default: return 0.0f;
+    case mvview::profileRight6:
+        return -half;
+    default:
+        return 0.0f;
     }
 }
 

@@ -22,11 +22,37 @@ struct MvUserPoint {
 // subject's right side lies on the image's left.
 namespace mvlm {
 enum : unsigned {
-    BROW_CENTRE, BROW_LEFT, BROW_RIGHT, EYE_LEFT_INNER, EYE_LEFT_OUTER, EYE_RIGHT_INNER, EYE_RIGHT_OUTER,
-    CHEEKBONE_LEFT, CHEEKBONE_RIGHT, NARE_LEFT, NARE_RIGHT, NOSE_BASE, NOSE_TIP, MOUTH_LEFT, MOUTH_RIGHT, CHIN,
-    THROAT_TOP, EYE_LEFT_CENTRE, EYE_RIGHT_CENTRE, EYE_LID_UPPER_LEFT, EYE_LID_UPPER_RIGHT, EYE_LID_LOWER_LEFT,
-    EYE_LID_LOWER_RIGHT, JAW_OUTER_LEFT, JAW_OUTER_RIGHT, CHIN_LOWER, NOSE_BRIDGE, SELLION, LIP_TIP_LOWER,
-    LIP_TIP_UPPER, LIP_CHIN_CONCAVITY
+    BROW_CENTRE,
+    BROW_LEFT,
+    BROW_RIGHT,
+    EYE_LEFT_INNER,
+    EYE_LEFT_OUTER,
+    EYE_RIGHT_INNER,
+    EYE_RIGHT_OUTER,
+    CHEEKBONE_LEFT,
+    CHEEKBONE_RIGHT,
+    NARE_LEFT,
+    NARE_RIGHT,
+    NOSE_BASE,
+    NOSE_TIP,
+    MOUTH_LEFT,
+    MOUTH_RIGHT,
+    CHIN,
+    THROAT_TOP,
+    EYE_LEFT_CENTRE,
+    EYE_RIGHT_CENTRE,
+    EYE_LID_UPPER_LEFT,
+    EYE_LID_UPPER_RIGHT,
+    EYE_LID_LOWER_LEFT,
+    EYE_LID_LOWER_RIGHT,
+    JAW_OUTER_LEFT,
+    JAW_OUTER_RIGHT,
+    CHIN_LOWER,
+    NOSE_BRIDGE,
+    SELLION,
+    LIP_TIP_LOWER,
+    LIP_TIP_UPPER,
+    LIP_CHIN_CONCAVITY
 };
 } // namespace mvlm
 
@@ -72,7 +98,7 @@ public:
 
     // Sets the landmark's position and marks it valid.
     void assign(unsigned index, const MvUserPoint& p);
-    void setValid(unsigned index, bool valid) { valid_[index] = valid ? 1 : 0; }
+    // Sets the position only: an invalid landmark keeps a position all the same (files store it).
     void setPoint(unsigned index, const MvUserPoint& p) { points_[index] = p; }
     void setViewType(std::int32_t viewType) { viewType_ = viewType; }
 

@@ -1,8 +1,8 @@
 #include "ravelfit/model/MvBootPoints.h"
 
-#include "ravelfit/core/MvAssert.h"
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvFileStream.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/files/MvFileStream.h"
 
 #include <cstdio>
 #include <cstring>

@@ -1,6 +1,6 @@
 #include "ravelfit/model/MvBootPoints.h"
 
-#include "ravelfit/core/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -15,13 +15,15 @@ using Points = std::vector<MvUserPoint>;
 
 Points byY(Points points)
 {
-    std::stable_sort(points.begin(), points.end(), [](const MvUserPoint& a, const MvUserPoint& b) { return a.y < b.y; });
+    std::stable_sort(points.begin(), points.end(),
+                     [](const MvUserPoint& a, const MvUserPoint& b) { return a.y < b.y; });
     return points;
 }
 
 Points byX(Points points)
 {
-    std::stable_sort(points.begin(), points.end(), [](const MvUserPoint& a, const MvUserPoint& b) { return a.x < b.x; });
+    std::stable_sort(points.begin(), points.end(),
+                     [](const MvUserPoint& a, const MvUserPoint& b) { return a.x < b.x; });
     return points;
 }
 
@@ -45,7 +47,8 @@ void MvBootPoints::setFrontal11(const Points& points)
     mvAssert(points.size() == 11, mvid::bootPointsCount11);
     const Points p = byY(points);
     assign(mvlm::CHIN_LOWER, p[10]);
-    assignInOrder(byX(range(p, 6, 9)), {mvlm::JAW_OUTER_RIGHT, mvlm::MOUTH_RIGHT, mvlm::MOUTH_LEFT, mvlm::JAW_OUTER_LEFT});
+    assignInOrder(byX(range(p, 6, 9)),
+                  {mvlm::JAW_OUTER_RIGHT, mvlm::MOUTH_RIGHT, mvlm::MOUTH_LEFT, mvlm::JAW_OUTER_LEFT});
     const Points q = byX(range(p, 0, 5));
     assign(mvlm::CHEEKBONE_RIGHT, q[0]);
     assign(mvlm::CHEEKBONE_LEFT, q[5]);
@@ -64,20 +67,20 @@ bool MvBootPoints::setProfile9(const Points& points)
     const Points top = byX(range(p, 0, 2));
     const Points nose = byX(range(p, 3, 4));
     bool facesLeft;
-    Points brow;
+    Points bridge; // the sellion and the nose bridge
     if (top[2].x > nose[1].x) {
         facesLeft = true;
         assign(mvlm::EYE_LEFT_OUTER, top[2]);
-        brow = range(top, 0, 1);
+        bridge = range(top, 0, 1);
     } else if (top[0].x < nose[0].x) {
         facesLeft = false;
         assign(mvlm::EYE_RIGHT_OUTER, top[0]);
-        brow = range(top, 1, 2);
+        bridge = range(top, 1, 2);
     } else {
         return false;
     }
     viewType_ = facesLeft ? mvview::profileLeft9 : mvview::profileRight9;
-    assignInOrder(byY(brow), {mvlm::SELLION, mvlm::NOSE_BRIDGE});
+    assignInOrder(byY(bridge), {mvlm::SELLION, mvlm::NOSE_BRIDGE});
     assign(mvlm::NOSE_TIP, facesLeft ? nose[0] : nose[1]);
     assign(mvlm::NOSE_BASE, facesLeft ? nose[1] : nose[0]);
     const Points low = byX(range(p, 7, 8));
@@ -114,7 +117,8 @@ void MvBootPoints::setFrontal5(const Points& points)
         std::swap(p[0], p[1]);
     if (p[3].x > p[4].x)
         std::swap(p[3], p[4]);
-    assignInOrder(p, {mvlm::EYE_RIGHT_CENTRE, mvlm::EYE_LEFT_CENTRE, mvlm::NOSE_TIP, mvlm::MOUTH_RIGHT, mvlm::MOUTH_LEFT});
+    assignInOrder(p,
+                  {mvlm::EYE_RIGHT_CENTRE, mvlm::EYE_LEFT_CENTRE, mvlm::NOSE_TIP, mvlm::MOUTH_RIGHT, mvlm::MOUTH_LEFT});
     viewType_ = mvview::frontal5;
 }
 

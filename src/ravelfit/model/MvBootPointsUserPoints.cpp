@@ -1,6 +1,6 @@
 #include "ravelfit/model/MvBootPoints.h"
 
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/model/MvXmlArchive.h"
 
 void MvBootPoints::saveUserPoints(const std::string& path) const

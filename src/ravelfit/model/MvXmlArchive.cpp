@@ -1,7 +1,7 @@
 #include "ravelfit/model/MvXmlArchive.h"
 
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvFileStream.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/files/MvFileStream.h"
 
 #include <boost/archive/xml_iarchive.hpp>
 #include <boost/archive/xml_oarchive.hpp>

@@ -1,9 +1,9 @@
 #include "ravelfit/model/QanSurfTopology.h"
 
-#include "ravelfit/core/MvAssert.h"
-#include "ravelfit/core/MvConvert.h"
-#include "ravelfit/core/MvTransform.h"
-#include "ravelfit/core/MvTriangle2d.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
+#include "ravelfit/core/maths/MvConvert.h"
+#include "ravelfit/core/maths/MvTransform.h"
+#include "ravelfit/core/maths/MvTriangle2d.h"
 
 #include <algorithm>
 #include <limits>

@@ -2,8 +2,8 @@
 // The two 64 x 64 triangle grids of the texture reconstruction and the picks that run over
 // them. The picks keep no state and allocate nothing, so worker threads call them at once.
 
-#include "ravelfit/core/MvMatrixC.h"
-#include "ravelfit/core/MvUvTriangleGrid.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
+#include "ravelfit/core/maths/MvUvTriangleGrid.h"
 #include "ravelfit/model/QanSurface.h"
 
 #include <cstdint>

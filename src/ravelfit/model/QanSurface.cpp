@@ -1,8 +1,8 @@
 #include "ravelfit/model/QanSurface.h"
 
 #include "common/TriFile.h"
-#include "ravelfit/core/MvAssert.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include <utility>
 
@@ -37,9 +37,10 @@ void writeSummary(const std::string& path, const QanTriMesh& mesh)
 {
     const unsigned total = unsigned(mesh.vertices.size());
     const unsigned base = mesh.baseVertexCount();
-    mvout << mvNewline << path << " - " << " Verts: " << total << " (" << base << " model, " << total - base
-          << " stat morphs)" << " Tris: " << unsigned(mesh.triangles.size()) << " Quads: "
-          << unsigned(mesh.quads.size()) << " TexCoords: ";
+    mvout << mvNewline << path << " - "
+          << " Verts: " << total << " (" << base << " model, " << total - base << " stat morphs)"
+          << " Tris: " << unsigned(mesh.triangles.size()) << " Quads: " << unsigned(mesh.quads.size())
+          << " TexCoords: ";
 }
 
 // The texture lists by the file's kind of coordinates: none, one per vertex (the triangles

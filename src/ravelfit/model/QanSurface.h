@@ -3,8 +3,8 @@
 // texture triangle per triangle, and the mesh file's named surface points. Filled once while
 // the library is initialised and read only afterwards.
 
-#include "ravelfit/core/MvMatrixC.h"
-#include "ravelfit/core/MvUvTriangleGrid.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
+#include "ravelfit/core/maths/MvUvTriangleGrid.h"
 
 #include <cstdint>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "common/QanTriMesh.h"
-#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
 
 #include <vector>
 

@@ -67,10 +67,9 @@ bool deltaMorphsCoverBase(const QanTriMesh& mesh, std::size_t base)
 class TriDataWriter {
 public:
     TriDataWriter(QutBinaryFileC& file, const QanTriMesh& mesh, bool wide)
-        : file_(file), mesh_(mesh), wide_(wide), base_(std::min<std::size_t>(mesh.baseVertexCount(), mesh.vertices.size())),
-          mode_(textureMode(mesh, base_))
-    {
-    }
+        : file_(file), mesh_(mesh), wide_(wide),
+          base_(std::min<std::size_t>(mesh.baseVertexCount(), mesh.vertices.size())), mode_(textureMode(mesh, base_))
+    {}
 
     bool write()
     {
@@ -104,18 +103,20 @@ private:
     {
         const std::size_t extra = mesh_.vertices.size() - base_;
         const bool hasTexture = mode_ != TextureMode::none;
-        const int32_t words[14] = {
-            int32_t(base_),
-            int32_t(mesh_.triangles.size()),
-            int32_t(mesh_.quads.size()),
-            int32_t(mesh_.labelledVertices.size()),
-            int32_t(mesh_.surfacePoints.size()),
-            mode_ == TextureMode::perFacet ? int32_t(mesh_.textureCoordinates.size()) : 0,
-            (hasTexture ? flagTextureCoordinates : 0) | (wide_ ? flagWideNames : 0),
-            int32_t(mesh_.deltaMorphs.size()),
-            int32_t(mesh_.targetMorphs.size()),
-            int32_t(extra),
-            0, 0, 0, 0};
+        const int32_t words[14] = {int32_t(base_),
+                                   int32_t(mesh_.triangles.size()),
+                                   int32_t(mesh_.quads.size()),
+                                   int32_t(mesh_.labelledVertices.size()),
+                                   int32_t(mesh_.surfacePoints.size()),
+                                   mode_ == TextureMode::perFacet ? int32_t(mesh_.textureCoordinates.size()) : 0,
+                                   (hasTexture ? flagTextureCoordinates : 0) | (wide_ ? flagWideNames : 0),
+                                   int32_t(mesh_.deltaMorphs.size()),
+                                   int32_t(mesh_.targetMorphs.size()),
+                                   int32_t(extra),
+                                   0,
+                                   0,
+                                   0,
+                                   0};
         return file_.write(words, 4, 14);
     }
 

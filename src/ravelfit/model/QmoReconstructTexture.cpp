@@ -1,8 +1,8 @@
 #include "ravelfit/model/QmoSynthModel.h"
 
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvOut.h"
-#include "ravelfit/core/MvTransform.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
+#include "ravelfit/core/maths/MvTransform.h"
 #include "ravelfit/core/image/QimSample.h"
 #include "ravelfit/model/Mv3LkSam.h"
 
@@ -53,9 +53,8 @@ QimRgbaT<unsigned char> toTexel(PixelF s)
 } // namespace
 
 void QmoSynthModelC::reconstructTexture(std::vector<QimImgT<QimRgbaT<unsigned char>>>& outputs,
-                                        const std::vector<MvVec3f>& vertices,
-                                        const QimImgT<unsigned char>& columnImage, const TexCache& texCache,
-                                        const ImgCache& imgCache,
+                                        const std::vector<MvVec3f>& vertices, const QimImgT<unsigned char>& columnImage,
+                                        const TexCache& texCache, const ImgCache& imgCache,
                                         const std::vector<QimImgT<QimRgbaT<unsigned char>>>& photos, Args args) const
 {
     QimImgT<QimRgbaT<unsigned char>>& out = outputs[args.imageIndex];

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
 #include "ravelfit/core/image/QimImg.h"
 #include "ravelfit/core/image/QimMarkedImg.h"
 #include "ravelfit/core/image/QimRgba.h"
@@ -9,12 +9,10 @@
 #include <cstdint>
 #include <vector>
 
-class Mv3LkSam;
-
 // What the synthesis model keeps of one photograph: the 512 x 512 work image with its
 // landmarks, the model's surface points of every landmark, and the photograph at the four
 // render levels, as it is composited under the render and as the blurred target the composite
-// is compared with. Built once per photograph by qmoAddImage, read only afterwards.
+// is compared with. Built once per photograph by QmoSynthModelC::addImage, read only afterwards.
 struct QmoSynthImageC {
     static constexpr unsigned levelCount = 4;
 
@@ -31,10 +29,3 @@ struct QmoSynthImageC {
     // The photo levels blurred twice and un-premultiplied.
     QimImgT<QimRgbaT<float>> targetLevels[levelCount];
 };
-
-// Builds the record of one photograph from its 512 x 512 marked work image (an assertion
-// failure otherwise) and its landmark set. A valid landmark whose name no surface point of the
-// model's mesh carries fails here, with MvException "Fit model has no surface point for
-// landmark" and the name, rather than later inside the fit.
-void qmoAddImage(QmoSynthImageC& out, const QimMarkedImgC& image, const MvBootPoints& landmarks,
-                 const Mv3LkSam& sam);

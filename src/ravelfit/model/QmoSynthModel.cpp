@@ -1,7 +1,7 @@
 #include "ravelfit/model/QmoSynthModel.h"
 
-#include "ravelfit/core/MvAssert.h"
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/model/Mv3LkSam.h"
 
 #include <cstdio>
@@ -15,13 +15,18 @@ double startPan(std::int32_t viewType)
 {
     const float third = 1.0471975803375244f, quarter = 1.5707963705062866f;
     switch (viewType) {
-    case mvview::threeQuarterLeft: return third;
-    case mvview::threeQuarterRight: return -third;
+    case mvview::threeQuarterLeft:
+        return third;
+    case mvview::threeQuarterRight:
+        return -third;
     case mvview::profileLeft9:
-    case mvview::profileLeft6: return quarter;
+    case mvview::profileLeft6:
+        return quarter;
     case mvview::profileRight9:
-    case mvview::profileRight6: return -quarter;
-    default: return 0.0;
+    case mvview::profileRight6:
+        return -quarter;
+    default:
+        return 0.0;
     }
 }
 
@@ -32,14 +37,17 @@ std::int32_t detailSetKind(std::int32_t viewType)
     switch (viewType) {
     case mvview::frontal14:
     case mvview::frontal11:
-    case mvview::frontal5: return 1;
+    case mvview::frontal5:
+        return 1;
     case mvview::threeQuarterLeft:
     case mvview::threeQuarterRight:
     case mvview::profileLeft9:
     case mvview::profileRight9:
     case mvview::profileLeft6:
-    case mvview::profileRight6: return 2;
-    default: return 0;
+    case mvview::profileRight6:
+        return 2;
+    default:
+        return 0;
     }
 }
 
@@ -120,7 +128,7 @@ bool QmoSynthModelC::initForFit(const Mv3LkSam& sam, const std::vector<QmoSynthI
         const std::int32_t viewType = images[i].landmarks.viewType();
         cameraExt_[i].pan.recentre(startPan(viewType));
         cameraExt_[i].setFitTranslationPriors();
-        lighting_[i].setupLights(std::uint32_t(viewType));
+        lighting_[i].setupLights(images[i].landmarks);
     }
     cameraInt_.setFitFovPrior();
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixC.h"
-#include "ravelfit/core/MvMatrixV.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixV.h"
 #include "ravelfit/core/image/QimImg.h"
 #include "ravelfit/core/image/QimRgba.h"
-#include "ravelfit/fit/QmoCamera.h"
-#include "ravelfit/fit/QmoImageResponse.h"
-#include "ravelfit/fit/QmoLighting.h"
-#include "ravelfit/fit/QmoPriorParam.h"
+#include "ravelfit/model/QmoCamera.h"
+#include "ravelfit/model/QmoImageResponse.h"
+#include "ravelfit/model/QmoLighting.h"
+#include "ravelfit/model/QmoPriorParam.h"
 #include "ravelfit/model/QanSurfTopology.h"
 #include "ravelfit/model/QmoSynthImage.h"
 
@@ -50,6 +50,14 @@ public:
     QmoSynthModelC(const QmoSynthModelC& other);
     QmoSynthModelC& operator=(const QmoSynthModelC& other);
 
+    // Builds the record of one photograph from its 512 x 512 marked work image (an assertion
+    // failure otherwise), whose points are the 31 landmark positions by index (an internal
+    // error otherwise), and its landmark set. A valid landmark whose name no surface point of
+    // the model's mesh carries fails here, with MvException "Fit model has no surface point for
+    // landmark" and the name, rather than later inside the fit.
+    static void addImage(QmoSynthImageC& out, const QimMarkedImgC& image, const MvBootPoints& landmarks,
+                         const Mv3LkSam& sam);
+
     // Binds the model to the sampled model and the photographs' records (1 to 4, an assertion
     // failure otherwise) and puts every parameter at its prior mean: the mean face, the camera
     // turned by each photograph's view, lights by its view, coefficients 0.
@@ -89,8 +97,8 @@ public:
     // through its image response, composited over the photograph and compared with the target;
     // plus the landmark term and the prior. rendered receives the composites; meanSquaredError
     // the sum over photographs of the mean squared difference per pixel.
-    double render(QmoLandmarkMatches& matches, std::vector<QimImgT<QimRgbaT<float>>>& rendered,
-                  unsigned level, double& meanSquaredError, double noiseVariance);
+    double render(QmoLandmarkMatches& matches, std::vector<QimImgT<QimRgbaT<float>>>& rendered, unsigned level,
+                  double& meanSquaredError, double noiseVariance);
 
     // Texture reconstruction job: fills rows args.firstRow..args.endRow - 1 (columns 0 to the
     // column image's width - 1) of outputs[args.imageIndex] with photograph args.imageIndex's

@@ -1,14 +1,14 @@
 #include "ravelfit/model/QmoSynthModel.h"
 
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvTransform.h"
-#include "ravelfit/core/QutGeom.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/maths/MvTransform.h"
+#include "ravelfit/core/maths/QutGeom.h"
 #include "ravelfit/core/image/QimBlur.h"
 #include "ravelfit/core/image/QimCoord.h"
 #include "ravelfit/core/image/QimSynthKernels.h"
 #include "ravelfit/core/image/QimToneCurve.h"
 #include "ravelfit/model/Mv3LkSam.h"
-#include "ravelfit/render/Mv3SoftRender.h"
+#include "ravelfit/model/Mv3SoftRenderModel.h"
 
 namespace {
 
@@ -17,6 +17,22 @@ using ImageF = QimImgT<QimRgbaT<float>>;
 // 1 / (2 (3/256)^2) as the float nearest 65536/18: a landmark 3/256 of the half image away
 // from its model point costs 0.5.
 const float landmarkWeight = 3640.888916015625f;
+
+// The images and lists of one merit evaluation. Each thread keeps its own from one evaluation
+// to the next: the merits run thousands of times per fit, and under Wine the first touch of
+// freshly allocated pages costs about as much as the rendering of a small level.
+struct MeritScratch {
+    std::vector<MvVec3f> vertices, normals;
+    Mv3FloatPlanes base;
+    Mv3FixedPlanes modelDetail, imageDetail;
+    ImageF texture, R, B, C;
+};
+
+MeritScratch& meritScratch()
+{
+    thread_local MeritScratch scratch;
+    return scratch;
+}
 
 void blurTwice(ImageF& image)
 {
@@ -27,12 +43,10 @@ void blurTwice(ImageF& image)
 // The model's render R of a photograph composited over its photo level P: R's partly covered
 // pixels are filled from P blurred outward under the face, then R goes over P and the result
 // is blurred twice, like the target it is compared with.
-void compositeOverPhoto(const ImageF& R, const ImageF& P, ImageF& F)
+void compositeOverPhoto(const ImageF& R, const ImageF& P, ImageF& B, ImageF& C, ImageF& F)
 {
-    ImageF B;
     qimMaskByAlpha(P, R, B);
     blurTwice(B);
-    ImageF C;
     qimCompositeKeepAlpha(R, B, C);
     qimOverPremultiplied(C, P, F);
     blurTwice(F);
@@ -72,9 +86,9 @@ double QmoSynthModelC::project(QmoLandmarkMatches& matches, const std::vector<Mv
 
 double QmoSynthModelC::landmarkTerm(QmoLandmarkMatches& matches) const
 {
-    std::vector<MvVec3f> vertices, normals;
-    sam_->synthGeometry(coefficients_[shape], vertices, normals);
-    return project(matches, vertices);
+    MeritScratch& scratch = meritScratch();
+    sam_->synthGeometry(coefficients_[shape], scratch.vertices, scratch.normals);
+    return project(matches, scratch.vertices);
 }
 
 double QmoSynthModelC::projectLandmarks(QmoLandmarkMatches& matches, double& landmarkTermOut)
@@ -92,33 +106,29 @@ double QmoSynthModelC::render(QmoLandmarkMatches& matches, std::vector<ImageF>& 
     const double prior = negativeLogPrior(imageFitParams());
     meanSquaredError = 0.0;
     double imageMerit = 0.0;
-    std::vector<MvVec3f> vertices, normals;
-    sam_->synthGeometry(coefficients_[shape], vertices, normals);
+    MeritScratch& scratch = meritScratch();
+    const std::vector<MvVec3f>& vertices = scratch.vertices;
+    sam_->synthGeometry(coefficients_[shape], scratch.vertices, scratch.normals);
     rendered.resize(images_->size());
 
     // The base texture and the model-wide detail are the same for every photograph.
-    Mv3FloatPlanes base;
-    sam_->synthTexture(coefficients_[texture], base);
-    Mv3FixedPlanes modelDetail, imageDetail;
-    sam_->extraTextureDelta(0, extraCoefficients_, modelDetail);
+    sam_->synthTexture(coefficients_[texture], scratch.base);
+    sam_->extraTextureDelta(0, extraCoefficients_, scratch.modelDetail);
 
-    const QanSurface& surface = sam_->surface();
-    const MvRenderMesh mesh{surface.triangles(), surface.texCoords(), surface.texTriangles()};
     const double pixels = double(mvRenderSide(level)) * mvRenderSide(level);
-    ImageF textureImage, R;
     for (std::size_t i = 0; i < images_->size(); ++i) {
         const QmoSynthImageC& record = (*images_)[i];
-        sam_->extraTextureDelta(unsigned(imageSetKind_[i]), imageCoefficients_[i], imageDetail);
-        sam_->renderTexture(base, modelDetail, imageDetail, textureImage);
+        sam_->extraTextureDelta(unsigned(imageSetKind_[i]), imageCoefficients_[i], scratch.imageDetail);
+        sam_->renderTexture(scratch.base, scratch.modelDetail, scratch.imageDetail, scratch.texture);
 
         const QmoCameraExtC& camera = cameraExt_[i];
-        mv3SoftRender(level, normals, mesh, vertices, textureImage, lighting_[i].shadeParams(), R,
+        mv3SoftRender(level, scratch.normals, *sam_, vertices, scratch.texture, lighting_[i].shadeParams(), scratch.R,
                       camera.viewMatrix(), qmoProjectPoints(cameraInt_, camera));
         const QmoImageResponseC::ToneCurve curve = response_[i].toneCurve();
-        qimApplyToneCurve(R, curve.exponent, curve.offset, curve.gain, R);
+        qimApplyToneCurve(scratch.R, curve.exponent, curve.offset, curve.gain, scratch.R);
 
         ImageF& F = rendered[i];
-        compositeOverPhoto(R, record.photoLevels[level], F);
+        compositeOverPhoto(scratch.R, record.photoLevels[level], scratch.B, scratch.C, F);
         const double ssd = qimSsdRgb(F, record.targetLevels[level]);
         meanSquaredError += ssd / pixels;
         imageMerit += ssd / (2.0 * noiseVariance);

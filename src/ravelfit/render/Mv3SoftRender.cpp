@@ -1,6 +1,6 @@
 #include "ravelfit/render/Mv3SoftRender.h"
 
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/render/RayCaster.h"
 #include "ravelfit/render/Shader.h"
 #include "ravelfit/render/detail/AdaptiveSampling.h"
@@ -14,8 +14,7 @@ const int renderPrecision = 4;
 Shader makeShader(const QimImgT<QimRgbaT<float>>& texture, const QmoShadeParams& shading)
 {
     const QmoShadeParams::Light& light = shading.lights[0];
-    mvCheckInternal(light.enabled && !shading.lights[1].enabled && !shading.lights[2].enabled,
-                    mvid::softRenderLights);
+    mvCheckInternal(light.enabled && !shading.lights[1].enabled && !shading.lights[2].enabled, mvid::softRenderLights);
     const float w = light.position[3];
     mvCheckInternal(w > 0.0f, mvid::softRenderLightW);
     return Shader{&texture, MvVec3f(shading.ambient[0], shading.ambient[1], shading.ambient[2]),

@@ -1,6 +1,6 @@
 #include "ravelfit/render/MvAffineCompPostC.h"
 
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 
 MvAffineCompPostC::MvAffineCompPostC(const MvMat2f& source, const MvMat2f& target)
 {

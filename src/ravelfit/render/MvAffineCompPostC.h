@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
 
 // A per-axis map y = scale x + offset that takes a source box onto a target box (each given
 // by its minimum and maximum per axis as a 2 x 2: row = axis, column 0 minimum, column 1

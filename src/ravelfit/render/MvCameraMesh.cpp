@@ -1,18 +1,13 @@
 #include "ravelfit/render/MvCameraMesh.h"
 
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/render/MvAffineCompPostC.h"
 
 #include <string>
 
 namespace {
 
-// M (p, w) for a 4 x 4 row-major M: out[i] = sum over j of M(i, j) v[j], in order j.
-MvVec4f transform(const MvMat4f& M, const MvVec4f& v)
-{
-    return M * v;
-}
-
+// The upper-left 3 x 3 of M times n.
 MvVec3f turn(const MvMat4f& M, const MvVec3f& n)
 {
     MvVec3f out;
@@ -21,39 +16,51 @@ MvVec3f turn(const MvMat4f& M, const MvVec3f& n)
     return out;
 }
 
+// The lists of this thread's last finished camera mesh; nothing else ever reads them.
+MvCameraMeshLists& spareLists()
+{
+    thread_local MvCameraMeshLists spare;
+    return spare;
+}
+
 } // namespace
 
 MvCameraMesh::MvCameraMesh(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh,
                            const std::vector<MvVec3f>& vertices, const MvMat4f& V, const MvMat4f& P)
-    : mesh_(mesh)
+    : mesh_(mesh), lists_(std::move(spareLists()))
 {
     // Without these the per-sample lookups would read beyond the lists.
-    mvCheckInternal(normals.size() == vertices.size() &&
-                        mesh.textureTriangles.size() == mesh.triangles.size(),
+    mvCheckInternal(normals.size() == vertices.size() && mesh.textureTriangles.size() == mesh.triangles.size(),
                     mvid::softRenderMeshLists);
 
     const MvAffineCompPostC toUnitSquare = mvClipToUnitSquare();
-    std::vector<MvVec2f> projected(vertices.size());
-    depths_.resize(vertices.size());
-    positions_.resize(vertices.size());
+    std::vector<MvVec2f>& projected = lists_.projected;
+    projected.resize(vertices.size());
+    lists_.depths.resize(vertices.size());
+    lists_.positions.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const MvVec3f& p = vertices[i];
-        const MvVec4f q = transform(V, MvVec4f(p.m[0], p.m[1], p.m[2], 1.0f));
+        const MvVec4f q = V * MvVec4f(p.m[0], p.m[1], p.m[2], 1.0f);
         // Written so that a NaN depth fails as well; there is no clipping, so a vertex behind
         // the camera would project mirrored into the image.
         if (!(q.m[2] < 0.0f))
             mvThrowInternal(mvid::softRenderVertexBehind,
                             "vertex " + std::to_string(i) + " is not in front of the camera");
-        positions_[i] = MvVec3f(q.m[0], q.m[1], q.m[2]);
-        depths_[i] = -q.m[2];
-        MvVec4f r = transform(P, MvVec4f(q.m[0], q.m[1], q.m[2], 1.0f));
+        lists_.positions[i] = MvVec3f(q.m[0], q.m[1], q.m[2]);
+        lists_.depths[i] = -q.m[2];
+        MvVec4f r = P * MvVec4f(q.m[0], q.m[1], q.m[2], 1.0f);
         mvCheckInternal(r.m[3] != 0.0f, mvid::softRenderProjectedW);
         r = r / r.m[3];
         projected[i] = toUnitSquare.apply(MvVec2f(r.m[0], r.m[1]));
     }
-    mvHashTriangles(projected, mesh.triangles, hash_);
+    mvHashTriangles(projected, mesh.triangles, lists_.hash);
 
-    cameraNormals_.resize(normals.size());
+    lists_.cameraNormals.resize(normals.size());
     for (std::size_t i = 0; i < normals.size(); ++i)
-        cameraNormals_[i] = turn(V, normals[i]);
+        lists_.cameraNormals[i] = turn(V, normals[i]);
+}
+
+MvCameraMesh::~MvCameraMesh()
+{
+    spareLists() = std::move(lists_);
 }

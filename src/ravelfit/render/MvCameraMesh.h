@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
 #include "ravelfit/render/MvRenderMesh.h"
 #include "ravelfit/render/MvTriangleHash.h"
 
@@ -18,6 +18,17 @@ struct MvSurfaceSample {
     MvVec2f uv;
 };
 
+// The lists a camera mesh computes. Each thread keeps those of its last finished camera mesh
+// and hands them to its next: under Wine the first touch of freshly allocated pages costs more
+// than a small render itself, and the lists keep their sizes from one render to the next.
+struct MvCameraMeshLists {
+    MvTriangleHash hash;
+    std::vector<MvVec2f> projected;     // per vertex: on the unit image square
+    std::vector<float> depths;          // per vertex: its distance in front of the camera
+    std::vector<MvVec3f> positions;     // per vertex: camera coordinates
+    std::vector<MvVec3f> cameraNormals; // per vertex: turned by V's upper-left 3 x 3
+};
+
 // A mesh seen from one camera: every vertex transformed into camera coordinates and projected
 // onto the unit image square (x right, y down) once, and the projected triangles hashed. Built
 // once per render; afterwards it is only read, so one thread may query it per sample without
@@ -28,8 +39,11 @@ public:
     // coordinates to clip coordinates. Every vertex must lie in front of the camera (internal
     // error otherwise, also when hidden), and the lists must match: one normal per vertex,
     // one texture triangle per triangle.
-    MvCameraMesh(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh,
-                 const std::vector<MvVec3f>& vertices, const MvMat4f& V, const MvMat4f& P);
+    MvCameraMesh(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh, const std::vector<MvVec3f>& vertices,
+                 const MvMat4f& V, const MvMat4f& P);
+    ~MvCameraMesh();
+    MvCameraMesh(const MvCameraMesh&) = delete;
+    MvCameraMesh& operator=(const MvCameraMesh&) = delete;
 
     // The nearest surface point under (x, y) of the unit image square, whichever way its
     // triangle faces; false where no triangle covers the point. Of hits at equal depth the
@@ -39,8 +53,9 @@ public:
         MvTriangleHit best{};
         bool found = false;
         float bestDepth = FLT_MAX;
-        mvForEachTriangleHit(hash_, x, y, [&](const MvTriangleHit& hit) {
-            const float depth = hit.wa * depths_[hit.a] + hit.wb * depths_[hit.b] + hit.wc * depths_[hit.c];
+        mvForEachTriangleHit(lists_.hash, x, y, [&](const MvTriangleHit& hit) {
+            const float depth =
+                hit.wa * lists_.depths[hit.a] + hit.wb * lists_.depths[hit.b] + hit.wc * lists_.depths[hit.c];
             if (depth < bestDepth) {
                 bestDepth = depth;
                 best = hit;
@@ -52,14 +67,15 @@ public:
         return found;
     }
 
-    const std::vector<MvVec2f>& projectedPoints() const { return hash_.points; }
+    const std::vector<MvVec2f>& projectedPoints() const { return lists_.projected; }
 
 private:
     void interpolate(const MvTriangleHit& hit, MvSurfaceSample& out) const
     {
-        out.position = positions_[hit.a] * hit.wa + positions_[hit.b] * hit.wb + positions_[hit.c] * hit.wc;
-        const MvVec3f n = cameraNormals_[hit.a] * hit.wa + cameraNormals_[hit.b] * hit.wb +
-                          cameraNormals_[hit.c] * hit.wc;
+        const std::vector<MvVec3f>& positions = lists_.positions;
+        const std::vector<MvVec3f>& normals = lists_.cameraNormals;
+        out.position = positions[hit.a] * hit.wa + positions[hit.b] * hit.wb + positions[hit.c] * hit.wc;
+        const MvVec3f n = normals[hit.a] * hit.wa + normals[hit.b] * hit.wb + normals[hit.c] * hit.wc;
         const float length = std::sqrt(n.mag2());
         out.normal = length > 0.0f ? n / length : MvVec3f();
         const MvTriIndices& t = mesh_.textureTriangles[hit.triangle];
@@ -68,8 +84,5 @@ private:
     }
 
     MvRenderMesh mesh_;
-    MvTriangleHash hash_;
-    std::vector<float> depths_;           // per vertex: its distance in front of the camera
-    std::vector<MvVec3f> positions_;      // per vertex: camera coordinates
-    std::vector<MvVec3f> cameraNormals_;  // per vertex: turned by V's upper-left 3 x 3
+    MvCameraMeshLists lists_;
 };

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixC.h"
-#include "ravelfit/core/MvUvTriangleGrid.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
+#include "ravelfit/core/maths/MvUvTriangleGrid.h"
 
 #include <vector>
 

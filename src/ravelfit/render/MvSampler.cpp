@@ -34,8 +34,7 @@ void mvSampleImage(QimImgT<QimRgbaT<float>>& image, const MvSample& sampler, int
     mvsampling::sampleImage(image, sampler, precision);
 }
 
-void mvSampleImageBytes(QimImgT<QimRgbaT<unsigned char>>& image, const MvSample& sampler,
-                        int precision)
+void mvSampleImageBytes(QimImgT<QimRgbaT<unsigned char>>& image, const MvSample& sampler, int precision)
 {
     // An empty image fails here, through the float image's own side check.
     QimImgT<QimRgbaT<float>> values(image.width(), image.height());

@@ -20,5 +20,4 @@ public:
 void mvSampleImage(QimImgT<QimRgbaT<float>>& image, const MvSample& sampler, int precision);
 
 // The same into a byte image: each channel clamped to 0..255 and truncated toward zero.
-void mvSampleImageBytes(QimImgT<QimRgbaT<unsigned char>>& image, const MvSample& sampler,
-                        int precision);
+void mvSampleImageBytes(QimImgT<QimRgbaT<unsigned char>>& image, const MvSample& sampler, int precision);

@@ -1,7 +1,7 @@
 #include "ravelfit/render/MvTriangleHash.h"
 
-#include "ravelfit/core/MvConvert.h"
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/maths/MvConvert.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,22 +21,17 @@ std::uint32_t gridSide(std::size_t triangleCount, float a, float b)
 }
 
 // Inclusive range of cells covered along one axis: the truncated cell coordinates of the
-// smallest and largest corner, kept inside the grid even for corners that are not numbers.
+// triangle's smallest and largest corner (the map to cell coordinates keeps their order), kept
+// inside the grid even for corners that are not numbers.
 struct CellRange {
     std::uint32_t first;
     std::uint32_t last;
 };
 
-CellRange cellRange(float c0, float c1, float c2, std::uint32_t count)
+CellRange cellRange(float lo, float hi, std::uint32_t count)
 {
-    float lo = c0, hi = c0;
-    mvUpdateMin(lo, c1);
-    mvUpdateMin(lo, c2);
-    mvUpdateMax(hi, c1);
-    mvUpdateMax(hi, c2);
     const std::int32_t last = std::int32_t(count) - 1;
-    return {std::uint32_t(std::clamp(mvTruncToInt(lo), 0, last)),
-            std::uint32_t(std::clamp(mvTruncToInt(hi), 0, last))};
+    return {std::uint32_t(std::clamp(mvTruncToInt(lo), 0, last)), std::uint32_t(std::clamp(mvTruncToInt(hi), 0, last))};
 }
 
 struct CellBlock {
@@ -44,13 +39,12 @@ struct CellBlock {
     CellRange rows;
 };
 
-CellBlock cellBlock(const MvTriangleHash& hash, const MvTriIndices& t)
+CellBlock cellBlock(const MvTriangleHash& hash, std::size_t t)
 {
-    const MvVec2f a = mvOffsetAndScale(hash.points[t.m[0]], hash.cellMap);
-    const MvVec2f b = mvOffsetAndScale(hash.points[t.m[1]], hash.cellMap);
-    const MvVec2f c = mvOffsetAndScale(hash.points[t.m[2]], hash.cellMap);
-    return {cellRange(a.m[0], b.m[0], c.m[0], hash.columns),
-            cellRange(a.m[1], b.m[1], c.m[1], hash.rows)};
+    const MvVec4f& box = hash.triangleBounds[t];
+    const MvVec2f lo = mvOffsetAndScale(MvVec2f(box.m[0], box.m[1]), hash.cellMap);
+    const MvVec2f hi = mvOffsetAndScale(MvVec2f(box.m[2], box.m[3]), hash.cellMap);
+    return {cellRange(lo.m[0], hi.m[0], hash.columns), cellRange(lo.m[1], hi.m[1], hash.rows)};
 }
 
 template <class Visit>
@@ -61,24 +55,36 @@ void forEachCell(const MvTriangleHash& hash, const CellBlock& block, Visit visit
             visit(r * hash.columns + c);
 }
 
-// Lists every triangle in each cell of its bounding box, in ascending triangle order: one pass
-// counts the entries per cell, the second fills the flat list.
+// Lists every triangle in each cell of its bounding box, in ascending triangle order, without
+// lists of its own (the renderer reuses the hash's storage from render to render): one pass
+// counts the entries per cell, the second fills each cell from its end, last triangle first.
 void fillCells(MvTriangleHash& hash)
 {
-    std::vector<CellBlock> blocks;
-    blocks.reserve(hash.triangles.size());
-    hash.cellStart.assign(std::size_t(hash.cellCount()) + 1, 0);
-    for (const MvTriIndices& t : hash.triangles) {
-        blocks.push_back(cellBlock(hash, t));
-        forEachCell(hash, blocks.back(), [&](std::uint32_t cell) { ++hash.cellStart[cell + 1]; });
-    }
-    for (std::uint32_t cell = 0; cell < hash.cellCount(); ++cell)
-        hash.cellStart[cell + 1] += hash.cellStart[cell];
+    const std::uint32_t cellCount = hash.cellCount();
+    std::vector<std::uint32_t>& start = hash.cellStart;
+    start.assign(std::size_t(cellCount) + 1, 0);
+    for (std::size_t t = 0; t < hash.triangles.size(); ++t)
+        forEachCell(hash, cellBlock(hash, t), [&](std::uint32_t cell) { ++start[cell]; });
+    // start[c] becomes the end of cell c; start[cellCount], left 0 by the count, the total.
+    for (std::uint32_t cell = 1; cell <= cellCount; ++cell)
+        start[cell] += start[cell - 1];
 
-    hash.cellTriangles.resize(hash.cellStart.back());
-    std::vector<std::uint32_t> next(hash.cellStart.begin(), hash.cellStart.end() - 1);
-    for (std::uint32_t t = 0; t < blocks.size(); ++t)
-        forEachCell(hash, blocks[t], [&](std::uint32_t cell) { hash.cellTriangles[next[cell]++] = t; });
+    hash.cellTriangles.resize(start[cellCount]);
+    for (std::size_t t = hash.triangles.size(); t-- > 0;)
+        forEachCell(hash, cellBlock(hash, t),
+                    [&](std::uint32_t cell) { hash.cellTriangles[--start[cell]] = std::uint32_t(t); });
+}
+
+// The box of every triangle's corners; a corner that is not a number is left out, which
+// changes no answer: the weights of such a triangle are never all >= 0.
+void boundTriangles(MvTriangleHash& hash)
+{
+    hash.triangleBounds.resize(hash.triangles.size());
+    for (std::size_t t = 0; t < hash.triangles.size(); ++t) {
+        const MvTriIndices& c = hash.triangles[t];
+        const MvMat2f box = mvBounds(hash.points[c.m[0]], hash.points[c.m[1]], hash.points[c.m[2]]);
+        hash.triangleBounds[t] = MvVec4f(box(0, 0), box(1, 0), box(0, 1), box(1, 1));
+    }
 }
 
 } // namespace
@@ -93,8 +99,7 @@ void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTri
     const float dx = bounds(0, 1) - bounds(0, 0);
     const float dy = bounds(1, 1) - bounds(1, 0);
     // Also an infinite extent: its scale would be 0 and every cell coordinate 0 or NaN.
-    mvCheckInternal(std::min(dx, dy) > 0.0f && std::isfinite(dx) && std::isfinite(dy),
-                    mvid::hashTrianglesExtent);
+    mvCheckInternal(std::min(dx, dy) > 0.0f && std::isfinite(dx) && std::isfinite(dy), mvid::hashTrianglesExtent);
     mvCheckInternal(!hash.triangles.empty(), mvid::hashTrianglesEmpty);
 
     hash.columns = gridSide(hash.triangles.size(), dx, dy);
@@ -102,6 +107,7 @@ void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTri
     const float k = MvTriangleHash::boundsStretch;
     hash.cellMap.offset = MvVec2f(-bounds(0, 0), -bounds(1, 0));
     hash.cellMap.scale = MvVec2f(float(hash.columns) / (dx * k), float(hash.rows) / (dy * k));
+    boundTriangles(hash);
     fillCells(hash);
 }
 

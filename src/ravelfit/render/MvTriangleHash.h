@@ -1,9 +1,9 @@
 #pragma once
 
-#include "ravelfit/core/MvBounds.h"
-#include "ravelfit/core/MvMatrixC.h"
-#include "ravelfit/core/MvTriangle2d.h"
-#include "ravelfit/core/MvUvTriangleGrid.h"
+#include "ravelfit/core/maths/MvBounds.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
+#include "ravelfit/core/maths/MvTriangle2d.h"
+#include "ravelfit/core/maths/MvUvTriangleGrid.h"
 
 #include <cstdint>
 #include <vector>
@@ -19,6 +19,9 @@ struct MvTriangleHash {
 
     std::vector<MvVec2f> points;
     std::vector<MvTriIndices> triangles;
+    // Per triangle (x min, y min, x max, y max) of its corners: a cell lists every triangle
+    // whose box touches it, and most of them are passed over by this box alone.
+    std::vector<MvVec4f> triangleBounds;
     MvOffsetScale2f cellMap{MvVec2f(0.0f, 0.0f), MvVec2f(1.0f, 1.0f)};
     std::uint32_t columns = 1;
     std::uint32_t rows = 1;
@@ -67,16 +70,18 @@ void mvForEachTriangleHit(const MvTriangleHash& hash, float x, float y, Visit&& 
     const MvVec2f query(x, y);
     const MvVec2f cell = mvOffsetAndScale(query, hash.cellMap);
     // Written so that a NaN coordinate fails the test as well.
-    if (!(cell.m[0] >= 0.0f && cell.m[1] >= 0.0f && cell.m[0] < float(hash.columns) &&
-          cell.m[1] < float(hash.rows)))
+    if (!(cell.m[0] >= 0.0f && cell.m[1] >= 0.0f && cell.m[0] < float(hash.columns) && cell.m[1] < float(hash.rows)))
         return;
     const auto column = std::uint32_t(cell.m[0]);
     const auto row = std::uint32_t(cell.m[1]);
     for (const std::uint32_t* t = hash.cellBegin(column, row); t != hash.cellEnd(column, row); ++t) {
+        // Inclusive, like the containment test: a point on an edge lies in the box.
+        const MvVec4f& box = hash.triangleBounds[*t];
+        if (x < box.m[0] || y < box.m[1] || x > box.m[2] || y > box.m[3])
+            continue;
         const MvTriIndices& corners = hash.triangles[*t];
         MvBarycentricWeights w;
-        if (!mvBarycentric(query, hash.points[corners.m[0]], hash.points[corners.m[1]],
-                           hash.points[corners.m[2]], w))
+        if (!mvBarycentric(query, hash.points[corners.m[0]], hash.points[corners.m[1]], hash.points[corners.m[2]], w))
             continue;
         if (w.w0 >= 0.0f && w.w1 >= 0.0f && w.w2 >= 0.0f)
             visit(MvTriangleHit{*t, corners.m[0], corners.m[1], corners.m[2], w.w0, w.w1, w.w2});

@@ -9,12 +9,10 @@
 template <class ShaderT>
 class RayCaster final : public MvSample {
 public:
-    RayCaster(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh,
-              const std::vector<MvVec3f>& vertices, const ShaderT& shader, const MvMat4f& V,
-              const MvMat4f& P)
+    RayCaster(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh, const std::vector<MvVec3f>& vertices,
+              const ShaderT& shader, const MvMat4f& V, const MvMat4f& P)
         : mesh_(normals, mesh, vertices, V, P), shader_(shader)
-    {
-    }
+    {}
 
     QimRgbaT<float> sample(float x, float y) const override
     {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
 #include "ravelfit/core/image/QimImg.h"
 #include "ravelfit/core/image/QimRgba.h"
 

@@ -1,7 +1,8 @@
 // The library's build of the last-error store.
 #include "common/LastError.h"
+#include "ravelfit/core/diagnostics/LastErrorPrint.h"
 
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
-// The library's build of the morph readers: plain files only, texture planes as library images.
+// The morph readers in the library: plain files only, texture planes read into library images.
 #include "common/EgmFile.h"
 #include "common/EgtFile.h"
 
 #include "common/LastError.h"
 #include "modelfiles/EgmWriter.h"
 #include "modelfiles/EgtWriter.h"
+#include "ravelfit/core/image/QimImg.h"
 
 #include <gtest/gtest.h>
 
@@ -16,11 +17,12 @@ TEST(LibraryMorphFilesTest, TexturePlanesFillLibraryImages)
     egt.basisId = 81;
     egt.rows = 2;
     egt.cols = 3;
-    egt.symmetric = {{0.25f, {std::vector<int8_t>{1, 2, 3, 4, 5, 6}, std::vector<int8_t>(6, -7), std::vector<int8_t>(6, 0)}}};
+    egt.symmetric = {
+        {0.25f, {std::vector<int8_t>{1, 2, 3, 4, 5, 6}, std::vector<int8_t>(6, -7), std::vector<int8_t>(6, 0)}}};
     ASSERT_TRUE(modelfiles::writeEgtFile("qd.egt", egt));
     lastErrorClear();
     int32_t id = 0;
-    std::vector<QanEgtMorph> sym, asym;
+    std::vector<QanEgtMorphT<QimImgT<signed char>>> sym, asym;
     ASSERT_TRUE(qanReadEgtFile("qd.egt", id, sym, asym));
     EXPECT_EQ(id, 81);
     ASSERT_EQ(sym.size(), 1u);

@@ -2,7 +2,7 @@
 #include "common/FilePaths.h"
 #include "common/PowerOfTwo.h"
 
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 
 #include <gtest/gtest.h>
 
@@ -24,4 +24,4 @@ TEST(LibraryPowerOfTwoTest, LogOfZeroThrowsAtItsOwnLine)
     EXPECT_EQ(base, "b.c");
 }
 
-}  // namespace
+} // namespace

@@ -1,7 +1,7 @@
 // The library's build of binary files: plain files only, UTF-8 paths, seek, throwing checks.
 #include "common/QutBinaryFile.h"
 
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 
 #include <gtest/gtest.h>
 

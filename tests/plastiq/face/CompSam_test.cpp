@@ -1,6 +1,6 @@
 #include "plastiq/face/CompSam.h"
 
-#include "InternalErrorRecorder.h"
+#include "support/InternalErrorRecorder.h"
 #include "TestModelSet.h"
 #include "common/LastError.h"
 #include "modelfiles/EgmWriter.h"
@@ -32,7 +32,8 @@ public:
     }
     void buildSpecularMap(float low, float high, float shininess, const std::vector<QanLight>&) override
     {
-        calls_.push_back("specular " + std::to_string(low) + " " + std::to_string(high) + " " + std::to_string(shininess));
+        calls_.push_back("specular " + std::to_string(low) + " " + std::to_string(high) + " " +
+                         std::to_string(shininess));
     }
     bool initGl(int32_t lightingTexture) override
     {
@@ -187,7 +188,8 @@ TEST_F(CompSamTest, SeamsLinkCoincidingVerticesAndWeldTheirNormals)
     const QanSurfMixC& head = *model.part("head");
     const QanSurfMixC& ear = *model.part("ear");
     for (const auto& [v, vertexLinks] : earLinks)
-        EXPECT_EQ(ear.renderVertices()[size_t(v)].normal, head.renderVertices()[size_t(vertexLinks.front().vertex)].normal);
+        EXPECT_EQ(ear.renderVertices()[size_t(v)].normal,
+                  head.renderVertices()[size_t(vertexLinks.front().vertex)].normal);
 
     model.removePart("head.tri");
     EXPECT_TRUE(model.seamLinks().empty());
@@ -257,7 +259,8 @@ TEST_F(CompSamTest, RandomFacesKeepWhatIsAskedFor)
     model.randomizeFace(2, true, true, true, true);
     EXPECT_NEAR(model.controls().caricature(2, QAN_SHAPE, QAN_CARICATURE, model.coeffs()), 0.6f, 1e-3f);
     EXPECT_NEAR(model.controls().caricature(2, QAN_TEXTURE, QAN_CARICATURE, model.coeffs()), 0.7f, 1e-3f);
-    EXPECT_NEAR(model.controls().linearValue(2, QAN_AGE, QAN_SHAPE, model.coeffs()), std::clamp(age, 15.0f, 65.0f), 1e-3f);
+    EXPECT_NEAR(model.controls().linearValue(2, QAN_AGE, QAN_SHAPE, model.coeffs()), std::clamp(age, 15.0f, 65.0f),
+                1e-3f);
 
     // Noise goes to the caller's set; the face stays.
     const QanCoeffSet face = model.coeffs();
@@ -280,7 +283,8 @@ TEST_F(TweenModelTest, TweenRestoresTheEndsAndNeedsNoAsymmetricTexture)
         for (uint32_t r = 0; r < a.block(block).rows(); ++r)
             EXPECT_NEAR(model.coeffs().block(block)(r, 0), a.block(block)(r, 0), 1e-4f) << block << "," << r;
     model.tween(a, b, 1.0f, 1.0f, 1.0f);
-    EXPECT_NEAR(model.coeffs().block(QAN_TEXTURE, QAN_SYMMETRIC)(0, 0), b.block(QAN_TEXTURE, QAN_SYMMETRIC)(0, 0), 1e-4f);
+    EXPECT_NEAR(model.coeffs().block(QAN_TEXTURE, QAN_SYMMETRIC)(0, 0), b.block(QAN_TEXTURE, QAN_SYMMETRIC)(0, 0),
+                1e-4f);
 }
 
 TEST_F(CompSamTest, TweenOnAModelWithAsymmetricTextureLeavesTheFace)
@@ -495,8 +499,8 @@ TEST_F(CompSamTest, DrawingGoesThroughTheGraphicsOpaquePartsFirst)
     EXPECT_EQ(graphics.calls, (std::vector<std::string>{"render 15 lit", "render 6"}));
     graphics.calls.clear();
     model.setLights({QanLight{1, 1, 1, 0, 0, 1}}, false, true);
-    EXPECT_EQ(graphics.calls, (std::vector<std::string>{"specular 0.000000 0.000000 0.150000",
-                                                        "specular 0.200000 0.900000 0.300000"}));
+    EXPECT_EQ(graphics.calls,
+              (std::vector<std::string>{"specular 0.000000 0.000000 0.150000", "specular 0.200000 0.900000 0.300000"}));
     graphics.calls.clear();
     model.setWinding(true);
     EXPECT_EQ(graphics.calls, (std::vector<std::string>{"clockwise"}));
@@ -583,8 +587,8 @@ TEST_F(CompSamTest, DetailTexturesMultiplyThroughTheGrid)
     // Without a grid a part shows no detail.
     QanCompSamC gridless;
     ASSERT_TRUE(gridless.loadControls(controlPath_));
-    ASSERT_TRUE(gridless.addPart({folder_ + "/head.tri", folder_ + "/head.egm", folder_ + "/head.bmp",
-                                  folder_ + "/head.egt", "", ""}));
+    ASSERT_TRUE(gridless.addPart(
+        {folder_ + "/head.tri", folder_ + "/head.egm", folder_ + "/head.bmp", folder_ + "/head.egt", "", ""}));
     gridless.setCoeffs(gridless.coeffs());
     ASSERT_TRUE(gridless.addDetailTexture("bright.bmp"));
     ASSERT_TRUE(gridless.selectDetailTexture(1));
@@ -704,8 +708,12 @@ TEST_F(CompSamTest, ChecksReportTheirLinesAndLeaveTheFaceAlone)
         {"sliderName channel", [&] { model.sliderName(2, 0, 0, name); }, {ids::compSamSliderNameChannel}},
         {"sliderName symmetry", [&] { model.sliderName(0, -1, 0, name); }, {ids::compSamSliderNameSymmetry}},
         {"sliderName index", [&] { model.sliderName(0, 0, 9, name); }, {ids::compSamSliderNameIndex}},
-        {"sliderValue channel", [&] { EXPECT_EQ(model.sliderValue(-1, 0, 0), 0.0f); }, {ids::compSamSliderValueChannel}},
-        {"sliderValue symmetry", [&] { EXPECT_EQ(model.sliderValue(0, 2, 0), 0.0f); }, {ids::compSamSliderValueSymmetry}},
+        {"sliderValue channel",
+         [&] { EXPECT_EQ(model.sliderValue(-1, 0, 0), 0.0f); },
+         {ids::compSamSliderValueChannel}},
+        {"sliderValue symmetry",
+         [&] { EXPECT_EQ(model.sliderValue(0, 2, 0), 0.0f); },
+         {ids::compSamSliderValueSymmetry}},
         {"setSliderValue index", [&] { model.setSliderValue(0, 0, -1, 2.0f); }, {ids::compSamSliderValueIndex}},
         {"clearCoeffBlock channel", [&] { model.clearCoeffBlock(2, 0); }, {ids::compSamClearBlockChannel}},
         {"clearCoeffBlock symmetry", [&] { model.clearCoeffBlock(0, 2); }, {ids::compSamClearBlockSymmetry}},

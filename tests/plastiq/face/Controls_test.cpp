@@ -1,6 +1,6 @@
 #include "plastiq/face/Controls.h"
 
-#include "InternalErrorRecorder.h"
+#include "support/InternalErrorRecorder.h"
 #include "TestModelSet.h"
 #include "common/LastError.h"
 #include "plastiq/face/CtlFile.h"
@@ -192,20 +192,50 @@ TEST_F(ControlsTest, ArgumentsOutOfRangeAreReportedAndChangeNothing)
     const QanCoeffSet before = face;
     const auto expectZero = [](float value) { EXPECT_EQ(value, 0.0f); };
     const InternalCheckCase cases[] = {
-        {"linearValue group", [&] { expectZero(controls_.linearValue(5, QAN_AGE, QAN_SHAPE, face)); }, {ids::controlsLinearValueGroup}},
-        {"linearValue control", [&] { expectZero(controls_.linearValue(0, 2, QAN_SHAPE, face)); }, {ids::controlsLinearValueControl}},
-        {"linearValue channel", [&] { expectZero(controls_.linearValue(0, QAN_AGE, 2, face)); }, {ids::controlsLinearValueChannel}},
-        {"setAgeGender", [&] { controls_.setAgeGender(0, 2, {40.0f, 1.0f}, face); }, {ids::controlsSetAgeGenderArgs}},
-        {"caricature group", [&] { expectZero(controls_.caricature(-1, QAN_SHAPE, QAN_CARICATURE, face)); }, {ids::controlsCaricatureGroup}},
-        {"caricature channel", [&] { expectZero(controls_.caricature(0, 2, QAN_CARICATURE, face)); }, {ids::controlsCaricatureChannel}},
-        {"caricature kind 2", [&] { expectZero(controls_.caricature(0, QAN_SHAPE, 2, face)); }, {ids::controlsCaricatureKind, ids::controlsCaricatureOtherKind}},
-        {"caricature kind -1", [&] { expectZero(controls_.caricature(0, QAN_SHAPE, -1, face)); }, {ids::controlsCaricatureOtherKind}},
-        {"setCaricature group", [&] { controls_.setCaricature(5, QAN_SHAPE, QAN_CARICATURE, 2.0f, face); }, {ids::controlsSetCaricatureGroup}},
-        {"setCaricature channel", [&] { controls_.setCaricature(0, 2, QAN_CARICATURE, 2.0f, face); }, {ids::controlsSetCaricatureChannel}},
-        {"setCaricature kind", [&] { controls_.setCaricature(0, QAN_SHAPE, 2, 2.0f, face); }, {ids::controlsSetCaricatureKind}},
-        {"raceMorphValue source", [&] { expectZero(controls_.raceMorphValue(5, 0, face)); }, {ids::controlsRaceValueSource}},
-        {"raceMorphValue target", [&] { expectZero(controls_.raceMorphValue(0, -1, face)); }, {ids::controlsRaceValueTarget}},
-        {"raceMorphValue same", [&] { expectZero(controls_.raceMorphValue(2, 2, face)); }, {ids::controlsRaceValueSame}},
+        {"linearValue group",
+         [&] { expectZero(controls_.linearValue(5, QAN_AGE, QAN_SHAPE, face)); },
+         {ids::controlsLinearValueGroup}},
+        {"linearValue control",
+         [&] { expectZero(controls_.linearValue(0, 2, QAN_SHAPE, face)); },
+         {ids::controlsLinearValueControl}},
+        {"linearValue channel",
+         [&] { expectZero(controls_.linearValue(0, QAN_AGE, 2, face)); },
+         {ids::controlsLinearValueChannel}},
+        {"setAgeGender",
+         [&] {
+             controls_.setAgeGender(0, 2, {40.0f, 1.0f}, face);
+         },
+         {ids::controlsSetAgeGenderArgs}},
+        {"caricature group",
+         [&] { expectZero(controls_.caricature(-1, QAN_SHAPE, QAN_CARICATURE, face)); },
+         {ids::controlsCaricatureGroup}},
+        {"caricature channel",
+         [&] { expectZero(controls_.caricature(0, 2, QAN_CARICATURE, face)); },
+         {ids::controlsCaricatureChannel}},
+        {"caricature kind 2",
+         [&] { expectZero(controls_.caricature(0, QAN_SHAPE, 2, face)); },
+         {ids::controlsCaricatureKind, ids::controlsCaricatureOtherKind}},
+        {"caricature kind -1",
+         [&] { expectZero(controls_.caricature(0, QAN_SHAPE, -1, face)); },
+         {ids::controlsCaricatureOtherKind}},
+        {"setCaricature group",
+         [&] { controls_.setCaricature(5, QAN_SHAPE, QAN_CARICATURE, 2.0f, face); },
+         {ids::controlsSetCaricatureGroup}},
+        {"setCaricature channel",
+         [&] { controls_.setCaricature(0, 2, QAN_CARICATURE, 2.0f, face); },
+         {ids::controlsSetCaricatureChannel}},
+        {"setCaricature kind",
+         [&] { controls_.setCaricature(0, QAN_SHAPE, 2, 2.0f, face); },
+         {ids::controlsSetCaricatureKind}},
+        {"raceMorphValue source",
+         [&] { expectZero(controls_.raceMorphValue(5, 0, face)); },
+         {ids::controlsRaceValueSource}},
+        {"raceMorphValue target",
+         [&] { expectZero(controls_.raceMorphValue(0, -1, face)); },
+         {ids::controlsRaceValueTarget}},
+        {"raceMorphValue same",
+         [&] { expectZero(controls_.raceMorphValue(2, 2, face)); },
+         {ids::controlsRaceValueSame}},
         {"setRaceMorph source", [&] { controls_.setRaceMorph(-1, 0, 1.0f, face); }, {ids::controlsSetRaceSource}},
         {"setRaceMorph target", [&] { controls_.setRaceMorph(0, 5, 1.0f, face); }, {ids::controlsSetRaceTarget}},
         {"setRaceMorph same", [&] { controls_.setRaceMorph(3, 3, 1.0f, face); }, {ids::controlsSetRaceSame}},
@@ -237,8 +267,8 @@ TEST(ControlsDegenerate, DirectionsAreReportedOnLoadAndMoveNothing)
     int32_t geometryId = 0, textureId = 0;
     InternalErrorRecorder recorder;
     ASSERT_TRUE(qanReadCtlFile("degenerate.ctl", geometryId, textureId, loaded.sizes, lists, loaded.controls));
-    EXPECT_TRUE(recorder.sawExactly({internal_error_ids::controlsAgeDirectionZero,
-                                     internal_error_ids::controlsGenderDirectionParallel}));
+    EXPECT_TRUE(recorder.sawExactly(
+        {internal_error_ids::controlsAgeDirectionZero, internal_error_ids::controlsGenderDirectionParallel}));
 
     QanCoeffSet face = someFace(loaded.sizes);
     const QanCoeffSet before = face;

@@ -49,8 +49,9 @@ void writePart(const std::string& base)
     egt.basisId = testmodel::kTextureBasisId;
     egt.rows = egt.cols = 128;
     for (int j = 0; j < kSizes.ts; ++j)
-        egt.symmetric.push_back({0.1f, {std::vector<int8_t>(128 * 128, int8_t(j)), std::vector<int8_t>(128 * 128, 3),
-                                        std::vector<int8_t>(128 * 128, -2)}});
+        egt.symmetric.push_back({0.1f,
+                                 {std::vector<int8_t>(128 * 128, int8_t(j)), std::vector<int8_t>(128 * 128, 3),
+                                  std::vector<int8_t>(128 * 128, -2)}});
     writeEgtFile(base + ".egt", egt);
     qimSaveBmp(base + ".bmp", QimRgbaImage(512, 512, 120.0));
 }

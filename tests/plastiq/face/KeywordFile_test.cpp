@@ -35,22 +35,32 @@ TEST_P(KeywordParse, EntriesMatch)
     EXPECT_EQ(entries, c.expected);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Texts, KeywordParse,
-    ::testing::Values(
-        ParseCase{"FirstOfRepeatedKeyWins", u"QX3D0001\nA one\nA two\nB  \t three", Qx3dEncoding::Narrow,
-                  {{"A", L"one"}, {"B", L"three"}}},
-        ParseCase{"CommentDroppedSlashKeyKept", u"QX3D0001\n// note here\n//x kept", Qx3dEncoding::Narrow,
-                  {{"//x", L"kept"}}},
-        ParseCase{"KeyRunsIntoNextLine", u"QX3D0001\nALONE\nNEXT value", Qx3dEncoding::Narrow,
-                  {{"ALONE\nNEXT", L"value"}}},
-        ParseCase{"TrailingWhiteSpaceAddsEmptyEntry", u"QX3D0001\r\nK v\r\n", Qx3dEncoding::Narrow,
-                  {{"K", L"v"}, {"", L""}}},
-        ParseCase{"Utf16LeKeepsLineEnds", u"QX3D0001\r\nK v\u00e9\r\nL w", Qx3dEncoding::Utf16Le,
-                  {{"K", L"v\u00e9\r\n"}, {"L", L"w"}}},
-        ParseCase{"Utf16BeSwapsUnits", u"QX3D0001\r\nK \u0416\r\nL w", Qx3dEncoding::Utf16Be,
-                  {{"K", L"\u0416\r\n"}, {"L", L"w"}}}),
-    [](const auto& info) { return std::string(info.param.label); });
+INSTANTIATE_TEST_SUITE_P(Texts, KeywordParse,
+                         ::testing::Values(ParseCase{"FirstOfRepeatedKeyWins",
+                                                     u"QX3D0001\nA one\nA two\nB  \t three",
+                                                     Qx3dEncoding::Narrow,
+                                                     {{"A", L"one"}, {"B", L"three"}}},
+                                           ParseCase{"CommentDroppedSlashKeyKept",
+                                                     u"QX3D0001\n// note here\n//x kept",
+                                                     Qx3dEncoding::Narrow,
+                                                     {{"//x", L"kept"}}},
+                                           ParseCase{"KeyRunsIntoNextLine",
+                                                     u"QX3D0001\nALONE\nNEXT value",
+                                                     Qx3dEncoding::Narrow,
+                                                     {{"ALONE\nNEXT", L"value"}}},
+                                           ParseCase{"TrailingWhiteSpaceAddsEmptyEntry",
+                                                     u"QX3D0001\r\nK v\r\n",
+                                                     Qx3dEncoding::Narrow,
+                                                     {{"K", L"v"}, {"", L""}}},
+                                           ParseCase{"Utf16LeKeepsLineEnds",
+                                                     u"QX3D0001\r\nK v\u00e9\r\nL w",
+                                                     Qx3dEncoding::Utf16Le,
+                                                     {{"K", L"v\u00e9\r\n"}, {"L", L"w"}}},
+                                           ParseCase{"Utf16BeSwapsUnits",
+                                                     u"QX3D0001\r\nK \u0416\r\nL w",
+                                                     Qx3dEncoding::Utf16Be,
+                                                     {{"K", L"\u0416\r\n"}, {"L", L"w"}}}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 TEST(KeywordFile, ParserStopsAtItsLimitWhereTheNextParseGoesOn)
 {

@@ -100,7 +100,8 @@ TEST(ModelFileHarness, EveryPrefixFailsWithAnError)
         ASSERT_TRUE(format.read(path)) << format.name;
         // Every cut through the header and the first records, then a sample of the rest.
         for (size_t length = 0; length < format.bytes.size(); length += length < 160 ? 1 : 13) {
-            ASSERT_TRUE(writeFileBytes(path, Bytes(format.bytes.begin(), format.bytes.begin() + std::ptrdiff_t(length))));
+            ASSERT_TRUE(
+                writeFileBytes(path, Bytes(format.bytes.begin(), format.bytes.begin() + std::ptrdiff_t(length))));
             lastErrorClear();
             EXPECT_FALSE(format.read(path)) << format.name << " cut to " << length;
             std::string detail;

@@ -2,8 +2,8 @@
 #include "common/EgmFile.h"
 #include "common/EgtFile.h"
 #include "common/LastError.h"
-#include "common/QutBinaryFilePrp.h"
-#include "common/ScrambleKeys.h"
+#include "plastiq/util/QutBinaryFilePrp.h"
+#include "plastiq/util/ScrambleKeys.h"
 #include "modelfiles/EgmWriter.h"
 #include "modelfiles/EgtWriter.h"
 
@@ -62,7 +62,8 @@ void expectEgtMorphs(const EgtContent& written, const std::vector<EgtMorphRecord
         for (int k = 0; k < 3; ++k) {
             ASSERT_EQ(read[m].planes[k].width(), written.cols);
             ASSERT_EQ(read[m].planes[k].height(), written.rows);
-            EXPECT_EQ(0, std::memcmp(read[m].planes[k].rowPtr(0), records[m].planes[k].data(), records[m].planes[k].size()));
+            EXPECT_EQ(
+                0, std::memcmp(read[m].planes[k].rowPtr(0), records[m].planes[k].data(), records[m].planes[k].size()));
         }
     }
 }
@@ -216,7 +217,13 @@ INSTANTIATE_TEST_SUITE_P(
         MalformedCase{"EgmHugeVertexCount", false, patchedInt(kEgm, 8, 0x7FFFFFFF), LE_FILE_CORRUPT, 4711},
         MalformedCase{"EgmNegativeMorphCount", false, patchedInt(kEgm, 12, 0xFFFFFFFF), LE_FILE_CORRUPT, 4711},
         MalformedCase{"EgmWrongSignature", false, kEgt, LE_FILE_TYPE, 0},
-        MalformedCase{"EgmBadModeDigit", false, [] { Bytes b = kEgm; b[5] = '3'; return b; }(), LE_FILE_NOT_READABLE, 0},
+        MalformedCase{"EgmBadModeDigit", false,
+                      [] {
+                          Bytes b = kEgm;
+                          b[5] = '3';
+                          return b;
+                      }(),
+                      LE_FILE_NOT_READABLE, 0},
         MalformedCase{"EgtEndsInsideRow", true, truncated(kEgt, kEgt.size() - 5), LE_FILE_CORRUPT, 81},
         MalformedCase{"EgtPlaneOverflow", true, patchedInt(patchedInt(kEgt, 8, 0xFFFFFFFF), 12, 0xFFFFFFFF),
                       LE_FILE_CORRUPT, 81},

@@ -1,6 +1,6 @@
 #include "plastiq/face/MvFile.h"
 
-#include "InternalErrorRecorder.h"
+#include "support/InternalErrorRecorder.h"
 #include "common/LastError.h"
 #include "modelfiles/LeBytes.h"
 
@@ -63,8 +63,9 @@ TEST(MvFile, RoundingToThousandths)
     const struct {
         float c;
         std::optional<int16_t> stored;
-    } cases[] = {{-0.0004f, 0}, {-0.0006f, -1}, {0.0006f, 1}, {32.767f, 32767}, {-32.768f, -32768},
-                 {32.768f, std::nullopt}, {-32.77f, std::nullopt}, {40.0f, std::nullopt}, {NAN, std::nullopt}};
+    } cases[] = {{-0.0004f, 0},           {-0.0006f, -1},        {0.0006f, 1},
+                 {32.767f, 32767},        {-32.768f, -32768},    {32.768f, std::nullopt},
+                 {-32.77f, std::nullopt}, {40.0f, std::nullopt}, {NAN, std::nullopt}};
     for (const auto& c : cases)
         EXPECT_EQ(qanRoundToInt16(c.c), c.stored) << c.c;
 }
@@ -182,7 +183,13 @@ TEST(MvFile, MalformedFilesFailAndLeaveTheFaceAlone)
         {"hugecontrols.mv", patched(whole, 8 + 24, 0x01000000), LE_FILE_CORRUPT},
         {"hugejpeg.mv", patched(whole, jpegCount, 0x7FFFFFFF), LE_FILE_CORRUPT},
         {"negjpeg.mv", patched(whole, jpegCount, -1), LE_FILE_CORRUPT},
-        {"signature.mv", [&] { auto b = whole; b[2] = 'Z'; return b; }(), LE_FILE_TYPE},
+        {"signature.mv",
+         [&] {
+             auto b = whole;
+             b[2] = 'Z';
+             return b;
+         }(),
+         LE_FILE_TYPE},
     };
     for (const auto& c : cases) {
         ASSERT_TRUE(modelfiles::writeFileBytes(c.name, c.bytes));

@@ -1,6 +1,6 @@
 #include "plastiq/face/SurfSam.h"
 
-#include "InternalErrorRecorder.h"
+#include "support/InternalErrorRecorder.h"
 #include "TestModelSet.h"
 #include "common/LastError.h"
 #include "modelfiles/EgmWriter.h"
@@ -44,7 +44,8 @@ unsigned char gammaOf(float value, float g)
 TEST(SurfSamKernels, UpsamplingBlendsNeighboursAndNeedsAWholeFactor)
 {
     const QimFloatImage sum = plane(2, 2, {0, 4, 8, 12});
-    const QimFloatImage mean = plane(4, 4, {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100});
+    const QimFloatImage mean =
+        plane(4, 4, {100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100, 100});
     QimFloatImage out;
     ASSERT_TRUE(qanUpsampleAddMean(sum, mean, out));
     const float firstRow[4] = {100, 101, 103, 104};
@@ -150,7 +151,8 @@ TEST_F(SurfSamTest, ShapeSynthesisAddsScaledDisplacements)
         const auto sym = testmodel::geometryDisplacement(0, 1, v);
         const auto asym = testmodel::geometryDisplacement(1, 0, v);
         for (int k = 0; k < 3; ++k)
-            EXPECT_NEAR(head_.renderVertices()[size_t(v)].position[size_t(k)], base[size_t(k)] + 2.0f * sym[size_t(k)] - asym[size_t(k)], 1e-6f);
+            EXPECT_NEAR(head_.renderVertices()[size_t(v)].position[size_t(k)],
+                        base[size_t(k)] + 2.0f * sym[size_t(k)] - asym[size_t(k)], 1e-6f);
     }
     // The extra vertices of the target morph move with the morphs too.
     EXPECT_NEAR(head_.extraVertices()[0][1], -0.2f + 2.0f * testmodel::geometryDisplacement(0, 1, 15)[1], 1e-6f);
@@ -284,10 +286,14 @@ TEST_F(SurfSamTest, ChecksReportTheirLinesAndLeaveThePartAlone)
 
     namespace ids = internal_error_ids;
     const InternalCheckCase cases[] = {
-        {"morphCount kind 2", [&] { EXPECT_EQ(head_.morphCount(2, 0), 0); }, {ids::surfSamMorphCountKind, ids::surfSamMorphCountOtherKind}},
+        {"morphCount kind 2",
+         [&] { EXPECT_EQ(head_.morphCount(2, 0), 0); },
+         {ids::surfSamMorphCountKind, ids::surfSamMorphCountOtherKind}},
         {"morphCount kind -1", [&] { EXPECT_EQ(head_.morphCount(-1, 0), 0); }, {ids::surfSamMorphCountOtherKind}},
         {"morphCount symmetry 2", [&] { EXPECT_EQ(head_.morphCount(0, 2), 0); }, {ids::surfSamMorphCountSymmetry}},
-        {"applyCoeffs channel 2", [&] { head_.applyCoeffs(2, wrongShape); }, {ids::surfSamApplyChannel, ids::surfSamApplyOtherChannel}},
+        {"applyCoeffs channel 2",
+         [&] { head_.applyCoeffs(2, wrongShape); },
+         {ids::surfSamApplyChannel, ids::surfSamApplyOtherChannel}},
         {"applyCoeffs channel -1", [&] { head_.applyCoeffs(-1, wrongShape); }, {ids::surfSamApplyOtherChannel}},
         {"shape block sizes", [&] { head_.applyCoeffs(QAN_SHAPE, wrongShape); }, {ids::surfSamShapeCoeffCount}},
         {"texture block sizes", [&] { head_.applyCoeffs(QAN_TEXTURE, wrongTexture); }, {ids::surfSamTextureCoeffCount}},

@@ -1,6 +1,6 @@
 #include "plastiq/face/SurfMix.h"
 
-#include "InternalErrorRecorder.h"
+#include "support/InternalErrorRecorder.h"
 #include "modelfiles/TriWriter.h"
 #include "plastiq/face/FaceLog.h"
 #include "plastiq/face/Vec3.h"
@@ -15,7 +15,10 @@ namespace {
 
 class Topology : public ::testing::Test {
 protected:
-    void SetUp() override { qanSetFaceLogSink([](const std::string&) {}); }
+    void SetUp() override
+    {
+        qanSetFaceLogSink([](const std::string&) {});
+    }
     void TearDown() override { qanSetFaceLogSink(nullptr); }
 
     QanSurfMixC& load(const TriContent& tri)
@@ -83,7 +86,7 @@ TEST_F(Topology, PickingTakesTheNearestFacetAndTheLowerNumberOnTies)
     // Two triangles sharing the diagonal at one depth, and a third one, facing away, in front
     // of the right half.
     TriContent tri;
-    tri.vertices = {{-0.5f, -0.5f, 0}, {0.5f, -0.5f, 0}, {0.5f, 0.5f, 0}, {-0.5f, 0.5f, 0},
+    tri.vertices = {{-0.5f, -0.5f, 0},    {0.5f, -0.5f, 0},     {0.5f, 0.5f, 0},    {-0.5f, 0.5f, 0},
                     {0.0f, -0.5f, -0.5f}, {0.5f, -0.5f, -0.5f}, {0.5f, 0.0f, -0.5f}};
     tri.triangles = {{0, 1, 2}, {2, 3, 0}, {4, 6, 5}};
     load(tri);

@@ -1,6 +1,6 @@
 #include "plastiq/face/SurfMix.h"
 
-#include "InternalErrorRecorder.h"
+#include "support/InternalErrorRecorder.h"
 #include "TestModelSet.h"
 #include "common/LastError.h"
 #include "modelfiles/TriWriter.h"
@@ -110,7 +110,8 @@ TEST_F(SurfaceTest, ALaterMorphOfTheSameNameReplacesTheEarlierOne)
     TriContent tri;
     tri.vertices = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};
     tri.triangles = {{0, 1, 2}};
-    tri.deltaMorphs = {{u"Lift", 1.0f, {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}}, {u"Lift", 1.0f, {{0, 0, 2}, {0, 0, 2}, {0, 0, 2}}}};
+    tri.deltaMorphs = {{u"Lift", 1.0f, {{0, 0, 1}, {0, 0, 1}, {0, 0, 1}}},
+                       {u"Lift", 1.0f, {{0, 0, 2}, {0, 0, 2}, {0, 0, 2}}}};
     tri.wideNames = true;
     ASSERT_TRUE(writeTriFile("twice.tri", tri));
     QanSurfMixC s;
@@ -210,7 +211,9 @@ TEST_F(SurfaceTest, StateChecksReportTheirLines)
     sphere.makeSphere(1.0f, 0);
     QanVec3f min{}, max{};
     const InternalCheckCase cases[] = {
-        {"per-vertex coordinate count", [&] { EXPECT_TRUE(coordinates.loadMesh("coordcount.tri")); }, {ids::surfaceTexCoordCount}},
+        {"per-vertex coordinate count",
+         [&] { EXPECT_TRUE(coordinates.loadMesh("coordcount.tri")); },
+         {ids::surfaceTexCoordCount}},
         {"bounding box of nothing", [&] { EXPECT_FALSE(empty.boundingBox(min, max)); }, {ids::surfaceBoundingBoxEmpty}},
         {"morph targets without positions", [&] { sphere.applyMorphTargets(); }, {ids::surfaceRenderPositionCounts}},
     };

@@ -222,8 +222,9 @@ std::string writeModelSet(const std::string& folder, const Sizes& sizes)
     EXPECT_TRUE(writeEgtFile(folder + "/head.egt", textureMorphs(sizes)));
     writeTexture(folder + "/head.bmp");
     writeTexelGrid(folder + "/head.qim", 8, 8);
-    EXPECT_TRUE(writeQx3dFile(folder + "/head.qx3d", {{"SEAMNECKIDX", u"0 1 2"}, {"SHININESS", u"0.3"},
-                                                     {"FRESNELLOW", u"0.2"}, {"FRESNELHIGH", u"0.9"}}));
+    EXPECT_TRUE(writeQx3dFile(
+        folder + "/head.qx3d",
+        {{"SEAMNECKIDX", u"0 1 2"}, {"SHININESS", u"0.3"}, {"FRESNELLOW", u"0.2"}, {"FRESNELHIGH", u"0.9"}}));
 
     TriContent ear = grid(2, 3, 1.0f, 0.5f);
     ear.deltaMorphs.push_back(smile(u"smile", ear.vertices.size()));

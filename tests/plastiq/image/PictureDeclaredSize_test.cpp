@@ -23,10 +23,10 @@ Bytes jpegDeclaring(uint32_t width, uint32_t height, uint8_t frameMarker = 0xC0)
     appendBe16(b, 16);
     for (char c : std::string("JFIF\0\1\1\0\0\1\0\1\0\0", 14))
         b.push_back(uint8_t(c));
-    b.insert(b.end(), {0xFF, 0xC4});   // a table segment ahead of the frame
+    b.insert(b.end(), {0xFF, 0xC4}); // a table segment ahead of the frame
     appendBe16(b, 4);
     appendBe16(b, 0);
-    b.insert(b.end(), {0xFF, 0xFF, frameMarker});   // with a fill byte
+    b.insert(b.end(), {0xFF, 0xFF, frameMarker}); // with a fill byte
     appendBe16(b, 17);
     b.push_back(8);
     appendBe16(b, height);
@@ -99,7 +99,7 @@ Bytes tiffDeclaring(uint32_t width, uint32_t height, bool bigEndian = false)
     put16(b, 2);
     for (auto [tag, value] : {std::pair{256u, width}, std::pair{257u, height}}) {
         put16(b, tag);
-        put16(b, 4);   // one LONG
+        put16(b, 4); // one LONG
         put32(b, 1);
         put32(b, value);
     }
@@ -116,7 +116,10 @@ bool countingDecoder(const std::wstring&, QimRgbaImage& image)
     return true;
 }
 
-std::wstring widened(const std::string& name) { return std::wstring(name.begin(), name.end()); }
+std::wstring widened(const std::string& name)
+{
+    return std::wstring(name.begin(), name.end());
+}
 
 struct DeclaredCase {
     const char* name;
@@ -160,16 +163,18 @@ INSTANTIATE_TEST_SUITE_P(
                       DeclaredCase{"tiff_big_endian_beyond", tiffDeclaring(kWide, kTallestWithin + 1, true), false},
                       DeclaredCase{"jpeg_truncated_header", Bytes{0xFF, 0xD8, 0xFF, 0xC0, 0, 17, 8, 0}, true},
                       DeclaredCase{"tiff_directory_outside", Bytes{'I', 'I', 42, 0, 0xFF, 0, 0, 0}, true},
-                      DeclaredCase{"unknown_format", Bytes{'n', 'o', 't', ' ', 'a', 'n', 'y', ' ', 'p', 'i', 'c'}, true}),
+                      DeclaredCase{"unknown_format", Bytes{'n', 'o', 't', ' ', 'a', 'n', 'y', ' ', 'p', 'i', 'c'},
+                                   true}),
     [](const ::testing::TestParamInfo<DeclaredCase>& info) { return std::string(info.param.name); });
 
 class DeclaredPictureSizeTest : public LastErrorTest {};
 
 TEST_F(DeclaredPictureSizeTest, IsReadFromEachHeader)
 {
-    const std::pair<const char*, Bytes> files[] = {{"size.jpg", jpegDeclaring(321, 123)},   {"size.png", pngDeclaring(321, 123)},
-                                                   {"size.bmp", bmpDeclaring(321, 123, true)}, {"size_core.bmp", bmpCoreDeclaring(321, 123)},
-                                                   {"size.gif", gifDeclaring(321, 123)},       {"size.tif", tiffDeclaring(321, 123, true)}};
+    const std::pair<const char*, Bytes> files[] = {
+        {"size.jpg", jpegDeclaring(321, 123)},      {"size.png", pngDeclaring(321, 123)},
+        {"size.bmp", bmpDeclaring(321, 123, true)}, {"size_core.bmp", bmpCoreDeclaring(321, 123)},
+        {"size.gif", gifDeclaring(321, 123)},       {"size.tif", tiffDeclaring(321, 123, true)}};
     for (const auto& [name, bytes] : files) {
         ASSERT_TRUE(writeFile(name, bytes));
         const auto size = readDeclaredPictureSize(widened(name));
@@ -191,4 +196,4 @@ TEST_F(DeclaredPictureSizeTest, PhotographDeclaringAHugeFrameIsRefusedByBothRead
     EXPECT_EQ(lastErrorGet(detail), LE_NONE) << detail;
 }
 
-}  // namespace
+} // namespace

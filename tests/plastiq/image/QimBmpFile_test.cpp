@@ -50,7 +50,6 @@ Bytes makeBmp(int width, int height, unsigned bits, uint8_t alpha = 0)
 
 class QimBmpFileTest : public LastErrorTest {
 protected:
-
     static LastErrorCode errorCode(std::string* detail = nullptr)
     {
         std::string text;
@@ -175,4 +174,4 @@ TEST_F(QimBmpFileTest, MissingFileIsNotReadable)
     EXPECT_EQ(detail, "missing.bmp");
 }
 
-}  // namespace
+} // namespace

@@ -95,7 +95,8 @@ Bytes makePng(const QimRgbaImage& image)
 Bytes asExif(const Bytes& jfif)
 {
     const size_t app0Length = size_t(jfif[4]) << 8 | jfif[5];
-    Bytes exif = {0xFF, 0xD8, 0xFF, 0xE1, 0, 22, 'E', 'x', 'i', 'f', 0, 0, 'I', 'I', 42, 0, 8, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    Bytes exif = {0xFF, 0xD8, 0xFF, 0xE1, 0, 22, 'E', 'x', 'i', 'f', 0, 0, 'I',
+                  'I',  42,   0,    8,    0, 0,  0,   0,   0,   0,   0, 0, 0};
     exif.insert(exif.end(), jfif.begin() + long(4 + app0Length), jfif.end());
     return exif;
 }
@@ -188,4 +189,4 @@ TEST_F(QimImageFileTest, DispatcherKeepsTheReadersErrorOrReportsNotReadable)
     EXPECT_EQ(detail, "fake.jpg");
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
 #include "plastiq/image/QimImgOps.h"
 
-#include "../util/InternalErrorRecorder.h"
+#include "support/InternalErrorRecorder.h"
 #include "plastiq/image/QimMipMapT.h"
 
 #include <gtest/gtest.h>
@@ -60,7 +60,7 @@ TEST(QimImgOps, BlendOverByOverlayAlpha)
     InternalErrorRecorder errors;
     QimRgbaImage small = uniform(1, 1, {1, 1, 1, 1});
     qimBlendOver(overlay, small);
-    EXPECT_TRUE(errors.reported(ids::pairWidth));
+    EXPECT_TRUE(errors.saw(ids::pairWidth));
     EXPECT_EQ(small.pixel(0, 0), (QimRgba8{1, 1, 1, 1}));
 }
 
@@ -75,7 +75,7 @@ TEST(QimImgOps, CompositeOverEnlargesToTheLargerImage)
 
     InternalErrorRecorder errors;
     qimCompositeOver(uniform(64, 32, {}), overlay, target);
-    EXPECT_TRUE(errors.reported(ids::compositeAspect));
+    EXPECT_TRUE(errors.saw(ids::compositeAspect));
 }
 
 TEST(QimImgOps, CompositeOverSamplesInsideTheSourceWhenSizesDoNotDivide)
@@ -175,7 +175,7 @@ TEST(QimImgOps, ResampleRegionCountsOutsideAsTransparent)
 
     InternalErrorRecorder errors;
     qimResampleRegion(1.0f, 0.0f, 1.0f, 4.0f, 2, 2, source, target);
-    EXPECT_TRUE(errors.reported(ids::resampleXOrder));
+    EXPECT_TRUE(errors.saw(ids::resampleXOrder));
 }
 
 TEST(QimImgOps, ChannelOperations)
@@ -210,9 +210,9 @@ TEST(QimImgOps, ChannelOperations)
 
     InternalErrorRecorder errors;
     qimSetChannel(4, 0, image);
-    EXPECT_TRUE(errors.reported(ids::setChannelIndex));
+    EXPECT_TRUE(errors.saw(ids::setChannelIndex));
     qimCopyToAlpha(uniform(2, 2, {}), image);
-    EXPECT_TRUE(errors.reported(ids::sourceTargetWidth));
+    EXPECT_TRUE(errors.saw(ids::sourceTargetWidth));
 }
 
 TEST(QimImgOps, CopyAndMipMapChecks)
@@ -225,10 +225,10 @@ TEST(QimImgOps, CopyAndMipMapChecks)
 
     InternalErrorRecorder errors;
     qimCopy(QimRgbaImage(), target);
-    EXPECT_TRUE(errors.reported(ids::copySourceNotAllocated));
+    EXPECT_TRUE(errors.saw(ids::copySourceNotAllocated));
     const QimMipMapT<QimRgba8> chain;
     EXPECT_EQ(chain.width(), 0);
-    EXPECT_TRUE(errors.reported(ids::mipMapWidthNoLevel));
+    EXPECT_TRUE(errors.saw(ids::mipMapWidthNoLevel));
 }
 
-}  // namespace
+} // namespace

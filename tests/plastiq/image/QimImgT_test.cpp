@@ -1,6 +1,6 @@
 #include "plastiq/image/QimImgT.h"
 
-#include "../util/InternalErrorRecorder.h"
+#include "support/InternalErrorRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -82,7 +82,7 @@ TEST(QimImgT, AllocatingZeroSizeReportsAndLeavesNoPixels)
     InternalErrorRecorder errors;
     QimRgbaImage image;
     image.allocate(0, 5, true, false, 0.0);
-    EXPECT_TRUE(errors.reported(ids::imageAllocateWidth));
+    EXPECT_TRUE(errors.saw(ids::imageAllocateWidth));
     EXPECT_FALSE(image.allocated());
 }
 
@@ -213,7 +213,7 @@ TEST(QimImgT, FailedFromDibLeavesTheImageAlone)
 
     InternalErrorRecorder errors;
     EXPECT_FALSE(image.fromDib(nullptr, 0));
-    EXPECT_TRUE(errors.reported(ids::fromDibNull));
+    EXPECT_TRUE(errors.saw(ids::fromDibNull));
 }
 
 TEST(QimImgT, UnconvertibleImagesReportInsteadOfConverting)
@@ -221,25 +221,25 @@ TEST(QimImgT, UnconvertibleImagesReportInsteadOfConverting)
     InternalErrorRecorder errors;
     const QimRgbaImage empty;
     EXPECT_EQ(empty.toDib(nullptr, nullptr), nullptr);
-    EXPECT_TRUE(errors.reported(ids::toDibNotAllocated));
+    EXPECT_TRUE(errors.saw(ids::toDibNotAllocated));
     EXPECT_FALSE(empty.deepCopy().allocated());
-    EXPECT_TRUE(errors.reported(ids::deepCopyNotAllocated));
+    EXPECT_TRUE(errors.saw(ids::deepCopyNotAllocated));
     const QimRgbaImage rgba(2, 2);
     EXPECT_FALSE(rgba.toGrey().allocated());
-    EXPECT_TRUE(errors.reported(ids::toGreyChannels));
+    EXPECT_TRUE(errors.saw(ids::toGreyChannels));
 
     QimRgbaImage threeChannels(2, 2);
     threeChannels.writableHeader().nChannels = 3;
     EXPECT_EQ(threeChannels.toDib(nullptr, nullptr), nullptr);
-    EXPECT_TRUE(errors.reported(ids::toDibChannels));
+    EXPECT_TRUE(errors.saw(ids::toDibChannels));
 }
 
 TEST(QimImgT, ConversionsBetweenPixelTypes)
 {
     QimRgbaImage rgba(3, 1);
     rgba.setPixel(0, 0, {255, 255, 255, 0});
-    rgba.setPixel(1, 0, {100, 0, 0, 0});    // 21.3 -> 21
-    rgba.setPixel(2, 0, {0, 100, 100, 0});  // 71.5 + 7.2 = 78.7 -> 79
+    rgba.setPixel(1, 0, {100, 0, 0, 0});   // 21.3 -> 21
+    rgba.setPixel(2, 0, {0, 100, 100, 0}); // 71.5 + 7.2 = 78.7 -> 79
     QimGreyImage grey(3, 1);
     qimConvert(rgba, grey);
     EXPECT_EQ(grey.pixel(0, 0), 255);
@@ -253,7 +253,7 @@ TEST(QimImgT, ConversionsBetweenPixelTypes)
     InternalErrorRecorder errors;
     QimGreyImage small(2, 1, 7.0);
     qimConvert(rgba, small);
-    EXPECT_TRUE(errors.reported(ids::convertWidth));
+    EXPECT_TRUE(errors.saw(ids::convertWidth));
     EXPECT_EQ(small.pixel(1, 0), 7) << "a size mismatch writes nothing";
 }
 
@@ -274,13 +274,13 @@ TEST(QimImgT, DeepCopyCopyPixelsAndMagnify)
 
     InternalErrorRecorder errors;
     EXPECT_FALSE(image.magnify(0).allocated());
-    EXPECT_TRUE(errors.reported(ids::magnifyFactor));
+    EXPECT_TRUE(errors.saw(ids::magnifyFactor));
 
     QimRgbaImage small(2, 2, 1.0);
     small.copyPixels(QimRgbaImage(3, 3, 2.0));
-    EXPECT_TRUE(errors.reported(ids::copyPixelsWidth));
-    EXPECT_TRUE(errors.reported(ids::copyPixelsHeight));
+    EXPECT_TRUE(errors.saw(ids::copyPixelsWidth));
+    EXPECT_TRUE(errors.saw(ids::copyPixelsHeight));
     EXPECT_EQ(small.pixel(1, 1), (QimRgba8{1, 1, 1, 1})) << "pixels of another size are not copied";
 }
 
-}  // namespace
+} // namespace

@@ -85,4 +85,4 @@ TEST_F(QimQimFileTest, TypeTestIgnoresTheModeDigit)
     EXPECT_EQ(lastErrorGet(detail), LE_FILE_NOT_READABLE);
 }
 
-}  // namespace
+} // namespace

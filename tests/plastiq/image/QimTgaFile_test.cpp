@@ -20,7 +20,7 @@ struct TgaLayout {
     uint8_t type;
     uint8_t depth;
     uint8_t descriptor;
-    uint8_t mapEntryBits = 0;   // colour-mapped files: 24 or 32
+    uint8_t mapEntryBits = 0; // colour-mapped files: 24 or 32
     bool footer = true;
     bool extension = false;
     uint8_t idLength = 0;
@@ -32,7 +32,7 @@ Bytes storedPixel(const TgaLayout& s, int x, int y)
     const QimRgba8& p = kPicture[y][x];
     switch (s.type & 7) {
     case 1:
-        return {uint8_t(y * 4 + x)};   // the map holds the picture in order
+        return {uint8_t(y * 4 + x)}; // the map holds the picture in order
     case 2:
         return s.depth == 32 ? Bytes{p.b, p.g, p.r, p.a} : Bytes{p.b, p.g, p.r};
     default:
@@ -103,7 +103,7 @@ using QimTgaTest = LastErrorTest;
 struct GoodTga {
     const char* name;
     TgaLayout layout;
-    bool keepsAlpha;   // else 255 everywhere
+    bool keepsAlpha; // else 255 everywhere
 };
 
 class QimTgaLoad : public QimTgaTest, public ::testing::WithParamInterface<GoodTga> {};
@@ -130,28 +130,27 @@ TEST_P(QimTgaLoad, DecodesThePicture)
         }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, QimTgaLoad,
-    ::testing::Values(GoodTga{"TrueColourBottomUp", {2, 24, 0x00}, false},
-                      GoodTga{"TrueColourTopDown", {2, 24, 0x20}, false},
-                      GoodTga{"TrueColourRightToLeftNoFooter", {2, 24, 0x10, 0, false}, false},
-                      GoodTga{"TrueColourAlphaBits", {2, 32, 0x08}, true},
-                      GoodTga{"TrueColourFourthByteAsAlpha", {2, 32, 0x00}, true},
-                      GoodTga{"MappedWithIdAndExtension", {1, 8, 0x20, 24, true, true, 5}, false},
-                      GoodTga{"MappedAlpha", {1, 8, 0x28, 32}, true},
-                      GoodTga{"Grey", {3, 8, 0x00}, false},
-                      GoodTga{"GreyWithAlphaByte", {3, 16, 0x08}, true},
-                      GoodTga{"RunLengthMapped", {9, 8, 0x20, 24}, false},
-                      GoodTga{"RunLengthTrueColour", {10, 32, 0x28}, true},
-                      GoodTga{"RunLengthGreyNoFooter", {11, 8, 0x00, 0, false}, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, QimTgaLoad,
+                         ::testing::Values(GoodTga{"TrueColourBottomUp", {2, 24, 0x00}, false},
+                                           GoodTga{"TrueColourTopDown", {2, 24, 0x20}, false},
+                                           GoodTga{"TrueColourRightToLeftNoFooter", {2, 24, 0x10, 0, false}, false},
+                                           GoodTga{"TrueColourAlphaBits", {2, 32, 0x08}, true},
+                                           GoodTga{"TrueColourFourthByteAsAlpha", {2, 32, 0x00}, true},
+                                           GoodTga{"MappedWithIdAndExtension", {1, 8, 0x20, 24, true, true, 5}, false},
+                                           GoodTga{"MappedAlpha", {1, 8, 0x28, 32}, true},
+                                           GoodTga{"Grey", {3, 8, 0x00}, false},
+                                           GoodTga{"GreyWithAlphaByte", {3, 16, 0x08}, true},
+                                           GoodTga{"RunLengthMapped", {9, 8, 0x20, 24}, false},
+                                           GoodTga{"RunLengthTrueColour", {10, 32, 0x28}, true},
+                                           GoodTga{"RunLengthGreyNoFooter", {11, 8, 0x00, 0, false}, false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(QimTgaTest, GreyAlphaFromTheHighBitsOfOneByte)
 {
     // 8-bit pixels with 2 alpha bits: 6 grey bits, then alpha in bits 6-7.
     TgaLayout layout{3, 8, 0x22};
     Bytes file = makeTga(layout);
-    file[18] = 0xC5;   // top-left pixel: grey 5, alpha 3
+    file[18] = 0xC5; // top-left pixel: grey 5, alpha 3
     ASSERT_TRUE(writeFile("greybits.tga", file));
     QimRgbaImage image;
     ASSERT_TRUE(qimLoadTga("greybits.tga", image));
@@ -191,7 +190,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadTga{"SixteenBitTrueColour", {2, 24, 0x20}, [](Bytes& b) { b[16] = 16; }},
         BadTga{"UnknownType", {2, 24, 0x20}, [](Bytes& b) { b[2] = 32; }},
         BadTga{"IndexBeyondTheMap", {1, 8, 0x20, 24}, [](Bytes& b) { b[18 + 8 * 3] = 8; }},
-        BadTga{"MapCut", {1, 8, 0x20, 24, false}, [](Bytes& b) { b[5] = 0xFF; b[6] = 0xFF; }},
+        BadTga{"MapCut",
+               {1, 8, 0x20, 24, false},
+               [](Bytes& b) {
+                   b[5] = 0xFF;
+                   b[6] = 0xFF;
+               }},
         BadTga{"RunPastTheRow", {10, 32, 0x28}, [](Bytes& b) { b[18] = 0x84; }},
         BadTga{"RawPacketPastTheRow", {10, 32, 0x28}, [](Bytes& b) { b[18] = 0x04; }},
         BadTga{"RunLengthDataCut", {11, 8, 0x00, 0, false}, [](Bytes& b) { b.resize(b.size() - 2); }}),
@@ -252,4 +256,4 @@ TEST_F(QimTgaTest, SavedFilesReadBack)
     EXPECT_EQ(detail, "wide.tga");
 }
 
-}  // namespace
+} // namespace

@@ -31,13 +31,15 @@ public:
     }
     TiffBuilder& set(uint16_t tag, uint16_t type, std::vector<uint32_t> values)
     {
-        tags_.erase(std::remove_if(tags_.begin(), tags_.end(), [&](const Tag& t) { return t.tag == tag; }), tags_.end());
+        tags_.erase(std::remove_if(tags_.begin(), tags_.end(), [&](const Tag& t) { return t.tag == tag; }),
+                    tags_.end());
         tags_.push_back({tag, type, std::move(values)});
         return *this;
     }
     TiffBuilder& drop(uint16_t tag)
     {
-        tags_.erase(std::remove_if(tags_.begin(), tags_.end(), [&](const Tag& t) { return t.tag == tag; }), tags_.end());
+        tags_.erase(std::remove_if(tags_.begin(), tags_.end(), [&](const Tag& t) { return t.tag == tag; }),
+                    tags_.end());
         return *this;
     }
     TiffBuilder& strip(Bytes data)
@@ -111,7 +113,8 @@ private:
 };
 
 // Packs samples of `bits` bits per row, most significant first.
-Bytes packRows(uint32_t width, uint32_t height, unsigned bits, const std::function<unsigned(uint32_t, uint32_t)>& sample)
+Bytes packRows(uint32_t width, uint32_t height, unsigned bits,
+               const std::function<unsigned(uint32_t, uint32_t)>& sample)
 {
     const size_t rowBytes = (size_t(width) * bits + 7) / 8;
     Bytes data(rowBytes * height, 0);
@@ -125,7 +128,6 @@ Bytes packRows(uint32_t width, uint32_t height, unsigned bits, const std::functi
 
 class QimTiffTest : public LastErrorTest {
 protected:
-
     static LastErrorCode loadFails(const Bytes& file, const std::string& name, std::string* detail = nullptr)
     {
         EXPECT_TRUE(writeFile(name, file));
@@ -204,7 +206,8 @@ TEST_F(QimTiffTest, ReadsRgbRgbaAndSkipsOtherExtraSamples)
 
     ASSERT_TRUE(writeFile("rgba.tif", rgbTiff(false, {0, 2})));
     ASSERT_TRUE(qimLoadTiff("rgba.tif", image));
-    EXPECT_EQ(image.pixel(1, 0), (QimRgba8{10, 110, 210, uint8_t(10 + 400)})) << "the unassociated alpha, not the first extra";
+    EXPECT_EQ(image.pixel(1, 0), (QimRgba8{10, 110, 210, uint8_t(10 + 400)}))
+        << "the unassociated alpha, not the first extra";
 
     ASSERT_TRUE(writeFile("rgbx.tif", rgbTiff(false, {1})));
     ASSERT_TRUE(qimLoadTiff("rgbx.tif", image));
@@ -269,7 +272,8 @@ TEST_F(QimTiffTest, ReadsModifiedHuffmanRows)
         const char* expected[2] = {"WWWBBWWW", "BBBBBBBB"};
         for (int y = 0; y < 2; ++y)
             for (int x = 0; x < 8; ++x)
-                ASSERT_EQ(image.pixel(x, y).r, expected[y][x] == 'W' ? 255 : 0) << x << "," << y << " photometric " << photometric;
+                ASSERT_EQ(image.pixel(x, y).r, expected[y][x] == 'W' ? 255 : 0)
+                    << x << "," << y << " photometric " << photometric;
     }
 
     TiffBuilder wide(false, 70, 1);
@@ -333,31 +337,79 @@ TEST_P(QimTiffMalformed, FailsWithTheFormatError)
 INSTANTIATE_TEST_SUITE_P(
     Table, QimTiffMalformed,
     ::testing::Values(
-        BadTiff{"NotTiff", [] { Bytes b = greyTiff([](TiffBuilder&) {}); b[2] = 43; return b; }, LE_FILE_TYPE},
-        BadTiff{"ShortHeader", [] { return Bytes{'I', 'I'}; }, LE_FILE_CORRUPT},
-        BadTiff{"DirectoryBeyondTheFile", [] { Bytes b = greyTiff([](TiffBuilder&) {}); putLe32(b, 4, 1u << 30); return b; }, LE_FILE_CORRUPT},
-        BadTiff{"DirectoryCut", [] { Bytes b = greyTiff([](TiffBuilder&) {}); b.resize(b.size() - 30); return b; }, LE_FILE_CORRUPT},
+        BadTiff{"NotTiff",
+                [] {
+                    Bytes b = greyTiff([](TiffBuilder&) {});
+                    b[2] = 43;
+                    return b;
+                },
+                LE_FILE_TYPE},
+        BadTiff{"ShortHeader",
+                [] {
+                    return Bytes{'I', 'I'};
+                },
+                LE_FILE_CORRUPT},
+        BadTiff{"DirectoryBeyondTheFile",
+                [] {
+                    Bytes b = greyTiff([](TiffBuilder&) {});
+                    putLe32(b, 4, 1u << 30);
+                    return b;
+                },
+                LE_FILE_CORRUPT},
+        BadTiff{"DirectoryCut",
+                [] {
+                    Bytes b = greyTiff([](TiffBuilder&) {});
+                    b.resize(b.size() - 30);
+                    return b;
+                },
+                LE_FILE_CORRUPT},
         BadTiff{"ZeroWidth", [] { return greyTiff([](TiffBuilder& t) { t.set(256, kShort, {0}); }); }, LE_FILE_CORRUPT},
-        BadTiff{"WrongTypeForCompression", [] { return greyTiff([](TiffBuilder& t) { t.set(259, kLong, {1}); }); }, LE_FILE_CORRUPT},
-        BadTiff{"HugeStripCount", [] { return withEntryCount(greyTiff([](TiffBuilder&) {}), 273, 0x40000000); }, LE_FILE_CORRUPT},
-        BadTiff{"HugeBitsCount", [] { return withEntryCount(greyTiff([](TiffBuilder&) {}), 258, 0xFFFF0000u); }, LE_FILE_CORRUPT},
-        BadTiff{"HugeColourMapCount", [] {
-                    return withEntryCount(greyTiff([](TiffBuilder& t) { t.set(320, kShort, std::vector<uint32_t>(6, 1)); }), 320, 0x7FFFFFFF); }, LE_FILE_CORRUPT},
-        BadTiff{"HugeSize", [] { return greyTiff([](TiffBuilder& t) { t.set(256, kLong, {0xFFFFFFFFu}).set(257, kLong, {0xFFFFFFFFu}); }); }, LE_FILE_CORRUPT},
-        BadTiff{"TruncatedStrip", [] { return greyTiff([](TiffBuilder& t) { t.set(279, kLong, {8}).set(273, kLong, {0xFFFF}); }); }, LE_FILE_CORRUPT},
-        BadTiff{"FewerRowsThanTheImage", [] { return greyTiff([](TiffBuilder& t) { t.set(257, kLong, {3}).set(278, kLong, {2}); }); }, LE_FILE_CORRUPT},
-        BadTiff{"PackBitsRunPastTheRow", [] {
+        BadTiff{"WrongTypeForCompression", [] { return greyTiff([](TiffBuilder& t) { t.set(259, kLong, {1}); }); },
+                LE_FILE_CORRUPT},
+        BadTiff{"HugeStripCount", [] { return withEntryCount(greyTiff([](TiffBuilder&) {}), 273, 0x40000000); },
+                LE_FILE_CORRUPT},
+        BadTiff{"HugeBitsCount", [] { return withEntryCount(greyTiff([](TiffBuilder&) {}), 258, 0xFFFF0000u); },
+                LE_FILE_CORRUPT},
+        BadTiff{"HugeColourMapCount",
+                [] {
+                    return withEntryCount(
+                        greyTiff([](TiffBuilder& t) { t.set(320, kShort, std::vector<uint32_t>(6, 1)); }), 320,
+                        0x7FFFFFFF);
+                },
+                LE_FILE_CORRUPT},
+        BadTiff{"HugeSize",
+                [] {
+                    return greyTiff(
+                        [](TiffBuilder& t) { t.set(256, kLong, {0xFFFFFFFFu}).set(257, kLong, {0xFFFFFFFFu}); });
+                },
+                LE_FILE_CORRUPT},
+        BadTiff{"TruncatedStrip",
+                [] { return greyTiff([](TiffBuilder& t) { t.set(279, kLong, {8}).set(273, kLong, {0xFFFF}); }); },
+                LE_FILE_CORRUPT},
+        BadTiff{"FewerRowsThanTheImage",
+                [] { return greyTiff([](TiffBuilder& t) { t.set(257, kLong, {3}).set(278, kLong, {2}); }); },
+                LE_FILE_CORRUPT},
+        BadTiff{"PackBitsRunPastTheRow",
+                [] {
                     TiffBuilder t(false, 2, 1);
                     t.set(258, kShort, {8}).set(262, kShort, {1}).set(259, kShort, {32773}).strip({0xFD, 5});
-                    return t.build(); }, LE_FILE_CORRUPT},
-        BadTiff{"CcittRunPastTheRow", [] {
+                    return t.build();
+                },
+                LE_FILE_CORRUPT},
+        BadTiff{"CcittRunPastTheRow",
+                [] {
                     TiffBuilder t(false, 8, 1);
                     t.set(258, kShort, {1}).set(262, kShort, {1}).set(259, kShort, {2}).strip({0x38, 0x00});
-                    return t.build(); }, LE_FILE_CORRUPT},
-        BadTiff{"CcittNoCode", [] {
+                    return t.build();
+                },
+                LE_FILE_CORRUPT},
+        BadTiff{"CcittNoCode",
+                [] {
                     TiffBuilder t(false, 8, 1);
                     t.set(258, kShort, {1}).set(262, kShort, {1}).set(259, kShort, {2}).strip({0x00, 0x00});
-                    return t.build(); }, LE_FILE_CORRUPT},
+                    return t.build();
+                },
+                LE_FILE_CORRUPT},
         BadTiff{"Separated", [] { return greyTiff([](TiffBuilder& t) { t.set(262, kShort, {5}); }); }, LE_ERROR},
         BadTiff{"NoPhotometric", [] { return greyTiff([](TiffBuilder& t) { t.drop(262); }); }, LE_ERROR},
         BadTiff{"LzwCompressed", [] { return greyTiff([](TiffBuilder& t) { t.set(259, kShort, {5}); }); }, LE_NONE},
@@ -446,4 +498,4 @@ TEST_F(QimTiffTest, SaveRefusesEmptyImagesAndUnwritablePaths)
     EXPECT_EQ(lastErrorGet(detail), LE_FILE_NOT_WRITEABLE);
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
 #include "plastiq/image/QimViewer.h"
 
-#include "../util/InternalErrorRecorder.h"
+#include "support/InternalErrorRecorder.h"
 #include "plastiq/image/QimImgT.h"
 
 #include <gtest/gtest.h>
@@ -16,7 +16,9 @@ class NoticeRecorder {
 public:
     NoticeRecorder()
     {
-        qimViewerSetNotice([this](const char* text, const char* caption, unsigned) { notices.push_back(std::string(caption) + ": " + text); });
+        qimViewerSetNotice([this](const char* text, const char* caption, unsigned) {
+            notices.push_back(std::string(caption) + ": " + text);
+        });
     }
     ~NoticeRecorder() { qimViewerSetNotice(nullptr); }
     std::vector<std::string> notices;
@@ -60,7 +62,8 @@ TEST(QimViewer, ShowsTheImageInAWindowOfItsSizeUntilClosed)
     GetClientRect(window, &client);
     EXPECT_EQ(client.right, 40);
     EXPECT_EQ(client.bottom, 30);
-    EXPECT_EQ(settledPixel(window, 0, 0, RGB(255, 0, 0)), RGB(255, 0, 0)) << "the top row of the image is painted at the top";
+    EXPECT_EQ(settledPixel(window, 0, 0, RGB(255, 0, 0)), RGB(255, 0, 0))
+        << "the top row of the image is painted at the top";
     EXPECT_EQ(settledPixel(window, 39, 29, RGB(0, 0, 255)), RGB(0, 0, 255));
 
     SendMessageA(window, WM_CLOSE, 0, 0);
@@ -100,7 +103,7 @@ TEST(QimViewer, RefusesATwentyFirstViewerAndNullImages)
 
     InternalErrorRecorder errors;
     qimViewDib(nullptr, "null", kQimViewFlagShown, 0, 0);
-    EXPECT_TRUE(errors.reported(internal_error_ids::viewDibNull));
+    EXPECT_TRUE(errors.saw(internal_error_ids::viewDibNull));
 
     errors.clear();
     QimRgbaImage unconvertible(2, 2, 0.0);
@@ -108,7 +111,7 @@ TEST(QimViewer, RefusesATwentyFirstViewerAndNullImages)
     ::testing::internal::CaptureStdout();
     unconvertible.show(0, 0, false);
     ::testing::internal::GetCapturedStdout();
-    EXPECT_TRUE(errors.reported(internal_error_ids::viewDibNull)) << "an image that does not convert opens nothing";
+    EXPECT_TRUE(errors.saw(internal_error_ids::viewDibNull)) << "an image that does not convert opens nothing";
     EXPECT_EQ(qimViewerOpenCount(), before);
 }
 
@@ -141,4 +144,4 @@ TEST(QimViewer, WaitingShowReturnsOnlyAfterTheWindowCloses)
     EXPECT_EQ(code, 0u);
 }
 
-}  // namespace
+} // namespace

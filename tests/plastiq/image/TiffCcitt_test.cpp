@@ -27,4 +27,4 @@ TEST(TiffCcittCodes, EachColourIsAPrefixFreeCodeOverEveryRun)
     }
 }
 
-}  // namespace
+} // namespace

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(GenerateControlsTest, TrackbarsMapValuesToTenthsOrYearsWithinTheirRanges) {
+TEST(GenerateControlsTest, TrackbarsMapValuesToTenthsOrYearsWithinTheirRanges)
+{
     struct Case {
         int index;
         double value;
@@ -10,8 +11,8 @@ TEST(GenerateControlsTest, TrackbarsMapValuesToTenthsOrYearsWithinTheirRanges) {
     };
     // Gender 4.5 shows at 40, age 70 at 65, asymmetry 6 at 50.
     const Case cases[] = {
-        {0, 4.5, 40},  {1, -1.04, -10}, {2, 70.0, 65}, {3, 14.4, 15}, {3, 39.5, 40}, {4, 0.25, 3},
-        {5, -1.0, 0},  {6, 6.0, 50},    {7, 0.44, 4},  {8, -1.0, -10}, {11, 2.5, 20},
+        {0, 4.5, 40}, {1, -1.04, -10}, {2, 70.0, 65}, {3, 14.4, 15},  {3, 39.5, 40}, {4, 0.25, 3},
+        {5, -1.0, 0}, {6, 6.0, 50},    {7, 0.44, 4},  {8, -1.0, -10}, {11, 2.5, 20},
     };
     for (const Case& c : cases) {
         const MorvaneGenerateTrackbar& trackbar = morvaneGenerateTrackbar(c.index);
@@ -22,7 +23,8 @@ TEST(GenerateControlsTest, TrackbarsMapValuesToTenthsOrYearsWithinTheirRanges) {
     EXPECT_EQ(morvaneValueOfPosition(33, morvaneGenerateTrackbar(2).scale), 33.0);
 }
 
-TEST(GenerateControlsTest, ASyncedChannelMovesByTheSameChangeButStaysInItsRange) {
+TEST(GenerateControlsTest, ASyncedChannelMovesByTheSameChangeButStaysInItsRange)
+{
     const MorvaneTrackbarScale gender = morvaneGenerateTrackbar(1).scale;
     EXPECT_FLOAT_EQ(morvaneSyncedValue(1.0f, 2.0f, 0.5f, gender), 2.5f);
     EXPECT_FLOAT_EQ(morvaneSyncedValue(3.5f, 2.0f, 0.5f, gender), 4.0f);
@@ -32,7 +34,8 @@ TEST(GenerateControlsTest, ASyncedChannelMovesByTheSameChangeButStaysInItsRange)
     EXPECT_FLOAT_EQ(morvaneSyncedValue(20.0f, 20.0f, 30.0f, age), 15.0f);
 }
 
-TEST(GenerateControlsTest, RaceTabsChooseAGroupAndFourTargets) {
+TEST(GenerateControlsTest, RaceTabsChooseAGroupAndFourTargets)
+{
     struct Case {
         int tab;
         int group;

@@ -15,7 +15,8 @@
 
 namespace {
 
-int differingPixels(const QimRgbaImage& a, const QimRgbaImage& b) {
+int differingPixels(const QimRgbaImage& a, const QimRgbaImage& b)
+{
     int count = 0;
     for (int y = 0; y < a.height() && y < b.height(); ++y)
         for (int x = 0; x < a.width() && x < b.width(); ++x) {
@@ -26,30 +27,37 @@ int differingPixels(const QimRgbaImage& a, const QimRgbaImage& b) {
     return count;
 }
 
-void pressKey(HWND control, WPARAM key) {
+void pressKey(HWND control, WPARAM key)
+{
     SetFocus(control);
     SendMessageW(control, WM_KEYDOWN, key, 0);
     SendMessageW(control, WM_KEYUP, key, 0);
     pumpMessages();
 }
 
-void typeInto(HWND edit, const char* text) {
+void typeInto(HWND edit, const char* text)
+{
     SetFocus(edit);
     SetWindowTextA(edit, text);
     SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
     pumpMessages();
 }
 
-void click(HWND button) {
+void click(HWND button)
+{
     SendMessageW(button, BM_CLICK, 0, 0);
     pumpMessages();
 }
 
-int trackbarPosition(HWND trackbar) { return static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0)); }
+int trackbarPosition(HWND trackbar)
+{
+    return static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0));
+}
 
 class TabHostTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_TAB_CLASSES};
         InitCommonControlsEx(&controls);
         face = new QanCompSamC;
@@ -61,12 +69,14 @@ protected:
         host = new PageHost;
         ASSERT_TRUE(host->open(*face, 16, 1100, 760, defaultModelInfo()));
     }
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite()
+    {
         delete host;
         delete face;
         host = nullptr;
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         if (host == nullptr)
             GTEST_SKIP() << skipReason;
         QanCoeffSet zero = face->coeffs();
@@ -95,7 +105,8 @@ std::string TabHostTest::skipReason;
 
 } // namespace
 
-TEST_F(TabHostTest, EveryTabShowsOnlyItsOwnPageAndInstallsItsMenu) {
+TEST_F(TabHostTest, EveryTabShowsOnlyItsOwnPageAndInstallsItsMenu)
+{
     MorvaneTabMainWinC& tabs = host->tabs;
     // Generate is selected already: it comes last, so that every tab is a change of tab.
     for (int step = 1; step <= morvaneTabCount; ++step) {
@@ -131,7 +142,8 @@ TEST_F(TabHostTest, EveryTabShowsOnlyItsOwnPageAndInstallsItsMenu) {
     SetWindowPos(tabs.handle(), nullptr, 0, 0, client.right * 3 / 5 + 1, client.bottom, SWP_NOMOVE | SWP_NOZORDER);
 }
 
-TEST_F(TabHostTest, PagesKeepTheirSettingsWhileTheirWindowsAreClosed) {
+TEST_F(TabHostTest, PagesKeepTheirSettingsWhileTheirWindowsAreClosed)
+{
     MorvaneTabMainWinC& tabs = host->tabs;
     MorvaneTabGenerateC& generate = tabs.generatePage();
     PageHost::clickTab(generate.tabWindow(), 2);
@@ -164,7 +176,8 @@ TEST_F(TabHostTest, PagesKeepTheirSettingsWhileTheirWindowsAreClosed) {
     EXPECT_FALSE(IsWindowEnabled(item(tabs.shapePage(), MorvaneTabShapeTextC::mirrorId)));
 }
 
-TEST_F(TabHostTest, TheWheelReachesOnlyThePagesThatScroll) {
+TEST_F(TabHostTest, TheWheelReachesOnlyThePagesThatScroll)
+{
     MorvaneTabMainWinC& tabs = host->tabs;
     const WPARAM towardsUser = static_cast<WPARAM>(static_cast<WORD>(-WHEEL_DELTA)) << 16;
     host->selectTab(tabShape);
@@ -186,7 +199,8 @@ TEST_F(TabHostTest, TheWheelReachesOnlyThePagesThatScroll) {
     EXPECT_TRUE(host->pushes.empty());
 }
 
-TEST_F(TabHostTest, AShapeSliderChangesTheFaceAsOneUndoStep) {
+TEST_F(TabHostTest, AShapeSliderChangesTheFaceAsOneUndoStep)
+{
     MorvaneTabMainWinC& tabs = host->tabs;
     host->selectTab(tabShape);
     MorvaneSlidersC& list = tabs.shapePage().shownList();
@@ -215,7 +229,8 @@ TEST_F(TabHostTest, AShapeSliderChangesTheFaceAsOneUndoStep) {
     EXPECT_EQ(differingPixels(before, host->viewer.frame()), 0);
 }
 
-TEST_F(TabHostTest, AGenerateTrackbarMovesTheFaceAndItsSyncedChannel) {
+TEST_F(TabHostTest, AGenerateTrackbarMovesTheFaceAndItsSyncedChannel)
+{
     MorvaneTabGenerateC& generate = host->tabs.generatePage();
     ASSERT_TRUE(MorvaneTabGenerateC::lockFlag(1214)) << "the gender sync lock starts on";
     const QanControlsC& controls = face->controls();
@@ -241,7 +256,8 @@ TEST_F(TabHostTest, AGenerateTrackbarMovesTheFaceAndItsSyncedChannel) {
     EXPECT_EQ(differingPixels(before, host->viewer.frame()), 0);
 }
 
-TEST_F(TabHostTest, TypedSliderValuesAreHeldToTheRangeAndNonNumbersRefused) {
+TEST_F(TabHostTest, TypedSliderValuesAreHeldToTheRangeAndNonNumbersRefused)
+{
     host->selectTab(tabShape);
     MorvaneSlidersC& list = host->tabs.shapePage().shownList();
     HWND edit = GetWindow(GetDlgItem(list.handle(), 1452), GW_HWNDNEXT);
@@ -252,7 +268,7 @@ TEST_F(TabHostTest, TypedSliderValuesAreHeldToTheRangeAndNonNumbersRefused) {
         const char* shown;
     };
     const Case cases[] = {
-        {"2.5", 2.5f, "2.50"}, {"15", 10.0f, "10.00"}, {"1e38", 10.0f, "10.00"}, {"-3", -3.0f, "-3.00"},
+        {"2.5", 2.5f, "2.50"},   {"15", 10.0f, "10.00"},  {"1e38", 10.0f, "10.00"}, {"-3", -3.0f, "-3.00"},
         {"abc", -3.0f, "-3.00"}, {"nan", -3.0f, "-3.00"}, {"-inf", -3.0f, "-3.00"}, {"-99", -10.0f, "-10.00"},
     };
     for (const Case& c : cases) {
@@ -265,7 +281,8 @@ TEST_F(TabHostTest, TypedSliderValuesAreHeldToTheRangeAndNonNumbersRefused) {
     EXPECT_EQ(trackbarPosition(GetDlgItem(list.handle(), 1452)), -1000);
 }
 
-TEST_F(TabHostTest, ARaceTabShowsItsGroupAndGenerateKeepsWhatIsLocked) {
+TEST_F(TabHostTest, ARaceTabShowsItsGroupAndGenerateKeepsWhatIsLocked)
+{
     MorvaneTabGenerateC& generate = host->tabs.generatePage();
     click(item(generate, MorvaneTabGenerateC::generateId));
     const QanCoeffSet randomFace = face->coeffs();
@@ -299,7 +316,8 @@ TEST_F(TabHostTest, ARaceTabShowsItsGroupAndGenerateKeepsWhatIsLocked) {
     PageHost::clickTab(generate.tabWindow(), 0);
 }
 
-TEST_F(TabHostTest, SetAverageKeepsAgeAndGender) {
+TEST_F(TabHostTest, SetAverageKeepsAgeAndGender)
+{
     MorvaneTabGenerateC& generate = host->tabs.generatePage();
     click(item(generate, MorvaneTabGenerateC::generateId));
     const QanControlsC& controls = face->controls();
@@ -320,7 +338,8 @@ TEST_F(TabHostTest, SetAverageKeepsAgeAndGender) {
               std::lround(std::floor(controls.caricature(0, 0, QAN_CARICATURE, face->coeffs()) * 10 + 0.5)));
 }
 
-TEST_F(TabHostTest, MirrorAndSetAllToZeroStayOutOfTheUndoRingButCountAsChanges) {
+TEST_F(TabHostTest, MirrorAndSetAllToZeroStayOutOfTheUndoRingButCountAsChanges)
+{
     // The default model has asymmetric shape controls but no asymmetric colour controls.
     ASSERT_EQ(face->sliderCount(1, 1), 0);
     host->selectTab(tabColour);
@@ -354,7 +373,8 @@ TEST_F(TabHostTest, MirrorAndSetAllToZeroStayOutOfTheUndoRingButCountAsChanges) 
     PageHost::clickTab(shape.tabWindow(), 0);
 }
 
-TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults) {
+TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults)
+{
     host->selectTab(tabCamera);
     MorvaneTabCameraC& camera = host->tabs.cameraPage();
     struct Case {
@@ -363,9 +383,9 @@ TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults) {
         const char* shown;
     };
     const Case cases[] = {
-        {1370, "75", "75.0"},   {1370, "100", "90.0"}, {1370, "0", "0.1"},   {1370, "1e38", "0.1"},
-        {1375, "far", "3.00"},  {1375, "0.5", "1.00"}, {1383, "50", "50.00"}, {1391, "nan", "20.05"},
-        {1397, "-200", "-90.00"},
+        {1370, "75", "75.0"},  {1370, "100", "90.0"},  {1370, "0", "0.1"},
+        {1370, "1e38", "0.1"}, {1375, "far", "3.00"},  {1375, "0.5", "1.00"},
+        {1383, "50", "50.00"}, {1391, "nan", "20.05"}, {1397, "-200", "-90.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -374,6 +394,12 @@ TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults) {
     }
     EXPECT_FLOAT_EQ(host->viewer.fieldOfView(), 0.1f);
     EXPECT_EQ(trackbarPosition(item(camera, 1366)), 1);
+    // Nor does the trackbar's left end reach a field of view of 0.
+    pressKey(item(camera, 1366), VK_END);
+    EXPECT_EQ(windowText(item(camera, 1370)), "60.0");
+    pressKey(item(camera, 1366), VK_HOME);
+    EXPECT_EQ(windowText(item(camera, 1370)), "0.1");
+    EXPECT_GT(host->viewer.fieldOfView(), 0.0f);
 
     // Projection: orthographic greys the perspective controls.
     EXPECT_TRUE(IsWindowEnabled(item(camera, 1366)));
@@ -382,6 +408,8 @@ TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults) {
     EXPECT_FALSE(host->viewer.isPerspective());
     EXPECT_FALSE(IsWindowEnabled(item(camera, 1366)));
     EXPECT_TRUE(IsWindowEnabled(item(camera, 1383)));
+    pressKey(item(camera, 1378), VK_HOME);
+    EXPECT_EQ(windowText(item(camera, 1383)), "0.10");
 
     pressKey(item(camera, 1387), VK_END);
     EXPECT_EQ(windowText(item(camera, 1391)), "180.00");
@@ -394,7 +422,8 @@ TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults) {
     EXPECT_TRUE(host->viewer.isPerspective());
 }
 
-TEST_F(TabHostTest, APageThatCannotBeMadeSaysSo) {
+TEST_F(TabHostTest, APageThatCannotBeMadeSaysSo)
+{
     // A class of the Camera page's name that refuses every window makes its creation fail.
     const HINSTANCE instance = GetModuleHandleA(nullptr);
     UnregisterClassA("MorvaneTabCamera", instance);
@@ -419,7 +448,8 @@ TEST_F(TabHostTest, APageThatCannotBeMadeSaysSo) {
     EXPECT_TRUE(host->tabs.cameraPage().isOpen());
 }
 
-TEST(TabHostWithoutAsymmetryTest, AModelWithoutAsymmetricControlsShowsNoAsymmetricColumn) {
+TEST(TabHostWithoutAsymmetryTest, AModelWithoutAsymmetricControlsShowsNoAsymmetricColumn)
+{
     QanViewGraphicsC graphics;
     QanCompSamC face;
     face.setGraphics(&graphics);
@@ -432,8 +462,7 @@ TEST(TabHostWithoutAsymmetryTest, AModelWithoutAsymmetricControlsShowsNoAsymmetr
         EXPECT_NE(GetDlgItem(generate.handle(), id), nullptr) << id;
     bool asymmetryText = false;
     for (HWND child = GetWindow(generate.handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-        asymmetryText = asymmetryText || windowText(child).rfind("Asymmetry", 0) == 0 ||
-                        windowText(child) == "Warped";
+        asymmetryText = asymmetryText || windowText(child).rfind("Asymmetry", 0) == 0 || windowText(child) == "Warped";
     EXPECT_FALSE(asymmetryText);
 
     host.selectTab(tabShape);
@@ -446,7 +475,8 @@ TEST(TabHostWithoutAsymmetryTest, AModelWithoutAsymmetricControlsShowsNoAsymmetr
     EXPECT_TRUE(host.saveScreenshot("no-asymmetry-morph.bmp"));
 }
 
-TEST_F(TabHostTest, ScreenshotsOfEveryPageAtBothLayoutUnits) {
+TEST_F(TabHostTest, ScreenshotsOfEveryPageAtBothLayoutUnits)
+{
     for (int unit : {16, 12}) {
         PageHost shots;
         ASSERT_TRUE(shots.open(*face, unit, unit == 16 ? 1100 : 800, unit == 16 ? 760 : 580, defaultModelInfo()));

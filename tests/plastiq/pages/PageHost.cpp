@@ -7,7 +7,8 @@
 #include <cstdio>
 #include <fstream>
 
-QimRgbaImage TestViewer::frame() {
+QimRgbaImage TestViewer::frame()
+{
     makeCurrent();
     render(false);
     QimRgbaImage image;
@@ -15,11 +16,18 @@ QimRgbaImage TestViewer::frame() {
     return image;
 }
 
-PageHost::PageHost() : QanWinBasicC("PagesTestMainWindow", false) { title = "Pages"; }
+PageHost::PageHost() : QanWinBasicC("PagesTestMainWindow", false)
+{
+    title = "Pages";
+}
 
-PageHost::~PageHost() { close(); }
+PageHost::~PageHost()
+{
+    close();
+}
 
-bool PageHost::open(QanCompSamC& model, int layoutUnit, int width, int height, const std::string& modelInfo) {
+bool PageHost::open(QanCompSamC& model, int layoutUnit, int width, int height, const std::string& modelInfo)
+{
     face = &model;
     if (!registerAndCreate(GetModuleHandleA(nullptr), nullptr, 0, 0, width, height))
         return false;
@@ -40,7 +48,8 @@ bool PageHost::open(QanCompSamC& model, int layoutUnit, int width, int height, c
     return created;
 }
 
-LRESULT PageHost::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+LRESULT PageHost::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
     switch (message) {
     case qanMsgPushUndo: {
         const int tag = static_cast<int>(wParam);
@@ -71,7 +80,8 @@ LRESULT PageHost::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     }
 }
 
-bool PageHost::undo() {
+bool PageHost::undo()
+{
     if (steps.empty())
         return false;
     face->setCoeffs(steps.back());
@@ -81,7 +91,8 @@ bool PageHost::undo() {
     return true;
 }
 
-void PageHost::clickTab(HWND tabControl, int index) {
+void PageHost::clickTab(HWND tabControl, int index)
+{
     RECT item{};
     SendMessageW(tabControl, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
     const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
@@ -90,7 +101,8 @@ void PageHost::clickTab(HWND tabControl, int index) {
     pumpMessages();
 }
 
-bool PageHost::saveScreenshot(const std::string& path) {
+bool PageHost::saveScreenshot(const std::string& path)
+{
     pumpMessages();
     RECT box;
     GetWindowRect(hwnd, &box);
@@ -132,7 +144,8 @@ bool PageHost::saveScreenshot(const std::string& path) {
     return static_cast<bool>(out);
 }
 
-bool loadDefaultFace(QanCompSamC& face, QanViewGraphicsC& graphics, std::string* reason) {
+bool loadDefaultFace(QanCompSamC& face, QanViewGraphicsC& graphics, std::string* reason)
+{
     const std::string root = PLASTIQ_PROGRAM_FOLDER;
     if (GetFileAttributesA((root + "/csamDefault/main.qx3d").c_str()) == INVALID_FILE_ATTRIBUTES) {
         *reason = "the build has not generated the model set in " + root;
@@ -151,9 +164,13 @@ bool loadDefaultFace(QanCompSamC& face, QanViewGraphicsC& graphics, std::string*
     return true;
 }
 
-std::string defaultModelInfo() { return std::string(PLASTIQ_PROGRAM_FOLDER) + "/csamDefault/main.qx3d"; }
+std::string defaultModelInfo()
+{
+    return std::string(PLASTIQ_PROGRAM_FOLDER) + "/csamDefault/main.qx3d";
+}
 
-std::string windowText(HWND window) {
+std::string windowText(HWND window)
+{
     char text[256] = {};
     GetWindowTextA(window, text, sizeof text);
     return text;

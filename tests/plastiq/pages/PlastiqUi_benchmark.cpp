@@ -15,7 +15,8 @@
 #include <cstdio>
 #include <vector>
 
-int main() {
+int main()
+{
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
     QanViewGraphicsC graphics;

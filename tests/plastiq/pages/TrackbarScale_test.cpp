@@ -6,14 +6,15 @@
 #include <limits>
 #include <optional>
 
-TEST(TrackbarScaleTest, PositionsRoundHalfUpAndStayInRange) {
+TEST(TrackbarScaleTest, PositionsRoundHalfUpAndStayInRange)
+{
     const MorvaneTrackbarScale sliders{100.0, -1000, 1000};
     struct Case {
         double value;
         int position;
     };
     const Case cases[] = {
-        {0.125, 13}, {-0.125, -12}, {0.0, 0},      {0.004, 0},     {-0.005, 0},
+        {0.125, 13},  {-0.125, -12},  {0.0, 0},      {0.004, 0},   {-0.005, 0},
         {15.0, 1000}, {-10.5, -1000}, {9.996, 1000}, {1e30, 1000}, {-1e30, -1000},
     };
     for (const Case& c : cases)
@@ -24,15 +25,16 @@ TEST(TrackbarScaleTest, PositionsRoundHalfUpAndStayInRange) {
     EXPECT_DOUBLE_EQ(morvaneValueOfPosition(13, {10.0, -40, 40}), 1.3);
 }
 
-TEST(TrackbarScaleTest, TypedTextIsReadCheckedAndHeldToTheRange) {
+TEST(TrackbarScaleTest, TypedTextIsReadCheckedAndHeldToTheRange)
+{
     struct Case {
         const char* text;
         std::optional<float> value;
     };
     const Case cases[] = {
-        {"2.5", 2.5f},    {"  -3", -3.0f}, {"15", 10.0f},       {"-15", -10.0f},         {"7abc", 7.0f},
-        {"1e30", 10.0f},  {"abc", {}},     {"", {}},            {"1e38", {}},            {"-1e38", {}},
-        {"inf", {}},      {"-INF", {}},    {"nan", {}},         {"1e400", {}},           {".5", 0.5f},
+        {"2.5", 2.5f},   {"  -3", -3.0f}, {"15", 10.0f}, {"-15", -10.0f}, {"7abc", 7.0f},
+        {"1e30", 10.0f}, {"abc", {}},     {"", {}},      {"1e38", {}},    {"-1e38", {}},
+        {"inf", {}},     {"-INF", {}},    {"nan", {}},   {"1e400", {}},   {".5", 0.5f},
     };
     for (const Case& c : cases) {
         const std::optional<float> typed = morvaneTypedValue(c.text, -10.0f, 10.0f);

@@ -31,7 +31,7 @@ bool isMessageBox(HWND dialog)
     return text && GetClassNameW(text, className, 16) && _wcsicmp(className, L"Static") == 0;
 }
 
-}  // namespace
+} // namespace
 
 DialogDriver::DialogDriver()
 {
@@ -157,7 +157,7 @@ bool saveWindowPicture(HWND window, const std::string& path)
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;   // top row first
+    info.bmiHeader.biHeight = -height; // top row first
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;

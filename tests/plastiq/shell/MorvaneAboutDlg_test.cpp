@@ -66,12 +66,16 @@ public:
 
 TEST(MorvaneRichText, OnlyWebAndMailAddressesAreOpened)
 {
-    const std::pair<const wchar_t*, bool> cases[] = {
-        {L"http://www.morvane.example", true}, {L"HTTPS://secure.example/a?b=c", true},
-        {L"mailto:help@morvane.example", true}, {L"file:///C:/windows/system32/calc.exe", false},
-        {L"C:\\windows\\notepad.exe", false},   {L"cmd.exe /c del *", false},
-        {L"ftp://files.example", false},        {L"http:/missing-slash", false},
-        {L"", false},                           {L"javascript:alert(1)", false}};
+    const std::pair<const wchar_t*, bool> cases[] = {{L"http://www.morvane.example", true},
+                                                     {L"HTTPS://secure.example/a?b=c", true},
+                                                     {L"mailto:help@morvane.example", true},
+                                                     {L"file:///C:/windows/system32/calc.exe", false},
+                                                     {L"C:\\windows\\notepad.exe", false},
+                                                     {L"cmd.exe /c del *", false},
+                                                     {L"ftp://files.example", false},
+                                                     {L"http:/missing-slash", false},
+                                                     {L"", false},
+                                                     {L"javascript:alert(1)", false}};
     for (const auto& [address, openable] : cases)
         EXPECT_EQ(morvaneIsOpenableLink(address), openable) << std::wstring(address).size();
 }
@@ -80,7 +84,8 @@ TEST(MorvaneAboutDlg, SizesItselfToTheTextAndOpensItsLink)
 {
     LinkRecorder links;
     DialogDriver driver;
-    const std::string text = "Morvane Plastiq 3.5\r\nA much longer second line of the notice text\r\nhttp://www.morvane.example";
+    const std::string text =
+        "Morvane Plastiq 3.5\r\nA much longer second line of the notice text\r\nhttp://www.morvane.example";
     RECT client{}, textPlace{}, okPlace{};
     std::wstring shown;
     driver.onDialog(L"About Morvane Plastiq 3.5", [&](HWND dialog) {
@@ -94,7 +99,7 @@ TEST(MorvaneAboutDlg, SizesItselfToTheTextAndOpensItsLink)
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&textPlace), 2);
         MapWindowPoints(nullptr, dialog, reinterpret_cast<POINT*>(&okPlace), 2);
         clickLink(dialog, richText, rangeOf(richText, L"http://www.morvane.example"));
-        clickLink(dialog, richText, rangeOf(richText, L"Morvane"));   // no address
+        clickLink(dialog, richText, rangeOf(richText, L"Morvane")); // no address
         saveWindowPicture(dialog, "about_box.bmp");
         clickButton(dialog, IDOK);
     });
@@ -160,4 +165,4 @@ TEST(MorvaneCustomModelSetDlg, ShowsTheInformationWithItsLink)
     EXPECT_EQ(links.opened[0].rfind(L"https://", 0), 0u);
 }
 
-}  // namespace
+} // namespace

@@ -86,4 +86,4 @@ TEST_F(BackgroundDialogTest, TheCloseBoxKeepsAndStoresTheColour)
     EXPECT_EQ(stored, RGB(10, 99, 30));
 }
 
-}  // namespace
+} // namespace

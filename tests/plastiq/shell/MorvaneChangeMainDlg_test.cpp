@@ -26,8 +26,8 @@ protected:
         driver.onDialog(L"Change Model Set", [&](HWND dialog) {
             if (currentShown)
                 *currentShown = windowText(GetDlgItem(dialog, MORVANE_SET_CURRENT));
-            const LRESULT index = SendDlgItemMessageW(dialog, MORVANE_SET_CHOICE, CB_FINDSTRINGEXACT, WPARAM(-1),
-                                                      LPARAM(set.c_str()));
+            const LRESULT index =
+                SendDlgItemMessageW(dialog, MORVANE_SET_CHOICE, CB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(set.c_str()));
             EXPECT_GE(index, 0) << "no entry for the set";
             chooseComboEntry(dialog, MORVANE_SET_CHOICE, int(index));
             saveWindowPicture(dialog, "change_model_set.bmp");
@@ -82,4 +82,4 @@ TEST_F(ChangeModelSetTest, NothingToOfferWithoutACurrentSet)
     EXPECT_EQ(dialog.doModal(GetModuleHandleW(nullptr), nullptr), -1);
 }
 
-}  // namespace
+} // namespace

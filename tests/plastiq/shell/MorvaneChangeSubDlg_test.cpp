@@ -70,7 +70,7 @@ TEST_F(ChangeModelPartsTest, RemovingEveryPartIsRefusedAndCancelChangesNothing)
     const INT_PTR result = run([&](HWND dialog) {
         clickButton(dialog, MORVANE_PARTS_SHOW_ALL);
         clickButton(dialog, MORVANE_PARTS_HIDE_ALL);
-        clickButton(dialog, IDOK);   // refused: the dialog stays
+        clickButton(dialog, IDOK); // refused: the dialog stays
         shownAfterRefusal = listEntries(dialog, MORVANE_PARTS_SHOWN);
         EXPECT_EQ(listEntries(dialog, MORVANE_PARTS_HIDDEN).size(), 2u);
         clickButton(dialog, IDCANCEL);
@@ -82,4 +82,4 @@ TEST_F(ChangeModelPartsTest, RemovingEveryPartIsRefusedAndCancelChangesNothing)
     EXPECT_EQ(model_.coeffs(), before_);
 }
 
-}  // namespace
+} // namespace

@@ -6,7 +6,8 @@
 
 using Tokens = std::vector<std::string>;
 
-TEST(CommandLine, SplitsAtWhiteSpaceAndKeepsQuotedSpaces) {
+TEST(CommandLine, SplitsAtWhiteSpaceAndKeepsQuotedSpaces)
+{
     const struct {
         const char* line;
         Tokens expected;
@@ -27,7 +28,8 @@ TEST(CommandLine, SplitsAtWhiteSpaceAndKeepsQuotedSpaces) {
 namespace {
 
 // Files named by their kind: "k.qx3d", "c.ctl", "t1.tri", ... ; anything else is no model file.
-MorvaneFileKind kindByName(const std::string& path) {
+MorvaneFileKind kindByName(const std::string& path)
+{
     static const std::map<std::string, MorvaneFileKind> kinds = {
         {"qx3d", MorvaneFileKind::Qx3d}, {"ctl", MorvaneFileKind::Ctl}, {"tri", MorvaneFileKind::Tri},
         {"egm", MorvaneFileKind::Egm},   {"bmp", MorvaneFileKind::Bmp}, {"egt", MorvaneFileKind::Egt},
@@ -37,7 +39,8 @@ MorvaneFileKind kindByName(const std::string& path) {
     return kind == kinds.end() ? MorvaneFileKind::Other : kind->second;
 }
 
-std::string describe(const MorvaneCommandLinePlan& plan) {
+std::string describe(const MorvaneCommandLinePlan& plan)
+{
     std::string text = "k=" + plan.keywordFile + " c=" + plan.controlFile;
     for (const auto& g : plan.groups)
         text += " [" + g.tri + " " + g.egm + " " + g.bmp + " " + g.egt + " " + g.qim + "]";
@@ -48,7 +51,8 @@ std::string describe(const MorvaneCommandLinePlan& plan) {
 
 } // namespace
 
-TEST(CommandLine, GroupsFilesByContentIntoParts) {
+TEST(CommandLine, GroupsFilesByContentIntoParts)
+{
     const struct {
         Tokens tokens;
         const char* expected;
@@ -64,13 +68,15 @@ TEST(CommandLine, GroupsFilesByContentIntoParts) {
         {{"g.egm", "t.tri"}, "k= c= error after 0: g.egm Not an QX3D, CTL, TRI."},
         // A control file after the first mesh is refused, though it is a valid control file.
         {{"t.tri", "c.ctl"}, "k= c= [t.tri    ] error after 0: c.ctl Not a TRI, EGM, BMP or EGT."},
-        {{"t1.tri", "t2.tri", "k.qx3d"}, "k= c= [t1.tri    ] [t2.tri    ] error after 1: k.qx3d Not a TRI, EGM, BMP or EGT."},
+        {{"t1.tri", "t2.tri", "k.qx3d"},
+         "k= c= [t1.tri    ] [t2.tri    ] error after 1: k.qx3d Not a TRI, EGM, BMP or EGT."},
         {{"k.qx3d", "c.ctl"}, "k=k.qx3d c=c.ctl error after 0: No TRI file specified"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(describe(morvaneClassifyCommandLine(c.tokens, kindByName)), c.expected);
 }
 
-TEST(CommandLine, AMissingFileIsNoModelFile) {
+TEST(CommandLine, AMissingFileIsNoModelFile)
+{
     EXPECT_EQ(morvaneFileKind("no such file.tri"), MorvaneFileKind::Other);
 }

@@ -158,7 +158,7 @@ TEST_F(DispWinTest, RightDragScalesWithItsCursorAndAsksTheTabHostOncePerChange)
     EXPECT_EQ(display_->currentCursor(), MORVANE_CURSOR_SCALE);
     const float fov = display_->fieldOfView();
     mouse(WM_MOUSEMOVE, MK_RBUTTON, 100, 70);
-    mouse(WM_MOUSEMOVE, MK_RBUTTON, 100, 70);   // no change: no repaint request
+    mouse(WM_MOUSEMOVE, MK_RBUTTON, 100, 70); // no change: no repaint request
     mouse(WM_MOUSEMOVE, MK_RBUTTON, 100, 60);
     EXPECT_EQ(mainLog.tabRepaints, 2);
     EXPECT_NE(display_->fieldOfView(), fov);
@@ -179,7 +179,7 @@ TEST_F(DispWinTest, LightsAreStoredWhenTheWindowCloses)
     display_->setLightLevel(2, 0.75f);
     display_->setLightEnabled(2, true);
     display_->ambient = 0.25f;
-    display_->close();   // as the left pane closes its panes
+    display_->close(); // as the left pane closes its panes
     float value = 0;
     bool on = false;
     ASSERT_TRUE(morvaneReadLightAzimuth(1, &value));
@@ -197,4 +197,4 @@ TEST_F(DispWinTest, LightsAreStoredWhenTheWindowCloses)
     EXPECT_FLOAT_EQ(next.ambient, 0.25f);
 }
 
-}  // namespace
+} // namespace

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(Layout, TheWorkAreaWidthChoosesTheLayout) {
+TEST(Layout, TheWorkAreaWidthChoosesTheLayout)
+{
     const struct {
         int width;
         int unit; // 0: refused

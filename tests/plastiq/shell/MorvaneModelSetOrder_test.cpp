@@ -4,13 +4,15 @@
 
 using Names = std::vector<std::string>;
 
-TEST(ModelSetOrder, DefaultSetsComeFirstAndTheOthersKeepTheirOrder) {
+TEST(ModelSetOrder, DefaultSetsComeFirstAndTheOthersKeepTheirOrder)
+{
     EXPECT_EQ(morvaneDefaultSetsFirst({"zeta", "csamDefaultOld", "alpha", "CSAMDEFAULT", "csamDefaul"}),
               (Names{"csamDefaultOld", "CSAMDEFAULT", "zeta", "alpha", "csamDefaul"}));
     EXPECT_EQ(morvaneDefaultSetsFirst({}), Names{});
 }
 
-TEST(ModelSetOrder, TheModelSetNameComesFromThePartsFolder) {
+TEST(ModelSetOrder, TheModelSetNameComesFromThePartsFolder)
+{
     const std::string sets = "C:\\Data\\Morvane\\Plastiq3\\ModelSets\\";
     const struct {
         const char* mesh;
@@ -32,17 +34,21 @@ TEST(ModelSetOrder, TheModelSetNameComesFromThePartsFolder) {
         EXPECT_EQ(morvaneModelSetNameOfPath(c.mesh, sets), c.expected) << c.mesh;
 }
 
-TEST(ModelSetOrder, DetailTexturesSortByBaseNameWithEqualNamesReversed) {
+TEST(ModelSetOrder, DetailTexturesSortByBaseNameWithEqualNamesReversed)
+{
     EXPECT_EQ(morvaneSortDetailFiles({"b.bmp", "a.bmp", "ab.bmp"}), (Names{"a.bmp", "ab.bmp", "b.bmp"}));
     EXPECT_EQ(morvaneSortDetailFiles({"Smooth.jpg", "Pores.bmp", "Smooth.bmp", "None"}),
               (Names{"None", "Pores.bmp", "Smooth.bmp", "Smooth.jpg"}));
     EXPECT_EQ(morvaneSortDetailFiles({"B.bmp", "a.bmp"}), (Names{"B.bmp", "a.bmp"})); // bytes: capitals first
 }
 
-TEST(ModelSetOrder, ChoicesSortByDisplayNameIgnoringCaseWithTheLaterOfEqualNamesFirst) {
-    const std::vector<MorvaneModelSetChoice> listed = {
-        {L"Young Faces", "csamYoung"}, {L"default face model", "csamDefault"}, {L"Old Faces", "csamOld"},
-        {L"Young faces", "csamYoung2"}, {L"Default Face", "csamDefault2"}};
+TEST(ModelSetOrder, ChoicesSortByDisplayNameIgnoringCaseWithTheLaterOfEqualNamesFirst)
+{
+    const std::vector<MorvaneModelSetChoice> listed = {{L"Young Faces", "csamYoung"},
+                                                       {L"default face model", "csamDefault"},
+                                                       {L"Old Faces", "csamOld"},
+                                                       {L"Young faces", "csamYoung2"},
+                                                       {L"Default Face", "csamDefault2"}};
     const std::vector<MorvaneModelSetChoice> sorted = morvaneSortModelSetChoices(listed);
     Names folders;
     for (const auto& choice : sorted)

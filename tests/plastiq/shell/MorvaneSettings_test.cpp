@@ -24,7 +24,8 @@ protected:
 
 } // namespace
 
-TEST_F(RegistryLayer, ReadsADwordOnlyFromAFourByteDwordValue) {
+TEST_F(RegistryLayer, ReadsADwordOnlyFromAFourByteDwordValue)
+{
     const char eightBytes[8] = {1, 2, 3, 4, 5, 6, 7, 8};
     ScratchRegistry::putDword(layerKey, "dword", 0x12345678);
     ScratchRegistry::putText(layerKey, "text", "abc");
@@ -41,7 +42,8 @@ TEST_F(RegistryLayer, ReadsADwordOnlyFromAFourByteDwordValue) {
     }
 }
 
-TEST_F(RegistryLayer, ReadsTextUpToItsFirstZeroWithOrWithoutATerminator) {
+TEST_F(RegistryLayer, ReadsTextUpToItsFirstZeroWithOrWithoutATerminator)
+{
     ScratchRegistry::put(layerKey, "unterminated", REG_SZ, "abc", 3);
     ScratchRegistry::put(layerKey, "inner zero", REG_SZ, "ab\0cd", 6);
     ScratchRegistry::put(layerKey, "empty data", REG_SZ, "", 0);
@@ -50,8 +52,11 @@ TEST_F(RegistryLayer, ReadsTextUpToItsFirstZeroWithOrWithoutATerminator) {
         const char* name;
         bool read;
         const char* text;
-    } cases[] = {{"unterminated", true, "abc"}, {"inner zero", true, "ab"}, {"empty data", true, ""},
-                 {"dword", false, "kept"}, {"missing", false, "kept"}};
+    } cases[] = {{"unterminated", true, "abc"},
+                 {"inner zero", true, "ab"},
+                 {"empty data", true, ""},
+                 {"dword", false, "kept"},
+                 {"missing", false, "kept"}};
     for (const auto& c : cases) {
         std::string text = "kept";
         EXPECT_EQ(morvaneRegReadText(HKEY_CURRENT_USER, layerKey, c.name, text), c.read) << c.name;
@@ -59,7 +64,8 @@ TEST_F(RegistryLayer, ReadsTextUpToItsFirstZeroWithOrWithoutATerminator) {
     }
 }
 
-TEST_F(RegistryLayer, WritesTextWithItsTerminatorAndReadsLongNames) {
+TEST_F(RegistryLayer, WritesTextWithItsTerminatorAndReadsLongNames)
+{
     const std::string longName(300, 'n');
     ASSERT_TRUE(morvaneRegWriteText(HKEY_CURRENT_USER, layerKey, longName.c_str(), "C:\\faces\\a face.mv"));
     std::vector<char> bytes;
@@ -71,7 +77,8 @@ TEST_F(RegistryLayer, WritesTextWithItsTerminatorAndReadsLongNames) {
     EXPECT_EQ(morvaneLightValueName("Azimuth", 2), "Light2Azimuth");
 }
 
-TEST_F(RegistryLayer, ReadingNeverCreatesAKey) {
+TEST_F(RegistryLayer, ReadingNeverCreatesAKey)
+{
     const std::string absent = layerKey + "\\Absent";
     DWORD value = 0;
     std::string text;
@@ -83,7 +90,8 @@ TEST_F(RegistryLayer, ReadingNeverCreatesAKey) {
     EXPECT_TRUE(ScratchRegistry::keyExists(absent));
 }
 
-TEST_F(Settings, AFirstRunReadsEveryDefaultAndCreatesNothing) {
+TEST_F(Settings, AFirstRunReadsEveryDefaultAndCreatesNothing)
+{
     int x = -5, y = -5, width = -5, height = -5, split = -5;
     unsigned long colour = 9;
     float gamma = 9;
@@ -106,7 +114,8 @@ TEST_F(Settings, AFirstRunReadsEveryDefaultAndCreatesNothing) {
     EXPECT_FALSE(ScratchRegistry::keyExists("SOFTWARE\\Orrintal"));
 }
 
-TEST_F(Settings, ValuesOfTheWrongTypeOrOutOfRangeReadAsAbsent) {
+TEST_F(Settings, ValuesOfTheWrongTypeOrOutOfRangeReadAsAbsent)
+{
     const std::string settings = morvane_keys::settings;
     struct Case {
         const char* stored; // text, or null for the DWORD
@@ -114,7 +123,7 @@ TEST_F(Settings, ValuesOfTheWrongTypeOrOutOfRangeReadAsAbsent) {
         bool read;
         float gamma;
     };
-    const Case gammas[] = {{"2.000000", 0, true, 2.0f}, {"1.5", 0, true, 1.5f},   {"2.500000", 0, true, 2.5f},
+    const Case gammas[] = {{"2.000000", 0, true, 2.0f}, {"1.5", 0, true, 1.5f},    {"2.500000", 0, true, 2.5f},
                            {"0", 0, false, 0},          {"0.000000", 0, false, 0}, {"abc", 0, false, 0},
                            {"2.0abc", 0, false, 0},     {"", 0, false, 0},         {"nan", 0, false, 0},
                            {"inf", 0, false, 0},        {"2.6", 0, false, 0},      {nullptr, 2, false, 0}};
@@ -128,8 +137,8 @@ TEST_F(Settings, ValuesOfTheWrongTypeOrOutOfRangeReadAsAbsent) {
         EXPECT_EQ(gamma, c.read ? c.gamma : -1.0f) << (c.stored ? c.stored : "DWORD");
     }
 
-    const Case backgrounds[] = {{nullptr, 0x00FF8040, true, 0}, {nullptr, 0x01000000, false, 0}, {"abcd", 0, false, 0},
-                                {"12", 0, false, 0}};
+    const Case backgrounds[] = {
+        {nullptr, 0x00FF8040, true, 0}, {nullptr, 0x01000000, false, 0}, {"abcd", 0, false, 0}, {"12", 0, false, 0}};
     for (const Case& c : backgrounds) {
         if (c.stored != nullptr)
             ScratchRegistry::putText(settings, "DisplayBG", c.stored);
@@ -141,7 +150,8 @@ TEST_F(Settings, ValuesOfTheWrongTypeOrOutOfRangeReadAsAbsent) {
     }
 }
 
-TEST_F(Settings, FlagsAreOnOnlyWhenTheirTextStartsWithOne) {
+TEST_F(Settings, FlagsAreOnOnlyWhenTheirTextStartsWithOne)
+{
     const std::string lighting = morvane_keys::lighting;
     const struct {
         const char* text;
@@ -161,7 +171,8 @@ TEST_F(Settings, FlagsAreOnOnlyWhenTheirTextStartsWithOne) {
     EXPECT_TRUE(on);
 }
 
-TEST_F(Settings, EveryValueReadsBackWhatWasWritten) {
+TEST_F(Settings, EveryValueReadsBackWhatWasWritten)
+{
     morvaneWriteWindowPos(-8, 20, 960, 720);
     morvaneWriteSplitterV(431);
     morvaneWriteSplitterH(-1);
@@ -197,7 +208,8 @@ TEST_F(Settings, EveryValueReadsBackWhatWasWritten) {
     EXPECT_TRUE(parts.empty());
 }
 
-TEST_F(Settings, TheWindowPositionReadsEachValueOnItsOwn) {
+TEST_F(Settings, TheWindowPositionReadsEachValueOnItsOwn)
+{
     ScratchRegistry::putDword(morvane_keys::settings, "WinPosY", 33);
     ScratchRegistry::putText(morvane_keys::settings, "WinWidth", "wide");
     int x = 1, y = 2, width = 3, height = 4;
@@ -205,7 +217,8 @@ TEST_F(Settings, TheWindowPositionReadsEachValueOnItsOwn) {
     EXPECT_EQ(std::vector<int>({x, y, width, height}), std::vector<int>({1, 33, 3, 4}));
 }
 
-TEST_F(Settings, RecentFilesAreReadInEnumerationOrderAndRewrittenWhole) {
+TEST_F(Settings, RecentFilesAreReadInEnumerationOrderAndRewrittenWhole)
+{
     // Eleven values: Wine enumerates them sorted by name.
     for (int i = 1; i <= 11; ++i)
         ScratchRegistry::putText(morvane_keys::recentFiles, ("file" + std::to_string(i)).c_str(),

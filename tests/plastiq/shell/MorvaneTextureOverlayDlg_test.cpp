@@ -34,32 +34,66 @@ INSTANTIATE_TEST_SUITE_P(
     Cases, OverlayListsTest,
     ::testing::Values(
         ListCase{"no overlays at all", {}, {"Freckles"}, [](MorvaneOverlayLists&) {}, {}, {}},
-        ListCase{"inactive names keep their order", {"a", "b", "c", "d"}, {"c", "a"}, [](MorvaneOverlayLists&) {},
-                 {"b", "d"}, {"c", "a"}},
+        ListCase{"inactive names keep their order",
+                 {"a", "b", "c", "d"},
+                 {"c", "a"},
+                 [](MorvaneOverlayLists&) {},
+                 {"b", "d"},
+                 {"c", "a"}},
         ListCase{"an active name of no part is listed", {"a"}, {"gone"}, [](MorvaneOverlayLists&) {}, {"a"}, {"gone"}},
         ListCase{"names compare exactly", {"Scar", "scar"}, {"scar"}, [](MorvaneOverlayLists&) {}, {"Scar"}, {"scar"}},
-        ListCase{"up on the first entry", {"a", "b"}, {"a", "b"},
-                 [](MorvaneOverlayLists& l) { EXPECT_EQ(l.moveUp(0), -1); }, {}, {"a", "b"}},
-        ListCase{"down on the last entry", {"a", "b"}, {"a", "b"},
-                 [](MorvaneOverlayLists& l) { EXPECT_EQ(l.moveDown(1), -1); }, {}, {"a", "b"}},
-        ListCase{"a single entry never moves", {"a"}, {"a"},
+        ListCase{"up on the first entry",
+                 {"a", "b"},
+                 {"a", "b"},
+                 [](MorvaneOverlayLists& l) { EXPECT_EQ(l.moveUp(0), -1); },
+                 {},
+                 {"a", "b"}},
+        ListCase{"down on the last entry",
+                 {"a", "b"},
+                 {"a", "b"},
+                 [](MorvaneOverlayLists& l) { EXPECT_EQ(l.moveDown(1), -1); },
+                 {},
+                 {"a", "b"}},
+        ListCase{"a single entry never moves",
+                 {"a"},
+                 {"a"},
                  [](MorvaneOverlayLists& l) {
                      EXPECT_EQ(l.moveUp(0), -1);
                      EXPECT_EQ(l.moveDown(0), -1);
                  },
-                 {}, {"a"}},
-        ListCase{"up and down swap neighbours", {"a", "b", "c"}, {"a", "b", "c"},
+                 {},
+                 {"a"}},
+        ListCase{"up and down swap neighbours",
+                 {"a", "b", "c"},
+                 {"a", "b", "c"},
                  [](MorvaneOverlayLists& l) {
                      EXPECT_EQ(l.moveUp(2), 1);
                      EXPECT_EQ(l.moveDown(0), 1);
                  },
-                 {}, {"c", "a", "b"}},
-        ListCase{"activated overlays go last", {"a", "b", "c"}, {"b"},
-                 [](MorvaneOverlayLists& l) { l.activate({0, 1}); }, {}, {"b", "a", "c"}},
-        ListCase{"deactivated overlays go last", {"a", "b", "c"}, {"a", "b"},
-                 [](MorvaneOverlayLists& l) { l.deactivate({0}); }, {"c", "a"}, {"b"}},
-        ListCase{"indices outside the list are ignored", {"a", "b"}, {},
-                 [](MorvaneOverlayLists& l) { l.activate({-1, 5, 1}); }, {"a"}, {"b"}}),
+                 {},
+                 {"c", "a", "b"}},
+        ListCase{"activated overlays go last",
+                 {"a", "b", "c"},
+                 {"b"},
+                 [](MorvaneOverlayLists& l) {
+                     l.activate({0, 1});
+                 },
+                 {},
+                 {"b", "a", "c"}},
+        ListCase{"deactivated overlays go last",
+                 {"a", "b", "c"},
+                 {"a", "b"},
+                 [](MorvaneOverlayLists& l) { l.deactivate({0}); },
+                 {"c", "a"},
+                 {"b"}},
+        ListCase{"indices outside the list are ignored",
+                 {"a", "b"},
+                 {},
+                 [](MorvaneOverlayLists& l) {
+                     l.activate({-1, 5, 1});
+                 },
+                 {"a"},
+                 {"b"}}),
     [](const ::testing::TestParamInfo<ListCase>& info) {
         std::string name = info.param.what;
         for (char& c : name)
@@ -75,9 +109,9 @@ TEST(MorvaneTextureOverlayDlg, OkHandsBackTheListAsArrangedAndCancelReportsCance
     driver.onDialog(L"Texture Overlay", [&](HWND dialog) {
         shownAvailable = listEntries(dialog, MORVANE_OVERLAY_AVAILABLE);
         selectListEntries(dialog, MORVANE_OVERLAY_AVAILABLE, {1});
-        clickButton(dialog, MORVANE_OVERLAY_ADD);   // Scar goes last
+        clickButton(dialog, MORVANE_OVERLAY_ADD); // Scar goes last
         selectListEntries(dialog, MORVANE_OVERLAY_CURRENT, {2});
-        clickButton(dialog, MORVANE_OVERLAY_UP);   // and one place up
+        clickButton(dialog, MORVANE_OVERLAY_UP); // and one place up
         shownCurrent = listEntries(dialog, MORVANE_OVERLAY_CURRENT);
         saveWindowPicture(dialog, "overlay_dialog.bmp");
         clickButton(dialog, IDOK);
@@ -96,4 +130,4 @@ TEST(MorvaneTextureOverlayDlg, OkHandsBackTheListAsArrangedAndCancelReportsCance
     EXPECT_EQ(closed.run(GetModuleHandleW(nullptr), nullptr, all, {}), IDCANCEL);
 }
 
-}  // namespace
+} // namespace

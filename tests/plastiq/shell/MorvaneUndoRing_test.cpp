@@ -16,7 +16,8 @@ protected:
     void SetUp() override { ASSERT_TRUE(model.loadControls("undo.ctl")); }
 
     // A face whose every coefficient is `value`.
-    QanCoeffSet face(float value) const {
+    QanCoeffSet face(float value) const
+    {
         QanCoeffSet coeffs = model.coeffs();
         for (int b = 0; b < 4; ++b)
             for (unsigned r = 0; r < coeffs.block(b).rows(); ++r)
@@ -26,7 +27,8 @@ protected:
     // The value of the model's face (every coefficient is the same in these tests).
     float present() const { return model.coeffs().block(0)(0, 0); }
     // The user changes the face from its present state to `value` with control `tag`.
-    void change(float value, int tag = -1) {
+    void change(float value, int tag = -1)
+    {
         QanCoeffSet before = model.coeffs();
         ring.push(&before, tag);
         ASSERT_TRUE(model.setCoeffs(face(value)));
@@ -38,14 +40,16 @@ protected:
 
 } // namespace
 
-TEST_F(UndoRingTest, AnEmptyRingHasNothingToUndoOrRedo) {
+TEST_F(UndoRingTest, AnEmptyRingHasNothingToUndoOrRedo)
+{
     EXPECT_TRUE(ring.cannotUndo());
     EXPECT_TRUE(ring.nothingToRedo());
     EXPECT_FALSE(ring.undo(model));
     EXPECT_FALSE(ring.redo(model));
 }
 
-TEST_F(UndoRingTest, AFullRingKeepsTwentyNineStatesOneOfThemThePresentFace) {
+TEST_F(UndoRingTest, AFullRingKeepsTwentyNineStatesOneOfThemThePresentFace)
+{
     model.setCoeffs(face(0));
     for (int i = 1; i <= 30; ++i)
         change(static_cast<float>(i));
@@ -63,7 +67,8 @@ TEST_F(UndoRingTest, AFullRingKeepsTwentyNineStatesOneOfThemThePresentFace) {
     EXPECT_TRUE(ring.nothingToRedo());
 }
 
-TEST_F(UndoRingTest, UndoUndoRedoRedoComesBackToThePresentFace) {
+TEST_F(UndoRingTest, UndoUndoRedoRedoComesBackToThePresentFace)
+{
     model.setCoeffs(face(0));
     change(1);
     change(2);
@@ -80,7 +85,8 @@ TEST_F(UndoRingTest, UndoUndoRedoRedoComesBackToThePresentFace) {
     EXPECT_EQ(model.coeffs(), face(2));
 }
 
-TEST_F(UndoRingTest, AChangeInsideTheHistoryLosesTheStatesToRedo) {
+TEST_F(UndoRingTest, AChangeInsideTheHistoryLosesTheStatesToRedo)
+{
     model.setCoeffs(face(0));
     change(1);
     change(2);
@@ -95,17 +101,16 @@ TEST_F(UndoRingTest, AChangeInsideTheHistoryLosesTheStatesToRedo) {
     EXPECT_EQ(present(), 0.0f);
 }
 
-TEST_F(UndoRingTest, RunsOfOneControlAreOneStepUnlessEnded) {
+TEST_F(UndoRingTest, RunsOfOneControlAreOneStepUnlessEnded)
+{
     struct Case {
         const char* name;
         std::vector<int> tags; // one change per tag; 0 stands for a null push with tag -1
         int expectedSteps;
     };
     const Case cases[] = {
-        {"one slider dragged", {1450, 1450, 1450}, 1},
-        {"two sliders", {1450, 1451}, 2},
-        {"same slider after a page change", {1450, 0, 1450}, 2},
-        {"steps of their own never merge", {-1, -1, -1}, 3},
+        {"one slider dragged", {1450, 1450, 1450}, 1},           {"two sliders", {1450, 1451}, 2},
+        {"same slider after a page change", {1450, 0, 1450}, 2}, {"steps of their own never merge", {-1, -1, -1}, 3},
         {"slider, own step, slider", {1450, -1, 1450}, 3},
     };
     for (const Case& c : cases) {
@@ -127,7 +132,8 @@ TEST_F(UndoRingTest, RunsOfOneControlAreOneStepUnlessEnded) {
     }
 }
 
-TEST_F(UndoRingTest, ASnapshotEqualToTheNewestIsNotStored) {
+TEST_F(UndoRingTest, ASnapshotEqualToTheNewestIsNotStored)
+{
     model.setCoeffs(face(0));
     change(1, 1202);
     QanCoeffSet same = face(0);
@@ -136,13 +142,15 @@ TEST_F(UndoRingTest, ASnapshotEqualToTheNewestIsNotStored) {
     EXPECT_TRUE(ring.push(&other, 1203));
 }
 
-TEST_F(UndoRingTest, ANullPushStoresNothingAndSetsTheTag) {
+TEST_F(UndoRingTest, ANullPushStoresNothingAndSetsTheTag)
+{
     EXPECT_FALSE(ring.push(nullptr, 1402));
     EXPECT_EQ(ring.lastTag(), 1402);
     EXPECT_TRUE(ring.cannotUndo());
 }
 
-TEST_F(UndoRingTest, AStateOfAnotherModelSetIsRefusedWithoutMovingTheRing) {
+TEST_F(UndoRingTest, AStateOfAnotherModelSetIsRefusedWithoutMovingTheRing)
+{
     model.setCoeffs(face(0));
     QanCoeffSet otherSet = face(0);
     otherSet.block(0) = qanZeroColumn(50);
@@ -163,7 +171,8 @@ TEST_F(UndoRingTest, AStateOfAnotherModelSetIsRefusedWithoutMovingTheRing) {
     EXPECT_TRUE(ring.nothingToRedo());
 }
 
-TEST_F(UndoRingTest, ClearForgetsEveryState) {
+TEST_F(UndoRingTest, ClearForgetsEveryState)
+{
     change(1);
     change(2);
     ring.undo(model);

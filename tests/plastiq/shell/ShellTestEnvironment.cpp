@@ -23,4 +23,4 @@ private:
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new ShellTestEnvironment);
 
-}  // namespace
+} // namespace

@@ -73,4 +73,4 @@ TEST(QutStrings, WideAndNarrowRoundTripInTheCodePage)
     EXPECT_TRUE(text.empty());
 }
 
-}  // namespace
+} // namespace

@@ -1,6 +1,6 @@
 #include "plastiq/util/QutMatrixVT.h"
 
-#include "InternalErrorRecorder.h"
+#include "support/InternalErrorRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -79,22 +79,22 @@ TEST(QutMatrixVT, FailedChecksReportAndTouchNoElement)
     const Matrix a(2, 3);
     const Matrix b(2, 2);
     EXPECT_TRUE(a.mul(a).empty());
-    EXPECT_TRUE(errors.reported(ids::matrixMulSizes));
+    EXPECT_TRUE(errors.saw(ids::matrixMulSizes));
     EXPECT_TRUE((a + b).empty());
-    EXPECT_TRUE(errors.reported(ids::matrixPlusSizes));
+    EXPECT_TRUE(errors.saw(ids::matrixPlusSizes));
     EXPECT_TRUE((a - b).empty());
-    EXPECT_TRUE(errors.reported(ids::matrixMinusSizes));
+    EXPECT_TRUE(errors.saw(ids::matrixMinusSizes));
     Matrix c = a;
     c += b;
     c -= b;
     EXPECT_EQ(c, a);
-    EXPECT_TRUE(errors.reported(ids::matrixAddAssignSizes));
-    EXPECT_TRUE(errors.reported(ids::matrixSubtractAssignSizes));
+    EXPECT_TRUE(errors.saw(ids::matrixAddAssignSizes));
+    EXPECT_TRUE(errors.saw(ids::matrixSubtractAssignSizes));
     EXPECT_TRUE(fromRows(3, 1, {1, 2, 3}).subMatrix(2, 0, 2, 1).empty());
-    EXPECT_TRUE(errors.reported(ids::matrixSubMatrixBounds));
+    EXPECT_TRUE(errors.saw(ids::matrixSubMatrixBounds));
     EXPECT_TRUE(a.subMatrix(0xFFFFFFFFu, 0, 2, 1).empty()) << "row0 + nrows must not wrap";
     EXPECT_TRUE(qutConcatVertical(a, b).empty());
-    EXPECT_TRUE(errors.reported(ids::matrixConcatColumns));
+    EXPECT_TRUE(errors.saw(ids::matrixConcatColumns));
 }
 
 TEST(QutMat44C, TransposeWritesTheTarget)
@@ -109,4 +109,4 @@ TEST(QutMat44C, TransposeWritesTheTarget)
     EXPECT_EQ(t[15], 15.0f);
 }
 
-}  // namespace
+} // namespace

@@ -29,4 +29,4 @@ TEST(QutPathNextPart, StepsOverRootsAndSeparators)
     EXPECT_EQ(qutPathNextPart("\\\\server"), nullptr) << "a network root without a share";
 }
 
-}  // namespace
+} // namespace

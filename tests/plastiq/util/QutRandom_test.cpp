@@ -67,4 +67,4 @@ TEST(QutBoundingBox, ComponentWiseBounds)
     EXPECT_EQ(hi2[0], 7.0f);
 }
 
-}  // namespace
+} // namespace

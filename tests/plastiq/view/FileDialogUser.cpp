@@ -7,7 +7,8 @@ DialogUser dialogUser;
 
 namespace {
 
-BOOL CALLBACK findFileDialog(HWND window, LPARAM found) {
+BOOL CALLBACK findFileDialog(HWND window, LPARAM found)
+{
     char className[16] = {};
     GetClassNameA(window, className, sizeof className);
     if (IsWindowVisible(window) && std::string(className) == "#32770") {
@@ -17,7 +18,8 @@ BOOL CALLBACK findFileDialog(HWND window, LPARAM found) {
     return TRUE;
 }
 
-void CALLBACK actOnFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+void CALLBACK actOnFileDialog(HWND, UINT, UINT_PTR timer, DWORD)
+{
     HWND dialog = nullptr;
     EnumThreadWindows(GetCurrentThreadId(), findFileDialog, reinterpret_cast<LPARAM>(&dialog));
     if (dialog == nullptr || dialogUser.acted)
@@ -44,8 +46,8 @@ void CALLBACK actOnFileDialog(HWND, UINT, UINT_PTR timer, DWORD) {
 
 } // namespace
 
-void nextDialogTypes(const std::string& path) {
+void nextDialogTypes(const std::string& path)
+{
     dialogUser = DialogUser{path, {}, false};
     SetTimer(nullptr, 0, 50, actOnFileDialog);
 }
-

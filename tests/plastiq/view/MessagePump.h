@@ -4,7 +4,8 @@
 #include <windows.h>
 
 // Dispatches every message waiting in this thread's queue.
-inline void pumpMessages() {
+inline void pumpMessages()
+{
     MSG message;
     while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
         TranslateMessage(&message);
@@ -12,9 +13,13 @@ inline void pumpMessages() {
     }
 }
 
-inline HINSTANCE testInstance() { return GetModuleHandleA(nullptr); }
+inline HINSTANCE testInstance()
+{
+    return GetModuleHandleA(nullptr);
+}
 
-inline RECT childRectInParent(HWND child) {
+inline RECT childRectInParent(HWND child)
+{
     RECT rect;
     GetWindowRect(child, &rect);
     MapWindowPoints(nullptr, GetParent(child), reinterpret_cast<POINT*>(&rect), 2);

@@ -4,16 +4,17 @@
 
 #include <cmath>
 
-TEST(QanLightingMap, LightsPointByAzimuthAndElevationInEyeCoordinates) {
+TEST(QanLightingMap, LightsPointByAzimuthAndElevationInEyeCoordinates)
+{
     struct Case {
         float azimuth, elevation;
         float x, y, z;
     };
     const Case cases[] = {
-        {0, 0, 0, 0, 1},     // from the viewer
-        {90, 0, 1, 0, 0},    // from the right
-        {0, 90, 0, 1, 0},    // from above
-        {180, 0, 0, 0, -1},  // from behind
+        {0, 0, 0, 0, 1},    // from the viewer
+        {90, 0, 1, 0, 0},   // from the right
+        {0, 90, 0, 1, 0},   // from above
+        {180, 0, 0, 0, -1}, // from behind
     };
     for (const Case& c : cases) {
         const QanLight light = qanDirectionalLight(0.6f, true, c.azimuth, c.elevation);
@@ -27,14 +28,15 @@ TEST(QanLightingMap, LightsPointByAzimuthAndElevationInEyeCoordinates) {
     EXPECT_EQ(off.b, 0.0f);
 }
 
-TEST(QanLightingMap, AddsEachLitSideToTheAmbientLevel) {
+TEST(QanLightingMap, AddsEachLitSideToTheAmbientLevel)
+{
     // Light 0 from the viewer, light 1 (red) from the right; the right half of the map sees both.
     const std::vector<QanLight> lights = {{0.5f, 0.5f, 0.5f, 0, 0, 2}, {0.4f, 0, 0, 1, 0, 0}};
     const QimRgbaImage map = qanBuildLightingImage(lights, 0.2f);
     ASSERT_EQ(map.width(), 128);
     ASSERT_EQ(map.height(), 128);
 
-    const QimRgba8 centre = map.pixel(64, 64);  // normal almost (0, 0, 1)
+    const QimRgba8 centre = map.pixel(64, 64); // normal almost (0, 0, 1)
     EXPECT_NEAR(centre.g, 0.2 * 255 + 0.5 * 255, 2);
     EXPECT_EQ(centre.a, 255);
     // Near the right rim the normal is (63.5, 0.5, nz) / 64: mostly the red light, a little of light 0.
@@ -44,14 +46,15 @@ TEST(QanLightingMap, AddsEachLitSideToTheAmbientLevel) {
     const QimRgba8 rightRim = map.pixel(127, 64);
     EXPECT_NEAR(rightRim.r, 255 * (0.2 + 0.4 * nx + 0.5 * nz), 1);
     EXPECT_NEAR(rightRim.g, 255 * (0.2 + 0.5 * nz), 1);
-    const QimRgba8 leftRim = map.pixel(0, 64);  // faces away from the red light
+    const QimRgba8 leftRim = map.pixel(0, 64); // faces away from the red light
     EXPECT_NEAR(leftRim.r, leftRim.g, 1);
     // Outside the disk the rim's normal is used: the corner equals its rim direction.
     EXPECT_NEAR(map.pixel(127, 127).g, map.pixel(127, 127).b, 1);
     EXPECT_EQ(map.pixel(127, 127).a, 255);
 }
 
-TEST(QanLightingMap, ChannelsSaturateAndNeverWrap) {
+TEST(QanLightingMap, ChannelsSaturateAndNeverWrap)
+{
     struct Case {
         float channel;
         int byte;

@@ -2,7 +2,8 @@
 
 #include <gtest/gtest.h>
 
-TEST(QanMipMapBuild, HalvesUntilTheShortSideEndsThenKeepsLevelsBlank) {
+TEST(QanMipMapBuild, HalvesUntilTheShortSideEndsThenKeepsLevelsBlank)
+{
     // 8 x 2: levels 8x2, 4x1 (halved), then 2x1 and 1x1 left zero.
     QimRgbaImage image(8, 2);
     for (int y = 0; y < 2; ++y)
@@ -28,7 +29,8 @@ TEST(QanMipMapBuild, HalvesUntilTheShortSideEndsThenKeepsLevelsBlank) {
     EXPECT_NE(chain.levels[0].pixel(0, 0), image.pixel(0, 0));
 }
 
-TEST(QanMipMapBuild, ASquareChainEndsAtOnePixelOfTheMean) {
+TEST(QanMipMapBuild, ASquareChainEndsAtOnePixelOfTheMean)
+{
     QimRgbaImage image(4, 4, 0.0);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)

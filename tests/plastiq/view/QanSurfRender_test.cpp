@@ -1,11 +1,11 @@
 #include "plastiq/view/QanSurfRender.h"
 
 #include "MessagePump.h"
-#include "common/InternalError.h"
 #include "modelfiles/TriWriter.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/view/QanMipMapBuild.h"
 #include "plastiq/view/QanWin3d.h"
+#include "support/InternalErrorRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -27,7 +27,8 @@ public:
 // A fresh context per test, with identity matrices over a small viewport.
 class QanSurfRenderTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         ASSERT_TRUE(window.registerAndCreate(testInstance(), nullptr, 0, 0, viewSize, viewSize));
         glViewport(0, 0, viewSize, viewSize);
         glMatrixMode(GL_PROJECTION);
@@ -46,7 +47,8 @@ struct TextureLevel {
     const QimRgba8& at(int x, int y) const { return texels[static_cast<size_t>(y * width + x)]; }
 };
 
-TextureLevel readTextureLevel(int32_t name, int level) {
+TextureLevel readTextureLevel(int32_t name, int level)
+{
     TextureLevel read;
     glBindTexture(GL_TEXTURE_2D, static_cast<GLuint>(name));
     glGetTexLevelParameteriv(GL_TEXTURE_2D, level, GL_TEXTURE_WIDTH, &read.width);
@@ -58,7 +60,8 @@ TextureLevel readTextureLevel(int32_t name, int level) {
 }
 
 // Two triangles over the whole view, facing the viewer, with or without texture coordinates.
-modelfiles::TriContent screenSquare(bool withTextureCoordinates) {
+modelfiles::TriContent screenSquare(bool withTextureCoordinates)
+{
     modelfiles::TriContent mesh;
     mesh.vertices = {{-1, -1, 0}, {1, -1, 0}, {1, 1, 0}, {-1, 1, 0}};
     mesh.triangles = {{0, 1, 2}, {2, 3, 0}};
@@ -72,7 +75,8 @@ const QanLight lightFromViewer{1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f};
 
 } // namespace
 
-TEST_F(QanSurfRenderTest, SpecularMapScalesWithTheFresnelTermsInsideTheDisk) {
+TEST_F(QanSurfRenderTest, SpecularMapScalesWithTheFresnelTermsInsideTheDisk)
+{
     struct Case {
         float fresnelLow, fresnelHigh;
         int centre; // the texel facing the viewer reflects the light straight back
@@ -95,11 +99,13 @@ TEST_F(QanSurfRenderTest, SpecularMapScalesWithTheFresnelTermsInsideTheDisk) {
     }
 }
 
-TEST_F(QanSurfRenderTest, UploadsFromTheFirstLevelThatFitsTheLimit) {
+TEST_F(QanSurfRenderTest, UploadsFromTheFirstLevelThatFitsTheLimit)
+{
     QimRgbaImage image(8, 8, 0.0);
     for (int y = 0; y < 8; ++y)
         for (int x = 0; x < 8; ++x)
-            image.setPixel(x, y, QimRgba8{static_cast<unsigned char>(x * 30), static_cast<unsigned char>(y * 30), 7, 255});
+            image.setPixel(x, y,
+                           QimRgba8{static_cast<unsigned char>(x * 30), static_cast<unsigned char>(y * 30), 7, 255});
     QimMipMapT<QimRgba8> chain;
     qanBuildMipMap(image, chain);
     GLuint names[2] = {};
@@ -115,20 +121,17 @@ TEST_F(QanSurfRenderTest, UploadsFromTheFirstLevelThatFitsTheLimit) {
     EXPECT_EQ(readTextureLevel(static_cast<int32_t>(names[0]), 3).width, 0);
 
     // A limit below every level is reported and uploads nothing.
-    std::vector<std::string> reports;
-    internalErrorSetPresenter([&](const InternalErrorReport& report) {
-        reports.push_back(report.boxText);
-        return InternalErrorChoice::Continue;
-    });
-    qanUploadMipLevels(names[1], chain, 0);
-    internalErrorSetPresenter(nullptr);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("qimMipMap"), std::string::npos) << reports[0];
+    {
+        InternalErrorRecorder errors;
+        qanUploadMipLevels(names[1], chain, 0);
+        EXPECT_TRUE(errors.sawExactly({internal_error_ids::mipMapWidthNoLevel}));
+    }
     EXPECT_EQ(readTextureLevel(static_cast<int32_t>(names[1]), 0).width, 0);
     glDeleteTextures(2, names);
 }
 
-TEST_F(QanSurfRenderTest, ASurfaceWithoutTextureCoordinatesIsDrawnGreyEvenWhenTextured) {
+TEST_F(QanSurfRenderTest, ASurfaceWithoutTextureCoordinatesIsDrawnGreyEvenWhenTextured)
+{
     QimRgbaImage red(4, 4);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)

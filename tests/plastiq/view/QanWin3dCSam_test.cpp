@@ -3,7 +3,7 @@
 #include "FileDialogUser.h"
 #include "MessagePump.h"
 #include "modelfiles/TriWriter.h"
-#include "common/InternalError.h"
+#include "support/InternalErrorRecorder.h"
 #include "plastiq/image/QimBmpFile.h"
 
 #include <gtest/gtest.h>
@@ -22,7 +22,8 @@ constexpr QimRgba8 textureColour{230, 120, 40, 255};
 constexpr COLORREF background = RGB(0, 0, 80);
 
 // A dome of quads bulging towards +z over [-1, 1]^2, one texture coordinate per vertex.
-modelfiles::TriContent domeMesh() {
+modelfiles::TriContent domeMesh()
+{
     modelfiles::TriContent mesh;
     mesh.hasTextureCoordinates = true;
     for (int j = 0; j <= gridSteps; ++j)
@@ -43,11 +44,13 @@ modelfiles::TriContent domeMesh() {
 class TestViewer : public QanWin3dCSamC {
 public:
     TestViewer() : QanWin3dCSamC(false) {}
-    void getCreateParams(CREATESTRUCTA& params) override {
+    void getCreateParams(CREATESTRUCTA& params) override
+    {
         params.style = WS_POPUP;
         QanWin3dCSamC::getCreateParams(params);
     }
-    QimRgbaImage frame() {
+    QimRgbaImage frame()
+    {
         render(false);
         QimRgbaImage image;
         readFrameBuffer(image, true, 1, 1);
@@ -55,11 +58,18 @@ public:
     }
 };
 
-bool isBackground(const QimRgba8& p) { return p.r == 0 && p.g == 0 && p.b == 80; }
+bool isBackground(const QimRgba8& p)
+{
+    return p.r == 0 && p.g == 0 && p.b == 80;
+}
 // Wire lines are drawn unlit in (0, 0, 0.4).
-bool isWire(const QimRgba8& p) { return p.r < 30 && p.g < 30 && p.b >= 95 && p.b <= 110; }
+bool isWire(const QimRgba8& p)
+{
+    return p.r < 30 && p.g < 30 && p.b >= 95 && p.b <= 110;
+}
 
-int countPixels(const QimRgbaImage& image, bool (*test)(const QimRgba8&)) {
+int countPixels(const QimRgbaImage& image, bool (*test)(const QimRgba8&))
+{
     int count = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
@@ -69,7 +79,8 @@ int countPixels(const QimRgbaImage& image, bool (*test)(const QimRgba8&)) {
 
 class QanWin3dCSamTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         ASSERT_TRUE(modelfiles::writeTriFile("dome.tri", domeMesh()));
         QimRgbaImage texture(64, 64);
         for (int y = 0; y < 64; ++y)
@@ -87,11 +98,13 @@ protected:
         ASSERT_TRUE(viewer->create(model, nullptr, nullptr, 0, 0, 160, 120));
         viewer->setBackgroundColour(background);
     }
-    static void TearDownTestSuite() {
+    static void TearDownTestSuite()
+    {
         delete viewer;
         delete model;
     }
-    void SetUp() override {
+    void SetUp() override
+    {
         viewer->makeCurrent();
         viewer->wireframe = false;
         viewer->underlayBehind = false;
@@ -111,7 +124,8 @@ TestViewer* QanWin3dCSamTest::viewer = nullptr;
 
 } // namespace
 
-TEST_F(QanWin3dCSamTest, NeedsAModelAndTakesThisModuleForAMissingInstance) {
+TEST_F(QanWin3dCSamTest, NeedsAModelAndTakesThisModuleForAMissingInstance)
+{
     // The fixture's viewer was created without an instance.
     EXPECT_EQ(viewer->instance(), GetModuleHandleA(nullptr));
     TestViewer empty;
@@ -120,7 +134,8 @@ TEST_F(QanWin3dCSamTest, NeedsAModelAndTakesThisModuleForAMissingInstance) {
     viewer->makeCurrent();
 }
 
-TEST_F(QanWin3dCSamTest, DrawsTheTexturedFaceOnTheBackground) {
+TEST_F(QanWin3dCSamTest, DrawsTheTexturedFaceOnTheBackground)
+{
     const QimRgbaImage image = viewer->frame();
     ASSERT_EQ(image.width(), 160);
     ASSERT_EQ(image.height(), 120);
@@ -142,7 +157,8 @@ TEST_F(QanWin3dCSamTest, DrawsTheTexturedFaceOnTheBackground) {
     ASSERT_TRUE(qimSaveBmp("viewer.bmp", snapshot));
 }
 
-TEST_F(QanWin3dCSamTest, EveryDisplayModeLightsTheFace) {
+TEST_F(QanWin3dCSamTest, EveryDisplayModeLightsTheFace)
+{
     struct Mode {
         const char* name;
         bool textured;
@@ -151,9 +167,12 @@ TEST_F(QanWin3dCSamTest, EveryDisplayModeLightsTheFace) {
         bool grey; // untextured parts are drawn grey
     };
     const Mode modes[] = {
-        {"textured smooth", true, false, 0, false}, {"textured flat", true, true, 0, false},
-        {"textured sphere-lit", true, false, 1, false}, {"grey smooth", false, false, 0, true},
-        {"grey flat", false, true, 0, true},       {"grey sphere-lit", false, false, 1, true},
+        {"textured smooth", true, false, 0, false},
+        {"textured flat", true, true, 0, false},
+        {"textured sphere-lit", true, false, 1, false},
+        {"grey smooth", false, false, 0, true},
+        {"grey flat", false, true, 0, true},
+        {"grey sphere-lit", false, false, 1, true},
     };
     for (const Mode& mode : modes) {
         SCOPED_TRACE(mode.name);
@@ -177,7 +196,8 @@ TEST_F(QanWin3dCSamTest, EveryDisplayModeLightsTheFace) {
         SendMessageA(viewer->handle(), WM_CHAR, 's', 0);
 }
 
-TEST_F(QanWin3dCSamTest, WireframeDrawsDarkBlueLinesOverTheFace) {
+TEST_F(QanWin3dCSamTest, WireframeDrawsDarkBlueLinesOverTheFace)
+{
     viewer->setTextureOn(false);
     const int without = countPixels(viewer->frame(), isWire);
     SendMessageA(viewer->handle(), WM_CHAR, 'l', 0);
@@ -187,7 +207,8 @@ TEST_F(QanWin3dCSamTest, WireframeDrawsDarkBlueLinesOverTheFace) {
     EXPECT_GT(with, 200);
 }
 
-TEST_F(QanWin3dCSamTest, ShowsAPhotographBehindAndOverTheFace) {
+TEST_F(QanWin3dCSamTest, ShowsAPhotographBehindAndOverTheFace)
+{
     // A 640 x 480 photograph, red with a white top row band.
     QimRgbaImage photo(640, 480);
     for (int y = 0; y < 480; ++y)
@@ -219,7 +240,8 @@ TEST_F(QanWin3dCSamTest, ShowsAPhotographBehindAndOverTheFace) {
     EXPECT_GT(image.pixel(80, 60).r, 150);
 }
 
-TEST_F(QanWin3dCSamTest, APhotographIsShownAgainInTheNextWindow) {
+TEST_F(QanWin3dCSamTest, APhotographIsShownAgainInTheNextWindow)
+{
     // A new model set makes the window anew while the object, and its photograph, live on.
     QimRgbaImage green(64, 64);
     for (int y = 0; y < 64; ++y)
@@ -235,7 +257,8 @@ TEST_F(QanWin3dCSamTest, APhotographIsShownAgainInTheNextWindow) {
     EXPECT_EQ(viewer->frame().pixel(80, 3), (QimRgba8{0, 200, 0, 255}));
 }
 
-TEST_F(QanWin3dCSamTest, TheNextWindowGivesEveryTextureANameOfItsOwn) {
+TEST_F(QanWin3dCSamTest, TheNextWindowGivesEveryTextureANameOfItsOwn)
+{
     // The indicator's small white highlight comes from its own specular map; a name shared with
     // the part's (black) map in the next window's context would leave the sphere without it.
     const auto brightestIndicatorPixel = [] {
@@ -257,7 +280,8 @@ TEST_F(QanWin3dCSamTest, TheNextWindowGivesEveryTextureANameOfItsOwn) {
     EXPECT_EQ(brightestIndicatorPixel(), before);
 }
 
-TEST_F(QanWin3dCSamTest, CameraLimitsAndDrags) {
+TEST_F(QanWin3dCSamTest, CameraLimitsAndDrags)
+{
     viewer->setFovAngle(120.0f);
     EXPECT_EQ(viewer->fieldOfView(), 90.0f);
     viewer->setDistanceRatio(0.5f);
@@ -284,7 +308,8 @@ TEST_F(QanWin3dCSamTest, CameraLimitsAndDrags) {
     EXPECT_EQ(sy, 1);
 }
 
-TEST_F(QanWin3dCSamTest, FollowsTheWindowSizeAndShowsTheLightIndicatorOnRequest) {
+TEST_F(QanWin3dCSamTest, FollowsTheWindowSizeAndShowsTheLightIndicatorOnRequest)
+{
     SetWindowPos(viewer->handle(), nullptr, 0, 0, 200, 100, SWP_NOZORDER | SWP_NOMOVE);
     QimRgbaImage image = viewer->frame();
     EXPECT_EQ(image.width(), 200);
@@ -306,7 +331,8 @@ TEST_F(QanWin3dCSamTest, FollowsTheWindowSizeAndShowsTheLightIndicatorOnRequest)
     EXPECT_LT(cornerBackground(withIndicator), without - 50);
 }
 
-TEST_F(QanWin3dCSamTest, LightPresetsSetEveryLight) {
+TEST_F(QanWin3dCSamTest, LightPresetsSetEveryLight)
+{
     viewer->setLightPreset(2);
     for (unsigned i = 0; i < 3; ++i)
         EXPECT_TRUE(viewer->lightsEnabled[i]) << i;
@@ -327,7 +353,8 @@ TEST_F(QanWin3dCSamTest, LightPresetsSetEveryLight) {
     viewer->setLightPreset(0);
 }
 
-TEST_F(QanWin3dCSamTest, KeyListGoesToStandardOutput) {
+TEST_F(QanWin3dCSamTest, KeyListGoesToStandardOutput)
+{
     testing::internal::CaptureStdout();
     SendMessageA(viewer->handle(), WM_CHAR, 'h', 0);
     const std::string printed = testing::internal::GetCapturedStdout();
@@ -341,7 +368,8 @@ TEST_F(QanWin3dCSamTest, KeyListGoesToStandardOutput) {
     EXPECT_TRUE(viewer->isPerspective());
 }
 
-TEST_F(QanWin3dCSamTest, PicksAVertexOnlyWhilePickingIsOn) {
+TEST_F(QanWin3dCSamTest, PicksAVertexOnlyWhilePickingIsOn)
+{
     QanSurfMixC* part = model->part("dome");
     ASSERT_NE(part, nullptr);
     // Without picking the click changes nothing.
@@ -370,7 +398,8 @@ TEST_F(QanWin3dCSamTest, PicksAVertexOnlyWhilePickingIsOn) {
     EXPECT_FALSE(viewer->vertexPicking);
 }
 
-TEST_F(QanWin3dCSamTest, PicksASurfacePointAndReportsItsPlace) {
+TEST_F(QanWin3dCSamTest, PicksASurfacePointAndReportsItsPlace)
+{
     QanSurfMixC* part = model->part("dome");
     SendMessageA(viewer->handle(), WM_CHAR, 'x', 0);
     EXPECT_TRUE(viewer->surfacePointPicking);
@@ -403,7 +432,8 @@ TEST_F(QanWin3dCSamTest, PicksASurfacePointAndReportsItsPlace) {
     part->popSurfacePoint();
 }
 
-TEST_F(QanWin3dCSamTest, SavesASnapshotThroughTheSaveDialog) {
+TEST_F(QanWin3dCSamTest, SavesASnapshotThroughTheSaveDialog)
+{
     char folder[MAX_PATH] = {};
     GetCurrentDirectoryA(MAX_PATH, folder);
     const std::string path = std::string(folder) + "\\snapshot.bmp";
@@ -418,7 +448,8 @@ TEST_F(QanWin3dCSamTest, SavesASnapshotThroughTheSaveDialog) {
     EXPECT_EQ(saved.height(), 120);
 }
 
-TEST_F(QanWin3dCSamTest, AlphaFacetsSortFarthestFirst) {
+TEST_F(QanWin3dCSamTest, AlphaFacetsSortFarthestFirst)
+{
     // Three triangles at depths 0.5, -0.5 and 0.5 under identity matrices: the two far ones
     // come first, the later of them before the earlier.
     modelfiles::TriContent tri;
@@ -435,31 +466,30 @@ TEST_F(QanWin3dCSamTest, AlphaFacetsSortFarthestFirst) {
     EXPECT_EQ(layers.sortedFacetOrder(), (std::vector<int32_t>{2, 0, 1}));
 }
 
-TEST_F(QanWin3dCSamTest, InvalidLightsPresetsAndOpacitiesAreReported) {
-    std::vector<std::string> reports;
-    internalErrorSetPresenter([&](const InternalErrorReport& report) {
-        reports.push_back(report.boxText);
-        return InternalErrorChoice::Continue;
-    });
+TEST_F(QanWin3dCSamTest, InvalidLightsPresetsAndOpacitiesAreReported)
+{
+    namespace ids = internal_error_ids;
+    InternalErrorRecorder errors;
     const float opacity = viewer->underlayAlpha();
     viewer->setLightPreset(4);
     viewer->setLightAzimuth(3, 10.0f);
     viewer->setUnderlayOpacity(1.5f);
     viewer->setUnderlayOpacity(-0.5f);
-    internalErrorSetPresenter(nullptr);
 
-    ASSERT_EQ(reports.size(), 4u);
-    const char* lines[] = {"246", "379", "507", "506"};
+    ASSERT_EQ(errors.count(), 4u);
+    const InternalErrorId expected[] = {ids::viewerLightPreset, ids::viewerLightAzimuthIndex,
+                                        ids::viewerOpacityAboveOne, ids::viewerOpacityBelowZero};
     for (size_t i = 0; i < 4; ++i) {
-        EXPECT_NE(reports[i].find("QanWin3dCSam"), std::string::npos) << i;
-        EXPECT_NE(reports[i].find(lines[i]), std::string::npos) << i;
+        EXPECT_STREQ(errors.reports()[i].id.source, expected[i].source) << i;
+        EXPECT_EQ(errors.reports()[i].id.line, expected[i].line) << i;
     }
     EXPECT_EQ(viewer->chosenLightPreset(), 0u);
     EXPECT_EQ(viewer->underlayAlpha(), opacity);
 }
 
 // The model set the build generates: a face for a person to look at (face.bmp).
-TEST(QanWin3dCSamFace, ShowsTheGeneratedModelSet) {
+TEST(QanWin3dCSamFace, ShowsTheGeneratedModelSet)
+{
     const std::string root = PLASTIQ_PROGRAM_FOLDER;
     if (GetFileAttributesA((root + "/csamDefault/main.qx3d").c_str()) == INVALID_FILE_ATTRIBUTES)
         GTEST_SKIP() << "the build has not generated the model set in " << root;

@@ -20,12 +20,14 @@ public:
 };
 
 // Pixel-sized quads in window coordinates, drawn with an orthographic projection over the viewport.
-void fillRect(int x, int y, int w, int h, float r, float g, float b) {
+void fillRect(int x, int y, int w, int h, float r, float g, float b)
+{
     glColor3f(r, g, b);
     glRectf(float(x), float(y), float(x + w), float(y + h));
 }
 
-void useWindowCoordinates(int width, int height) {
+void useWindowCoordinates(int width, int height)
+{
     glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
@@ -39,7 +41,8 @@ void useWindowCoordinates(int width, int height) {
 
 } // namespace
 
-TEST(QanWin3d, CreatesAContextOnceAndReleasesItWithTheWindow) {
+TEST(QanWin3d, CreatesAContextOnceAndReleasesItWithTheWindow)
+{
     TestView view;
     ASSERT_TRUE(view.open());
     EXPECT_NE(view.deviceContext(), nullptr);
@@ -58,7 +61,8 @@ TEST(QanWin3d, CreatesAContextOnceAndReleasesItWithTheWindow) {
     EXPECT_NE(wglGetCurrentContext(), nullptr);
 }
 
-TEST(QanWin3d, ReadsTheViewportTopRowFirst) {
+TEST(QanWin3d, ReadsTheViewportTopRowFirst)
+{
     TestView view;
     ASSERT_TRUE(view.open());
     useWindowCoordinates(viewWidth, viewHeight);
@@ -82,7 +86,8 @@ TEST(QanWin3d, ReadsTheViewportTopRowFirst) {
     EXPECT_EQ(frame.pixel(0, viewHeight - 1).b, 255);
 }
 
-TEST(QanWin3d, ScaledBackBufferReadsAreAveragedAndFrontReadsAreNot) {
+TEST(QanWin3d, ScaledBackBufferReadsAreAveragedAndFrontReadsAreNot)
+{
     TestView view;
     ASSERT_TRUE(view.open());
     // Columns alternate white and black over twice the viewport's width.

@@ -15,18 +15,21 @@ namespace {
 // Records what reaches the object and can refuse its creation.
 class RecordingWindow : public QanWinBasicC {
 public:
-    explicit RecordingWindow(bool quit = false, const std::string& name = defaultClassName)
-        : QanWinBasicC(name, quit) {}
+    explicit RecordingWindow(bool quit = false, const std::string& name = defaultClassName) : QanWinBasicC(name, quit)
+    {}
 
-    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
         messages.push_back(message);
         return QanWinBasicC::windowProc(window, message, wParam, lParam);
     }
-    bool onCreate(HWND window, CREATESTRUCTA*) override {
+    bool onCreate(HWND window, CREATESTRUCTA*) override
+    {
         windowAtCreate = window;
         return acceptCreate;
     }
-    void onDestroy(HWND window) override {
+    void onDestroy(HWND window) override
+    {
         ++destroyCount;
         QanWinBasicC::onDestroy(window);
     }
@@ -43,13 +46,15 @@ public:
     OtherDefaultClassWindow() : QanWinBasicC(false) {}
 };
 
-bool createHidden(QanWinBasicC& window, HINSTANCE instance = testInstance()) {
+bool createHidden(QanWinBasicC& window, HINSTANCE instance = testInstance())
+{
     return window.registerAndCreate(instance, nullptr, 10, 10, 200, 150);
 }
 
 } // namespace
 
-TEST(QanWinBasic, RegistersEachClassOnceAndSharesTheDefaultClass) {
+TEST(QanWinBasic, RegistersEachClassOnceAndSharesTheDefaultClass)
+{
     RecordingWindow first;
     OtherDefaultClassWindow second;
     // A second RegisterClassA of the same name would fail: true means the existing class was found.
@@ -63,7 +68,8 @@ TEST(QanWinBasic, RegistersEachClassOnceAndSharesTheDefaultClass) {
     EXPECT_EQ(found.cbWndExtra, static_cast<int>(sizeof(LONG_PTR)));
 }
 
-TEST(QanWinBasic, CreatesDestroysAndCreatesAgain) {
+TEST(QanWinBasic, CreatesDestroysAndCreatesAgain)
+{
     RecordingWindow window(false, "QanTestRecreate");
     ASSERT_TRUE(createHidden(window));
     const HWND first = window.handle();
@@ -94,7 +100,8 @@ TEST(QanWinBasic, CreatesDestroysAndCreatesAgain) {
     EXPECT_EQ(window.destroyCount, 2);
 }
 
-TEST(QanWinBasic, RefusedCreationLeavesNoWindow) {
+TEST(QanWinBasic, RefusedCreationLeavesNoWindow)
+{
     RecordingWindow window(false, "QanTestRefused");
     window.acceptCreate = false;
     EXPECT_FALSE(createHidden(window));
@@ -102,7 +109,8 @@ TEST(QanWinBasic, RefusedCreationLeavesNoWindow) {
     EXPECT_FALSE(window.isOpen());
 }
 
-TEST(QanWinBasic, QuitOnDestroyPostsQuitWithCodeZero) {
+TEST(QanWinBasic, QuitOnDestroyPostsQuitWithCodeZero)
+{
     pumpMessages();
     {
         RecordingWindow window(true, "QanTestQuit");
@@ -121,7 +129,8 @@ TEST(QanWinBasic, QuitOnDestroyPostsQuitWithCodeZero) {
     EXPECT_FALSE(PeekMessageA(&message, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
 }
 
-TEST(QanWinBasic, DestroyWindowHandleNullsTheHandleFirst) {
+TEST(QanWinBasic, DestroyWindowHandleNullsTheHandleFirst)
+{
     RecordingWindow window(false, "QanTestDestroyHandle");
     ASSERT_TRUE(createHidden(window));
     HWND handle = window.handle();
@@ -131,10 +140,12 @@ TEST(QanWinBasic, DestroyWindowHandleNullsTheHandleFirst) {
     EXPECT_EQ(destroyWindowHandle(&handle), 0);
 }
 
-TEST(QanWinBasic, ForgetUndoTagReachesThePagesGrandparent) {
+TEST(QanWinBasic, ForgetUndoTagReachesThePagesGrandparent)
+{
     struct MainWindow : RecordingWindow {
         MainWindow() : RecordingWindow(false, "QanTestMain") {}
-        LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override {
+        LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override
+        {
             if (message == qanMsgPushUndo) {
                 undoTag = static_cast<INT_PTR>(wParam);
                 undoSnapshot = lParam;
@@ -145,14 +156,16 @@ TEST(QanWinBasic, ForgetUndoTagReachesThePagesGrandparent) {
         LPARAM undoSnapshot = 1;
     } main;
     ASSERT_TRUE(createHidden(main));
-    HWND host = CreateWindowExA(0, "static", "", WS_CHILD, 0, 0, 10, 10, main.handle(), nullptr, testInstance(), nullptr);
+    HWND host =
+        CreateWindowExA(0, "static", "", WS_CHILD, 0, 0, 10, 10, main.handle(), nullptr, testInstance(), nullptr);
     HWND page = CreateWindowExA(0, "static", "", WS_CHILD, 0, 0, 10, 10, host, nullptr, testInstance(), nullptr);
     QanWinBasicC::forgetUndoTag(page);
     EXPECT_EQ(main.undoTag, -1);
     EXPECT_EQ(main.undoSnapshot, 0);
 }
 
-TEST(QanWinBasic, LoadsABitmapAsA32BitBottomUpBlock) {
+TEST(QanWinBasic, LoadsABitmapAsA32BitBottomUpBlock)
+{
     // Without an instance the system's own bitmaps are loaded.
     RecordingWindow window(false, "QanTestBitmap");
     HBITMAP reference = LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_CLOSE));
@@ -177,7 +190,8 @@ TEST(QanWinBasic, LoadsABitmapAsA32BitBottomUpBlock) {
     std::free(block);
 }
 
-TEST(QanWinBasic, DialogMessagesMoveTheFocusBetweenControlsOnlyWhileTheWindowExists) {
+TEST(QanWinBasic, DialogMessagesMoveTheFocusBetweenControlsOnlyWhileTheWindowExists)
+{
     RecordingWindow window(false, "QanTestDialogNavigation");
     MSG tab{};
     tab.message = WM_KEYDOWN;
@@ -187,8 +201,8 @@ TEST(QanWinBasic, DialogMessagesMoveTheFocusBetweenControlsOnlyWhileTheWindowExi
     ASSERT_TRUE(createHidden(window));
     HWND first = CreateWindowExA(0, "button", "A", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 0, 40, 20, window.handle(),
                                  nullptr, testInstance(), nullptr);
-    HWND second = CreateWindowExA(0, "button", "B", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 30, 40, 20,
-                                  window.handle(), nullptr, testInstance(), nullptr);
+    HWND second = CreateWindowExA(0, "button", "B", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 0, 30, 40, 20, window.handle(),
+                                  nullptr, testInstance(), nullptr);
     SetFocus(first);
     tab.hwnd = first;
     EXPECT_TRUE(window.isDialogMessage(&tab));

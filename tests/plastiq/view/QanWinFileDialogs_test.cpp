@@ -19,25 +19,31 @@ public:
     const std::wstring& rememberedFolderW() const { return lastFolderW; }
 };
 
-std::string currentFolder() {
+std::string currentFolder()
+{
     char buffer[MAX_PATH] = {};
     return _getcwd(buffer, MAX_PATH) ? buffer : "";
 }
 
-std::string withSeparator(std::string folder) {
+std::string withSeparator(std::string folder)
+{
     if (!folder.empty() && folder.back() != '\\')
         folder += '\\';
     return folder;
 }
 
-std::wstring widen(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+std::wstring widen(const std::string& text)
+{
+    return std::wstring(text.begin(), text.end());
+}
 
 const char narrowFilter[] = "Text files (*.txt)\0*.txt\0All files (*.*)\0*.*\0";
 const wchar_t wideFilter[] = L"Text files (*.txt)\0*.txt\0All files (*.*)\0*.*\0";
 
 } // namespace
 
-TEST(QanWinFileDialogs, RememberTheFolderOfTheLastChoicePerWindowAndPerWidth) {
+TEST(QanWinFileDialogs, RememberTheFolderOfTheLastChoicePerWindowAndPerWidth)
+{
     const std::string start = currentFolder();
     const std::string folderA = start + "\\dialogsA";
     const std::string folderB = start + "\\dialogsB";

@@ -10,15 +10,17 @@ namespace {
 // Presses its own button (or the close box) once it is up; the button ends it with 42.
 class TestDialog : public QanWinModalDlgBasicC {
 public:
-    explicit TestDialog(int templateId, bool closeBox = false)
-        : QanWinModalDlgBasicC(templateId), useCloseBox(closeBox) {}
+    explicit TestDialog(int templateId, bool closeBox = false) : QanWinModalDlgBasicC(templateId), useCloseBox(closeBox)
+    {}
 
-    INT_PTR dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override {
+    INT_PTR dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override
+    {
         if (message == WM_COMMAND && LOWORD(wParam) == IDC_TEST_BUTTON)
             return EndDialog(dialog, 42);
         return QanWinModalDlgBasicC::dialogProc(dialog, message, wParam, lParam);
     }
-    INT_PTR onInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam) override {
+    INT_PTR onInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam) override
+    {
         const INT_PTR result = QanWinModalDlgBasicC::onInitDialog(dialog, wParam, lParam);
         GetWindowRect(dialog, &placed);
         shownWith = hinstance;
@@ -38,7 +40,8 @@ public:
 
 } // namespace
 
-TEST(QanWinModalDlgBasic, ShowsCentredAndReturnsTheEndValue) {
+TEST(QanWinModalDlgBasic, ShowsCentredAndReturnsTheEndValue)
+{
     TestDialog dialog(IDD_TEST_DIALOG);
     EXPECT_EQ(dialog.doModal(testInstance(), nullptr), 42);
     EXPECT_EQ(dialog.shownWith, testInstance());
@@ -52,7 +55,8 @@ TEST(QanWinModalDlgBasic, ShowsCentredAndReturnsTheEndValue) {
     EXPECT_EQ(dialog.placed.top, work.top + (work.bottom - work.top - h) / 2);
 }
 
-TEST(QanWinModalDlgBasic, EndsWithZeroOnCloseWithoutObjectAndMinusOneWithoutTemplate) {
+TEST(QanWinModalDlgBasic, EndsWithZeroOnCloseWithoutObjectAndMinusOneWithoutTemplate)
+{
     TestDialog closing(IDD_TEST_DIALOG, true);
     EXPECT_EQ(closing.doModal(testInstance(), nullptr), 0);
 
@@ -64,10 +68,12 @@ TEST(QanWinModalDlgBasic, EndsWithZeroOnCloseWithoutObjectAndMinusOneWithoutTemp
     EXPECT_EQ(missing.doModal(testInstance(), nullptr), -1);
 }
 
-TEST(QanWinModalDlgBasic, ItemRectangleIsInDialogClientCoordinates) {
+TEST(QanWinModalDlgBasic, ItemRectangleIsInDialogClientCoordinates)
+{
     struct Measuring : TestDialog {
         Measuring() : TestDialog(IDD_TEST_DIALOG) {}
-        INT_PTR onInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam) override {
+        INT_PTR onInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam) override
+        {
             getItemClientRect(dialog, IDOK, &item);
             client = childRectOf(GetDlgItem(dialog, IDOK));
             return TestDialog::onInitDialog(dialog, wParam, lParam);

@@ -17,9 +17,11 @@ template <class Page>
 class CountingPage : public Page {
 public:
     template <class... Args>
-    explicit CountingPage(Args&&... args) : Page(std::forward<Args>(args)...) {}
+    explicit CountingPage(Args&&... args) : Page(std::forward<Args>(args)...)
+    {}
 
-    bool registerClass(HINSTANCE instance) override {
+    bool registerClass(HINSTANCE instance) override
+    {
         ++registerCount;
         return refuseRegistration ? false : Page::registerClass(instance);
     }
@@ -36,14 +38,16 @@ using FlagPage = CountingPage<QanWinFlagPageC>;
 // A hidden top-level window that the pages are created in, as the tab host would hold them.
 class PageParent : public QanWinBasicC {
 public:
-    PageParent() : QanWinBasicC("QanTestPageParent", false) {
+    PageParent() : QanWinBasicC("QanTestPageParent", false)
+    {
         title = "Pages";
         registerAndCreate(testInstance(), nullptr, 0, 0, 400, 300);
     }
     void getCreateParams(CREATESTRUCTA& params) override { params.style = WS_POPUP; }
 };
 
-void expectChildPage(HWND page, HWND parent, const RECT& wanted) {
+void expectChildPage(HWND page, HWND parent, const RECT& wanted)
+{
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(GetParent(page), parent);
     const LONG_PTR style = GetWindowLongPtrA(page, GWL_STYLE);
@@ -59,7 +63,8 @@ void expectChildPage(HWND page, HWND parent, const RECT& wanted) {
 
 } // namespace
 
-TEST(QanWinPage, ViewPagesNeedTheViewAndAreChildrenThatSurviveRecreation) {
+TEST(QanWinPage, ViewPagesNeedTheViewAndAreChildrenThatSurviveRecreation)
+{
     PageParent parent;
     ASSERT_NE(parent.handle(), nullptr);
     QanWin3dCSamC view(false);
@@ -95,7 +100,8 @@ TEST(QanWinPage, ViewPagesNeedTheViewAndAreChildrenThatSurviveRecreation) {
     EXPECT_EQ(tabbed.layoutUnitPixels(), 16);
 }
 
-TEST(QanWinPage, ExtraArgumentsAreStoredBeforeRegistrationAndCreation) {
+TEST(QanWinPage, ExtraArgumentsAreStoredBeforeRegistrationAndCreation)
+{
     PageParent parent;
     QanWin3dCSamC view(false);
 

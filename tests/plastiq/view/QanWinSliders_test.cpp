@@ -1,7 +1,7 @@
 #include "plastiq/view/QanWinSliders.h"
 
 #include "MessagePump.h"
-#include "common/InternalError.h"
+#include "support/InternalErrorRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,8 @@ constexpr int firstControlId = 500;
 class FakeSliders : public QanWinSlidersC {
 public:
     explicit FakeSliders(std::vector<float> start, bool withScrollBar = true)
-        : QanWinSlidersC(firstControlId, false), values(std::move(start)), scrollBar(withScrollBar) {}
+        : QanWinSlidersC(firstControlId, false), values(std::move(start)), scrollBar(withScrollBar)
+    {}
 
     void setAllToZero() override { values.assign(values.size(), 0.0f); }
     int rangeMin() override { return -100; }
@@ -33,12 +34,14 @@ public:
     float positionToValue(int position) override { return position / 10.0f; }
     int rowCount() override { return static_cast<int>(values.size()); }
     void onTrackbar(HWND, int position, HWND, int row) override { moved.emplace_back(row, position); }
-    void onValueTyped(HWND, float value, HWND, int row) override {
+    void onValueTyped(HWND, float value, HWND, int row) override
+    {
         typed.emplace_back(row, value);
         values[static_cast<size_t>(row)] = value;
     }
     float rowValue(HWND, int row) override { return values[static_cast<size_t>(row)]; }
-    void refreshRow(HWND panel, int row) override {
+    void refreshRow(HWND panel, int row) override
+    {
         const std::wstring label = L"Row " + std::to_wstring(row);
         SetWindowTextW(rows[static_cast<size_t>(row)].label, label.c_str());
         SendMessageW(rows[static_cast<size_t>(row)].trackbar, TBM_SETPOS, TRUE, valueToPosition(rowValue(panel, row)));
@@ -46,7 +49,8 @@ public:
         std::snprintf(text, sizeof text, "%.2f", static_cast<double>(rowValue(panel, row)));
         SetWindowTextA(rows[static_cast<size_t>(row)].edit, text);
     }
-    void getCreateParams(CREATESTRUCTA& params) override {
+    void getCreateParams(CREATESTRUCTA& params) override
+    {
         params.style = WS_CHILD | WS_VISIBLE | (scrollBar ? WS_VSCROLL : 0);
     }
 
@@ -59,22 +63,28 @@ public:
     std::vector<std::pair<int, float>> typed;
 };
 
-LOGFONTA twelvePixelFont() {
+LOGFONTA twelvePixelFont()
+{
     LOGFONTA font{};
     font.lfHeight = 12;
     lstrcpyA(font.lfFaceName, "Tahoma");
     return font;
 }
 
-std::string windowText(HWND window) {
+std::string windowText(HWND window)
+{
     char text[64] = {};
     GetWindowTextA(window, text, sizeof text);
     return text;
 }
 
-bool hasTabStop(HWND window) { return (GetWindowLongPtrW(window, GWL_STYLE) & WS_TABSTOP) != 0; }
+bool hasTabStop(HWND window)
+{
+    return (GetWindowLongPtrW(window, GWL_STYLE) & WS_TABSTOP) != 0;
+}
 
-SCROLLINFO scrollInfo(HWND panel) {
+SCROLLINFO scrollInfo(HWND panel)
+{
     SCROLLINFO info{};
     info.cbSize = sizeof info;
     info.fMask = SIF_ALL;
@@ -85,19 +95,21 @@ SCROLLINFO scrollInfo(HWND panel) {
 // A visible top-level window for the whole suite: focus and keyboard need one.
 class QanWinSlidersTest : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         host = CreateWindowExA(0, "static", "sliders", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400,
                                300, nullptr, nullptr, testInstance(), nullptr);
         // The focus leaves the panel's last edit box for this sibling.
-        after = CreateWindowExA(0, "button", "after", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 330, 0, 60, 20, host,
-                                nullptr, testInstance(), nullptr);
+        after = CreateWindowExA(0, "button", "after", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 330, 0, 60, 20, host, nullptr,
+                                testInstance(), nullptr);
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
         InitCommonControlsEx(&controls);
     }
     static void TearDownTestSuite() { DestroyWindow(host); }
 
     // 300 x 140 client: 3 rows fully and 4 partly visible with a 40-pixel pitch.
-    static bool open(FakeSliders& panel) {
+    static bool open(FakeSliders& panel)
+    {
         panel.setFont(twelvePixelFont());
         const bool created = panel.registerAndCreate(testInstance(), host, 0, 0, 300, 140);
         if (created)
@@ -112,11 +124,15 @@ protected:
 HWND QanWinSlidersTest::host = nullptr;
 HWND QanWinSlidersTest::after = nullptr;
 
-std::vector<float> tenRows() { return {0.f, 0.5f, 1.f, 0.123f, -2.f, 3.f, 4.f, 5.f, 6.f, 7.f}; }
+std::vector<float> tenRows()
+{
+    return {0.f, 0.5f, 1.f, 0.123f, -2.f, 3.f, 4.f, 5.f, 6.f, 7.f};
+}
 
 } // namespace
 
-TEST_F(QanWinSlidersTest, CreatesOneRowPerSliderLaidOutByTextHeight) {
+TEST_F(QanWinSlidersTest, CreatesOneRowPerSliderLaidOutByTextHeight)
+{
     FakeSliders panel(tenRows());
     ASSERT_TRUE(open(panel));
     ASSERT_EQ(panel.createdRowCount(), 10);
@@ -150,7 +166,8 @@ TEST_F(QanWinSlidersTest, CreatesOneRowPerSliderLaidOutByTextHeight) {
     EXPECT_EQ(info.nPos, 0);
 }
 
-TEST_F(QanWinSlidersTest, ScrollsByLinesPagesWheelAndEnds) {
+TEST_F(QanWinSlidersTest, ScrollsByLinesPagesWheelAndEnds)
+{
     FakeSliders panel(tenRows());
     ASSERT_TRUE(open(panel));
     struct Step {
@@ -183,7 +200,8 @@ TEST_F(QanWinSlidersTest, ScrollsByLinesPagesWheelAndEnds) {
     EXPECT_EQ(panel.scrolledTo(), 0);
 }
 
-TEST_F(QanWinSlidersTest, APanelTallerThanItsRowsNeverScrolls) {
+TEST_F(QanWinSlidersTest, APanelTallerThanItsRowsNeverScrolls)
+{
     FakeSliders panel({1.f, 2.f});
     ASSERT_TRUE(open(panel));
     for (int code : {SB_BOTTOM, SB_PAGEDOWN, SB_LINEDOWN}) {
@@ -193,7 +211,8 @@ TEST_F(QanWinSlidersTest, APanelTallerThanItsRowsNeverScrolls) {
     EXPECT_EQ(childRectInParent(panel.row(0).label).top, 2);
 }
 
-TEST_F(QanWinSlidersTest, AnEmptyListShowsNothing) {
+TEST_F(QanWinSlidersTest, AnEmptyListShowsNothing)
+{
     FakeSliders panel({});
     ASSERT_TRUE(open(panel));
     EXPECT_EQ(panel.createdRowCount(), 0);
@@ -203,12 +222,14 @@ TEST_F(QanWinSlidersTest, AnEmptyListShowsNothing) {
     EXPECT_EQ(panel.scrolledTo(), 0);
 }
 
-TEST_F(QanWinSlidersTest, TrackbarMovesAreReportedWithTheirRow) {
+TEST_F(QanWinSlidersTest, TrackbarMovesAreReportedWithTheirRow)
+{
     FakeSliders panel(tenRows());
     ASSERT_TRUE(open(panel));
     SendMessageA(panel.handle(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 37),
                  reinterpret_cast<LPARAM>(panel.row(2).trackbar));
-    SendMessageA(panel.handle(), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0), reinterpret_cast<LPARAM>(panel.row(2).trackbar));
+    SendMessageA(panel.handle(), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0),
+                 reinterpret_cast<LPARAM>(panel.row(2).trackbar));
     // A scroll message of a control that is no row is not reported.
     SendMessageA(panel.handle(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 5), reinterpret_cast<LPARAM>(after));
 
@@ -221,7 +242,8 @@ TEST_F(QanWinSlidersTest, TrackbarMovesAreReportedWithTheirRow) {
     EXPECT_EQ(SendMessageW(panel.row(1).trackbar, TBM_GETPOS, 0, 0), 100);
 }
 
-TEST_F(QanWinSlidersTest, TypedValuesCommitOnceOnTabEnterOrFocusLoss) {
+TEST_F(QanWinSlidersTest, TypedValuesCommitOnceOnTabEnterOrFocusLoss)
+{
     FakeSliders panel(tenRows());
     ASSERT_TRUE(open(panel));
     const auto typeAndPress = [&](int row, const char* text, WPARAM key) {
@@ -252,7 +274,8 @@ TEST_F(QanWinSlidersTest, TypedValuesCommitOnceOnTabEnterOrFocusLoss) {
     SetFocus(nullptr);
 }
 
-TEST_F(QanWinSlidersTest, TextThatIsNotAFiniteNumberIsRefused) {
+TEST_F(QanWinSlidersTest, TextThatIsNotAFiniteNumberIsRefused)
+{
     FakeSliders panel(tenRows());
     ASSERT_TRUE(open(panel));
     const auto typeAndEnter = [&](const char* text) {
@@ -278,7 +301,8 @@ TEST_F(QanWinSlidersTest, TextThatIsNotAFiniteNumberIsRefused) {
     SetFocus(nullptr);
 }
 
-TEST_F(QanWinSlidersTest, TabAndShiftTabMoveThroughRowsAndLeaveThePanel) {
+TEST_F(QanWinSlidersTest, TabAndShiftTabMoveThroughRowsAndLeaveThePanel)
+{
     FakeSliders panel({1.f, 2.f, 3.f, 4.f});
     ASSERT_TRUE(open(panel));
     BYTE keys[256];
@@ -299,31 +323,25 @@ TEST_F(QanWinSlidersTest, TabAndShiftTabMoveThroughRowsAndLeaveThePanel) {
     SetFocus(nullptr);
 }
 
-TEST_F(QanWinSlidersTest, ReportsAMissingScrollBarAndANegativeTextHeight) {
-    std::vector<std::string> reports;
-    internalErrorSetPresenter([&](const InternalErrorReport& report) {
-        reports.push_back(report.boxText);
-        return InternalErrorChoice::Continue;
-    });
-
+TEST_F(QanWinSlidersTest, ReportsAMissingScrollBarAndANegativeTextHeight)
+{
+    InternalErrorRecorder errors;
     FakeSliders noScrollBar(tenRows(), false);
     EXPECT_FALSE(open(noScrollBar));
     EXPECT_EQ(noScrollBar.handle(), nullptr);
-    ASSERT_EQ(reports.size(), 1u);
-    EXPECT_NE(reports[0].find("QanWinSliders"), std::string::npos);
-    EXPECT_NE(reports[0].find("226"), std::string::npos);
+    EXPECT_TRUE(errors.sawExactly({internal_error_ids::slidersNeedVerticalScroll}));
 
+    errors.clear();
     FakeSliders upsideDown(tenRows());
     LOGFONTA font = twelvePixelFont();
     font.lfHeight = -12;
     upsideDown.setFont(font);
     upsideDown.registerAndCreate(testInstance(), host, 0, 0, 300, 140);
-    ASSERT_GE(reports.size(), 2u);
-    EXPECT_NE(reports[1].find("548"), std::string::npos);
-    internalErrorSetPresenter(nullptr);
+    EXPECT_TRUE(errors.saw(internal_error_ids::slidersNegativeTopGap));
 }
 
-TEST_F(QanWinSlidersTest, ARecreatedPanelKeepsItsFontAndScrollPosition) {
+TEST_F(QanWinSlidersTest, ARecreatedPanelKeepsItsFontAndScrollPosition)
+{
     FakeSliders panel(tenRows());
     ASSERT_TRUE(open(panel));
     EXPECT_FALSE(panel.setFont(twelvePixelFont())) << "the font is fixed while the window exists";

@@ -18,15 +18,18 @@ constexpr Size noMinimum{-1, -1};
 class TestSpliter : public QanWinSpliterC {
 public:
     TestSpliter(int mode, std::array<Size, 4> minima = {noMinimum, noMinimum, noMinimum, noMinimum})
-        : QanWinSpliterC(mode, "QanTestSpliter", false), minima(minima) {}
+        : QanWinSpliterC(mode, "QanTestSpliter", false), minima(minima)
+    {}
 
-    bool createPane(HWND parent, int index) override {
+    bool createPane(HWND parent, int index) override
+    {
         panes[index] = CreateWindowExA(0, "static", "", WS_CHILD | WS_VISIBLE, 0, 0, 1, 1, parent, nullptr,
                                        testInstance(), nullptr);
         return panes[index] != nullptr;
     }
     HWND paneWindow(int index) override { return panes[index]; }
-    bool paneMinSize(int index, int* width, int* height) override {
+    bool paneMinSize(int index, int* width, int* height) override
+    {
         if (minima[index].width < 0)
             return false;
         *width = minima[index].width;
@@ -36,7 +39,8 @@ public:
     // Hidden windows: Wine creates and destroys them without waiting on the display.
     void getCreateParams(CREATESTRUCTA& params) override { params.style = WS_POPUP; }
 
-    bool open(int width = 300, int height = 200) {
+    bool open(int width = 300, int height = 200)
+    {
         return registerAndCreate(testInstance(), nullptr, 0, 0, width, height);
     }
     RECT pane(int index) const { return childRectInParent(panes[index]); }
@@ -50,12 +54,19 @@ public:
     std::array<HWND, 4> panes{};
 };
 
-int width(const RECT& rect) { return rect.right - rect.left; }
-int height(const RECT& rect) { return rect.bottom - rect.top; }
+int width(const RECT& rect)
+{
+    return rect.right - rect.left;
+}
+int height(const RECT& rect)
+{
+    return rect.bottom - rect.top;
+}
 
 } // namespace
 
-TEST(QanWinSpliter, LaysOutTwoPanesAroundTheBar) {
+TEST(QanWinSpliter, LaysOutTwoPanesAroundTheBar)
+{
     struct Case {
         int mode;
         int position;
@@ -68,9 +79,9 @@ TEST(QanWinSpliter, LaysOutTwoPanesAroundTheBar) {
     const Case cases[] = {
         {1, 100, noMinimum, 100 - half},
         {0, 60, noMinimum, 60 - half},
-        {1, 0, noMinimum, 0},                     // raised to half a bar
-        {1, 100, {250, 0}, 300 - bar - 250},      // the second pane's minimum wins
-        {1, 100, {400, 0}, 300 - bar - 400},      // ... even past the first pane's extent
+        {1, 0, noMinimum, 0},                // raised to half a bar
+        {1, 100, {250, 0}, 300 - bar - 250}, // the second pane's minimum wins
+        {1, 100, {400, 0}, 300 - bar - 400}, // ... even past the first pane's extent
         {0, 150, {0, 120}, 200 - bar - 120},
     };
     for (const Case& c : cases) {
@@ -97,7 +108,8 @@ TEST(QanWinSpliter, LaysOutTwoPanesAroundTheBar) {
     }
 }
 
-TEST(QanWinSpliter, FourPanesIgnoreSetSplitPosition) {
+TEST(QanWinSpliter, FourPanesIgnoreSetSplitPosition)
+{
     TestSpliter spliter(2);
     ASSERT_TRUE(spliter.open());
     const int before = spliter.verticalBarPosition();
@@ -106,7 +118,8 @@ TEST(QanWinSpliter, FourPanesIgnoreSetSplitPosition) {
     EXPECT_EQ(spliter.horizontalBarPosition(), before);
 }
 
-TEST(QanWinSpliter, DragsTheBarWithTheMouseAndMovesPanesOnRelease) {
+TEST(QanWinSpliter, DragsTheBarWithTheMouseAndMovesPanesOnRelease)
+{
     TestSpliter spliter(1, {Size{120, 0}, noMinimum, noMinimum, noMinimum});
     ASSERT_TRUE(spliter.open());
     spliter.setSplitPosition(150);
@@ -133,7 +146,8 @@ TEST(QanWinSpliter, DragsTheBarWithTheMouseAndMovesPanesOnRelease) {
     EXPECT_EQ(width(spliter.pane(0)), 120);
 }
 
-TEST(QanWinSpliter, CrossingOfTheBarsDragsBothWithTheFourWayCursor) {
+TEST(QanWinSpliter, CrossingOfTheBarsDragsBothWithTheFourWayCursor)
+{
     TestSpliter spliter(2);
     ASSERT_TRUE(spliter.open());
     spliter.press(spliter.verticalBarPosition(), spliter.horizontalBarPosition());
@@ -158,7 +172,8 @@ TEST(QanWinSpliter, CrossingOfTheBarsDragsBothWithTheFourWayCursor) {
     EXPECT_EQ(GetCursor(), spliter.fourWayCursor());
 }
 
-TEST(QanWinSpliter, MinimumTrackSizeAddsTheMinimaBarAndFrame) {
+TEST(QanWinSpliter, MinimumTrackSizeAddsTheMinimaBarAndFrame)
+{
     struct Case {
         int mode;
         std::array<Size, 4> minima;

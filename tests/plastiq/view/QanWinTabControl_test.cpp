@@ -12,18 +12,21 @@ class TestTabHost : public QanWinTabControlC {
 public:
     explicit TestTabHost(bool refuse) : QanWinTabControlC("QanTestTabHost"), refuseChanges(refuse) {}
 
-    LRESULT onSelChanging(HWND, WPARAM, NMHDR*) override {
+    LRESULT onSelChanging(HWND, WPARAM, NMHDR*) override
+    {
         ++changingCount;
         return refuseChanges ? 1 : 0;
     }
-    LRESULT onSelChange(HWND, WPARAM, NMHDR*) override {
+    LRESULT onSelChange(HWND, WPARAM, NMHDR*) override
+    {
         ++changeCount;
         return 0;
     }
     // Hidden windows: Wine creates and destroys them without waiting on the display.
     void getCreateParams(CREATESTRUCTA& params) override { params.style = WS_POPUP; }
 
-    void clickTab(int index) {
+    void clickTab(int index)
+    {
         RECT item{};
         SendMessageA(tabHwnd, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
         const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
@@ -39,7 +42,8 @@ public:
 
 } // namespace
 
-TEST(QanWinTabControl, HostsTheTabControlInsideItsMargins) {
+TEST(QanWinTabControl, HostsTheTabControlInsideItsMargins)
+{
     TestTabHost host(false);
     ASSERT_TRUE(host.registerAndCreate(testInstance(), nullptr, 0, 0, 320, 240));
     RECT tab = childRectInParent(host.tabWindow());
@@ -73,7 +77,8 @@ TEST(QanWinTabControl, HostsTheTabControlInsideItsMargins) {
     EXPECT_FALSE(IsWindow(tabWindow));
 }
 
-TEST(QanWinTabControl, SelectionChangesCanBeRefused) {
+TEST(QanWinTabControl, SelectionChangesCanBeRefused)
+{
     for (bool refuse : {false, true}) {
         SCOPED_TRACE(refuse ? "refusing" : "allowing");
         TestTabHost host(refuse);

@@ -65,7 +65,10 @@ struct RgbaImage {
         iplAllocateImage(&header, 1, 7);
     }
     ~RgbaImage() { iplReleasePixels(&header); }
-    const uint8_t* at(int x, int y) const { return reinterpret_cast<uint8_t*>(header.imageData) + y * header.widthStep + 4 * x; }
+    const uint8_t* at(int x, int y) const
+    {
+        return reinterpret_cast<uint8_t*>(header.imageData) + y * header.widthStep + 4 * x;
+    }
 };
 
 TEST(IplAllocate, RowsArePaddedToEightBytes)
@@ -97,8 +100,8 @@ TEST(IplConvertFromDib, ReadsBottomUpAndTopDownRowsWithPalettes)
     const uint8_t red[4] = {0, 0, 200, 0};
     std::memcpy(&dib[40 + 4 * 5], red, 4);
     const size_t pixels = 40 + 64;
-    dib[pixels] = 0x05;          // bottom row: index 0, 5
-    dib[pixels + 4] = 0x50;      // top row: index 5, 0
+    dib[pixels] = 0x05;     // bottom row: index 0, 5
+    dib[pixels + 4] = 0x50; // top row: index 5, 0
     RgbaImage image(3, 2);
     iplConvertFromDIB(dib.data(), dib.size(), &image.header);
     ASSERT_EQ(iplErrorStatus(), 0);
@@ -107,7 +110,7 @@ TEST(IplConvertFromDib, ReadsBottomUpAndTopDownRowsWithPalettes)
     EXPECT_EQ(image.at(1, 1)[0], 200);
     EXPECT_EQ(image.at(0, 1)[3], 0) << "palette pixels carry alpha 0";
 
-    put32(dib, 8, static_cast<uint32_t>(-2));   // the same bytes read top-down
+    put32(dib, 8, static_cast<uint32_t>(-2)); // the same bytes read top-down
     iplConvertFromDIB(dib.data(), dib.size(), &image.header);
     ASSERT_EQ(iplErrorStatus(), 0);
     EXPECT_EQ(image.at(1, 0)[0], 200);
@@ -117,8 +120,8 @@ TEST(IplConvertFromDib, ReadsBottomUpAndTopDownRowsWithPalettes)
 struct MalformedDib {
     const char* name;
     DibShape shape;
-    long trimBytes;        // bytes cut from the end of the well-formed buffer
-    int32_t claimedWidth;  // when not 0, the width written over the header's
+    long trimBytes;       // bytes cut from the end of the well-formed buffer
+    int32_t claimedWidth; // when not 0, the width written over the header's
 };
 
 class IplConvertFromMalformedDib : public ::testing::TestWithParam<MalformedDib> {};
@@ -140,20 +143,19 @@ TEST_P(IplConvertFromMalformedDib, FailsWithoutReadingPastTheBuffer)
     EXPECT_LT(iplErrorStatus(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, IplConvertFromMalformedDib,
-    ::testing::Values(MalformedDib{"ShortHeader", {2, 2, 24, 0, 0, 0, 1}, 28, 0},
-                      MalformedDib{"OneByteShortOfPixels", {2, 2, 24, 0, 0, 0, 1}, 1, 0},
-                      MalformedDib{"PaletteCutOff", {2, 2, 8, 256, 0, 0, 1}, 1000, 0},
-                      MalformedDib{"ZeroWidth", {0, 2, 24, 0, 0, 0, 1}, 0, 0},
-                      MalformedDib{"NegativeWidth", {2, 2, 24, 0, 0, 0, 1}, 0, -2},
-                      MalformedDib{"ZeroHeight", {2, 0, 24, 0, 0, 0, 1}, 0, 0},
-                      MalformedDib{"HugeWidth", {2, 1, 32, 0, 0, 0, 1}, 0, 0x7fffffff},
-                      MalformedDib{"Compressed", {2, 2, 8, 256, 0, 1, 1}, 0, 0},
-                      MalformedDib{"SixteenBits", {2, 2, 16, 0, 0, 0, 1}, 0, 0},
-                      MalformedDib{"MoreColoursThanIndices", {2, 2, 4, 17, 17, 0, 1}, 0, 0},
-                      MalformedDib{"TwoPlanes", {2, 2, 24, 0, 0, 0, 2}, 0, 0}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, IplConvertFromMalformedDib,
+                         ::testing::Values(MalformedDib{"ShortHeader", {2, 2, 24, 0, 0, 0, 1}, 28, 0},
+                                           MalformedDib{"OneByteShortOfPixels", {2, 2, 24, 0, 0, 0, 1}, 1, 0},
+                                           MalformedDib{"PaletteCutOff", {2, 2, 8, 256, 0, 0, 1}, 1000, 0},
+                                           MalformedDib{"ZeroWidth", {0, 2, 24, 0, 0, 0, 1}, 0, 0},
+                                           MalformedDib{"NegativeWidth", {2, 2, 24, 0, 0, 0, 1}, 0, -2},
+                                           MalformedDib{"ZeroHeight", {2, 0, 24, 0, 0, 0, 1}, 0, 0},
+                                           MalformedDib{"HugeWidth", {2, 1, 32, 0, 0, 0, 1}, 0, 0x7fffffff},
+                                           MalformedDib{"Compressed", {2, 2, 8, 256, 0, 1, 1}, 0, 0},
+                                           MalformedDib{"SixteenBits", {2, 2, 16, 0, 0, 0, 1}, 0, 0},
+                                           MalformedDib{"MoreColoursThanIndices", {2, 2, 4, 17, 17, 0, 1}, 0, 0},
+                                           MalformedDib{"TwoPlanes", {2, 2, 24, 0, 0, 0, 2}, 0, 0}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // 32-bit bit-field DIBs of 1 x 1 pixel (blue 1, green 2, red 3, fourth byte 4): a
 // 40-byte header with the masks behind it, or a 124-byte header holding them.
@@ -197,7 +199,7 @@ TEST(IplConvertFromDib, RefusesIndicesWithoutPaletteEntry)
 {
     DibShape shape{2, 1, 8, 2, 2, 0, 1};
     std::vector<uint8_t> dib = makeDib(shape);
-    dib[40 + 8 + 1] = 2;   // the second pixel names entry 2 of a 2-entry palette
+    dib[40 + 8 + 1] = 2; // the second pixel names entry 2 of a 2-entry palette
     RgbaImage image(2, 1);
     iplConvertFromDIB(dib.data(), dib.size(), &image.header);
     EXPECT_LT(iplErrorStatus(), 0);
@@ -218,4 +220,4 @@ TEST(IplConvertToDib, WritesBgraBottomUpWithZeroPadding)
     EXPECT_EQ(lastRow, (std::vector<uint8_t>{3, 2, 1, 0})) << "top row stored last, blue first, padding zeroed";
 }
 
-}  // namespace
+} // namespace

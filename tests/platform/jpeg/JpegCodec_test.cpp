@@ -49,7 +49,8 @@ TEST(JpegCodec, RoundTripKeepsSizeAndColoursWithinTolerance)
     for (int y = 0; y < 21; ++y)
         for (int x = 0; x < 37; ++x)
             for (int c = 0; c < 3; ++c)
-                ASSERT_NEAR(decoded.rgb[(size_t(y) * 37 + x) * 3 + c], picture.bytes[size_t(y) * picture.stride + 4 * x + c], 12)
+                ASSERT_NEAR(decoded.rgb[(size_t(y) * 37 + x) * 3 + c],
+                            picture.bytes[size_t(y) * picture.stride + 4 * x + c], 12)
                     << "at " << x << "," << y << " channel " << c;
 }
 
@@ -161,4 +162,4 @@ TEST(JpegCodec, BadInputFailsInsteadOfAborting)
     EXPECT_FALSE(platform::jpegEncodeRgba({picture.bytes.data(), 16, 16, 16}, 75, encoded)) << "stride below 4 x width";
 }
 
-}  // namespace
+} // namespace

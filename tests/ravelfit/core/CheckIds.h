@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ravelfit/core/AssertIds.h"
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 
 #include <gtest/gtest.h>
 
@@ -23,8 +23,7 @@ private:
 
 inline std::string internalErrorText(const MvCheckId& id, const std::string& info = std::string())
 {
-    std::string text = "Internal program error : " + std::string(id.source) + ": " +
-                       std::to_string(id.line);
+    std::string text = "Internal program error : " + std::string(id.source) + ": " + std::to_string(id.line);
     if (!info.empty())
         text += " Info: " + info;
     return text;
@@ -32,8 +31,7 @@ inline std::string internalErrorText(const MvCheckId& id, const std::string& inf
 
 inline std::string assertionText(const MvCheckId& id)
 {
-    return "Morvane 3: ASSERT violation in " + std::string(id.source) + " line " +
-           std::to_string(id.line);
+    return "Morvane 3: ASSERT violation in " + std::string(id.source) + " line " + std::to_string(id.line);
 }
 
 // Runs f, which must raise the internal error of id (with the given info).

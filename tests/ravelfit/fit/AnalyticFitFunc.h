@@ -16,8 +16,7 @@ public:
 
     AnalyticFitFunc(MvMatrixV<double> start, Merit merit, Hessian hessian)
         : state_(std::move(start)), merit_(std::move(merit)), hessian_(std::move(hessian))
-    {
-    }
+    {}
 
     std::uint32_t groupCount() const override { return 1; }
     std::uint32_t dofCount(std::uint32_t) const override { return state_.rows(); }
@@ -41,8 +40,7 @@ public:
         }
     }
     // Axis c is scaled column c divided by step c: H_axes = A^T H_x A.
-    void hessian(const MvMatrixV<double>& D, const MvMatrixV<double>& steps,
-                 MvMatrixV<double>& H) override
+    void hessian(const MvMatrixV<double>& D, const MvMatrixV<double>& steps, MvMatrixV<double>& H) override
     {
         MvMatrixV<double> inverseSteps(steps.rows(), 1);
         for (std::uint32_t i = 0; i < steps.rows(); ++i)
@@ -83,8 +81,7 @@ public:
                   return f(x[0] / unit);
               },
               [](const MvMatrixV<double>&) { return MvMatrixV<double>(1, 1); })
-    {
-    }
+    {}
 
     std::vector<double> trials;
 };

@@ -1,7 +1,7 @@
 #include "ravelfit/fit/Mv3FitFuncObs.h"
 #include "ravelfit/fit/MvFit.h"
 
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include "../core/CheckIds.h"
 #include "AnalyticFitFunc.h"
@@ -31,14 +31,11 @@ struct CountingObs {
     static void setParamValues(Model& m, const MvMatrixV<double>& values) { m.p = values; }
     static void resetGlobals() { ++resets; }
 
-    static void evalState(const std::vector<const MvVariant*>& sources,
-                          const std::vector<MvVariant*>& sinks)
+    static void evalState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
     {
-        evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]),
-                 mvRef<Obs>(sinks[1]));
+        evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]), mvRef<Obs>(sinks[1]));
     }
-    static void evalAxis(const std::vector<const MvVariant*>& sources,
-                         const std::vector<MvVariant*>& sinks)
+    static void evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
     {
         Obs minus, plus;
         evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]), minus);
@@ -276,8 +273,7 @@ TEST_F(Mv3FitFuncObsTest, APollFromAPoolThreadCancels)
         // One worker: the links run one after the other, so every link is followed by a poll.
         CountingFitFunc f(start, 1);
         // The first poll follows the state link; a later one one of the axis links.
-        EXPECT_THROW(at == 1 ? (void)f.merit() : f.evalPoints({true, true, true}, D, pairs),
-                     MvExceptionUserCancel);
+        EXPECT_THROW(at == 1 ? (void)f.merit() : f.evalPoints({true, true, true}, D, pairs), MvExceptionUserCancel);
         EXPECT_EQ(polls, at);
         EXPECT_EQ(threads.count(std::this_thread::get_id()), 0u) << "polls come from the pool";
     }
@@ -303,12 +299,12 @@ TEST(Mv3FitFuncObs, GenericOperationsCheckTheirNodeCounts)
     const std::vector<const MvVariant*> twoResults{&result, &result};
     const std::vector<const MvVariant*> oneObs{&obs};
     const std::vector<const MvVariant*> twoObs{&obs, &obs};
-    expectInternalError([&] { CountingFitFunc::gatherMeritPairs(twoResults, {&pairs, &pairs}); },
-                        mvid::obsMeritPairsSinks);
-    expectInternalError([&] { CountingFitFunc::hessianTerm(oneObs, {&term}); },
-                        mvid::obsHessianTermSources);
-    expectInternalError([&] { CountingFitFunc::hessianTerm(twoObs, {&term, &term}); },
-                        mvid::obsHessianTermSinks);
-    expectInternalError([&] { CountingFitFunc::gatherHessian({&term}, {&sums, &sums}); },
-                        mvid::obsHessianSumsSinks);
+    expectInternalError(
+        [&] {
+            CountingFitFunc::gatherMeritPairs(twoResults, {&pairs, &pairs});
+        },
+        mvid::obsMeritPairsSinks);
+    expectInternalError([&] { CountingFitFunc::hessianTerm(oneObs, {&term}); }, mvid::obsHessianTermSources);
+    expectInternalError([&] { CountingFitFunc::hessianTerm(twoObs, {&term, &term}); }, mvid::obsHessianTermSinks);
+    expectInternalError([&] { CountingFitFunc::gatherHessian({&term}, {&sums, &sums}); }, mvid::obsHessianSumsSinks);
 }

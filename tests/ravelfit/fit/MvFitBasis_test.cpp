@@ -1,7 +1,7 @@
 #include "ravelfit/fit/MvFitBasis.h"
 #include "ravelfit/fit/MvFitResult.h"
 
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include "../core/CheckIds.h"
 
@@ -28,8 +28,7 @@ public:
     void prepare() override {}
     void evalPoints(const std::vector<bool>&, const MvMatrixV<double>&,
                     std::vector<std::pair<double, double>>&) override
-    {
-    }
+    {}
     void hessian(const MvMatrixV<double>&, const MvMatrixV<double>&, MvMatrixV<double>&) override {}
     std::string paramName(std::uint32_t index) const override { return "p" + std::to_string(index); }
 

@@ -1,8 +1,8 @@
 #include "ravelfit/fit/MvFit.h"
 #include "ravelfit/fit/MvFitDerivs.h"
 
-#include "ravelfit/core/MvNumeric.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/maths/MvNumeric.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include "../core/CheckIds.h"
 #include "AnalyticFitFunc.h"
@@ -25,8 +25,8 @@ MvMatrixV<double> matrix2(double a, double b, double c, double d)
 }
 
 // 0.5 (x - m)^T Q (x - m) + offset for a symmetric 2 x 2 Q.
-AnalyticFitFunc quadratic(const MvMatrixV<double>& start, const MvMatrixV<double>& Q,
-                          const MvMatrixV<double>& minimum, double offset = 0.0)
+AnalyticFitFunc quadratic(const MvMatrixV<double>& start, const MvMatrixV<double>& Q, const MvMatrixV<double>& minimum,
+                          double offset = 0.0)
 {
     return AnalyticFitFunc(
         start,
@@ -63,10 +63,7 @@ AnalyticFitFunc rosenbrock(const MvMatrixV<double>& start)
 AnalyticFitFunc doubleValley(const MvMatrixV<double>& start)
 {
     return AnalyticFitFunc(
-        start,
-        [](const MvMatrixV<double>& v) {
-            return v[0] * v[0] + (v[1] * v[1] - 1) * (v[1] * v[1] - 1);
-        },
+        start, [](const MvMatrixV<double>& v) { return v[0] * v[0] + (v[1] * v[1] - 1) * (v[1] * v[1] - 1); },
         [](const MvMatrixV<double>& v) { return matrix2(2, 0, 0, 12 * v[1] * v[1] - 4); });
 }
 
@@ -110,15 +107,14 @@ struct FitCase {
 TEST(MvFit, FindsTheMinimaOfAnalyticFunctions)
 {
     FitCase cases[] = {
-        {"bowl", quadratic(column({0.3, -0.2}), matrix2(2, 0, 0, 4), column({0.5, 0.1})), 1e-6,
-         column({0.5, 0.1}), 1e-4, 2, ""},
+        {"bowl", quadratic(column({0.3, -0.2}), matrix2(2, 0, 0, 4), column({0.5, 0.1})), 1e-6, column({0.5, 0.1}),
+         1e-4, 2, ""},
         // The first step is longer than 1 and is cut back to length 1.
-        {"valley", quadratic(column({3, 2}), valleyCurvature(), column({0, 0})), 1e-6,
-         column({0, 0}), 1e-3, 2, " #"},
+        {"valley", quadratic(column({3, 2}), valleyCurvature(), column({0, 0})), 1e-6, column({0, 0}), 1e-3, 2, " #"},
         {"rosenbrock", rosenbrock(column({-1.2, 1})), 1e-8, column({1, 1}), 1e-4, 15, ""},
         // Nothing depends on y: a zero curvature is raised to 0.9 and y stays.
-        {"flat", quadratic(column({2, 0.7}), matrix2(2, 0, 0, 0), column({1, 0})), 1e-6,
-         column({1, 0.7}), 1e-4, 2, "+"},
+        {"flat", quadratic(column({2, 0.7}), matrix2(2, 0, 0, 0), column({1, 0})), 1e-6, column({1, 0.7}), 1e-4, 2,
+         "+"},
         // Starting on the ridge's flank, the negative curvature is raised and the fit slides
         // into the valley at y = 1.
         {"ridge", doubleValley(column({0.5, 0.1})), 1e-6, column({0, 1}), 1e-3, 5, "*"},
@@ -137,9 +133,7 @@ TEST(MvFit, FindsTheMinimaOfAnalyticFunctions)
         EXPECT_EQ(result.iterations, c.iterations) << log;
         EXPECT_EQ(result.merit, c.func.merit());
         EXPECT_EQ(count(log, "Beginning Iteration "), result.iterations);
-        EXPECT_NE(log.find("Fit completed in " + std::to_string(result.iterations) +
-                           " iterations"),
-                  std::string::npos);
+        EXPECT_NE(log.find("Fit completed in " + std::to_string(result.iterations) + " iterations"), std::string::npos);
         if (*c.marker) {
             EXPECT_NE(log.find(c.marker), std::string::npos) << log;
         }
@@ -227,10 +221,8 @@ TEST(MvFit, ChecksItsInputsAndReportsHessianStability)
     MvFitSettings settings;
     MvFitResult result;
     CoutCapture console;
-    expectInternalError([&] { mvFit(settings, result, basis, MvMatrixV<double>(2, 3)); },
-                        mvid::fitInitialAxesSquare);
-    expectInternalError([&] { mvFit(settings, result, basis, MvMatrixV<double>(3, 3)); },
-                        mvid::fitInitialAxesCount);
+    expectInternalError([&] { mvFit(settings, result, basis, MvMatrixV<double>(2, 3)); }, mvid::fitInitialAxesSquare);
+    expectInternalError([&] { mvFit(settings, result, basis, MvMatrixV<double>(3, 3)); }, mvid::fitInitialAxesCount);
     EXPECT_EQ(mvout.depth(), 0u);
 
     // Initial axes swap the two axes before the first iteration; the stability report
@@ -294,8 +286,7 @@ TEST(MvAdjustAxisStep, MovesTheStepTowardTheTargetBand)
     MvStepBracket bracket;
     expectInternalError([&] { mvAdjustAxisStep(step, bracket, 0, 0, 0, 1.0); }, mvid::fitStepRange);
     step = 0.1;
-    expectInternalError([&] { mvAdjustAxisStep(step, bracket, 0, 0, 0, 0.0); },
-                        mvid::fitStepTolerance);
+    expectInternalError([&] { mvAdjustAxisStep(step, bracket, 0, 0, 0, 0.0); }, mvid::fitStepTolerance);
 }
 
 TEST(MvAxialDerivs, AfterTheSweepLimitDividesByTheStepsThatWereUsed)
@@ -305,10 +296,10 @@ TEST(MvAxialDerivs, AfterTheSweepLimitDividesByTheStepsThatWereUsed)
     class JumpFitFunc : public AnalyticFitFunc {
     public:
         JumpFitFunc()
-            : AnalyticFitFunc(column({0, 0}), [](const MvMatrixV<double>&) { return 0.0; },
-                              [](const MvMatrixV<double>&) { return MvMatrixV<double>(2, 2); })
-        {
-        }
+            : AnalyticFitFunc(
+                  column({0, 0}), [](const MvMatrixV<double>&) { return 0.0; },
+                  [](const MvMatrixV<double>&) { return MvMatrixV<double>(2, 2); })
+        {}
         void evalPoints(const std::vector<bool>& flags, const MvMatrixV<double>& D,
                         std::vector<std::pair<double, double>>& pairs) override
         {
@@ -327,8 +318,7 @@ TEST(MvAxialDerivs, AfterTheSweepLimitDividesByTheStepsThatWereUsed)
     CoutCapture console;
     mvAxialDerivs(basis, gradient, H, 1.0);
     mvout.flush();
-    EXPECT_NE(console.text().find(" Exceeded Axial Iterations Limit ! 15 (15)"), std::string::npos)
-        << console.text();
+    EXPECT_NE(console.text().find(" Exceeded Axial Iterations Limit ! 15 (15)"), std::string::npos) << console.text();
     for (std::uint32_t c = 0; c < 2; ++c) {
         EXPECT_NEAR(gradient[c], 3.0, 1e-12);
         const double h = basis.steps[c];
@@ -345,7 +335,6 @@ TEST(MvGradientAxisReport, IsTheLaplaceEstimateOfTheLogEvidence)
     const double evidence = mvGradientAxisReport(basis, 1e-3);
     mvout.flush();
     EXPECT_NEAR(evidence, mvLn2Pi() - 3.0 - std::log(2.0) / 2, 1e-9);
-    EXPECT_NE(console.text().find("+\nLargest gradient axis: \n    : "), std::string::npos)
-        << console.text();
+    EXPECT_NE(console.text().find("+\nLargest gradient axis: \n    : "), std::string::npos) << console.text();
     EXPECT_NE(console.text().find("\nSmallest gradient axis: "), std::string::npos);
 }

@@ -1,6 +1,6 @@
 #include "ravelfit/fit/MvLineSearch.h"
 
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include "../core/CheckIds.h"
 #include "AnalyticFitFunc.h"
@@ -52,8 +52,7 @@ TEST(MvLineSearch, EachBranchEndsWhereItShould)
         {"bisection limit", [](double t) { return kink(t, 1.0); }, 1.0, 1.0, 1.0, 0.0,
          "\nBracketing:  0 0 Converging: L 80  Step: 1  RelStep: 1"},
         // A bracket too narrow to split in absolute terms.
-        {"narrow", [](double t) { return kink(t, 1.0); }, 1.0, 1e-12, 1.0, 0.0,
-         "\nBracketing:  0 0 Converging: D "},
+        {"narrow", [](double t) { return kink(t, 1.0); }, 1.0, 1e-12, 1.0, 0.0, "\nBracketing:  0 0 Converging: D "},
     };
     for (const LineCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -76,16 +75,14 @@ TEST(MvLineSearch, FailsWithoutADirectionOrWithoutProgress)
     LineFitFunc flat([](double) { return 0.0; }, 1.0);
     MvFitBasis basis(flat);
     CoutCapture console;
-    expectInternalError([&] { mvLineSearch(column({0.0}), basis, 1.0); },
-                        mvid::lineSearchZeroDirection);
+    expectInternalError([&] { mvLineSearch(column({0.0}), basis, 1.0); }, mvid::lineSearchZeroDirection);
     EXPECT_TRUE(flat.trials.empty());
 
     // The start is a kink, gently rising along +d and steeply along -d: bisection never
     // improves on t = 0 and runs into its limit with nothing gained.
     LineFitFunc kinked([](double t) { return t > 0 ? t : -1e20 * t; }, 1.0);
     MvFitBasis kinkedBasis(kinked);
-    expectInternalError([&] { mvLineSearch(column({1.0}), kinkedBasis, 100.0); },
-                        mvid::lineSearchBisections);
+    expectInternalError([&] { mvLineSearch(column({1.0}), kinkedBasis, 100.0); }, mvid::lineSearchBisections);
     EXPECT_EQ(kinked.trials.size(), 2u + 1 + 80);
     mvout.flush();
 }

@@ -2,10 +2,11 @@
 // fit's prior camera: where the face lands, that its landmarks are drawn where the landmark
 // term projects them, and pictures of both written to the test's folder.
 
-#include "ravelfit/core/MvTransform.h"
+#include "GeneratedModel.h"
+#include "ravelfit/core/maths/MvTransform.h"
 #include "ravelfit/model/Mv3LkSam.h"
 #include "ravelfit/model/QmoSynthModel.h"
-#include "ravelfit/render/Mv3SoftRender.h"
+#include "ravelfit/model/Mv3SoftRenderModel.h"
 
 #include "modelgen/PngWriter.h"
 
@@ -18,8 +19,6 @@ namespace {
 
 using PixelF = QimRgbaT<float>;
 using ImageF = QimImgT<PixelF>;
-
-const std::string programFolder = RAVELFIT_PROGRAM_FOLDER;
 
 // The premultiplied colour over black, clamped to bytes.
 void writePicture(const std::string& path, const ImageF& image)
@@ -35,10 +34,8 @@ class GeneratedModelRender : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string dir = programFolder + "/Internal/";
         sam_ = new Mv3LkSam;
-        sam_->load(dir + "qd.tri", dir + "qd.bmp", dir + "qd.egm", dir + "qd.egt", dir + "qdH.egt", dir + "qdF.egt",
-                   dir + "qdP.egt");
+        loadGeneratedModel(*sam_);
     }
     static void TearDownTestSuite()
     {
@@ -55,18 +52,21 @@ protected:
         landmarks.assign(mvlm::NOSE_TIP, MvUserPoint{256, 256});
         landmarks.setViewType(mvview::frontal11);
         images_.resize(1);
-        qmoAddImage(images_[0], photo, landmarks, *sam_);
+        QmoSynthModelC::addImage(images_[0], photo, landmarks, *sam_);
         ASSERT_TRUE(model_.initForFit(*sam_, images_));
         sam_->synthGeometry(zeroShape_, vertices_, normals_);
     }
 
-    // The mean face drawn with `texture` at the prior camera.
+    // The mean face drawn with `texture` at the prior camera, lit by the prior lighting.
     ImageF render(unsigned level, const ImageF& texture) const
     {
-        const QanSurface& surface = sam_->surface();
+        return render(level, texture, model_.lighting(0).shadeParams());
+    }
+
+    ImageF render(unsigned level, const ImageF& texture, const QmoShadeParams& shading) const
+    {
         ImageF out;
-        mv3SoftRender(level, normals_, {surface.triangles(), surface.texCoords(), surface.texTriangles()}, vertices_,
-                      texture, model_.lighting(0).shadeParams(), out, model_.cameraExt(0).viewMatrix(),
+        mv3SoftRender(level, normals_, *sam_, vertices_, texture, shading, out, model_.cameraExt(0).viewMatrix(),
                       qmoProjectPoints(model_.cameraInt(), model_.cameraExt(0)));
         return out;
     }
@@ -126,8 +126,8 @@ TEST_F(GeneratedModelRender, FaceFillsTheProjectedBoundsOfTheMeshAroundTheMiddle
             EXPECT_TRUE(x + 1 >= x0 && x <= x1 + 1 && y + 1 >= y0 && y <= y1 + 1) << x << ", " << y;
             covered += a, sumX += a * x, sumY += a * y;
         }
-    const double boxArea = double(std::min(x1, float(side)) - std::max(x0, 0.0f)) *
-                           double(std::min(y1, float(side)) - std::max(y0, 0.0f));
+    const double boxArea =
+        double(std::min(x1, float(side)) - std::max(x0, 0.0f)) * double(std::min(y1, float(side)) - std::max(y0, 0.0f));
     std::printf("face covers %.0f of %u x %u pixels, %.0f%% of the projected box\n", covered, side, side,
                 100.0 * covered / boxArea);
     EXPECT_GT(covered, 0.5 * boxArea);
@@ -142,8 +142,10 @@ TEST_F(GeneratedModelRender, LandmarksAreDrawnWhereTheLandmarkTermProjectsThem)
     std::vector<std::string> names;
     surface.surfacePointNames(names);
     const unsigned side = 256;
-    // The prior camera frames the face from the brows to the mouth; the chin lies below.
-    for (const char* name : {"NOSE_TIP", "EYE_RIGHT_CENTRE", "EYE_LEFT_CENTRE", "MOUTH_LEFT", "MOUTH_RIGHT"}) {
+    // The prior camera frames the face from the brows to the mouth; the chin lies below. The nose
+    // tip is left out: the surface turns away from the camera beneath it, so its spot is partly
+    // hidden and its visible centre lies above the point itself.
+    for (const char* name : {"NOSE_BRIDGE", "EYE_RIGHT_CENTRE", "EYE_LEFT_CENTRE", "MOUTH_LEFT", "MOUTH_RIGHT"}) {
         SCOPED_TRACE(name);
         const auto found = std::find(names.begin(), names.end(), name);
         ASSERT_NE(found, names.end());
@@ -165,9 +167,14 @@ TEST_F(GeneratedModelRender, LandmarksAreDrawnWhereTheLandmarkTermProjectsThem)
                 const float v = 255.0f * wx[i] * wy[j];
                 spot.at(cx + i, cy + j) = PixelF(v, v, v, 255);
             }
-        const ImageF image = render(1, spot);
-        if (std::string(name) == "NOSE_TIP")
-            writePicture("GeneratedModel_nose_tip_spot.png", image);
+        // Ambient light alone, so that shading does not pull the spot's centre toward the side
+        // that faces the light.
+        QmoShadeParams flat;
+        flat.ambient[0] = flat.ambient[1] = flat.ambient[2] = 1.0f;
+        flat.lights[0].enabled = true;
+        const ImageF image = render(1, spot, flat);
+        if (std::string(name) == "NOSE_BRIDGE")
+            writePicture("GeneratedModel_nose_bridge_spot.png", image);
 
         double weight = 0, sumX = 0, sumY = 0;
         for (unsigned y = 0; y < side; ++y)
@@ -178,8 +185,10 @@ TEST_F(GeneratedModelRender, LandmarksAreDrawnWhereTheLandmarkTermProjectsThem)
         ASSERT_GT(weight, 0.0);
         const MvVec2f expected =
             projectedPixel(surface.surfacePointPosition(std::uint32_t(found - names.begin()), vertices_), side);
-        EXPECT_NEAR(sumX / weight, expected.m[0], 1.5);
-        EXPECT_NEAR(sumY / weight, expected.m[1], 1.5);
+        std::printf("%s: drawn at %.2f, %.2f, projected to %.2f, %.2f\n", name, sumX / weight, sumY / weight,
+                    expected.m[0], expected.m[1]);
+        EXPECT_NEAR(sumX / weight, expected.m[0], 0.5);
+        EXPECT_NEAR(sumY / weight, expected.m[1], 0.5);
     }
 }
 

@@ -2,11 +2,12 @@
 // read through the library as a fit would: its sizes and basis ids, and its landmarks seen by
 // the prior camera and named by the user-point mappings.
 
+#include "GeneratedModel.h"
 #include "MatrixPrinting.h"
 #include "common/EgmFile.h"
 #include "common/EgtFile.h"
-#include "ravelfit/core/MvTransform.h"
-#include "ravelfit/fit/QmoCamera.h"
+#include "ravelfit/core/maths/MvTransform.h"
+#include "ravelfit/model/QmoCamera.h"
 #include "ravelfit/model/Mv3LkSam.h"
 #include "ravelfit/model/MvBootPoints.h"
 
@@ -18,16 +19,12 @@
 
 namespace {
 
-const std::string programFolder = RAVELFIT_PROGRAM_FOLDER;
-
 class InternalModel : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        const std::string dir = programFolder + "/Internal/";
         sam_ = new Mv3LkSam;
-        sam_->load(dir + "qd.tri", dir + "qd.bmp", dir + "qd.egm", dir + "qd.egt", dir + "qdH.egt", dir + "qdF.egt",
-                   dir + "qdP.egt");
+        loadGeneratedModel(*sam_);
     }
     static void TearDownTestSuite()
     {
@@ -43,7 +40,8 @@ protected:
         sam_->surface().surfacePointNames(names);
         const auto found = std::find(names.begin(), names.end(), name);
         EXPECT_NE(found, names.end()) << name;
-        const MvVec3f p = sam_->surface().surfacePointPosition(std::uint32_t(found - names.begin()), sam_->surface().vertices());
+        const MvVec3f p =
+            sam_->surface().surfacePointPosition(std::uint32_t(found - names.begin()), sam_->surface().vertices());
 
         QmoCameraIntC intrinsics;
         intrinsics.setFitFovPrior();
@@ -96,8 +94,10 @@ TEST_F(InternalModel, LoadsWithTheSizesAndBasisOfTheDisplaySet)
     int32_t geometryBasis = 0, textureBasis = 0;
     std::vector<QanGeometryMorph> morphs[2];
     std::vector<QanEgtMorph> textures[2];
-    ASSERT_TRUE(qanReadEgmFile(programFolder + "/csamDefault/skin_hi.egm", geometryBasis, morphs[0], morphs[1]));
-    ASSERT_TRUE(qanReadEgtFile(programFolder + "/csamDefault/skin_hi.egt", textureBasis, textures[0], textures[1]));
+    ASSERT_TRUE(
+        qanReadEgmFile(generatedProgramFolder + "/csamDefault/skin_hi.egm", geometryBasis, morphs[0], morphs[1]));
+    ASSERT_TRUE(
+        qanReadEgtFile(generatedProgramFolder + "/csamDefault/skin_hi.egt", textureBasis, textures[0], textures[1]));
     EXPECT_EQ(sam_->geometryBasisId(), std::uint32_t(geometryBasis));
     EXPECT_EQ(sam_->textureBasisId(), std::uint32_t(textureBasis));
 
@@ -117,9 +117,8 @@ TEST_F(InternalModel, FrontalLandmarksAreNamedBack)
 
 TEST_F(InternalModel, ProfileLandmarksAreNamedBackFacingEitherWay)
 {
-    const std::vector<unsigned> common = {mvlm::SELLION,       mvlm::NOSE_BRIDGE,   mvlm::NOSE_TIP,
-                                          mvlm::NOSE_BASE,     mvlm::LIP_TIP_UPPER, mvlm::LIP_TIP_LOWER,
-                                          mvlm::CHIN,          mvlm::THROAT_TOP};
+    const std::vector<unsigned> common = {mvlm::SELLION,       mvlm::NOSE_BRIDGE,   mvlm::NOSE_TIP, mvlm::NOSE_BASE,
+                                          mvlm::LIP_TIP_UPPER, mvlm::LIP_TIP_LOWER, mvlm::CHIN,     mvlm::THROAT_TOP};
     std::vector<unsigned> left = common, right = common;
     left.push_back(mvlm::EYE_LEFT_OUTER);
     right.push_back(mvlm::EYE_RIGHT_OUTER);

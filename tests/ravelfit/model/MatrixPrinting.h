@@ -2,7 +2,7 @@
 // Equality and printing of fixed-size matrices in test expectations: elements compared
 // exactly, printed in storage order.
 
-#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
 
 #include <ostream>
 

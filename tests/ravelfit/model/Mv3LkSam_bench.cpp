@@ -2,8 +2,8 @@
 // runs: geometry and normals, texture of the main modes, an extra set's change and the render
 // texture. All coefficients are non-zero, so no mode is skipped. Prints figures only.
 
-#include "ravelfit/core/MvOut.h"
-#include "ravelfit/model/Mv3LkSam.h"
+#include "GeneratedModel.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 #include "support/MicrosecondsPerCall.h"
 
 #include <cstdio>
@@ -24,12 +24,10 @@ double microsecondsPerCall(const std::function<void()>& call)
 
 int main()
 {
-    const std::string dir = std::string(RAVELFIT_PROGRAM_FOLDER) + "/Internal/";
     mvout.logToConsole(false);
     Mv3LkSam sam;
     try {
-        sam.load(dir + "qd.tri", dir + "qd.bmp", dir + "qd.egm", dir + "qd.egt", dir + "qdH.egt", dir + "qdF.egt",
-                 dir + "qdP.egt");
+        loadGeneratedModel(sam);
     } catch (const MvException& e) {
         std::printf("the generated fitting model does not load: %s\n", e.text().c_str());
         return 1;

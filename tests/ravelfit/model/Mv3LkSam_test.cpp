@@ -24,17 +24,26 @@ MvMatrixV<float> column(std::vector<float> values)
     return c;
 }
 
+// The model of SamFixtures.h, written and loaded once; the tests only read it.
 class Mv3LkSamTest : public ::testing::Test {
 protected:
-    void SetUp() override
+    static void SetUpTestSuite()
     {
-        files.write();
-        ASSERT_TRUE(loadSam(sam));
+        SamFiles().write();
+        loaded_ = new Mv3LkSam;
+        loadSam(*loaded_);
+    }
+    static void TearDownTestSuite()
+    {
+        delete loaded_;
+        loaded_ = nullptr;
     }
 
-    SamFiles files;
-    Mv3LkSam sam;
+    static Mv3LkSam* loaded_;
+    const Mv3LkSam& sam = *loaded_;
 };
+
+Mv3LkSam* Mv3LkSamTest::loaded_ = nullptr;
 
 TEST_F(Mv3LkSamTest, LoadsEveryPartOfTheModel)
 {
@@ -73,69 +82,72 @@ TEST_F(Mv3LkSamTest, LoadsEveryPartOfTheModel)
 
 struct LoadErrorCase {
     const char* name;
-    std::function<void(SamFiles&)> spoil; // changes the files' content before they are written
-    const char* removed;                  // or removes one of them
-    std::string message;    // the exception's text, or
-    const MvCheckId* check; // the assertion that fails
+    const char* file;                     // the file that is spoilt
+    std::function<void(SamFiles&)> spoil; // by changing its content, or, when not set, removing it
+    std::string message;                  // the exception's text, or
+    const MvCheckId* check;               // the assertion that fails
 };
 
 TEST(Mv3LkSamLoad, RefusesWhatDoesNotFitAndKeepsTheModel)
 {
     const MvCheckId* none = nullptr;
     const LoadErrorCase cases[] = {
-        {"mesh missing", nullptr, "qd.tri", "Unable to read file : qd.tri", none},
-        {"mean texture not a power of two", [](SamFiles& f) { f.mean = meanTextureImage(300, 256); }, nullptr,
+        {"mesh missing", "qd.tri", nullptr, "Unable to read file : qd.tri", none},
+        {"mean texture not a power of two", "qd.bmp", [](SamFiles& f) { f.mean = meanTextureImage(300, 256); },
          "SAM Mean BMP file must be power of 2 dimensions, not : (300,256)", none},
-        {"mean texture unreadable", nullptr, "qd.bmp", "Unable to read file : qd.bmp", none},
-        {"geometry modes of another vertex count", [](SamFiles& f) { f.egm = geometryModes(4); }, nullptr,
+        {"mean texture missing", "qd.bmp", nullptr, "Unable to read file : qd.bmp", none},
+        {"geometry modes of another vertex count", "qd.egm", [](SamFiles& f) { f.egm = geometryModes(4); },
          "EGM vertex count doesn't match : qd.egm", none},
-        {"geometry modes without the extra vertices of target morphs",
-         [](SamFiles& f) { f.mesh.targetMorphs = {{u"smile", {1}, {{2, 6, 3}}}}; }, nullptr,
+        {"geometry modes without the extra vertices of target morphs", "qd.tri",
+         [](SamFiles& f) {
+             f.mesh.targetMorphs = {{u"smile", {1}, {{2, 6, 3}}}};
+         },
          "EGM vertex count doesn't match : qd.egm", none},
-        {"no geometry modes",
+        {"no geometry modes", "qd.egm",
          [](SamFiles& f) {
              f.egm.symmetric.clear();
              f.egm.asymmetric.clear();
          },
-         nullptr,
          "", &mvid::samNoGeometryModes},
-        {"no texture modes", [](SamFiles& f) { f.egt = textureModes(9, 0, 0); }, nullptr, "", &mvid::samNoTextureModes},
-        {"texture modes not 256 x 256",
+        {"no texture modes", "qd.egt", [](SamFiles& f) { f.egt = textureModes(9, 0, 0); }, "",
+         &mvid::samNoTextureModes},
+        {"texture modes not 256 x 256", "qd.egt",
          [](SamFiles& f) {
              f.egt = textureModes(9, 1, 0);
              f.egt.rows = 128;
              for (auto& plane : f.egt.symmetric[0].planes)
                  plane.resize(128 * 256);
          },
-         nullptr,
          "", &mvid::samFirstTextureModeSize},
-        {"texture modes cut short",
-         [](SamFiles& f) { f.egt.symmetric[1].planes[2].resize(100); }, nullptr,
+        {"texture modes cut short", "qd.egt", [](SamFiles& f) { f.egt.symmetric[1].planes[2].resize(100); },
          "Unable to read file : qd.egt", none},
-        {"empty extra set", [](SamFiles& f) { f.extra[1] = textureModes(9, 0, 0); }, nullptr, "", &mvid::samExtraSetEmpty},
-        {"extra set of another basis", [](SamFiles& f) { f.extra[2] = textureModes(10, 1, 1); }, nullptr, "",
+        {"empty extra set", "qdF.egt", [](SamFiles& f) { f.extra[1] = textureModes(9, 0, 0); }, "",
+         &mvid::samExtraSetEmpty},
+        {"extra set of another basis", "qdP.egt", [](SamFiles& f) { f.extra[2] = textureModes(10, 1, 1); }, "",
          &mvid::samExtraSetBasisId},
-        {"extra set of a larger texture",
+        {"extra set of a larger texture", "qdH.egt",
          [](SamFiles& f) {
              f.extra[0] = textureModes(9, 1, 0);
              f.extra[0].cols = 512;
              for (auto& plane : f.extra[0].symmetric[0].planes)
                  plane.resize(256 * 512);
          },
-         nullptr,
          "", &mvid::samExtraSetWidth},
     };
+    const SamFiles good;
+    good.write();
+    Mv3LkSam loaded;
+    ASSERT_TRUE(loadSam(loaded));
     for (const LoadErrorCase& c : cases) {
         SCOPED_TRACE(c.name);
-        SamFiles files;
-        files.write();
-        Mv3LkSam sam;
-        ASSERT_TRUE(loadSam(sam));
-        if (c.spoil)
-            c.spoil(files);
-        files.write();
-        if (c.removed)
-            std::remove(c.removed);
+        if (c.spoil) {
+            SamFiles spoilt = good;
+            c.spoil(spoilt);
+            spoilt.write(c.file);
+        } else {
+            std::remove(c.file);
+        }
+        Mv3LkSam sam = loaded;
         if (c.check) {
             const QuietLog quiet;
             expectAssertion([&] { loadSam(sam); }, *c.check);
@@ -151,6 +163,7 @@ TEST(Mv3LkSamLoad, RefusesWhatDoesNotFitAndKeepsTheModel)
         EXPECT_TRUE(sam.isLoaded());
         EXPECT_EQ(sam.modeCount(1, 0), 2u);
         EXPECT_EQ(sam.surface().vertices().size(), 5u);
+        good.write(c.file);
         lastErrorClear();
     }
 }
@@ -275,8 +288,8 @@ TEST_F(Mv3LkSamTest, DetailMaskFallsWithTheTotalChange)
         plane = QimImgT<int>(3, 1, 0);
     delta[0].at(0, 0) = 60 * 32768; // 60 + 40 units in all: 0
     delta[2].at(0, 0) = -40 * 32768;
-    delta[1].at(1, 0) = 10 * 32768;  // 10 units: 225
-    delta[1].at(2, 0) = INT_MIN;     // 65536 units, its magnitude beyond 32 bits: 0
+    delta[1].at(1, 0) = 10 * 32768; // 10 units: 225
+    delta[1].at(2, 0) = INT_MIN;    // 65536 units, its magnitude beyond 32 bits: 0
     sam.detailMask(reference, delta, mask);
     EXPECT_EQ(mask.at(0, 0), 0);
     EXPECT_EQ(mask.at(1, 0), 225);
@@ -297,10 +310,9 @@ struct EncodeCase {
 TEST_F(Mv3LkSamTest, EncodesDetailAsARatioToTheModelColour)
 {
     const EncodeCase cases[] = {
-        {0.0f, 255.0f, 200, 64},     // no detail: 64
-        {0.0f, 255.0f, 5, 64},
-        {10.0f, 255.0f, 200, 67},    // (10 + 200) / 200 x 64 = 67.2
-        {10.0f, 255.0f, 5, 128},     // a dark model colour counts as 10
+        {0.0f, 255.0f, 200, 64},                               // no detail: 64
+        {0.0f, 255.0f, 5, 64},       {10.0f, 255.0f, 200, 67}, // (10 + 200) / 200 x 64 = 67.2
+        {10.0f, 255.0f, 5, 128},                               // a dark model colour counts as 10
         {10.0f, 510.0f, 200, 66},    // alpha above 255 divides the detail: (5 + 200) / 200 x 64 = 65.6
         {-300.0f, 255.0f, 200, 0},   // clamped at 0
         {1000.0f, 255.0f, 200, 255}, // and at 255

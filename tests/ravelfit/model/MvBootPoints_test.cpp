@@ -40,19 +40,20 @@ void expectAssigned(const MvBootPoints& set, const std::vector<Named>& named, st
 
 // A frontal face in image pixels: the subject's right on the image's left.
 const std::vector<Named> frontal11 = {
-    {mvlm::EYE_RIGHT_CENTRE, {80, 100}},  {mvlm::EYE_LEFT_CENTRE, {160, 100}}, {mvlm::CHEEKBONE_RIGHT, {50, 130}},
-    {mvlm::CHEEKBONE_LEFT, {190, 130}},   {mvlm::NARE_RIGHT, {105, 150}},      {mvlm::NARE_LEFT, {135, 150}},
-    {mvlm::JAW_OUTER_RIGHT, {55, 190}},   {mvlm::MOUTH_RIGHT, {95, 195}},      {mvlm::MOUTH_LEFT, {145, 195}},
-    {mvlm::JAW_OUTER_LEFT, {185, 190}},   {mvlm::CHIN_LOWER, {120, 250}}};
+    {mvlm::EYE_RIGHT_CENTRE, {80, 100}}, {mvlm::EYE_LEFT_CENTRE, {160, 100}}, {mvlm::CHEEKBONE_RIGHT, {50, 130}},
+    {mvlm::CHEEKBONE_LEFT, {190, 130}},  {mvlm::NARE_RIGHT, {105, 150}},      {mvlm::NARE_LEFT, {135, 150}},
+    {mvlm::JAW_OUTER_RIGHT, {55, 190}},  {mvlm::MOUTH_RIGHT, {95, 195}},      {mvlm::MOUTH_LEFT, {145, 195}},
+    {mvlm::JAW_OUTER_LEFT, {185, 190}},  {mvlm::CHIN_LOWER, {120, 250}}};
 
 // A profile facing the image's left; `mirrored` flips it to face right, which makes the eye
 // corner the subject's right one.
 std::vector<Named> profile9(bool mirrored)
 {
-    std::vector<Named> named = {
-        {mvlm::SELLION, {70, 90}},        {mvlm::EYE_LEFT_OUTER, {120, 100}}, {mvlm::NOSE_BRIDGE, {60, 110}},
-        {mvlm::NOSE_TIP, {40, 150}},      {mvlm::NOSE_BASE, {60, 160}},       {mvlm::LIP_TIP_UPPER, {55, 180}},
-        {mvlm::LIP_TIP_LOWER, {57, 200}}, {mvlm::CHIN, {70, 240}},            {mvlm::THROAT_TOP, {120, 260}}};
+    std::vector<Named> named = {{mvlm::SELLION, {70, 90}},        {mvlm::EYE_LEFT_OUTER, {120, 100}},
+                                {mvlm::NOSE_BRIDGE, {60, 110}},   {mvlm::NOSE_TIP, {40, 150}},
+                                {mvlm::NOSE_BASE, {60, 160}},     {mvlm::LIP_TIP_UPPER, {55, 180}},
+                                {mvlm::LIP_TIP_LOWER, {57, 200}}, {mvlm::CHIN, {70, 240}},
+                                {mvlm::THROAT_TOP, {120, 260}}};
     if (mirrored)
         for (Named& n : named) {
             n.at.x = 300 - n.at.x;
@@ -143,13 +144,21 @@ TEST(MvBootPoints, SixPointProfiles)
 {
     const SixCase cases[] = {
         {{{60, 60}, {100, 90}, {30, 150}, {50, 190}, {60, 240}, {110, 260}},
-         {{mvlm::BROW_CENTRE, {60, 60}}, {mvlm::EYE_LEFT_OUTER, {100, 90}}, {mvlm::NOSE_TIP, {30, 150}},
-          {mvlm::MOUTH_LEFT, {50, 190}}, {mvlm::CHIN, {60, 240}}, {mvlm::THROAT_TOP, {110, 260}}},
+         {{mvlm::BROW_CENTRE, {60, 60}},
+          {mvlm::EYE_LEFT_OUTER, {100, 90}},
+          {mvlm::NOSE_TIP, {30, 150}},
+          {mvlm::MOUTH_LEFT, {50, 190}},
+          {mvlm::CHIN, {60, 240}},
+          {mvlm::THROAT_TOP, {110, 260}}},
          mvview::profileLeft6},
         // The nose tip and the mouth at one x: a profile facing right.
         {{{240, 60}, {200, 90}, {50, 150}, {50, 190}, {240, 240}, {190, 260}},
-         {{mvlm::BROW_CENTRE, {240, 60}}, {mvlm::EYE_RIGHT_OUTER, {200, 90}}, {mvlm::NOSE_TIP, {50, 150}},
-          {mvlm::MOUTH_RIGHT, {50, 190}}, {mvlm::CHIN, {240, 240}}, {mvlm::THROAT_TOP, {190, 260}}},
+         {{mvlm::BROW_CENTRE, {240, 60}},
+          {mvlm::EYE_RIGHT_OUTER, {200, 90}},
+          {mvlm::NOSE_TIP, {50, 150}},
+          {mvlm::MOUTH_RIGHT, {50, 190}},
+          {mvlm::CHIN, {240, 240}},
+          {mvlm::THROAT_TOP, {190, 260}}},
          mvview::profileRight6},
     };
     for (const SixCase& c : cases) {
@@ -167,8 +176,11 @@ TEST(MvBootPoints, FivePointsResetEveryLandmark)
     ASSERT_EQ(set.setFromUserPoints({{100, 80}, {100, 90}, {120, 150}, {90, 200}, {150, 190}}),
               MvBootPoints::Assignment::assigned);
     expectAssigned(set,
-                   {{mvlm::EYE_RIGHT_CENTRE, {100, 80}}, {mvlm::EYE_LEFT_CENTRE, {100, 90}}, {mvlm::NOSE_TIP, {120, 150}},
-                    {mvlm::MOUTH_RIGHT, {90, 200}}, {mvlm::MOUTH_LEFT, {150, 190}}},
+                   {{mvlm::EYE_RIGHT_CENTRE, {100, 80}},
+                    {mvlm::EYE_LEFT_CENTRE, {100, 90}},
+                    {mvlm::NOSE_TIP, {120, 150}},
+                    {mvlm::MOUTH_RIGHT, {90, 200}},
+                    {mvlm::MOUTH_LEFT, {150, 190}}},
                    mvview::frontal5);
     EXPECT_EQ(set.point(mvlm::CHIN_LOWER), (MvUserPoint{0, 0}));
 
@@ -303,7 +315,8 @@ TEST(MvBootPointsBpt, ReadsTheOlderVersions)
         bytes.insert(bytes.end(), signature.begin(), signature.end());
         for (unsigned i = 0; i < count; ++i) {
             const std::int32_t xy[2] = {std::int32_t(i), std::int32_t(100 + i)};
-            bytes.insert(bytes.end(), reinterpret_cast<const unsigned char*>(xy), reinterpret_cast<const unsigned char*>(xy) + 8);
+            bytes.insert(bytes.end(), reinterpret_cast<const unsigned char*>(xy),
+                         reinterpret_cast<const unsigned char*>(xy) + 8);
         }
         for (unsigned i = 0; i < count; ++i)
             bytes.push_back(i % 2);
@@ -328,8 +341,8 @@ TEST(MvBootPointsBpt, ReadsTheOlderVersions)
 
 struct BadBptCase {
     const char* name;
-    std::size_t keep;        // bytes kept of a good file
-    const char* signature;   // replaces the first 8 bytes when set
+    std::size_t keep;      // bytes kept of a good file
+    const char* signature; // replaces the first 8 bytes when set
     const char* message;
 };
 

@@ -12,7 +12,8 @@ namespace {
 QanSurface diagonalPair(float depthA, float depthB)
 {
     QanSurface::Parts parts;
-    parts.vertices = {{-1, -1, depthA}, {1, -1, depthA}, {1, 1, depthA}, {-1, -1, depthB}, {1, 1, depthB}, {-1, 1, depthB}};
+    parts.vertices = {{-1, -1, depthA}, {1, -1, depthA}, {1, 1, depthA},
+                      {-1, -1, depthB}, {1, 1, depthB},  {-1, 1, depthB}};
     parts.triangles = {{0u, 1u, 2u}, {3u, 4u, 5u}};
     return QanSurface(std::move(parts));
 }
@@ -34,11 +35,10 @@ struct DepthCase {
 TEST(QanPickProjectedFacet, TakesTheNearestTriangleAndTheEarlierOnTies)
 {
     const DepthCase cases[] = {
-        {0.2f, 0.1f, 0.1f, 0.1f, 1},   // on the shared edge: the smaller depth wins
-        {0.1f, 0.2f, 0.1f, 0.1f, 0},
-        {0.3f, 0.3f, 0.1f, 0.1f, 0},   // equal depths: the earlier in cell order
-        {0.9f, 0.1f, 0.3f, -0.2f, 0},  // inside the first only
-        {0.1f, 0.9f, -0.3f, 0.2f, 1},  // inside the second only
+        {0.2f, 0.1f, 0.1f, 0.1f, 1},                               // on the shared edge: the smaller depth wins
+        {0.1f, 0.2f, 0.1f, 0.1f, 0},  {0.3f, 0.3f, 0.1f, 0.1f, 0}, // equal depths: the earlier in cell order
+        {0.9f, 0.1f, 0.3f, -0.2f, 0},                              // inside the first only
+        {0.1f, 0.9f, -0.3f, 0.2f, 1},                              // inside the second only
     };
     for (const DepthCase& c : cases) {
         SCOPED_TRACE(testing::Message() << "depths " << c.depthA << ", " << c.depthB << " at " << c.x << ", " << c.y);
@@ -56,7 +56,8 @@ TEST(QanPickProjectedFacet, MissLeavesTheFacetUnwritten)
     const ImgCache grid = qanImgCache(surface, surface.vertices(), halfXY());
     std::int32_t facet = -7;
     EXPECT_FALSE(qanPickProjectedFacet(surface, surface.vertices(), grid, 0.9f, 0.9f, facet, halfXY())); // empty cell
-    EXPECT_FALSE(qanPickProjectedFacet(surface, surface.vertices(), grid, 0.52f, 0.49f, facet, halfXY())); // listed, outside
+    EXPECT_FALSE(
+        qanPickProjectedFacet(surface, surface.vertices(), grid, 0.52f, 0.49f, facet, halfXY())); // listed, outside
     EXPECT_EQ(facet, -7);
 }
 

@@ -4,7 +4,7 @@
 #include "common/LastError.h"
 #include "../core/CheckIds.h"
 #include "MatrixPrinting.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include <gtest/gtest.h>
 
@@ -44,8 +44,8 @@ struct TextureCase {
 
 TEST(QanSurface, TakesTextureCoordinatesOfEitherKind)
 {
-    for (const TextureCase& c : {TextureCase{"per vertex", false, "Per vertex\n"},
-                                 TextureCase{"per facet", true, "4 (per facet)"}}) {
+    for (const TextureCase& c :
+         {TextureCase{"per vertex", false, "Per vertex\n"}, TextureCase{"per facet", true, "4 (per facet)"}}) {
         SCOPED_TRACE(c.name);
         modelfiles::TriContent mesh = fanMesh();
         mesh.hasTextureCoordinates = true;
@@ -59,8 +59,9 @@ TEST(QanSurface, TakesTextureCoordinatesOfEitherKind)
         }
         QanSurface surface;
         const std::string summary = loadSummary(mesh, "texture.tri", surface);
-        EXPECT_EQ(summary, std::string("\ntexture.tri -  Verts: 5 (5 model, 0 stat morphs) Tris: 3 Quads: 1 TexCoords: ") +
-                               c.summaryTail);
+        EXPECT_EQ(summary,
+                  std::string("\ntexture.tri -  Verts: 5 (5 model, 0 stat morphs) Tris: 3 Quads: 1 TexCoords: ") +
+                      c.summaryTail);
 
         ASSERT_EQ(surface.texCoords().size(), mesh.textureCoordinates.size());
         for (std::size_t i = 0; i < mesh.textureCoordinates.size(); ++i)

@@ -2,7 +2,7 @@
 
 #include "../core/CheckIds.h"
 #include "SamFixtures.h"
-#include "ravelfit/core/MvTransform.h"
+#include "ravelfit/core/maths/MvTransform.h"
 #include "ravelfit/core/image/QimCoord.h"
 #include "ravelfit/core/image/QimSynthKernels.h"
 #include "ravelfit/model/QanSurfTopology.h"
@@ -17,24 +17,6 @@ using PixelB = QimRgbaT<unsigned char>;
 using PixelF = QimRgbaT<float>;
 using ImageB = QimImgT<PixelB>;
 using ImageF = QimImgT<PixelF>;
-
-// A square of 200 x 200 file units (8.26 model units) that faces the camera and fills much
-// of the image at the fit's prior camera, textured over the whole texture. Landmarks: NOSE_TIP
-// at the middle of triangle 0, MOUTH_LEFT at two corners (a polyline), CHIN on triangle 1.
-modelfiles::TriContent squareMesh()
-{
-    modelfiles::TriContent mesh;
-    mesh.vertices = {{0, 0, 0}, {200, 0, 0}, {0, 200, 0}, {200, 200, 0}};
-    mesh.triangles = {{0, 1, 2}, {1, 3, 2}};
-    mesh.hasTextureCoordinates = true;
-    mesh.textureCoordinates = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
-    const float third = 1.0f / 3.0f;
-    mesh.surfacePoints = {{0, {third, third, third}, u"NOSE_TIP"},
-                          {0, {1, 0, 0}, u"MOUTH_LEFT"},
-                          {1, {1, 0, 0}, u"MOUTH_LEFT"},
-                          {1, {third, third, third}, u"CHIN"}};
-    return mesh;
-}
 
 // A 512 x 512 opaque work image of one colour with the 31 landmark points at (0, 0).
 QimMarkedImgC workImage(PixelB colour = PixelB(90, 120, 150, 255))
@@ -54,36 +36,25 @@ MvBootPoints landmarkSet(std::int32_t viewType, std::initializer_list<unsigned> 
     return set;
 }
 
-class QmoSynthModelTest : public ::testing::Test {
+class QmoSynthModelTest : public SquareSamTest {
 protected:
-    void SetUp() override
-    {
-        files.mesh = squareMesh();
-        files.egm = geometryModes(4);
-        files.write();
-        ASSERT_TRUE(loadSam(sam));
-    }
-
     // One record per view type, each with the given valid landmarks, and a model set up on them.
-    void setUpFit(const std::vector<std::int32_t>& viewTypes,
-                  std::initializer_list<unsigned> valid = {mvlm::NOSE_TIP})
+    void setUpFit(const std::vector<std::int32_t>& viewTypes, std::initializer_list<unsigned> valid = {mvlm::NOSE_TIP})
     {
         images.resize(viewTypes.size());
         for (std::size_t i = 0; i < viewTypes.size(); ++i)
-            qmoAddImage(images[i], workImage(), landmarkSet(viewTypes[i], valid), sam);
+            QmoSynthModelC::addImage(images[i], workImage(), landmarkSet(viewTypes[i], valid), sam);
         ASSERT_TRUE(model.initForFit(sam, images));
     }
 
     // Where the model's surface point s lies in work-image pixels of photograph i.
     MvVec2f projectedPixel(std::uint32_t s, unsigned i = 0)
     {
-        const MvVec3f q = mvTransformHomogeneous(model.transform(i),
-                                                 sam.surface().surfacePointPosition(s, sam.surface().vertices()));
+        const MvVec3f q =
+            mvTransformHomogeneous(model.transform(i), sam.surface().surfacePointPosition(s, sam.surface().vertices()));
         return MvVec2f((q.m[0] + 1.0f) * 256.0f - 0.5f, (1.0f - q.m[1]) * 256.0f - 0.5f);
     }
 
-    SamFiles files;
-    Mv3LkSam sam;
     std::vector<QmoSynthImageC> images;
     QmoSynthModelC model;
 };
@@ -102,7 +73,8 @@ TEST_F(QmoSynthModelTest, ParameterListsGrowWithPhotographsAndTheirLights)
         {{mvview::frontal11, mvview::profileLeft9}, 1 + 12 + 3, 3 + 36 + 6 + 5 + 1 + 2},
         {{mvview::frontal5, mvview::profileRight6, mvview::profileLeft6}, 1 + 18 + 3, 3 + 54 + 6 + 5 + 1 + 2 + 2},
         {{mvview::frontal11, mvview::threeQuarterLeft, mvview::frontal14, mvview::profileRight9},
-         1 + 24 + 3, 3 + 18 + 22 + 22 + 18 + 6 + 5 + 1 + 2 + 1 + 2},
+         1 + 24 + 3,
+         3 + 18 + 22 + 22 + 18 + 6 + 5 + 1 + 2 + 1 + 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.viewTypes.size());
@@ -142,21 +114,26 @@ TEST_F(QmoSynthModelTest, SetUpRefusesFivePhotographsAndUnknownViews)
 {
     images.resize(5);
     for (QmoSynthImageC& record : images)
-        qmoAddImage(record, workImage(), landmarkSet(mvview::frontal11), sam);
+        QmoSynthModelC::addImage(record, workImage(), landmarkSet(mvview::frontal11), sam);
     expectAssertion([&] { model.initForFit(sam, images); }, mvid::synthImageCount);
 
     images.resize(1);
-    qmoAddImage(images[0], workImage(), landmarkSet(mvview::unset), sam);
+    QmoSynthModelC::addImage(images[0], workImage(), landmarkSet(mvview::unset), sam);
     expectAssertion([&] { model.initForFit(sam, images); }, mvid::synthViewType);
 
     QimMarkedImgC small = workImage();
     small.image = ImageB(256, 512, PixelB(0, 0, 0, 255));
-    expectAssertion([&] { qmoAddImage(images[0], small, landmarkSet(mvview::frontal11), sam); },
+    expectAssertion([&] { QmoSynthModelC::addImage(images[0], small, landmarkSet(mvview::frontal11), sam); },
                     mvid::synthWorkImageSide);
+
+    QimMarkedImgC fewPoints = workImage();
+    fewPoints.points.resize(11);
+    expectInternalError([&] { QmoSynthModelC::addImage(images[0], fewPoints, landmarkSet(mvview::frontal11), sam); },
+                        mvid::synthLandmarkPoints);
 
     // A landmark the mesh has no surface point for fails while the photograph is added.
     try {
-        qmoAddImage(images[0], workImage(), landmarkSet(mvview::frontal11, {mvlm::CHIN_LOWER}), sam);
+        QmoSynthModelC::addImage(images[0], workImage(), landmarkSet(mvview::frontal11, {mvlm::CHIN_LOWER}), sam);
         ADD_FAILURE() << "expected a missing landmark";
     } catch (const MvException& e) {
         EXPECT_EQ(e.text(), "Fit model has no surface point for landmark : CHIN_LOWER");
@@ -279,14 +256,14 @@ TEST_F(QmoSynthModelTest, ReconstructionWritesFullyCoveredLitTexelsWithTheirTrus
     struct Case {
         PixelB photo;
         float shading[3];
-        PixelB texel;  // alpha, and the red channel where it is predictable
+        PixelB texel; // alpha, and the red channel where it is predictable
     };
     const Case cases[] = {
         {PixelB(100, 100, 100, 253), {128, 128, 128}, unwritten},
         {PixelB(254, 254, 254, 254), {128, 128, 128}, PixelB(254, 254, 254, 254)},
-        {PixelB(255, 255, 255, 255), {128, 128, 128}, PixelB(26, 26, 26, 26)},   // clipped: a tenth
-        {PixelB(200, 200, 200, 255), {0, 128, 128}, PixelB(0, 0, 0, 0)},         // no light
-        {PixelB(255, 200, 200, 255), {64, 128, 128}, PixelB(13, 9, 9, 13)},      // clipped, half lit
+        {PixelB(255, 255, 255, 255), {128, 128, 128}, PixelB(26, 26, 26, 26)}, // clipped: a tenth
+        {PixelB(200, 200, 200, 255), {0, 128, 128}, PixelB(0, 0, 0, 0)},       // no light
+        {PixelB(255, 200, 200, 255), {64, 128, 128}, PixelB(13, 9, 9, 13)},    // clipped, half lit
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(int(c.photo.a));
@@ -300,7 +277,7 @@ TEST_F(QmoSynthModelTest, ReconstructionWritesFullyCoveredLitTexelsWithTheirTrus
                 const PixelB& t = outputs[0].at(x, y);
                 if (y < 2 || y >= 5) {
                     EXPECT_EQ(t, unwritten) << x << ", " << y;
-                } else if (x != y) {  // texels on the diagonal lie on the edge of both triangles
+                } else if (x != y) { // texels on the diagonal lie on the edge of both triangles
                     EXPECT_EQ(int(t.a), int(c.texel.a)) << x << ", " << y;
                     EXPECT_EQ(int(t.r), int(c.texel.r)) << x << ", " << y;
                 }

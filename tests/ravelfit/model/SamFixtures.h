@@ -6,12 +6,14 @@
 #include "SurfaceFixtures.h"
 #include "modelfiles/EgmWriter.h"
 #include "modelfiles/EgtWriter.h"
-#include "ravelfit/core/MvSaveBmp.h"
+#include "ravelfit/core/files/MvSaveBmp.h"
 #include "ravelfit/model/Mv3LkSam.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <utility>
 
 // A texture mode of 256 x 256 zero texels with one texel set in every plane.
 inline modelfiles::EgtMorphRecord textureMode(float scale, unsigned column, unsigned row, int8_t value)
@@ -66,6 +68,24 @@ inline modelfiles::EgmContent geometryModes(uint32_t vertexCount = 5)
     return egm;
 }
 
+// A square of 200 x 200 file units (8.26 model units) that faces the camera and fills much
+// of the image at the fit's prior camera, textured over the whole texture. Landmarks: NOSE_TIP
+// at the middle of triangle 0, MOUTH_LEFT at two corners (a polyline), CHIN on triangle 1.
+inline modelfiles::TriContent squareMesh()
+{
+    modelfiles::TriContent mesh;
+    mesh.vertices = {{0, 0, 0}, {200, 0, 0}, {0, 200, 0}, {200, 200, 0}};
+    mesh.triangles = {{0, 1, 2}, {1, 3, 2}};
+    mesh.hasTextureCoordinates = true;
+    mesh.textureCoordinates = {{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const float third = 1.0f / 3.0f;
+    mesh.surfacePoints = {{0, {third, third, third}, u"NOSE_TIP"},
+                          {0, {1, 0, 0}, u"MOUTH_LEFT"},
+                          {1, {1, 0, 0}, u"MOUTH_LEFT"},
+                          {1, {third, third, third}, u"CHIN"}};
+    return mesh;
+}
+
 struct SamFiles {
     modelfiles::TriContent mesh = fanMesh();
     QimImgT<QimRgbaT<unsigned char>> mean = meanTextureImage();
@@ -73,15 +93,23 @@ struct SamFiles {
     modelfiles::EgtContent egt = textureModes(9, 2, 1);
     modelfiles::EgtContent extra[3] = {textureModes(9, 3, 2), textureModes(9, 1, 0), textureModes(9, 2, 0)};
 
-    void write() const
+    // Writes one of the files by name, or all of them.
+    void write(const std::string& name = std::string()) const
     {
-        ASSERT_TRUE(modelfiles::writeTriFile("qd.tri", mesh));
-        ASSERT_TRUE(mvSaveBmp("qd.bmp", mean));
-        ASSERT_TRUE(modelfiles::writeEgmFile("qd.egm", egm));
-        ASSERT_TRUE(modelfiles::writeEgtFile("qd.egt", egt));
-        ASSERT_TRUE(modelfiles::writeEgtFile("qdH.egt", extra[0]));
-        ASSERT_TRUE(modelfiles::writeEgtFile("qdF.egt", extra[1]));
-        ASSERT_TRUE(modelfiles::writeEgtFile("qdP.egt", extra[2]));
+        const std::pair<const char*, std::function<bool()>> writers[] = {
+            {"qd.tri", [this] { return modelfiles::writeTriFile("qd.tri", mesh); }},
+            {"qd.bmp", [this] { return mvSaveBmp("qd.bmp", mean); }},
+            {"qd.egm", [this] { return modelfiles::writeEgmFile("qd.egm", egm); }},
+            {"qd.egt", [this] { return modelfiles::writeEgtFile("qd.egt", egt); }},
+            {"qdH.egt", [this] { return modelfiles::writeEgtFile("qdH.egt", extra[0]); }},
+            {"qdF.egt", [this] { return modelfiles::writeEgtFile("qdF.egt", extra[1]); }},
+            {"qdP.egt", [this] { return modelfiles::writeEgtFile("qdP.egt", extra[2]); }},
+        };
+        for (const auto& [file, writeFile] : writers) {
+            if (name.empty() || name == file) {
+                EXPECT_TRUE(writeFile()) << file;
+            }
+        }
     }
 };
 
@@ -89,3 +117,26 @@ inline bool loadSam(Mv3LkSam& sam)
 {
     return sam.load("qd.tri", "qd.bmp", "qd.egm", "qd.egt", "qdH.egt", "qdF.egt", "qdP.egt");
 }
+
+// Tests on the square face with four geometry modes: the small model that the synthesis-model
+// and observation tests share, written and loaded once per test suite and only read.
+class SquareSamTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        SamFiles files;
+        files.mesh = squareMesh();
+        files.egm = geometryModes(4);
+        files.write();
+        samStorage = new Mv3LkSam;
+        EXPECT_TRUE(loadSam(*samStorage));
+    }
+    static void TearDownTestSuite()
+    {
+        delete samStorage;
+        samStorage = nullptr;
+    }
+
+    static inline Mv3LkSam* samStorage = nullptr;
+    const Mv3LkSam& sam = *samStorage;
+};

@@ -2,7 +2,7 @@
 // Small TRI meshes written by the tests themselves, and the surfaces loaded from them.
 
 #include "modelfiles/TriWriter.h"
-#include "ravelfit/core/MvOut.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/model/QanSurface.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <thread>
 
 namespace {
 
@@ -33,7 +34,8 @@ struct Scene {
             normals.push_back(n);
             uvs.emplace_back(0.5f, 0.5f);
         }
-        for (const MvTriIndices& t : {MvTriIndices(first, first + 1, first + 2), MvTriIndices(first + 1, first + 3, first + 2)}) {
+        for (const MvTriIndices& t :
+             {MvTriIndices(first, first + 1, first + 2), MvTriIndices(first + 1, first + 3, first + 2)}) {
             triangles.push_back(t);
             uvTriangles.push_back(t);
         }
@@ -70,8 +72,7 @@ Image render(const Scene& scene, unsigned level, const QmoShadeParams& shading =
 {
     const Image texture = uniformTexture(100.0f);
     Image out;
-    mv3SoftRender(level, scene.normals, scene.mesh(), scene.vertices, texture, shading, out,
-                  MvMat4f::identity(), P);
+    mv3SoftRender(level, scene.normals, scene.mesh(), scene.vertices, texture, shading, out, MvMat4f::identity(), P);
     return out;
 }
 
@@ -101,16 +102,16 @@ TEST(Mv3SoftRender, ShadesTextureByAmbientPlusLightFacingItAndAmbientAlonePastIt
 {
     struct Case {
         MvVec3f normal;
-        MvVec4f light;  // position, w
+        MvVec4f light; // position, w
         float value;
     };
     const float s = std::sqrt(0.5f);
     const MvVec4f distant(0, 0, 2e4f, 2);
     const Case cases[] = {
-        {towardCamera, distant, 150},         // 100 x (0.5 + 1)
-        {awayFromCamera, distant, 50},        // 100 x 0.5
+        {towardCamera, distant, 150},  // 100 x (0.5 + 1)
+        {awayFromCamera, distant, 50}, // 100 x 0.5
         {MvVec3f(0, s, s), distant, 50 + 100 * s},
-        {MvVec3f(0, 0, 0), distant, 50},      // no normal: unlit, not NaN
+        {MvVec3f(0, 0, 0), distant, 50}, // no normal: unlit, not NaN
         // The light at (10, 0, 0) after the division by w lies along the normal of the point
         // (0, 0, -10) in the middle of the image.
         {MvVec3f(s, 0, s), MvVec4f(20, 0, 0, 2), 150},
@@ -176,10 +177,9 @@ TEST(Mv3SoftRender, TextureLookupIsBilinearAndFadesBeyondTheBorder)
         double red, alpha;
     };
     const Case cases[] = {
-        {0.0f, 0.0f, 0, 255},        {0.5f, 0.0f, 100, 255},      {0.25f, 0.0f, 50, 255},
-        {0.75f, 0.0f, 50, 127.5},    {1.0f, 0.0f, 0, 0},          {0.999f, 0.0f, 0.2, 0.51},
-        {0.5f, 0.5f, 50, 127.5},     {0.5f, 1.0f, 0, 0},          {-0.25f, 0.0f, 0, 127.5},
-        {-0.5f, 0.0f, 0, 0},         {std::nanf(""), 0.0f, 0, 0},
+        {0.0f, 0.0f, 0, 255},     {0.5f, 0.0f, 100, 255},    {0.25f, 0.0f, 50, 255},      {0.75f, 0.0f, 50, 127.5},
+        {1.0f, 0.0f, 0, 0},       {0.999f, 0.0f, 0.2, 0.51}, {0.5f, 0.5f, 50, 127.5},     {0.5f, 1.0f, 0, 0},
+        {-0.25f, 0.0f, 0, 127.5}, {-0.5f, 0.0f, 0, 0},       {std::nanf(""), 0.0f, 0, 0},
     };
     for (const Case& c : cases) {
         const MvVec4d t = mvSampleTexture(texture, c.u, c.v);
@@ -218,4 +218,30 @@ TEST(Mv3SoftRender, RefusesLightsVerticesAndListsItCannotRender)
     Scene missingNormal = scene;
     missingNormal.normals.pop_back();
     expectInternalError([&] { render(missingNormal, 3); }, mvid::softRenderMeshLists);
+}
+
+TEST(Mv3SoftRender, RendersOnSeveralThreadsAtOnceAlikeAndAgain)
+{
+    // Two overlapping rectangles at a slant, so that every pixel class (inside, silhouette,
+    // nearest of two) occurs; each thread renders twice, the second time with the lists its
+    // first render left behind.
+    Scene scene;
+    scene.addRectangle(-0.8f, 0.5f, -0.6f, 0.7f, -10, towardCamera);
+    scene.addRectangle(-0.2f, 0.9f, -0.9f, 0.3f, -12, MvVec3f(0, std::sqrt(0.5f), std::sqrt(0.5f)));
+    scene.vertices[1].m[2] = -14;
+    const Image reference = render(scene, 2);
+
+    for (unsigned threadCount : {1u, 2u, 3u, 4u}) {
+        std::vector<Image> images(2 * threadCount);
+        std::vector<std::thread> threads;
+        for (unsigned t = 0; t < threadCount; ++t)
+            threads.emplace_back([&, t] {
+                images[2 * t] = render(scene, 2);
+                images[2 * t + 1] = render(scene, 2);
+            });
+        for (std::thread& thread : threads)
+            thread.join();
+        for (const Image& image : images)
+            ASSERT_TRUE(std::equal(image.begin(), image.end(), reference.begin())) << threadCount << " threads";
+    }
 }

@@ -30,9 +30,8 @@ private:
 // Red d at the centre of the top-left pixel of a 2 x 2 image, 0 everywhere else.
 CountingSample peakAtFirstCentre(float d)
 {
-    return CountingSample([d](float x, float y) {
-        return x == 0.25f && y == 0.25f ? Colour(d, 0, 0, 0) : Colour(0.0f);
-    });
+    return CountingSample(
+        [d](float x, float y) { return x == 0.25f && y == 0.25f ? Colour(d, 0, 0, 0) : Colour(0.0f); });
 }
 
 } // namespace
@@ -52,12 +51,10 @@ TEST(MvSampler, UnrefinedPixelIsHalfItsCentreAndAnEighthOfEachCorner)
 {
     // Centre 8 and corners 0, or the other way round: 4 either way.
     CountingSample centre([](float x, float y) {
-        return std::fmod(x * 4.0f, 2.0f) == 1.0f && std::fmod(y * 4.0f, 2.0f) == 1.0f ? Colour(8.0f)
-                                                                                     : Colour(0.0f);
+        return std::fmod(x * 4.0f, 2.0f) == 1.0f && std::fmod(y * 4.0f, 2.0f) == 1.0f ? Colour(8.0f) : Colour(0.0f);
     });
     CountingSample corners([](float x, float y) {
-        return std::fmod(x * 4.0f, 2.0f) == 1.0f && std::fmod(y * 4.0f, 2.0f) == 1.0f ? Colour(0.0f)
-                                                                                     : Colour(8.0f);
+        return std::fmod(x * 4.0f, 2.0f) == 1.0f && std::fmod(y * 4.0f, 2.0f) == 1.0f ? Colour(0.0f) : Colour(8.0f);
     });
     for (CountingSample* s : {&centre, &corners}) {
         QimImgT<Colour> image(2, 2);
@@ -74,18 +71,16 @@ TEST(MvSampler, PixelsSplitWhereACornerDiffersFromTheCentreByMoreThanTheThreshol
     struct Case {
         float d;
         int precision;
-        unsigned calls;  // 9 corners, 4 centres, then 8 per split (4 midpoints, 4 centres)
-        float value;     // of the top-left pixel's red
+        unsigned calls; // 9 corners, 4 centres, then 8 per split (4 midpoints, 4 centres)
+        float value;    // of the top-left pixel's red
     };
     const Case cases[] = {
-        {32, 4, 13, 16},         // equal to the threshold 32: not split
-        {33, 4, 21, 4.125f},     // split once; the quarters see 33 against 64
-        {65, 4, 53, 65.0f / 32}, // split twice; 65 against 128 ends it
-        {2, 8, 13, 1},           // threshold 2
-        {3, 8, 21, 0.375f},
-        {256, 1, 13, 128},       // threshold 256
-        {257, 1, 21, 32.125f},
-        {inf, 4, 13, inf},       // an infinite difference never splits
+        {32, 4, 13, 16},                            // equal to the threshold 32: not split
+        {33, 4, 21, 4.125f},                        // split once; the quarters see 33 against 64
+        {65, 4, 53, 65.0f / 32},                    // split twice; 65 against 128 ends it
+        {2, 8, 13, 1},                              // threshold 2
+        {3, 8, 21, 0.375f},      {256, 1, 13, 128}, // threshold 256
+        {257, 1, 21, 32.125f},   {inf, 4, 13, inf}, // an infinite difference never splits
     };
     for (const Case& c : cases) {
         CountingSample peak = peakAtFirstCentre(c.d);
@@ -121,8 +116,10 @@ TEST(MvSampler, SidesAndPrecisionOutsideTheirRangesAreInternalErrors)
         MvCheckId id;
     };
     const Case cases[] = {
-        {1, 4, 4, mvid::samplerImageSides}, {4, 1, 4, mvid::samplerImageSides},
-        {4, 4, 0, mvid::samplerPrecision},  {4, 4, 9, mvid::samplerPrecision},
+        {1, 4, 4, mvid::samplerImageSides},
+        {4, 1, 4, mvid::samplerImageSides},
+        {4, 4, 0, mvid::samplerPrecision},
+        {4, 4, 9, mvid::samplerPrecision},
     };
     for (const Case& c : cases) {
         QimImgT<Colour> image(c.width, c.height);

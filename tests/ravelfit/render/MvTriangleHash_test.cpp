@@ -49,8 +49,7 @@ TEST(MvTriangleHash, GridHasAboutSevenTenthsOfACellPerTriangleShapedLikeTheBound
         std::uint32_t columns, rows;
     };
     const Case cases[] = {
-        {10, 4, 1, 5, 1},  {10, 1, 1, 3, 3},     {10, 1, 4, 1, 5},
-        {1, 1, 1, 1, 1},   {1, 100, 1, 8, 1},    {1000, 2, 1, 37, 19},
+        {10, 4, 1, 5, 1}, {10, 1, 1, 3, 3}, {10, 1, 4, 1, 5}, {1, 1, 1, 1, 1}, {1, 100, 1, 8, 1}, {1000, 2, 1, 37, 19},
     };
     for (const Case& c : cases) {
         const MvTriangleHash hash = hashOfBox(c.triangles, c.width, c.height);
@@ -68,11 +67,10 @@ TEST(MvTriangleHash, SharedEdgesAndCornersYieldEveryTriangleInAscendingOrder)
         std::vector<std::uint32_t> triangles;
     };
     const Case cases[] = {
-        {0.25f, 0.25f, {0}},    {0.75f, 0.75f, {1}},   {0.5f, 0.5f, {0, 1}},
-        {1.0f, 0.0f, {0, 1}},   {0.0f, 0.0f, {0}},     {1.0f, 1.0f, {1}},
-        {0.0f, 1.0f, {0, 1}},   {-0.001f, 0.5f, {}},   {0.5f, -0.001f, {}},
-        {1.001f, 0.5f, {}},     {0.5f, 1.001f, {}},
-        {std::nanf(""), 0.5f, {}}, {0.5f, std::nanf(""), {}},
+        {0.25f, 0.25f, {0}},       {0.75f, 0.75f, {1}}, {0.5f, 0.5f, {0, 1}}, {1.0f, 0.0f, {0, 1}},
+        {0.0f, 0.0f, {0}},         {1.0f, 1.0f, {1}},   {0.0f, 1.0f, {0, 1}}, {-0.001f, 0.5f, {}},
+        {0.5f, -0.001f, {}},       {1.001f, 0.5f, {}},  {0.5f, 1.001f, {}},   {std::nanf(""), 0.5f, {}},
+        {0.5f, std::nanf(""), {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(hitTriangles(hash, c.x, c.y), c.triangles) << "at " << c.x << ", " << c.y;
@@ -146,8 +144,8 @@ TEST(MvTriangleHash, FindsWhatATestOfEveryTriangleFinds)
         for (std::uint32_t t = 0; t < triangles.size(); ++t) {
             MvBarycentricWeights w;
             const MvTriIndices& c = triangles[t];
-            if (mvBarycentric(MvVec2f(x, y), points[c.m[0]], points[c.m[1]], points[c.m[2]], w) &&
-                w.w0 >= 0 && w.w1 >= 0 && w.w2 >= 0)
+            if (mvBarycentric(MvVec2f(x, y), points[c.m[0]], points[c.m[1]], points[c.m[2]], w) && w.w0 >= 0 &&
+                w.w1 >= 0 && w.w2 >= 0)
                 expected.push_back(t);
         }
         ASSERT_EQ(hitTriangles(hash, x, y), expected) << "at " << x << ", " << y;

@@ -2,12 +2,16 @@
 // render at levels 3, 2 and 0, the landmark merit, the image merit at levels 3 and 2, and the
 // reconstruction of one 512 x 512 texture as one job. One thread. Prints figures only.
 
-#include "ravelfit/core/MvOut.h"
+#include "../model/GeneratedModel.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/model/Mv3LkSam.h"
+#include "ravelfit/model/Mv3SoftRenderModel.h"
 #include "ravelfit/model/QanSurfTopology.h"
 #include "ravelfit/model/QmoSynthModel.h"
 #include "ravelfit/render/Mv3SoftRender.h"
 #include "ravelfit/render/MvCameraMesh.h"
+#include "ravelfit/render/RayCaster.h"
+#include "ravelfit/render/Shader.h"
 #include "support/MicrosecondsPerCall.h"
 
 #include <cstdio>
@@ -26,7 +30,7 @@ double microsecondsPerCall(const std::function<void()>& call)
 
 void report(const char* what, double us)
 {
-    std::printf("%-40s %12.1f us/call\n", what, us);
+    std::printf("%-40s %12.3f us/call\n", what, us);
 }
 
 MvMatrixV<float> zeros(std::size_t n)
@@ -38,10 +42,10 @@ MvMatrixV<float> zeros(std::size_t n)
 
 int main()
 {
-    const std::string dir = std::string(RAVELFIT_PROGRAM_FOLDER) + "/Internal/";
+    // Only figures on the console: no load summary, no progress marks.
+    mvout.logToConsole(false);
     Mv3LkSam sam;
-    sam.load(dir + "qd.tri", dir + "qd.bmp", dir + "qd.egm", dir + "qd.egt", dir + "qdH.egt", dir + "qdF.egt",
-             dir + "qdP.egt");
+    loadGeneratedModel(sam);
 
     // One frontal photograph with every landmark the mesh carries.
     QimMarkedImgC photo;
@@ -56,7 +60,7 @@ int main()
                 landmarks.assign(j, MvUserPoint{256, 256});
     landmarks.setViewType(mvview::frontal11);
     std::vector<QmoSynthImageC> images(1);
-    qmoAddImage(images[0], photo, landmarks, sam);
+    QmoSynthModelC::addImage(images[0], photo, landmarks, sam);
     QmoSynthModelC model;
     model.initForFit(sam, images);
     std::printf("model: %zu vertices, %zu triangles, %zu valid landmarks\n", sam.surface().vertices().size(),
@@ -74,16 +78,43 @@ int main()
     sam.renderTexture(base, none, renderTexture);
 
     const QanSurface& surface = sam.surface();
-    const MvRenderMesh mesh{surface.triangles(), surface.texCoords(), surface.texTriangles()};
+    const MvRenderMesh mesh = mvRenderMesh(sam);
     const MvMat4f V = model.cameraExt(0).viewMatrix();
     const MvMat4f P = qmoProjectPoints(model.cameraInt(), model.cameraExt(0));
     const QmoShadeParams shading = model.lighting(0).shadeParams();
-    report("camera mesh: projection and hash", microsecondsPerCall([&] { MvCameraMesh(normals, mesh, vertices, V, P); }));
+    report("camera mesh: projection and hash",
+           microsecondsPerCall([&] { MvCameraMesh(normals, mesh, vertices, V, P); }));
     const std::vector<MvVec2f> projected = MvCameraMesh(normals, mesh, vertices, V, P).projectedPoints();
     MvTriangleHash hash;
     report("mvHashTriangles", microsecondsPerCall([&] { mvHashTriangles(projected, surface.triangles(), hash); }));
     std::printf("hash: %u x %u cells, %.2f triangles per cell\n", hash.columns, hash.rows,
                 double(hash.cellTriangles.size()) / hash.cellCount());
+    // The ray caster alone, over a 256 x 256 grid of the image, and how many samples the
+    // adaptive sampler asks of it per pixel at each level.
+    {
+        Shader shader{&renderTexture, MvVec3f(0.5f, 0.5f, 0.5f), MvVec3f(1, 1, 1), MvVec3f(0, 0, 0)};
+        const RayCaster<Shader> caster(normals, mesh, vertices, shader, V, P);
+        float sink = 0;
+        const double us = microsecondsPerCall([&] {
+            for (unsigned y = 0; y < 256; ++y)
+                for (unsigned x = 0; x < 256; ++x)
+                    sink += caster.sample((x + 0.5f) / 256, (y + 0.5f) / 256).a;
+        });
+        report("RayCaster::sample", us / 65536);
+        std::printf("(%g)\n", double(sink > 0));
+        struct Counting : MvSample {
+            const MvSample& inner;
+            mutable unsigned calls = 0;
+            explicit Counting(const MvSample& s) : inner(s) {}
+            PixelF sample(float x, float y) const override { return ++calls, inner.sample(x, y); }
+        };
+        for (unsigned level : {3u, 2u, 0u}) {
+            Counting counting(caster);
+            ImageF image(mvRenderSide(level), mvRenderSide(level));
+            mvSampleImage(image, counting, 4);
+            std::printf("level %u: %.2f samples per pixel\n", level, double(counting.calls) / image.pixelCount());
+        }
+    }
     ImageF out;
     for (unsigned level : {3u, 2u, 0u}) {
         const std::string what = "mv3SoftRender level " + std::to_string(level);
@@ -94,7 +125,8 @@ int main()
 
     QmoLandmarkMatches matches;
     double landmark = 0;
-    report("landmark merit (projectLandmarks)", microsecondsPerCall([&] { model.projectLandmarks(matches, landmark); }));
+    report("landmark merit (projectLandmarks)",
+           microsecondsPerCall([&] { model.projectLandmarks(matches, landmark); }));
     std::vector<ImageF> rendered;
     double mse = 0;
     for (unsigned level : {3u, 2u}) {
@@ -110,7 +142,6 @@ int main()
     const QimImgT<unsigned char> columns(512, 512, 255);
     const std::vector<QimImgT<PixelB>> photos{photo.image};
     std::vector<QimImgT<PixelB>> textures{QimImgT<PixelB>(512, 512, PixelB(0, 0, 0, 0))};
-    mvout.logToConsole(false);
     report("reconstructTexture 512 x 512, one job", microsecondsPerCall([&] {
                model.reconstructTexture(textures, vertices, columns, texCache, imgCache, photos,
                                         {&facing, &shade, 0, transform, 0, 512});

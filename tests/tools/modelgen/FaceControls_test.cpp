@@ -19,7 +19,8 @@ protected:
         ASSERT_TRUE(modelfiles::writeCtlFile("controls.ctl", sharedModel().controls));
         QanNamedControlLists lists;
         ASSERT_TRUE(qanReadCtlFile("controls.ctl", geometryId_, textureId_, sizes_, lists, controls_));
-        for (int k = 0; k < 4; ++k) named_[k] = lists[k];
+        for (int k = 0; k < 4; ++k)
+            named_[k] = lists[k];
     }
 
     // A face at the mean of a group, asymmetric blocks zero.
@@ -31,7 +32,8 @@ protected:
         for (int b = 0; b < 4; ++b) {
             c.block(b).resize(static_cast<uint32_t>(sizes_[b]), 1);
             if (means[b])
-                for (int r = 0; r < sizes_[b]; ++r) c.block(b)(r, 0) = (*means[b])[r];
+                for (int r = 0; r < sizes_[b]; ++r)
+                    c.block(b)(r, 0) = (*means[b])[r];
         }
         return c;
     }
@@ -59,7 +61,8 @@ TEST_F(FaceControlsTest, BlockSizesIdsAndNamedSlidersAreThoseOfTheFittingLibrary
     EXPECT_TRUE(named_[3].empty());
     // A slider reads its value exactly only for a unit direction.
     for (int list = 0; list < 3; ++list)
-        for (const QanNamedControl& c : named_[list]) EXPECT_FLOAT_EQ(qanSumOfSquares(c.direction), 1.0f) << c.name;
+        for (const QanNamedControl& c : named_[list])
+            EXPECT_FLOAT_EQ(qanSumOfSquares(c.direction), 1.0f) << c.name;
 }
 
 TEST_F(FaceControlsTest, GroupMeansReadMiddleAgeNeutralGenderAndTheirOwnRaceMorphs)
@@ -71,7 +74,8 @@ TEST_F(FaceControlsTest, GroupMeansReadMiddleAgeNeutralGenderAndTheirOwnRaceMorp
             EXPECT_NEAR(controls_.linearValue(g, kGender, channel, mean), 0.0f, 1e-4) << "group " << g;
         }
         for (int t = 0; t < 5; ++t) {
-            if (t == g) continue;
+            if (t == g)
+                continue;
             EXPECT_NEAR(controls_.raceMorphValue(g, t, mean), -1.0f, 1e-4) << g << " -> " << t;
             EXPECT_NEAR(controls_.raceMorphValue(g, t, groupMean(t)), 1.0f, 1e-4) << g << " -> " << t;
         }
@@ -102,7 +106,8 @@ TEST_F(FaceControlsTest, RandomFacesAreTypicalAndGenderedFacesHaveTheirGender)
     }
     // Men and women of "All Races" come from every group: their skin tones spread as widely.
     int tone = 0;
-    while (sharedModel().texture[tone].name != "Skin tone") ++tone;
+    while (sharedModel().texture[tone].name != "Skin tone")
+        ++tone;
     double men = 0.0, women = 0.0, toneSquares = 0.0;
     for (int i = 0; i < 100; ++i) {
         QanCoeffSet face;

@@ -32,7 +32,8 @@ std::multiset<std::pair<int, int>> boundaryEdges(const MeshPart& part)
 std::set<int> verticesOf(const std::multiset<std::pair<int, int>>& edges)
 {
     std::set<int> v;
-    for (const auto& e : edges) v.insert({e.first, e.second});
+    for (const auto& e : edges)
+        v.insert({e.first, e.second});
     return v;
 }
 
@@ -48,7 +49,8 @@ TEST(HeadMesh, SkinIsClosedButForTheEyeOpeningsWhichTheEyePartsFill)
     EXPECT_EQ(skinBoundary.size(), rims.size()); // each rim is one simple loop
 
     // Each eye part is open only along its rim, which lies exactly on the skin's rim.
-    for (const auto& [eye, rim] : {std::pair{&mesh.eyeLeft, &mesh.rimLeft}, std::pair{&mesh.eyeRight, &mesh.rimRight}}) {
+    for (const auto& [eye, rim] :
+         {std::pair{&mesh.eyeLeft, &mesh.rimLeft}, std::pair{&mesh.eyeRight, &mesh.rimRight}}) {
         const auto eyeBoundary = boundaryEdges(*eye);
         ASSERT_EQ(eyeBoundary.size(), rim->size());
         for (size_t k = 0; k < rim->size(); ++k) {
@@ -90,10 +92,12 @@ TEST(HeadMesh, EveryTriangleHasAreaAndFacesOutwards)
     };
     const Vec3 rightEye = mirrored(anatomy::leftEyeCentre);
     for (const auto& [part, eye] : {std::pair<const MeshPart*, const Vec3*>{&mesh.skin, nullptr},
-                                    {&mesh.eyeLeft, &anatomy::leftEyeCentre}, {&mesh.eyeRight, &rightEye}})
+                                    {&mesh.eyeLeft, &anatomy::leftEyeCentre},
+                                    {&mesh.eyeRight, &rightEye}})
         for (size_t f = 0; f < part->triangles.size(); ++f) {
             const Triangle& t = part->triangles[f];
-            const Vec3 n = cross(part->positions[t[1]] - part->positions[t[0]], part->positions[t[2]] - part->positions[t[0]]);
+            const Vec3 n =
+                cross(part->positions[t[1]] - part->positions[t[0]], part->positions[t[2]] - part->positions[t[0]]);
             const Vec3 centroid = (part->positions[t[0]] + part->positions[t[1]] + part->positions[t[2]]) * (1.0 / 3.0);
             ASSERT_GT(length(n), 1e-9) << "facet " << f;
             const Vec3 outwards = normalized(eye ? centroid - *eye : fieldNormal(centroid));
@@ -131,8 +135,8 @@ TEST(HeadMesh, ProportionsAreThoseOfAnAdultHead)
         lo = {std::min(lo.x, v.x), std::min(lo.y, v.y), std::min(lo.z, v.z)};
         hi = {std::max(hi.x, v.x), std::max(hi.y, v.y), std::max(hi.z, v.z)};
     }
-    EXPECT_NEAR(hi.y, 11.0, 1.5);       // crown above the eye line (cm)
+    EXPECT_NEAR(hi.y, 11.0, 1.5);        // crown above the eye line (cm)
     EXPECT_NEAR(hi.x - lo.x, 18.0, 2.0); // ear to ear
     EXPECT_NEAR(hi.z - lo.z, 22.0, 2.5); // nose tip to the back of the head
-    EXPECT_NEAR(hi.z, 11.3, 1.0);       // the nose tip is the most forward point
+    EXPECT_NEAR(hi.z, 11.3, 1.0);        // the nose tip is the most forward point
 }

@@ -222,7 +222,9 @@ TEST(Landmarks, MarkedPointsAreInSightAndOnTheOutlinesThatPeopleClick)
         double pan;
         std::vector<Mark> marks;
     };
-    // Forward in a profile is the image's left when the subject's left side faces the camera.
+    // Forward in a profile is the image's left when the subject's left side faces the camera; the corners
+    // under the nose and under the chin open forwards and down.
+    constexpr double kDiagonal = 0.7071067811865476;
     const auto profile = [](double pan, const char* eye) {
         const double f = pan > 0.0 ? -1.0 : 1.0;
         return View{pan,
@@ -230,11 +232,11 @@ TEST(Landmarks, MarkedPointsAreInSightAndOnTheOutlinesThatPeopleClick)
                      {"SELLION", f, 0},
                      {"NOSE_BRIDGE", f, 0},
                      {"NOSE_TIP", f, 0},
-                     {"NOSE_BASE", f, 0},
+                     {"NOSE_BASE", f * kDiagonal, -kDiagonal},
                      {"LIP_TIP_UPPER", f, 0},
                      {"LIP_TIP_LOWER", f, 0},
                      {"CHIN", f, 0},
-                     {"THROAT_TOP", f, 0}}};
+                     {"THROAT_TOP", f * kDiagonal, -kDiagonal}}};
     };
     const View views[] = {{kFrontalPan,
                            {{"EYE_LEFT_CENTRE", 0, 0},
@@ -309,6 +311,54 @@ TEST(Landmarks, BoxesOfTheMarkedPointsOfMeanAndRandomHeadsAreNearSquare)
         }
 }
 
+// Adult means (millimetres) of craniofacial anthropometry, male and female, each measured between the
+// landmarks that the fitting model names and compared as a ratio to the distance between the outer corners
+// of the eyes. The mean head lies within 10% of the mean of both columns, the mean man and the mean woman
+// of the control file within 15% of their own.
+TEST(Landmarks, ProportionsBetweenLandmarksAreThoseOfAdults)
+{
+    struct Norm {
+        const char* measure;
+        const char* from;
+        const char* to;
+        double male, female;
+    };
+    const Norm eyes{"outer eye corners", "EYE_LEFT_OUTER", "EYE_RIGHT_OUTER", 98.2, 94.4};
+    const Norm norms[] = {
+        {"inner eye corners", "EYE_LEFT_INNER", "EYE_RIGHT_INNER", 32.2, 32.1},
+        {"nasal width", "NARE_LEFT", "NARE_RIGHT", 43.2, 40.7},
+        {"mouth width", "MOUTH_LEFT", "MOUTH_RIGHT", 55.9, 52.0},
+        {"bizygomatic width", "CHEEKBONE_LEFT", "CHEEKBONE_RIGHT", 133.8, 130.1},
+        {"bigonial width", "JAW_OUTER_LEFT", "JAW_OUTER_RIGHT", 106.6, 96.8},
+        {"nasal height", "SELLION", "NOSE_BASE", 51.0, 47.6},
+        {"lower face height", "NOSE_BASE", "CHIN_LOWER", 76.4, 69.5},
+    };
+    const FaceModel& model = sharedModel();
+    const auto genderedHead = [&](int distribution) {
+        const std::vector<float>& mean = model.controls.genders[distribution].meanShape;
+        return synthesizeShape(model, std::vector<double>(mean.begin(), mean.end()), {});
+    };
+    struct Head {
+        const char* name;
+        std::vector<Vec3> positions;
+        double maleShare; // of the norm: 1 for men, 0 for women
+        double tolerance;
+    };
+    // Distribution 0 of the control file is the men's.
+    const Head heads[] = {{"mean head", model.positions, 0.5, 0.10},
+                          {"mean man", genderedHead(0), 1.0, 0.15},
+                          {"mean woman", genderedHead(1), 0.0, 0.15}};
+    for (const Head& head : heads) {
+        const std::map<std::string, Vec3> at = landmarksOf(head.positions);
+        const auto span = [&](const Norm& n) { return length(at.at(n.from) - at.at(n.to)); };
+        const auto norm = [&](const Norm& n) { return head.maleShare * n.male + (1.0 - head.maleShare) * n.female; };
+        for (const Norm& n : norms) {
+            const double ratio = span(n) / span(eyes), expected = norm(n) / norm(eyes);
+            EXPECT_NEAR(ratio / expected, 1.0, head.tolerance) << head.name << ": " << n.measure;
+        }
+    }
+}
+
 TEST(Landmarks, FaceLandmarksLieInTheTextureRegionThatTheFitVaries)
 {
     // The fitting library varies texels of columns 32..223 and rows 39..229 of its 256 x 256 texture.
@@ -316,7 +366,8 @@ TEST(Landmarks, FaceLandmarksLieInTheTextureRegionThatTheFitVaries)
     const MeshPart merged = mergedHead(model.mesh, model.mesh.eyeRight.texCoords, model.mesh.eyeLeft.texCoords);
     const int skinFacets = static_cast<int>(model.mesh.skin.triangles.size());
     for (const SurfacePoint& s : placeLandmarks(merged)) {
-        if (s.facet >= skinFacets) continue; // the eyes have their own discs
+        if (s.facet >= skinFacets)
+            continue; // the eyes have their own discs
         const Triangle& t = merged.texTriangles[s.facet];
         double u = 0.0, v = 0.0;
         for (int k = 0; k < 3; ++k) {

@@ -50,8 +50,14 @@ protected:
         EXPECT_TRUE(reader(at(relative), m.id, m.symmetric, m.asymmetric)) << relative;
         return m;
     }
-    static Morphs readEgm(const std::string& relative) { return readMorphs<QanGeometryMorph>(relative, qanReadEgmFile); }
-    static TextureMorphs readEgt(const std::string& relative) { return readMorphs<QanEgtMorph>(relative, qanReadEgtFile); }
+    static Morphs readEgm(const std::string& relative)
+    {
+        return readMorphs<QanGeometryMorph>(relative, qanReadEgmFile);
+    }
+    static TextureMorphs readEgt(const std::string& relative)
+    {
+        return readMorphs<QanEgtMorph>(relative, qanReadEgtFile<QanEgtPlane>);
+    }
     static QimRgbaImage readBmp(const std::string& relative)
     {
         QimRgbaImage image;
@@ -151,7 +157,8 @@ TEST_F(ProgramFolderTest, DisplaySetAndFittingModelShareOneBasis)
     for (size_t k = 0; k < display.symmetric.size(); ++k)
         for (size_t v = 0; v < display.symmetric[k].size(); v += 97)
             for (int c = 0; c < 3; ++c)
-                EXPECT_NEAR(display.symmetric[k][v][c], fitting.symmetric[k][v][c], 0.02) << "mode " << k << " vertex " << v;
+                EXPECT_NEAR(display.symmetric[k][v][c], fitting.symmetric[k][v][c], 0.02)
+                    << "mode " << k << " vertex " << v;
 }
 
 TEST_F(ProgramFolderTest, ControlsDetailTexturesAndExamplesLoad)
@@ -170,7 +177,8 @@ TEST_F(ProgramFolderTest, ControlsDetailTexturesAndExamplesLoad)
         ASSERT_TRUE(qanLoadMvFile(entry.path().string(), face)) << entry.path();
         EXPECT_EQ(face.geometryBasisId, geometryId);
         EXPECT_EQ(face.textureBasisId, textureId);
-        for (int b = 0; b < 4; ++b) EXPECT_EQ(static_cast<int32_t>(face.coeffs.block(b).rows()), sizes[b]);
+        for (int b = 0; b < 4; ++b)
+            EXPECT_EQ(static_cast<int32_t>(face.coeffs.block(b).rows()), sizes[b]);
         ++examples;
     }
     EXPECT_GE(examples, 3);

@@ -42,7 +42,8 @@ TEST(ShapeModes, OrderedByDecreasingVarianceWithBroadProportionsFirst)
         ASSERT_GE(k, 0) << broad;
         EXPECT_LT(k, 6) << broad;
     }
-    for (const char* named : {"Nose length", "Nose width", "Brow ridge", "Eye spacing", "Lip fullness", "Chin prominence"})
+    for (const char* named :
+         {"Nose length", "Nose width", "Brow ridge", "Eye spacing", "Lip fullness", "Chin prominence"})
         EXPECT_GE(modeIndex(shape.symmetric, named), 0) << named;
 }
 
@@ -53,14 +54,15 @@ TEST(ShapeModes, NamedModesMoveWhatTheirNamesSay)
         const ShapeMode& mode = model.shape.symmetric[modeIndex(model.shape.symmetric, name)];
         size_t nearest = 0;
         for (size_t i = 1; i < model.positions.size(); ++i)
-            if (length(model.positions[i] - at) < length(model.positions[nearest] - at)) nearest = i;
+            if (length(model.positions[i] - at) < length(model.positions[nearest] - at))
+                nearest = i;
         return mode.displacement[nearest];
     };
-    EXPECT_LT(moveOf("Nose length", {0.0, -3.6, 11.0}).y, -0.1);      // the tip moves down
-    EXPECT_GT(moveOf("Chin prominence", {0.0, -10.0, 8.2}).z, 0.2);   // the chin comes forward
-    EXPECT_GT(moveOf("Eye spacing", {3.15, 0.0, 7.4}).x, 0.1);        // the left eye moves left
-    EXPECT_GT(moveOf("Jaw width", {6.0, -8.0, 1.0}).x, 0.2);          // the jaw widens
-    EXPECT_GT(moveOf("Brow ridge", {2.9, 2.3, 8.3}).z, 0.15);         // the brow comes forward
+    EXPECT_LT(moveOf("Nose length", {0.0, -3.6, 11.0}).y, -0.1);       // the tip moves down
+    EXPECT_GT(moveOf("Chin prominence", {0.0, -10.0, 8.2}).z, 0.2);    // the chin comes forward
+    EXPECT_GT(moveOf("Eye spacing", {3.15, 0.0, 7.4}).x, 0.1);         // the left eye moves left
+    EXPECT_GT(moveOf("Jaw width", {6.0, -8.0, 1.0}).x, 0.2);           // the jaw widens
+    EXPECT_GT(moveOf("Brow ridge", {2.9, 2.3, 8.3}).z, 0.15);          // the brow comes forward
     EXPECT_GT(moveOf("Face length", {0.0, -11.5, 6.0}).y * -1.0, 0.4); // the chin drops
 }
 
@@ -72,7 +74,9 @@ TEST(ShapeModes, CoincidentVerticesOfSkinAndEyesMoveTogether)
     for (const auto* list : {&model.shape.symmetric, &model.shape.asymmetric})
         for (const ShapeMode& mode : *list)
             for (size_t k = 0; k < model.mesh.rimLeft.size(); ++k) {
-                EXPECT_EQ(length(mode.displacement[skinCount + eyeCount + k] - mode.displacement[model.mesh.rimLeft[k]]), 0.0);
+                EXPECT_EQ(
+                    length(mode.displacement[skinCount + eyeCount + k] - mode.displacement[model.mesh.rimLeft[k]]),
+                    0.0);
                 EXPECT_EQ(length(mode.displacement[skinCount + k] - mode.displacement[model.mesh.rimRight[k]]), 0.0);
             }
 }

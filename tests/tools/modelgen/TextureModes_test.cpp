@@ -22,11 +22,13 @@ TEST(TextureModes, FiftySymmetricModesInDecreasingVariance)
         // The fitting library keeps only the left half and mirrors it.
         for (int y = 0; y < skin.height; y += 7)
             for (int x = 0; x < skin.width / 2; ++x)
-                ASSERT_EQ(skin.at(x, y), skin.at(mirroredColumn(x, skin.width), y)) << "mode " << k << " at " << x << "," << y;
+                ASSERT_EQ(skin.at(x, y), skin.at(mirroredColumn(x, skin.width), y))
+                    << "mode " << k << " at " << x << "," << y;
     }
     for (const char* name : {"Skin tone", "Redness", "Lip colour", "Brow darkness"}) {
         bool found = false;
-        for (const TextureMode& m : modes) found = found || m.name == name;
+        for (const TextureMode& m : modes)
+            found = found || m.name == name;
         EXPECT_TRUE(found) << name;
     }
 }
@@ -39,7 +41,8 @@ TEST(TextureModes, MeanTextureHasSkinLipsBrowsHairAndEyes)
     const auto colourAt = [&model](double x, double y) {
         Vec3 best{0.0, 0.0, -1e9};
         for (const Vec3& p : model.mesh.skin.positions)
-            if (std::abs(p.x - x) < 0.15 && std::abs(p.y - y) < 0.15 && p.z > best.z) best = p;
+            if (std::abs(p.x - x) < 0.15 && std::abs(p.y - y) < 0.15 && p.z > best.z)
+                best = p;
         return paint::skinColour(best);
     };
     const Rgb cheek = colourAt(4.0, -3.0);

@@ -1,6 +1,6 @@
 #include "ravelfit/core/graph/MvCalculationCompleteState.h"
 
-#include "ravelfit/core/AssertIds.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
 
 void MvCalculationCompleteState::setException(const MvException& e, const std::string& label)
 {
@@ -8,8 +8,7 @@ void MvCalculationCompleteState::setException(const MvException& e, const std::s
     if (failed_.load(std::memory_order_relaxed))
         return;
     assignError(e);
-    error_.addMessage("A computation within an MvDepGraph has generated an exception updating node",
-                      label);
+    error_.addMessage("A computation within an MvDepGraph has generated an exception updating node", label);
     failed_.store(true, std::memory_order_release);
     setComplete();
 }

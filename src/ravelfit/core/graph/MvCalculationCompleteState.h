@@ -1,7 +1,7 @@
 // How one update of the dependency graph ends: shared by the updating thread and its tasks.
 #pragma once
 
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/core/graph/MvRecursiveMutex.h"
 
 #include <boost/thread/condition_variable.hpp>

@@ -1,7 +1,7 @@
 // The cancel poll that the tasks of one graph update make after each link.
 #pragma once
 
-#include "ravelfit/core/MvValidVal.h"
+#include "ravelfit/core/maths/MvValidVal.h"
 
 #include <atomic>
 #include <cstdint>

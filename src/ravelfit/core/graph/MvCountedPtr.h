@@ -15,9 +15,7 @@ public:
     MvCountedPtr() = default;
     // Takes ownership of a new payload (null is ignored when released). When the count
     // cannot be allocated the payload is deleted, since no holder will ever let it go.
-    explicit MvCountedPtr(P* payload)
-        : object_(payload)
-        , release_(&deletePayload)
+    explicit MvCountedPtr(P* payload) : object_(payload), release_(&deletePayload)
     {
         try {
             count_ = new std::uint32_t(1);
@@ -26,10 +24,7 @@ public:
             throw;
         }
     }
-    MvCountedPtr(const MvCountedPtr& other)
-        : object_(other.object_)
-        , count_(other.count_)
-        , release_(other.release_)
+    MvCountedPtr(const MvCountedPtr& other) : object_(other.object_), count_(other.count_), release_(other.release_)
     {
         if (count_)
             ++*count_;

@@ -1,6 +1,6 @@
 #include "ravelfit/core/graph/MvDepGraph.h"
 
-#include "ravelfit/core/AssertIds.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
 
 #include <utility>
 
@@ -19,39 +19,26 @@ MvIndexList mvIndexList(std::uint32_t a, std::uint32_t b, std::uint32_t c)
     return MvIndexList{a, b, c};
 }
 
-MvDepGraph::NodeData::NodeData(const std::string& name, MvVariant value)
-    : name(name)
-    , value(std::move(value))
-{
-}
+MvDepGraph::NodeData::NodeData(const std::string& name, MvVariant value) : name(name), value(std::move(value))
+{}
 
 MvDepGraph::NodeData::NodeData(const NodeData& other)
-    : name(other.name)
-    , ordinal(other.ordinal)
-    , value(other.value)
-    , dirty(other.dirty.load(std::memory_order_relaxed))
-{
-}
+    : name(other.name), ordinal(other.ordinal), value(other.value), dirty(other.dirty.load(std::memory_order_relaxed))
+{}
 
 MvDepGraph::NodeData::NodeData(NodeData&& other) noexcept
-    : name(std::move(other.name))
-    , ordinal(other.ordinal)
-    , value(std::move(other.value))
-    , dirty(other.dirty.load(std::memory_order_relaxed))
-{
-}
+    : name(std::move(other.name)), ordinal(other.ordinal), value(std::move(other.value)),
+      dirty(other.dirty.load(std::memory_order_relaxed))
+{}
 
 MvDepGraph::MvDepGraph() = default;
 
-MvDepGraph::MvDepGraph(std::uint32_t workerCount)
-    : pool_(workerCount)
-{
-}
+MvDepGraph::MvDepGraph(std::uint32_t workerCount) : pool_(workerCount)
+{}
 
 MvDepGraph::~MvDepGraph() = default;
 
-std::uint32_t MvDepGraph::addLink(Operation operation, const MvIndexList& sources,
-                                  const MvIndexList& sinks)
+std::uint32_t MvDepGraph::addLink(Operation operation, const MvIndexList& sources, const MvIndexList& sinks)
 {
     const std::uint32_t link = graph_.addLink(operation, sources, sinks);
     setSinksDirty(link);
@@ -118,8 +105,7 @@ void MvDepGraph::value(std::uint32_t node, MvVariant*& value)
 
 MvDepGraph::Marks MvDepGraph::emptyMarks() const
 {
-    return Marks{std::vector<bool>(graph_.nodeCount(), false),
-                 std::vector<bool>(graph_.linkCount(), false)};
+    return Marks{std::vector<bool>(graph_.nodeCount(), false), std::vector<bool>(graph_.linkCount(), false)};
 }
 
 MvDepGraph::Marks MvDepGraph::markDownstream(std::uint32_t node) const

@@ -2,7 +2,7 @@
 // nodes from source nodes, and asking for a node recomputes only what is out of date.
 #pragma once
 
-#include "ravelfit/core/MvValidVal.h"
+#include "ravelfit/core/maths/MvValidVal.h"
 #include "ravelfit/core/graph/MvCancelCheck.h"
 #include "ravelfit/core/graph/MvLinkGraph.h"
 #include "ravelfit/core/graph/MvRecursiveMutex.h"
@@ -44,8 +44,7 @@ public:
 
     // Reads the sources' values (in the link's source order) and writes the sinks' values
     // (in sink order) through mvRef and mvVal; reports failure by throwing.
-    using Operation = void (*)(const std::vector<const MvVariant*>& sources,
-                               const std::vector<MvVariant*>& sinks);
+    using Operation = void (*)(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
 
     // What a depth-first marking reached, indexed by node and by link number.
     struct Marks {
@@ -113,8 +112,7 @@ private:
     // The records one update shares with its tasks; they live on the updating stack.
     struct UpdateRun;
 
-    bool collectLinks(std::uint32_t node, std::vector<NodeScheduleInfo>& schedule,
-                      std::vector<std::uint32_t>& ready);
+    bool collectLinks(std::uint32_t node, std::vector<NodeScheduleInfo>& schedule, std::vector<std::uint32_t>& ready);
     MvTask linkTask(UpdateRun& run, std::uint32_t link);
     void calcLinkTask(UpdateRun& run, std::uint32_t link);
     void claimReadyReaders(UpdateRun& run, std::uint32_t link);

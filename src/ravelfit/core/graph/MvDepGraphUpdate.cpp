@@ -1,6 +1,6 @@
 #include "ravelfit/core/graph/MvDepGraph.h"
 
-#include "ravelfit/core/AssertIds.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
 #include "ravelfit/core/graph/MvCalculationCompleteState.h"
 
 #include <boost/bind/bind.hpp>
@@ -10,11 +10,8 @@
 #include <exception>
 
 struct MvDepGraph::UpdateRun {
-    UpdateRun(std::uint32_t linkCount, const MvValidVal<MvCancelFunc>& cancelFunc,
-              std::uint32_t target)
-        : schedule(linkCount)
-        , cancelCheck(cancelFunc)
-        , target(target)
+    UpdateRun(std::uint32_t linkCount, const MvValidVal<MvCancelFunc>& cancelFunc, std::uint32_t target)
+        : schedule(linkCount), cancelCheck(cancelFunc), target(target)
     {
         for (NodeScheduleInfo& info : schedule)
             info.mutex = boost::make_shared<MvRecursiveMutex>();

@@ -2,9 +2,9 @@
 // nodes and write sink nodes. It knows nothing of values or dirtiness.
 #pragma once
 
-#include "ravelfit/core/AssertIds.h"
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvValidVal.h"
+#include "ravelfit/core/diagnostics/AssertIds.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/maths/MvValidVal.h"
 
 #include <cstdint>
 #include <string>
@@ -42,8 +42,7 @@ public:
         for (std::uint32_t sink : sinks) {
             mvCheckInternal(sink < nodeCount(), mvid::linkGraphSinkRange);
             if (nodes_[sink].producer.valid())
-                mvThrow("A MvLinkGraph node cannot be a sink for more than 1 link",
-                        std::to_string(sink));
+                mvThrow("A MvLinkGraph node cannot be a sink for more than 1 link", std::to_string(sink));
             nodes_[sink].producer = link;
         }
         for (std::uint32_t source : sources) {

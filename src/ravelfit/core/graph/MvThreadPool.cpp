@@ -11,20 +11,14 @@ std::uint32_t mvProcessorCount()
     return info.dwNumberOfProcessors;
 }
 
-MvThreadPool::MvThreadPool()
-    : MvThreadPool(mvProcessorCount())
-{
-}
+MvThreadPool::MvThreadPool() : MvThreadPool(mvProcessorCount())
+{}
 
-MvThreadPool::MvThreadPool(std::uint32_t workerCount)
-    : handle(new mvpool::thread_pool(workerCount))
-{
-}
+MvThreadPool::MvThreadPool(std::uint32_t workerCount) : handle(new mvpool::thread_pool(workerCount))
+{}
 
-MvThreadPool::MvThreadPool(const MvThreadPool& other)
-    : MvThreadPool(other.size())
-{
-}
+MvThreadPool::MvThreadPool(const MvThreadPool& other) : MvThreadPool(other.size())
+{}
 
 MvThreadPool& MvThreadPool::operator=(const MvThreadPool& other)
 {

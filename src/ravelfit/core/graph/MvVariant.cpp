@@ -1,6 +1,6 @@
 #include "ravelfit/core/graph/MvVariant.h"
 
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 
 void mvThrowVariantEmpty(const std::type_info& wanted)
 {
@@ -9,6 +9,5 @@ void mvThrowVariantEmpty(const std::type_info& wanted)
 
 void mvThrowVariantIncompatible(const std::string& heldName, const std::type_info& wanted)
 {
-    throw MvException("Variant incompatible type dereference from/to",
-                      heldName + " / " + wanted.name());
+    throw MvException("Variant incompatible type dereference from/to", heldName + " / " + wanted.name());
 }

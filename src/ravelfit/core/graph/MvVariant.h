@@ -40,10 +40,7 @@ public:
     class Poly : public PolyBase {
     public:
         explicit Poly(const T& value) : value_(value) {}
-        MvCountedPtr<PolyBase> clone() const override
-        {
-            return MvCountedPtr<PolyBase>(new Poly(value_));
-        }
+        MvCountedPtr<PolyBase> clone() const override { return MvCountedPtr<PolyBase>(new Poly(value_)); }
         std::string typeName() const override { return typeid(T).name(); }
         void print(std::ostream& out) const override { mvPrint(out, value_); }
         T& value() { return value_; }
@@ -56,10 +53,8 @@ public:
     // Not a converting constructor for variants themselves: those copy through the
     // copy constructor, deeply.
     template <class T, class = std::enable_if_t<!std::is_same_v<std::decay_t<T>, MvVariant>>>
-    explicit MvVariant(const T& value)
-        : holder_(new Poly<T>(value))
-    {
-    }
+    explicit MvVariant(const T& value) : holder_(new Poly<T>(value))
+    {}
     MvVariant(const MvVariant& other)
     {
         if (other.holder_)

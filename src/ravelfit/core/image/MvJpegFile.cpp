@@ -1,6 +1,6 @@
 #include "ravelfit/core/image/MvJpegFile.h"
 
-#include "ravelfit/core/MvFileStream.h"
+#include "ravelfit/core/files/MvFileStream.h"
 #include "ravelfit/core/image/MvSaveJpegMem.h"
 
 #include <cstring>
@@ -49,7 +49,10 @@ bool saveConverted(const QimImgT<T>& img, const std::string& path, int quality, 
     return mvSaveJpegFile(rgba, path, quality);
 }
 
-PixelB greyToRgba(unsigned char v) { return PixelB{v, v, v, 255}; }
+PixelB greyToRgba(unsigned char v)
+{
+    return PixelB{v, v, v, 255};
+}
 
 } // namespace
 

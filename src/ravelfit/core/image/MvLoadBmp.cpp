@@ -1,8 +1,8 @@
 #include "ravelfit/core/image/MvLoadBmp.h"
 
-#include "ravelfit/core/MvAssert.h"
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvFileStream.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/files/MvFileStream.h"
 
 #include <cstdint>
 #include <utility>
@@ -12,7 +12,7 @@ namespace {
 
 using PixelB = QimRgbaT<unsigned char>;
 
-constexpr uint32_t headersSize = 54;  // file header 14 + information header 40
+constexpr uint32_t headersSize = 54; // file header 14 + information header 40
 
 // The fields of the two headers after the signature, as the file holds them (little-endian).
 struct BmpHeader {
@@ -30,7 +30,10 @@ uint32_t readU32(const unsigned char* p)
     return uint32_t(p[0]) | uint32_t(p[1]) << 8 | uint32_t(p[2]) << 16 | uint32_t(p[3]) << 24;
 }
 
-uint16_t readU16(const unsigned char* p) { return uint16_t(p[0] | p[1] << 8); }
+uint16_t readU16(const unsigned char* p)
+{
+    return uint16_t(p[0] | p[1] << 8);
+}
 
 // The first 54 bytes of the file: signature, file size, reserved word, pixel offset, then
 // the information header.
@@ -49,17 +52,23 @@ BmpHeader parseHeader(const unsigned char* bytes)
 
 bool supported(const BmpHeader& h)
 {
-    return h.infoSize == 40 && h.planes == 1 &&
-           (h.bitsPerPixel == 32 || h.bitsPerPixel == 24 || h.bitsPerPixel == 8) && h.compression == 0;
+    return h.infoSize == 40 && h.planes == 1 && (h.bitsPerPixel == 32 || h.bitsPerPixel == 24 || h.bitsPerPixel == 8) &&
+           h.compression == 0;
 }
 
 void decodeRow(const unsigned char* in, unsigned bytesPerPixel, PixelB* out, unsigned width)
 {
     for (unsigned c = 0; c < width; ++c, in += bytesPerPixel) {
         switch (bytesPerPixel) {
-        case 4: out[c] = PixelB{in[2], in[1], in[0], in[3]}; break;
-        case 3: out[c] = PixelB{in[2], in[1], in[0], 255}; break;
-        default: out[c] = PixelB{in[0], in[0], in[0], 255}; break;
+        case 4:
+            out[c] = PixelB{in[2], in[1], in[0], in[3]};
+            break;
+        case 3:
+            out[c] = PixelB{in[2], in[1], in[0], 255};
+            break;
+        default:
+            out[c] = PixelB{in[0], in[0], in[0], 255};
+            break;
         }
     }
 }
@@ -132,4 +141,3 @@ bool mvLoadBmpGrey(const std::string& path, QimImgT<unsigned char>& image)
     image = std::move(grey);
     return true;
 }
-

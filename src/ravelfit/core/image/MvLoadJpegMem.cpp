@@ -10,8 +10,10 @@ namespace {
 
 // The whole file is in memory from the start: there is never more input to fetch, so a
 // request for it means the file is cut short.
-void mvJpegInitSource(j_decompress_ptr) {}
-void mvJpegTermSource(j_decompress_ptr) {}
+void mvJpegInitSource(j_decompress_ptr)
+{}
+void mvJpegTermSource(j_decompress_ptr)
+{}
 
 boolean mvJpegFillInput(j_decompress_ptr cinfo)
 {
@@ -72,8 +74,8 @@ bool decompress(const unsigned char* data, std::size_t size, QimImgT<QimRgbaT<un
     jpeg_start_decompress(&cinfo);
     if (!sizeImage(*img, cinfo.output_width, cinfo.output_height))
         mvJpegFail(reinterpret_cast<j_common_ptr>(&cinfo), JERR_OUT_OF_MEMORY);
-    JSAMPARRAY row = cinfo.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE,
-                                             cinfo.output_width * 3, 1);
+    JSAMPARRAY row =
+        cinfo.mem->alloc_sarray(reinterpret_cast<j_common_ptr>(&cinfo), JPOOL_IMAGE, cinfo.output_width * 3, 1);
     while (cinfo.output_scanline < cinfo.output_height) {
         QimRgbaT<unsigned char>* out = img->rowPtr(cinfo.output_scanline);
         jpeg_read_scanlines(&cinfo, row, 1);

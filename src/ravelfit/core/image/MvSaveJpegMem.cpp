@@ -17,7 +17,10 @@ struct MvJpegMemDest {
     std::vector<unsigned char>* out;
 };
 
-MvJpegMemDest* memDest(j_compress_ptr cinfo) { return reinterpret_cast<MvJpegMemDest*>(cinfo->dest); }
+MvJpegMemDest* memDest(j_compress_ptr cinfo)
+{
+    return reinterpret_cast<MvJpegMemDest*>(cinfo->dest);
+}
 
 // Out of memory comes back as false: an exception must not travel through libjpeg's frames.
 bool appendBytes(std::vector<unsigned char>& out, const JOCTET* bytes, std::size_t count) noexcept

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
 
 // A three-component vector (x, y, z) of the image layer: the library's 3 x 1 matrix with the
 // few in-place and cross-product operations the image code's callers expect. Difference,

@@ -9,8 +9,7 @@ constexpr float norm = 0.0625f;
 
 PixelF edgeSum(const PixelF& edge, const PixelF& inner)
 {
-    return PixelF{3.0f * edge.r + inner.r, 3.0f * edge.g + inner.g, 3.0f * edge.b + inner.b,
-                  3.0f * edge.a + inner.a};
+    return PixelF{3.0f * edge.r + inner.r, 3.0f * edge.g + inner.g, 3.0f * edge.b + inner.b, 3.0f * edge.a + inner.a};
 }
 
 PixelF centreSum(const PixelF& before, const PixelF& centre, const PixelF& after)

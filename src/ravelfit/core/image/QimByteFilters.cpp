@@ -10,7 +10,10 @@ namespace {
 using PixelB = QimRgbaT<unsigned char>;
 using PixelS = QimRgbaT<unsigned short>;
 
-unsigned char roundHalfUp(double v) { return static_cast<unsigned char>(uint32_t(int32_t(v + 0.5))); }
+unsigned char roundHalfUp(double v)
+{
+    return static_cast<unsigned char>(uint32_t(int32_t(v + 0.5)));
+}
 
 // The alpha-weighted mean of `count` (pixel, weight) pairs.
 PixelB meanByAlpha(const PixelB* const* pixels, const int* weights, unsigned count, double alphaDivisor)

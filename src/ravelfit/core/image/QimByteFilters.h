@@ -19,8 +19,8 @@ void qimFilterRow121(QimRgbaT<unsigned short>* out, const QimRgbaT<unsigned char
 // Separable alpha-weighted 3-tap blur, rows first: colour = sum(c A w) / sum(A w), alpha =
 // sum(A w) / 4, at a row's or column's end (two taps) sum(A w) / 3, each rounded half up.
 // The taps are meant to sum to 4 (two taps to 3). Both sides must exceed 1.
-void qimBlurBytes(const QimImgT<QimRgbaT<unsigned char>>& src, QimImgT<QimRgbaT<unsigned char>>& dst,
-                  int leftTap, int centreTap, int rightTap);
+void qimBlurBytes(const QimImgT<QimRgbaT<unsigned char>>& src, QimImgT<QimRgbaT<unsigned char>>& dst, int leftTap,
+                  int centreTap, int rightTap);
 
 // dst = (width / 2) x (height / 2), each channel the sum of a 2 x 2 block shifted right by 2.
 void qimHalveBytes(const QimImgT<QimRgbaT<unsigned char>>& src, QimImgT<QimRgbaT<unsigned char>>& dst);

@@ -1,6 +1,6 @@
 #include "ravelfit/core/image/QimCoord.h"
 
-#include "ravelfit/core/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
 
 MvVec2f qimNormToPixel(unsigned width, unsigned height, float x, float y)
 {

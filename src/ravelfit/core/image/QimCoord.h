@@ -3,7 +3,7 @@
 // Normalised coordinates run over [-1, 1] across the whole image area, x to the right and
 // y upwards: (-1, 1) is the top-left corner of the top-left pixel.
 
-#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
 #include "ravelfit/core/image/QimImg.h"
 
 // Pixel position of a normalised point on a width x height image; both sides non-zero.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ravelfit/core/MvAssert.h"
+#include "ravelfit/core/diagnostics/MvAssert.h"
 #include "ravelfit/core/image/QimRgba.h"
 
 #include <cstddef>
@@ -84,7 +84,10 @@ public:
     bool hasPixels() const { return !pixels_.empty(); }
     bool sameSize(unsigned width, unsigned height) const { return width_ == width && height_ == height; }
     template <typename U>
-    bool sameSize(const QimImgT<U>& other) const { return sameSize(other.width(), other.height()); }
+    bool sameSize(const QimImgT<U>& other) const
+    {
+        return sameSize(other.width(), other.height());
+    }
 
     T* data() { return pixels_.empty() ? nullptr : pixels_.data(); }
     const T* data() const { return pixels_.empty() ? nullptr : pixels_.data(); }
@@ -111,10 +114,7 @@ private:
     }
 
     // Sides are taken as signed 32-bit values: 0 and anything above 2^31 - 1 fail.
-    static bool sidesValid(unsigned width, unsigned height)
-    {
-        return int32_t(width) >= 1 && int32_t(height) >= 1;
-    }
+    static bool sidesValid(unsigned width, unsigned height) { return int32_t(width) >= 1 && int32_t(height) >= 1; }
 
     unsigned width_ = 0;
     unsigned height_ = 0;

@@ -60,8 +60,7 @@ Op qimUpdateMapSameSize(const QimImgT<S>& source, QimImgT<T>& target, Op op,
 // op(source pixel, target pixel) with the target sized to the source; an operation may
 // write one channel of the target pixel and leave the others.
 template <typename S, typename T, typename Op>
-Op qimMap(const QimImgT<S>& source, QimImgT<T>& target, Op op,
-          const MvCheckId& emptyId = mvid::qimOpsMapEmpty)
+Op qimMap(const QimImgT<S>& source, QimImgT<T>& target, Op op, const MvCheckId& emptyId = mvid::qimOpsMapEmpty)
 {
     return qimUpdateMap(source, target, op, emptyId);
 }

@@ -31,10 +31,22 @@ Tap tapAt(unsigned d, unsigned sourceSide, unsigned f)
     return {index, index + 1, 2 * uint64_t(f) - 1 - 2 * uint64_t(phase), 2 * uint64_t(phase) + 1};
 }
 
-unsigned char& channel(unsigned char& p, unsigned) { return p; }
-unsigned char channel(const unsigned char& p, unsigned) { return p; }
-unsigned char& channel(QimRgbaT<unsigned char>& p, unsigned c) { return p[c]; }
-unsigned char channel(const QimRgbaT<unsigned char>& p, unsigned c) { return p[c]; }
+unsigned char& channel(unsigned char& p, unsigned)
+{
+    return p;
+}
+unsigned char channel(const unsigned char& p, unsigned)
+{
+    return p;
+}
+unsigned char& channel(QimRgbaT<unsigned char>& p, unsigned c)
+{
+    return p[c];
+}
+unsigned char channel(const QimRgbaT<unsigned char>& p, unsigned c)
+{
+    return p[c];
+}
 
 template <typename P>
 constexpr unsigned channelCount = sizeof(P);

@@ -1,6 +1,6 @@
 #include "ravelfit/core/image/QimMarkedImg.h"
 
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/core/image/QimCoord.h"
 #include "ravelfit/core/image/QimResample.h"
 

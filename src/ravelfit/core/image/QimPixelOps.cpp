@@ -4,7 +4,10 @@ namespace {
 
 constexpr float fixedUnit = 1.0f / 32768.0f;
 
-float fromFixed(int v) { return float(v) * fixedUnit; }
+float fromFixed(int v)
+{
+    return float(v) * fixedUnit;
+}
 
 } // namespace
 
@@ -35,12 +38,10 @@ void qimLutToChannel(const QimImgT<float>& source, QimImgT<QimRgbaT<float>>& tar
     });
 }
 
-void qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source, QimImgT<float>& target,
-                       unsigned channel)
+void qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source, QimImgT<float>& target, unsigned channel)
 {
     mvAssert(channel < 4, mvid::qimOpsChannelIndex);
-    qimMap(source, target,
-           [channel](const QimRgbaT<unsigned char>& s, float& t) { t = float(s[channel]); });
+    qimMap(source, target, [channel](const QimRgbaT<unsigned char>& s, float& t) { t = float(s[channel]); });
 }
 
 QimImgT<float> qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source, unsigned channel)
@@ -76,14 +77,12 @@ void qimSignedToUnsigned(const QimImgT<QimRgbaT<signed char>>& source, QimImgT<Q
 
 void qimConvert(const QimImgT<QimRgbaT<unsigned char>>& source, QimImgT<QimRgbaT<float>>& target)
 {
-    qimMap(source, target,
-           [](const QimRgbaT<unsigned char>& s, QimRgbaT<float>& t) { t = qimToFloats(s); });
+    qimMap(source, target, [](const QimRgbaT<unsigned char>& s, QimRgbaT<float>& t) { t = qimToFloats(s); });
 }
 
 void qimConvert(const QimImgT<QimRgbaT<float>>& source, QimImgT<QimRgbaT<unsigned char>>& target)
 {
-    qimMap(source, target,
-           [](const QimRgbaT<float>& s, QimRgbaT<unsigned char>& t) { t = qimToBytes(s); });
+    qimMap(source, target, [](const QimRgbaT<float>& s, QimRgbaT<unsigned char>& t) { t = qimToBytes(s); });
 }
 
 QimImgT<QimRgbaT<float>> qimConvert(const QimImgT<QimRgbaT<unsigned char>>& source)

@@ -36,7 +36,10 @@ inline std::size_t qimFillAccumulator(QimImgT<QimRgbaT<unsigned short>>& img, co
 }
 
 // 9 / 2^16, exact in float and double.
-constexpr double qimNinePer65536() { return 9.0 / 65536.0; }
+constexpr double qimNinePer65536()
+{
+    return 9.0 / 65536.0;
+}
 
 // target = source, size and pixels, copied as one block.
 template <typename T>
@@ -82,8 +85,7 @@ void qimLutToChannel(const QimImgT<float>& source, QimImgT<QimRgbaT<float>>& tar
                      const std::array<float, 256>& table);
 
 // target = byte `channel` (0 R .. 3 A) of every source pixel, as a float.
-void qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source, QimImgT<float>& target,
-                       unsigned channel);
+void qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source, QimImgT<float>& target, unsigned channel);
 QimImgT<float> qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source, unsigned channel);
 
 // Byte `channel` (0 R .. 3 A) of every target pixel = the source value; the other bytes stay.

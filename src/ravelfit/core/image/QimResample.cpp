@@ -88,8 +88,8 @@ PixelB resamplePixel(const QimImgT<PixelB>& src, const Footprint& column, const 
 
 } // namespace
 
-void qimResampleRegion(QimImgT<PixelB>& dst, unsigned W, unsigned H, const QimImgT<PixelB>& src, float x0,
-                       float y0, float x1, float y1)
+void qimResampleRegion(QimImgT<PixelB>& dst, unsigned W, unsigned H, const QimImgT<PixelB>& src, float x0, float y0,
+                       float x1, float y1)
 {
     mvAssert(src.hasPixels(), mvid::qimResampleEmpty);
     mvAssert(x0 < x1, mvid::qimResampleX);

@@ -45,8 +45,7 @@ inline QimRgbaT<unsigned char> qimToBytes(const QimRgbaT<float>& p)
 
 inline QimRgbaT<float> qimToFloats(const QimRgbaT<unsigned char>& p)
 {
-    return {static_cast<float>(p.r), static_cast<float>(p.g), static_cast<float>(p.b),
-            static_cast<float>(p.a)};
+    return {static_cast<float>(p.r), static_cast<float>(p.g), static_cast<float>(p.b), static_cast<float>(p.a)};
 }
 
 inline QimRgbaT<unsigned short> qimToShorts(const QimRgbaT<unsigned char>& p)
@@ -57,6 +56,6 @@ inline QimRgbaT<unsigned short> qimToShorts(const QimRgbaT<unsigned char>& p)
 // Keeps the low 8 bits of each channel: no rounding, no clamping.
 inline QimRgbaT<unsigned char> qimToBytes(const QimRgbaT<unsigned short>& p)
 {
-    return {static_cast<unsigned char>(p.r), static_cast<unsigned char>(p.g),
-            static_cast<unsigned char>(p.b), static_cast<unsigned char>(p.a)};
+    return {static_cast<unsigned char>(p.r), static_cast<unsigned char>(p.g), static_cast<unsigned char>(p.b),
+            static_cast<unsigned char>(p.a)};
 }

@@ -18,8 +18,14 @@ float boundPosition(float position, unsigned side)
     return std::min(position, float(side) + 1.0f);
 }
 
-PixelF toFloats(const PixelF& p) { return p; }
-PixelF toFloats(const QimRgbaT<unsigned char>& p) { return qimToFloats(p); }
+PixelF toFloats(const PixelF& p)
+{
+    return p;
+}
+PixelF toFloats(const QimRgbaT<unsigned char>& p)
+{
+    return qimToFloats(p);
+}
 
 template <typename P>
 PixelF sampleNorm(const QimImgT<P>& img, float x, float y)

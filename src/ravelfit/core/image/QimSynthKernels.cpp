@@ -95,12 +95,15 @@ void qimClampAlphaToMask(const QimImgT<unsigned char>& mask, QimImgRgbaF& img)
 
 void qimScaleByMask(const QimImgT<unsigned char>& mask, QimImgRgbaB& img, const MvCheckId& emptyId)
 {
-    qimUpdateMapSameSize(mask, img, [](unsigned char m, QimRgbaT<unsigned char>& p) {
-        if (m == 255)
-            return;
-        for (unsigned c = 0; c < 4; ++c)
-            p[c] = static_cast<unsigned char>((p[c] * m + 127) / 255);
-    }, emptyId);
+    qimUpdateMapSameSize(
+        mask, img,
+        [](unsigned char m, QimRgbaT<unsigned char>& p) {
+            if (m == 255)
+                return;
+            for (unsigned c = 0; c < 4; ++c)
+                p[c] = static_cast<unsigned char>((p[c] * m + 127) / 255);
+        },
+        emptyId);
 }
 
 void qimUnpremultiply(QimImgRgbaF& img)

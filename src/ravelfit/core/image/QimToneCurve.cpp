@@ -56,8 +56,8 @@ void qimApplyToneCurve(const QimImgT<PixelF>& src, float gamma, float black, flo
             d[i] = p;
             continue;
         }
-        d[i] = PixelF{std::min(255.0f, p.a * lookup(table, p.r / p.a)),
-                      std::min(255.0f, p.a * lookup(table, p.g / p.a)),
-                      std::min(255.0f, p.a * lookup(table, p.b / p.a)), p.a};
+        d[i] =
+            PixelF{std::min(255.0f, p.a * lookup(table, p.r / p.a)), std::min(255.0f, p.a * lookup(table, p.g / p.a)),
+                   std::min(255.0f, p.a * lookup(table, p.b / p.a)), p.a};
     }
 }

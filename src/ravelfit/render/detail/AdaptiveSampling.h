@@ -3,7 +3,7 @@
 // virtual dispatch per sample.
 #pragma once
 
-#include "ravelfit/core/MvException.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/core/image/QimImg.h"
 #include "ravelfit/core/image/QimRgba.h"
 
@@ -70,9 +70,8 @@ Colour squareValue(const Sampler& s, const Square& q, float t, int depth)
     const float hx = (q.x1 - q.x0) * 0.5f;
     const float hy = (q.y1 - q.y0) * 0.5f;
     const Colour m = s.sample(q.x0 + hx, q.y0 + hy);
-    const bool refine = depth < maxDepth &&
-                        (splits(q.c00, m, t) || splits(q.c10, m, t) || splits(q.c01, m, t) ||
-                         splits(q.c11, m, t));
+    const bool refine =
+        depth < maxDepth && (splits(q.c00, m, t) || splits(q.c10, m, t) || splits(q.c01, m, t) || splits(q.c11, m, t));
     if (!refine)
         return blend(m, q);
 
@@ -107,8 +106,8 @@ void sampleImage(QimImgT<Colour>& image, const Sampler& s, int precision)
             lower[i] = s.sample(float(i) / float(W), y1);
         Colour* row = image.rowPtr(j);
         for (unsigned i = 0; i < W; ++i) {
-            const Square q{float(i) / float(W), float(i + 1) / float(W), y0, y1,
-                           upper[i], upper[i + 1], lower[i], lower[i + 1]};
+            const Square q{float(i) / float(W), float(i + 1) / float(W), y0, y1, upper[i], upper[i + 1], lower[i],
+                           lower[i + 1]};
             row[i] = squareValue(s, q, t, 0);
         }
         upper.swap(lower);

@@ -7,8 +7,7 @@
 
 namespace {
 
-const std::string context =
-    "A computation within an MvDepGraph has generated an exception updating node : ";
+const std::string context = "A computation within an MvDepGraph has generated an exception updating node : ";
 
 TEST(MvCalculationCompleteState, KeepsTheFirstFailureWithItsContext)
 {

@@ -13,7 +13,6 @@
 
 namespace {
 
-
 // The best of five batches of at least 60 ms and 5 calls each, so that other processes
 // competing for the processors disturb the figure less.
 double microsecondsPerCall(const std::function<void()>& call)
@@ -56,8 +55,7 @@ double microsecondsPerPoolRoundTrip(std::uint32_t workers, int tasks)
 
 int main()
 {
-    std::printf("%-36s %10s %10s %10s\n", "microseconds per call", "1 worker", "2 workers",
-                "8 workers");
+    std::printf("%-36s %10s %10s %10s\n", "microseconds per call", "1 worker", "2 workers", "8 workers");
     const std::uint32_t pools[] = {1, 2, 8};
     const struct {
         const char* name;

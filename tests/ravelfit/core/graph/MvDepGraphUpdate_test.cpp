@@ -100,8 +100,7 @@ std::string updateFailure(MvDepGraph& graph, std::uint32_t target)
     return "no exception";
 }
 
-class GraphPools : public ::testing::TestWithParam<std::uint32_t> {
-};
+class GraphPools : public ::testing::TestWithParam<std::uint32_t> {};
 
 // input -> link -> node -> link -> ... : the node numbers, input first.
 std::vector<std::uint32_t> addChain(MvDepGraph& graph, int links)
@@ -116,8 +115,7 @@ std::vector<std::uint32_t> addChain(MvDepGraph& graph, int links)
 
 // input -> left -> a;  input -> right -> b;  a, b -> sumPlusOne -> target
 struct Diamond {
-    Diamond(std::uint32_t workers, MvDepGraph::Operation left, MvDepGraph::Operation right)
-        : graph(workers)
+    Diamond(std::uint32_t workers, MvDepGraph::Operation left, MvDepGraph::Operation right) : graph(workers)
     {
         graph.addLink(left, mvIndexList(input), mvIndexList(a));
         graph.addLink(right, mvIndexList(input), mvIndexList(b));
@@ -192,8 +190,9 @@ TEST(MvDepGraphUpdate, FirstFailureIsRethrownWithTheNodeLabel)
         {&throwStandard, "", "Standard library exception : index 12"},
         {&throwUnknown, "", "Unknown exception type"},
         {nullptr, "", internalErrorText(mvid::depGraphNullOperation)},
-        {&writeWrongType, "", std::string("Variant incompatible type dereference from/to : ") +
-                                  typeid(double).name() + " / " + typeid(std::vector<double>).name()},
+        {&writeWrongType, "",
+         std::string("Variant incompatible type dereference from/to : ") + typeid(double).name() + " / " +
+             typeid(std::vector<double>).name()},
     };
     for (const auto& c : cases) {
         resetRuns();
@@ -360,8 +359,7 @@ TEST_P(GraphPools, RandomGraphsMatchSequentialEvaluation)
 
         const std::uint32_t target = inputs + random() % (nodeCount - inputs);
         evaluate(target);
-        ASSERT_EQ(expected[target], graph.valueRef<double>(target))
-            << "round " << round << ", node " << target;
+        ASSERT_EQ(expected[target], graph.valueRef<double>(target)) << "round " << round << ", node " << target;
     }
     // Bring everything up to date on both sides; then every link has run as often as expected.
     std::vector<const MvVariant*> firstSinks;

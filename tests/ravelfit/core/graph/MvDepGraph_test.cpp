@@ -82,8 +82,7 @@ TEST(MvDepGraph, AddingSourcesAndProducersDirtiesWhatTheyFeed)
 
     // A new source of x's link: x and its dependants must be recomputed.
     g.graph.addSource(g.x, k);
-    EXPECT_EQ((std::vector<bool>{false, false, true, true, true, true, false, false}),
-              dirtyFlags(g.graph, 8));
+    EXPECT_EQ((std::vector<bool>{false, false, true, true, true, true, false, false}), dirtyFlags(g.graph, 8));
     EXPECT_EQ(29.0, g.graph.valueRef<double>(g.z));
 
     // w was an input that an update has taken into account; producing it now dirties v too.
@@ -120,8 +119,8 @@ TEST(MvDepGraph, MarkingVisitsEachNodeAndLinkOnce)
         {false, i, {true, false, false, false, false}, {false, false, false}},
     };
     for (const auto& expected : cases) {
-        const MvDepGraph::Marks marks = expected.downstream ? graph.markDownstream(expected.from)
-                                                            : graph.markUpstream(expected.from);
+        const MvDepGraph::Marks marks =
+            expected.downstream ? graph.markDownstream(expected.from) : graph.markUpstream(expected.from);
         EXPECT_EQ(expected.nodes, marks.nodes) << "from node " << expected.from;
         EXPECT_EQ(expected.links, marks.links) << "from node " << expected.from;
     }

@@ -19,8 +19,7 @@
 namespace {
 
 // Concurrency outcomes are checked on several pool sizes, each many times over.
-class PoolSizes : public ::testing::TestWithParam<std::uint32_t> {
-};
+class PoolSizes : public ::testing::TestWithParam<std::uint32_t> {};
 
 INSTANTIATE_TEST_SUITE_P(Workers, PoolSizes, ::testing::Values(1u, 2u, 8u));
 
@@ -30,9 +29,7 @@ constexpr int repetitions = 20;
 // destructor releases them and waits for the pool: the latches must outlive the tasks.
 class WorkerBlockers {
 public:
-    WorkerBlockers(MvThreadPool& pool, std::uint32_t count)
-        : pool_(pool)
-        , started_(count)
+    WorkerBlockers(MvThreadPool& pool, std::uint32_t count) : pool_(pool), started_(count)
     {
         for (std::uint32_t i = 0; i < count; ++i) {
             releases_.push_back(std::make_unique<boost::latch>(1));
@@ -73,8 +70,7 @@ std::vector<HANDLE> workerThreadHandles(MvThreadPool& pool)
     for (std::uint32_t i = 0; i < n; ++i)
         pool.schedule([&] {
             HANDLE self = nullptr;
-            DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self,
-                            SYNCHRONIZE, FALSE, 0);
+            DuplicateHandle(GetCurrentProcess(), GetCurrentThread(), GetCurrentProcess(), &self, SYNCHRONIZE, FALSE, 0);
             handles[next.fetch_add(1)] = self;
             allArrived.count_down_and_wait();
         });
@@ -218,14 +214,8 @@ TEST_P(PoolSizes, ThrowingTaskReachesTheWaiterAndCostsNoWorker)
 // Copying it throws once after being armed: the worker's own step fails, not the task.
 class ThrowsOnArmedCopy {
 public:
-    ThrowsOnArmedCopy(std::atomic<bool>& armed, std::atomic<int>& ran)
-        : armed_(&armed)
-        , ran_(&ran)
-    {
-    }
-    ThrowsOnArmedCopy(const ThrowsOnArmedCopy& other)
-        : armed_(other.armed_)
-        , ran_(other.ran_)
+    ThrowsOnArmedCopy(std::atomic<bool>& armed, std::atomic<int>& ran) : armed_(&armed), ran_(&ran) {}
+    ThrowsOnArmedCopy(const ThrowsOnArmedCopy& other) : armed_(other.armed_), ran_(other.ran_)
     {
         if (armed_->exchange(false))
             throw std::bad_alloc();
@@ -265,8 +255,7 @@ TEST(MvThreadPool, ShrinkingStopsSurplusWorkersAndDestructionJoinsThemAll)
         // Block on the threads' own ends until exactly five have left.
         std::vector<HANDLE> running = threads;
         for (int ended = 0; ended < 5; ++ended) {
-            DWORD which = WaitForMultipleObjects(static_cast<DWORD>(running.size()), running.data(),
-                                                 FALSE, INFINITE);
+            DWORD which = WaitForMultipleObjects(static_cast<DWORD>(running.size()), running.data(), FALSE, INFINITE);
             ASSERT_LT(which - WAIT_OBJECT_0, running.size());
             running.erase(running.begin() + (which - WAIT_OBJECT_0));
         }

@@ -1,7 +1,7 @@
 #include "ravelfit/core/graph/MvVariant.h"
 
-#include "ravelfit/core/MvException.h"
-#include "ravelfit/core/MvMatrixC.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/maths/MvMatrixC.h"
 
 #include <gtest/gtest.h>
 
@@ -73,8 +73,8 @@ TEST(MvVariant, EmptyVariantCopiesEmptyAndRefusesAccess)
 TEST(MvVariant, WrongTypeNamesHeldAndWantedType)
 {
     const MvVariant number(2.5);
-    EXPECT_EQ(std::string("Variant incompatible type dereference from/to : ") + typeid(double).name() +
-                  " / " + typeid(std::vector<double>).name(),
+    EXPECT_EQ(std::string("Variant incompatible type dereference from/to : ") + typeid(double).name() + " / " +
+                  typeid(std::vector<double>).name(),
               variantError(number, [](const MvVariant& v) { v.ref<std::vector<double>>(); }));
     // A type that merely converts is still another type.
     EXPECT_NE("no exception", variantError(number, [](const MvVariant& v) { v.ref<float>(); }));

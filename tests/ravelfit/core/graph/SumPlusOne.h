@@ -8,8 +8,7 @@
 
 namespace graphtest {
 
-inline void sumPlusOne(const std::vector<const MvVariant*>& sources,
-                       const std::vector<MvVariant*>& sinks)
+inline void sumPlusOne(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
 {
     double sum = 1.0;
     for (const MvVariant* source : sources)

@@ -49,8 +49,8 @@ template <typename T>
 ::testing::AssertionResult imagesEqual(const QimImgT<T>& expected, const QimImgT<T>& actual)
 {
     if (expected.width() != actual.width() || expected.height() != actual.height())
-        return ::testing::AssertionFailure() << "size " << actual.width() << " x " << actual.height()
-                                             << ", expected " << expected.width() << " x " << expected.height();
+        return ::testing::AssertionFailure() << "size " << actual.width() << " x " << actual.height() << ", expected "
+                                             << expected.width() << " x " << expected.height();
     for (unsigned r = 0; r < expected.height(); ++r)
         for (unsigned c = 0; c < expected.width(); ++c)
             if (!(expected.at(c, r) == actual.at(c, r)))
@@ -70,8 +70,8 @@ inline ::testing::AssertionResult pixelNear(const PixelF& expected, const PixelF
 inline ::testing::AssertionResult imagesNear(const ImageF& expected, const ImageF& actual, float tolerance)
 {
     if (expected.width() != actual.width() || expected.height() != actual.height())
-        return ::testing::AssertionFailure() << "size " << actual.width() << " x " << actual.height()
-                                             << ", expected " << expected.width() << " x " << expected.height();
+        return ::testing::AssertionFailure() << "size " << actual.width() << " x " << actual.height() << ", expected "
+                                             << expected.width() << " x " << expected.height();
     for (unsigned r = 0; r < expected.height(); ++r)
         for (unsigned c = 0; c < expected.width(); ++c) {
             ::testing::AssertionResult near = pixelNear(expected.at(c, r), actual.at(c, r), tolerance);

@@ -24,7 +24,10 @@ struct JumpingErrorMgr {
     std::jmp_buf jump;
 };
 
-inline void jumpBack(j_common_ptr cinfo) { std::longjmp(reinterpret_cast<JumpingErrorMgr*>(cinfo->err)->jump, 1); }
+inline void jumpBack(j_common_ptr cinfo)
+{
+    std::longjmp(reinterpret_cast<JumpingErrorMgr*>(cinfo->err)->jump, 1);
+}
 
 // No object with a destructor lives in this frame: the error path jumps back into it.
 inline void decodeInto(const std::vector<unsigned char>& bytes, Decoded* d)
@@ -69,4 +72,3 @@ inline Decoded decode(const std::vector<unsigned char>& bytes)
     decodeInto(bytes, &d);
     return d;
 }
-

@@ -67,7 +67,11 @@ TEST(MvIsJpegFile, LooksForJfifOrExifAtSix)
         std::string bytes;
         bool jpeg;
     } cases[] = {{"jfif.bin", std::string("\xFF\xD8\xFF\xE0\x00\x10JFIF", 10), true},
-                 {"exif.bin", std::string("\xFF\xD8\xFF\xE1\x00\x10" "Exif", 10), true},
+                 {"exif.bin",
+                  std::string("\xFF\xD8\xFF\xE1\x00\x10"
+                              "Exif",
+                              10),
+                  true},
                  {"other.bin", std::string("\xFF\xD8\xFF\xE1\x00\x10XMP ", 10), false},
                  {"short.bin", std::string("\xFF\xD8\xFF\xE0\x00\x10JFI", 9), false}};
     for (const auto& c : cases) {

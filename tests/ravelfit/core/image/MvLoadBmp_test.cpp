@@ -22,10 +22,10 @@ struct BmpLayout {
     uint32_t infoSize = 40;
     uint16_t planes = 1;
     uint32_t compression = 0;
-    uint32_t paletteEntries = 0;  // 4 bytes each, between the headers and the pixels
+    uint32_t paletteEntries = 0; // 4 bytes each, between the headers and the pixels
     int64_t offsetOverride = -1;
     std::string signature = "BM";
-    std::size_t cutAt = SIZE_MAX;  // keep only this many bytes
+    std::size_t cutAt = SIZE_MAX; // keep only this many bytes
     // Pixel bytes row by row as stored (bottom row first), padding excluded.
     std::vector<std::vector<unsigned char>> rows;
 };
@@ -46,7 +46,7 @@ std::vector<unsigned char> buildBmp(const BmpLayout& s)
 {
     std::vector<unsigned char> out(s.signature.begin(), s.signature.end());
     const uint32_t offset = s.offsetOverride >= 0 ? uint32_t(s.offsetOverride) : 54 + 4 * s.paletteEntries;
-    put32(out, 0);  // file size: not used
+    put32(out, 0); // file size: not used
     put32(out, 0);
     put32(out, offset);
     put32(out, s.infoSize);
@@ -58,7 +58,7 @@ std::vector<unsigned char> buildBmp(const BmpLayout& s)
     for (int i = 0; i < 5; ++i)
         put32(out, 0);
     for (uint32_t i = 0; i < s.paletteEntries; ++i)
-        put32(out, 0x00FFFFFF);  // every index white: the reader must not apply it
+        put32(out, 0x00FFFFFF); // every index white: the reader must not apply it
     for (const auto& row : s.rows) {
         out.insert(out.end(), row.begin(), row.end());
         out.resize(out.size() + (4 - row.size() % 4) % 4, 0xEE);
@@ -79,7 +79,7 @@ std::string writeFile(const std::string& name, const std::vector<unsigned char>&
 BmpLayout rgb24()
 {
     BmpLayout s;
-    s.rows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}};  // B, G, R per pixel
+    s.rows = {{1, 2, 3, 4, 5, 6}, {7, 8, 9, 10, 11, 12}}; // B, G, R per pixel
     return s;
 }
 
@@ -100,12 +100,15 @@ TEST(MvLoadBmp, ReadsEachDepthBottomUp)
         ImageB expected;
     } cases[] = {
         {"32 bits keep their alpha", rgba32,
-         makeImage<PixelB>(2, 2, {PixelB{11, 10, 9, 12}, PixelB{15, 14, 13, 16}, PixelB{3, 2, 1, 4}, PixelB{7, 6, 5, 8}})},
+         makeImage<PixelB>(2, 2,
+                           {PixelB{11, 10, 9, 12}, PixelB{15, 14, 13, 16}, PixelB{3, 2, 1, 4}, PixelB{7, 6, 5, 8}})},
         {"24 bits with row padding", rgb24(),
-         makeImage<PixelB>(2, 2, {PixelB{9, 8, 7, 255}, PixelB{12, 11, 10, 255}, PixelB{3, 2, 1, 255}, PixelB{6, 5, 4, 255}})},
+         makeImage<PixelB>(
+             2, 2, {PixelB{9, 8, 7, 255}, PixelB{12, 11, 10, 255}, PixelB{3, 2, 1, 255}, PixelB{6, 5, 4, 255}})},
         {"8 bits take the index as grey past a colour table", grey8,
-         makeImage<PixelB>(3, 2, {PixelB{200, 200, 200, 255}, PixelB{201, 201, 201, 255}, PixelB{202, 202, 202, 255},
-                                  PixelB{0, 0, 0, 255}, PixelB{1, 1, 1, 255}, PixelB{2, 2, 2, 255}})},
+         makeImage<PixelB>(3, 2,
+                           {PixelB{200, 200, 200, 255}, PixelB{201, 201, 201, 255}, PixelB{202, 202, 202, 255},
+                            PixelB{0, 0, 0, 255}, PixelB{1, 1, 1, 255}, PixelB{2, 2, 2, 255}})},
     };
     for (const auto& c : cases) {
         const std::string path = writeFile("depth.bmp", buildBmp(c.layout));

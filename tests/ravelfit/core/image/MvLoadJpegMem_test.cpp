@@ -14,7 +14,8 @@ namespace {
 std::vector<unsigned char> encodedSample()
 {
     const ImageB img = makeImage<PixelB>(37, 21, [](unsigned c, unsigned r) {
-        return PixelB{static_cast<unsigned char>(c * 6), static_cast<unsigned char>(r * 12), static_cast<unsigned char>(c * r), 9};
+        return PixelB{static_cast<unsigned char>(c * 6), static_cast<unsigned char>(r * 12),
+                      static_cast<unsigned char>(c * r), 9};
     });
     std::vector<unsigned char> bytes;
     EXPECT_TRUE(mvSaveJpegMem(img, bytes, 80));
@@ -27,7 +28,13 @@ TEST(MvIsJfifMem, NeedsElevenBytesWithTheTagAtSix)
     const struct {
         std::string bytes;
         bool jfif;
-    } cases[] = {{tagged, false}, {tagged + '\0', true}, {std::string("\xFF\xD8\xFF\xE1\x00\x10" "Exif\0\0", 12), false}, {"", false}};
+    } cases[] = {{tagged, false},
+                 {tagged + '\0', true},
+                 {std::string("\xFF\xD8\xFF\xE1\x00\x10"
+                              "Exif\0\0",
+                              12),
+                  false},
+                 {"", false}};
     for (const auto& c : cases) {
         const auto* data = reinterpret_cast<const unsigned char*>(c.bytes.data());
         EXPECT_EQ(mvIsJfifMem(data, c.bytes.size()), c.jfif) << c.bytes.size() << " bytes";

@@ -23,7 +23,8 @@ ImageF referenceBlur(const ImageF& src)
             PixelF sum{0, 0, 0, 0};
             for (int dy = -1; dy <= 1; ++dy)
                 for (int dx = -1; dx <= 1; ++dx) {
-                    const PixelF& p = src.at(unsigned(std::clamp(c + dx, 0, w - 1)), unsigned(std::clamp(r + dy, 0, h - 1)));
+                    const PixelF& p =
+                        src.at(unsigned(std::clamp(c + dx, 0, w - 1)), unsigned(std::clamp(r + dy, 0, h - 1)));
                     sum = sum + p * (taps[dx + 1] * taps[dy + 1] / 16.0f);
                 }
             out.at(unsigned(c), unsigned(r)) = sum;
@@ -34,7 +35,9 @@ ImageF referenceBlur(const ImageF& src)
 ImageF randomImage(unsigned width, unsigned height, std::mt19937& rng)
 {
     std::uniform_real_distribution<float> value(0.0f, 255.0f);
-    return makeImage<PixelF>(width, height, [&](unsigned, unsigned) { return PixelF{value(rng), value(rng), value(rng), value(rng)}; });
+    return makeImage<PixelF>(width, height, [&](unsigned, unsigned) {
+        return PixelF{value(rng), value(rng), value(rng), value(rng)};
+    });
 }
 
 TEST(QimFilterRow121, EdgesRepeatTheEndPixels)

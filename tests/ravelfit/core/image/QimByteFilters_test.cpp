@@ -63,9 +63,10 @@ TEST(QimByteFilters, HalveShiftsTheBlockSum)
 
 TEST(QimByteFilters, ShrinkBoxRoundsTheBlockMean)
 {
-    const ImageB src = makeImage<PixelB>(4, 2, {PixelB{1, 0, 9, 255}, PixelB{2, 0, 9, 255}, PixelB{8, 1, 9, 255},
-                                                PixelB{8, 1, 9, 255}, PixelB{2, 0, 9, 255}, PixelB{2, 0, 9, 255},
-                                                PixelB{8, 1, 9, 255}, PixelB{8, 0, 9, 255}});
+    const ImageB src =
+        makeImage<PixelB>(4, 2,
+                          {PixelB{1, 0, 9, 255}, PixelB{2, 0, 9, 255}, PixelB{8, 1, 9, 255}, PixelB{8, 1, 9, 255},
+                           PixelB{2, 0, 9, 255}, PixelB{2, 0, 9, 255}, PixelB{8, 1, 9, 255}, PixelB{8, 0, 9, 255}});
     ImageB out;
     qimShrinkBox(src, out, 2);
     // (7 + 1) / 4 = 2, (32 + 1) / 4 = 8, (0 + 1) / 4 = 0, (3 + 1) / 4 = 1

@@ -27,8 +27,8 @@ TEST(QimAddMirrored, SumsMirrorPairsAndKeepsTheMiddleColumn)
 {
     ImageF odd = makeImage<PixelF>(3, 2, {PixelF(1), PixelF(2), PixelF(4), PixelF(10), PixelF(20), PixelF(40)});
     qimAddMirrored(odd);
-    EXPECT_TRUE(imagesEqual(makeImage<PixelF>(3, 2, {PixelF(5), PixelF(2), PixelF(5), PixelF(50), PixelF(20), PixelF(50)}),
-                            odd));
+    EXPECT_TRUE(imagesEqual(
+        makeImage<PixelF>(3, 2, {PixelF(5), PixelF(2), PixelF(5), PixelF(50), PixelF(20), PixelF(50)}), odd));
 
     ImageF even = makeImage<PixelF>(4, 1, {PixelF(1), PixelF(2), PixelF(4), PixelF(8)});
     qimAddMirrored(even);
@@ -37,8 +37,8 @@ TEST(QimAddMirrored, SumsMirrorPairsAndKeepsTheMiddleColumn)
 
 TEST(QimAccumulateInt8At, AddsWeightedPlaneAtTheFaceRegion)
 {
-    const QimImgT<signed char> plane =
-        makeImage<signed char>(96, 191, [](unsigned c, unsigned r) { return static_cast<signed char>(int(c + r) % 256 - 128); });
+    const QimImgT<signed char> plane = makeImage<signed char>(
+        96, 191, [](unsigned c, unsigned r) { return static_cast<signed char>(int(c + r) % 256 - 128); });
     QimImgT<int> acc(256, 256, 1);
     qimAccumulateInt8At(plane, acc, -3);
     for (unsigned r = 0; r < 256; ++r)
@@ -62,9 +62,8 @@ TEST(QimAccumulateInt8At, RefusesAPlaneWithoutASpareColumnAndRow)
 
 TEST(QimAccumulateInt8At, SaturatesInsteadOfWrapping)
 {
-    const QimImgT<signed char> plane = makeImage<signed char>(96, 191, [](unsigned c, unsigned) {
-        return static_cast<signed char>(c % 2 ? 127 : -128);
-    });
+    const QimImgT<signed char> plane = makeImage<signed char>(
+        96, 191, [](unsigned c, unsigned) { return static_cast<signed char>(c % 2 ? 127 : -128); });
     QimImgT<int> acc(256, 256);
     for (int round = 0; round < 3; ++round)
         qimAccumulateInt8At(plane, acc, INT32_MAX / 100);

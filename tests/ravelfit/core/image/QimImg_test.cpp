@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace {
 
 TEST(QimImgT, SizedImageIsZeroedAndRowsArePacked)
@@ -102,7 +101,8 @@ TEST(QimRgbaT, PixelConversions)
     const struct {
         float value;
         unsigned char byte;
-    } toByte[] = {{254.6f, 255}, {-0.4f, 0}, {12.5f, 13}, {0.49f, 0}, {255.49f, 255}, {256.0f, 0}, {-1.0f, 0}, {-1.5f, 255}};
+    } toByte[] = {{254.6f, 255},  {-0.4f, 0},  {12.5f, 13}, {0.49f, 0},
+                  {255.49f, 255}, {256.0f, 0}, {-1.0f, 0},  {-1.5f, 255}};
     for (const auto& c : toByte)
         EXPECT_EQ(qimToByte(c.value), c.byte) << c.value;
 

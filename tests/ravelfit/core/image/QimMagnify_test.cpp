@@ -62,8 +62,8 @@ TEST(QimMagnifyPow2, MatchesABilinearReference)
     const unsigned cases[][3] = {{3, 2, 4}, {5, 4, 2}, {2, 3, 8}, {1, 3, 2}, {4, 1, 4}, {1, 1, 8}};
     for (const auto& cs : cases) {
         SCOPED_TRACE(::testing::Message() << cs[0] << " x " << cs[1] << " by " << cs[2] << ", seed " << seed);
-        const QimImgT<unsigned char> src =
-            makeImage<unsigned char>(cs[0], cs[1], [&](unsigned, unsigned) { return static_cast<unsigned char>(byte(rng)); });
+        const QimImgT<unsigned char> src = makeImage<unsigned char>(
+            cs[0], cs[1], [&](unsigned, unsigned) { return static_cast<unsigned char>(byte(rng)); });
         QimImgT<unsigned char> out;
         ASSERT_TRUE(qimMagnifyPow2(src, out, int(cs[2])));
         const QimImgT<unsigned char> expected = referenceMagnify(src, cs[2]);
@@ -78,15 +78,18 @@ TEST(QimMagnifyPow2, MatchesABilinearReference)
 TEST(QimMagnifyPow2, ColourChannelsFollowTheGreyRule)
 {
     const ImageB src = makeImage<PixelB>(2, 2, [](unsigned c, unsigned r) {
-        return PixelB{static_cast<unsigned char>(c * 200), static_cast<unsigned char>(r * 100), 9, static_cast<unsigned char>(255 - 50 * (c + r))};
+        return PixelB{static_cast<unsigned char>(c * 200), static_cast<unsigned char>(r * 100), 9,
+                      static_cast<unsigned char>(255 - 50 * (c + r))};
     });
     ImageB out;
     ASSERT_TRUE(qimMagnifyPow2(src, out, 4));
     for (unsigned channel = 0; channel < 4; ++channel) {
-        QimImgT<unsigned char> plane = makeImage<unsigned char>(2, 2, [&](unsigned c, unsigned r) { return src.at(c, r)[channel]; });
+        QimImgT<unsigned char> plane =
+            makeImage<unsigned char>(2, 2, [&](unsigned c, unsigned r) { return src.at(c, r)[channel]; });
         QimImgT<unsigned char> planeOut;
         ASSERT_TRUE(qimMagnifyPow2(plane, planeOut, 4));
-        EXPECT_TRUE(imagesEqual(planeOut, makeImage<unsigned char>(8, 8, [&](unsigned c, unsigned r) { return out.at(c, r)[channel]; })))
+        EXPECT_TRUE(imagesEqual(
+            planeOut, makeImage<unsigned char>(8, 8, [&](unsigned c, unsigned r) { return out.at(c, r)[channel]; })))
             << "channel " << channel;
     }
 }

@@ -15,7 +15,7 @@ TEST(QimMakeWorkImage, MapsTheRegionAndItsGeometryOntoTheRaster)
         return PixelB{static_cast<unsigned char>(c * 4), static_cast<unsigned char>(r * 8), 0, 255};
     });
     const MvVec2f lo(8.0f, 4.0f);
-    const MvVec2f hi(40.0f, 20.0f);  // 32 x 16 source pixels: scales 16 and 32
+    const MvVec2f hi(40.0f, 20.0f); // 32 x 16 source pixels: scales 16 and 32
     in.points = {lo, hi, MvVec2f(24.0f, 12.0f)};
     in.directions = {MvVec2f(1.0f, -2.0f)};
     MvAffinePostC shift;
@@ -43,7 +43,7 @@ TEST(QimMakeWorkImage, MapsTheRegionAndItsGeometryOntoTheRaster)
     ASSERT_EQ(out.maps.size(), 1u);
     const MvVec2f p(1.0f, 2.0f);
     const MvVec2f viaMap = out.maps[0].apply(p);
-    const MvVec2f shifted = shift.apply(p);  // (5, 7)
+    const MvVec2f shifted = shift.apply(p); // (5, 7)
     EXPECT_FLOAT_EQ(shifted[0], 5.0f);
     EXPECT_FLOAT_EQ(viaMap[0], (shifted[0] - lo[0]) * 16.0f - 0.5f);
     EXPECT_FLOAT_EQ(viaMap[1], (shifted[1] - lo[1]) * 32.0f - 0.5f);

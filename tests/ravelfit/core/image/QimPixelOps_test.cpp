@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr int one = 32768;  // 1.0 in the fixed-point images
+constexpr int one = 32768; // 1.0 in the fixed-point images
 
 TEST(QimPixelOps, FillSetsEveryPixelAndRefusesAnEmptyImage)
 {
@@ -131,7 +131,8 @@ TEST(QimPixelOps, SetChannelWritesOneByteAndRefusesIndexFour)
 
 TEST(QimPixelOps, SignedToUnsignedShiftsColourAndKeepsAlpha)
 {
-    const QimImgT<QimRgbaT<signed char>> source = makeImage<QimRgbaT<signed char>>(1, 1, {QimRgbaT<signed char>{-128, 0, 127, -5}});
+    const QimImgT<QimRgbaT<signed char>> source =
+        makeImage<QimRgbaT<signed char>>(1, 1, {QimRgbaT<signed char>{-128, 0, 127, -5}});
     QimImgT<PixelB> target(1, 1, PixelB{9, 9, 9, 77});
     qimSignedToUnsigned(source, target);
     EXPECT_EQ(target.at(0, 0), (PixelB{0, 128, 255, 77}));
@@ -165,8 +166,8 @@ TEST(QimPixelOps, CropCutsTheFaceRegion)
     const QimImgT<signed char> source = makeImage<signed char>(128, 230, value);
     QimImgT<signed char> target;
     qimCrop(source, target);
-    EXPECT_TRUE(imagesEqual(makeImage<signed char>(96, 191, [&](unsigned c, unsigned r) { return value(c + 32, r + 39); }),
-                            target));
+    EXPECT_TRUE(imagesEqual(
+        makeImage<signed char>(96, 191, [&](unsigned c, unsigned r) { return value(c + 32, r + 39); }), target));
 
     QimImgT<unsigned char> bytes;
     expectAssertion([&] { qimCrop(QimImgT<unsigned char>(127, 300), bytes); }, mvid::qimOpsCropTooSmall);

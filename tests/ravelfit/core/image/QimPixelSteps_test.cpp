@@ -14,10 +14,10 @@ TEST(QimPixelSteps, ScalarCompositingFormulas)
         float actual;
         float expected;
     } cases[] = {
-        {"keep alpha: 127.5 x ((255 - 127.5) x 200 / 250 + 40) / 255", qimCompositeKeepAlphaColour(127.5f, 200, 250, 40),
-         71.0f},
-        {"keep alpha, opaque background: plain over, premultiplied again", qimCompositeKeepAlphaColour(51, 255, 255, 10),
-         0.2f * (204 + 10)},
+        {"keep alpha: 127.5 x ((255 - 127.5) x 200 / 250 + 40) / 255",
+         qimCompositeKeepAlphaColour(127.5f, 200, 250, 40), 71.0f},
+        {"keep alpha, opaque background: plain over, premultiplied again",
+         qimCompositeKeepAlphaColour(51, 255, 255, 10), 0.2f * (204 + 10)},
         {"over: (255 - 127.5) x 200 / 255 + 40", qimOverColour(127.5f, 200, 40), 140.0f},
         {"over, opaque foreground keeps its colour", qimOverColour(255, 200, 40), 40.0f},
     };

@@ -51,13 +51,14 @@ TEST(QimResampleRegion, MatchesAnOverlapReference)
     std::uniform_real_distribution<float> corner(-4.0f, 12.0f), extent(0.5f, 14.0f);
     const ImageB src = makeImage<PixelB>(9, 7, [&](unsigned, unsigned) {
         return PixelB{static_cast<unsigned char>(byte(rng)), static_cast<unsigned char>(byte(rng)),
-                      static_cast<unsigned char>(byte(rng)), static_cast<unsigned char>(byte(rng) < 40 ? 0 : byte(rng))};
+                      static_cast<unsigned char>(byte(rng)),
+                      static_cast<unsigned char>(byte(rng) < 40 ? 0 : byte(rng))};
     });
     for (int trial = 0; trial < 40; ++trial) {
         const float x0 = corner(rng), y0 = corner(rng), x1 = x0 + extent(rng), y1 = y0 + extent(rng);
         const unsigned W = 1 + unsigned(byte(rng)) % 12, H = 1 + unsigned(byte(rng)) % 12;
-        SCOPED_TRACE(::testing::Message() << "seed " << seed << ", trial " << trial << ": [" << x0 << ", " << x1 << "] x ["
-                                          << y0 << ", " << y1 << "] onto " << W << " x " << H);
+        SCOPED_TRACE(::testing::Message() << "seed " << seed << ", trial " << trial << ": [" << x0 << ", " << x1
+                                          << "] x [" << y0 << ", " << y1 << "] onto " << W << " x " << H);
         ImageB out;
         qimResampleRegion(out, W, H, src, x0, y0, x1, y1);
         const double sx = (double(x1) - x0) / W, sy = (double(y1) - y0) / H;

@@ -14,8 +14,8 @@ namespace {
 
 const ImageB& bytes2x2()
 {
-    static const ImageB img =
-        makeImage<PixelB>(2, 2, {PixelB{40, 80, 120, 200}, PixelB{0, 4, 8, 12}, PixelB{255, 0, 1, 2}, PixelB{16, 32, 64, 128}});
+    static const ImageB img = makeImage<PixelB>(
+        2, 2, {PixelB{40, 80, 120, 200}, PixelB{0, 4, 8, 12}, PixelB{255, 0, 1, 2}, PixelB{16, 32, 64, 128}});
     return img;
 }
 

@@ -38,7 +38,9 @@ TEST(QimSynthKernels, CompositeKeepAlpha)
     expectPixelCases(qimCompositeKeepAlpha,
                      {{"a opaque returns a", {1, 2, 3, 255}, b, {1, 2, 3, 255}},
                       {"a at 254.999 counts as opaque", {1, 2, 3, 254.999f}, b, {1, 2, 3, 254.999f}},
-                      {"a at 254.5 composites", {0, 0, 0, 254.5f}, {255, 255, 255, 255},
+                      {"a at 254.5 composites",
+                       {0, 0, 0, 254.5f},
+                       {255, 255, 255, 255},
                        {0.5f * 255 / 255 * 254.5f * 0.003921569f, 0.5f * 254.5f * 0.003921569f,
                         0.5f * 254.5f * 0.003921569f, 254.5f}},
                       {"b transparent returns a", a, {100, 50, 200, 0}, a},
@@ -52,7 +54,9 @@ TEST(QimSynthKernels, OverPremultiplied)
                      {{"opaque over opaque", {1, 2, 3, 255}, {90, 80, 70, 255}, {1, 2, 3, 255}},
                       {"transparent background stays", {1, 2, 3, 255}, {9, 8, 7, 0}, {9, 8, 7, 0}},
                       {"transparent foreground gives b", {1, 2, 3, 0}, {9, 8, 7, 100}, {9, 8, 7, 100}},
-                      {"half cover", {50, 60, 70, 127.5f}, {200, 100, 0, 255},
+                      {"half cover",
+                       {50, 60, 70, 127.5f},
+                       {200, 100, 0, 255},
                        {127.5f * 200 * 0.003921569f + 50, 127.5f * 100 * 0.003921569f + 60, 70, 255}}});
 }
 
@@ -67,7 +71,10 @@ TEST(QimSynthKernels, DifferenceAlwaysWritesAlphaZero)
 
 TEST(QimSynthKernels, Solid4x4)
 {
-    EXPECT_TRUE(imagesEqual(makeImage<PixelF>(4, 4, [](unsigned, unsigned) { return PixelF{1, 2, 3, 4}; }),
+    EXPECT_TRUE(imagesEqual(makeImage<PixelF>(4, 4,
+                                              [](unsigned, unsigned) {
+                                                  return PixelF{1, 2, 3, 4};
+                                              }),
                             qimSolid4x4(PixelF{1, 2, 3, 4})));
 }
 
@@ -108,11 +115,13 @@ TEST(QimSynthKernels, ReductionsIgnoreAlphaAndCheckSizes)
 
 TEST(QimSynthKernels, MaskByAlphaKeepsPixelsUnderTransparentMask)
 {
-    const ImageF src = makeImage<PixelF>(2, 2, {PixelF{1, 1, 1, 1}, PixelF{2, 2, 2, 2}, PixelF{3, 3, 3, 3}, PixelF{4, 4, 4, 4}});
+    const ImageF src =
+        makeImage<PixelF>(2, 2, {PixelF{1, 1, 1, 1}, PixelF{2, 2, 2, 2}, PixelF{3, 3, 3, 3}, PixelF{4, 4, 4, 4}});
     const float nan = std::numeric_limits<float>::quiet_NaN();
     // A wider mask is read through its left part.
-    const ImageF mask = makeImage<PixelF>(3, 2, {PixelF{9, 9, 9, 0}, PixelF{9, 9, 9, 1}, PixelF{9, 9, 9, 9},
-                                                 PixelF{9, 9, 9, -0.0f}, PixelF{9, 9, 9, nan}, PixelF{9, 9, 9, 0}});
+    const ImageF mask = makeImage<PixelF>(3, 2,
+                                          {PixelF{9, 9, 9, 0}, PixelF{9, 9, 9, 1}, PixelF{9, 9, 9, 9},
+                                           PixelF{9, 9, 9, -0.0f}, PixelF{9, 9, 9, nan}, PixelF{9, 9, 9, 0}});
     ImageF out;
     qimMaskByAlpha(src, mask, out);
     const PixelF clear{0, 0, 0, 0};
@@ -153,9 +162,8 @@ TEST(QimSynthKernels, ScaleByMask)
     const QimImgT<unsigned char> mask = makeImage<unsigned char>(3, 1, {0, 128, 255});
     ImageB img(3, 1, PixelB{255, 255, 10, 200});
     qimScaleByMask(mask, img);
-    EXPECT_TRUE(imagesEqual(makeImage<PixelB>(3, 1, {PixelB{0, 0, 0, 0}, PixelB{128, 128, 5, 100},
-                                                     PixelB{255, 255, 10, 200}}),
-                            img));
+    EXPECT_TRUE(imagesEqual(
+        makeImage<PixelB>(3, 1, {PixelB{0, 0, 0, 0}, PixelB{128, 128, 5, 100}, PixelB{255, 255, 10, 200}}), img));
     ImageB other(3, 2);
     expectAssertion([&] { qimScaleByMask(mask, other); }, mvid::qimOpsUpdateMapTargetSize);
     expectAssertion([&] { qimScaleByMask(QimImgT<unsigned char>(), img); }, mvid::qimOpsUpdateMapEmpty);
@@ -169,10 +177,11 @@ TEST(QimSynthKernels, InPlaceAlphaKernels)
 
     ImageF unpremultiplied = src;
     qimUnpremultiply(unpremultiplied);
-    EXPECT_TRUE(imagesNear(makeImage<PixelF>(4, 1, {PixelF{0, 0, 0, 0}, PixelF{127.5f, 63.75f, 31.875f, 255},
-                                                    PixelF{1, 2, 3, 255}, PixelF{5 * 255 / 254.99f, 6 * 255 / 254.99f,
-                                                                                 7 * 255 / 254.99f, 255}}),
-                           unpremultiplied, 1e-4f));
+    EXPECT_TRUE(
+        imagesNear(makeImage<PixelF>(4, 1,
+                                     {PixelF{0, 0, 0, 0}, PixelF{127.5f, 63.75f, 31.875f, 255}, PixelF{1, 2, 3, 255},
+                                      PixelF{5 * 255 / 254.99f, 6 * 255 / 254.99f, 7 * 255 / 254.99f, 255}}),
+                   unpremultiplied, 1e-4f));
 
     ImageF cleared = src;
     qimClearNonOpaque(cleared);

@@ -10,10 +10,10 @@ namespace {
 // Premultiplied pixels: colour <= alpha, and a few the curve must leave alone.
 const ImageF& premultiplied()
 {
-    static const ImageF img = makeImage<PixelF>(
-        3, 2,
-        {PixelF{0, 0, 0, 255}, PixelF{255, 127.5f, 1, 255}, PixelF{50, 25, 10, 100}, PixelF{0.2f, 0.1f, 0, 0.5f},
-         PixelF{80, 90, 100, 0}, PixelF{7, 8, 9, -1}});
+    static const ImageF img =
+        makeImage<PixelF>(3, 2,
+                          {PixelF{0, 0, 0, 255}, PixelF{255, 127.5f, 1, 255}, PixelF{50, 25, 10, 100},
+                           PixelF{0.2f, 0.1f, 0, 0.5f}, PixelF{80, 90, 100, 0}, PixelF{7, 8, 9, -1}});
     return img;
 }
 
@@ -34,7 +34,11 @@ TEST(QimApplyToneCurve, CurveActsOnTheUnpremultipliedColour)
         PixelF in;
         PixelF expected;
     } cases[] = {
-        {"gamma 2 at half grey: between the squares of 127 / 255 and 128 / 255", 2, 0, 1, {127.5f, 127.5f, 127.5f, 255},
+        {"gamma 2 at half grey: between the squares of 127 / 255 and 128 / 255",
+         2,
+         0,
+         1,
+         {127.5f, 127.5f, 127.5f, 255},
          {63.751f, 63.751f, 63.751f, 255}},
         {"gamma 2 at half cover", 2, 0, 1, {50, 50, 50, 100}, {100 * 0.25f, 100 * 0.25f, 100 * 0.25f, 100}},
         {"gain saturates at the alpha", 1, 0, 2, {200, 100, 0, 255}, {255, 200, 0, 255}},

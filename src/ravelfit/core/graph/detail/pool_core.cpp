@@ -91,10 +91,8 @@ resize_controller pool_core::sizeController()
     return resize_controller(shared_from_this());
 }
 
-resize_controller::resize_controller(const boost::shared_ptr<pool_core>& core)
-    : core_(core)
-{
-}
+resize_controller::resize_controller(const boost::shared_ptr<pool_core>& core) : core_(core)
+{}
 
 bool resize_controller::resize(std::uint32_t workerCount)
 {

@@ -9,10 +9,7 @@ namespace {
 // The release action of the shutdown guard; it holds its own reference to the core.
 class shutdown_on_release {
 public:
-    explicit shutdown_on_release(const boost::shared_ptr<pool_core>& core)
-        : core_(core)
-    {
-    }
+    explicit shutdown_on_release(const boost::shared_ptr<pool_core>& core) : core_(core) {}
     void operator()(void*) const { core_->shutdown(); }
 
 private:
@@ -22,8 +19,7 @@ private:
 } // namespace
 
 thread_pool::thread_pool(std::uint32_t workerCount)
-    : core_(new pool_core)
-    , shutdownGuard_(static_cast<void*>(nullptr), shutdown_on_release(core_))
+    : core_(new pool_core), shutdownGuard_(static_cast<void*>(nullptr), shutdown_on_release(core_))
 {
     // A thread that cannot be created leaves a smaller pool; the pool works with what it has.
     core_->resize(workerCount);

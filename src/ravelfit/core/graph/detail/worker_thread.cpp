@@ -6,10 +6,8 @@
 
 namespace mvpool {
 
-worker_thread::worker_thread(const boost::shared_ptr<pool_core>& pool)
-    : pool_(pool)
-{
-}
+worker_thread::worker_thread(const boost::shared_ptr<pool_core>& pool) : pool_(pool)
+{}
 
 void worker_thread::createAndAttach(const boost::shared_ptr<pool_core>& pool)
 {

@@ -1,0 +1,67 @@
+# The program and the library each build the shared code of src/common into their own base
+# library, with their own link-time adapters. A target that linked both bases would get two
+# definitions of every adapter and the shared objects twice, so the configuration stops there.
+#
+#   set_deliverable_side(target Plastiq|Ravelfit)   on each deliverable's base library
+#   check_deliverable_sides()                       once, after every target exists
+
+function(set_deliverable_side target side)
+    set_property(TARGET ${target} PROPERTY DELIVERABLE_SIDE ${side})
+endfunction()
+
+# The libraries `target` links, directly or through the link interfaces of what it links. A
+# shared library (the DLL) hides its private links from its users, as at run time.
+function(_linked_closure target out_var)
+    set(seen "")
+    set(pending ${target})
+    while(pending)
+        list(POP_FRONT pending current)
+        if(current IN_LIST seen OR NOT TARGET ${current})
+            continue()
+        endif()
+        list(APPEND seen ${current})
+        get_target_property(type ${current} TYPE)
+        set(links "")
+        if(current STREQUAL target AND NOT type STREQUAL "INTERFACE_LIBRARY")
+            get_target_property(links ${current} LINK_LIBRARIES)
+        endif()
+        get_target_property(interface ${current} INTERFACE_LINK_LIBRARIES)
+        foreach(entry IN LISTS links interface)
+            string(REGEX REPLACE "^\\$<LINK_ONLY:(.*)>$" "\\1" entry "${entry}")
+            if(entry AND NOT entry MATCHES "NOTFOUND$" AND NOT entry MATCHES "^\\$<")
+                list(APPEND pending ${entry})
+            endif()
+        endforeach()
+    endwhile()
+    set(${out_var} ${seen} PARENT_SCOPE)
+endfunction()
+
+function(_targets_below directory out_var)
+    get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
+    get_property(subdirectories DIRECTORY ${directory} PROPERTY SUBDIRECTORIES)
+    foreach(subdirectory IN LISTS subdirectories)
+        _targets_below(${subdirectory} below)
+        list(APPEND targets ${below})
+    endforeach()
+    set(${out_var} ${targets} PARENT_SCOPE)
+endfunction()
+
+function(check_deliverable_sides)
+    _targets_below(${PROJECT_SOURCE_DIR} targets)
+    foreach(target IN LISTS targets)
+        _linked_closure(${target} linked)
+        set(sides "")
+        foreach(library IN LISTS linked)
+            get_target_property(side ${library} DELIVERABLE_SIDE)
+            if(side)
+                list(APPEND sides "${side} (${library})")
+            endif()
+        endforeach()
+        list(TRANSFORM sides REPLACE " .*" "" OUTPUT_VARIABLE names)
+        list(REMOVE_DUPLICATES names)
+        list(LENGTH names count)
+        if(count GREATER 1)
+            message(FATAL_ERROR "${target} links both deliverables' libraries: ${sides}")
+        endif()
+    endforeach()
+endfunction()

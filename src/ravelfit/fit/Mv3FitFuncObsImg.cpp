@@ -1,0 +1,73 @@
+#include "ravelfit/fit/Mv3FitFuncObsImg.h"
+
+#include "ravelfit/core/diagnostics/AssertIds.h"
+#include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/fit/QmoLandmarkObs.h"
+
+#include <cmath>
+#include <sstream>
+
+std::int32_t Mv3FitFuncObsImg::renderLevel = 0;
+double Mv3FitFuncObsImg::noiseVariance = 0.0;
+
+namespace {
+
+// The image term divides by the variance: 0, a negative or a non-finite value would turn every
+// merit into infinities or NaN, which the fitter cannot tell from a real value.
+double checkedNoiseVariance()
+{
+    const double variance = Mv3FitFuncObsImg::noiseVariance;
+    if (!(variance > 0.0 && std::isfinite(variance))) {
+        std::ostringstream text;
+        text << variance;
+        mvThrow("The noise variance of the image fit must be positive and finite", text.str());
+    }
+    return variance;
+}
+
+// Evaluates a copy: the source node's model is read by other tasks at the same time.
+void evaluate(const QmoSynthModelC& source, MvFitFuncObsResult& result, Mv3FitFuncObsImg::Obs& obs)
+{
+    const double variance = checkedNoiseVariance();
+    QmoSynthModelC model(source);
+    result.merit = model.render(obs.points, obs.images, unsigned(Mv3FitFuncObsImg::renderLevel), result.data, variance);
+}
+
+} // namespace
+
+void Mv3FitFuncObsImg::resetGlobals()
+{
+    renderLevel = 0;
+    noiseVariance = 0.0;
+}
+
+void Mv3FitFuncObsImg::evalState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
+{
+    mvCheckInternal(sources.size() == 1, mvid::obsImgStateSources);
+    mvCheckInternal(sinks.size() == 2, mvid::obsImgStateSinks);
+    evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]), mvRef<Obs>(sinks[1]));
+}
+
+void Mv3FitFuncObsImg::evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
+{
+    mvCheckInternal(sources.size() == 2, mvid::obsImgAxisSources);
+    mvCheckInternal(sinks.size() == 3, mvid::obsImgAxisSinks);
+    Obs minus;
+    Obs plus;
+    evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]), minus);
+    evaluate(mvRef<Model>(sources[1]), mvRef<MvFitFuncObsResult>(sinks[1]), plus);
+    Obs& difference = mvRef<Obs>(sinks[2]);
+    qmoLandmarkDifference(plus.points, minus.points, difference.points);
+    difference.images.resize(plus.images.size());
+    for (std::size_t k = 0; k < plus.images.size(); ++k)
+        qimDifferenceRgb(plus.images[k], minus.images[k], difference.images[k]);
+}
+
+double Mv3FitFuncObsImg::obsDot(const Obs& a, const Obs& b)
+{
+    const double variance = checkedNoiseVariance();
+    double s = qmoLandmarkDot(a.points, b.points);
+    for (std::size_t k = 0; k < a.images.size(); ++k)
+        s = s + qimDotRgb(a.images[k], b.images[k], 0.0) / variance;
+    return s;
+}

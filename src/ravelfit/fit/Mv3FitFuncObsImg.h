@@ -1,0 +1,49 @@
+#pragma once
+
+#include "ravelfit/core/graph/MvVariant.h"
+#include "ravelfit/core/image/QimSynthKernels.h"
+#include "ravelfit/fit/Mv3FitFuncObs.h"
+#include "ravelfit/fit/MvFitFuncObsResult.h"
+#include "ravelfit/model/QmoSynthModel.h"
+
+#include <cstdint>
+#include <vector>
+
+// The image fit's observation model: each photograph against the composited render of the
+// model at the render level, plus the landmark term and the prior of every image-fit parameter.
+struct Mv3FitFuncObsImg {
+    using Model = QmoSynthModelC;
+
+    // In a state observation the landmark matches and one composited render per photograph,
+    // 512 >> level pixels square; in a difference the differences of two (images on r, g and
+    // b, alpha 0).
+    struct Obs {
+        QmoLandmarkMatches points;
+        std::vector<QimImgRgbaF> images;
+    };
+
+    // Read by every image evaluation and set only between graph updates: the level at which
+    // the model is rendered and compared (0..3) and the variance of the pixel noise, which
+    // divides the image term. Library-wide: a new image fit function resets them to 0 and 0.0,
+    // and they keep their last values after it is gone.
+    static std::int32_t renderLevel;
+    static double noiseVariance;
+
+    static void setNoiseVariance(double variance) { noiseVariance = variance; }
+    static void resetGlobals();
+
+    static std::uint32_t paramCount(Model& model) { return model.imageFitCount(); }
+    static MvMatrixV<double> paramValues(Model& model) { return model.imageFitValues(); }
+    static void setParamValues(Model& model, const MvMatrixV<double>& values) { model.setImageFitValues(values); }
+
+    // Model -> result (merit = image term + landmark term + prior, data = the sum over the
+    // photographs of the mean squared pixel difference), observation.
+    static void evalState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
+    // Minus model, plus model -> minus result, plus result, observation(plus) - observation(minus).
+    static void evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
+    // The landmark products plus the image products over the noise variance: the
+    // Gauss-Newton curvature of the landmark and image terms.
+    static double obsDot(const Obs& a, const Obs& b);
+};
+
+using Mv3FitFuncObsImgFunc = Mv3FitFuncObs<Mv3FitFuncObsImg>;

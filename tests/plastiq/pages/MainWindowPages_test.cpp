@@ -1,0 +1,145 @@
+// The editing pages in the program's own main window: the menus they install, and their changes
+// going through the main window's undo ring and unsaved-change record.
+
+#include "MessagePump.h"
+#include "PageHost.h"
+#include "plastiq/shell/MorvaneMainWin.h"
+#include "plastiq/shell/MorvaneResourceIds.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <string>
+
+namespace {
+
+bool menuHasEdit(HWND window)
+{
+    HMENU menu = GetMenu(window);
+    for (int i = 0; i < GetMenuItemCount(menu); ++i) {
+        char text[64] = {};
+        GetMenuStringA(menu, static_cast<UINT>(i), text, sizeof text, MF_BYPOSITION);
+        if (std::string(text).find("Edit") != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+QimRgbaImage viewFrame(QanWin3dCSamC& view)
+{
+    view.makeCurrent();
+    view.render(false);
+    QimRgbaImage image;
+    view.readFrameBuffer(image, true, 1, 1);
+    return image;
+}
+
+bool samePixels(const QimRgbaImage& a, const QimRgbaImage& b)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QimRgba8 p = a.pixel(x, y);
+            const QimRgba8 q = b.pixel(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b)
+                return false;
+        }
+    return true;
+}
+
+void command(HWND window, int id)
+{
+    SendMessageW(window, WM_COMMAND, MAKEWPARAM(id, 0), 0);
+    pumpMessages();
+}
+
+class MainWindowPagesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        const std::string root = PLASTIQ_PROGRAM_FOLDER;
+        if (GetFileAttributesA((root + "/csamDefault/main.qx3d").c_str()) == INVALID_FILE_ATTRIBUTES)
+            GTEST_SKIP() << "the build has not generated the model set in " << root;
+        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+        InitCommonControlsEx(&controls);
+        ASSERT_TRUE(main.loadControlFile(root + "/qd.ctl"));
+        for (const char* part : {"skin_hi", "eyeL_hi", "eyeR_hi"})
+            ASSERT_TRUE(main.addPartFromTri(root + "/csamDefault/" + part)) << part;
+        main.setModelSetFile(root + "/csamDefault/main.qx3d");
+        main.setLayoutUnit(16);
+        const HINSTANCE instance = GetModuleHandleA(nullptr);
+        ASSERT_TRUE(main.registerClass(instance) && main.create(instance, nullptr, 0, 0, 1100, 760));
+        ShowWindow(main.handle(), SW_SHOWNORMAL);
+        pumpMessages();
+    }
+    void TearDown() override
+    {
+        // Without the close prompt: the window goes at once.
+        if (main.handle() != nullptr)
+            DestroyWindow(main.handle());
+    }
+
+    MorvaneTabMainWinC& tabs() { return main.tabHost(); }
+    HWND mainWindow() { return main.handle(); }
+
+    MorvaneMainWinC main;
+};
+
+} // namespace
+
+TEST_F(MainWindowPagesTest, TheMorphPageAloneTakesTheEditMenuAway)
+{
+    ASSERT_EQ(tabs().selectedTab(), tabGenerate);
+    EXPECT_TRUE(menuHasEdit(mainWindow()));
+    for (int tab : {tabMorph, tabShape, tabMorph, tabCamera, tabGenerate}) {
+        PageHost::clickTab(tabs().tabWindow(), tab);
+        EXPECT_EQ(menuHasEdit(mainWindow()), tab != tabMorph) << "tab " << tab;
+    }
+}
+
+TEST_F(MainWindowPagesTest, SliderAndTrackbarChangesAreUndoneByTheEditMenu)
+{
+    MorvaneDispWinC& view = main.leftPane().display();
+    const QanCoeffSet start = main.model().coeffs();
+    const QimRgbaImage before = viewFrame(view);
+
+    PageHost::clickTab(tabs().tabWindow(), tabShape);
+    HWND row = GetDlgItem(tabs().shapePage().shownList().handle(), 1450);
+    SetFocus(row);
+    SendMessageW(row, WM_KEYDOWN, VK_END, 0);
+    SendMessageW(row, WM_KEYDOWN, VK_PRIOR, 0);
+    pumpMessages();
+    PageHost::clickTab(tabs().tabWindow(), tabGenerate);
+    HWND age = GetDlgItem(tabs().generatePage().handle(), 1204);
+    SetFocus(age);
+    SendMessageW(age, WM_KEYDOWN, VK_END, 0);
+    pumpMessages();
+    const QanCoeffSet changed = main.model().coeffs();
+    EXPECT_FALSE(samePixels(before, viewFrame(view)));
+
+    // Two steps: the shape row's run, then the age trackbar.
+    command(mainWindow(), MORVANE_CMD_UNDO);
+    EXPECT_FALSE(main.model().coeffs() == start);
+    command(mainWindow(), MORVANE_CMD_UNDO);
+    EXPECT_TRUE(main.model().coeffs() == start);
+    EXPECT_TRUE(main.undoRing().cannotUndo());
+    EXPECT_TRUE(samePixels(before, viewFrame(view)));
+    command(mainWindow(), MORVANE_CMD_REDO);
+    command(mainWindow(), MORVANE_CMD_REDO);
+    EXPECT_TRUE(main.model().coeffs() == changed);
+}
+
+TEST_F(MainWindowPagesTest, SetAllToZeroIsAnUnsavedChangeThatCannotBeUndone)
+{
+    PageHost::clickTab(tabs().tabWindow(), tabShape);
+    main.model().setSliderValue(0, 0, 0, 3.0f);
+    ASSERT_TRUE(main.undoRing().cannotUndo());
+    ASSERT_FALSE(main.hasUnsavedChanges());
+    SendMessageW(GetDlgItem(tabs().shapePage().handle(), MorvaneTabShapeTextC::setAllToZeroId), BM_CLICK, 0, 0);
+    pumpMessages();
+    EXPECT_FLOAT_EQ(main.model().sliderValue(0, 0, 0), 0.0f);
+    EXPECT_TRUE(main.undoRing().cannotUndo());
+    EXPECT_TRUE(main.hasUnsavedChanges());
+}

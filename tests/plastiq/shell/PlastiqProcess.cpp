@@ -1,0 +1,209 @@
+#include "PlastiqProcess.h"
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <vector>
+
+namespace {
+
+// Generous: a start loads the whole model set under Wine.
+constexpr DWORD deadlineMs = 60000;
+constexpr DWORD pollMs = 100;
+
+std::string fullPath(const std::string& path)
+{
+    char full[MAX_PATH] = {};
+    GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    return full;
+}
+
+void deleteFolder(const std::string& folder)
+{
+    std::string from = folder;
+    from.push_back('\0'); // a list of names ends with an empty one
+    SHFILEOPSTRUCTA operation{};
+    operation.wFunc = FO_DELETE;
+    operation.pFrom = from.c_str();
+    operation.fFlags = FOF_NOCONFIRMATION | FOF_NOERRORUI | FOF_SILENT;
+    SHFileOperationA(&operation);
+}
+
+// Starts explorer.exe as the owner of a virtual desktop "Name,WxH" and waits until it exists.
+HANDLE startDesktop(const std::string& desktop, HDESK* handle)
+{
+    std::string commandLine = "explorer.exe /desktop=" + desktop;
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return nullptr;
+    CloseHandle(info.hThread);
+    const std::string name = desktop.substr(0, desktop.find(','));
+    for (DWORD waited = 0; waited < deadlineMs && *handle == nullptr; waited += pollMs) {
+        *handle = OpenDesktopA(name.c_str(), 0, FALSE, GENERIC_ALL);
+        if (*handle == nullptr)
+            Sleep(pollMs);
+    }
+    // Its desktop window comes a moment after the desktop object.
+    Sleep(1000);
+    return info.hProcess;
+}
+
+struct WindowSearch {
+    DWORD processId;
+    const char* className;
+    HWND found;
+};
+
+BOOL CALLBACK matchWindow(HWND window, LPARAM parameter)
+{
+    auto* search = reinterpret_cast<WindowSearch*>(parameter);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(window, &owner);
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    if (owner == search->processId && strcmp(name, search->className) == 0 && IsWindowVisible(window)) {
+        search->found = window;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::wstring windowText(HWND window)
+{
+    wchar_t text[2048] = {};
+    GetWindowTextW(window, text, 2048);
+    return text;
+}
+
+// The text of a message box: its static control.
+std::wstring boxText(HWND box)
+{
+    HWND child = nullptr;
+    while ((child = FindWindowExA(box, child, "Static", nullptr)) != nullptr) {
+        const std::wstring text = windowText(child);
+        if (!text.empty())
+            return text;
+    }
+    return {};
+}
+
+} // namespace
+
+std::string PlastiqProcess::programFolder()
+{
+    return fullPath(PLASTIQ_PROGRAM_FOLDER) + "\\";
+}
+
+std::string PlastiqProcess::dataFolder()
+{
+    char folder[MAX_PATH] = {};
+    SHGetFolderPathA(nullptr, CSIDL_APPDATA, nullptr, 0, folder);
+    return std::string(folder) + "\\Morvane\\Plastiq3\\";
+}
+
+void PlastiqProcess::forgetEverything()
+{
+    deleteFolder(dataFolder().substr(0, dataFolder().size() - 1));
+    RegDeleteTreeA(HKEY_CURRENT_USER, "SOFTWARE\\Orrintal");
+}
+
+PlastiqProcess::PlastiqProcess(const std::string& arguments, const std::string& desktop)
+{
+    const std::string program = programFolder() + "Plastiq.exe";
+    std::string commandLine = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    std::string desktopName = desktop.substr(0, desktop.find(','));
+    if (!desktop.empty()) {
+        desktopProcess_ = startDesktop(desktop, &desktop_);
+        startup.lpDesktop = desktopName.data();
+    }
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        programFolder().c_str(), &startup, &info))
+        return;
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    processId_ = info.dwProcessId;
+    WaitForInputIdle(process_, deadlineMs);
+}
+
+PlastiqProcess::~PlastiqProcess()
+{
+    if (process_ != nullptr) {
+        // A test that failed half-way leaves no program behind.
+        if (running())
+            TerminateProcess(process_, 99);
+        WaitForSingleObject(process_, deadlineMs);
+        CloseHandle(process_);
+    }
+    if (desktop_ != nullptr)
+        CloseDesktop(desktop_);
+    if (desktopProcess_ != nullptr) {
+        TerminateProcess(desktopProcess_, 0);
+        WaitForSingleObject(desktopProcess_, deadlineMs);
+        CloseHandle(desktopProcess_);
+    }
+}
+
+bool PlastiqProcess::running() const
+{
+    return process_ != nullptr && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT;
+}
+
+HWND PlastiqProcess::findWindow(const char* className) const
+{
+    WindowSearch search{processId_, className, nullptr};
+    if (desktop_ != nullptr) {
+        // The windows of another desktop are listed from a thread that is on it for the moment.
+        HDESK own = GetThreadDesktop(GetCurrentThreadId());
+        SetThreadDesktop(desktop_);
+        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+        SetThreadDesktop(own);
+    } else {
+        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
+    }
+    return search.found;
+}
+
+HWND PlastiqProcess::waitForMainWindow()
+{
+    for (DWORD waited = 0; waited < deadlineMs && running(); waited += pollMs) {
+        if (HWND window = findWindow("MorvaneMainWinClass"))
+            return window;
+        if (findWindow("#32770") != nullptr)
+            return nullptr;
+        Sleep(pollMs);
+    }
+    return nullptr;
+}
+
+std::optional<PlastiqMessageBox> PlastiqProcess::waitForMessageBox()
+{
+    for (DWORD waited = 0; waited < deadlineMs && running(); waited += pollMs) {
+        if (HWND box = findWindow("#32770")) {
+            // The box's text arrives with its creation; give it its first paint.
+            Sleep(pollMs);
+            return PlastiqMessageBox{box, windowText(box), boxText(box)};
+        }
+        Sleep(pollMs);
+    }
+    return std::nullopt;
+}
+
+void PlastiqProcess::press(const PlastiqMessageBox& box, int button)
+{
+    PostMessageA(box.window, WM_COMMAND, MAKEWPARAM(button, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(box.window, button)));
+}
+
+std::optional<int> PlastiqProcess::waitForExit()
+{
+    if (process_ == nullptr || WaitForSingleObject(process_, deadlineMs) != WAIT_OBJECT_0)
+        return std::nullopt;
+    DWORD code = 0;
+    GetExitCodeProcess(process_, &code);
+    return static_cast<int>(code);
+}

@@ -1,0 +1,52 @@
+#pragma once
+// Runs the real Plastiq.exe the way a person starts it, in the generated program folder, with a
+// user profile of the test's own, and plays the user: waits for its windows, reads and answers
+// its message boxes, closes it and collects the exit code. Every wait has a deadline, so no test
+// can hang on a window that never comes.
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+
+struct PlastiqMessageBox {
+    HWND window = nullptr;
+    std::wstring caption;
+    std::wstring text;
+};
+
+class PlastiqProcess {
+public:
+    // The program folder: Plastiq.exe with qd.ctl, csamDefault\ and Detail\ beside it.
+    static std::string programFolder();
+    // The program's per-user data folder in the test prefix's profile.
+    static std::string dataFolder();
+    // Removes the data folder and the program's settings: the next start is a first run.
+    static void forgetEverything();
+
+    // Starts the program with `arguments`; `desktop` ("Name,640x480") gives it a virtual desktop of
+    // that size as its screen.
+    explicit PlastiqProcess(const std::string& arguments, const std::string& desktop = {});
+    ~PlastiqProcess();
+    PlastiqProcess(const PlastiqProcess&) = delete;
+    PlastiqProcess& operator=(const PlastiqProcess&) = delete;
+
+    bool started() const { return process_ != nullptr; }
+    // The main window once it is shown; null when the program ends or shows a box first.
+    HWND waitForMainWindow();
+    // The next message box of the program; nothing when the program ends without one.
+    std::optional<PlastiqMessageBox> waitForMessageBox();
+    // Presses a button of a message box (IDOK, IDYES, IDNO, IDCANCEL).
+    static void press(const PlastiqMessageBox& box, int button);
+    // The exit code once the program has ended; nothing when it is still running at the deadline.
+    std::optional<int> waitForExit();
+    bool running() const;
+
+private:
+    HWND findWindow(const char* className) const;
+
+    HANDLE process_ = nullptr;
+    DWORD processId_ = 0;
+    HANDLE desktopProcess_ = nullptr;
+    HDESK desktop_ = nullptr;
+};

@@ -1,0 +1,125 @@
+// Each scoped owner gives its handle back exactly once, the way the handle was obtained.
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedGdiObject.h"
+#include "platform/win/ScopedMenu.h"
+#include "platform/win/ScopedRegKey.h"
+#include "platform/win/ScopedSelection.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <type_traits>
+#include <utility>
+
+namespace {
+
+bool gdiObjectExists(HGDIOBJ object)
+{
+    return GetObjectType(object) != 0;
+}
+
+static_assert(!std::is_copy_constructible_v<ScopedRegKey> && !std::is_copy_assignable_v<ScopedRegKey>);
+static_assert(!std::is_copy_constructible_v<ScopedBrush> && !std::is_copy_assignable_v<ScopedBrush>);
+static_assert(!std::is_copy_constructible_v<ScopedMenu> && !std::is_copy_assignable_v<ScopedMenu>);
+static_assert(!std::is_copy_constructible_v<ScopedWindowDc> && !std::is_copy_constructible_v<ScopedMemoryDc>);
+static_assert(!std::is_copy_constructible_v<ScopedSelection>);
+
+TEST(ScopedGdiObject, DeletesItsObjectOnceAndMovesOwnership)
+{
+    HBRUSH raw = CreateSolidBrush(RGB(1, 2, 3));
+    ASSERT_TRUE(gdiObjectExists(raw));
+    {
+        ScopedBrush first(raw);
+        ScopedBrush second(std::move(first));
+        EXPECT_FALSE(first);
+        EXPECT_EQ(second.get(), raw);
+        ScopedBrush third;
+        third = std::move(second);
+        EXPECT_TRUE(gdiObjectExists(raw));
+    }
+    EXPECT_FALSE(gdiObjectExists(raw));
+
+    HBRUSH replaced = CreateSolidBrush(RGB(4, 5, 6));
+    ScopedBrush brush(replaced);
+    brush.reset(CreateSolidBrush(RGB(7, 8, 9)));
+    EXPECT_FALSE(gdiObjectExists(replaced)) << "reset deletes the object it held";
+}
+
+TEST(ScopedSelection, PutsThePreviousObjectBackBeforeTheObjectIsDeleted)
+{
+    const ScopedMemoryDc dc(nullptr);
+    ASSERT_TRUE(dc);
+    const HGDIOBJ before = GetCurrentObject(dc.get(), OBJ_BRUSH);
+    HBRUSH raw = CreateSolidBrush(RGB(10, 20, 30));
+    {
+        const ScopedBrush brush(raw);
+        const ScopedSelection selected(dc.get(), brush.get());
+        EXPECT_TRUE(selected);
+        EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_BRUSH), raw);
+    }
+    EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_BRUSH), before);
+    EXPECT_FALSE(gdiObjectExists(raw));
+}
+
+TEST(ScopedDc, MemoryDcIsDeletedAndWindowDcsAreGivenBack)
+{
+    HDC memory = nullptr;
+    {
+        const ScopedMemoryDc dc(nullptr);
+        memory = dc.get();
+        EXPECT_EQ(GetObjectType(memory), static_cast<DWORD>(OBJ_MEMDC));
+    }
+    EXPECT_EQ(GetObjectType(memory), 0u);
+
+    HWND window = CreateWindowExA(0, "STATIC", "dc", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    for (int round = 0; round < 3; ++round) {
+        const ScopedWindowDc client = ScopedWindowDc::client(window);
+        const ScopedWindowDc whole = ScopedWindowDc::whole(window);
+        EXPECT_TRUE(client);
+        EXPECT_TRUE(whole);
+        EXPECT_EQ(WindowFromDC(client.get()), window);
+    }
+    DestroyWindow(window);
+}
+
+TEST(ScopedMenu, DestroysAMenuThatWasNotHandedOver)
+{
+    HMENU kept = nullptr;
+    HMENU destroyed = nullptr;
+    {
+        ScopedMenu handedOver(CreatePopupMenu());
+        ScopedMenu owned(CreatePopupMenu());
+        destroyed = owned.get();
+        ScopedMenu movedTo(std::move(owned));
+        kept = handedOver.release();
+        EXPECT_FALSE(handedOver);
+        EXPECT_TRUE(IsMenu(destroyed));
+    }
+    EXPECT_FALSE(IsMenu(destroyed));
+    EXPECT_TRUE(IsMenu(kept));
+    DestroyMenu(kept);
+}
+
+TEST(ScopedRegKey, ClosesItsKey)
+{
+    const std::string path = "Software\\PlastiqTestScratch\\handles-" + std::to_string(GetCurrentProcessId());
+    HKEY raw = nullptr;
+    ASSERT_EQ(RegCreateKeyExA(HKEY_CURRENT_USER, path.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &raw, nullptr),
+              ERROR_SUCCESS);
+    {
+        ScopedRegKey first(raw);
+        ScopedRegKey second;
+        second = std::move(first);
+        EXPECT_FALSE(first);
+        EXPECT_EQ(RegQueryInfoKeyA(second.get(), nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                                   nullptr, nullptr, nullptr),
+                  ERROR_SUCCESS);
+    }
+    EXPECT_NE(RegQueryInfoKeyA(raw, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr,
+                               nullptr, nullptr),
+              ERROR_SUCCESS);
+    RegDeleteKeyA(HKEY_CURRENT_USER, path.c_str());
+}
+
+} // namespace
