@@ -61,6 +61,11 @@ public:
     // cannot be undone since it was last new or saved.
     bool hasUnsavedChanges() const;
 
+    // The commands of the menus, the accelerators and the recent files that open dialogs, read
+    // and write files; false for an id that is none of them.
+    bool onShellCommand(HWND window, int id);
+    void resetFace();
+
     void setLayoutUnit(int unit) { layoutUnit_ = unit; }
     QanCompSamC& model() { return model_; }
     MorvaneLeftWinC& leftPane() { return leftPane_; }
@@ -84,6 +89,18 @@ private:
     bool confirmClose(HWND window);
     void onDropFiles(HWND window, HDROP drop);
     void repaint(HWND pane);
+    void openFromDialog(HWND window);
+    void saveFromDialog(HWND window);
+    void saveImage(HWND window);
+    void newFace(HWND window);
+    void openRecent(HWND window, size_t position);
+    void changeModelSet(HWND window);
+    void changeModelParts(HWND window);
+    void customTexture(HWND window);
+    void showAbout(HWND window);
+    void openManual(HWND window);
+    void rememberFace(HWND window, const std::string& path);
+    void repaintAfterFaceChange();
 
     int layoutUnit_ = 16;
     std::string currentModelSet_;

@@ -4,6 +4,7 @@
 #include "plastiq/shell/MorvaneMainWin.h"
 
 #include "common/FilePaths.h"
+#include "plastiq/face/MvFile.h"
 #include "plastiq/shell/MorvaneFolders.h"
 #include "plastiq/shell/MorvaneMessageBox.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
@@ -65,24 +66,22 @@ bool MorvaneMainWinC::openFace(HWND window, const std::string& path)
         morvaneMessageBox(window, "File doesn't exist.", "Error", MB_ICONERROR);
         return false;
     }
-    QanCoeffSet present;
-    model_.getCoeffs(present);
-    onPushUndo(window, -1, &present);
-    if (!model_.loadFace(path)) {
+    // The undo state is pushed only once the file was read, so a file that cannot be read leaves
+    // no undo step behind.
+    QanSavedFace face;
+    if (!qanLoadMvFile(path, face)) {
         morvaneMessageBox(window, "Unable to load face data.", "Error", MB_ICONERROR);
         return false;
     }
-    InvalidateRect(leftPane_.display().handle(), nullptr, FALSE);
-    InvalidateRect(leftPane_.viewOptions().handle(), nullptr, TRUE);
-    InvalidateRect(tabHost_.handle(), nullptr, TRUE);
-    currentFace_ = path;
-    updateTitle(window);
-    recentFiles_.erase(
-        std::remove_if(recentFiles_.begin(), recentFiles_.end(),
-                       [&](const std::string& entry) { return _stricmp(entry.c_str(), path.c_str()) == 0; }),
-        recentFiles_.end());
-    recentFiles_.insert(recentFiles_.begin(), path);
-    rebuildRecentMenu(window);
+    QanCoeffSet present;
+    model_.getCoeffs(present);
+    onPushUndo(window, -1, &present);
+    if (!model_.applySavedFace(face)) {
+        morvaneMessageBox(window, "Unable to load face data.", "Error", MB_ICONERROR);
+        return false;
+    }
+    repaintAfterFaceChange();
+    rememberFace(window, path);
     return true;
 }
 
@@ -133,7 +132,8 @@ void MorvaneMainWinC::onCommand(HWND window, int id, HWND control, int notificat
         redo(window);
         break;
     default:
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, notification), reinterpret_cast<LPARAM>(control));
+        if (!onShellCommand(window, id))
+            DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, notification), reinterpret_cast<LPARAM>(control));
         break;
     }
 }
