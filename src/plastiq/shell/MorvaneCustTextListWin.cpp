@@ -24,7 +24,10 @@ constexpr int kMinimumColumn = 5;
 // The filter the user chose last, for the whole run.
 int chosenFilter = 1;
 
-HMENU controlId(int id) { return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)); }
+HMENU controlId(int id)
+{
+    return reinterpret_cast<HMENU>(static_cast<INT_PTR>(id));
+}
 
 void setTabStop(HWND control, bool on)
 {
@@ -47,7 +50,7 @@ const char* failureText(LastErrorCode code)
     }
 }
 
-}  // namespace
+} // namespace
 
 std::string morvaneFileNameOf(const std::string& path)
 {
@@ -56,9 +59,9 @@ std::string morvaneFileNameOf(const std::string& path)
 }
 
 MorvaneCustTextListWinC::MorvaneCustTextListWinC(QanWinBasicC* display, QanCompSamC* model, std::string setFolder)
-    : QanWinBasicC("MorvaneCustTextListWinClass", false), display_(display), model_(model), setFolder_(std::move(setFolder))
-{
-}
+    : QanWinBasicC("MorvaneCustTextListWinClass", false), display_(display), model_(model),
+      setFolder_(std::move(setFolder))
+{}
 
 MorvaneCustTextListWinC::~MorvaneCustTextListWinC()
 {
@@ -202,9 +205,10 @@ void MorvaneCustTextListWinC::createRowButtons(HWND window)
         const DWORD tabStop = y + 15 < client.bottom ? WS_TABSTOP : 0;
         const bool enabled = model_->partHasTexCoords(partNames_[i]);
         for (int kind = 0; kind < 2; ++kind) {
-            HWND button = CreateWindowExA(0, "BUTTON", nullptr, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_BITMAP | tabStop,
-                                          x + rowHeight * kind, y, rowHeight, rowHeight, window,
-                                          controlId(firstButtonId + 2 * int(i) + kind), GetModuleHandleW(nullptr), nullptr);
+            HWND button =
+                CreateWindowExA(0, "BUTTON", nullptr, WS_CHILD | WS_VISIBLE | BS_PUSHBUTTON | BS_BITMAP | tabStop,
+                                x + rowHeight * kind, y, rowHeight, rowHeight, window,
+                                controlId(firstButtonId + 2 * int(i) + kind), GetModuleHandleW(nullptr), nullptr);
             SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP,
                          reinterpret_cast<LPARAM>(kind == 0 ? clearBitmap_ : browseBitmap_));
             EnableWindow(button, enabled);
@@ -267,15 +271,30 @@ void MorvaneCustTextListWinC::onVScroll(HWND window, int code)
     const int last = scroll.nMax - int(scroll.nPage) + 1;
     int position = scroll.nPos;
     switch (code) {
-    case SB_LINEUP: position -= 1; break;
-    case SB_LINEDOWN: position += 1; break;
-    case SB_PAGEUP: position -= page; break;
-    case SB_PAGEDOWN: position += page; break;
+    case SB_LINEUP:
+        position -= 1;
+        break;
+    case SB_LINEDOWN:
+        position += 1;
+        break;
+    case SB_PAGEUP:
+        position -= page;
+        break;
+    case SB_PAGEDOWN:
+        position += page;
+        break;
     case SB_THUMBPOSITION:
-    case SB_THUMBTRACK: position = scroll.nTrackPos; break;
-    case SB_TOP: position = scroll.nMin; break;
-    case SB_BOTTOM: position = last; break;
-    default: return;
+    case SB_THUMBTRACK:
+        position = scroll.nTrackPos;
+        break;
+    case SB_TOP:
+        position = scroll.nMin;
+        break;
+    case SB_BOTTOM:
+        position = last;
+        break;
+    default:
+        return;
     }
     position = std::clamp(position, 0, std::max(0, last));
     scroll.fMask = SIF_POS;
@@ -319,7 +338,7 @@ LRESULT MorvaneCustTextListWinC::onNotify(HWND window, const NMHDR* notification
                               reinterpret_cast<LPARAM>(notification));
     const auto* track = reinterpret_cast<const NMHEADERW*>(notification);
     if (track->iItem != 0)
-        return TRUE;   // only the divider after "Models" moves
+        return TRUE; // only the divider after "Models" moves
     if (!track->pitem || !(track->pitem->mask & HDI_WIDTH))
         return FALSE;
     int change = track->pitem->cxy - modelsWidth_;

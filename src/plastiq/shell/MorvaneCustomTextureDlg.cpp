@@ -5,8 +5,7 @@
 MorvaneCustomTextureModalDlgC::MorvaneCustomTextureModalDlgC(QanWinBasicC* display, QanCompSamC* model,
                                                              const std::string& setFolder)
     : QanWinModalDlgBasicC(MORVANE_DIALOG_CUSTOM_TEXTURE), list_(display, model, setFolder)
-{
-}
+{}
 
 MorvaneCustomTextureModalDlgC::~MorvaneCustomTextureModalDlgC()
 {

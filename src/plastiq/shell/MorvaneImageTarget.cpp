@@ -14,7 +14,7 @@ struct KnownExtension {
     MorvaneImageFormat format;
 };
 
-constexpr KnownExtension kExtensions[] = {{".bmp", MorvaneImageFormat::Bmp},  {".jpg", MorvaneImageFormat::Jpeg},
+constexpr KnownExtension kExtensions[] = {{".bmp", MorvaneImageFormat::Bmp},   {".jpg", MorvaneImageFormat::Jpeg},
                                           {".jpeg", MorvaneImageFormat::Jpeg}, {".tga", MorvaneImageFormat::Tga},
                                           {".tif", MorvaneImageFormat::Tiff},  {".tiff", MorvaneImageFormat::Tiff}};
 
@@ -22,7 +22,7 @@ constexpr const char* kOwnExtension[] = {".bmp", ".jpg", ".tga", ".tif"};
 
 constexpr int kSnapshotQuality = 95;
 
-}  // namespace
+} // namespace
 
 MorvaneImageTarget morvaneImageTarget(const std::string& typed, int filterIndex)
 {

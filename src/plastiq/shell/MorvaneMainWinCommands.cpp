@@ -34,7 +34,7 @@ constexpr const char* kAboutText = "Morvane Plastiq 3.5\r\nCopyright (c) Orrinta
 // The Save Image type chosen last, for this run only.
 int imageFilterIndex = 1;
 
-}  // namespace
+} // namespace
 
 bool MorvaneMainWinC::onShellCommand(HWND window, int id)
 {
@@ -43,22 +43,42 @@ bool MorvaneMainWinC::onShellCommand(HWND window, int id)
         return true;
     }
     switch (id) {
-    case MORVANE_CMD_OPEN: openFromDialog(window); return true;
-    case MORVANE_CMD_SAVE: saveFromDialog(window); return true;
-    case MORVANE_CMD_SAVE_IMAGE: saveImage(window); return true;
-    case MORVANE_CMD_NEW: newFace(window); return true;
-    case MORVANE_CMD_CHANGE_MODEL_SET: changeModelSet(window); return true;
-    case MORVANE_CMD_CHANGE_MODEL_PARTS: changeModelParts(window); return true;
-    case MORVANE_CMD_CUSTOM_TEXTURE: customTexture(window); return true;
-    case MORVANE_CMD_ABOUT: showAbout(window); return true;
-    case MORVANE_CMD_MANUAL: openManual(window); return true;
+    case MORVANE_CMD_OPEN:
+        openFromDialog(window);
+        return true;
+    case MORVANE_CMD_SAVE:
+        saveFromDialog(window);
+        return true;
+    case MORVANE_CMD_SAVE_IMAGE:
+        saveImage(window);
+        return true;
+    case MORVANE_CMD_NEW:
+        newFace(window);
+        return true;
+    case MORVANE_CMD_CHANGE_MODEL_SET:
+        changeModelSet(window);
+        return true;
+    case MORVANE_CMD_CHANGE_MODEL_PARTS:
+        changeModelParts(window);
+        return true;
+    case MORVANE_CMD_CUSTOM_TEXTURE:
+        customTexture(window);
+        return true;
+    case MORVANE_CMD_ABOUT:
+        showAbout(window);
+        return true;
+    case MORVANE_CMD_MANUAL:
+        openManual(window);
+        return true;
     case MORVANE_CMD_LICENSE: {
         MorvaneLicenseModalDlgC license;
         license.doModal(hinstance, window);
         return true;
     }
-    case MORVANE_CMD_EXPORT: return true;
-    default: return false;
+    case MORVANE_CMD_EXPORT:
+        return true;
+    default:
+        return false;
     }
 }
 
@@ -74,9 +94,10 @@ void MorvaneMainWinC::rememberFace(HWND window, const std::string& path)
 {
     currentFace_ = path;
     updateTitle(window);
-    recentFiles_.erase(std::remove_if(recentFiles_.begin(), recentFiles_.end(),
-                                      [&](const std::string& entry) { return _stricmp(entry.c_str(), path.c_str()) == 0; }),
-                       recentFiles_.end());
+    recentFiles_.erase(
+        std::remove_if(recentFiles_.begin(), recentFiles_.end(),
+                       [&](const std::string& entry) { return _stricmp(entry.c_str(), path.c_str()) == 0; }),
+        recentFiles_.end());
     recentFiles_.insert(recentFiles_.begin(), path);
     rebuildRecentMenu(window);
 }
@@ -183,7 +204,8 @@ void MorvaneMainWinC::changeModelSet(HWND window)
         RECT place;
         GetWindowRect(display.handle(), &place);
         SendMessageA(display.handle(), WM_CLOSE, 0, 0);
-        display.create(&model_, hinstance, leftPane_.handle(), 0, 0, place.right - place.left, place.bottom - place.top);
+        display.create(&model_, hinstance, leftPane_.handle(), 0, 0, place.right - place.left,
+                       place.bottom - place.top);
         ShowWindow(display.handle(), SW_SHOWNORMAL);
         InvalidateRect(leftPane_.viewOptions().handle(), nullptr, TRUE);
         InvalidateRect(tabHost_.handle(), nullptr, TRUE);

@@ -128,4 +128,4 @@ TEST_F(CustomTextureTest, RefusedImagesAreNamedByThisLoadsOwnFailure)
     EXPECT_NE(after[size_t(headRow_)], "odd.bmp");
 }
 
-}  // namespace
+} // namespace

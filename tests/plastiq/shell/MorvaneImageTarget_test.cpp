@@ -51,4 +51,4 @@ TEST(MorvaneImageTarget, EachFormatIsWrittenAsItsReaderExpectsAndAFailedWriteIsR
     EXPECT_FALSE(morvaneWriteImage(morvaneImageTarget("no-such-folder\\view.bmp", 1), image));
 }
 
-}  // namespace
+} // namespace
