@@ -27,13 +27,28 @@ public:
 
 const auto* const kEnvironment = ::testing::AddGlobalTestEnvironment(new FailOnMessageBox);
 
+int firstButtonOf(UINT type)
+{
+    switch (type & MB_TYPEMASK) {
+    case MB_YESNO:
+    case MB_YESNOCANCEL:
+        return IDYES;
+    case MB_ABORTRETRYIGNORE:
+        return IDABORT;
+    case MB_RETRYCANCEL:
+        return IDRETRY;
+    default:
+        return IDOK;
+    }
+}
+
 } // namespace
 
 MessageBoxRecorder::MessageBoxRecorder(int answer) : answer_(answer)
 {
     qutSetMessageBoxPresenter([this](const QutMessageBoxRequest& box) {
         boxes_.push_back(box);
-        return answer_;
+        return answer_ == firstButton ? firstButtonOf(box.type) : answer_;
     });
 }
 

@@ -10,6 +10,9 @@
 
 class MessageBoxRecorder {
 public:
+    // Answers each box with its first button (OK, Yes, Abort or Retry), as a hurried user does.
+    static constexpr int firstButton = 0;
+
     explicit MessageBoxRecorder(int answer = IDOK);
     // Unexpected boxes fail the test again, also after a failed assertion left the scope.
     ~MessageBoxRecorder();

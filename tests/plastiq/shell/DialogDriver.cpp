@@ -45,6 +45,14 @@ DialogDriver::~DialogDriver()
     activeDriver = nullptr;
 }
 
+std::vector<std::wstring> DialogDriver::messageBoxes() const
+{
+    std::vector<std::wstring> texts = boxes_;
+    for (const QutMessageBoxRequest& box : seamBoxes_.boxes())
+        texts.push_back(box.text);
+    return texts;
+}
+
 void DialogDriver::onDialog(const std::wstring& caption, Script script)
 {
     scripts_.emplace_back(caption, std::move(script));

@@ -3,6 +3,8 @@
 // loops, runs the test's script on the dialog with the expected caption, and closes every
 // message box that appears meanwhile, noting its text. No test waits on a box.
 
+#include "support/MessageBoxRecorder.h"
+
 #include <windows.h>
 
 #include <functional>
@@ -20,8 +22,9 @@ public:
 
     // Runs `script` once on the next dialog shown with this caption.
     void onDialog(const std::wstring& caption, Script script);
-    // Texts of the message boxes closed so far; each was closed with its first button.
-    const std::vector<std::wstring>& messageBoxes() const { return boxes_; }
+    // Texts of the message boxes closed so far, shown as windows or through the program's
+    // message-box seam; each was closed with its first button.
+    std::vector<std::wstring> messageBoxes() const;
 
 private:
     static void CALLBACK tick(HWND, UINT, UINT_PTR, DWORD);
@@ -31,6 +34,7 @@ private:
     bool running_ = false;
     std::vector<std::pair<std::wstring, Script>> scripts_;
     std::vector<std::wstring> boxes_;
+    MessageBoxRecorder seamBoxes_{MessageBoxRecorder::firstButton};
 };
 
 // Clicks a button of a dialog as the user does: the button sends its own notification.
