@@ -65,9 +65,14 @@ MvBootPoints::Bounds MvBootPoints::bounds() const
 
 float MvBootPoints::viewAngle() const
 {
+    return mvViewAngle(viewType_);
+}
+
+float mvViewAngle(std::int32_t viewType)
+{
     constexpr float third = 1.0471976f; // pi / 3
     constexpr float half = 1.5707964f;  // pi / 2
-    switch (viewType_) {
+    switch (viewType) {
     case mvview::threeQuarterLeft:
         return third;
     case mvview::threeQuarterRight:

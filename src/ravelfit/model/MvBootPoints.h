@@ -140,5 +140,9 @@ private:
     std::int32_t viewType_ = mvview::unset;
 };
 
+// The camera's start pan for a view type (radians): a quarter turn for profiles, a sixth of a turn for
+// three-quarter views, 0 for frontal and unknown types.
+float mvViewAngle(std::int32_t viewType);
+
 // The message of a failed assignment, ending in " in " and `where` ("image", "file").
 std::string mvAssignmentFailure(MvBootPoints::Assignment result, const std::string& where);

@@ -9,27 +9,6 @@
 
 namespace {
 
-// The camera's start pan for a view type: a quarter turn for profiles, a sixth of a turn for
-// three-quarter views, stored as the float constants.
-double startPan(std::int32_t viewType)
-{
-    const float third = 1.0471975803375244f, quarter = 1.5707963705062866f;
-    switch (viewType) {
-    case mvview::threeQuarterLeft:
-        return third;
-    case mvview::threeQuarterRight:
-        return -third;
-    case mvview::profileLeft9:
-    case mvview::profileLeft6:
-        return quarter;
-    case mvview::profileRight9:
-    case mvview::profileRight6:
-        return -quarter;
-    default:
-        return 0.0;
-    }
-}
-
 // The extra texture-mode set of a photograph's own detail coefficients: frontal views take
 // set 1, turned and profile views set 2. 0 for a view type the fit does not know.
 std::int32_t detailSetKind(std::int32_t viewType)
@@ -126,7 +105,7 @@ bool QmoSynthModelC::initForFit(const Mv3LkSam& sam, const std::vector<QmoSynthI
     response_.resize(n);
     for (std::size_t i = 0; i < n; ++i) {
         const std::int32_t viewType = images[i].landmarks.viewType();
-        cameraExt_[i].pan.recentre(startPan(viewType));
+        cameraExt_[i].pan.recentre(mvViewAngle(viewType));
         cameraExt_[i].setFitTranslationPriors();
         lighting_[i].setupLights(images[i].landmarks);
     }
