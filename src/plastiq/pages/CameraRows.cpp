@@ -8,7 +8,7 @@ namespace {
 // The page converts angles with this value of pi both ways, as the view's tilt setter does.
 constexpr double pagePi = 3.14159;
 
-const MorvaneCameraRowSpec rowSpecs[cameraRowCount] = {
+const MorvaneCameraRowTraits rowTraits[cameraRowCount] = {
     {1365, 1366, 1367, 3, 1370, 0, 600, 10, 100, 100, 0.1f, 90.0f, "%.1f", "%.0f", L"10.0"},
     {1371, 1372, 1373, 2, 1375, 20, 200, 1, 10, 20, 1.0f, 10000.0f, "%.2f", "%.1f", L"10.0"},
     {1377, 1378, 1379, 3, 1383, 0, 200, 10, 10, 100, 0.0001f, 10000.0f, "%.2f", "%.1f", L"100.0"},
@@ -18,17 +18,17 @@ const MorvaneCameraRowSpec rowSpecs[cameraRowCount] = {
 
 int clampToRow(int row, double position)
 {
-    const MorvaneCameraRowSpec& spec = rowSpecs[row];
+    const MorvaneCameraRowTraits& traits = rowTraits[row];
     if (std::isnan(position))
-        return spec.minimum;
-    return static_cast<int>(std::clamp(position, double(spec.minimum), double(spec.maximum)));
+        return traits.minimum;
+    return static_cast<int>(std::clamp(position, double(traits.minimum), double(traits.maximum)));
 }
 
 } // namespace
 
-const MorvaneCameraRowSpec& morvaneCameraRowSpec(int row)
+const MorvaneCameraRowTraits& morvaneCameraRowTraits(int row)
 {
-    return rowSpecs[row];
+    return rowTraits[row];
 }
 
 int morvaneCameraPosition(int row, double shown)

@@ -6,7 +6,7 @@
 
 enum MorvaneCameraRow { cameraFov = 0, cameraDistance, cameraScale, cameraYaw, cameraPitch, cameraRowCount };
 
-struct MorvaneCameraRowSpec {
+struct MorvaneCameraRowTraits {
     int labelId;
     int trackbarId;
     int firstTickId;
@@ -26,7 +26,7 @@ struct MorvaneCameraRowSpec {
     const wchar_t* widestTick;
 };
 
-const MorvaneCameraRowSpec& morvaneCameraRowSpec(int row);
+const MorvaneCameraRowTraits& morvaneCameraRowTraits(int row);
 
 // Trackbar position of a value as the page shows it (degrees, ratios, scale).
 int morvaneCameraPosition(int row, double shown);

@@ -100,8 +100,8 @@ double MorvaneTabCameraC::shownValue(int row) const
 
 void MorvaneTabCameraC::setValue(int row, double value)
 {
-    const MorvaneCameraRowSpec& spec = morvaneCameraRowSpec(row);
-    const float held = std::clamp(static_cast<float>(value), spec.low, spec.high);
+    const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
+    const float held = std::clamp(static_cast<float>(value), traits.low, traits.high);
     switch (row) {
     case cameraFov:
         view->setFovAngle(held);
@@ -127,10 +127,10 @@ void MorvaneTabCameraC::refreshRow(int row)
 {
     if (hwnd == nullptr)
         return;
-    const MorvaneCameraRowSpec& spec = morvaneCameraRowSpec(row);
+    const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
     const double value = shownValue(row);
-    SendMessageW(control(spec.trackbarId), TBM_SETPOS, TRUE, morvaneCameraPosition(row, value));
-    SetWindowTextW(control(spec.editId), formatted(spec.format, value).c_str());
+    SendMessageW(control(traits.trackbarId), TBM_SETPOS, TRUE, morvaneCameraPosition(row, value));
+    SetWindowTextW(control(traits.editId), formatted(traits.format, value).c_str());
 }
 
 void MorvaneTabCameraC::refreshAllRows()
@@ -154,7 +154,7 @@ void MorvaneTabCameraC::setProjectionMode(bool perspective)
 void MorvaneTabCameraC::measureTrackbar(HWND window, int width, int height, int* thumbHalf, int* channelStart)
 {
     // The tick labels sit under the trackbar's own tick positions, which only the control knows.
-    HWND trackbar = control(morvaneCameraRowSpec(cameraFov).trackbarId);
+    HWND trackbar = control(morvaneCameraRowTraits(cameraFov).trackbarId);
     HWND temporary = nullptr;
     if (trackbar == nullptr) {
         temporary = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH, 0, 0, width,
@@ -175,26 +175,26 @@ void MorvaneTabCameraC::measureTrackbar(HWND window, int width, int height, int*
 void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g)
 {
     const int u = layoutUnit;
-    const MorvaneCameraRowSpec& spec = morvaneCameraRowSpec(row);
+    const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
     const int trackbarX = g.trackbarX;
     const int trackbarWidth = g.trackbarWidth;
     static const wchar_t* const builtInLabels[cameraRowCount] = {nullptr, nullptr, L"Relative Scale", L"Yaw Angle",
                                                                  L"Pitch Angle"};
     const std::wstring label = row == cameraFov ? fovLabel : row == cameraDistance ? distanceLabel : builtInLabels[row];
-    placed.push_back({spec.labelId, L"static", 0, boxAt(g.labelX, top, g.labelWidth, u), label});
-    placed.push_back({spec.trackbarId, TRACKBAR_CLASSW,
+    placed.push_back({traits.labelId, L"static", 0, boxAt(g.labelX, top, g.labelWidth, u), label});
+    placed.push_back({traits.trackbarId, TRACKBAR_CLASSW,
                       TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_GROUP | WS_TABSTOP,
                       boxAt(trackbarX, top, trackbarWidth, 3 * u / 2), L""});
-    const int tickWidth = morvaneTextWidth(hwnd, pageFont, spec.widestTick);
+    const int tickWidth = morvaneTextWidth(hwnd, pageFont, traits.widestTick);
     const int length = trackbarWidth - 2 * g.channelStart - 2 * g.thumbHalf;
-    for (int k = 0; k < spec.tickCount; ++k) {
-        const int step = spec.tickCount == 3 ? k : 2 * k;
+    for (int k = 0; k < traits.tickCount; ++k) {
+        const int step = traits.tickCount == 3 ? k : 2 * k;
         const int x = trackbarX + g.channelStart + g.thumbHalf - tickWidth / 2 + length * step / 2;
-        const int position = spec.minimum + (spec.maximum - spec.minimum) * step / 2;
-        placed.push_back({spec.firstTickId + k, L"static", SS_CENTER, boxAt(x, top + 3 * u / 2, tickWidth, u),
-                          formatted(spec.tickFormat, morvaneCameraValueOfPosition(row, position))});
+        const int position = traits.minimum + (traits.maximum - traits.minimum) * step / 2;
+        placed.push_back({traits.firstTickId + k, L"static", SS_CENTER, boxAt(x, top + 3 * u / 2, tickWidth, u),
+                          formatted(traits.tickFormat, morvaneCameraValueOfPosition(row, position))});
     }
-    placed.push_back({spec.editId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
+    placed.push_back({traits.editId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
                       boxAt(trackbarX + trackbarWidth + u / 2, top, 11 * u / 4, 3 * u / 2), L""});
 }
 
@@ -269,14 +269,14 @@ bool MorvaneTabCameraC::createControls(HWND window)
             return false;
         SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont), TRUE);
         for (int row = 0; row < cameraRowCount; ++row) {
-            const MorvaneCameraRowSpec& spec = morvaneCameraRowSpec(row);
-            if (item.id == spec.trackbarId) {
-                SendMessageW(created, TBM_SETRANGE, TRUE, MAKELPARAM(spec.minimum, spec.maximum));
-                SendMessageW(created, TBM_SETLINESIZE, 0, spec.lineSize);
-                SendMessageW(created, TBM_SETPAGESIZE, 0, spec.pageSize);
-                SendMessageW(created, TBM_SETTICFREQ, static_cast<WPARAM>(spec.tickFrequency), 0);
+            const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
+            if (item.id == traits.trackbarId) {
+                SendMessageW(created, TBM_SETRANGE, TRUE, MAKELPARAM(traits.minimum, traits.maximum));
+                SendMessageW(created, TBM_SETLINESIZE, 0, traits.lineSize);
+                SendMessageW(created, TBM_SETPAGESIZE, 0, traits.pageSize);
+                SendMessageW(created, TBM_SETTICFREQ, static_cast<WPARAM>(traits.tickFrequency), 0);
                 SendMessageW(created, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLength), 0);
-            } else if (item.id == spec.editId) {
+            } else if (item.id == traits.editId) {
                 subclassEdit(row, created);
             }
         }
@@ -362,7 +362,7 @@ void MorvaneTabCameraC::onHScroll(HWND window, HWND trackbar, int code, int posi
 {
     const int id = trackbar != nullptr ? GetDlgCtrlID(trackbar) : 0;
     int row = 0;
-    while (row < cameraRowCount && morvaneCameraRowSpec(row).trackbarId != id)
+    while (row < cameraRowCount && morvaneCameraRowTraits(row).trackbarId != id)
         ++row;
     if (row == cameraRowCount) {
         DefWindowProcA(window, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
@@ -385,7 +385,7 @@ int MorvaneTabCameraC::rowOfEdit(HWND edit) const
 {
     const int id = GetDlgCtrlID(edit);
     for (int row = 0; row < cameraRowCount; ++row)
-        if (morvaneCameraRowSpec(row).editId == id)
+        if (morvaneCameraRowTraits(row).editId == id)
             return row;
     return -1;
 }
@@ -403,8 +403,8 @@ void MorvaneTabCameraC::commitTyped(int row, HWND edit)
 {
     char text[editTextLimit + 1] = {};
     GetWindowTextA(edit, text, sizeof text);
-    const MorvaneCameraRowSpec& spec = morvaneCameraRowSpec(row);
-    const std::optional<float> typed = morvaneTypedValue(text, spec.low, spec.high);
+    const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
+    const std::optional<float> typed = morvaneTypedValue(text, traits.low, traits.high);
     if (!typed) {
         refreshRow(row);
         return;

@@ -34,14 +34,14 @@ TEST(CameraRowsTest, TheDefaultViewShowsYawTwentyAndPitchZero)
 
 TEST(CameraRowsTest, TypedValuesAreHeldToRangesThatKeepTheViewUsable)
 {
-    const MorvaneCameraRowSpec& fov = morvaneCameraRowSpec(cameraFov);
+    const MorvaneCameraRowTraits& fov = morvaneCameraRowTraits(cameraFov);
     EXPECT_GT(fov.low, 0.0f);
     EXPECT_EQ(morvaneTypedValue("0", fov.low, fov.high), fov.low);
     EXPECT_EQ(morvaneTypedValue("100", fov.low, fov.high), 90.0f);
     EXPECT_EQ(morvaneTypedValue("75", fov.low, fov.high), 75.0f);
-    const MorvaneCameraRowSpec& distance = morvaneCameraRowSpec(cameraDistance);
+    const MorvaneCameraRowTraits& distance = morvaneCameraRowTraits(cameraDistance);
     EXPECT_FALSE(morvaneTypedValue("far", distance.low, distance.high).has_value());
-    const MorvaneCameraRowSpec& yaw = morvaneCameraRowSpec(cameraYaw);
+    const MorvaneCameraRowTraits& yaw = morvaneCameraRowTraits(cameraYaw);
     EXPECT_EQ(morvaneTypedValue("1e30", yaw.low, yaw.high), 180.0f);
     EXPECT_FALSE(morvaneTypedValue("1e38", yaw.low, yaw.high).has_value());
 }
