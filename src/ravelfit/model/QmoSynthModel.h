@@ -160,7 +160,6 @@ private:
     static MvMatrixV<double> values(const std::vector<QmoPriorParamC*>& params);
     static void setValues(const std::vector<QmoPriorParamC*>& params, const MvMatrixV<double>& state,
                           const MvCheckId& sizeCheck);
-    void renderTexture(unsigned image, QimImgT<QimRgbaT<float>>& out) const;
 
     const Mv3LkSam* sam_ = nullptr;
     const std::vector<QmoSynthImageC>* images_ = nullptr;
