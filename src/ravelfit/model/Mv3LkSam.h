@@ -2,7 +2,8 @@
 // The fitting library's statistical face model: the head mesh, a mean texture, linear geometry
 // modes, linear texture modes and three extra sets of texture modes, with the basis ids that tie
 // fitted coefficients to the model set the program displays. Loaded once, read only afterwards;
-// the evaluation operations keep no state, so any number may run at once on worker threads.
+// the evaluation operations share no state (their scratch planes are per thread), so any number
+// may run at once on worker threads.
 
 #include "common/EgtFile.h"
 #include "ravelfit/core/maths/MvMatrixC.h"

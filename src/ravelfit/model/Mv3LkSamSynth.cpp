@@ -28,6 +28,28 @@ void mirrorFaceRegion(QimImgT<int>& plane)
     }
 }
 
+// The planes the texture sums run in. Each thread keeps its own from one call to the next: the
+// image fit synthesises and renders its texture at every merit, and under Wine the first touch
+// of a freshly allocated 256 KB plane costs about as much as the sum that fills it.
+struct TextureScratch {
+    QimImgT<int> modeSum;
+    Mv3FloatPlanes withFirstDelta;
+    QimImgT<float> withDelta;
+};
+
+TextureScratch& textureScratch()
+{
+    thread_local TextureScratch scratch;
+    return scratch;
+}
+
+// 256 x 256 zeros in the plane's own storage.
+void zeroTexturePlane(QimImgT<int>& plane)
+{
+    plane.resize(qimTexture256);
+    qimFill(plane);
+}
+
 // One channel's sum of the modes of a list whose coefficient is not 0, then mirrored. A row
 // beyond the modes is ignored and a mode beyond the rows counts as 0.
 void accumulateModes(const std::vector<Mv3TextureMode>& modes, const MvMatrixV<float>& coefficients, unsigned channel,
@@ -98,8 +120,9 @@ void Mv3LkSam::synthGeometry(const Mv3CoefficientPair& shape, std::vector<MvVec3
 
 void Mv3LkSam::synthTexture(const Mv3CoefficientPair& texture, Mv3FloatPlanes& out) const
 {
+    QimImgT<int>& acc = textureScratch().modeSum;
     for (unsigned k = 0; k < 3; ++k) {
-        QimImgT<int> acc(qimTexture256);
+        zeroTexturePlane(acc);
         for (unsigned s : {symmetric, asymmetric})
             accumulateModes(textureModes_[s], texture[s], k, acc);
         mvAssert(meanTexture_[k].sameSize(textureSide, textureSide), mvid::samSynthMeanSize);
@@ -112,9 +135,8 @@ void Mv3LkSam::extraTextureDelta(unsigned set, const MvMatrixV<float>& coefficie
     mvAssert(set < extraSetCount, mvid::samExtraSetIndex);
     mvAssert(coefficients.rows() == extraSets_[set].size(), mvid::samExtraSetRows);
     for (unsigned k = 0; k < 3; ++k) {
-        QimImgT<int> acc(qimTexture256);
-        accumulateModes(extraSets_[set], coefficients, k, acc);
-        out[k] = std::move(acc);
+        zeroTexturePlane(out[k]);
+        accumulateModes(extraSets_[set], coefficients, k, out[k]);
     }
 }
 
@@ -123,7 +145,7 @@ void Mv3LkSam::renderTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& d
 {
     out.resize(base[0].width(), base[0].height());
     qimFill(out, QimRgbaT<float>{255.0f, 255.0f, 255.0f, 255.0f});
-    QimImgT<float> t;
+    QimImgT<float>& t = textureScratch().withDelta;
     for (unsigned k = 0; k < 3; ++k) {
         qimSumFixedFloat(delta[k], base[k], t);
         qimLutToChannel(t, out, k, linearisation_);
@@ -133,7 +155,7 @@ void Mv3LkSam::renderTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& d
 void Mv3LkSam::renderTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& deltaA, const Mv3FixedPlanes& deltaB,
                              QimImgT<QimRgbaT<float>>& out) const
 {
-    Mv3FloatPlanes withA;
+    Mv3FloatPlanes& withA = textureScratch().withFirstDelta;
     for (unsigned k = 0; k < 3; ++k)
         qimSumFixedFloat(deltaA[k], base[k], withA[k]);
     renderTexture(withA, deltaB, out);
