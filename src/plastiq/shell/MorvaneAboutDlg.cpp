@@ -1,9 +1,7 @@
 #include "plastiq/shell/MorvaneAboutDlg.h"
 
 #include "plastiq/shell/MorvaneDialogIds.h"
-#include "plastiq/shell/MorvaneRichText.h"
 #include "plastiq/util/QutStrings.h"
-#include "plastiq/view/QanWinBasic.h"
 
 #include <algorithm>
 
@@ -44,42 +42,22 @@ MorvaneAboutModalDlgC::MorvaneAboutModalDlgC(const std::string& caption, const s
 {}
 
 MorvaneAboutModalDlgC::MorvaneAboutModalDlgC(std::wstring caption, std::wstring text)
-    : QanWinModalDlgBasicC(MORVANE_DIALOG_MESSAGE), caption_(std::move(caption)), text_(std::move(text))
+    : MorvaneRichTextModalDlgC(MORVANE_DIALOG_MESSAGE, IDOK), caption_(std::move(caption)), text_(std::move(text))
 {}
 
 INT_PTR MorvaneAboutModalDlgC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_INITDIALOG:
-        richText_ = morvaneReplaceEditWithRichText(dialog, MORVANE_MESSAGE_TEXT, L"RichEdit20W");
-        SetWindowTextW(dialog, caption_.c_str());
-        SetWindowTextW(richText_ ? richText_ : GetDlgItem(dialog, MORVANE_MESSAGE_TEXT), text_.c_str());
-        fitToText(dialog);
-        return onInitDialog(dialog, wParam, lParam);
-    case WM_NOTIFY:
-        return morvaneHandleLinkClick(dialog, lParam);
-    case WM_COMMAND:
-        return onCommand(dialog, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
-    default:
-        return QanWinModalDlgBasicC::dialogProc(dialog, message, wParam, lParam);
-    }
-}
-
-void MorvaneAboutModalDlgC::onDestroy(HWND)
-{
-    destroyWindowHandle(&richText_);
-}
-
-bool MorvaneAboutModalDlgC::onCommand(HWND dialog, int id, HWND, int)
-{
-    if (id != IDOK)
-        return false;
-    EndDialog(dialog, 0);
-    return true;
+    if (message != WM_INITDIALOG)
+        return MorvaneRichTextModalDlgC::dialogProc(dialog, message, wParam, lParam);
+    HWND shown = showTextInRichText(dialog, MORVANE_MESSAGE_TEXT, L"RichEdit20W");
+    SetWindowTextW(dialog, caption_.c_str());
+    SetWindowTextW(shown, text_.c_str());
+    fitToText(dialog, shown);
+    return onInitDialog(dialog, wParam, lParam);
 }
 
 // The client area holds the text with 10 pixels around it and the OK button centred below.
-void MorvaneAboutModalDlgC::fitToText(HWND dialog)
+void MorvaneAboutModalDlgC::fitToText(HWND dialog, HWND shown)
 {
     HWND edit = GetDlgItem(dialog, MORVANE_MESSAGE_TEXT);
     HWND ok = GetDlgItem(dialog, IDOK);
@@ -92,7 +70,7 @@ void MorvaneAboutModalDlgC::fitToText(HWND dialog)
     AdjustWindowRect(&frame, WS_POPUPWINDOW | WS_DLGFRAME, FALSE);
     SetWindowPos(dialog, nullptr, 0, 0, frame.right - frame.left + 1, frame.bottom - frame.top + 1,
                  SWP_NOMOVE | SWP_NOZORDER);
-    SetWindowPos(richText_ ? richText_ : edit, nullptr, 10, 10, text.cx + 6, text.cy + 6, SWP_NOZORDER);
+    SetWindowPos(shown, nullptr, 10, 10, text.cx + 6, text.cy + 6, SWP_NOZORDER);
     SetWindowPos(ok, nullptr, (text.cx - buttonWidth) / 2 + 10, text.cy + 30, buttonWidth + 1, buttonHeight + 1,
                  SWP_NOZORDER);
 }

@@ -2,24 +2,21 @@
 // The rich-text message box: a caption and a text, sized to the text, with clickable web
 // addresses. Used by About, the viewport help and the manual's error.
 
-#include "plastiq/view/QanWinModalDlgBasic.h"
+#include "plastiq/shell/MorvaneRichTextDlg.h"
 
 #include <string>
 
-class MorvaneAboutModalDlgC : public QanWinModalDlgBasicC {
+class MorvaneAboutModalDlgC : public MorvaneRichTextModalDlgC {
 public:
     // Narrow texts are in the system's code page.
     MorvaneAboutModalDlgC(const std::string& caption, const std::string& text);
     MorvaneAboutModalDlgC(std::wstring caption, std::wstring text);
 
     INT_PTR dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
-    void onDestroy(HWND dialog) override;
-    virtual bool onCommand(HWND dialog, int id, HWND control, int notification);
 
 private:
-    void fitToText(HWND dialog);
+    void fitToText(HWND dialog, HWND shown);
 
     std::wstring caption_;
     std::wstring text_;
-    HWND richText_ = nullptr;
 };

@@ -8,6 +8,7 @@
 #include "plastiq/shell/MorvanePartNames.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
 #include "plastiq/util/QutStrings.h"
+#include "plastiq/view/QanScrollBarScroll.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -263,46 +264,10 @@ void MorvaneCustTextListWinC::onPaint(HWND window)
 
 void MorvaneCustTextListWinC::onVScroll(HWND window, int code)
 {
-    SCROLLINFO scroll{};
-    scroll.cbSize = sizeof(scroll);
-    scroll.fMask = SIF_ALL;
-    GetScrollInfo(window, SB_VERT, &scroll);
-    const int page = std::max(1, int(scroll.nPage));
-    const int last = scroll.nMax - int(scroll.nPage) + 1;
-    int position = scroll.nPos;
-    switch (code) {
-    case SB_LINEUP:
-        position -= 1;
-        break;
-    case SB_LINEDOWN:
-        position += 1;
-        break;
-    case SB_PAGEUP:
-        position -= page;
-        break;
-    case SB_PAGEDOWN:
-        position += page;
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        position = scroll.nTrackPos;
-        break;
-    case SB_TOP:
-        position = scroll.nMin;
-        break;
-    case SB_BOTTOM:
-        position = last;
-        break;
-    default:
+    const std::optional<int> position = qanScrollVerticalBar(window, code);
+    if (!position || *position == scrollPosition_)
         return;
-    }
-    position = std::clamp(position, 0, std::max(0, last));
-    scroll.fMask = SIF_POS;
-    scroll.nPos = position;
-    SetScrollInfo(window, SB_VERT, &scroll, TRUE);
-    if (position == scrollPosition_)
-        return;
-    scrollPosition_ = position;
+    scrollPosition_ = *position;
     placeRowButtons(window);
     InvalidateRect(window, nullptr, TRUE);
 }

@@ -2,8 +2,6 @@
 
 #include "plastiq/shell/MorvaneDialogIds.h"
 #include "plastiq/shell/MorvaneFolders.h"
-#include "plastiq/shell/MorvaneRichText.h"
-#include "plastiq/view/QanWinBasic.h"
 
 #include <cstdio>
 
@@ -31,36 +29,15 @@ std::string morvaneLicenseText(const std::string& path)
     return text;
 }
 
-MorvaneLicenseModalDlgC::MorvaneLicenseModalDlgC() : QanWinModalDlgBasicC(MORVANE_DIALOG_LICENSE)
+MorvaneLicenseModalDlgC::MorvaneLicenseModalDlgC()
+    : MorvaneRichTextModalDlgC(MORVANE_DIALOG_LICENSE, MORVANE_LICENSE_CLOSE)
 {}
 
 INT_PTR MorvaneLicenseModalDlgC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_INITDIALOG: {
-        richText_ = morvaneReplaceEditWithRichText(dialog, MORVANE_LICENSE_TEXT, L"RichEdit20A");
-        const std::string text = morvaneLicenseText(morvaneProgramFolder() + "License.txt");
-        SetWindowTextA(richText_ ? richText_ : GetDlgItem(dialog, MORVANE_LICENSE_TEXT), text.c_str());
-        return onInitDialog(dialog, wParam, lParam);
-    }
-    case WM_NOTIFY:
-        return morvaneHandleLinkClick(dialog, lParam);
-    case WM_COMMAND:
-        return onCommand(dialog, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
-    default:
-        return QanWinModalDlgBasicC::dialogProc(dialog, message, wParam, lParam);
-    }
-}
-
-void MorvaneLicenseModalDlgC::onDestroy(HWND)
-{
-    destroyWindowHandle(&richText_);
-}
-
-bool MorvaneLicenseModalDlgC::onCommand(HWND dialog, int id, HWND, int)
-{
-    if (id != MORVANE_LICENSE_CLOSE)
-        return false;
-    EndDialog(dialog, 0);
-    return true;
+    if (message != WM_INITDIALOG)
+        return MorvaneRichTextModalDlgC::dialogProc(dialog, message, wParam, lParam);
+    HWND shown = showTextInRichText(dialog, MORVANE_LICENSE_TEXT, L"RichEdit20A");
+    SetWindowTextA(shown, morvaneLicenseText(morvaneProgramFolder() + "License.txt").c_str());
+    return onInitDialog(dialog, wParam, lParam);
 }

@@ -3,6 +3,7 @@
 #include "plastiq/util/InternalError.h"
 #include "platform/win/ScopedDc.h"
 #include "plastiq/util/QutNumberText.h"
+#include "plastiq/view/QanScrollBarScroll.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 
 #include <commctrl.h>
@@ -297,48 +298,10 @@ void QanWinSlidersC::onVScroll(HWND panel, HWND scrollBar, int code, int positio
         DefWindowProcA(panel, WM_VSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(scrollBar));
         return;
     }
-    SCROLLINFO scroll{};
-    scroll.cbSize = sizeof scroll;
-    scroll.fMask = SIF_ALL;
-    GetScrollInfo(panel, SB_VERT, &scroll);
-    const int page = std::max(static_cast<int>(scroll.nPage), 1);
-    const int last = scroll.nMax - static_cast<int>(scroll.nPage) + 1;
-
-    int p = scroll.nPos;
-    switch (code) {
-    case SB_LINEUP:
-        p -= 1;
-        break;
-    case SB_LINEDOWN:
-        p += 1;
-        break;
-    case SB_PAGEUP:
-        p -= page;
-        break;
-    case SB_PAGEDOWN:
-        p += page;
-        break;
-    case SB_THUMBPOSITION:
-    case SB_THUMBTRACK:
-        p = scroll.nTrackPos;
-        break;
-    case SB_TOP:
-        p = scroll.nMin;
-        break;
-    case SB_BOTTOM:
-        p = last;
-        break;
-    case SB_ENDSCROLL:
+    const std::optional<int> row = qanScrollVerticalBar(panel, code);
+    if (!row)
         return;
-    default:
-        break;
-    }
-    p = std::max(std::min(p, last), 0);
-
-    scroll.fMask = SIF_POS;
-    scroll.nPos = p;
-    SetScrollInfo(panel, SB_VERT, &scroll, TRUE);
-    firstRow = p;
+    firstRow = *row;
     computeLayout(panel);
     positionRows(panel);
 }

@@ -6,9 +6,9 @@
 #include "../view/FileDialogUser.h"
 #include "../view/MessagePump.h"
 #include "plastiq/shell/MorvaneLayout.h"
-#include "plastiq/shell/MorvaneMessageBox.h"
 #include "plastiq/shell/MorvaneMessages.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
+#include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -68,23 +68,10 @@ void dropFiles(HWND window, const std::vector<std::string>& paths)
     SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
 }
 
-struct Prompt {
-    int shown = 0;
-    int answer = IDNO;
-    std::wstring text;
-    std::wstring caption;
-};
-
 class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        morvaneSetMessageBoxAnswer([this](const std::wstring& text, const std::wstring& caption, UINT) {
-            ++prompt.shown;
-            prompt.text = text;
-            prompt.caption = caption;
-            return prompt.answer;
-        });
         mainWindow = std::make_unique<MorvaneMainWinC>();
         ASSERT_TRUE(mainWindow->loadControlFile(programFolder + "qd.ctl"));
         for (const char* part : {"skin_hi", "eyeL_hi", "eyeR_hi"})
@@ -98,10 +85,9 @@ protected:
     }
     void TearDown() override
     {
-        prompt.answer = IDNO;
+        prompts.answerWith(IDNO);
         mainWindow.reset();
         pumpMessages();
-        morvaneSetMessageBoxAnswer(nullptr);
     }
 
     // A change of the face by a control, as the pages report it.
@@ -120,7 +106,8 @@ protected:
         pumpMessages();
     }
 
-    Prompt prompt;
+    // The boxes the window shows, answered No unless a test says otherwise.
+    MessageBoxRecorder prompts{IDNO};
     std::unique_ptr<MorvaneMainWinC> mainWindow;
     HWND window = nullptr;
 };
@@ -161,22 +148,22 @@ TEST_F(MainWindowTest, UndoAndRedoAreGrayedAsTheRingAllows)
 TEST_F(MainWindowTest, ClosingWithoutChangesAsksNothing)
 {
     close();
-    EXPECT_EQ(prompt.shown, 0);
+    EXPECT_TRUE(prompts.boxes().empty());
     EXPECT_FALSE(IsWindow(window));
 }
 
 TEST_F(MainWindowTest, ClosingAfterAChangeAsksAndCancelOrACancelledSaveKeepsTheWindow)
 {
     changeFace(-1, 2.0f);
-    prompt.answer = IDCANCEL;
+    prompts.answerWith(IDCANCEL);
     close();
-    EXPECT_EQ(prompt.shown, 1);
-    EXPECT_EQ(prompt.text, L"Do you want to save your work before closing Morvane?");
-    EXPECT_EQ(prompt.caption, L"Question");
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].text, L"Do you want to save your work before closing Morvane?");
+    EXPECT_EQ(prompts.boxes()[0].caption, L"Question");
     ASSERT_TRUE(IsWindow(window));
 
     // Yes, then the save dialog is cancelled: the work stays.
-    prompt.answer = IDYES;
+    prompts.answerWith(IDYES);
     nextDialogTypes("");
     close();
     EXPECT_TRUE(dialogUser.acted);
@@ -196,11 +183,11 @@ TEST_F(MainWindowTest, ClosingAfterAChangeAsksAndCancelOrACancelledSaveKeepsTheW
 TEST_F(MainWindowTest, AChangeThatCannotBeUndoneStillCountsAsUnsaved)
 {
     SendMessageA(window, morvaneMsgFaceChangedWithoutUndo, 0, 0);
-    prompt.answer = IDCANCEL;
+    prompts.answerWith(IDCANCEL);
     close();
-    EXPECT_EQ(prompt.shown, 1);
+    EXPECT_EQ(prompts.boxes().size(), 1u);
     ASSERT_TRUE(IsWindow(window));
-    prompt.answer = IDNO;
+    prompts.answerWith(IDNO);
     close();
     EXPECT_FALSE(IsWindow(window));
 }
