@@ -32,7 +32,7 @@ void morvanePackFitParams(const MorvanePhotoSet& photos, MorvaneFitParams& param
         record.rowStride = image.widthStep() / 4;
         record.pixels = image.pixels();
         const LikentoPoints& points = photos.points[slot];
-        record.pointCount = int32_t(std::min<size_t>(points.size(), 11));
+        record.pointCount = int32_t(std::min(points.size(), std::size(record.pointX)));
         for (int i = 0; i < record.pointCount; ++i) {
             record.pointX[i] = int32_t(points[size_t(i)].x);
             record.pointY[i] = int32_t(points[size_t(i)].y);
