@@ -4,14 +4,13 @@
 // and the result only after that message arrived, which the worker posts after its last write.
 
 #include "plastiq/pages/MorvaneFitInput.h"
+#include "plastiq/shell/MorvaneMessages.h"
 
 #include <windows.h>
 
 // The fitter's entry, mvppFitImages in the program; a stand-in in the tests.
 using MorvaneFitFunction = int32_t (*)(int32_t count, const MvppImage* images, int32_t preserveFacialHair,
                                        int32_t sideDetailOff, MvppFitResult* result);
-
-constexpr UINT morvaneMsgFitFinished = WM_USER + 99; // message 1123
 
 class MorvaneFitWorker {
 public:
