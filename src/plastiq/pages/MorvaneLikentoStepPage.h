@@ -2,6 +2,7 @@
 // What the four step pages of the Likento wizard share: a child of the Likento page with the
 // page font, created at the step rectangle and laid out again on every size change.
 
+#include "plastiq/pages/MorvaneDib.h"
 #include "plastiq/view/QanWinPage.h"
 
 class MorvaneLikentoStepPageC : public QanWinPageT<QanWinBasicC> {
@@ -21,5 +22,12 @@ public:
 
 protected:
     HWND makeControl(HWND window, const wchar_t* className, const std::wstring& text, DWORD style, int id);
+    // A rich-text box showing the text with its web addresses as links (a read-only edit when
+    // the rich-text library is missing).
+    HWND makeLinkText(HWND window, const std::wstring& text, int id);
+    // Height of the text wrapped at the width in the page font, with the edit box's margins.
+    int wrappedTextHeight(HWND window, const std::wstring& text, int width) const;
+    // Fills a box with a colour and draws the picture fitted and centred in it.
+    static void drawFitted(HDC dc, const RECT& box, const MorvaneDib& picture, COLORREF background);
     HFONT font_ = nullptr;
 };

@@ -12,7 +12,6 @@ public:
     MorvaneTabLikentoStep1C() : MorvaneLikentoStepPageC("MorvaneTabLikentoStep1Class") {}
     ~MorvaneTabLikentoStep1C() override;
 
-    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool createControls(HWND window) override;
     void onDestroy(HWND window) override;
     void onSize(HWND window, UINT type, int cx, int cy) override;

@@ -15,7 +15,6 @@ public:
 
     // Whether any profile photograph is loaded; told before the page is created.
     void setProfileLoaded(bool loaded) { profileLoaded_ = loaded; }
-    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool createControls(HWND window) override;
     void onDestroy(HWND window) override;
     void onSize(HWND window, UINT type, int cx, int cy) override;

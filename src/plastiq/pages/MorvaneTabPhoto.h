@@ -4,6 +4,7 @@
 // bottom edge. The photographs, their points and the step live in the page object, so the wizard
 // resumes where it was when its tab is selected again.
 
+#include "plastiq/pages/LikentoSteps.h"
 #include "plastiq/pages/MorvaneFitCancel.h"
 #include "plastiq/pages/MorvaneFitParams.h"
 #include "plastiq/pages/MorvanePhotoSet.h"
@@ -20,7 +21,7 @@
 
 class MvModalProgressBar;
 
-class MorvaneTabPhotoC : public QanWinTextPageC {
+class MorvaneTabPhotoC : public QanWinViewPageT<QanWinBasicC> {
 public:
     static constexpr int resetId = 1900;
     static constexpr int backId = 1901;
@@ -56,14 +57,16 @@ public:
     void resetWizard(HWND window);
 
 private:
-    QanWinBasicC& stepPage(int step);
+    MorvaneLikentoStepPageC& stepPage(int step);
     bool createStepPage(HWND window);
     bool createButtons(HWND window);
+    HWND makeButton(HWND window, HWND* button, int id, const std::wstring& label);
     void layout(int width, int height);
     void goNext(HWND window);
     void goBack(HWND window);
     void moveToStep(HWND window, int step);
-    int resumeStep() const;
+    LikentoProgress progress() const;
+    void releaseResources();
 
     HFONT font_ = nullptr;
     int step_ = stepGuide;
@@ -78,6 +81,7 @@ private:
     HWND start_ = nullptr;
     std::wstring title_ = L"Morvane Likento";
     std::array<std::wstring, 3> buttonLabels_ = {L"Reset", L"Back", L"Next"};
+    std::wstring startLabel_ = L"Start Now";
     RECT titleBox_{};
     RECT stepBox_{};
     std::array<RECT, 3> buttonBoxes_{};

@@ -138,7 +138,8 @@ void MorvaneTabPhotoC::onFitFinished(HWND window)
         applied = view->faceModel()->applySavedFace(face);
         if (!applied)
             failureBox(window, "The fitted face does not suit the current model set.");
-        InvalidateRect(mainWindowOf(window), nullptr, TRUE);
+        // The children too: the view, the panels and the page all show the new face.
+        RedrawWindow(mainWindowOf(window), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
     mvppDeallocate();
     view->makeCurrent();
