@@ -41,6 +41,6 @@ endfunction()
 # The test (or benchmark) reads the program folder that the build generates (Plastiq.exe,
 # Ravelfit.dll, the model set and the fitting model); `macro` names its path in the code.
 function(use_program_folder target macro)
-    target_compile_definitions(${target} PRIVATE ${macro}="${RUNTIME_DIR}")
+    target_compile_definitions(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${macro}="${RUNTIME_DIR}">)
     add_dependencies(${target} model_set)
 endfunction()
