@@ -6,6 +6,7 @@
 #include "plastiq/view/QanWin3dCSam.h"
 
 #include <commctrl.h>
+#include <uxtheme.h>
 
 #include <algorithm>
 #include <cwchar>
@@ -66,6 +67,15 @@ LRESULT MorvaneTabLightSrcC::windowProc(HWND window, UINT message, WPARAM wParam
         onHScroll(window, args.control, args.code, args.position);
         return 0;
     }
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        // A themed tab control draws its page in the window colour: the labels, check box, group
+        // box and trackbar lying on it take that colour too instead of the button face.
+        if (IsAppThemed()) {
+            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        }
+        return QanWinTabControlC::windowProc(window, message, wParam, lParam);
     default:
         return QanWinTabControlC::windowProc(window, message, wParam, lParam);
     }

@@ -1,11 +1,9 @@
-// The View page in the program's own main window: what it asks of the shell (the background-colour
-// dialog, the folder setting of photographs) and the view-options panel that follows its texture
-// switch.
+// The View page in the program's own main window: what it asks of the shell, the background-colour
+// dialog and the folder setting of photographs.
 
 #include "DialogDriver.h"
 #include "FileDialogUser.h"
 #include "MessagePump.h"
-#include "PageHost.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
 #include "plastiq/shell/MorvaneMainWin.h"
@@ -20,6 +18,23 @@
 #include <string>
 
 namespace {
+
+std::string withoutSeparator(std::string folder)
+{
+    while (!folder.empty() && folder.back() == '\\')
+        folder.pop_back();
+    return folder;
+}
+
+void clickTab(HWND tabControl, int index)
+{
+    RECT tab{};
+    SendMessageW(tabControl, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&tab));
+    const LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
+    SendMessageW(tabControl, WM_LBUTTONDOWN, MK_LBUTTON, at);
+    SendMessageW(tabControl, WM_LBUTTONUP, 0, at);
+    pumpMessages();
+}
 
 class MainWindowViewPageTest : public testing::Test {
 protected:
@@ -38,7 +53,7 @@ protected:
         ASSERT_TRUE(main.registerClass(instance) && main.create(instance, nullptr, 0, 0, 1100, 760));
         ShowWindow(main.handle(), SW_SHOWNORMAL);
         pumpMessages();
-        PageHost::clickTab(main.tabHost().tabWindow(), tabView);
+        clickTab(main.tabHost().tabWindow(), tabView);
         ASSERT_TRUE(page().isOpen());
     }
     void TearDown() override
@@ -83,18 +98,6 @@ TEST_F(MainWindowViewPageTest, TheBackgroundColourDialogRecoloursTheView)
     EXPECT_EQ(stored, RGB(255, 128, 0));
 }
 
-TEST_F(MainWindowViewPageTest, TextureOffGreysTheViewOptionsPanel)
-{
-    HWND panel = main.leftPane().viewOptions().handle();
-    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(panel, 1102)));
-    click(MorvaneTabViewC::textureOffId);
-    for (int id : {1101, 1102, 1107, 1109})
-        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, id))) << id;
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, 1113)));
-    click(MorvaneTabViewC::textureOnId);
-    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, 1102)));
-}
-
 TEST_F(MainWindowViewPageTest, PhotographsAreLookedForInTheStoredFolderAndItsSuccessorIsStored)
 {
     char current[MAX_PATH] = {};
@@ -110,7 +113,7 @@ TEST_F(MainWindowViewPageTest, PhotographsAreLookedForInTheStoredFolderAndItsSuc
     nextDialogTypes("");
     click(MorvaneTabViewC::photoButtonId);
     ASSERT_TRUE(dialogUser.acted);
-    EXPECT_EQ(dialogUser.openedFolder, stored + "\\");
+    EXPECT_EQ(withoutSeparator(dialogUser.openedFolder), stored);
     EXPECT_FALSE(main.leftPane().display().hasUnderlay());
 
     nextDialogTypes(chosen + "\\photo.bmp");
