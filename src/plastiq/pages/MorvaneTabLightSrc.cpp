@@ -126,17 +126,18 @@ void MorvaneTabLightSrcC::layoutControls(HWND window)
                       morvaneBoxAt(trackbarX, brightnessTop, trackbarWidth, trackbarHeight), L""});
     placed.push_back({brightnessEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
                       morvaneBoxAt(trackbarX + trackbarWidth + u / 2, brightnessTop, 3 * u, 3 * u / 2), L""});
-    const MorvaneTrackbarGeometry geometry =
-        morvaneMeasureTrackbar(window, hinstance, control(brightnessId), trackbarWidth, trackbarHeight);
+    const MorvaneTrackbarParts parts =
+        morvaneMeasureTrackbar(control(brightnessId), window, hinstance, WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
+                               trackbarWidth, trackbarHeight, morvaneThumbLength(trackbarHeight));
     const int markWidth = textWidth(L"0.0");
     const int markTop = brightnessTop + trackbarHeight;
     placed.push_back(
         {lowMarkId, L"static", SS_CENTER,
-         morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, geometry, markWidth, 0, 1), markTop, markWidth, u),
+         morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, parts, markWidth, 0, 1), markTop, markWidth, u),
          L"0.0"});
     placed.push_back(
         {highMarkId, L"static", SS_CENTER,
-         morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, geometry, markWidth, 1, 1), markTop, markWidth, u),
+         morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, parts, markWidth, 1, 1), markTop, markWidth, u),
          L"1.0"});
 }
 

@@ -167,13 +167,14 @@ void MorvaneTabViewC::layoutPhotoGroup(int left, int top, int width)
     const int trackbarWidth = std::max(left + width - 3 * u / 4 - trackbarX, 4 * u);
     placed.push_back({opacityId, TRACKBAR_CLASSW, trackbarStyle,
                       morvaneBoxAt(trackbarX, contentTop, trackbarWidth, 3 * u / 2), L""});
-    const MorvaneTrackbarGeometry geometry =
-        morvaneMeasureTrackbar(hwnd, hinstance, control(opacityId), trackbarWidth, 3 * u / 2);
+    const MorvaneTrackbarParts parts =
+        morvaneMeasureTrackbar(control(opacityId), hwnd, hinstance, WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
+                               trackbarWidth, 3 * u / 2, morvaneThumbLength(3 * u / 2));
     const int markWidth = textWidth(L"10.0");
     const wchar_t* marks[] = {L"0.0", L"0.5", L"1.0"};
     for (int k = 0; k < 3; ++k)
         placed.push_back({firstOpacityMarkId + k, L"static", SS_CENTER,
-                          morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, geometry, markWidth, k, 2),
+                          morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, parts, markWidth, k, 2),
                                        contentTop + 3 * u / 2, markWidth, u),
                           marks[k]});
 }
@@ -197,13 +198,14 @@ int MorvaneTabViewC::layoutLightingGroup(int left, int top, int width)
         {ambientId, TRACKBAR_CLASSW, trackbarStyle, morvaneBoxAt(trackbarX, rowTop, trackbarWidth, 3 * u / 2), L""});
     placed.push_back({ambientEditId, L"edit", editStyle,
                       morvaneBoxAt(trackbarX + trackbarWidth + u / 2, rowTop, editWidth, 3 * u / 2), L""});
-    const MorvaneTrackbarGeometry geometry =
-        morvaneMeasureTrackbar(hwnd, hinstance, control(ambientId), trackbarWidth, 3 * u / 2);
+    const MorvaneTrackbarParts parts =
+        morvaneMeasureTrackbar(control(ambientId), hwnd, hinstance, WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
+                               trackbarWidth, 3 * u / 2, morvaneThumbLength(3 * u / 2));
     const int markWidth = textWidth(L"10.0");
     const wchar_t* marks[] = {L"0.0", L"1.0"};
     for (int k = 0; k < 2; ++k)
         placed.push_back({firstAmbientMarkId + k, L"static", SS_CENTER,
-                          morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, geometry, markWidth, k, 1),
+                          morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, parts, markWidth, k, 1),
                                        rowTop + 3 * u / 2, markWidth, u),
                           marks[k]});
 

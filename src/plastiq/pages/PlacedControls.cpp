@@ -43,28 +43,11 @@ int morvaneThumbLength(int trackbarHeight)
     return 2 * trackbarHeight / 3;
 }
 
-MorvaneTrackbarGeometry morvaneMeasureTrackbar(HWND parent, HINSTANCE instance, HWND trackbar, int width, int height)
+int morvaneTickLabelX(int trackbarX, int trackbarWidth, const MorvaneTrackbarParts& parts, int labelWidth, int step,
+                      int steps)
 {
-    // Only the control knows where it puts its channel and thumb.
-    HWND temporary = nullptr;
-    if (trackbar == nullptr) {
-        temporary = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH, 0, 0, width,
-                                    height, parent, nullptr, instance, nullptr);
-        SendMessageW(temporary, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(morvaneThumbLength(height)), 0);
-        trackbar = temporary;
-    }
-    RECT thumb{};
-    RECT channel{};
-    SendMessageW(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-    SendMessageW(trackbar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-    if (temporary != nullptr)
-        DestroyWindow(temporary);
-    return {channel.left, (thumb.right - thumb.left) / 2};
-}
-
-int morvaneTickLabelX(int trackbarX, int trackbarWidth, const MorvaneTrackbarGeometry& geometry, int labelWidth,
-                      int step, int steps)
-{
-    const int length = trackbarWidth - 2 * geometry.channelStart - 2 * geometry.thumbHalf;
-    return trackbarX + geometry.channelStart + geometry.thumbHalf - labelWidth / 2 + length * step / steps;
+    const int channelStart = parts.channel.left;
+    const int thumbHalf = (parts.thumb.right - parts.thumb.left) / 2;
+    const int length = trackbarWidth - 2 * channelStart - 2 * thumbHalf;
+    return trackbarX + channelStart + thumbHalf - labelWidth / 2 + length * step / steps;
 }

@@ -2,6 +2,8 @@
 // Pages lay their controls out as a list of boxes computed from the layout unit: the same list
 // creates the controls and, after a resize, moves them all in one batch.
 
+#include "plastiq/pages/TrackbarMeasure.h"
+
 #include <windows.h>
 
 #include <string>
@@ -23,16 +25,8 @@ bool morvaneCreatePlacedControls(HWND parent, HINSTANCE instance, HFONT font,
 // Moves (and shows) every control to its box with one deferred positioning.
 void morvaneMovePlacedControls(HWND parent, const std::vector<MorvanePlacedControl>& controls);
 
-// Where a trackbar draws its channel and thumb; tick labels are centred under the channel's ends.
-struct MorvaneTrackbarGeometry {
-    int channelStart; // left edge of the channel inside the trackbar
-    int thumbHalf;    // half the thumb's width
-};
-// Measures `trackbar`, or, while it does not exist yet (null), a temporary trackbar of the given
-// size and the pages' style.
-MorvaneTrackbarGeometry morvaneMeasureTrackbar(HWND parent, HINSTANCE instance, HWND trackbar, int width, int height);
 // The thumb length of the pages' trackbars: two thirds of their height.
 int morvaneThumbLength(int trackbarHeight);
 // Left edge of a label `labelWidth` wide centred under the tick at step / steps along a trackbar.
-int morvaneTickLabelX(int trackbarX, int trackbarWidth, const MorvaneTrackbarGeometry& geometry, int labelWidth,
-                      int step, int steps);
+int morvaneTickLabelX(int trackbarX, int trackbarWidth, const MorvaneTrackbarParts& parts, int labelWidth, int step,
+                      int steps);
