@@ -457,6 +457,8 @@ TEST_F(LikentoPageTest, TheGuidelinesLinkOpensThroughTheShellsLinkCheck)
 
 TEST_F(LikentoPageTest, ScreenshotsOfEveryStep)
 {
+    // The suite's window would show through where the two overlap on the screen.
+    ShowWindow(host->handle(), SW_HIDE);
     for (const SIZE size : {SIZE{1100, 760}, SIZE{1260, 980}}) {
         PageHost shots;
         ASSERT_TRUE(shots.open(*face, 16, size.cx, size.cy, defaultModelInfo()));
@@ -483,6 +485,7 @@ TEST_F(LikentoPageTest, ScreenshotsOfEveryStep)
         pressIn(MorvaneTabPhotoC::nextId);
         shoot("step4");
     }
+    ShowWindow(host->handle(), SW_SHOW);
 }
 
 } // namespace
