@@ -173,9 +173,14 @@ void drawProfileGuide(Canvas& c, bool facingLeft)
     front.push_back({backEdge, c.height() + 2});
     front.push_back({backEdge, -2});
     c.polygon(front, skin, line, 1);
-    c.polygon(
-        {b(sellion, 20, -70), {backEdge, -2}, {backEdge, 150}, b(eye, 70, 10), b(eye, 40, -30), b(sellion, 14, -40)},
-        hair, hair, 1);
+    c.polygon({b(sellion, 18, -75),
+               {backEdge, -2},
+               {backEdge, 170},
+               b(eye, 58, 70),
+               b(eye, 30, 16),
+               b(eye, 8, -24),
+               b(sellion, 12, -44)},
+              hair, hair, 1);
     const POINT ear = b(eye, 42, 42);
     c.ellipse(ear.x - 13, ear.y - 24, ear.x + 13, ear.y + 24, skinShade, line, 1);
     c.polyline({b(sellion, 2, -14), b(eye, -8, -16), b(eye, 6, -12)}, hair, 4);

@@ -6,6 +6,8 @@
 
 #include <richedit.h>
 
+#include <algorithm>
+
 MorvaneLikentoStepPageC::~MorvaneLikentoStepPageC()
 {
     if (font_ != nullptr)
@@ -85,11 +87,11 @@ HWND MorvaneLikentoStepPageC::makeControl(HWND window, const wchar_t* className,
 
 HWND MorvaneLikentoStepPageC::makeLinkText(HWND window, const std::wstring& text, int id)
 {
-    const DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | WS_VSCROLL;
+    const DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
     HWND box =
         CreateWindowExW(0, L"RichEdit20W", L"", style, 0, 0, 10, 10, window, morvaneControlId(id), hinstance, nullptr);
     if (box == nullptr)
-        return makeControl(window, L"edit", text, ES_MULTILINE | ES_READONLY | WS_VSCROLL, id);
+        return makeControl(window, L"edit", text, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, id);
     SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
     SendMessageW(box, EM_SETBKGNDCOLOR, 0, GetSysColor(COLOR_BTNFACE));
     SendMessageW(box, EM_AUTOURLDETECT, TRUE, 0);
@@ -119,4 +121,11 @@ void MorvaneLikentoStepPageC::drawFitted(HDC dc, const RECT& box, const MorvaneD
     const int bh = box.bottom - box.top;
     const LikentoPictureSize size = likentoFitPicture(picture.width(), picture.height(), bw, bh);
     picture.draw(dc, box.left + (bw - size.width) / 2, box.top + (bh - size.height) / 2, size.width, size.height);
+}
+
+void MorvaneLikentoStepPageC::placeText(HWND box, const std::wstring& text, int top, int width, int most) const
+{
+    const int wanted = wrappedTextHeight(hwnd, text, width);
+    ShowScrollBar(box, SB_VERT, wanted > most);
+    MoveWindow(box, 0, top, width, std::max(0, std::min(wanted, most)), TRUE);
 }

@@ -27,6 +27,9 @@ protected:
     HWND makeLinkText(HWND window, const std::wstring& text, int id);
     // Height of the text wrapped at the width in the page font, with the edit box's margins.
     int wrappedTextHeight(HWND window, const std::wstring& text, int width) const;
+    // Moves a text box to (0, top) at the full width and the text's height, at most `most`; the
+    // scroll bar shows only when the text needs more.
+    void placeText(HWND box, const std::wstring& text, int top, int width, int most) const;
     // Fills a box with a colour and draws the picture fitted and centred in it.
     static void drawFitted(HDC dc, const RECT& box, const MorvaneDib& picture, COLORREF background);
     HFONT font_ = nullptr;

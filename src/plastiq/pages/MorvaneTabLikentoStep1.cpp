@@ -45,7 +45,7 @@ void MorvaneTabLikentoStep1C::onSize(HWND window, UINT, int width, int height)
     const int boxHeight = height < 2 * u + 2 * s ? height / 2 - u : s;
     const int most = height - boxHeight - 5 * u / 2 - u / 2 - 3 * u / 2 - 2 * u;
     const int textHeight = std::max(0, std::min(wrappedTextHeight(window, guidanceText, width), most));
-    MoveWindow(text_, 0, 0, width, textHeight, TRUE);
+    placeText(text_, guidanceText, 0, width, most);
     const int labelTop = 3 * u / 2 + textHeight;
     const int boxTop = labelTop + u / 2 + u;
     for (int i = 0; i < 3; ++i)

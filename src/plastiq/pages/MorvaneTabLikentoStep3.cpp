@@ -76,7 +76,7 @@ bool MorvaneTabLikentoStep3C::createControls(HWND window)
 {
     const std::wstring title = morvaneString(hinstance, 132) + morvaneString(hinstance, titleSuffixId(kind_));
     title_ = makeControl(window, L"edit", title, ES_READONLY, 0);
-    text_ = makeControl(window, L"edit", instructions, ES_MULTILINE | ES_READONLY | WS_VSCROLL, 0);
+    text_ = makeControl(window, L"edit", instructions, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, 0);
     rotateLeft_ = makeControl(window, L"button", morvaneString(hinstance, 137), WS_TABSTOP, rotateLeftId);
     rotateRight_ = makeControl(window, L"button", morvaneString(hinstance, 138), WS_TABSTOP, rotateRightId);
     if (title_ == nullptr || text_ == nullptr || rotateLeft_ == nullptr || rotateRight_ == nullptr)
@@ -114,7 +114,7 @@ void MorvaneTabLikentoStep3C::layout(int width, int height)
     const int gw = std::max((width - u / 2) / 3, 7 * u);
     MoveWindow(title_, 0, 0, width, u + 4, TRUE);
     const int textHeight = std::min(wrappedTextHeight(hwnd, instructions, width), 3 * height / 8);
-    MoveWindow(text_, 0, 2 * u, width, textHeight, TRUE);
+    placeText(text_, instructions, 2 * u, width, 3 * height / 8);
     const int a = height - 3 * u - textHeight;
     photoBox_ = {0, height - a, width - gw - u, height};
     const int guideHeight = 3 * height / 8;

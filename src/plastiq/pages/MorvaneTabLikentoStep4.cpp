@@ -54,9 +54,9 @@ void MorvaneTabLikentoStep4C::onDestroy(HWND window)
 void MorvaneTabLikentoStep4C::onSize(HWND window, UINT, int width, int height)
 {
     const int u = layoutUnit;
-    const int textHeight =
-        std::max(0, std::min(wrappedTextHeight(window, confirmText, width), height - 3 * u / 2 - 5 * u));
-    MoveWindow(text_, 0, 0, width, textHeight, TRUE);
+    const int most = height - 3 * u / 2 - 5 * u;
+    const int textHeight = std::max(0, std::min(wrappedTextHeight(window, confirmText, width), most));
+    placeText(text_, confirmText, 0, width, most);
     MoveWindow(facialHair_, 0, textHeight + u, morvaneTextWidth(window, font_, facialHairLabel) + 20, u + 4, TRUE);
     MoveWindow(sideDetail_, 0, textHeight + 3 * u, morvaneTextWidth(window, font_, sideDetailLabel) + 20, u + 4, TRUE);
 }
