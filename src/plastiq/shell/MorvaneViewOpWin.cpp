@@ -273,7 +273,8 @@ void MorvaneViewOpWinC::onPaint(HWND window)
     enableControls();
 }
 
-// The counts in place of the two placeholders; left out when the panel is too narrow for them.
+// The counts in place of the two placeholders. At the narrowest panel one line is too short for
+// them, so they wrap onto the lines below; a panel too small even for that leaves them out.
 void MorvaneViewOpWinC::drawCounts(HDC dc)
 {
     std::wstring text = countsText_;
@@ -285,14 +286,19 @@ void MorvaneViewOpWinC::drawCounts(HDC dc)
     replace(L"????", model().polygonCount());
     replace(L"****", model().vertexCount());
 
-    ScopedSelection selectFont(dc, font_.get());
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    if (extent.cx > countsBox_.width)
+    RECT client;
+    GetClientRect(hwnd, &client);
+    RECT box{countsBox_.x, countsBox_.y, countsBox_.x + countsBox_.width, client.bottom};
+    if (box.right <= box.left || box.bottom <= box.top)
         return;
-    RECT box{countsBox_.x, countsBox_.y, countsBox_.x + countsBox_.width, countsBox_.y + countsBox_.height};
+    ScopedSelection selectFont(dc, font_.get());
+    constexpr UINT format = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
+    RECT needed = box;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, format | DT_CALCRECT);
+    if (needed.right > box.right || needed.bottom > box.bottom)
+        return;
     SetBkMode(dc, TRANSPARENT);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
 }
 
 void MorvaneViewOpWinC::enableControls()
