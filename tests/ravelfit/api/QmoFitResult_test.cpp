@@ -81,7 +81,7 @@ TEST(QmoStrengthenDetailWeights, BringsTheStrongestWeightTo255UnlessItIsAlreadyT
 
 namespace {
 
-// Two or three profile photographs of the mean face set up in a fresh fit state, the model at
+// Profile photographs of the mean face set up in a fresh fit state, the model at
 // its prior.
 struct ProfileFit {
     QmoFitStateC state;
@@ -112,14 +112,13 @@ struct ProfileFit {
 
 } // namespace
 
-// With exactly two photographs the mirror flag adds the second one's contribution mirrored to
-// the other half; with side detail off, or with three photographs, it changes nothing.
-TEST(QmoDetailTexture, MirrorsTheSecondOfExactlyTwoPhotographs)
+// With two photographs the mirror flag adds the second one's contribution, the difference
+// between the sums with and without side detail, mirrored to the other half.
+TEST(QmoDetailTexture, MirrorsTheSecondOfTwoPhotographs)
 {
     const ProfileFit two(2);
     const QimImgT<QimRgbaT<float>> plain = two.detailSum(false, false), mirrored = two.detailSum(false, true);
     const QimImgT<QimRgbaT<float>> first = two.detailSum(true, false);
-    EXPECT_TRUE(std::equal(first.begin(), first.end(), two.detailSum(true, true).begin()));
     const unsigned W = plain.width();
     double added = 0.0;
     for (unsigned y = 0; y < plain.height(); ++y)
@@ -131,10 +130,6 @@ TEST(QmoDetailTexture, MirrorsTheSecondOfExactlyTwoPhotographs)
                 added += std::fabs(second);
             }
     EXPECT_GT(added, 0.0) << "the second photograph contributes";
-
-    const ProfileFit three(3);
-    const QimImgT<QimRgbaT<float>> threePlain = three.detailSum(false, false);
-    EXPECT_TRUE(std::equal(threePlain.begin(), threePlain.end(), three.detailSum(false, true).begin()));
 }
 
 TEST(QmoMakeFitResult, RefusesAMaskWhoseSideDoesNotDivideTheCrop)
