@@ -2,6 +2,7 @@
 
 #include "plastiq/face/CompSam.h"
 #include "plastiq/pages/PageFonts.h"
+#include "plastiq/pages/TrackbarMeasure.h"
 #include "plastiq/shell/MorvaneAboutDlg.h"
 #include "plastiq/shell/MorvaneDispWin.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
@@ -75,9 +76,9 @@ void setTrackbar(HWND trackbar, int minimum, int maximum, int tickStep, int posi
     SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
 }
 
-void setThumbLength(HWND trackbar, int height)
+int thumbLength(int trackbarHeight)
 {
-    SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(2 * height / 3), 0);
+    return 2 * trackbarHeight / 3;
 }
 
 } // namespace
@@ -185,24 +186,12 @@ MorvaneViewOpLayout MorvaneViewOpWinC::computeLayout(HWND window) const
     measures.tickLabelWidth = morvaneTextWidth(window, smallFont_.get(), tickText(0.0));
 
     // The end ticks are measured on the modulation trackbar, or on a stand-in of its size before it exists.
-    const MorvaneViewOpLayout first = morvaneViewOpLayout(client.right, measures);
-    const MorvaneBox& box = first.modulationTrackbar;
-    HWND trackbar = control(modulationId);
-    HWND temporary = nullptr;
-    if (trackbar == nullptr) {
-        temporary = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH, box.x, box.y,
-                                    box.width, box.height, window, nullptr, hinstance, nullptr);
-        setThumbLength(temporary, box.height);
-        trackbar = temporary;
-    }
-    RECT channel{};
-    RECT thumb{};
-    SendMessageW(trackbar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-    SendMessageW(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-    if (temporary != nullptr)
-        DestroyWindow(temporary);
-    measures.channelStart = channel.left;
-    measures.thumbHalf = (thumb.right - thumb.left) / 2;
+    const MorvaneBox& box = morvaneViewOpLayout(client.right, measures).modulationTrackbar;
+    const MorvaneTrackbarParts parts =
+        morvaneMeasureTrackbar(control(modulationId), window, hinstance, WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
+                               box.width, box.height, thumbLength(box.height));
+    measures.channelStart = parts.channel.left;
+    measures.thumbHalf = (parts.thumb.right - parts.thumb.left) / 2;
     return morvaneViewOpLayout(client.right, measures);
 }
 
@@ -217,7 +206,7 @@ bool MorvaneViewOpWinC::createControls(HWND window, const MorvaneViewOpLayout& l
         SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(spec.smallFont ? smallFont_.get() : font_.get()),
                      FALSE);
         if (spec.id == modulationId || spec.id == gammaId)
-            setThumbLength(created, spec.box.height);
+            SendMessageW(created, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLength(spec.box.height)), 0);
     }
     countsBox_ = layout.countsText;
     return true;
@@ -273,7 +262,8 @@ void MorvaneViewOpWinC::onPaint(HWND window)
     enableControls();
 }
 
-// The counts in place of the two placeholders; left out when the panel is too narrow for them.
+// The counts in place of the two placeholders. At the narrowest panel one line is too short for
+// them, so they wrap onto the lines below; a panel too small even for that leaves them out.
 void MorvaneViewOpWinC::drawCounts(HDC dc)
 {
     std::wstring text = countsText_;
@@ -285,14 +275,19 @@ void MorvaneViewOpWinC::drawCounts(HDC dc)
     replace(L"????", model().polygonCount());
     replace(L"****", model().vertexCount());
 
-    ScopedSelection selectFont(dc, font_.get());
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    if (extent.cx > countsBox_.width)
+    RECT client;
+    GetClientRect(hwnd, &client);
+    RECT box{countsBox_.x, countsBox_.y, countsBox_.x + countsBox_.width, client.bottom};
+    if (box.right <= box.left || box.bottom <= box.top)
         return;
-    RECT box{countsBox_.x, countsBox_.y, countsBox_.x + countsBox_.width, countsBox_.y + countsBox_.height};
+    ScopedSelection selectFont(dc, font_.get());
+    constexpr UINT format = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
+    RECT needed = box;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, format | DT_CALCRECT);
+    if (needed.right > box.right || needed.bottom > box.bottom)
+        return;
     SetBkMode(dc, TRANSPARENT);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
 }
 
 void MorvaneViewOpWinC::enableControls()

@@ -3,6 +3,8 @@
 
 #include "plastiq/shell/MorvaneMainWin.h"
 
+#include "DialogDriver.h"
+
 #include "../view/FileDialogUser.h"
 #include "../view/MessagePump.h"
 #include "plastiq/shell/MorvaneLayout.h"
@@ -148,14 +150,14 @@ std::vector<RichTextBoxes::Box> RichTextBoxes::shown;
 class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override { openWindow(); }
-    void openWindow()
+    void openWindow(int unit = 16)
     {
         mainWindow = std::make_unique<MorvaneMainWinC>();
         ASSERT_TRUE(mainWindow->loadControlFile(programFolder + "qd.ctl"));
         for (const char* part : {"skin_hi", "eyeL_hi", "eyeR_hi"})
             ASSERT_TRUE(mainWindow->addPartFromTri(programFolder + "csamDefault\\" + part));
-        morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(1280));
-        mainWindow->setLayoutUnit(16);
+        morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(unit == 16 ? 1280 : 800));
+        mainWindow->setLayoutUnit(unit);
         ASSERT_TRUE(mainWindow->registerClass(testInstance()));
         ASSERT_TRUE(mainWindow->create(testInstance(), nullptr, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT));
         window = mainWindow->handle();
@@ -412,4 +414,16 @@ TEST_F(MainWindowTest, SaveImageWritesWhatTheViewShows)
         EXPECT_LE(meanDifference(shown, written), c.tolerance);
         EXPECT_EQ(written.pixel(0, 0).a, 255);
     }
+}
+
+TEST_F(MainWindowTest, PicturesOfTheMainWindowWithItsPanelAtBothLayoutUnits)
+{
+    for (int unit : {16, 12}) {
+        SCOPED_TRACE(unit);
+        mainWindow.reset();
+        pumpMessages();
+        openWindow(unit);
+        EXPECT_TRUE(saveWindowPicture(window, "main-window-unit" + std::to_string(unit) + ".bmp"));
+    }
+    morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(1280));
 }
