@@ -56,6 +56,14 @@ QimImgT<unsigned char> qmoFadeForSide(const QimImgT<unsigned char>& fade, unsign
     return out;
 }
 
+void qmoStrengthenDetailWeights(QimImgT<QimRgbaT<float>>& sum)
+{
+    // A sum without any weight stays as it is: every texel then encodes ratio 1.
+    const float m = qimMaxAlpha(sum, 0.0f);
+    if (m > 0.0f && m < 255.0f)
+        qimScale(sum, 255.0f / m);
+}
+
 bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool preserveFacialHair, bool sideDetailOff,
                       bool mirror, std::uint32_t workerCount, QmoFitResultTimes* times)
 {
@@ -74,10 +82,7 @@ bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool pre
         times->reconstruction = secondsSince(start);
     start = std::chrono::steady_clock::now();
 
-    // Brings the strongest weight to 255; a sum without any weight stays as it is (ratio 1).
-    const float m = qimMaxAlpha(detail.sum, 0.0f);
-    if (m > 0.0f && m < 255.0f)
-        qimScale(detail.sum, 255.0f / m);
+    qmoStrengthenDetailWeights(detail.sum);
     if (state.fade.width() > 0 && state.fade.height() > 0)
         qimClampAlphaToMask(qmoFadeForSide(state.fade, detail.sum.width()), detail.sum);
 

@@ -32,6 +32,10 @@ struct QmoFitResultTimes {
 bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool preserveFacialHair, bool sideDetailOff,
                       bool mirror, std::uint32_t workerCount = 0, QmoFitResultTimes* times = nullptr);
 
+// Scales the detail sum, all four channels, so that its strongest weight (alpha) is 255; a sum
+// whose strongest weight is 255 or more, or 0, is left as it is.
+void qmoStrengthenDetailWeights(QimImgT<QimRgbaT<float>>& sum);
+
 // Side f x fade of `fade` resampled to a side x side image: enlarged by a power of two when
 // its side divides `side`, otherwise sampled at the nearest pixel.
 QimImgT<unsigned char> qmoFadeForSide(const QimImgT<unsigned char>& fade, unsigned side);

@@ -44,16 +44,12 @@ int main(int argc, char** argv)
     const std::int32_t maxPhotos = argc > 1 ? std::atoi(argv[1]) : 3;
     const std::uint32_t maxWorkers = argc > 2 ? std::uint32_t(std::atoi(argv[2])) : 8u;
     mvout.logToConsole(false);
-    const std::string dir = std::string(RAVELFIT_PROGRAM_FOLDER) + "/Internal/";
     QmoFitStateC state;
-    if (!qmoLoadFitModel(state, dir + "qd.tri", dir + "qd.bmp", dir + "qd.egm", dir + "qd.egt", dir + "qdH.egt",
-                         dir + "qdF.egt", dir + "qdP.egt", dir + "qdFade.bmp", dir + "qdMask.bmp")) {
+    if (!loadGeneratedFitModel(state)) {
         std::printf("the generated fitting model did not load\n");
         return 1;
     }
-    MvMatrixV<float> truth(std::uint32_t(state.sam.geometryModes(0).size()), 1);
-    for (std::uint32_t i = 0; i < truth.rows() && i < 4; ++i)
-        truth[i] = (i % 2 == 0 ? 1.0f : -0.8f);
+    const MvMatrixV<float> truth = photographedShape(state.sam);
     std::vector<FitPhotograph> photos;
     std::vector<MvppImage> records;
     for (unsigned k = 0; k < 3; ++k)
