@@ -1,14 +1,13 @@
 #include "plastiq/pages/MorvaneTabCamera.h"
 
 #include "plastiq/pages/PageFonts.h"
+#include "plastiq/pages/TrackbarMeasure.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -28,13 +27,6 @@ struct TabChain {
 };
 constexpr TabChain editTabChain[cameraRowCount] = {
     {1372, 1366}, {1384, 1372}, {1384, 1378}, {1384, 1387}, {1384, 1393}};
-
-std::wstring formatted(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return std::wstring(text, text + std::char_traits<char>::length(text));
-}
 
 RECT boxAt(int x, int y, int width, int height)
 {
@@ -64,15 +56,21 @@ MorvaneTabCameraC::~MorvaneTabCameraC()
 LRESULT MorvaneTabCameraC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_SIZE:
-        onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case WM_SIZE: {
+        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
+        onSize(window, size.type, size.width, size.height);
         return 0;
-    case WM_COMMAND:
-        onCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+    }
+    case WM_COMMAND: {
+        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
+        onCommand(window, command.id, command.control, command.code);
         return 0;
-    case WM_HSCROLL:
-        onHScroll(window, reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+    }
+    case WM_HSCROLL: {
+        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
+        onHScroll(window, scroll.control, scroll.code, scroll.position);
         return 0;
+    }
     case WM_PAINT:
         // The view may have been turned with the mouse since the last paint.
         refreshAllRows();
@@ -130,7 +128,7 @@ void MorvaneTabCameraC::refreshRow(int row)
     const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
     const double value = shownValue(row);
     SendMessageW(control(traits.trackbarId), TBM_SETPOS, TRUE, morvaneCameraPosition(row, value));
-    SetWindowTextW(control(traits.editId), formatted(traits.format, value).c_str());
+    SetWindowTextW(control(traits.editId), morvaneValueText(traits.format, value).c_str());
 }
 
 void MorvaneTabCameraC::refreshAllRows()
@@ -154,22 +152,11 @@ void MorvaneTabCameraC::setProjectionMode(bool perspective)
 void MorvaneTabCameraC::measureTrackbar(HWND window, int width, int height, int* thumbHalf, int* channelStart)
 {
     // The tick labels sit under the trackbar's own tick positions, which only the control knows.
-    HWND trackbar = control(morvaneCameraRowTraits(cameraFov).trackbarId);
-    HWND temporary = nullptr;
-    if (trackbar == nullptr) {
-        temporary = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH, 0, 0, width,
-                                    height, window, nullptr, hinstance, nullptr);
-        SendMessageW(temporary, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(2 * height / 3), 0);
-        trackbar = temporary;
-    }
-    RECT thumb{};
-    RECT channel{};
-    SendMessageW(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-    SendMessageW(trackbar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-    *thumbHalf = (thumb.right - thumb.left) / 2;
-    *channelStart = channel.left;
-    if (temporary != nullptr)
-        DestroyWindow(temporary);
+    const MorvaneTrackbarParts parts =
+        morvaneMeasureTrackbar(control(morvaneCameraRowTraits(cameraFov).trackbarId), window, hinstance,
+                               WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH, width, height, 2 * height / 3);
+    *thumbHalf = (parts.thumb.right - parts.thumb.left) / 2;
+    *channelStart = parts.channel.left;
 }
 
 void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g)
@@ -192,10 +179,10 @@ void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g)
         const int x = trackbarX + g.channelStart + g.thumbHalf - tickWidth / 2 + length * step / 2;
         const int position = traits.minimum + (traits.maximum - traits.minimum) * step / 2;
         placed.push_back({traits.firstTickId + k, L"static", SS_CENTER, boxAt(x, top + 3 * u / 2, tickWidth, u),
-                          formatted(traits.tickFormat, morvaneCameraValueOfPosition(row, position))});
+                          morvaneValueText(traits.tickFormat, morvaneCameraValueOfPosition(row, position))});
     }
     placed.push_back({traits.editId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
-                      boxAt(trackbarX + trackbarWidth + u / 2, top, 11 * u / 4, 3 * u / 2), L""});
+                      boxAt(trackbarX + trackbarWidth + u / 2, top, g.editWidth, 3 * u / 2), L""});
 }
 
 void MorvaneTabCameraC::layoutControls(HWND window)
@@ -229,7 +216,9 @@ void MorvaneTabCameraC::layoutControls(HWND window)
     g.labelX = left + 3 * u / 4;
     g.labelWidth = labelWidth;
     g.trackbarX = g.labelX + labelWidth + u / 3;
-    g.trackbarWidth = width - 2 * (3 * u / 4) - 11 * u / 4 - labelWidth - u / 2 - u / 3;
+    // Wide enough for the longest value a box shows, its border and margins included.
+    g.editWidth = std::max(11 * u / 4, textWidth(L"-180.00") + u / 2);
+    g.trackbarWidth = width - 2 * (3 * u / 4) - g.editWidth - labelWidth - u / 2 - u / 3;
     measureTrackbar(window, g.trackbarWidth, 3 * u / 2, &g.thumbHalf, &g.channelStart);
 
     const int rowPitch = 3 * u / 2 + u;
