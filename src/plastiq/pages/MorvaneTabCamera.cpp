@@ -177,7 +177,7 @@ void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g)
                           morvaneValueText(traits.tickFormat, morvaneCameraValueOfPosition(row, position))});
     }
     placed.push_back({traits.editId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
-                      morvaneBoxAt(trackbarX + trackbarWidth + u / 2, top, 11 * u / 4, 3 * u / 2), L""});
+                      morvaneBoxAt(trackbarX + trackbarWidth + u / 2, top, g.editWidth, 3 * u / 2), L""});
 }
 
 void MorvaneTabCameraC::layoutControls(HWND window)
@@ -212,7 +212,9 @@ void MorvaneTabCameraC::layoutControls(HWND window)
     g.labelX = left + 3 * u / 4;
     g.labelWidth = labelWidth;
     g.trackbarX = g.labelX + labelWidth + u / 3;
-    g.trackbarWidth = width - 2 * (3 * u / 4) - 11 * u / 4 - labelWidth - u / 2 - u / 3;
+    // Wide enough for the longest value a box shows, its border and margins included.
+    g.editWidth = std::max(11 * u / 4, textWidth(L"-180.00") + u / 2);
+    g.trackbarWidth = width - 2 * (3 * u / 4) - g.editWidth - labelWidth - u / 2 - u / 3;
     measureTrackbar(window, g.trackbarWidth, 3 * u / 2, &g.thumbHalf, &g.channelStart);
 
     const int rowPitch = 3 * u / 2 + u;

@@ -7,6 +7,7 @@
 #include "plastiq/pages/MorvaneTabAnimate.h"
 #include "plastiq/pages/MorvaneTabCamera.h"
 #include "plastiq/pages/MorvaneTabGenerate.h"
+#include "plastiq/pages/MorvaneTabPhoto.h"
 #include "plastiq/pages/MorvaneTabShapeText.h"
 #include "plastiq/pages/MorvaneTabView.h"
 #include "plastiq/view/QanWinPage.h"
@@ -56,6 +57,7 @@ public:
     MorvaneTabShapeTextC& shapePage() { return shape; }
     MorvaneTabShapeTextC& colourPage() { return colour; }
     MorvaneTabAnimateC& morphPage() { return morph; }
+    MorvaneTabPhotoC& likentoPage() { return likento; }
     // The text shown in place of a page whose window could not be created; null when none is.
     HWND failureNote() const { return failureText; }
 
@@ -81,7 +83,7 @@ private:
     MorvaneEmptyPageC genetic;
     MorvaneEmptyPageC tween;
     MorvaneTabAnimateC morph;
-    MorvaneEmptyPageC likento;
+    MorvaneTabPhotoC likento;
     std::array<PageSlot, morvaneTabCount> pages;
     std::array<std::wstring, morvaneTabCount> labels = {L"Generate", L"View",  L"Camera", L"Shape",  L"Colour",
                                                         L"Genetic",  L"Tween", L"Morph",  L"Likento"};

@@ -119,3 +119,5 @@ constexpr UINT qanMsgMenuWithEdit = WM_USER + 3;
 constexpr UINT qanMsgFaceChangedWithoutUndo = WM_USER + 4;
 // Repaint the view-options panel: the View page switched the textures on or off.
 constexpr UINT qanMsgRepaintViewOptions = WM_USER + 7;
+// To the Likento page, posted by its fitting thread: the fit has finished.
+constexpr UINT qanMsgFitFinished = WM_USER + 99;
