@@ -47,7 +47,7 @@ LRESULT MorvaneTabPhotoC::windowProc(HWND window, UINT message, WPARAM wParam, L
         onCommand(window, command.id, command.control, static_cast<int>(command.code));
         return 0;
     }
-    case morvaneMsgFitFinished:
+    case qanMsgFitFinished:
         onFitFinished(window);
         return 0;
     default:

@@ -5,12 +5,14 @@
 // resumes where it was when its tab is selected again.
 
 #include "plastiq/pages/LikentoSteps.h"
+#include "plastiq/pages/MorvaneFitCancel.h"
 #include "plastiq/pages/MorvaneFitParams.h"
 #include "plastiq/pages/MorvanePhotoSet.h"
 #include "plastiq/pages/MorvaneTabLikentoStep1.h"
 #include "plastiq/pages/MorvaneTabLikentoStep2.h"
 #include "plastiq/pages/MorvaneTabLikentoStep3.h"
 #include "plastiq/pages/MorvaneTabLikentoStep4.h"
+#include "plastiq/shell/MorvaneWorkingFolder.h"
 #include "plastiq/view/QanWinPage.h"
 
 #include <array>
@@ -86,4 +88,8 @@ private:
 
     MorvaneFitParams fitParams_;
     std::unique_ptr<MvModalProgressBar> progress_;
+    // What the fitter's callback advances while progress_ is shown.
+    MorvaneFitProgressSink progressSink_{};
+    // The current folder of the user, given back when the run ends.
+    std::unique_ptr<MorvaneWorkingFolderKeeper> runFolder_;
 };

@@ -20,4 +20,4 @@ constexpr UINT morvaneMsgTweenAnchor = WM_USER + 5;
 constexpr UINT morvaneMsgRepaintTabHost = WM_USER + 6;
 constexpr UINT morvaneMsgRepaintViewOptions = WM_USER + 7;
 // To the Likento page, posted by the fitting thread: the fit has finished.
-constexpr UINT morvaneMsgFitFinished = WM_USER + 99;
+constexpr UINT morvaneMsgFitFinished = qanMsgFitFinished;
