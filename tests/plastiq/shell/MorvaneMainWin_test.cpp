@@ -4,6 +4,7 @@
 #include "plastiq/shell/MorvaneMainWin.h"
 
 #include "DialogDriver.h"
+#include "ScreenPictures.h"
 
 #include "../view/FileDialogUser.h"
 #include "../view/MessagePump.h"
@@ -82,21 +83,6 @@ QimRgbaImage viewFrame(QanWin3dCSamC& view)
     QimRgbaImage image;
     view.readFrameBuffer(image, true, 1, 1);
     return image;
-}
-
-// Mean difference per colour channel; 255 when the sizes differ.
-double meanDifference(const QimRgbaImage& a, const QimRgbaImage& b)
-{
-    if (a.width() != b.width() || a.height() != b.height() || a.width() == 0)
-        return 255.0;
-    double sum = 0.0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QimRgba8& p = a.pixel(x, y);
-            const QimRgba8& q = b.pixel(x, y);
-            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-        }
-    return sum / (3.0 * a.width() * a.height());
 }
 
 // Closes the rich-text boxes of this thread as they come and keeps what they said.
@@ -367,12 +353,12 @@ TEST_F(MainWindowTest, TheViewOptionsChangeWhatTheViewShows)
     float stored = 0.0f;
     ASSERT_TRUE(morvaneReadTextureGamma(&stored));
     EXPECT_FLOAT_EQ(stored, 1.5f);
-    EXPECT_GT(meanDifference(initial, viewFrame(view)), 1.0);
+    EXPECT_GT(meanDifference(initial, viewFrame(view)).value_or(0.0), 1.0);
     scroll(MorvaneViewOpWinC::gammaId, TB_BOTTOM, 0);
     ASSERT_TRUE(morvaneReadTextureGamma(&stored));
     EXPECT_FLOAT_EQ(stored, 2.5f);
     scroll(MorvaneViewOpWinC::gammaId, TB_THUMBTRACK, 220);
-    EXPECT_EQ(meanDifference(initial, viewFrame(view)), 0.0);
+    EXPECT_EQ(meanDifference(initial, viewFrame(view)).value_or(255.0), 0.0);
 
     // "Wrinkles" shows on the face; at modulation 0 it is gone, at 1.0 back. "Smooth" is neutral,
     // so the face shows as with no detail texture, which turns the modulation group off.
@@ -380,15 +366,15 @@ TEST_F(MainWindowTest, TheViewOptionsChangeWhatTheViewShows)
     chooseDetail(wrinkles);
     EXPECT_EQ(mainWindow->model().selectedDetailTexture(), wrinkles);
     const QimRgbaImage wrinkled = viewFrame(view);
-    EXPECT_GT(meanDifference(initial, wrinkled), 0.05);
+    EXPECT_GT(meanDifference(initial, wrinkled).value_or(0.0), 0.05);
     scroll(MorvaneViewOpWinC::modulationId, TB_TOP, 0);
     EXPECT_EQ(mainWindow->model().detailAmount(), 0.0f);
-    EXPECT_LT(meanDifference(initial, viewFrame(view)), 0.01);
+    EXPECT_LT(meanDifference(initial, viewFrame(view)).value_or(255.0), 0.01);
     scroll(MorvaneViewOpWinC::modulationId, TB_THUMBTRACK, 100);
-    EXPECT_EQ(meanDifference(wrinkled, viewFrame(view)), 0.0);
+    EXPECT_EQ(meanDifference(wrinkled, viewFrame(view)).value_or(255.0), 0.0);
     chooseDetail(0);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, MorvaneViewOpWinC::modulationId)));
-    EXPECT_LT(meanDifference(initial, viewFrame(view)), 0.01);
+    EXPECT_LT(meanDifference(initial, viewFrame(view)).value_or(255.0), 0.01);
     chooseDetail(smooth);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, MorvaneViewOpWinC::modulationId)));
     RegDeleteKeyValueA(HKEY_CURRENT_USER, morvane_keys::settings, "TextureGamma");
@@ -411,7 +397,7 @@ TEST_F(MainWindowTest, SaveImageWritesWhatTheViewShows)
         SendMessageA(window, WM_COMMAND, MORVANE_CMD_SAVE_IMAGE, 0);
         QimRgbaImage written;
         ASSERT_TRUE(qimLoadImage(path, written));
-        EXPECT_LE(meanDifference(shown, written), c.tolerance);
+        EXPECT_LE(meanDifference(shown, written).value_or(255.0), c.tolerance);
         EXPECT_EQ(written.pixel(0, 0).a, 255);
     }
 }
