@@ -21,6 +21,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -412,4 +413,36 @@ TEST_F(MainWindowTest, PicturesOfTheMainWindowWithItsPanelAtBothLayoutUnits)
         EXPECT_TRUE(saveWindowPicture(window, "main-window-unit" + std::to_string(unit) + ".bmp"));
     }
     morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(1280));
+}
+
+TEST_F(MainWindowTest, SavingUnderANameWithoutExtensionAsksBeforeReplacingTheMvFile)
+{
+    char typed[MAX_PATH] = {};
+    GetFullPathNameA("kept", MAX_PATH, typed, nullptr);
+    const std::string written = std::string(typed) + ".mv";
+    const auto size = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        return GetFileAttributesExA(written.c_str(), GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0u;
+    };
+    std::FILE* file = std::fopen(written.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("an older file", file);
+    std::fclose(file);
+
+    // No: the file stays as it was and the window names no face.
+    prompts.answerWith(IDNO);
+    nextDialogTypes(typed);
+    SendMessageA(window, WM_COMMAND, MORVANE_CMD_SAVE, 0);
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].text,
+              std::wstring(written.begin(), written.end()) + L" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(size(), 13u);
+    EXPECT_EQ(mainWindow->currentFace(), "");
+
+    // Yes: the face replaces it.
+    prompts.answerWith(IDYES);
+    nextDialogTypes(typed);
+    SendMessageA(window, WM_COMMAND, MORVANE_CMD_SAVE, 0);
+    EXPECT_GT(size(), 13u);
+    EXPECT_EQ(mainWindow->currentFace(), written);
 }
