@@ -65,7 +65,7 @@ std::vector<ControlSpec> controlSpecs(HINSTANCE instance, const MorvaneViewOpLay
         {MorvaneViewOpWinC::gammaLabelId, WC_STATICW, labelStyle, text(MORVANE_STRING_GAMMA), l.gammaLabel, false},
         {MorvaneViewOpWinC::gammaId, TRACKBAR_CLASSW, trackbarStyle, L"", l.gammaTrackbar, false},
         {MorvaneViewOpWinC::gammaLowId, WC_STATICW, labelStyle, tickText(1.5), gt[0], true},
-        {MorvaneViewOpWinC::gammaLowId + 1, WC_STATICW, labelStyle, tickText(2.0), gt[1], true},
+        {MorvaneViewOpWinC::gammaMiddleId, WC_STATICW, labelStyle, tickText(2.0), gt[1], true},
         {MorvaneViewOpWinC::gammaHighId, WC_STATICW, labelStyle, tickText(2.5), gt[2], true},
         {MorvaneViewOpWinC::polysId, WC_BUTTONW, buttonStyle, text(MORVANE_STRING_CHANGE_POLYS), l.polysButton, false},
     };

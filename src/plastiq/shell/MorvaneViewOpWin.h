@@ -26,6 +26,7 @@ public:
     static constexpr int gammaLabelId = 1108;
     static constexpr int gammaId = 1109;
     static constexpr int gammaLowId = 1110;
+    static constexpr int gammaMiddleId = 1111;
     static constexpr int gammaHighId = 1112;
     static constexpr int polysId = 1113;
 
