@@ -153,12 +153,12 @@ TEST_F(GeneratedModelRender, LandmarksAreDrawnWhereTheLandmarkTermProjectsThem)
 
         // A dark texture with a bright spot at the landmark's texture position: the 2 x 2 texels
         // around it, weighted bilinearly so that the spot's centre is that position (texel i
-        // sits at i / 256).
+        // sits at (i + 0.5) / 256).
         MvVec2f t0, t1, t2;
         surface.facetTexCoords(point.facet, t0, t1, t2);
         const MvVec2f uv = t0 * point.w0 + t1 * point.w1 + t2 * point.w2;
         ImageF spot(256, 256, PixelF(0, 0, 0, 255));
-        const float sx = uv.m[0] * 256.0f, sy = uv.m[1] * 256.0f;
+        const float sx = uv.m[0] * 256.0f - 0.5f, sy = uv.m[1] * 256.0f - 0.5f;
         const unsigned cx = unsigned(sx), cy = unsigned(sy);
         const float fx = sx - float(cx), fy = sy - float(cy);
         const float wx[2] = {1 - fx, fx}, wy[2] = {1 - fy, fy};
