@@ -56,17 +56,9 @@ MorvaneTabLightSrcC::~MorvaneTabLightSrcC()
 
 LRESULT MorvaneTabLightSrcC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (morvaneDispatchControlMessage(*this, window, message, wParam, lParam))
+        return 0;
     switch (message) {
-    case WM_COMMAND: {
-        const QanCommandArgs args = qanCommandArgs(wParam, lParam);
-        onCommand(window, args.id, args.control, args.code);
-        return 0;
-    }
-    case WM_HSCROLL: {
-        const QanScrollArgs args = qanScrollArgs(wParam, lParam);
-        onHScroll(window, args.control, args.code, args.position);
-        return 0;
-    }
     case WM_CTLCOLORSTATIC:
     case WM_CTLCOLORBTN:
         // A themed tab control draws its page in the window colour: the labels, check box, group
@@ -204,9 +196,7 @@ void MorvaneTabLightSrcC::onDestroy(HWND window)
 {
     for (MorvaneNumberEditC& edit : edits)
         edit.detach();
-    for (const MorvanePlacedControl& item : placed)
-        if (HWND child = GetDlgItem(window, item.id))
-            DestroyWindow(child);
+    morvaneDestroyPlacedControls(window, placed);
     placed.clear();
     if (panelFont != nullptr)
         DeleteObject(panelFont);

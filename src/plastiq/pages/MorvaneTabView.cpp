@@ -94,20 +94,12 @@ MorvaneTabViewC::~MorvaneTabViewC()
 
 LRESULT MorvaneTabViewC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (morvaneDispatchControlMessage(*this, window, message, wParam, lParam))
+        return 0;
     switch (message) {
     case WM_SIZE: {
         const QanSizeArgs args = qanSizeArgs(wParam, lParam);
         onSize(window, args.type, args.width, args.height);
-        return 0;
-    }
-    case WM_COMMAND: {
-        const QanCommandArgs args = qanCommandArgs(wParam, lParam);
-        onCommand(window, args.id, args.control, args.code);
-        return 0;
-    }
-    case WM_HSCROLL: {
-        const QanScrollArgs args = qanScrollArgs(wParam, lParam);
-        onHScroll(window, args.control, args.code, args.position);
         return 0;
     }
     case WM_PAINT:
@@ -316,9 +308,7 @@ void MorvaneTabViewC::onDestroy(HWND window)
 {
     ambientEdit.detach();
     lights.close();
-    for (const MorvanePlacedControl& item : placed)
-        if (HWND child = GetDlgItem(window, item.id))
-            DestroyWindow(child);
+    morvaneDestroyPlacedControls(window, placed);
     placed.clear();
     if (pageFont != nullptr)
         DeleteObject(pageFont);

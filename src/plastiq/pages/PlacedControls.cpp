@@ -24,6 +24,13 @@ bool morvaneCreatePlacedControls(HWND parent, HINSTANCE instance, HFONT font,
     return true;
 }
 
+void morvaneDestroyPlacedControls(HWND parent, const std::vector<MorvanePlacedControl>& controls)
+{
+    for (const MorvanePlacedControl& item : controls)
+        if (HWND child = GetDlgItem(parent, item.id))
+            DestroyWindow(child);
+}
+
 void morvaneMovePlacedControls(HWND parent, const std::vector<MorvanePlacedControl>& controls)
 {
     HDWP batch = BeginDeferWindowPos(static_cast<int>(controls.size()));

@@ -3,6 +3,7 @@
 #include "plastiq/face/CompSam.h"
 #include "plastiq/pages/PageFonts.h"
 #include "plastiq/pages/TrackbarMeasure.h"
+#include "plastiq/pages/TrackbarScale.h"
 #include "plastiq/shell/MorvaneAboutDlg.h"
 #include "plastiq/shell/MorvaneDispWin.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
@@ -23,6 +24,9 @@ constexpr DWORD trackbarStyle = buttonStyle | TBS_AUTOTICKS | TBS_FIXEDLENGTH;
 constexpr DWORD comboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_GROUP | WS_TABSTOP | CBS_DROPDOWNLIST;
 constexpr DWORD labelStyle = WS_CHILD | WS_VISIBLE;
 constexpr int defaultGammaPosition = 200;
+// Both trackbars carry their value times 100.
+constexpr MorvaneTrackbarScale modulationScale{100.0, morvaneModulationMinimum, morvaneModulationMaximum};
+constexpr MorvaneTrackbarScale gammaScale{100.0, morvaneGammaMinimum, morvaneGammaMaximum};
 
 struct ControlSpec {
     int id;
@@ -61,7 +65,7 @@ std::vector<ControlSpec> controlSpecs(HINSTANCE instance, const MorvaneViewOpLay
         {MorvaneViewOpWinC::gammaLabelId, WC_STATICW, labelStyle, text(MORVANE_STRING_GAMMA), l.gammaLabel, false},
         {MorvaneViewOpWinC::gammaId, TRACKBAR_CLASSW, trackbarStyle, L"", l.gammaTrackbar, false},
         {MorvaneViewOpWinC::gammaLowId, WC_STATICW, labelStyle, tickText(1.5), gt[0], true},
-        {MorvaneViewOpWinC::gammaLowId + 1, WC_STATICW, labelStyle, tickText(2.0), gt[1], true},
+        {MorvaneViewOpWinC::gammaMiddleId, WC_STATICW, labelStyle, tickText(2.0), gt[1], true},
         {MorvaneViewOpWinC::gammaHighId, WC_STATICW, labelStyle, tickText(2.5), gt[2], true},
         {MorvaneViewOpWinC::polysId, WC_BUTTONW, buttonStyle, text(MORVANE_STRING_CHANGE_POLYS), l.polysButton, false},
     };
@@ -151,10 +155,10 @@ bool MorvaneViewOpWinC::onCreate(HWND window, CREATESTRUCTA*)
 
     refreshDetailList();
     setTrackbar(control(modulationId), morvaneModulationMinimum, morvaneModulationMaximum, 50,
-                morvaneModulationPosition(model().detailAmount()));
+                modulationPosition(model().detailAmount()));
     float gamma = 0.0f;
     setTrackbar(control(gammaId), morvaneGammaMinimum, morvaneGammaMaximum, 10,
-                morvaneReadTextureGamma(&gamma) ? morvaneGammaPosition(gamma) : defaultGammaPosition);
+                morvaneReadTextureGamma(&gamma) ? gammaPosition(gamma) : defaultGammaPosition);
     return true;
 }
 
@@ -235,6 +239,16 @@ void MorvaneViewOpWinC::onSize(HWND window, UINT type, int, int)
     InvalidateRect(window, nullptr, TRUE);
 }
 
+int MorvaneViewOpWinC::modulationPosition(double amount)
+{
+    return morvanePositionOfValue(amount, modulationScale);
+}
+
+int MorvaneViewOpWinC::gammaPosition(double gamma)
+{
+    return morvanePositionOfValue(gamma, gammaScale);
+}
+
 void MorvaneViewOpWinC::refreshDetailList()
 {
     HWND combo = control(detailComboId);
@@ -258,7 +272,7 @@ void MorvaneViewOpWinC::onPaint(HWND window)
     if (SendMessageW(combo, CB_GETCOUNT, 0, 0) != model().detailTextureCount())
         refreshDetailList();
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(model().selectedDetailTexture()), 0);
-    SendMessageW(control(modulationId), TBM_SETPOS, TRUE, morvaneModulationPosition(model().detailAmount()));
+    SendMessageW(control(modulationId), TBM_SETPOS, TRUE, modulationPosition(model().detailAmount()));
     enableControls();
 }
 
@@ -357,7 +371,8 @@ void MorvaneViewOpWinC::onHScroll(HWND window, HWND trackbar, int code, int posi
     const std::optional<int> reached = qanTrackbarScrollPosition(trackbar, code, position);
     if (!reached)
         return;
-    const float value = static_cast<float>(morvaneViewOpValueOfPosition(*reached));
+    const float value =
+        static_cast<float>(morvaneValueOfPosition(*reached, id == gammaId ? gammaScale : modulationScale));
     if (id == gammaId) {
         model().setTextureGamma(value);
         display_->redraw(false);

@@ -7,6 +7,7 @@
 #include "ravelfit/core/image/QimSynthKernels.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -19,6 +20,11 @@ QimImgT<unsigned char> enlargedMask(const QimImgT<unsigned char>& mask, unsigned
     QimImgT<unsigned char> out;
     qimMagnifyPow2(mask, out, int(side / mask.width()));
     return out;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace
@@ -59,8 +65,9 @@ void qmoStrengthenDetailWeights(QimImgT<QimRgbaT<float>>& sum)
 }
 
 bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool preserveFacialHair, bool sideDetailOff,
-                      bool mirror, std::uint32_t workerCount)
+                      bool mirror, std::uint32_t workerCount, QmoFitResultTimes* times)
 {
+    auto start = std::chrono::steady_clock::now();
     const QmoSynthModelC& model = state.synthModel;
     mvCheckInternal(model.hasImages(), mvid::likentoResultNoCamera);
     qmoCopyFitCoefficients(model, result);
@@ -71,6 +78,9 @@ bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool pre
     const QimImgT<unsigned char> mask = enlargedMask(state.mask, side);
     QmoSynthModelC::DetailTexture detail =
         model.detailTexture(state.photos, mask, preserveFacialHair, sideDetailOff, mirror, workerCount);
+    if (times != nullptr)
+        times->reconstruction = secondsSince(start);
+    start = std::chrono::steady_clock::now();
 
     qmoStrengthenDetailWeights(detail.sum);
     if (state.fade.width() > 0 && state.fade.height() > 0)
@@ -81,5 +91,7 @@ bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool pre
     std::vector<unsigned char> jpeg;
     mvCheckInternal(mvSaveJpegMem(encoded, jpeg, jpegQuality), mvid::likentoJpegEncode);
     result.jpeg = std::move(jpeg);
+    if (times != nullptr)
+        times->jpeg = secondsSince(start);
     return true;
 }

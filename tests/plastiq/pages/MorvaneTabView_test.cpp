@@ -23,6 +23,18 @@ namespace {
 const QimRgba8 photoColour{0, 200, 0, 255};
 const COLORREF backgroundColour = RGB(30, 30, 50);
 
+int differingPixels(const QimRgbaImage& a, const QimRgbaImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height() && y < b.height(); ++y)
+        for (int x = 0; x < a.width() && x < b.width(); ++x) {
+            const QimRgba8 p = a.pixel(x, y);
+            const QimRgba8 q = b.pixel(x, y);
+            count += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    return count;
+}
+
 void pressKey(HWND control, WPARAM key)
 {
     SetFocus(control);

@@ -58,5 +58,3 @@ bool loadDefaultFace(QanCompSamC& face, QanViewGraphicsC& graphics, std::string*
 // The description and orientation of the default model set.
 std::string defaultModelInfo();
 std::string windowText(HWND window);
-// How many pixels two frames differ in (red, green or blue), over the area both cover.
-int differingPixels(const QimRgbaImage& a, const QimRgbaImage& b);

@@ -4,6 +4,7 @@
 #include "plastiq/shell/MorvaneMainWin.h"
 
 #include "DialogDriver.h"
+#include "ScreenPictures.h"
 
 #include "../view/FileDialogUser.h"
 #include "../view/MessagePump.h"
@@ -20,6 +21,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -82,21 +84,6 @@ QimRgbaImage viewFrame(QanWin3dCSamC& view)
     QimRgbaImage image;
     view.readFrameBuffer(image, true, 1, 1);
     return image;
-}
-
-// Mean difference per colour channel; 255 when the sizes differ.
-double meanDifference(const QimRgbaImage& a, const QimRgbaImage& b)
-{
-    if (a.width() != b.width() || a.height() != b.height() || a.width() == 0)
-        return 255.0;
-    double sum = 0.0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QimRgba8& p = a.pixel(x, y);
-            const QimRgba8& q = b.pixel(x, y);
-            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-        }
-    return sum / (3.0 * a.width() * a.height());
 }
 
 // Closes the rich-text boxes of this thread as they come and keeps what they said.
@@ -367,12 +354,12 @@ TEST_F(MainWindowTest, TheViewOptionsChangeWhatTheViewShows)
     float stored = 0.0f;
     ASSERT_TRUE(morvaneReadTextureGamma(&stored));
     EXPECT_FLOAT_EQ(stored, 1.5f);
-    EXPECT_GT(meanDifference(initial, viewFrame(view)), 1.0);
+    EXPECT_GT(meanDifference(initial, viewFrame(view)).value_or(0.0), 1.0);
     scroll(MorvaneViewOpWinC::gammaId, TB_BOTTOM, 0);
     ASSERT_TRUE(morvaneReadTextureGamma(&stored));
     EXPECT_FLOAT_EQ(stored, 2.5f);
     scroll(MorvaneViewOpWinC::gammaId, TB_THUMBTRACK, 220);
-    EXPECT_EQ(meanDifference(initial, viewFrame(view)), 0.0);
+    EXPECT_EQ(meanDifference(initial, viewFrame(view)).value_or(255.0), 0.0);
 
     // "Wrinkles" shows on the face; at modulation 0 it is gone, at 1.0 back. "Smooth" is neutral,
     // so the face shows as with no detail texture, which turns the modulation group off.
@@ -380,15 +367,15 @@ TEST_F(MainWindowTest, TheViewOptionsChangeWhatTheViewShows)
     chooseDetail(wrinkles);
     EXPECT_EQ(mainWindow->model().selectedDetailTexture(), wrinkles);
     const QimRgbaImage wrinkled = viewFrame(view);
-    EXPECT_GT(meanDifference(initial, wrinkled), 0.05);
+    EXPECT_GT(meanDifference(initial, wrinkled).value_or(0.0), 0.05);
     scroll(MorvaneViewOpWinC::modulationId, TB_TOP, 0);
     EXPECT_EQ(mainWindow->model().detailAmount(), 0.0f);
-    EXPECT_LT(meanDifference(initial, viewFrame(view)), 0.01);
+    EXPECT_LT(meanDifference(initial, viewFrame(view)).value_or(255.0), 0.01);
     scroll(MorvaneViewOpWinC::modulationId, TB_THUMBTRACK, 100);
-    EXPECT_EQ(meanDifference(wrinkled, viewFrame(view)), 0.0);
+    EXPECT_EQ(meanDifference(wrinkled, viewFrame(view)).value_or(255.0), 0.0);
     chooseDetail(0);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, MorvaneViewOpWinC::modulationId)));
-    EXPECT_LT(meanDifference(initial, viewFrame(view)), 0.01);
+    EXPECT_LT(meanDifference(initial, viewFrame(view)).value_or(255.0), 0.01);
     chooseDetail(smooth);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, MorvaneViewOpWinC::modulationId)));
     RegDeleteKeyValueA(HKEY_CURRENT_USER, morvane_keys::settings, "TextureGamma");
@@ -411,7 +398,7 @@ TEST_F(MainWindowTest, SaveImageWritesWhatTheViewShows)
         SendMessageA(window, WM_COMMAND, MORVANE_CMD_SAVE_IMAGE, 0);
         QimRgbaImage written;
         ASSERT_TRUE(qimLoadImage(path, written));
-        EXPECT_LE(meanDifference(shown, written), c.tolerance);
+        EXPECT_LE(meanDifference(shown, written).value_or(255.0), c.tolerance);
         EXPECT_EQ(written.pixel(0, 0).a, 255);
     }
 }
@@ -426,4 +413,36 @@ TEST_F(MainWindowTest, PicturesOfTheMainWindowWithItsPanelAtBothLayoutUnits)
         EXPECT_TRUE(saveWindowPicture(window, "main-window-unit" + std::to_string(unit) + ".bmp"));
     }
     morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(1280));
+}
+
+TEST_F(MainWindowTest, SavingUnderANameWithoutExtensionAsksBeforeReplacingTheMvFile)
+{
+    char typed[MAX_PATH] = {};
+    GetFullPathNameA("kept", MAX_PATH, typed, nullptr);
+    const std::string written = std::string(typed) + ".mv";
+    const auto size = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        return GetFileAttributesExA(written.c_str(), GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0u;
+    };
+    std::FILE* file = std::fopen(written.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("an older file", file);
+    std::fclose(file);
+
+    // No: the file stays as it was and the window names no face.
+    prompts.answerWith(IDNO);
+    nextDialogTypes(typed);
+    SendMessageA(window, WM_COMMAND, MORVANE_CMD_SAVE, 0);
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].text,
+              std::wstring(written.begin(), written.end()) + L" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(size(), 13u);
+    EXPECT_EQ(mainWindow->currentFace(), "");
+
+    // Yes: the face replaces it.
+    prompts.answerWith(IDYES);
+    nextDialogTypes(typed);
+    SendMessageA(window, WM_COMMAND, MORVANE_CMD_SAVE, 0);
+    EXPECT_GT(size(), 13u);
+    EXPECT_EQ(mainWindow->currentFace(), written);
 }

@@ -1,6 +1,7 @@
 // The view-options panel's trackbar maths and its layout at both layout units.
 
 #include "plastiq/shell/MorvaneViewOpLayout.h"
+#include "plastiq/shell/MorvaneViewOpWin.h"
 
 #include <gtest/gtest.h>
 
@@ -22,12 +23,12 @@ TEST(MorvaneViewOpLayout, TrackbarPositionsRoundHalfUpAndStayInTheirRange)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.value);
-        EXPECT_EQ(morvaneModulationPosition(c.value), c.modulation);
-        EXPECT_EQ(morvaneGammaPosition(c.value), c.gamma);
+        EXPECT_EQ(MorvaneViewOpWinC::modulationPosition(c.value), c.modulation);
+        EXPECT_EQ(MorvaneViewOpWinC::gammaPosition(c.value), c.gamma);
     }
     // Every position stands for the value that leads back to it.
     for (int position = 0; position <= 250; ++position)
-        EXPECT_EQ(morvaneGammaPosition(morvaneViewOpValueOfPosition(position)), std::max(position, 150)) << position;
+        EXPECT_EQ(MorvaneViewOpWinC::gammaPosition(position / 100.0), std::max(position, 150)) << position;
 }
 
 namespace {
