@@ -5,10 +5,12 @@
 #include "ravelfit/api/QmoFitState.h"
 #include "ravelfit/api/QmoRunFit.h"
 #include "ravelfit/core/diagnostics/MvOut.h"
+#include "ravelfit/core/files/MvSaveBmp.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <string>
 
 // The landmark fit passes its check with a wide margin, every image pass lowers the image error,
 // and the fitted face lies nearer the photographed one than the mean face does.
@@ -26,6 +28,10 @@ TEST(QmoRunFit, FrontalAndTwoProfilesOfOneFace)
     for (const FitPhotograph& photo : photos)
         records.push_back(photo.record());
     ASSERT_TRUE(qmoSetupFitImages(state, 3, records.data()));
+    // For a person to look at: what the image fit compares, the square about each photograph's
+    // landmarks.
+    for (unsigned k = 0; k < 3; ++k)
+        EXPECT_TRUE(mvSaveBmp("work-image-" + std::to_string(k) + ".bmp", state.images[k].workImage));
 
     QmoFitRunReport report;
     ASSERT_EQ(qmoRunFit(state, 0, &report), 0);

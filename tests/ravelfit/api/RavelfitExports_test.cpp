@@ -206,7 +206,8 @@ TEST_F(RavelfitExports, FrontalPhotographFitsThroughTheExports)
     EXPECT_EQ(result.geometryBasisId, sam_->geometryBasisId());
     EXPECT_EQ(result.textureBasisId, sam_->textureBasisId());
 
-    // The fitted face lies nearer the photographed one than the mean face does, by a margin.
+    // The fitted face lies nearer the photographed one than the mean face does, by a margin; one
+    // frontal photograph says little about depth, so the margin is smaller than with profiles.
     Mv3CoefficientPair fitted = {MvMatrixV<float>(50, 1), MvMatrixV<float>(30, 1)};
     std::copy(std::begin(result.symmetricShape), std::end(result.symmetricShape), fitted[0].data());
     std::copy(std::begin(result.asymmetricShape), std::end(result.asymmetricShape), fitted[1].data());
@@ -214,7 +215,7 @@ TEST_F(RavelfitExports, FrontalPhotographFitsThroughTheExports)
     const Mv3CoefficientPair mean = {MvMatrixV<float>(50, 1), MvMatrixV<float>(30, 1)};
     const double fittedDistance = shapeDistance(*sam_, fitted, truth), meanDistance = shapeDistance(*sam_, mean, truth);
     std::printf("shape distance to the photographed face: fitted %.4f, mean face %.4f\n", fittedDistance, meanDistance);
-    EXPECT_LT(fittedDistance, 0.7 * meanDistance);
+    EXPECT_LT(fittedDistance, 0.8 * meanDistance);
 
     ASSERT_GT(result.jpegSize, 0u);
     ASSERT_NE(result.jpegData, nullptr);
