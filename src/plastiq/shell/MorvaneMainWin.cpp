@@ -15,6 +15,7 @@ MorvaneMainWinC::MorvaneMainWinC() : QanWinSpliterC(1, "MorvaneMainWinClass", tr
 {
     internalErrorSetProgramName(programTitle);
     model_.setGraphics(&graphics_);
+    tabHost_.tweenPage().setOpenFolderSetting({morvaneReadOpenPath, morvaneWriteOpenPath});
 }
 
 MorvaneMainWinC::~MorvaneMainWinC()
