@@ -10,11 +10,12 @@ foreach(language C CXX)
 endforeach()
 
 # Exact sums and exact zeros are tested: no contraction into fused multiply-adds, no fast-math.
-add_compile_options(-ffp-contract=off)
+# Compiler options stay with C and C++: resource scripts are sources too, and windres knows none.
+add_compile_options($<$<COMPILE_LANGUAGE:C,CXX>:-ffp-contract=off>)
 # The programs and the DLL run without the mingw runtime DLLs beside them.
 add_link_options(-static)
 
 # Our own code builds warning-free; dependency headers come in as system headers.
 function(project_defaults target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+    target_compile_options(${target} PRIVATE "$<$<COMPILE_LANGUAGE:C,CXX>:-Wall;-Wextra;-Werror>")
 endfunction()

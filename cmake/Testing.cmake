@@ -37,3 +37,10 @@ function(add_wine_benchmark)
     add_test(NAME ${B_NAME} COMMAND ${B_NAME} ${B_ARGS})
     set_tests_properties(${B_NAME} PROPERTIES TIMEOUT 600 LABELS benchmark)
 endfunction()
+
+# The test (or benchmark) reads the program folder that the build generates (Plastiq.exe,
+# Ravelfit.dll, the model set and the fitting model); `macro` names its path in the code.
+function(use_program_folder target macro)
+    target_compile_definitions(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${macro}="${RUNTIME_DIR}">)
+    add_dependencies(${target} model_set)
+endfunction()

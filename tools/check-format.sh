@@ -10,11 +10,18 @@ if [ "${1:-}" = "--fix" ]; then
     exit 0
 fi
 # clang-format names each file it would change in an error line "<file>:<line>:<column>: error: ...".
-unformatted=$(echo "$files" | xargs -P 4 -n 50 clang-format --dry-run --Werror 2>&1 |
-    sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)
+output=$(echo "$files" | xargs -P 4 -n 50 clang-format --dry-run --Werror 2>&1)
+status=$?
+unformatted=$(echo "$output" | sed -n 's/^\([^:]*\):[0-9]*:[0-9]*: error: .*/\1/p' | sort -u)
 if [ -n "$unformatted" ]; then
     echo "Not formatted (run tools/check-format.sh --fix):"
     echo "$unformatted"
+    exit 1
+fi
+# A failure that names no file (clang-format missing, a broken .clang-format) is no pass either.
+if [ $status -ne 0 ]; then
+    echo "clang-format failed:"
+    echo "$output"
     exit 1
 fi
 echo "All $(echo "$files" | wc -l) C and C++ files are formatted."

@@ -54,7 +54,7 @@ double cranium(const Vec3& p)
 double jaw(const Vec3& p)
 {
     // It narrows less at the back, towards the angles of the jaw.
-    const double taper = 1.0 - 0.4 * smoothstep(-3.0, -11.0, p.y) * (0.6 + 0.4 * smoothstep(1.0, 6.0, p.z));
+    const double taper = 1.0 - 0.32 * smoothstep(-3.0, -11.0, p.y) * (0.6 + 0.4 * smoothstep(1.0, 6.0, p.z));
     const double face = ellipsoid({p.x / taper, p.y, p.z}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
     const double angles = ellipsoid(leftSide(p), {3.6, -8.0, 1.4}, {1.1, 1.7, 1.5});
     return smoothUnion(face, angles, 2.0);
@@ -63,10 +63,12 @@ double jaw(const Vec3& p)
 double neck(const Vec3& p)
 {
     // Wider towards the shoulders, narrowing inside the head so that no fillet forms round its top.
-    const double spread = (1.0 + 0.15 * smoothstep(-12.5, -18.0, p.y)) * (1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y));
+    const double spread =
+        (1.0 + 0.15 * smoothstep(-12.5, anatomy::neckCutHeight, p.y)) * (1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y));
     const double ring = ellipsoid({p.x / spread, 0.0, (p.z + 2.4) / spread}, {0.0, 0.0, 0.0}, {5.0, 1.0, 5.2});
     // From the cut under the neck up to inside the skull, so that the top never shows.
-    return std::max({ring, -18.0 - p.y, p.y - 1.0});
+    // The cut's edge is rounded, as the skin turns under it, so that no row of the grid jags along it.
+    return std::max(-smoothUnion(-ring, p.y - anatomy::neckCutHeight, 0.8), p.y - 1.0);
 }
 
 // Distance to a capsule whose radius runs from ra at a to rb at b (approximate).
@@ -108,11 +110,18 @@ double lips(const Vec3& p)
     return smoothSubtract(both, line, 0.12);
 }
 
+// The broad base under the bridge: the sides of the nose slope into the cheeks instead of meeting them
+// in a crease.
+double noseBase(const Vec3& p)
+{
+    return ellipsoid(p, {0.0, -2.1, 7.9}, {1.4, 1.3, 0.9});
+}
+
 double cheeks(const Vec3& p)
 {
     const Vec3 s = leftSide(p);
     const double bone = ellipsoid(s, {4.3, -1.5, 4.6}, {2.0, 1.4, 2.2});
-    const double fat = ellipsoid(s, {3.2, -4.7, 5.8}, {2.3, 2.6, 1.55});
+    const double fat = ellipsoid(s, {3.5, -3.9, 5.4}, {2.5, 2.4, 1.6});
     return smoothUnion(bone, fat, 1.0);
 }
 
@@ -125,16 +134,21 @@ double browRidge(const Vec3& p)
 
 double chin(const Vec3& p)
 {
-    return ellipsoid(p, {0.0, -9.7, 6.0}, {2.5, 1.7, 2.2});
+    return ellipsoid(p, {0.0, -9.7, 6.0}, {2.6, 1.7, 2.1});
 }
 
+// The ear: a plate that stands off the side of the head, its back edge further out than its front,
+// with the rim of the helix round a bowl that opens outwards and a little forwards.
 double ear(const Vec3& p)
 {
-    const Vec3 s = leftSide(p);
-    const double shell = ellipsoid(s, {7.55, -1.2, -1.3}, {1.5, 3.3, 1.9});
-    // The bowl of the ear opens outwards.
-    const double bowl = ellipsoid(s, {9.05, -1.5, -0.9}, {0.85, 1.7, 1.05});
-    return smoothSubtract(shell, bowl, 0.25);
+    const Vec3 d = leftSide(p) - Vec3{7.45, -1.3, -1.4};
+    constexpr double kTurn = 0.35; // radians the plate's outer face turns forwards
+    const double across = d.x * std::cos(kTurn) + d.z * std::sin(kTurn);
+    const double along = d.z * std::cos(kTurn) - d.x * std::sin(kTurn);
+    const Vec3 local{across, d.y, along};
+    const double plate = ellipsoid(local, {0.0, 0.1, 0.0}, {1.05, 2.9, 1.75});
+    const double bowl = ellipsoid(local, {1.0, -0.2, 0.35}, {0.65, 1.8, 1.15});
+    return smoothSubtract(plate, bowl, 0.25);
 }
 
 // Socket around the eye and the lids standing on the eyeball around the opening.
@@ -158,8 +172,9 @@ double headField(const Vec3& p)
     // A broad fillet round the nape, a tight one where the throat meets the underside of the chin.
     d = smoothUnion(d, neck(p), 0.9 + 1.3 * smoothstep(2.0, -3.0, p.z));
     d = smoothUnion(d, browRidge(p), 1.1);
-    d = smoothUnion(d, cheeks(p), 1.2);
-    d = smoothUnion(d, chin(p), 1.5);
+    d = smoothUnion(d, cheeks(p), 1.6);
+    d = smoothUnion(d, noseBase(p), 0.9);
+    d = smoothUnion(d, chin(p), 1.6);
     d = smoothUnion(d, lips(p), 0.45);
     d = smoothUnion(d, nose(p), 1.2);
     d = smoothUnion(d, ear(p), 0.6);

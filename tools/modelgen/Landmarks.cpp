@@ -182,10 +182,18 @@ private:
     std::optional<Hit> profilePoint(const std::string& name);
     std::optional<Hit> locate(const std::string& name);
     Vec3 at(const std::string& name) { return pointOf(mesh_, *placed(name)); }
+    // The midline from the lips down to the neck, cast once for the points placed on it.
+    const MidlineProfile& lowerProfile()
+    {
+        if (!lower_)
+            lower_ = midlineProfile(mesh_, {0.0, -8.0, 3.0}, -1.6, 1.0);
+        return *lower_;
+    }
 
     const MeshPart& mesh_;
     FittingCamera frontal_; // level, as a person takes a frontal photograph
     std::map<std::string, std::optional<Hit>> placed_;
+    std::optional<MidlineProfile> lower_;
 };
 
 std::optional<Hit> Placer::locate(const std::string& name)
@@ -243,8 +251,6 @@ std::optional<Hit> Placer::profilePoint(const std::string& name)
     }
     if (name == "NOSE_BRIDGE")
         return fromFront(mesh_, 0.0, 0.5 * (at("SELLION").y + at("NOSE_TIP").y));
-    const Vec3 lowerInside{0.0, -8.0, 3.0};
-    const MidlineProfile lower = midlineProfile(mesh_, lowerInside, -1.6, 1.0);
     if (name == "NOSE_BASE") {
         // The corner where the column of the nose meets the lip, above the hollow of the upper lip. Seen
         // from behind the nose, so that the rays meet the underside of its column.
@@ -254,11 +260,11 @@ std::optional<Hit> Placer::profilePoint(const std::string& name)
         return deepestBetween(mesh_, underNose, tip, hollow);
     }
     if (name == "LIP_CHIN_CONCAVITY")
-        return deepestBetween(mesh_, lower, at("LIP_TIP_LOWER"), at("CHIN"));
+        return deepestBetween(mesh_, lowerProfile(), at("LIP_TIP_LOWER"), at("CHIN"));
     if (name == "THROAT_TOP") {
         // Where the line under the chin meets the front of the neck.
         const Vec3 neck = pointOf(mesh_, *castRay(mesh_, {0.0, anatomy::neckFrontHeight, 30.0}, {0.0, 0.0, -1.0}));
-        return deepestBetween(mesh_, lower, at("CHIN"), neck);
+        return deepestBetween(mesh_, lowerProfile(), at("CHIN"), neck);
     }
     return std::nullopt;
 }

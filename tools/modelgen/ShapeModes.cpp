@@ -169,11 +169,11 @@ std::vector<NamedField> symmetricFields()
          }},
         {"Cheek fullness",
          [](const Vec3& p) {
-             return outwards(p) * (0.22 * sideBump(p, {3.3, -4.5, 6.3}, {2.0, 2.0, 2.0}));
+             return outwards(p) * (0.2 * sideBump(p, {3.4, -4.3, 6.2}, {2.6, 2.6, 2.6}));
          }},
         {"Jaw angle",
          [](const Vec3& p) {
-             return Vec3{0.18 * sign(p.x), -0.12, 0.0} * sideBump(p, {5.2, -8.5, 0.5}, {2.2, 2.2, 2.6});
+             return Vec3{0.18 * sign(p.x), -0.12, 0.0} * sideBump(p, {5.2, -8.5, 0.5}, {2.8, 2.8, 3.0});
          }},
     };
 }
@@ -231,7 +231,8 @@ Field randomBump(Random& random, const std::vector<Vec3>& positions, double ampl
     do {
         centre = positions[static_cast<size_t>(random.uniform() * positions.size())];
     } while (centre.z < 1.0 || centre.y < -13.0 || centre.y > 8.0);
-    const double radius = random.uniform(1.2, 3.0);
+    // Broad enough to read as a change of the face's shape, not as a lump on it.
+    const double radius = random.uniform(2.2, 3.6);
     const double signedAmplitude = random.uniform() < 0.5 ? -amplitude : amplitude;
     return [=](const Vec3& p) { return outwards(p) * (signedAmplitude * gaussian(length(p - centre), radius)); };
 }

@@ -1,25 +1,27 @@
 #include "plastiq/pages/LikentoSteps.h"
 
+#include "plastiq/pages/LikentoPoints.h"
+
 namespace {
+
+bool skipped(int step, const LikentoProgress& p)
+{
+    return (step == 3 && !p.leftLoaded) || (step == 4 && !p.rightLoaded);
+}
 
 int resumeOnce(int step, const LikentoProgress& p)
 {
     if (step >= 2 && !p.frontalLoaded)
         return 1;
-    if ((step == 3 && !p.leftLoaded) || (step == 4 && !p.rightLoaded))
+    if (skipped(step, p))
         return 1;
-    if (step > 2 && p.frontalPoints != 11)
+    if (step > 2 && p.frontalPoints != likentoPointCount(LikentoKind::frontal))
         return 1;
-    if (step == 5 && p.leftLoaded && p.leftPoints != 9)
+    if (step == 5 && p.leftLoaded && p.leftPoints != likentoPointCount(LikentoKind::leftProfile))
         return 3;
-    if (step == 5 && p.rightLoaded && p.rightPoints != 9)
+    if (step == 5 && p.rightLoaded && p.rightPoints != likentoPointCount(LikentoKind::rightProfile))
         return 4;
     return step;
-}
-
-bool skipped(int step, const LikentoProgress& p)
-{
-    return (step == 3 && !p.leftLoaded) || (step == 4 && !p.rightLoaded);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #include "plastiq/pages/MorvaneFitInput.h"
 
 #include <algorithm>
+#include <iterator>
 
 void morvanePackFitInput(const MorvanePhotoSet& photos, MorvaneFitInput& input)
 {
@@ -17,7 +18,7 @@ void morvanePackFitInput(const MorvanePhotoSet& photos, MorvaneFitInput& input)
         record.rowStride = image.widthStep() / 4;
         record.pixels = image.pixels();
         const LikentoPoints& points = photos.points[slot];
-        record.pointCount = int32_t(std::min<size_t>(points.size(), 11));
+        record.pointCount = int32_t(std::min(points.size(), std::size(record.pointX)));
         for (int i = 0; i < record.pointCount; ++i) {
             record.pointX[i] = int32_t(points[size_t(i)].x);
             record.pointY[i] = int32_t(points[size_t(i)].y);

@@ -2,8 +2,6 @@
 
 #include "plastiq/pages/PageFonts.h"
 
-#include <windowsx.h>
-
 namespace {
 
 constexpr int firstSliderId = 1750;
@@ -28,12 +26,16 @@ void MorvaneTabAnimateC::getCreateParams(CREATESTRUCTA& params)
 LRESULT MorvaneTabAnimateC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_SIZE:
-        onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case WM_SIZE: {
+        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
+        onSize(window, size.type, size.width, size.height);
         return 0;
-    case WM_COMMAND:
-        onCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+    }
+    case WM_COMMAND: {
+        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
+        onCommand(window, command.id, command.control, command.code);
         return 0;
+    }
     case WM_MOUSEWHEEL:
         return sliders.isOpen() ? SendMessageA(sliders.handle(), message, wParam, lParam) : 0;
     default:

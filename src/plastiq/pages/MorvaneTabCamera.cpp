@@ -1,11 +1,11 @@
 #include "plastiq/pages/MorvaneTabCamera.h"
 
 #include "plastiq/pages/PageFonts.h"
+#include "plastiq/pages/TrackbarMeasure.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -64,15 +64,21 @@ MorvaneTabCameraC::~MorvaneTabCameraC()
 LRESULT MorvaneTabCameraC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_SIZE:
-        onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+    case WM_SIZE: {
+        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
+        onSize(window, size.type, size.width, size.height);
         return 0;
-    case WM_COMMAND:
-        onCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+    }
+    case WM_COMMAND: {
+        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
+        onCommand(window, command.id, command.control, command.code);
         return 0;
-    case WM_HSCROLL:
-        onHScroll(window, reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+    }
+    case WM_HSCROLL: {
+        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
+        onHScroll(window, scroll.control, scroll.code, scroll.position);
         return 0;
+    }
     case WM_PAINT:
         // The view may have been turned with the mouse since the last paint.
         refreshAllRows();
@@ -154,22 +160,11 @@ void MorvaneTabCameraC::setProjectionMode(bool perspective)
 void MorvaneTabCameraC::measureTrackbar(HWND window, int width, int height, int* thumbHalf, int* channelStart)
 {
     // The tick labels sit under the trackbar's own tick positions, which only the control knows.
-    HWND trackbar = control(morvaneCameraRowTraits(cameraFov).trackbarId);
-    HWND temporary = nullptr;
-    if (trackbar == nullptr) {
-        temporary = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH, 0, 0, width,
-                                    height, window, nullptr, hinstance, nullptr);
-        SendMessageW(temporary, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(2 * height / 3), 0);
-        trackbar = temporary;
-    }
-    RECT thumb{};
-    RECT channel{};
-    SendMessageW(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-    SendMessageW(trackbar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-    *thumbHalf = (thumb.right - thumb.left) / 2;
-    *channelStart = channel.left;
-    if (temporary != nullptr)
-        DestroyWindow(temporary);
+    const MorvaneTrackbarParts parts =
+        morvaneMeasureTrackbar(control(morvaneCameraRowTraits(cameraFov).trackbarId), window, hinstance,
+                               WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH, width, height, 2 * height / 3);
+    *thumbHalf = (parts.thumb.right - parts.thumb.left) / 2;
+    *channelStart = parts.channel.left;
 }
 
 void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g)

@@ -3,11 +3,11 @@
 #include "plastiq/util/InternalError.h"
 #include "plastiq/face/CompSam.h"
 #include "plastiq/pages/PageFonts.h"
+#include "plastiq/pages/TrackbarMeasure.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
 
 #include <commctrl.h>
-#include <windowsx.h>
 
 namespace ids = internal_error_ids;
 
@@ -76,12 +76,16 @@ LRESULT MorvaneTabGenerateC::windowProc(HWND window, UINT message, WPARAM wParam
     case WM_PAINT:
         onPaint(window);
         return 0;
-    case WM_COMMAND:
-        onCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+    case WM_COMMAND: {
+        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
+        onCommand(window, command.id, command.control, command.code);
         return 0;
-    case WM_VSCROLL:
-        onVScroll(window, reinterpret_cast<HWND>(lParam), LOWORD(wParam), static_cast<short>(HIWORD(wParam)));
+    }
+    case WM_VSCROLL: {
+        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
+        onVScroll(window, scroll.control, scroll.code, scroll.position);
         return 0;
+    }
     default:
         return QanWinTabControlC::windowProc(window, message, wParam, lParam);
     }
@@ -254,23 +258,11 @@ void MorvaneTabGenerateC::onPaint(HWND window)
 void MorvaneTabGenerateC::measureTrackbar(HWND window, int width, int height)
 {
     // Tick labels sit beside the thumb positions, which only the trackbar control knows.
-    HWND trackbar = trackbarWindow(0);
-    HWND temporary = nullptr;
-    if (trackbar == nullptr) {
-        temporary = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | generateTrackbarStyle, 0, 0, width, height,
-                                    window, nullptr, hinstance, nullptr);
-        SendMessageW(temporary, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLengthFor(width)), 0);
-        trackbar = temporary;
-    }
-    RECT thumb{};
-    RECT channel{};
-    SendMessageW(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-    SendMessageW(trackbar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-    thumbHalf = (thumb.bottom - thumb.top) / 2;
-    channelStart = channel.left;
+    const MorvaneTrackbarParts parts = morvaneMeasureTrackbar(
+        trackbarWindow(0), window, hinstance, WS_CHILD | generateTrackbarStyle, width, height, thumbLengthFor(width));
+    thumbHalf = (parts.thumb.bottom - parts.thumb.top) / 2;
+    channelStart = parts.channel.left;
     trackbarLength = height - 2 * thumbHalf - 2 * channelStart;
-    if (temporary != nullptr)
-        DestroyWindow(temporary);
 }
 
 int MorvaneTabGenerateC::tickY(int trackbarTop, int trackbarIndex, int position) const

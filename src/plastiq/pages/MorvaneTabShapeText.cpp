@@ -38,9 +38,11 @@ void MorvaneTabShapeTextC::getCreateParams(CREATESTRUCTA& params)
 LRESULT MorvaneTabShapeTextC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_COMMAND:
-        onCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
+    case WM_COMMAND: {
+        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
+        onCommand(window, command.id, command.control, command.code);
         return 0;
+    }
     case WM_MOUSEWHEEL:
         // The wheel scrolls the list wherever the pointer is on the page.
         return shownList().isOpen() ? SendMessageA(shownList().handle(), message, wParam, lParam) : 0;

@@ -3,6 +3,7 @@
 #include "plastiq/face/CompSam.h"
 #include "plastiq/face/MvFile.h"
 #include "plastiq/pages/PageFonts.h"
+#include "plastiq/pages/TrackbarMeasure.h"
 #include "plastiq/util/QutMessageBox.h"
 #include "common/FilePaths.h"
 #include "plastiq/view/QanFrameCapture.h"
@@ -150,19 +151,11 @@ void MorvaneTabTweenC::layoutTrackbars(int labelTop, int bottom)
 void MorvaneTabTweenC::layoutMarks(HWND window, int trackbarTop, int trackbarHeight, int left, int right)
 {
     // The marks face the thumb's positions, which only a trackbar of this size can tell.
-    HWND trackbar = control(firstTrackbarId);
-    HWND temporary = nullptr;
-    if (trackbar == nullptr) {
-        temporary = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | TBS_VERT | TBS_NOTICKS, 0, 0,
-                                    7 * layoutUnit / 4, trackbarHeight, window, nullptr, hinstance, nullptr);
-        trackbar = temporary;
-    }
-    RECT thumb{};
-    RECT channel{};
-    SendMessageW(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-    SendMessageW(trackbar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-    if (temporary != nullptr)
-        DestroyWindow(temporary);
+    const MorvaneTrackbarParts parts =
+        morvaneMeasureTrackbar(control(firstTrackbarId), window, hinstance, WS_CHILD | TBS_VERT | TBS_NOTICKS,
+                               7 * layoutUnit / 4, trackbarHeight, 0);
+    const RECT& thumb = parts.thumb;
+    const RECT& channel = parts.channel;
     // A vertical trackbar reports its channel as if it lay on its side.
     const int thumbHeight = thumb.bottom - thumb.top;
     const int channelTop = channel.left;

@@ -16,9 +16,6 @@
 
 namespace {
 
-using LandmarkFitFunc = Mv3FitFuncObs<Mv3FitFuncObsBpt>;
-using ImageFitFunc = Mv3FitFuncObs<Mv3FitFuncObsImg>;
-
 MvFitSettings imagePassSettings(std::uint32_t iterationLimit)
 {
     MvFitSettings settings;
@@ -71,7 +68,7 @@ std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount, QmoFitRun
     state.synthModel.initForFit(state.sam, state.images);
 
     // Landmark fit: cameras and shape meet the user points.
-    auto landmarkFunc = std::make_unique<LandmarkFitFunc>(state.synthModel, workers);
+    auto landmarkFunc = std::make_unique<Mv3FitFuncObsBptFunc>(state.synthModel, workers);
     MvFitBasis landmarkBasis(*landmarkFunc);
     mvFitBasisInit(landmarkBasis, *landmarkFunc);
     MvFitResult landmarkResult;
@@ -84,7 +81,7 @@ std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount, QmoFitRun
     qmoPollCancelStep();
 
     const std::clock_t start = std::clock();
-    ImageFitFunc imageFunc(landmarkFunc->synthModel(), workers);
+    Mv3FitFuncObsImgFunc imageFunc(landmarkFunc->synthModel(), workers);
     landmarkFunc.reset();
     MvFitBasis imageBasis(imageFunc);
     mvFitBasisInit(imageBasis, imageFunc);

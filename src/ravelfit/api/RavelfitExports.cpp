@@ -1,11 +1,12 @@
-// The seven exports of Ravelfit.dll and the library's process-wide state. Every export body
-// runs inside the export guard: no exception reaches the C caller.
+// The seven exports of Ravelfit.dll and the library's process-wide state. Every export that can
+// throw runs its body inside the export guard: no exception reaches the C caller.
 
 #include "ravelfit/api/ExportGuard.h"
 #include "ravelfit/api/QmoFitResult.h"
 #include "ravelfit/api/QmoFitState.h"
 #include "ravelfit/api/QmoRunFit.h"
 #include "ravelfit/api/Ravelfit.h"
+#include "ravelfit/core/diagnostics/LastErrorPrint.h"
 #include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/fit/QmoCancelPoll.h"
 
@@ -17,20 +18,13 @@
 
 namespace {
 
-bool initialised = false;
+// Both exist from a successful initialisation until deallocation, and only then.
 std::unique_ptr<QmoFitStateC> fitState;
 std::unique_ptr<QmoFitResultC> fitResult;
 bool mirrorSideDetail = false;
 
 constexpr ExportFailureCodes initializeFailures{-3, -3, -2, -3};
 constexpr ExportFailureCodes fitFailures{-7, -5, -8, -5};
-
-// A failure prints the error of this call only: the store keeps the first error it was given.
-void printLastError()
-{
-    if (lastErrorIsSet())
-        lastErrorPrint();
-}
 
 void copyColumn(const MvMatrixV<float>& column, float* out)
 {
@@ -50,14 +44,12 @@ void copyResult(const QmoFitResultC& from, MvppFitResult& to)
 
 std::int32_t initialize(const char* const paths[9])
 {
-    if (initialised)
+    if (fitState)
         return 0;
     for (int i = 0; i < 9; ++i)
         if (paths[i] == nullptr)
             return -1;
     // A failed load leaves nothing allocated behind.
-    fitState.reset();
-    fitResult.reset();
     auto state = std::make_unique<QmoFitStateC>();
     auto result = std::make_unique<QmoFitResultC>();
     if (!qmoLoadFitModel(*state, paths[0], paths[1], paths[2], paths[4], paths[3], paths[5], paths[6], paths[7],
@@ -65,7 +57,6 @@ std::int32_t initialize(const char* const paths[9])
         return -3;
     fitState = std::move(state);
     fitResult = std::move(result);
-    initialised = true;
     return 0;
 }
 
@@ -74,18 +65,19 @@ std::int32_t fitImages(std::int32_t count, const MvppImage* images, bool preserv
 {
     if (count < 1 || count > 5)
         return -1;
-    if (!initialised)
+    if (!fitState)
         return -2;
-    if (!fitState || !fitResult || result == nullptr)
+    if (result == nullptr)
         return -5;
+    // A failure prints the error of this call only: the store keeps the first error it was given.
     lastErrorClear();
     if (!qmoSetupFitImages(*fitState, count, images)) {
-        printLastError();
+        lastErrorPrintIfSet();
         return -3;
     }
     const std::int32_t run = qmoRunFit(*fitState);
     if (run != 0) {
-        printLastError();
+        lastErrorPrintIfSet();
         return run == -3 ? -4 : -5;
     }
     qmoMakeFitResult(*fitState, *fitResult, preserveFacialHair, sideDetailOff, mirrorSideDetail);
@@ -130,7 +122,6 @@ RAVELFIT_API void mvppDeallocate(void)
 {
     fitState.reset();
     fitResult.reset();
-    initialised = false;
 }
 
 // A log file that cannot be opened is ignored: the diagnostics go on without it.

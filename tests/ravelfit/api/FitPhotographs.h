@@ -7,6 +7,7 @@
 #include "ravelfit/core/maths/MvTransform.h"
 #include "ravelfit/model/Mv3LkSam.h"
 #include "ravelfit/model/Mv3SoftRenderModel.h"
+#include "ravelfit/model/MvBootPoints.h"
 #include "ravelfit/model/QmoSynthModel.h"
 
 #include <cmath>
@@ -35,21 +36,21 @@ struct FitPhotograph {
 };
 
 // The landmarks that a photograph of the view type marks: eleven frontal, nine in profile.
-inline std::vector<std::string> markedLandmarkNames(std::int32_t viewType)
+inline std::vector<unsigned> markedLandmarks(std::int32_t viewType)
 {
     if (viewType == mvview::frontal11)
-        return {"CHIN_LOWER", "JAW_OUTER_RIGHT",  "JAW_OUTER_LEFT", "MOUTH_RIGHT",
-                "MOUTH_LEFT", "CHEEKBONE_RIGHT",  "CHEEKBONE_LEFT", "NARE_RIGHT",
-                "NARE_LEFT",  "EYE_RIGHT_CENTRE", "EYE_LEFT_CENTRE"};
-    return {viewType == mvview::profileLeft9 ? "EYE_LEFT_OUTER" : "EYE_RIGHT_OUTER",
-            "SELLION",
-            "NOSE_BRIDGE",
-            "NOSE_TIP",
-            "NOSE_BASE",
-            "LIP_TIP_UPPER",
-            "LIP_TIP_LOWER",
-            "CHIN",
-            "THROAT_TOP"};
+        return {mvlm::CHIN_LOWER, mvlm::JAW_OUTER_RIGHT,  mvlm::JAW_OUTER_LEFT, mvlm::MOUTH_RIGHT,
+                mvlm::MOUTH_LEFT, mvlm::CHEEKBONE_RIGHT,  mvlm::CHEEKBONE_LEFT, mvlm::NARE_RIGHT,
+                mvlm::NARE_LEFT,  mvlm::EYE_RIGHT_CENTRE, mvlm::EYE_LEFT_CENTRE};
+    return {viewType == mvview::profileLeft9 ? mvlm::EYE_LEFT_OUTER : mvlm::EYE_RIGHT_OUTER,
+            mvlm::SELLION,
+            mvlm::NOSE_BRIDGE,
+            mvlm::NOSE_TIP,
+            mvlm::NOSE_BASE,
+            mvlm::LIP_TIP_UPPER,
+            mvlm::LIP_TIP_LOWER,
+            mvlm::CHIN,
+            mvlm::THROAT_TOP};
 }
 
 // The face with symmetric shape coefficients `shape`, mean texture, rendered at 512 x 512 at
@@ -106,9 +107,9 @@ inline FitPhotograph renderPhotograph(const Mv3LkSam& sam, const MvMatrixV<float
     sam.surface().surfacePointNames(names);
     std::uniform_int_distribution<int> offset(-jitter, jitter);
     const MvMat4f T = model.transform(0);
-    for (const std::string& name : markedLandmarkNames(viewType)) {
+    for (unsigned landmark : markedLandmarks(viewType)) {
         for (std::uint32_t k = 0; k < names.size(); ++k)
-            if (names[k] == name) {
+            if (names[k] == mvBootPointName(landmark)) {
                 const MvVec3f q = mvTransformHomogeneous(T, sam.surface().surfacePointPosition(k, vertices));
                 const float x = (q.m[0] + 1.0f) * 0.5f * float(photo.side);
                 const float y = (1.0f - q.m[1]) * 0.5f * float(photo.side);

@@ -21,16 +21,25 @@ struct ImagePoint {
     double x, y; // pixels of a 512 x 512 image: x to the right, y downwards
 };
 
+// The surface points placed on the mean head, placed once for every test that reads them.
+const std::vector<SurfacePoint>& meanHeadLandmarks()
+{
+    static const std::vector<SurfacePoint> points = [] {
+        const FaceModel& model = sharedModel();
+        return placeLandmarks(mergedHead(model.mesh, model.mesh.eyeRight.texCoords, model.mesh.eyeLeft.texCoords));
+    }();
+    return points;
+}
+
 // The landmarks of a head with the given vertices (master order), at the surface points placed on the mean
 // head.
 std::map<std::string, Vec3> landmarksOf(const std::vector<Vec3>& positions)
 {
     const FaceModel& model = sharedModel();
     MeshPart merged = mergedHead(model.mesh, model.mesh.eyeRight.texCoords, model.mesh.eyeLeft.texCoords);
-    static const std::vector<SurfacePoint> points = placeLandmarks(merged);
     merged.positions = positions;
     std::map<std::string, Vec3> out;
-    for (const SurfacePoint& s : points)
+    for (const SurfacePoint& s : meanHeadLandmarks())
         out[s.name] = surfacePointPosition(merged, s);
     return out;
 }
@@ -103,8 +112,7 @@ double firstHit(const MeshPart& mesh, const Vec3& origin, const Vec3& dir)
 TEST(Landmarks, All31NamedPointsLieOnTheirParts)
 {
     const FaceModel& model = sharedModel();
-    const MeshPart merged = mergedHead(model.mesh, model.mesh.eyeRight.texCoords, model.mesh.eyeLeft.texCoords);
-    const std::vector<SurfacePoint> points = placeLandmarks(merged);
+    const std::vector<SurfacePoint>& points = meanHeadLandmarks();
     ASSERT_EQ(points.size(), static_cast<size_t>(kLandmarkCount));
     const int skinFacets = static_cast<int>(model.mesh.skin.triangles.size());
     for (size_t k = 0; k < points.size(); ++k) {
@@ -365,7 +373,7 @@ TEST(Landmarks, FaceLandmarksLieInTheTextureRegionThatTheFitVaries)
     const FaceModel& model = sharedModel();
     const MeshPart merged = mergedHead(model.mesh, model.mesh.eyeRight.texCoords, model.mesh.eyeLeft.texCoords);
     const int skinFacets = static_cast<int>(model.mesh.skin.triangles.size());
-    for (const SurfacePoint& s : placeLandmarks(merged)) {
+    for (const SurfacePoint& s : meanHeadLandmarks()) {
         if (s.facet >= skinFacets)
             continue; // the eyes have their own discs
         const Triangle& t = merged.texTriangles[s.facet];
