@@ -12,6 +12,8 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int trackbarCount = 4;
@@ -124,7 +126,9 @@ void MorvaneTabTweenC::layoutTrackbars(int labelTop, int bottom)
     const int width = 7 * u / 4;
     const int o = (7 * u - 2 * width - 5) / 2;
     const int top = labelTop + 2 * u + 5;
-    const int t = (bottom - labelTop - 2 * u - 15) / 2;
+    // The trackbars reach down to the sync locks at the foot of the page: a longer channel
+    // gives the 200 positions more room.
+    const int t = std::max((bottom - labelTop - 2 * u - 15) / 2, bottom - top - u / 4 - u - u / 2);
     const bool present[trackbarCount] = {true, true, asymmetric[0], asymmetric[1]};
 
     int xs[trackbarCount] = {};
@@ -177,10 +181,13 @@ bool MorvaneTabTweenC::createControls(HWND window)
         if (trackbar == nullptr)
             continue;
         SendMessageW(trackbar, TBM_SETRANGEMIN, FALSE, minimumPosition);
-        // Redrawn with the range: a position equal to the old one would not move the thumb.
-        SendMessageW(trackbar, TBM_SETRANGEMAX, TRUE, maximumPosition);
+        SendMessageW(trackbar, TBM_SETRANGEMAX, FALSE, maximumPosition);
         SendMessageW(trackbar, TBM_SETPAGESIZE, 0, 10);
-        SendMessageW(trackbar, TBM_SETPOS, TRUE, positions[static_cast<size_t>(i)]);
+        // The thumb is placed only when the position changes, and 0 is a new trackbar's
+        // position already: pass through another one on the way.
+        const int position = positions[static_cast<size_t>(i)];
+        SendMessageW(trackbar, TBM_SETPOS, TRUE, position == maximumPosition ? minimumPosition : maximumPosition);
+        SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
     }
     CheckDlgButton(window, syncLockId, syncLock ? BST_CHECKED : BST_UNCHECKED);
     if (control(asymmetricSyncLockId) != nullptr)
