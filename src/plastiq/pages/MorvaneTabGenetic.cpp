@@ -3,6 +3,7 @@
 #include "plastiq/face/CompSam.h"
 #include "plastiq/pages/PageFonts.h"
 #include "plastiq/pages/PagePictures.h"
+#include "plastiq/pages/PageUndo.h"
 #include "plastiq/pages/TrackbarScale.h"
 #include "plastiq/view/QanFrameCapture.h"
 #include "plastiq/view/QanTrackbarScroll.h"
@@ -230,10 +231,7 @@ void MorvaneTabGeneticC::generate(HWND window)
 
 void MorvaneTabGeneticC::choose(HWND window, int cell)
 {
-    QanCoeffSet snapshot;
-    face().getCoeffs(snapshot);
-    SendMessageA(GetParent(GetParent(window)), qanMsgPushUndo, static_cast<WPARAM>(-1),
-                 reinterpret_cast<LPARAM>(&snapshot));
+    morvanePushUndo(window, -1, face());
     face().setCoeffs(cells_[static_cast<size_t>(cell)].face);
     view->redraw(false);
 }

@@ -3,6 +3,7 @@
 #include "plastiq/face/CompSam.h"
 #include "plastiq/face/MvFile.h"
 #include "plastiq/pages/PageFonts.h"
+#include "plastiq/pages/PageUndo.h"
 #include "plastiq/pages/TrackbarMeasure.h"
 #include "plastiq/util/QutMessageBox.h"
 #include "common/FilePaths.h"
@@ -353,10 +354,7 @@ void MorvaneTabTweenC::onVScroll(HWND window, HWND trackbar, int code, int posit
     }
     const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);
     // Every notification pushes; the undo ring keeps one step for a run of one trackbar.
-    QanCoeffSet snapshot;
-    face().getCoeffs(snapshot);
-    SendMessageA(GetParent(GetParent(window)), qanMsgPushUndo, static_cast<WPARAM>(firstTrackbarId + index),
-                 reinterpret_cast<LPARAM>(&snapshot));
+    morvanePushUndo(window, firstTrackbarId + index, face());
     if (!moved)
         return;
     const bool locked = index < 2 ? syncLock : asymmetricSyncLock;
