@@ -1,6 +1,8 @@
 #include "Drawings.h"
 
+#include <cmath>
 #include <string>
+#include <vector>
 
 namespace artwork {
 
@@ -10,7 +12,6 @@ constexpr COLORREF skin = RGB(236, 196, 164);
 constexpr COLORREF skinShade = RGB(196, 150, 120);
 constexpr COLORREF hair = RGB(92, 60, 40);
 constexpr COLORREF line = RGB(70, 45, 35);
-constexpr COLORREF mark = RGB(220, 30, 30);
 
 // Coordinates of a unit drawing scaled into a w x h box.
 POINT at(const Canvas& c, double x, double y)
@@ -48,13 +49,27 @@ void profileFace(Canvas& c, bool facingLeft)
     c.ellipse(eye.x - 4, eye.y - 3, eye.x + 4, eye.y + 3, RGB(60, 90, 140), line, 1);
 }
 
-void numberedMarks(Canvas& c, const POINT* points, int count)
+// A curve through the points (Catmull-Rom), `steps` segments between each two of them.
+std::vector<POINT> smoothChain(const std::vector<POINT>& p, int steps)
 {
-    for (int i = 0; i < count; ++i) {
-        const POINT p = points[i];
-        c.ellipse(p.x - 4, p.y - 4, p.x + 5, p.y + 5, mark, RGB(255, 255, 255), 1);
-        c.text(p.x + 6, p.y - 7, std::to_string(i + 1), 13, RGB(0, 0, 120), true);
+    std::vector<POINT> out;
+    for (size_t i = 0; i + 1 < p.size(); ++i) {
+        const POINT& p0 = p[i == 0 ? 0 : i - 1];
+        const POINT& p1 = p[i];
+        const POINT& p2 = p[i + 1];
+        const POINT& p3 = p[i + 2 < p.size() ? i + 2 : i + 1];
+        for (int s = 0; s < steps; ++s) {
+            const double t = double(s) / steps;
+            const auto blend = [t](double a, double b, double c, double d) {
+                return 0.5 * (2 * b + (c - a) * t + (2 * a - 5 * b + 4 * c - d) * t * t +
+                              (3 * b - a - 3 * c + d) * t * t * t);
+            };
+            out.push_back(
+                {LONG(std::lround(blend(p0.x, p1.x, p2.x, p3.x))), LONG(std::lround(blend(p0.y, p1.y, p2.y, p3.y)))});
+        }
     }
+    out.push_back(p.back());
+    return out;
 }
 
 } // namespace
@@ -92,20 +107,89 @@ void drawProfileHead(Canvas& c, bool facingLeft)
 
 void drawFrontGuide(Canvas& c)
 {
-    frontFace(c, 0.04, 0.0, 0.96, 1.0);
-    static const POINT points[] = {{93, 63},  {205, 61},  {26, 100},  {270, 100}, {116, 130}, {182, 130},
-                                   {45, 185}, {108, 187}, {191, 187}, {253, 185}, {150, 269}};
-    numberedMarks(c, points, 11);
+    // The features sit exactly under the wizard's 11 frontal points: eye centres, cheekbones,
+    // nostrils, jaw and mouth corners, chin.
+    const POINT eyeR{93, 63}, eyeL{205, 61}, cheekR{26, 100}, cheekL{270, 100}, nareR{116, 130}, nareL{182, 130};
+    const POINT jawR{45, 185}, mouthR{108, 187}, mouthL{191, 187}, jawL{253, 185}, chin{150, 269};
+    c.ellipse(6, 72, 34, 136, skinShade, line, 1);
+    c.ellipse(262, 72, 290, 136, skinShade, line, 1);
+    std::vector<POINT> outline = smoothChain({{40, -10},
+                                              {30, 40},
+                                              cheekR,
+                                              {32, 145},
+                                              jawR,
+                                              {78, 236},
+                                              chin,
+                                              {222, 236},
+                                              jawL,
+                                              {266, 145},
+                                              cheekL,
+                                              {262, 40},
+                                              {252, -10}},
+                                             6);
+    c.polygon(outline, skin, line, 1);
+    c.polygon({{28, -2}, {264, -2}, {262, 30}, {236, 18}, {150, 12}, {60, 18}, {30, 30}}, hair, hair, 1);
+    for (const POINT eye : {eyeR, eyeL}) {
+        c.polyline({{eye.x - 24, eye.y - 20}, {eye.x, eye.y - 27}, {eye.x + 24, eye.y - 20}}, hair, 4);
+        c.ellipse(eye.x - 21, eye.y - 9, eye.x + 22, eye.y + 10, RGB(255, 255, 255), line, 1);
+        c.ellipse(eye.x - 8, eye.y - 8, eye.x + 9, eye.y + 9, RGB(60, 90, 140), RGB(60, 90, 140), 1);
+        c.ellipse(eye.x - 3, eye.y - 3, eye.x + 4, eye.y + 4, RGB(10, 10, 20), RGB(10, 10, 20), 1);
+    }
+    c.polyline({{eyeR.x + 30, eyeR.y + 4}, {nareR.x - 2, nareR.y - 18}, {nareR.x - 8, nareR.y - 2}}, skinShade, 2);
+    c.polyline({{eyeL.x - 30, eyeL.y + 6}, {nareL.x + 2, nareL.y - 18}, {nareL.x + 8, nareL.y - 2}}, skinShade, 2);
+    c.polyline({{nareR.x - 8, nareR.y},
+                {nareR.x, nareR.y + 8},
+                {150, nareR.y + 12},
+                {nareL.x, nareL.y + 8},
+                {nareL.x + 8, nareL.y}},
+               line, 1);
+    for (const POINT nare : {nareR, nareL})
+        c.ellipse(nare.x - 6, nare.y - 3, nare.x + 7, nare.y + 4, RGB(90, 50, 40), RGB(90, 50, 40), 1);
+    const COLORREF lips = RGB(190, 90, 90);
+    c.polygon({mouthR, {130, 176}, {150, 180}, {170, 176}, mouthL, {170, 200}, {150, 203}, {130, 200}}, lips, line, 1);
+    c.polyline({mouthR, {150, 189}, mouthL}, line, 1);
 }
 
 void drawProfileGuide(Canvas& c, bool facingLeft)
 {
-    profileFace(c, facingLeft);
+    // The features sit exactly under the wizard's 9 profile points: the eye's outer corner, the
+    // root and bridge of the nose, its tip and base, both lips, the chin and the top of the throat.
     static const POINT left[] = {{78, 55},  {129, 68}, {62, 80},  {37, 112}, {64, 131},
                                  {60, 158}, {65, 175}, {65, 221}, {127, 247}};
     static const POINT right[] = {{130, 45},  {76, 59},   {145, 72},  {170, 109}, {142, 127},
                                   {144, 158}, {137, 177}, {139, 221}, {70, 251}};
-    numberedMarks(c, facingLeft ? left : right, 9);
+    const POINT* p = facingLeft ? left : right;
+    const POINT sellion = p[0], eye = p[1], bridge = p[2], tip = p[3], base = p[4];
+    const POINT upper = p[5], lower = p[6], chin = p[7], throat = p[8];
+    // Offsets toward the back of the head.
+    const int back = facingLeft ? 1 : -1;
+    const auto b = [back](POINT q, int dx, int dy) { return POINT{q.x + back * dx, q.y + dy}; };
+    const POINT stomion{(upper.x + lower.x) / 2 + back * 6, (upper.y + lower.y) / 2};
+    std::vector<POINT> front = smoothChain(
+        {b(sellion, 22, -70), b(sellion, 4, -24), sellion, bridge, tip, b(tip, 8, 14), base, b(base, -2, 12), upper,
+         stomion, lower, b(lower, 10, 16), b(chin, -4, -16), chin, b(chin, 18, 16), throat, b(throat, 6, 40)},
+        6);
+    const int backEdge = facingLeft ? c.width() + 2 : -2;
+    front.push_back({backEdge, c.height() + 2});
+    front.push_back({backEdge, -2});
+    c.polygon(front, skin, line, 1);
+    c.polygon({b(sellion, 18, -75),
+               {backEdge, -2},
+               {backEdge, 170},
+               b(eye, 58, 70),
+               b(eye, 30, 16),
+               b(eye, 8, -24),
+               b(sellion, 12, -44)},
+              hair, hair, 1);
+    const POINT ear = b(eye, 42, 42);
+    c.ellipse(ear.x - 13, ear.y - 24, ear.x + 13, ear.y + 24, skinShade, line, 1);
+    c.polyline({b(sellion, 2, -14), b(eye, -8, -16), b(eye, 6, -12)}, hair, 4);
+    c.polygon({eye, b(eye, -12, -7), b(eye, -24, -2), b(eye, -12, 4)}, RGB(255, 255, 255), line, 1);
+    const POINT iris = b(eye, -16, -2);
+    c.ellipse(iris.x - 3, iris.y - 4, iris.x + 4, iris.y + 4, RGB(60, 90, 140), RGB(60, 90, 140), 1);
+    const POINT nostril = b(base, 12, -7);
+    c.ellipse(nostril.x - 6, nostril.y - 3, nostril.x + 6, nostril.y + 3, RGB(90, 50, 40), RGB(90, 50, 40), 1);
+    c.polyline({stomion, b(stomion, 14, 1)}, line, 1);
 }
 
 void drawClearButton(Canvas& c)

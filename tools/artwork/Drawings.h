@@ -12,7 +12,7 @@ void drawSplash(Canvas& canvas);
 // A head seen from the front or in profile (looking left or right) inside the canvas.
 void drawFrontHead(Canvas& canvas);
 void drawProfileHead(Canvas& canvas, bool facingLeft);
-// Numbered marks at the feature points the user places on each kind of photograph.
+// Faces whose features lie under the feature points the user places on each kind of photograph.
 void drawFrontGuide(Canvas& canvas);
 void drawProfileGuide(Canvas& canvas, bool facingLeft);
 void drawClearButton(Canvas& canvas);

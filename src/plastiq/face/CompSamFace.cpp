@@ -53,13 +53,15 @@ bool QanCompSamC::adoptSavedBlocks(const QanSavedFace& face)
 {
     QanCoeffSet adopted = face.coeffs;
     for (int b = 0; b < 4; ++b) {
-        const uint32_t own = coeffs_.block(b).rows();
+        const QanBlock& own = coeffs_.block(b);
         QanBlock& block = adopted.block(b);
-        if (block.rows() == own)
+        if (block.rows() == own.rows() && block.cols() == own.cols())
             continue;
-        if (block.rows() != 0 && own != 0)
+        if (block.rows() != 0 && own.rows() != 0)
             return false;
-        block = own == 0 ? QanBlock() : qanZeroColumn(own);
+        // An empty block takes the model's own shape (a 0 x 1 column is not a 0 x 0 one), so
+        // that the undo ring still finds earlier states of this model set applicable.
+        block = QanBlock(own.rows(), own.cols());
     }
     coeffs_ = adopted;
     applyBoth();

@@ -81,6 +81,13 @@ LikentoPoints likentoPlaceTemplate(LikentoKind kind, int photoWidth, int photoHe
 
 void likentoMovePoints(LikentoPoints& points, int selected, float dx, float dy, int photoWidth, int photoHeight)
 {
+    if (selected < 0 && !points.empty()) {
+        // The pattern moves as a whole and stops at the edge whole: points held at the edge one by
+        // one would pile up there and lose the pattern.
+        const Box box = boundsOf(points);
+        dx = std::clamp(dx, std::min(0.0f, -0.5f - box.minX), std::max(0.0f, float(photoWidth) - 0.5f - box.maxX));
+        dy = std::clamp(dy, std::min(0.0f, -0.5f - box.minY), std::max(0.0f, float(photoHeight) - 0.5f - box.maxY));
+    }
     for (size_t i = 0; i < points.size(); ++i)
         if (selected < 0 || size_t(selected) == i)
             points[i] = clampToPhoto({points[i].x + dx, points[i].y + dy}, photoWidth, photoHeight);

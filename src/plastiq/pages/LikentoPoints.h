@@ -31,7 +31,7 @@ size_t likentoPointCount(LikentoKind kind);
 LikentoPoints likentoPlaceTemplate(LikentoKind kind, int photoWidth, int photoHeight);
 
 // Moves the point at `selected` (or every point when it is negative) by (dx, dy), keeping each
-// moved point on the photograph.
+// moved point on the photograph; all points together stop where the first of them reaches an edge.
 void likentoMovePoints(LikentoPoints& points, int selected, float dx, float dy, int photoWidth, int photoHeight);
 
 // Scales every point about the centroid. A shrink stops at a minimum spread so the pattern can

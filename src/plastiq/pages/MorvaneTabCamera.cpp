@@ -8,7 +8,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -28,13 +27,6 @@ struct TabChain {
 };
 constexpr TabChain editTabChain[cameraRowCount] = {
     {1372, 1366}, {1384, 1372}, {1384, 1378}, {1384, 1387}, {1384, 1393}};
-
-std::wstring formatted(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return std::wstring(text, text + std::char_traits<char>::length(text));
-}
 
 RECT boxAt(int x, int y, int width, int height)
 {
@@ -136,7 +128,7 @@ void MorvaneTabCameraC::refreshRow(int row)
     const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
     const double value = shownValue(row);
     SendMessageW(control(traits.trackbarId), TBM_SETPOS, TRUE, morvaneCameraPosition(row, value));
-    SetWindowTextW(control(traits.editId), formatted(traits.format, value).c_str());
+    SetWindowTextW(control(traits.editId), morvaneValueText(traits.format, value).c_str());
 }
 
 void MorvaneTabCameraC::refreshAllRows()
@@ -187,10 +179,10 @@ void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g)
         const int x = trackbarX + g.channelStart + g.thumbHalf - tickWidth / 2 + length * step / 2;
         const int position = traits.minimum + (traits.maximum - traits.minimum) * step / 2;
         placed.push_back({traits.firstTickId + k, L"static", SS_CENTER, boxAt(x, top + 3 * u / 2, tickWidth, u),
-                          formatted(traits.tickFormat, morvaneCameraValueOfPosition(row, position))});
+                          morvaneValueText(traits.tickFormat, morvaneCameraValueOfPosition(row, position))});
     }
     placed.push_back({traits.editId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
-                      boxAt(trackbarX + trackbarWidth + u / 2, top, 11 * u / 4, 3 * u / 2), L""});
+                      boxAt(trackbarX + trackbarWidth + u / 2, top, g.editWidth, 3 * u / 2), L""});
 }
 
 void MorvaneTabCameraC::layoutControls(HWND window)
@@ -224,7 +216,9 @@ void MorvaneTabCameraC::layoutControls(HWND window)
     g.labelX = left + 3 * u / 4;
     g.labelWidth = labelWidth;
     g.trackbarX = g.labelX + labelWidth + u / 3;
-    g.trackbarWidth = width - 2 * (3 * u / 4) - 11 * u / 4 - labelWidth - u / 2 - u / 3;
+    // Wide enough for the longest value a box shows, its border and margins included.
+    g.editWidth = std::max(11 * u / 4, textWidth(L"-180.00") + u / 2);
+    g.trackbarWidth = width - 2 * (3 * u / 4) - g.editWidth - labelWidth - u / 2 - u / 3;
     measureTrackbar(window, g.trackbarWidth, 3 * u / 2, &g.thumbHalf, &g.channelStart);
 
     const int rowPitch = 3 * u / 2 + u;

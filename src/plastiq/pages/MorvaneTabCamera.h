@@ -50,6 +50,7 @@ private:
         int labelWidth;
         int trackbarX;
         int trackbarWidth;
+        int editWidth;
         int thumbHalf;
         int channelStart;
     };

@@ -130,8 +130,7 @@ bool MorvaneTabGeneticC::onCreate(HWND window, CREATESTRUCTA*)
     labels = {morvaneString(hinstance, instructionString), morvaneString(hinstance, 99), morvaneString(hinstance, 100)};
     hwnd = window;
     layoutControls(window);
-    handles = morvaneCreateControls(window, hinstance, pageFont, placed);
-    if (handles.empty())
+    if (!morvaneCreatePlacedControls(window, hinstance, pageFont, placed))
         return false;
 
     HWND trackbar = control(randomnessTrackbarId);
@@ -139,7 +138,7 @@ bool MorvaneTabGeneticC::onCreate(HWND window, CREATESTRUCTA*)
     SendMessageW(trackbar, TBM_SETLINESIZE, 0, 1);
     SendMessageW(trackbar, TBM_SETPAGESIZE, 0, 10);
     SendMessageW(trackbar, TBM_SETTICFREQ, 10, 0);
-    SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(2 * (2 * layoutUnit) / 3), 0);
+    SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(morvaneThumbLength(2 * layoutUnit)), 0);
     setRandomness(randomness_);
     // The page pointer and the old procedure need pointer-sized window longs.
     HWND edit = control(randomnessEditId);
@@ -158,7 +157,10 @@ bool MorvaneTabGeneticC::onCreate(HWND window, CREATESTRUCTA*)
 void MorvaneTabGeneticC::onDestroy(HWND window)
 {
     forgetUndoTag(window);
-    morvaneDestroyControls(handles);
+    // The buttons go before the pictures they show.
+    for (const MorvanePlacedControl& item : placed)
+        if (HWND child = GetDlgItem(window, item.id))
+            DestroyWindow(child);
     releasePictures();
     oldEditProc = nullptr;
     if (pageFont != nullptr)
@@ -169,10 +171,10 @@ void MorvaneTabGeneticC::onDestroy(HWND window)
 
 void MorvaneTabGeneticC::onSize(HWND window, UINT type, int, int)
 {
-    if (type == SIZE_MINIMIZED || handles.empty())
+    if (type == SIZE_MINIMIZED || pageFont == nullptr)
         return;
     layoutControls(window);
-    morvaneMoveControls(handles, placed);
+    morvaneMovePlacedControls(window, placed);
     InvalidateRect(window, nullptr, TRUE);
 }
 

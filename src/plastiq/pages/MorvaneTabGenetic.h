@@ -62,5 +62,4 @@ private:
     SIZE pictureBox{};
     std::array<std::wstring, 3> labels = {L"", L"Randomness", L"Generate"};
     std::vector<MorvanePlacedControl> placed;
-    std::vector<HWND> handles;
 };

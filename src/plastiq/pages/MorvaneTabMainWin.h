@@ -8,8 +8,10 @@
 #include "plastiq/pages/MorvaneTabCamera.h"
 #include "plastiq/pages/MorvaneTabGenerate.h"
 #include "plastiq/pages/MorvaneTabGenetic.h"
+#include "plastiq/pages/MorvaneTabPhoto.h"
 #include "plastiq/pages/MorvaneTabShapeText.h"
 #include "plastiq/pages/MorvaneTabTween.h"
+#include "plastiq/pages/MorvaneTabView.h"
 #include "plastiq/view/QanWinPage.h"
 #include "plastiq/view/QanWinTabControl.h"
 
@@ -52,12 +54,14 @@ public:
     int selectedTab() const;
     QanWinBasicC& page(int tab) { return *pages[static_cast<size_t>(tab)].object; }
     MorvaneTabGenerateC& generatePage() { return generate; }
+    MorvaneTabViewC& viewPage() { return viewing; }
     MorvaneTabCameraC& cameraPage() { return camera; }
     MorvaneTabShapeTextC& shapePage() { return shape; }
     MorvaneTabShapeTextC& colourPage() { return colour; }
     MorvaneTabGeneticC& geneticPage() { return genetic; }
     MorvaneTabTweenC& tweenPage() { return tween; }
     MorvaneTabAnimateC& morphPage() { return morph; }
+    MorvaneTabPhotoC& likentoPage() { return likento; }
     // The text shown in place of a page whose window could not be created; null when none is.
     HWND failureNote() const { return failureText; }
 
@@ -76,14 +80,14 @@ private:
 
     HFONT tabFont = nullptr;
     MorvaneTabGenerateC generate;
-    MorvaneEmptyPageC viewPage;
+    MorvaneTabViewC viewing;
     MorvaneTabCameraC camera;
     MorvaneTabShapeTextC shape{0};
     MorvaneTabShapeTextC colour{1};
     MorvaneTabGeneticC genetic;
     MorvaneTabTweenC tween;
     MorvaneTabAnimateC morph;
-    MorvaneEmptyPageC likento;
+    MorvaneTabPhotoC likento;
     std::array<PageSlot, morvaneTabCount> pages;
     std::array<std::wstring, morvaneTabCount> labels = {L"Generate", L"View",  L"Camera", L"Shape",  L"Colour",
                                                         L"Genetic",  L"Tween", L"Morph",  L"Likento"};

@@ -25,6 +25,9 @@ constexpr int firstLabelString = 101;
 constexpr float previewAzimuths[3] = {0.0f, 0.5235988f, 1.5707964f};
 constexpr float previewElevation = 0.2f;
 constexpr int markValues[5] = {-50, 0, 50, 100, 150};
+// The labels have ids of their own only so that a new layout can move them.
+constexpr int targetLabelId = 1410;
+constexpr int firstMarkId = 1413;
 
 // The other trackbar of a sync-locked pair: shape and colour of one symmetry.
 int partnerOf(int index)
@@ -98,7 +101,7 @@ void MorvaneTabTweenC::layoutControls(HWND window)
     const int W = client.right - client.left;
     placed.clear();
 
-    placed.push_back({0, L"static", 0, morvaneBoxAt(L, client.top, W, u), labels[0]});
+    placed.push_back({targetLabelId, L"static", 0, morvaneBoxAt(L, client.top, W, u), labels[0]});
     const int s = (W - 40) / 3;
     for (int i = 0; i < 3; ++i)
         previewBoxes[static_cast<size_t>(i)] = morvaneBoxAt(L + i * (s + 20), client.top + 3 * u / 2, s, s);
@@ -108,11 +111,11 @@ void MorvaneTabTweenC::layoutControls(HWND window)
                       morvaneBoxAt(L, buttonTop, buttonWidth, 3 * u / 2), labels[1]});
 
     const int labelTop = buttonTop + 3 * u / 2 + u / 2;
-    placed.push_back({0, L"static", SS_CENTER, morvaneBoxAt(L, labelTop, 7 * u, 2 * u), labels[2]});
+    placed.push_back({targetLabelId + 1, L"static", SS_CENTER, morvaneBoxAt(L, labelTop, 7 * u, 2 * u), labels[2]});
     if (asymmetric[0] || asymmetric[1]) {
         const std::wstring& text = asymmetric[0] && asymmetric[1] ? labels[3] : labels[4];
-        placed.push_back(
-            {0, L"static", SS_CENTER, morvaneBoxAt(L + buttonWidth - 7 * u, labelTop, 7 * u, 2 * u), text});
+        placed.push_back({targetLabelId + 2, L"static", SS_CENTER,
+                          morvaneBoxAt(L + buttonWidth - 7 * u, labelTop, 7 * u, 2 * u), text});
     }
     layoutTrackbars(labelTop, client.bottom);
 }
@@ -168,14 +171,14 @@ void MorvaneTabTweenC::layoutMarks(HWND window, int trackbarTop, int trackbarHei
     for (size_t k = 0; k < 5; ++k) {
         const int y = trackbarTop + thumbHeight / 2 + channelTop - layoutUnit / 2 +
                       travel * (markValues[k] - minimumPosition) / (maximumPosition - minimumPosition);
-        placed.push_back({0, L"static", SS_CENTER, morvaneBoxAt(left, y, right - left, layoutUnit), labels[5 + k]});
+        placed.push_back({firstMarkId + static_cast<int>(k), L"static", SS_CENTER,
+                          morvaneBoxAt(left, y, right - left, layoutUnit), labels[5 + k]});
     }
 }
 
 bool MorvaneTabTweenC::createControls(HWND window)
 {
-    handles = morvaneCreateControls(window, hinstance, pageFont, placed);
-    if (handles.empty())
+    if (!morvaneCreatePlacedControls(window, hinstance, pageFont, placed))
         return false;
     for (int i = 0; i < trackbarCount; ++i) {
         HWND trackbar = control(firstTrackbarId + i);
@@ -219,8 +222,11 @@ bool MorvaneTabTweenC::onCreate(HWND window, CREATESTRUCTA*)
 void MorvaneTabTweenC::onDestroy(HWND window)
 {
     forgetUndoTag(window);
-    morvaneDestroyControls(handles);
-    for (MorvanePackedDib& preview : previews)
+    // The controls go before the font they use.
+    for (const MorvanePlacedControl& item : placed)
+        if (HWND child = GetDlgItem(window, item.id))
+            DestroyWindow(child);
+    for (MorvaneDib& preview : previews)
         preview.reset();
     if (pageFont != nullptr)
         DeleteObject(pageFont);
@@ -230,10 +236,10 @@ void MorvaneTabTweenC::onDestroy(HWND window)
 
 void MorvaneTabTweenC::onSize(HWND window, UINT type, int, int)
 {
-    if (type == SIZE_MINIMIZED || handles.empty())
+    if (type == SIZE_MINIMIZED || pageFont == nullptr)
         return;
     layoutControls(window);
-    morvaneMoveControls(handles, placed);
+    morvaneMovePlacedControls(window, placed);
     InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -301,14 +307,14 @@ bool MorvaneTabTweenC::loadTarget(HWND window, std::string path)
 
 void MorvaneTabTweenC::rebuildPreviews(HWND window)
 {
-    for (MorvanePackedDib& preview : previews)
+    for (MorvaneDib& preview : previews)
         preview.reset();
     // The previews see the target from the default camera, whatever the view was turned to.
     view->resetView();
     face().setCoeffs(target);
     for (size_t i = 0; i < previews.size(); ++i) {
         view->setAzimuthElevation(previewAzimuths[i], previewElevation);
-        previews[i] = morvanePackedDib(qanCaptureFrame(*view));
+        previews[i].reset(morvaneDibOf(qanCaptureFrame(*view)));
     }
     for (int i = 0; i < trackbarCount; ++i) {
         HWND trackbar = control(firstTrackbarId + i);
@@ -369,8 +375,9 @@ void MorvaneTabTweenC::onPaint(HWND window)
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
     for (size_t i = 0; i < previews.size(); ++i) {
-        if (previews[i])
-            morvaneStretchDib(dc, previewBoxes[i], previews[i]);
+        const RECT& box = previewBoxes[i];
+        if (!previews[i].empty())
+            previews[i].draw(dc, box.left, box.top, box.right - box.left, box.bottom - box.top);
         else
             FillRect(dc, &previewBoxes[i], static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }

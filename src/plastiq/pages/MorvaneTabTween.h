@@ -6,7 +6,7 @@
 // degrees and in profile.
 
 #include "plastiq/face/CoeffSet.h"
-#include "plastiq/pages/PagePictures.h"
+#include "plastiq/pages/MorvaneDib.h"
 #include "plastiq/pages/PlacedControls.h"
 #include "plastiq/view/QanWinPage.h"
 
@@ -52,7 +52,7 @@ public:
     const QanCoeffSet& anchorFace() const { return anchor; }
     const QanCoeffSet& targetFace() const { return target; }
     int position(int block) const { return positions[static_cast<size_t>(block)]; }
-    bool hasPreviews() const { return static_cast<bool>(previews[0]); }
+    bool hasPreviews() const { return !previews[0].empty(); }
 
 private:
     QanCompSamC& face() const;
@@ -73,10 +73,9 @@ private:
     bool asymmetricSyncLock = true;
     // Whether the model has named asymmetric shape and colour controls, as when the page opened.
     std::array<bool, 2> asymmetric{};
-    std::array<MorvanePackedDib, 3> previews;
+    std::array<MorvaneDib, 3> previews;
     std::array<RECT, 3> previewBoxes{};
     std::array<std::wstring, 11> labels;
     FolderSetting openFolder;
     std::vector<MorvanePlacedControl> placed;
-    std::vector<HWND> handles;
 };

@@ -1,20 +1,9 @@
 #include "plastiq/pages/PagePictures.h"
 
 #include "plastiq/image/QimImgOps.h"
+#include "plastiq/pages/MorvaneDib.h"
 #include "platform/win/ScopedDc.h"
-
-namespace {
-
-// The pixels of a packed DIB start after its header and colour table.
-const void* dibPixels(const BITMAPINFOHEADER& header)
-{
-    size_t colours = header.biClrUsed;
-    if (colours == 0 && header.biBitCount <= 8)
-        colours = size_t{1} << header.biBitCount;
-    return reinterpret_cast<const unsigned char*>(&header) + header.biSize + colours * sizeof(RGBQUAD);
-}
-
-} // namespace
+#include "platform/win/ScopedSelection.h"
 
 SIZE morvaneFitPicture(int width, int height, int boxWidth, int boxHeight)
 {
@@ -42,31 +31,17 @@ QimRgbaImage morvaneShrunkPicture(const QimRgbaImage& image, int width, int heig
     return shrunk;
 }
 
-MorvanePackedDib morvanePackedDib(const QimRgbaImage& image)
-{
-    if (image.width() <= 0 || image.height() <= 0)
-        return nullptr;
-    return MorvanePackedDib(image.toDib(nullptr, nullptr));
-}
-
 HBITMAP morvaneDeviceBitmap(HWND window, const QimRgbaImage& image)
 {
-    const MorvanePackedDib dib = morvanePackedDib(image);
-    if (!dib)
+    const MorvaneDib dib(morvaneDibOf(image));
+    if (dib.empty())
         return nullptr;
-    const auto* header = static_cast<const BITMAPINFOHEADER*>(dib.get());
     const ScopedWindowDc dc = ScopedWindowDc::client(window);
-    return CreateDIBitmap(dc.get(), header, CBM_INIT, dibPixels(*header), reinterpret_cast<const BITMAPINFO*>(header),
-                          DIB_RGB_COLORS);
-}
-
-void morvaneStretchDib(HDC dc, const RECT& box, const MorvanePackedDib& dib)
-{
-    const auto* header = static_cast<const BITMAPINFOHEADER*>(dib.get());
-    const int oldMode = SetStretchBltMode(dc, HALFTONE);
-    SetBrushOrgEx(dc, 0, 0, nullptr);
-    StretchDIBits(dc, box.left, box.top, box.right - box.left, box.bottom - box.top, 0, 0, header->biWidth,
-                  std::abs(header->biHeight), dibPixels(*header), reinterpret_cast<const BITMAPINFO*>(header),
-                  DIB_RGB_COLORS, SRCCOPY);
-    SetStretchBltMode(dc, oldMode);
+    const ScopedMemoryDc memory(dc.get());
+    HBITMAP bitmap = CreateCompatibleBitmap(dc.get(), dib.width(), dib.height());
+    if (bitmap == nullptr || !memory)
+        return bitmap;
+    const ScopedSelection drawnInto(memory.get(), bitmap);
+    dib.draw(memory.get(), 0, 0, dib.width(), dib.height());
+    return bitmap;
 }

@@ -1,47 +1,53 @@
 #include "plastiq/pages/PlacedControls.h"
 
 #include "plastiq/pages/PageFonts.h"
-#include "plastiq/view/QanWinBasic.h"
+
+#include <commctrl.h>
 
 RECT morvaneBoxAt(int x, int y, int width, int height)
 {
     return RECT{x, y, x + width, y + height};
 }
 
-std::vector<HWND> morvaneCreateControls(HWND parent, HINSTANCE instance, HFONT font,
-                                        const std::vector<MorvanePlacedControl>& controls)
+bool morvaneCreatePlacedControls(HWND parent, HINSTANCE instance, HFONT font,
+                                 const std::vector<MorvanePlacedControl>& controls)
 {
-    std::vector<HWND> handles;
-    for (const MorvanePlacedControl& control : controls) {
-        const RECT& box = control.box;
-        HWND handle = CreateWindowExW(0, control.className, control.text.c_str(), WS_CHILD | WS_VISIBLE | control.style,
-                                      box.left, box.top, box.right - box.left, box.bottom - box.top, parent,
-                                      morvaneControlId(control.id), instance, nullptr);
-        if (handle == nullptr) {
-            morvaneDestroyControls(handles);
-            return handles;
-        }
-        SendMessageW(handle, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
-        handles.push_back(handle);
+    for (const MorvanePlacedControl& item : controls) {
+        HWND created =
+            CreateWindowExW(0, item.className, item.text.c_str(), WS_CHILD | WS_VISIBLE | item.style, item.box.left,
+                            item.box.top, item.box.right - item.box.left, item.box.bottom - item.box.top, parent,
+                            morvaneControlId(item.id), instance, nullptr);
+        if (created == nullptr)
+            return false;
+        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
     }
-    return handles;
+    return true;
 }
 
-void morvaneMoveControls(const std::vector<HWND>& handles, const std::vector<MorvanePlacedControl>& controls)
+void morvaneMovePlacedControls(HWND parent, const std::vector<MorvanePlacedControl>& controls)
 {
-    HDWP batch = BeginDeferWindowPos(static_cast<int>(handles.size()));
-    for (size_t i = 0; i < handles.size() && i < controls.size() && batch != nullptr; ++i) {
-        const RECT& box = controls[i].box;
-        batch = DeferWindowPos(batch, handles[i], nullptr, box.left, box.top, box.right - box.left,
-                               box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(controls.size()));
+    for (const MorvanePlacedControl& item : controls) {
+        if (batch == nullptr)
+            return;
+        batch = DeferWindowPos(batch, GetDlgItem(parent, item.id), nullptr, item.box.left, item.box.top,
+                               item.box.right - item.box.left, item.box.bottom - item.box.top,
+                               SWP_SHOWWINDOW | SWP_NOZORDER | SWP_NOACTIVATE);
     }
     if (batch != nullptr)
         EndDeferWindowPos(batch);
 }
 
-void morvaneDestroyControls(std::vector<HWND>& handles)
+int morvaneThumbLength(int trackbarHeight)
 {
-    for (HWND& handle : handles)
-        destroyWindowHandle(&handle);
-    handles.clear();
+    return 2 * trackbarHeight / 3;
+}
+
+int morvaneTickLabelX(int trackbarX, int trackbarWidth, const MorvaneTrackbarParts& parts, int labelWidth, int step,
+                      int steps)
+{
+    const int channelStart = parts.channel.left;
+    const int thumbHalf = (parts.thumb.right - parts.thumb.left) / 2;
+    const int length = trackbarWidth - 2 * channelStart - 2 * thumbHalf;
+    return trackbarX + channelStart + thumbHalf - labelWidth / 2 + length * step / steps;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The child controls of a page as a list of boxes: the layout fills the list, the page creates
-// the controls from it once and moves them to a fresh list's boxes when its size changes.
+// Pages lay their controls out as a list of boxes computed from the layout unit: the same list
+// creates the controls and, after a resize, moves them all in one batch.
+
+#include "plastiq/pages/TrackbarMeasure.h"
 
 #include <windows.h>
 
@@ -8,19 +10,23 @@
 #include <vector>
 
 struct MorvanePlacedControl {
-    int id; // 0 for labels nobody addresses
+    int id;
     const wchar_t* className;
-    DWORD style; // beyond WS_CHILD and WS_VISIBLE
+    DWORD style; // beyond WS_CHILD | WS_VISIBLE
     RECT box;
     std::wstring text;
 };
 
 RECT morvaneBoxAt(int x, int y, int width, int height);
 
-// Creates the controls in list order with the font; the handles in that order, or empty when one
-// could not be made (those made already are destroyed again).
-std::vector<HWND> morvaneCreateControls(HWND parent, HINSTANCE instance, HFONT font,
-                                        const std::vector<MorvanePlacedControl>& controls);
-// Moves each control to its box in one deferred batch; the lists go in the same order.
-void morvaneMoveControls(const std::vector<HWND>& handles, const std::vector<MorvanePlacedControl>& controls);
-void morvaneDestroyControls(std::vector<HWND>& handles);
+// Creates every control in list order with the font; false at the first that cannot be made.
+bool morvaneCreatePlacedControls(HWND parent, HINSTANCE instance, HFONT font,
+                                 const std::vector<MorvanePlacedControl>& controls);
+// Moves (and shows) every control to its box with one deferred positioning.
+void morvaneMovePlacedControls(HWND parent, const std::vector<MorvanePlacedControl>& controls);
+
+// The thumb length of the pages' trackbars: two thirds of their height.
+int morvaneThumbLength(int trackbarHeight);
+// Left edge of a label `labelWidth` wide centred under the tick at step / steps along a trackbar.
+int morvaneTickLabelX(int trackbarX, int trackbarWidth, const MorvaneTrackbarParts& parts, int labelWidth, int step,
+                      int steps);

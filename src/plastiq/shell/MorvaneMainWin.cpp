@@ -2,19 +2,40 @@
 
 #include "common/FilePaths.h"
 #include "plastiq/util/InternalError.h"
+#include "plastiq/shell/MorvaneAboutDlg.h"
+#include "plastiq/shell/MorvaneBackgroundDlg.h"
 #include "plastiq/shell/MorvaneLayout.h"
 #include "plastiq/shell/MorvaneMessages.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/shell/MorvaneScreenDepth.h"
 #include "plastiq/shell/MorvaneSettings.h"
 
 #include <shellapi.h>
 
 #include <algorithm>
 
+namespace {
+
+constexpr const char* lowColourWarning =
+    "Your current display mode is less than 24 bit colour.\r\nYou may experience problems viewing the face.\r\n"
+    "For best results, change your video settings to use 24 or 32\r\nbit colour: Right click on the desktop, "
+    "select 'Properties', then \r\nselect the 'Settings' tab.\r\n\r\nShut down and restart Morvane Plastiq for "
+    "the changes to\r\ncome into effect.\r\n";
+
+} // namespace
+
 MorvaneMainWinC::MorvaneMainWinC() : QanWinSpliterC(1, "MorvaneMainWinClass", true), leftPane_(&model_)
 {
     internalErrorSetProgramName(programTitle);
     model_.setGraphics(&graphics_);
+    tabHost_.viewPage().setShellServices({
+        [this](HWND owner, QanWin3dCSamC* view) {
+            MorvaneDisplayBackgroundModalDlgC dialog(view);
+            dialog.doModal(hinstance, owner);
+        },
+        [](std::string& folder) { return morvaneReadOpenPath(folder); },
+        [](const std::string& folder) { morvaneWriteOpenPath(folder); },
+    });
     tabHost_.tweenPage().setOpenFolderSetting({morvaneReadOpenPath, morvaneWriteOpenPath});
 }
 
@@ -197,6 +218,11 @@ bool MorvaneMainWinC::onCreate(HWND window, CREATESTRUCTA* params)
     morvaneReadDisplayBg(&background);
     leftPane_.display().setBackgroundColour(static_cast<COLORREF>(background));
     updateTitle(window);
+    // The face's shading bands visibly below true colour; the program goes on all the same.
+    if (morvaneScreenColourDepth(window) < 24) {
+        MorvaneAboutModalDlgC warning("Warning", lowColourWarning);
+        warning.doModal(hinstance, window);
+    }
     clearUndo(window);
     recentFiles_.clear();
     morvaneReadRecentFiles(recentFiles_);

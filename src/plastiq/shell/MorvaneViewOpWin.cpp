@@ -1,5 +1,94 @@
 #include "plastiq/shell/MorvaneViewOpWin.h"
 
+#include "plastiq/face/CompSam.h"
+#include "plastiq/pages/PageFonts.h"
+#include "plastiq/pages/TrackbarMeasure.h"
+#include "plastiq/shell/MorvaneAboutDlg.h"
+#include "plastiq/shell/MorvaneDispWin.h"
+#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/shell/MorvaneTextureOverlayDlg.h"
+#include "plastiq/view/QanTrackbarScroll.h"
+#include "platform/win/ScopedSelection.h"
+
+#include <commctrl.h>
+
+#include <cstdio>
+#include <vector>
+
+namespace {
+
+constexpr DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP;
+constexpr DWORD trackbarStyle = buttonStyle | TBS_AUTOTICKS | TBS_FIXEDLENGTH;
+constexpr DWORD comboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_GROUP | WS_TABSTOP | CBS_DROPDOWNLIST;
+constexpr DWORD labelStyle = WS_CHILD | WS_VISIBLE;
+constexpr int defaultGammaPosition = 200;
+
+struct ControlSpec {
+    int id;
+    const wchar_t* className;
+    DWORD style;
+    std::wstring text;
+    MorvaneBox box;
+    bool smallFont;
+};
+
+std::wstring tickText(double value)
+{
+    wchar_t text[16];
+    std::swprintf(text, 16, L"%.1f", value);
+    return text;
+}
+
+// The controls in the order they are made (and in the Tab order), with their places.
+std::vector<ControlSpec> controlSpecs(HINSTANCE instance, const MorvaneViewOpLayout& l)
+{
+    const auto text = [&](unsigned id) { return morvaneString(instance, id); };
+    const auto& mt = l.modulationTicks;
+    const auto& gt = l.gammaTicks;
+    return {
+        {MorvaneViewOpWinC::helpId, WC_BUTTONW, buttonStyle, text(MORVANE_STRING_VIEWPORT_HELP), l.helpButton, false},
+        {MorvaneViewOpWinC::detailLabelId, WC_STATICW, labelStyle, text(MORVANE_STRING_DETAIL_TEXTURE), l.detailLabel,
+         false},
+        {MorvaneViewOpWinC::detailComboId, WC_COMBOBOXW, comboStyle, L"", l.detailCombo, false},
+        {MorvaneViewOpWinC::modulationLabelId, WC_STATICW, labelStyle, text(MORVANE_STRING_DETAIL_MODULATION),
+         l.modulationLabel, false},
+        {MorvaneViewOpWinC::modulationId, TRACKBAR_CLASSW, trackbarStyle, L"", l.modulationTrackbar, false},
+        {MorvaneViewOpWinC::modulationLowId, WC_STATICW, labelStyle, tickText(0.0), mt[0], true},
+        {MorvaneViewOpWinC::modulationHighId, WC_STATICW, labelStyle, tickText(1.5), mt[1], true},
+        {MorvaneViewOpWinC::overlayId, WC_BUTTONW, buttonStyle, text(MORVANE_STRING_TEXTURE_OVERLAY), l.overlayButton,
+         false},
+        {MorvaneViewOpWinC::gammaLabelId, WC_STATICW, labelStyle, text(MORVANE_STRING_GAMMA), l.gammaLabel, false},
+        {MorvaneViewOpWinC::gammaId, TRACKBAR_CLASSW, trackbarStyle, L"", l.gammaTrackbar, false},
+        {MorvaneViewOpWinC::gammaLowId, WC_STATICW, labelStyle, tickText(1.5), gt[0], true},
+        {MorvaneViewOpWinC::gammaLowId + 1, WC_STATICW, labelStyle, tickText(2.0), gt[1], true},
+        {MorvaneViewOpWinC::gammaHighId, WC_STATICW, labelStyle, tickText(2.5), gt[2], true},
+        {MorvaneViewOpWinC::polysId, WC_BUTTONW, buttonStyle, text(MORVANE_STRING_CHANGE_POLYS), l.polysButton, false},
+    };
+}
+
+void setTrackbar(HWND trackbar, int minimum, int maximum, int tickStep, int position)
+{
+    SendMessageW(trackbar, TBM_SETRANGE, FALSE, MAKELPARAM(minimum, maximum));
+    SendMessageW(trackbar, TBM_SETLINESIZE, 0, 1);
+    SendMessageW(trackbar, TBM_SETPAGESIZE, 0, 10);
+    SendMessageW(trackbar, TBM_SETTICFREQ, static_cast<WPARAM>(tickStep), 0);
+    SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+}
+
+int thumbLength(int trackbarHeight)
+{
+    return 2 * trackbarHeight / 3;
+}
+
+} // namespace
+
+MorvaneViewOpWinC::~MorvaneViewOpWinC()
+{
+    // The controls die with the window; the fonts they use must outlive them.
+    close();
+}
+
 bool MorvaneViewOpWinC::create(MorvaneDispWinC* display, HINSTANCE instance, HWND parent, int x, int y, int width,
                                int height)
 {
@@ -14,4 +103,267 @@ void MorvaneViewOpWinC::getCreateParams(CREATESTRUCTA& params)
     params.lpszName = nullptr;
     params.style = style;
     params.dwExStyle = exStyle;
+}
+
+QanCompSamC& MorvaneViewOpWinC::model() const
+{
+    return *display_->faceModel();
+}
+
+LRESULT MorvaneViewOpWinC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE: {
+        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
+        onSize(window, size.type, size.width, size.height);
+        return 0;
+    }
+    case WM_PAINT:
+        onPaint(window);
+        return 0;
+    case WM_COMMAND: {
+        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
+        onCommand(window, command.id, command.control, command.code);
+        return 0;
+    }
+    case WM_HSCROLL: {
+        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
+        onHScroll(window, scroll.control, scroll.code, scroll.position);
+        return 0;
+    }
+    default:
+        return QanWinBasicC::windowProc(window, message, wParam, lParam);
+    }
+}
+
+bool MorvaneViewOpWinC::onCreate(HWND window, CREATESTRUCTA*)
+{
+    hwnd = window;
+    font_.reset(morvaneCreatePageFont(unit_));
+    smallFont_.reset(morvaneCreatePageFont(smallHeight_));
+    if (!font_ || !smallFont_)
+        return false;
+    helpText_ = morvaneString(hinstance, MORVANE_STRING_VIEWPORT_TEXT);
+    helpCaption_ = morvaneString(hinstance, MORVANE_STRING_VIEWPORT_CAPTION);
+    countsText_ = morvaneString(hinstance, MORVANE_STRING_COUNTS);
+    if (!createControls(window, computeLayout(window)))
+        return false;
+
+    refreshDetailList();
+    setTrackbar(control(modulationId), morvaneModulationMinimum, morvaneModulationMaximum, 50,
+                morvaneModulationPosition(model().detailAmount()));
+    float gamma = 0.0f;
+    setTrackbar(control(gammaId), morvaneGammaMinimum, morvaneGammaMaximum, 10,
+                morvaneReadTextureGamma(&gamma) ? morvaneGammaPosition(gamma) : defaultGammaPosition);
+    return true;
+}
+
+void MorvaneViewOpWinC::onDestroy(HWND window)
+{
+    destroyControls();
+    QanWinBasicC::onDestroy(window);
+}
+
+void MorvaneViewOpWinC::destroyControls()
+{
+    while (HWND child = GetWindow(hwnd, GW_CHILD))
+        DestroyWindow(child);
+    font_.reset();
+    smallFont_.reset();
+}
+
+MorvaneViewOpLayout MorvaneViewOpWinC::computeLayout(HWND window) const
+{
+    RECT client;
+    GetClientRect(window, &client);
+    MorvaneViewOpMeasures measures{};
+    measures.unit = unit_;
+    measures.smallHeight = smallHeight_;
+    measures.helpTextWidth =
+        morvaneTextWidth(window, font_.get(), morvaneString(hinstance, MORVANE_STRING_VIEWPORT_HELP));
+    measures.polysTextWidth =
+        morvaneTextWidth(window, font_.get(), morvaneString(hinstance, MORVANE_STRING_CHANGE_POLYS));
+    measures.tickLabelWidth = morvaneTextWidth(window, smallFont_.get(), tickText(0.0));
+
+    // The end ticks are measured on the modulation trackbar, or on a stand-in of its size before it exists.
+    const MorvaneBox& box = morvaneViewOpLayout(client.right, measures).modulationTrackbar;
+    const MorvaneTrackbarParts parts =
+        morvaneMeasureTrackbar(control(modulationId), window, hinstance, WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
+                               box.width, box.height, thumbLength(box.height));
+    measures.channelStart = parts.channel.left;
+    measures.thumbHalf = (parts.thumb.right - parts.thumb.left) / 2;
+    return morvaneViewOpLayout(client.right, measures);
+}
+
+bool MorvaneViewOpWinC::createControls(HWND window, const MorvaneViewOpLayout& layout)
+{
+    for (const ControlSpec& spec : controlSpecs(hinstance, layout)) {
+        HWND created =
+            CreateWindowExW(0, spec.className, spec.text.c_str(), spec.style, spec.box.x, spec.box.y, spec.box.width,
+                            spec.box.height, window, morvaneControlId(spec.id), hinstance, nullptr);
+        if (created == nullptr)
+            return false;
+        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(spec.smallFont ? smallFont_.get() : font_.get()),
+                     FALSE);
+        if (spec.id == modulationId || spec.id == gammaId)
+            SendMessageW(created, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLength(spec.box.height)), 0);
+    }
+    countsBox_ = layout.countsText;
+    return true;
+}
+
+void MorvaneViewOpWinC::moveControls(const MorvaneViewOpLayout& layout)
+{
+    const std::vector<ControlSpec> specs = controlSpecs(hinstance, layout);
+    HDWP positions = BeginDeferWindowPos(static_cast<int>(specs.size()));
+    for (const ControlSpec& spec : specs) {
+        if (positions == nullptr)
+            break;
+        positions = DeferWindowPos(positions, control(spec.id), nullptr, spec.box.x, spec.box.y, spec.box.width,
+                                   spec.box.height, SWP_NOZORDER | SWP_SHOWWINDOW);
+    }
+    if (positions != nullptr)
+        EndDeferWindowPos(positions);
+    countsBox_ = layout.countsText;
+}
+
+void MorvaneViewOpWinC::onSize(HWND window, UINT type, int, int)
+{
+    if (type == SIZE_MINIMIZED || control(helpId) == nullptr)
+        return;
+    moveControls(computeLayout(window));
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void MorvaneViewOpWinC::refreshDetailList()
+{
+    HWND combo = control(detailComboId);
+    SendMessageW(combo, CB_RESETCONTENT, 0, 0);
+    for (int i = 0; i < model().detailTextureCount(); ++i) {
+        std::wstring name;
+        model().detailTextureName(i, name);
+        SendMessageW(combo, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name.c_str()));
+    }
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(model().selectedDetailTexture()), 0);
+}
+
+void MorvaneViewOpWinC::onPaint(HWND window)
+{
+    PAINTSTRUCT paint;
+    HDC dc = BeginPaint(window, &paint);
+    drawCounts(dc);
+    EndPaint(window, &paint);
+
+    HWND combo = control(detailComboId);
+    if (SendMessageW(combo, CB_GETCOUNT, 0, 0) != model().detailTextureCount())
+        refreshDetailList();
+    SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(model().selectedDetailTexture()), 0);
+    SendMessageW(control(modulationId), TBM_SETPOS, TRUE, morvaneModulationPosition(model().detailAmount()));
+    enableControls();
+}
+
+// The counts in place of the two placeholders. At the narrowest panel one line is too short for
+// them, so they wrap onto the lines below; a panel too small even for that leaves them out.
+void MorvaneViewOpWinC::drawCounts(HDC dc)
+{
+    std::wstring text = countsText_;
+    const auto replace = [&text](const wchar_t* placeholder, int value) {
+        const size_t at = text.find(placeholder);
+        if (at != std::wstring::npos)
+            text.replace(at, 4, std::to_wstring(value));
+    };
+    replace(L"????", model().polygonCount());
+    replace(L"****", model().vertexCount());
+
+    RECT client;
+    GetClientRect(hwnd, &client);
+    RECT box{countsBox_.x, countsBox_.y, countsBox_.x + countsBox_.width, client.bottom};
+    if (box.right <= box.left || box.bottom <= box.top)
+        return;
+    ScopedSelection selectFont(dc, font_.get());
+    constexpr UINT format = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
+    RECT needed = box;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, format | DT_CALCRECT);
+    if (needed.right > box.right || needed.bottom > box.bottom)
+        return;
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
+}
+
+void MorvaneViewOpWinC::enableControls()
+{
+    const bool textured = display_->isTextureOn();
+    const bool detail = textured && model().selectedDetailTexture() != 0;
+    for (int id = detailLabelId; id <= gammaHighId; ++id) {
+        const bool modulation = id >= modulationLabelId && id <= modulationHighId;
+        EnableWindow(control(id), modulation ? detail : textured);
+    }
+}
+
+void MorvaneViewOpWinC::onCommand(HWND window, int id, HWND control, int code)
+{
+    switch (id) {
+    case helpId:
+        showHelp(window);
+        return;
+    case detailComboId:
+        if (code == CBN_SELCHANGE) {
+            const LRESULT selected = SendMessageW(control, CB_GETCURSEL, 0, 0);
+            if (selected == CB_ERR)
+                return;
+            model().selectDetailTexture(static_cast<int>(selected));
+            InvalidateRect(display_->handle(), nullptr, FALSE);
+            for (int modulation = modulationLabelId; modulation <= modulationHighId; ++modulation)
+                EnableWindow(this->control(modulation), selected != 0);
+        }
+        return;
+    case overlayId:
+        chooseOverlays(window);
+        return;
+    case polysId:
+        // The main window is the parent of the left pane, which is the panel's parent.
+        SendMessageA(GetParent(GetParent(window)), WM_COMMAND, MORVANE_CMD_CHANGE_MODEL_PARTS, 0);
+        return;
+    default:
+        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        return;
+    }
+}
+
+void MorvaneViewOpWinC::showHelp(HWND window)
+{
+    MorvaneAboutModalDlgC help(helpCaption_, helpText_);
+    help.doModal(hinstance, window);
+}
+
+void MorvaneViewOpWinC::chooseOverlays(HWND window)
+{
+    MorvaneTextureOverlayDlgC dialog;
+    if (dialog.run(hinstance, window, model().availableOverlays(), model().activeOverlays()) != IDOK)
+        return;
+    std::vector<std::string> active;
+    dialog.currentOverlays(active);
+    model().setActiveOverlays(active);
+    display_->redraw(false);
+}
+
+void MorvaneViewOpWinC::onHScroll(HWND window, HWND trackbar, int code, int position)
+{
+    const int id = GetDlgCtrlID(trackbar);
+    if (trackbar == nullptr || (id != modulationId && id != gammaId)) {
+        DefWindowProcA(window, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        return;
+    }
+    const std::optional<int> reached = qanTrackbarScrollPosition(trackbar, code, position);
+    if (!reached)
+        return;
+    const float value = static_cast<float>(morvaneViewOpValueOfPosition(*reached));
+    if (id == gammaId) {
+        model().setTextureGamma(value);
+        display_->redraw(false);
+        morvaneWriteTextureGamma(value);
+    } else {
+        model().setDetailAmount(value);
+        display_->redraw(false);
+    }
 }

@@ -232,5 +232,7 @@ inline constexpr InternalErrorId customTextureListWithoutScrollBar{"Morvane/Morv
 // plastiq pages: the Generate page's race tabs
 inline constexpr InternalErrorId generateRaceTabUnknown{"MorvaneTabGenerate", 110};
 inline constexpr InternalErrorId generateRaceTabCount{"MorvaneTabGenerate", 245};
+// plastiq pages: the Likento run's fitting-model load answered with a code it does not know
+inline constexpr InternalErrorId likentoInitializeUnexpected{"MorvaneTabPhoto", 1262};
 
 } // namespace internal_error_ids

@@ -46,11 +46,18 @@ TEST(LikentoPoints, MovingOnePointOrAllStaysOnThePhotograph)
     EXPECT_FLOAT_EQ(points[2].x, before[2].x + 10);
     EXPECT_FLOAT_EQ(points[2].y, before[2].y - 5);
     EXPECT_FLOAT_EQ(points[3].x, before[3].x);
+    // The whole pattern stops at the corner with its shape: the rightmost and lowest points on the edges.
+    const LikentoPoints shape = points;
     likentoMovePoints(points, -1, 10000, 10000, 400, 500);
-    for (const LikentoPoint& p : points) {
-        EXPECT_FLOAT_EQ(p.x, 399.5f);
-        EXPECT_FLOAT_EQ(p.y, 499.5f);
+    float right = -1, bottom = -1;
+    for (size_t i = 0; i < points.size(); ++i) {
+        right = std::max(right, points[i].x);
+        bottom = std::max(bottom, points[i].y);
+        EXPECT_NEAR(points[i].x - points[0].x, shape[i].x - shape[0].x, 1e-3f) << i;
+        EXPECT_NEAR(points[i].y - points[0].y, shape[i].y - shape[0].y, 1e-3f) << i;
     }
+    EXPECT_FLOAT_EQ(right, 399.5f);
+    EXPECT_FLOAT_EQ(bottom, 499.5f);
 }
 
 TEST(LikentoPoints, ScalingKeepsTheCentroidAndAMinimumSpreadAndTheFrame)

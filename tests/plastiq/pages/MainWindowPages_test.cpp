@@ -164,8 +164,12 @@ TEST_F(MainWindowPagesTest, OpeningAFaceMakesItTheTweenPagesAnchor)
     ASSERT_TRUE(dialogUser.acted);
     QanSavedFace saved;
     ASSERT_TRUE(qanLoadMvFile(example, saved));
-    EXPECT_TRUE(main.model().coeffs() == saved.coeffs);
-    EXPECT_TRUE(tween.anchorFace() == saved.coeffs);
+    // The face stays as opened and is the anchor.
+    for (int b = 0; b < 4; ++b)
+        if (saved.coeffs.block(b).rows() > 0) {
+            EXPECT_EQ(main.model().coeffs().block(b), saved.coeffs.block(b)) << b;
+        }
+    EXPECT_TRUE(tween.anchorFace() == main.model().coeffs());
     EXPECT_EQ(tween.position(0), 0);
     EXPECT_EQ(SendMessageW(trackbar, TBM_GETPOS, 0, 0), 0);
     EXPECT_EQ(SendMessageW(GetDlgItem(tween.handle(), MorvaneTabTweenC::firstTrackbarId + 1), TBM_GETPOS, 0, 0), 0);

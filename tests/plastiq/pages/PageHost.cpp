@@ -75,6 +75,9 @@ LRESULT PageHost::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case qanMsgFaceChangedWithoutUndo:
         ++changesOutsideUndo;
         return 0;
+    case qanMsgRepaintViewOptions:
+        ++viewOptionsRepaints;
+        return 0;
     default:
         return QanWinBasicC::windowProc(window, message, wParam, lParam);
     }
@@ -174,4 +177,16 @@ std::string windowText(HWND window)
     char text[256] = {};
     GetWindowTextA(window, text, sizeof text);
     return text;
+}
+
+int differingPixels(const QimRgbaImage& a, const QimRgbaImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height() && y < b.height(); ++y)
+        for (int x = 0; x < a.width() && x < b.width(); ++x) {
+            const QimRgba8 p = a.pixel(x, y);
+            const QimRgba8 q = b.pixel(x, y);
+            count += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    return count;
 }

@@ -46,6 +46,7 @@ public:
     std::vector<QanCoeffSet> steps;
     std::vector<UINT> menus;
     int changesOutsideUndo = 0;
+    int viewOptionsRepaints = 0;
 
 private:
     int lastTag = -1;
@@ -57,3 +58,5 @@ bool loadDefaultFace(QanCompSamC& face, QanViewGraphicsC& graphics, std::string*
 // The description and orientation of the default model set.
 std::string defaultModelInfo();
 std::string windowText(HWND window);
+// How many pixels two frames differ in (red, green or blue), over the area both cover.
+int differingPixels(const QimRgbaImage& a, const QimRgbaImage& b);

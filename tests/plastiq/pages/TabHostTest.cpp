@@ -4,18 +4,6 @@
 
 #include <commctrl.h>
 
-int differingPixels(const QimRgbaImage& a, const QimRgbaImage& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.height() && y < b.height(); ++y)
-        for (int x = 0; x < a.width() && x < b.width(); ++x) {
-            const QimRgba8 p = a.pixel(x, y);
-            const QimRgba8 q = b.pixel(x, y);
-            count += p.r != q.r || p.g != q.g || p.b != q.b;
-        }
-    return count;
-}
-
 void pressKey(HWND control, WPARAM key)
 {
     SetFocus(control);

@@ -10,8 +10,6 @@
 
 #include <string>
 
-// Pixels whose colour differs between two pictures, over the area both have.
-int differingPixels(const QimRgbaImage& a, const QimRgbaImage& b);
 void pressKey(HWND control, WPARAM key);
 // Types the text into the edit box and presses Enter.
 void typeInto(HWND edit, const char* text);

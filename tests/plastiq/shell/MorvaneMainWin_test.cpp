@@ -3,17 +3,24 @@
 
 #include "plastiq/shell/MorvaneMainWin.h"
 
+#include "DialogDriver.h"
+
 #include "../view/FileDialogUser.h"
 #include "../view/MessagePump.h"
 #include "plastiq/shell/MorvaneLayout.h"
 #include "plastiq/shell/MorvaneMessages.h"
+#include "plastiq/image/QimImageFile.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/shell/MorvaneScreenDepth.h"
+#include "plastiq/shell/MorvaneSettings.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
 #include <shlobj.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -68,16 +75,89 @@ void dropFiles(HWND window, const std::vector<std::string>& paths)
     SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
 }
 
+QimRgbaImage viewFrame(QanWin3dCSamC& view)
+{
+    view.makeCurrent();
+    view.render(false);
+    QimRgbaImage image;
+    view.readFrameBuffer(image, true, 1, 1);
+    return image;
+}
+
+// Mean difference per colour channel; 255 when the sizes differ.
+double meanDifference(const QimRgbaImage& a, const QimRgbaImage& b)
+{
+    if (a.width() != b.width() || a.height() != b.height() || a.width() == 0)
+        return 255.0;
+    double sum = 0.0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QimRgba8& p = a.pixel(x, y);
+            const QimRgba8& q = b.pixel(x, y);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    return sum / (3.0 * a.width() * a.height());
+}
+
+// Closes the rich-text boxes of this thread as they come and keeps what they said.
+struct RichTextBoxes {
+    struct Box {
+        std::wstring caption;
+        std::wstring text;
+    };
+    static std::vector<Box> shown;
+
+    RichTextBoxes()
+    {
+        shown.clear();
+        timer_ = SetTimer(nullptr, 0, 50, closeNext);
+    }
+    ~RichTextBoxes() { KillTimer(nullptr, timer_); }
+    RichTextBoxes(const RichTextBoxes&) = delete;
+    RichTextBoxes& operator=(const RichTextBoxes&) = delete;
+
+private:
+    static BOOL CALLBACK closeIfBox(HWND window, LPARAM)
+    {
+        wchar_t className[16] = {};
+        GetClassNameW(window, className, 16);
+        if (!IsWindowVisible(window) || wcscmp(className, L"#32770") != 0)
+            return TRUE;
+        wchar_t caption[128] = {};
+        GetWindowTextW(window, caption, 128);
+        // The text is in the rich-text control, the longest text of the box.
+        std::wstring content;
+        for (HWND child = GetWindow(window, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            std::wstring text(4096, L'\0');
+            text.resize(static_cast<size_t>(GetWindowTextW(child, text.data(), 4096)));
+            if (text.size() > content.size())
+                content = text;
+        }
+        shown.push_back({caption, content});
+        PostMessageW(window, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(window, IDOK)));
+        return FALSE;
+    }
+    static void CALLBACK closeNext(HWND, UINT, UINT_PTR, DWORD)
+    {
+        EnumThreadWindows(GetCurrentThreadId(), closeIfBox, 0);
+    }
+
+    UINT_PTR timer_ = 0;
+};
+std::vector<RichTextBoxes::Box> RichTextBoxes::shown;
+
 class MainWindowTest : public testing::Test {
 protected:
-    void SetUp() override
+    void SetUp() override { openWindow(); }
+    void openWindow(int unit = 16)
     {
         mainWindow = std::make_unique<MorvaneMainWinC>();
         ASSERT_TRUE(mainWindow->loadControlFile(programFolder + "qd.ctl"));
         for (const char* part : {"skin_hi", "eyeL_hi", "eyeR_hi"})
             ASSERT_TRUE(mainWindow->addPartFromTri(programFolder + "csamDefault\\" + part));
-        morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(1280));
-        mainWindow->setLayoutUnit(16);
+        morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(unit == 16 ? 1280 : 800));
+        mainWindow->setLayoutUnit(unit);
         ASSERT_TRUE(mainWindow->registerClass(testInstance()));
         ASSERT_TRUE(mainWindow->create(testInstance(), nullptr, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT));
         window = mainWindow->handle();
@@ -222,4 +302,128 @@ TEST_F(MainWindowTest, ADroppedFaceFileOpensWhenItIsTheOnlyOneAndEndsInMv)
     char item[MAX_PATH + 16] = {};
     GetMenuStringA(recent, 0, item, sizeof item, MF_BYPOSITION);
     EXPECT_EQ(std::string(item), "&1   " + faces[1]);
+}
+
+TEST_F(MainWindowTest, AScreenBelowTrueColourIsWarnedAboutOnceAndTheProgramGoesOn)
+{
+    const struct {
+        int depth;
+        size_t warnings;
+    } cases[] = {{16, 1}, {24, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.depth);
+        // The window's end posts its quit message, which would end the next modal box at once.
+        mainWindow.reset();
+        pumpMessages();
+        static int depth;
+        depth = c.depth;
+        const MorvaneScreenDepthReader previous = morvaneSetScreenDepthReader([](HWND) { return depth; });
+        RichTextBoxes boxes;
+        openWindow();
+        morvaneSetScreenDepthReader(previous);
+        ASSERT_EQ(RichTextBoxes::shown.size(), c.warnings);
+        ASSERT_TRUE(IsWindow(window));
+        if (c.warnings == 0)
+            continue;
+        EXPECT_EQ(RichTextBoxes::shown[0].caption, L"Warning");
+        EXPECT_EQ(RichTextBoxes::shown[0].text.rfind(L"Your current display mode is less than 24 bit colour.", 0), 0u);
+        EXPECT_NE(RichTextBoxes::shown[0].text.find(L"Shut down and restart Morvane Plastiq"), std::wstring::npos);
+    }
+}
+
+TEST_F(MainWindowTest, TheViewOptionsChangeWhatTheViewShows)
+{
+    RegDeleteKeyValueA(HKEY_CURRENT_USER, morvane_keys::settings, "TextureGamma");
+    MorvaneViewOpWinC& options = mainWindow->leftPane().viewOptions();
+    MorvaneDispWinC& view = mainWindow->leftPane().display();
+    HWND panel = options.handle();
+    const auto scroll = [&](int id, int code, int position) {
+        HWND trackbar = GetDlgItem(panel, id);
+        if (code == TB_THUMBTRACK)
+            SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+        SendMessageW(panel, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+    };
+    const auto chooseDetail = [&](int index) {
+        HWND combo = GetDlgItem(panel, MorvaneViewOpWinC::detailComboId);
+        SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageW(panel, WM_COMMAND, MAKEWPARAM(MorvaneViewOpWinC::detailComboId, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(combo));
+    };
+    // Detail textures as the start-up finds them, "Smooth" chosen; the panel lists them on its next paint.
+    for (const char* name : {"Smooth.bmp", "Wrinkles.bmp"})
+        ASSERT_TRUE(mainWindow->model().addDetailTexture(programFolder + "Detail\\" + name));
+    const int smooth = 1;
+    std::wstring name;
+    mainWindow->model().detailTextureName(smooth, name);
+    ASSERT_EQ(name, L"Smooth");
+    mainWindow->model().selectDetailTexture(smooth);
+    SendMessageA(window, morvaneMsgRepaintViewOptions, 0, 0);
+    EXPECT_EQ(SendMessageW(GetDlgItem(panel, MorvaneViewOpWinC::detailComboId), CB_GETCOUNT, 0, 0), 3);
+    const QimRgbaImage initial = viewFrame(view);
+
+    // The gamma thumb's ends give gamma 1.5 and 2.5 and are stored. With nothing stored the face
+    // keeps its model's own gamma of 2.2 (the thumb shows 2.0): at 2.2 the view is as it was.
+    scroll(MorvaneViewOpWinC::gammaId, TB_TOP, 0);
+    float stored = 0.0f;
+    ASSERT_TRUE(morvaneReadTextureGamma(&stored));
+    EXPECT_FLOAT_EQ(stored, 1.5f);
+    EXPECT_GT(meanDifference(initial, viewFrame(view)), 1.0);
+    scroll(MorvaneViewOpWinC::gammaId, TB_BOTTOM, 0);
+    ASSERT_TRUE(morvaneReadTextureGamma(&stored));
+    EXPECT_FLOAT_EQ(stored, 2.5f);
+    scroll(MorvaneViewOpWinC::gammaId, TB_THUMBTRACK, 220);
+    EXPECT_EQ(meanDifference(initial, viewFrame(view)), 0.0);
+
+    // "Wrinkles" shows on the face; at modulation 0 it is gone, at 1.0 back. "Smooth" is neutral,
+    // so the face shows as with no detail texture, which turns the modulation group off.
+    const int wrinkles = 2;
+    chooseDetail(wrinkles);
+    EXPECT_EQ(mainWindow->model().selectedDetailTexture(), wrinkles);
+    const QimRgbaImage wrinkled = viewFrame(view);
+    EXPECT_GT(meanDifference(initial, wrinkled), 0.05);
+    scroll(MorvaneViewOpWinC::modulationId, TB_TOP, 0);
+    EXPECT_EQ(mainWindow->model().detailAmount(), 0.0f);
+    EXPECT_LT(meanDifference(initial, viewFrame(view)), 0.01);
+    scroll(MorvaneViewOpWinC::modulationId, TB_THUMBTRACK, 100);
+    EXPECT_EQ(meanDifference(wrinkled, viewFrame(view)), 0.0);
+    chooseDetail(0);
+    EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, MorvaneViewOpWinC::modulationId)));
+    EXPECT_LT(meanDifference(initial, viewFrame(view)), 0.01);
+    chooseDetail(smooth);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, MorvaneViewOpWinC::modulationId)));
+    RegDeleteKeyValueA(HKEY_CURRENT_USER, morvane_keys::settings, "TextureGamma");
+}
+
+TEST_F(MainWindowTest, SaveImageWritesWhatTheViewShows)
+{
+    MorvaneDispWinC& view = mainWindow->leftPane().display();
+    const QimRgbaImage shown = viewFrame(view);
+    const struct {
+        const char* name;
+        double tolerance; // JPEG is lossy
+    } cases[] = {{"shown.bmp", 0.0}, {"shown.jpg", 3.0}, {"shown.tga", 0.0}, {"shown.tif", 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        char path[MAX_PATH] = {};
+        GetFullPathNameA(c.name, MAX_PATH, path, nullptr);
+        DeleteFileA(path);
+        nextDialogTypes(path);
+        SendMessageA(window, WM_COMMAND, MORVANE_CMD_SAVE_IMAGE, 0);
+        QimRgbaImage written;
+        ASSERT_TRUE(qimLoadImage(path, written));
+        EXPECT_LE(meanDifference(shown, written), c.tolerance);
+        EXPECT_EQ(written.pixel(0, 0).a, 255);
+    }
+}
+
+TEST_F(MainWindowTest, PicturesOfTheMainWindowWithItsPanelAtBothLayoutUnits)
+{
+    for (int unit : {16, 12}) {
+        SCOPED_TRACE(unit);
+        mainWindow.reset();
+        pumpMessages();
+        openWindow(unit);
+        EXPECT_TRUE(saveWindowPicture(window, "main-window-unit" + std::to_string(unit) + ".bmp"));
+    }
+    morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(1280));
 }

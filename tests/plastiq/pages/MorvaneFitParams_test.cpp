@@ -1,6 +1,6 @@
 // The fitter's records packed from the wizard's photographs: order, counts, truncation and pixels.
 
-#include "plastiq/pages/MorvaneFitInput.h"
+#include "plastiq/pages/MorvaneFitParams.h"
 
 #include <gtest/gtest.h>
 
@@ -21,7 +21,7 @@ MorvanePhotoSet photoSet(bool left, bool right)
     return set;
 }
 
-TEST(MorvaneFitInput, PhotographsArePackedFrontalLeftRight)
+TEST(MorvaneFitParams, PhotographsArePackedFrontalLeftRight)
 {
     struct Case {
         bool left, right;
@@ -31,8 +31,8 @@ TEST(MorvaneFitInput, PhotographsArePackedFrontalLeftRight)
     for (const Case c : {Case{false, false, 1, {40, 0, 0}}, Case{false, true, 2, {40, 42, 0}},
                          Case{true, false, 2, {40, 41, 0}}, Case{true, true, 3, {40, 41, 42}}}) {
         const MorvanePhotoSet set = photoSet(c.left, c.right);
-        MorvaneFitInput input;
-        morvanePackFitInput(set, input);
+        MorvaneFitParams input;
+        morvanePackFitParams(set, input);
         ASSERT_EQ(input.imageCount, c.count);
         for (int i = 0; i < c.count; ++i) {
             const MvppImage& record = input.records[size_t(i)];
@@ -47,13 +47,13 @@ TEST(MorvaneFitInput, PhotographsArePackedFrontalLeftRight)
     }
 }
 
-TEST(MorvaneFitInput, CoordinatesAreTruncatedTowardZero)
+TEST(MorvaneFitParams, CoordinatesAreTruncatedTowardZero)
 {
     MorvanePhotoSet set = photoSet(false, false);
     set.points[0][0] = {12.9f, 7.99f};
     set.points[0][1] = {-0.4f, 0.6f};
-    MorvaneFitInput input;
-    morvanePackFitInput(set, input);
+    MorvaneFitParams input;
+    morvanePackFitParams(set, input);
     EXPECT_EQ(input.records[0].pointX[0], 12);
     EXPECT_EQ(input.records[0].pointY[0], 7);
     EXPECT_EQ(input.records[0].pointX[1], 0);

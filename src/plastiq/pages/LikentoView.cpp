@@ -1,0 +1,78 @@
+#include "plastiq/pages/LikentoView.h"
+
+#include <algorithm>
+#include <cmath>
+
+LikentoPictureSize likentoFitPicture(int w, int h, int bw, int bh)
+{
+    if (w <= 0 || h <= 0)
+        return {0, 0};
+    LikentoPictureSize size{bw, h * bw / w};
+    if (size.height > bh)
+        size = {w * bh / h, bh};
+    return size;
+}
+
+namespace {
+
+void centre(LikentoViewMapping& view, int boxWidth, int boxHeight)
+{
+    view.offsetX = (boxWidth - view.width) / 2;
+    view.offsetY = (boxHeight - view.height) / 2;
+    view.scaleX = float(view.width) / (view.endX - view.originX);
+    view.scaleY = float(view.height) / (view.endY - view.originY);
+}
+
+} // namespace
+
+LikentoViewMapping likentoFullView(int imageWidth, int imageHeight, int boxWidth, int boxHeight)
+{
+    LikentoViewMapping view;
+    if (imageWidth <= 0 || imageHeight <= 0)
+        return view;
+    const LikentoPictureSize size = likentoFitPicture(imageWidth, imageHeight, boxWidth, boxHeight);
+    view.width = size.width;
+    view.height = size.height;
+    view.originX = -0.5f;
+    view.originY = -0.5f;
+    view.endX = float(imageWidth) - 0.5f;
+    view.endY = float(imageHeight) - 0.5f;
+    centre(view, boxWidth, boxHeight);
+    return view;
+}
+
+LikentoViewMapping likentoRefinementView(const LikentoPoints& points, LikentoKind kind, int imageWidth, int boxWidth,
+                                         int boxHeight)
+{
+    LikentoViewMapping view;
+    if (points.empty() || imageWidth <= 0 || boxWidth <= 0 || boxHeight <= 0)
+        return view;
+    float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
+    for (const LikentoPoint& p : points) {
+        minX = std::min(minX, p.x);
+        maxX = std::max(maxX, p.x);
+        minY = std::min(minY, p.y);
+        maxY = std::max(maxY, p.y);
+    }
+    // Points dragged onto one row would give an empty region; one pixel keeps the view defined.
+    const float rh = std::max(likentoRefinementFactor(kind) * (maxY - minY), 1.0f);
+    const float rw = std::min(float(imageWidth), rh);
+    view.width = boxWidth;
+    view.height = int(std::lround(rh / rw * float(boxWidth)));
+    if (view.height > boxHeight) {
+        view.height = boxHeight;
+        view.width = int(std::lround(rw / rh * float(boxHeight)));
+    }
+    view.originX = minX - (rw - (maxX - minX)) / 2;
+    view.originY = minY - (rh - (maxY - minY)) / 2;
+    view.endX = view.originX + rw;
+    view.endY = view.originY + rh;
+    centre(view, boxWidth, boxHeight);
+    return view;
+}
+
+LikentoScreenPoint likentoToScreen(const LikentoViewMapping& view, LikentoPoint p)
+{
+    return {int(view.scaleX * (p.x - view.originX) - 0.5f) + view.offsetX,
+            int(view.scaleY * (p.y - view.originY) - 0.5f) + view.offsetY};
+}

@@ -1,0 +1,131 @@
+#include "plastiq/pages/MorvaneLikentoStepPage.h"
+
+#include "plastiq/pages/LikentoView.h"
+#include "plastiq/pages/PageFonts.h"
+#include "plastiq/shell/MorvaneRichText.h"
+
+#include <richedit.h>
+
+#include <algorithm>
+
+MorvaneLikentoStepPageC::~MorvaneLikentoStepPageC()
+{
+    if (font_ != nullptr)
+        DeleteObject(font_);
+    font_ = nullptr;
+}
+
+bool MorvaneLikentoStepPageC::create(HINSTANCE instance, HWND parent, const RECT& box)
+{
+    return registerAndCreatePage(instance, parent, box.left, box.top, box.right - box.left, box.bottom - box.top);
+}
+
+LRESULT MorvaneLikentoStepPageC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE: {
+        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
+        if (size.type != SIZE_MINIMIZED)
+            onSize(window, size.type, size.width, size.height);
+        return 0;
+    }
+    case WM_PAINT:
+        onPaint(window);
+        return 0;
+    case WM_COMMAND: {
+        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
+        onCommand(window, command.id, command.control, static_cast<int>(command.code));
+        return 0;
+    }
+    case WM_NOTIFY:
+        // The rich-text boxes' links open only as web or mail addresses.
+        return morvaneHandleLinkClick(window, lParam) ? 1 : 0;
+    default:
+        return QanWinBasicC::windowProc(window, message, wParam, lParam);
+    }
+}
+
+bool MorvaneLikentoStepPageC::onCreate(HWND window, CREATESTRUCTA*)
+{
+    hwnd = window;
+    font_ = morvaneCreatePageFont(layoutUnit);
+    if (font_ == nullptr || !createControls(window))
+        return false;
+    RECT client;
+    GetClientRect(window, &client);
+    onSize(window, SIZE_RESTORED, client.right, client.bottom);
+    return true;
+}
+
+void MorvaneLikentoStepPageC::onDestroy(HWND)
+{
+    if (font_ != nullptr)
+        DeleteObject(font_);
+    font_ = nullptr;
+    forgetWindow();
+}
+
+void MorvaneLikentoStepPageC::onPaint(HWND window)
+{
+    PAINTSTRUCT paint;
+    BeginPaint(window, &paint);
+    EndPaint(window, &paint);
+}
+
+void MorvaneLikentoStepPageC::onCommand(HWND, int, HWND, int)
+{}
+
+HWND MorvaneLikentoStepPageC::makeControl(HWND window, const wchar_t* className, const std::wstring& text, DWORD style,
+                                          int id)
+{
+    HWND control = CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, window,
+                                   morvaneControlId(id), hinstance, nullptr);
+    if (control != nullptr)
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    return control;
+}
+
+HWND MorvaneLikentoStepPageC::makeLinkText(HWND window, const std::wstring& text, int id)
+{
+    const DWORD style = WS_CHILD | WS_VISIBLE | ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL;
+    HWND box =
+        CreateWindowExW(0, L"RichEdit20W", L"", style, 0, 0, 10, 10, window, morvaneControlId(id), hinstance, nullptr);
+    if (box == nullptr)
+        return makeControl(window, L"edit", text, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, id);
+    SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(box, EM_SETBKGNDCOLOR, 0, GetSysColor(COLOR_BTNFACE));
+    SendMessageW(box, EM_AUTOURLDETECT, TRUE, 0);
+    SendMessageW(box, EM_SETEVENTMASK, 0, SendMessageW(box, EM_GETEVENTMASK, 0, 0) | ENM_LINK);
+    SetWindowTextW(box, text.c_str());
+    return box;
+}
+
+int MorvaneLikentoStepPageC::wrappedTextHeight(HWND window, const std::wstring& text, int width) const
+{
+    HDC dc = GetDC(window);
+    HGDIOBJ old = SelectObject(dc, font_);
+    // The edit boxes keep a few pixels of margin on each side and wrap inside them.
+    RECT box{0, 0, width - 8 - GetSystemMetrics(SM_CXVSCROLL), 0};
+    DrawTextW(dc, text.c_str(), -1, &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+    SelectObject(dc, old);
+    ReleaseDC(window, dc);
+    return box.bottom + 6;
+}
+
+void MorvaneLikentoStepPageC::drawFitted(HDC dc, const RECT& box, const MorvaneDib& picture, COLORREF background)
+{
+    HBRUSH brush = CreateSolidBrush(background);
+    FillRect(dc, &box, brush);
+    DeleteObject(brush);
+    const int bw = box.right - box.left;
+    const int bh = box.bottom - box.top;
+    const LikentoPictureSize size = likentoFitPicture(picture.width(), picture.height(), bw, bh);
+    picture.draw(dc, box.left + (bw - size.width) / 2, box.top + (bh - size.height) / 2, size.width, size.height);
+}
+
+void MorvaneLikentoStepPageC::placeText(HWND box, const std::wstring& text, int top, int width, int most) const
+{
+    const int wanted = wrappedTextHeight(hwnd, text, width);
+    ShowScrollBar(box, SB_VERT, wanted > most);
+    MoveWindow(box, 0, top, width, std::max(0, std::min(wanted, most)), TRUE);
+}

@@ -1,0 +1,171 @@
+// The view-options panel of the real program: its controls, the stored texture gamma, its dialogs,
+// and the panel laid out at both layout units. (What the controls do to the view's pixels is
+// checked in the main window's own tests, where the view can be read.)
+
+#include "PlastiqProcess.h"
+#include "ProgramWindows.h"
+
+#include "plastiq/image/QimBmpFile.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int helpId = 1100;
+constexpr int detailComboId = 1102;
+constexpr int modulationId = 1104;
+constexpr int modulationHighId = 1106;
+constexpr int overlayId = 1107;
+constexpr int gammaId = 1109;
+constexpr int polysId = 1113;
+constexpr UINT repaintViewOptions = WM_USER + 7;
+
+std::optional<double> storedGamma()
+{
+    const std::optional<std::string> text = readSettingText(plastiqSettingsKey, "TextureGamma");
+    if (!text)
+        return std::nullopt;
+    return std::atof(text->c_str());
+}
+
+class PlastiqViewOptionsTest : public testing::Test {
+protected:
+    void SetUp() override { PlastiqProcess::forgetEverything(); }
+
+    bool start()
+    {
+        plastiq_ = std::make_unique<PlastiqProcess>("");
+        window_ = plastiq_->waitForMainWindow();
+        if (window_ == nullptr)
+            return false;
+        display_ = findChildOfClass(findChildOfClass(window_, "MorvaneLeftWinClass"), "QanWin3dClass");
+        HWND help = findControl(window_, helpId);
+        panel_ = help != nullptr ? GetParent(help) : nullptr;
+        return display_ != nullptr && panel_ != nullptr;
+    }
+
+    HWND control(int id) const { return GetDlgItem(panel_, id); }
+    int position(int id) const { return static_cast<int>(SendMessageA(control(id), TBM_GETPOS, 0, 0)); }
+
+    // A trackbar scroll as the trackbar reports it to the panel.
+    void scroll(int id, int code, int carried = 0)
+    {
+        if (code == TB_THUMBTRACK)
+            SendMessageA(control(id), TBM_SETPOS, TRUE, carried);
+        SendMessageA(panel_, WM_HSCROLL, MAKEWPARAM(code, carried), reinterpret_cast<LPARAM>(control(id)));
+    }
+
+    void chooseDetail(int index)
+    {
+        SendMessageA(control(detailComboId), CB_SETCURSEL, static_cast<WPARAM>(index), 0);
+        SendMessageA(panel_, WM_COMMAND, MAKEWPARAM(detailComboId, CBN_SELCHANGE),
+                     reinterpret_cast<LPARAM>(control(detailComboId)));
+    }
+
+    // Presses a button of the panel and closes the dialog it opens; returns the dialog's caption.
+    std::wstring dialogOf(int id)
+    {
+        PostMessageA(control(id), BM_CLICK, 0, 0);
+        const auto dialog = plastiq_->waitForMessageBox();
+        if (!dialog)
+            return L"";
+        // Cancel where the dialog has it; the rich-text box has only its close button.
+        PlastiqProcess::press(*dialog, GetDlgItem(dialog->window, IDCANCEL) != nullptr ? IDCANCEL : IDOK);
+        waitUntilGone(dialog->window);
+        return dialog->caption;
+    }
+
+    void close()
+    {
+        PostMessageA(window_, WM_CLOSE, 0, 0);
+        EXPECT_EQ(plastiq_->waitForExit(), 0);
+    }
+
+    std::unique_ptr<PlastiqProcess> plastiq_;
+    HWND window_ = nullptr;
+    HWND display_ = nullptr;
+    HWND panel_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlastiqViewOptionsTest, TheControlsFitThePanelStoreTheGammaAndOpenTheirDialogs)
+{
+    ASSERT_TRUE(start());
+    // Every control lies inside the panel. (The smaller layout unit is pictured in the main
+    // window's own tests: a virtual desktop of 800 pixels would stay with the Wine session.)
+    RECT client;
+    GetClientRect(panel_, &client);
+    for (int id = helpId; id <= polysId; ++id) {
+        RECT box;
+        GetWindowRect(control(id), &box);
+        MapWindowPoints(nullptr, panel_, reinterpret_cast<POINT*>(&box), 2);
+        if (id == detailComboId)
+            box.bottom = box.top + 10; // the closed combo box; its list drops below
+        EXPECT_GE(box.left, 0) << id;
+        EXPECT_GE(box.top, 0) << id;
+        EXPECT_LE(box.right, client.right) << id;
+        EXPECT_LE(box.bottom, client.bottom) << id;
+    }
+    EXPECT_TRUE(qimSaveBmp("main-window-unit16.bmp", screenPicture(window_)));
+
+    // Nothing stored: gamma 2.0; the detail texture "Smooth" at full modulation.
+    EXPECT_EQ(position(gammaId), 200);
+    EXPECT_EQ(position(modulationId), 100);
+    const int details = static_cast<int>(SendMessageA(control(detailComboId), CB_GETCOUNT, 0, 0));
+    ASSERT_GE(details, 2);
+    wchar_t name[64] = {};
+    const int selected = static_cast<int>(SendMessageW(control(detailComboId), CB_GETCURSEL, 0, 0));
+    SendMessageW(control(detailComboId), CB_GETLBTEXT, static_cast<WPARAM>(selected), reinterpret_cast<LPARAM>(name));
+    EXPECT_STREQ(name, L"Smooth");
+    EXPECT_TRUE(IsWindowEnabled(control(modulationId)));
+
+    // Home and End put the thumb at the ends and store the gamma there.
+    scroll(gammaId, TB_TOP);
+    EXPECT_EQ(position(gammaId), 150);
+    EXPECT_EQ(storedGamma(), 1.5);
+    scroll(gammaId, TB_BOTTOM);
+    EXPECT_EQ(position(gammaId), 250);
+    EXPECT_EQ(storedGamma(), 2.5);
+    scroll(gammaId, TB_THUMBTRACK, 180);
+    EXPECT_EQ(storedGamma(), 1.8);
+    scroll(gammaId, TB_ENDTRACK);
+    EXPECT_EQ(storedGamma(), 1.8);
+
+    // No detail: the modulation group is off; another detail texture turns it on again.
+    chooseDetail(0);
+    EXPECT_FALSE(IsWindowEnabled(control(modulationId)));
+    EXPECT_FALSE(IsWindowEnabled(control(modulationHighId)));
+    chooseDetail(selected);
+    EXPECT_TRUE(IsWindowEnabled(control(modulationId)));
+    scroll(modulationId, TB_TOP);
+    EXPECT_EQ(position(modulationId), 0);
+
+    // Textures off (the view's T key) and the panel told: only the two outer buttons stay usable.
+    SendMessageA(display_, WM_CHAR, 't', 0);
+    SendMessageA(window_, repaintViewOptions, 0, 0);
+    for (int id = 1101; id <= 1112; ++id)
+        EXPECT_FALSE(IsWindowEnabled(control(id))) << id;
+    EXPECT_TRUE(IsWindowEnabled(control(helpId)));
+    EXPECT_TRUE(IsWindowEnabled(control(polysId)));
+    SendMessageA(display_, WM_CHAR, 't', 0);
+    SendMessageA(window_, repaintViewOptions, 0, 0);
+    EXPECT_TRUE(IsWindowEnabled(control(gammaId)));
+
+    // The buttons open their dialogs.
+    EXPECT_EQ(dialogOf(helpId), L"Viewport Commands");
+    EXPECT_FALSE(dialogOf(overlayId).empty());
+    EXPECT_FALSE(dialogOf(polysId).empty());
+    close();
+
+    // The next start shows the stored gamma.
+    ASSERT_TRUE(start());
+    EXPECT_EQ(position(gammaId), 180);
+    close();
+}

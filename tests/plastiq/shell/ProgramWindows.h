@@ -1,0 +1,45 @@
+#pragma once
+// What a test sees of the running program's windows from outside: their pictures on screen, the
+// controls inside them, its file dialogs, and the settings it stores.
+
+#include "plastiq/image/QimImgT.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+// The client area of a window as the screen shows it. `desktop` is the program's own desktop,
+// null for the test's.
+QimRgbaImage screenPicture(HWND window, HDESK desktop = nullptr);
+// The picture once two looks a moment apart agree, so a repaint under way has finished.
+QimRgbaImage settledPicture(HWND window, HDESK desktop = nullptr);
+// Mean difference per colour channel; nothing when the sizes differ.
+std::optional<double> meanDifference(const QimRgbaImage& a, const QimRgbaImage& b);
+
+// The first descendant of `window` with this control id; null when there is none.
+HWND findControl(HWND window, int id);
+// The first child of `parent` with this window class; null when there is none.
+HWND findChildOfClass(HWND parent, const char* className);
+
+std::wstring titleOf(HWND window);
+// Waits until the window's title contains `part`; false at the deadline.
+bool waitForTitleContaining(HWND window, const std::wstring& part);
+// Waits until the window is gone; false at the deadline.
+bool waitUntilGone(HWND window);
+// Waits until a file exists; false at the deadline.
+bool waitForFile(const std::string& path);
+
+// Types a path into a file dialog and presses OK; an empty path presses Cancel.
+void answerFileDialog(HWND dialog, const std::string& path);
+
+// The program's settings key and its recent files.
+inline constexpr const char* plastiqSettingsKey = "SOFTWARE\\Orrintal\\Morvane\\3.1";
+inline constexpr const char* plastiqRecentFilesKey = "SOFTWARE\\Orrintal\\Morvane\\3.1\\Recent Files";
+std::optional<std::string> readSettingText(const char* key, const char* name);
+std::vector<std::string> readRecentFiles();
+void writeRecentFiles(const std::vector<std::string>& files);
+
+// A full Windows path for a file of the test's working folder.
+std::string workPath(const std::string& name);
