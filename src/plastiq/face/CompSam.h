@@ -89,8 +89,10 @@ public:
     int raceGroup() const { return raceGroup_; }
     void randomizeFace(int group, bool keepGender, bool keepAge, bool keepCaricature, bool keepAsymmetry);
     void addNoise(float amount, const QanCoeffSet& in, QanCoeffSet& out) const;
-    void tween(const QanCoeffSet& a, const QanCoeffSet& b, float tShapeSymmetric, float tTextureSymmetric,
-               float tShapeAsymmetric);
+    // Each block (1 - t) x a + t x b with its own t, the caricature and asymmetry levels restored
+    // to the levels between the two faces; returns setCoeffs' result.
+    bool tween(const QanCoeffSet& a, const QanCoeffSet& b, float tShapeSymmetric, float tTextureSymmetric,
+               float tShapeAsymmetric, float tTextureAsymmetric);
     // Every part hit at the screen point, in the order of the part map, with the hit point.
     void pickSurfacePoints(int x, int y, const QanPickView& view, std::vector<std::string>& parts,
                            std::vector<QanVec3f>& points) const;

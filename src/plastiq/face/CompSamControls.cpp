@@ -154,16 +154,17 @@ void QanCompSamC::addNoise(float amount, const QanCoeffSet& in, QanCoeffSet& out
     controls_.addNoise(amount, in, out);
 }
 
-void QanCompSamC::tween(const QanCoeffSet& a, const QanCoeffSet& b, float tShapeSymmetric, float tTextureSymmetric,
-                        float tShapeAsymmetric)
+bool QanCompSamC::tween(const QanCoeffSet& a, const QanCoeffSet& b, float tShapeSymmetric, float tTextureSymmetric,
+                        float tShapeAsymmetric, float tTextureAsymmetric)
 {
-    // Blending from A toward B by t; the texture-asymmetric block stays empty, so only a model
-    // without one takes the result.
+    // Blending from A toward B by t. Every block is built, the asymmetric texture too: a block
+    // left empty would not fit a model that has one, and the face would not change at all.
     QanCoeffSet result;
     controls_.blendBlock(QAN_SHAPE, QAN_SYMMETRIC, 1.0f - tShapeSymmetric, a, b, result);
     controls_.blendBlock(QAN_SHAPE, QAN_ASYMMETRIC, 1.0f - tShapeAsymmetric, a, b, result);
     controls_.blendBlock(QAN_TEXTURE, QAN_SYMMETRIC, 1.0f - tTextureSymmetric, a, b, result);
-    setCoeffs(result);
+    controls_.blendBlock(QAN_TEXTURE, QAN_ASYMMETRIC, 1.0f - tTextureAsymmetric, a, b, result);
+    return setCoeffs(result);
 }
 
 void QanCompSamC::moveByDrag(const std::string& partName, int symmetry, int v, float dx, float dy, float dz)

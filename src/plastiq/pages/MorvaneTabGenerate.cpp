@@ -3,6 +3,7 @@
 #include "plastiq/util/InternalError.h"
 #include "plastiq/face/CompSam.h"
 #include "plastiq/pages/PageFonts.h"
+#include "plastiq/pages/PageUndo.h"
 #include "plastiq/pages/TrackbarMeasure.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
@@ -144,10 +145,7 @@ void MorvaneTabGenerateC::refreshControls(HWND window, HWND leaveAlone)
 
 void MorvaneTabGenerateC::pushUndo(HWND window, int tag)
 {
-    QanCoeffSet snapshot;
-    face().getCoeffs(snapshot);
-    SendMessageA(GetParent(GetParent(window)), qanMsgPushUndo, static_cast<WPARAM>(tag),
-                 reinterpret_cast<LPARAM>(&snapshot));
+    morvanePushUndo(window, tag, face());
 }
 
 void MorvaneTabGenerateC::applyTrackbar(int index, float value, const MorvaneRaceTab& race)

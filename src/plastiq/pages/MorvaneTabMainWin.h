@@ -7,8 +7,10 @@
 #include "plastiq/pages/MorvaneTabAnimate.h"
 #include "plastiq/pages/MorvaneTabCamera.h"
 #include "plastiq/pages/MorvaneTabGenerate.h"
+#include "plastiq/pages/MorvaneTabGenetic.h"
 #include "plastiq/pages/MorvaneTabPhoto.h"
 #include "plastiq/pages/MorvaneTabShapeText.h"
+#include "plastiq/pages/MorvaneTabTween.h"
 #include "plastiq/pages/MorvaneTabView.h"
 #include "plastiq/view/QanWinPage.h"
 #include "plastiq/view/QanWinTabControl.h"
@@ -56,6 +58,8 @@ public:
     MorvaneTabCameraC& cameraPage() { return camera; }
     MorvaneTabShapeTextC& shapePage() { return shape; }
     MorvaneTabShapeTextC& colourPage() { return colour; }
+    MorvaneTabGeneticC& geneticPage() { return genetic; }
+    MorvaneTabTweenC& tweenPage() { return tween; }
     MorvaneTabAnimateC& morphPage() { return morph; }
     MorvaneTabPhotoC& likentoPage() { return likento; }
     // The text shown in place of a page whose window could not be created; null when none is.
@@ -80,8 +84,8 @@ private:
     MorvaneTabCameraC camera;
     MorvaneTabShapeTextC shape{0};
     MorvaneTabShapeTextC colour{1};
-    MorvaneEmptyPageC genetic;
-    MorvaneEmptyPageC tween;
+    MorvaneTabGeneticC genetic;
+    MorvaneTabTweenC tween;
     MorvaneTabAnimateC morph;
     MorvaneTabPhotoC likento;
     std::array<PageSlot, morvaneTabCount> pages;

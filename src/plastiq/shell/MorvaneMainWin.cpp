@@ -36,6 +36,7 @@ MorvaneMainWinC::MorvaneMainWinC() : QanWinSpliterC(1, "MorvaneMainWinClass", tr
         [](std::string& folder) { return morvaneReadOpenPath(folder); },
         [](const std::string& folder) { morvaneWriteOpenPath(folder); },
     });
+    tabHost_.tweenPage().setOpenFolderSetting({morvaneReadOpenPath, morvaneWriteOpenPath});
 }
 
 MorvaneMainWinC::~MorvaneMainWinC()

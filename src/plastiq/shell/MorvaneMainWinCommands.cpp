@@ -4,7 +4,6 @@
 #include "plastiq/shell/MorvaneMainWin.h"
 
 #include "common/FilePaths.h"
-#include "plastiq/image/QimImgOps.h"
 #include "plastiq/shell/MorvaneAboutDlg.h"
 #include "plastiq/shell/MorvaneChangeMainDlg.h"
 #include "plastiq/shell/MorvaneChangeSubDlg.h"
@@ -16,6 +15,7 @@
 #include "plastiq/shell/MorvaneMessageBox.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
 #include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/view/QanFrameCapture.h"
 
 #include <shellapi.h>
 
@@ -141,14 +141,7 @@ void MorvaneMainWinC::saveImage(HWND window)
     morvaneWriteSavePath(lastFolder);
     if (typed.empty())
         return;
-    MorvaneDispWinC& display = leftPane_.display();
-    int scaleX = 1, scaleY = 1;
-    display.measurePixelScale(&scaleX, &scaleY);
-    display.render(false);
-    QimRgbaImage image;
-    display.readFrameBuffer(image, true, scaleX, scaleY);
-    // The view has no transparency: every picture is opaque, whatever the frame buffer holds.
-    qimSetChannel(3, 255, image);
+    const QimRgbaImage image = qanCaptureFrame(leftPane_.display());
     if (!morvaneWriteImage(morvaneImageTarget(typed, imageFilterIndex), image))
         morvaneMessageBox(window, "Unable to save the image.", "Error", MB_ICONERROR);
 }

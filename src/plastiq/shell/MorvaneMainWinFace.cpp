@@ -7,6 +7,7 @@
 #include "plastiq/face/MvFile.h"
 #include "plastiq/shell/MorvaneFolders.h"
 #include "plastiq/shell/MorvaneMessageBox.h"
+#include "plastiq/shell/MorvaneMessages.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
 #include "plastiq/shell/MorvaneSettings.h"
 #include "plastiq/util/QutStrings.h"
@@ -85,6 +86,9 @@ bool MorvaneMainWinC::openFace(HWND window, const std::string& path)
         morvaneMessageBox(window, "Unable to load face data.", "Error", MB_ICONERROR);
         return false;
     }
+    // The Tween page blends from the face as opened.
+    if (tabHost_.selectedTab() == tabTween && tabHost_.tweenPage().isOpen())
+        SendMessageA(tabHost_.tweenPage().handle(), morvaneMsgTweenAnchor, 0, 0);
     repaintAfterFaceChange();
     rememberFace(window, path);
     return true;

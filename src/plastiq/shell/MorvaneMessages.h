@@ -15,7 +15,7 @@ constexpr UINT morvaneMsgMenuWithEdit = qanMsgMenuWithEdit;
 // morphs, parts, custom textures, a Tween blend); closing then asks to save.
 constexpr UINT morvaneMsgFaceChangedWithoutUndo = qanMsgFaceChangedWithoutUndo;
 // To the Tween page: take the current face as the anchor.
-constexpr UINT morvaneMsgTweenAnchor = WM_USER + 5;
+constexpr UINT morvaneMsgTweenAnchor = qanMsgTweenAnchor;
 // To the main window: repaint the tab host / the view-options panel at once.
 constexpr UINT morvaneMsgRepaintTabHost = WM_USER + 6;
 constexpr UINT morvaneMsgRepaintViewOptions = qanMsgRepaintViewOptions;

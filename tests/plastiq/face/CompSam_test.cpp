@@ -278,24 +278,36 @@ TEST_F(TweenModelTest, TweenRestoresTheEndsAndNeedsNoAsymmetricTexture)
     model.setCaricature(0, QAN_SHAPE, QAN_CARICATURE, 2.0f);
     model.setSliderValue(QAN_TEXTURE, QAN_SYMMETRIC, 0, 3.0f);
     const QanCoeffSet b = model.coeffs();
-    model.tween(a, b, 0.0f, 0.0f, 0.0f);
+    model.tween(a, b, 0.0f, 0.0f, 0.0f, 0.0f);
     for (int block = 0; block < 3; ++block)
         for (uint32_t r = 0; r < a.block(block).rows(); ++r)
             EXPECT_NEAR(model.coeffs().block(block)(r, 0), a.block(block)(r, 0), 1e-4f) << block << "," << r;
-    model.tween(a, b, 1.0f, 1.0f, 1.0f);
+    model.tween(a, b, 1.0f, 1.0f, 1.0f, 1.0f);
     EXPECT_NEAR(model.coeffs().block(QAN_TEXTURE, QAN_SYMMETRIC)(0, 0), b.block(QAN_TEXTURE, QAN_SYMMETRIC)(0, 0),
                 1e-4f);
 }
 
-TEST_F(CompSamTest, TweenOnAModelWithAsymmetricTextureLeavesTheFace)
+TEST_F(CompSamTest, TweenOnAModelWithAsymmetricTextureBlendsThatBlockWithItsOwnWeight)
 {
     QanCompSamC model;
     loadModel(model);
-    const QanCoeffSet before = model.coeffs();
-    model.tween(before, before, 0.5f, 0.5f, 0.5f);
+    const QanCoeffSet a = model.coeffs();
+    ASSERT_GT(a.block(QAN_TEXTURE, QAN_ASYMMETRIC).rows(), 0u);
+    QanCoeffSet b = a;
+    for (int block = 0; block < 4; ++block)
+        for (uint32_t r = 0; r < b.block(block).rows(); ++r)
+            b.block(block)(r, 0) = 0.25f * float(r + 1);
+
+    // Only the asymmetric texture weight moves: the other blocks stay with A.
+    EXPECT_TRUE(model.tween(a, b, 0.0f, 0.0f, 0.0f, 1.0f));
+    for (int block = 0; block < 3; ++block)
+        for (uint32_t r = 0; r < a.block(block).rows(); ++r)
+            EXPECT_NEAR(model.coeffs().block(block)(r, 0), a.block(block)(r, 0), 1e-4f) << block << "," << r;
+    const QanBlock& blended = model.coeffs().block(QAN_TEXTURE, QAN_ASYMMETRIC);
+    for (uint32_t r = 0; r < blended.rows(); ++r)
+        EXPECT_NEAR(blended(r, 0), b.block(QAN_TEXTURE, QAN_ASYMMETRIC)(r, 0), 1e-4f) << r;
     std::string detail;
-    EXPECT_EQ(lastErrorGet(detail), LE_INCOMPATIBLE_MODEL);
-    EXPECT_EQ(model.coeffs(), before);
+    EXPECT_EQ(lastErrorGet(detail), LE_NONE);
 }
 
 TEST_F(CompSamTest, DraggingAVertexMovesItTowardsTheDrag)

@@ -1,8 +1,10 @@
 // The editing pages in the program's own main window: the menus they install, and their changes
 // going through the main window's undo ring and unsaved-change record.
 
+#include "FileDialogUser.h"
 #include "MessagePump.h"
 #include "PageHost.h"
+#include "plastiq/face/MvFile.h"
 #include "plastiq/shell/MorvaneMainWin.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
 
@@ -142,4 +144,33 @@ TEST_F(MainWindowPagesTest, SetAllToZeroIsAnUnsavedChangeThatCannotBeUndone)
     EXPECT_FLOAT_EQ(main.model().sliderValue(0, 0, 0), 0.0f);
     EXPECT_TRUE(main.undoRing().cannotUndo());
     EXPECT_TRUE(main.hasUnsavedChanges());
+}
+
+TEST_F(MainWindowPagesTest, OpeningAFaceMakesItTheTweenPagesAnchor)
+{
+    PageHost::clickTab(tabs().tabWindow(), tabTween);
+    MorvaneTabTweenC& tween = tabs().tweenPage();
+    HWND trackbar = GetDlgItem(tween.handle(), MorvaneTabTweenC::firstTrackbarId);
+    SetFocus(trackbar);
+    SendMessageW(trackbar, WM_KEYDOWN, VK_END, 0);
+    pumpMessages();
+    ASSERT_EQ(tween.position(0), 150);
+
+    char example[MAX_PATH] = {};
+    GetFullPathNameA((std::string(PLASTIQ_PROGRAM_FOLDER) + "/Examples/Example 1.mv").c_str(), MAX_PATH, example,
+                     nullptr);
+    nextDialogTypes(example);
+    command(mainWindow(), MORVANE_CMD_OPEN);
+    ASSERT_TRUE(dialogUser.acted);
+    QanSavedFace saved;
+    ASSERT_TRUE(qanLoadMvFile(example, saved));
+    // The face stays as opened and is the anchor.
+    for (int b = 0; b < 4; ++b)
+        if (saved.coeffs.block(b).rows() > 0) {
+            EXPECT_EQ(main.model().coeffs().block(b), saved.coeffs.block(b)) << b;
+        }
+    EXPECT_TRUE(tween.anchorFace() == main.model().coeffs());
+    EXPECT_EQ(tween.position(0), 0);
+    EXPECT_EQ(SendMessageW(trackbar, TBM_GETPOS, 0, 0), 0);
+    EXPECT_EQ(SendMessageW(GetDlgItem(tween.handle(), MorvaneTabTweenC::firstTrackbarId + 1), TBM_GETPOS, 0, 0), 0);
 }

@@ -1,9 +1,8 @@
 // The tab host and its pages in a stand-in main window, driven by clicks, keys and typed text.
 
-#include "PageHost.h"
+#include "TabHostTest.h"
 
 #include "MessagePump.h"
-#include "plastiq/face/CompSam.h"
 
 #include <gtest/gtest.h>
 
@@ -12,98 +11,6 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
-
-namespace {
-
-int differingPixels(const QimRgbaImage& a, const QimRgbaImage& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.height() && y < b.height(); ++y)
-        for (int x = 0; x < a.width() && x < b.width(); ++x) {
-            const QimRgba8 p = a.pixel(x, y);
-            const QimRgba8 q = b.pixel(x, y);
-            count += p.r != q.r || p.g != q.g || p.b != q.b;
-        }
-    return count;
-}
-
-void pressKey(HWND control, WPARAM key)
-{
-    SetFocus(control);
-    SendMessageW(control, WM_KEYDOWN, key, 0);
-    SendMessageW(control, WM_KEYUP, key, 0);
-    pumpMessages();
-}
-
-void typeInto(HWND edit, const char* text)
-{
-    SetFocus(edit);
-    SetWindowTextA(edit, text);
-    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
-    pumpMessages();
-}
-
-void click(HWND button)
-{
-    SendMessageW(button, BM_CLICK, 0, 0);
-    pumpMessages();
-}
-
-int trackbarPosition(HWND trackbar)
-{
-    return static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0));
-}
-
-class TabHostTest : public testing::Test {
-protected:
-    static void SetUpTestSuite()
-    {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_TAB_CLASSES};
-        InitCommonControlsEx(&controls);
-        face = new QanCompSamC;
-        std::string reason;
-        if (!loadDefaultFace(*face, graphics, &reason)) {
-            skipReason = reason;
-            return;
-        }
-        host = new PageHost;
-        ASSERT_TRUE(host->open(*face, 16, 1100, 760, defaultModelInfo()));
-    }
-    static void TearDownTestSuite()
-    {
-        delete host;
-        delete face;
-        host = nullptr;
-    }
-    void SetUp() override
-    {
-        if (host == nullptr)
-            GTEST_SKIP() << skipReason;
-        QanCoeffSet zero = face->coeffs();
-        for (int i = 0; i < 4; ++i)
-            zero.block(i).setZero();
-        face->setCoeffs(zero);
-        host->viewer.resetView();
-        host->viewer.setPerspective(true);
-        host->selectTab(tabGenerate);
-        host->pushes.clear();
-        host->steps.clear();
-        host->menus.clear();
-        host->changesOutsideUndo = 0;
-    }
-    static HWND item(QanWinBasicC& page, int id) { return GetDlgItem(page.handle(), id); }
-
-    static QanViewGraphicsC graphics;
-    static QanCompSamC* face;
-    static PageHost* host;
-    static std::string skipReason;
-};
-QanViewGraphicsC TabHostTest::graphics;
-QanCompSamC* TabHostTest::face = nullptr;
-PageHost* TabHostTest::host = nullptr;
-std::string TabHostTest::skipReason;
-
-} // namespace
 
 TEST_F(TabHostTest, EveryTabShowsOnlyItsOwnPageAndInstallsItsMenu)
 {
@@ -475,6 +382,12 @@ TEST(TabHostWithoutAsymmetryTest, AModelWithoutAsymmetricControlsShowsNoAsymmetr
     EXPECT_EQ(host.tabs.morphPage().list().emptyListText(),
               L"There are no animation morphs for the currently loaded models.");
     EXPECT_TRUE(host.saveScreenshot("no-asymmetry-morph.bmp"));
+    host.selectTab(tabTween);
+    HWND tween = host.tabs.tweenPage().handle();
+    for (int id : {1403, 1404, 1406})
+        EXPECT_EQ(GetDlgItem(tween, id), nullptr) << id;
+    for (int id : {1401, 1402, 1405})
+        EXPECT_NE(GetDlgItem(tween, id), nullptr) << id;
 }
 
 TEST_F(TabHostTest, ScreenshotsOfEveryPageAtBothLayoutUnits)

@@ -1,0 +1,312 @@
+#include "plastiq/pages/MorvaneTabGenetic.h"
+
+#include "plastiq/face/CompSam.h"
+#include "plastiq/pages/PageFonts.h"
+#include "plastiq/pages/PagePictures.h"
+#include "plastiq/pages/PageUndo.h"
+#include "plastiq/pages/TrackbarScale.h"
+#include "plastiq/view/QanFrameCapture.h"
+#include "plastiq/view/QanTrackbarScroll.h"
+#include "plastiq/view/QanWin3dCSam.h"
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedSelection.h"
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <utility>
+
+namespace {
+
+constexpr MorvaneTrackbarScale randomnessScale{100.0, 0, 100};
+// The edit box reads at most this many characters.
+constexpr int editTextLimit = 15;
+constexpr int instructionString = 98;
+
+std::wstring twoDecimals(float value)
+{
+    wchar_t text[32];
+    std::swprintf(text, 32, L"%.2f", static_cast<double>(value));
+    return text;
+}
+
+int wrappedTextHeight(HWND window, HFONT font, const std::wstring& text, int width)
+{
+    const ScopedWindowDc dc = ScopedWindowDc::client(window);
+    const ScopedSelection font_(dc.get(), font);
+    RECT box{0, 0, width, 0};
+    DrawTextW(dc.get(), text.c_str(), -1, &box, DT_WORDBREAK | DT_CALCRECT);
+    return box.bottom - box.top;
+}
+
+} // namespace
+
+MorvaneTabGeneticC::MorvaneTabGeneticC() : QanWinViewPageT("MorvaneTabGenetic", false)
+{}
+
+MorvaneTabGeneticC::~MorvaneTabGeneticC()
+{
+    releasePictures();
+    if (pageFont != nullptr)
+        DeleteObject(pageFont);
+}
+
+QanCompSamC& MorvaneTabGeneticC::face() const
+{
+    return *view->faceModel();
+}
+
+LRESULT MorvaneTabGeneticC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_COMMAND: {
+        const QanCommandArgs args = qanCommandArgs(wParam, lParam);
+        onCommand(window, args.id, args.control, static_cast<int>(args.code));
+        return 0;
+    }
+    case WM_HSCROLL: {
+        const QanScrollArgs args = qanScrollArgs(wParam, lParam);
+        onHScroll(window, args.control, args.code, args.position);
+        return 0;
+    }
+    case WM_SIZE: {
+        const QanSizeArgs args = qanSizeArgs(wParam, lParam);
+        onSize(window, args.type, args.width, args.height);
+        return 0;
+    }
+    default:
+        return QanWinBasicC::windowProc(window, message, wParam, lParam);
+    }
+}
+
+void MorvaneTabGeneticC::layoutControls(HWND window)
+{
+    const int u = layoutUnit;
+    RECT client;
+    GetClientRect(window, &client);
+    const int L = client.left;
+    const int iw = client.right - client.left - 2 * u;
+    placed.clear();
+
+    const int th = wrappedTextHeight(window, pageFont, labels[0], iw);
+    placed.push_back({1301, L"static", 0, morvaneBoxAt(L + u, client.top + u, iw, th), labels[0]});
+    const int labelTop = client.top + u + th + u;
+    placed.push_back({1302, L"static", 0, morvaneBoxAt(L + u, labelTop, 16 * u, u), labels[1]});
+    const int trackbarTop = labelTop + 3 * u / 2;
+    placed.push_back({randomnessTrackbarId, TRACKBAR_CLASSW, TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP,
+                      morvaneBoxAt(L + u, trackbarTop, 16 * u, 2 * u), L""});
+
+    // The marks 0 and 1 sit under the trackbar's ends.
+    const std::wstring low = L"0";
+    const std::wstring high = L"1";
+    const int z = morvaneTextWidth(window, pageFont, low);
+    const int marksTop = trackbarTop + 2 * u + 1;
+    placed.push_back({1304, L"static", SS_CENTER, morvaneBoxAt(L + u + 3 * z / 2, marksTop, z, u), low});
+    const int highWidth = morvaneTextWidth(window, pageFont, high);
+    placed.push_back(
+        {1305, L"static", SS_CENTER, morvaneBoxAt(L + 17 * u - 3 * z / 2 - highWidth, marksTop, highWidth, u), high});
+
+    placed.push_back({randomnessEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
+                      morvaneBoxAt(L + 17 * u, trackbarTop, 4 * u, 3 * u / 2), twoDecimals(randomness_)});
+    placed.push_back({generateId, L"button", BS_PUSHBUTTON | WS_TABSTOP,
+                      morvaneBoxAt(L + 22 * u, trackbarTop, 5 * u, 3 * u / 2), labels[2]});
+
+    // The pictures: a 3 x 3 grid of buttons under the marks.
+    const int gridTop = marksTop + u + 3 * u / 2;
+    const int pw = (std::min(27 * u, iw) - 2 * u) / 3;
+    const int ph = (client.bottom - marksTop - 6 * u) / 3;
+    pictureBox = SIZE{pw, ph};
+    for (int k = 0; k < cellCount; ++k)
+        placed.push_back({firstCellId + k, L"button", BS_PUSHBUTTON | BS_BITMAP | BS_CENTER | BS_VCENTER | WS_TABSTOP,
+                          morvaneBoxAt(L + u + (k % 3) * (pw + u), gridTop + (k / 3) * (ph + u), pw, ph), L""});
+}
+
+bool MorvaneTabGeneticC::onCreate(HWND window, CREATESTRUCTA*)
+{
+    pageFont = morvaneCreatePageFont(layoutUnit);
+    if (pageFont == nullptr)
+        return false;
+    labels = {morvaneString(hinstance, instructionString), morvaneString(hinstance, 99), morvaneString(hinstance, 100)};
+    hwnd = window;
+    layoutControls(window);
+    if (!morvaneCreatePlacedControls(window, hinstance, pageFont, placed))
+        return false;
+
+    HWND trackbar = control(randomnessTrackbarId);
+    SendMessageW(trackbar, TBM_SETRANGE, FALSE, MAKELPARAM(randomnessScale.minimum, randomnessScale.maximum));
+    SendMessageW(trackbar, TBM_SETLINESIZE, 0, 1);
+    SendMessageW(trackbar, TBM_SETPAGESIZE, 0, 10);
+    SendMessageW(trackbar, TBM_SETTICFREQ, 10, 0);
+    SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(morvaneThumbLength(2 * layoutUnit)), 0);
+    setRandomness(randomness_);
+    // The page pointer and the old procedure need pointer-sized window longs.
+    HWND edit = control(randomnessEditId);
+    SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    oldEditProc =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&staticEditProc)));
+
+    for (Cell& cell : cells_)
+        face().getCoeffs(cell.face);
+    cells_[centreCell].picture = pictureOfPresentFace(window);
+    showPicture(centreCell);
+    forgetUndoTag(window);
+    return true;
+}
+
+void MorvaneTabGeneticC::onDestroy(HWND window)
+{
+    forgetUndoTag(window);
+    // The buttons go before the pictures they show.
+    for (const MorvanePlacedControl& item : placed)
+        if (HWND child = GetDlgItem(window, item.id))
+            DestroyWindow(child);
+    releasePictures();
+    oldEditProc = nullptr;
+    if (pageFont != nullptr)
+        DeleteObject(pageFont);
+    pageFont = nullptr;
+    QanWinBasicC::onDestroy(window);
+}
+
+void MorvaneTabGeneticC::onSize(HWND window, UINT type, int, int)
+{
+    if (type == SIZE_MINIMIZED || pageFont == nullptr)
+        return;
+    layoutControls(window);
+    morvaneMovePlacedControls(window, placed);
+    InvalidateRect(window, nullptr, TRUE);
+}
+
+void MorvaneTabGeneticC::releasePictures()
+{
+    for (Cell& cell : cells_) {
+        if (cell.picture != nullptr)
+            DeleteObject(cell.picture);
+        cell.picture = nullptr;
+    }
+}
+
+HBITMAP MorvaneTabGeneticC::pictureOfPresentFace(HWND window) const
+{
+    const QimRgbaImage frame = qanCaptureFrame(*view);
+    if (frame.width() <= 0 || frame.height() <= 0)
+        return nullptr;
+    const SIZE fitted = morvaneFitPicture(frame.width(), frame.height(), pictureBox.cx, pictureBox.cy);
+    if (fitted.cx <= 0 || fitted.cy <= 0)
+        return nullptr;
+    return morvaneDeviceBitmap(window, morvaneShrunkPicture(frame, fitted.cx, fitted.cy));
+}
+
+void MorvaneTabGeneticC::showPicture(int cell)
+{
+    HWND button = control(firstCellId + cell);
+    SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP,
+                 reinterpret_cast<LPARAM>(cells_[static_cast<size_t>(cell)].picture));
+    UpdateWindow(button);
+}
+
+void MorvaneTabGeneticC::generate(HWND window)
+{
+    QanCompSamC& model = face();
+    QanCoeffSet current;
+    model.getCoeffs(current);
+    // The centre shows the face the others vary, also after a choice made it the current face.
+    for (int k = 0; k < cellCount; ++k) {
+        QanCoeffSet& varied = cells_[static_cast<size_t>(k)].face;
+        varied = current;
+        if (k != centreCell)
+            model.addNoise(randomness_, current, varied);
+    }
+    // Each picture is rendered into the back buffer only; the view on screen keeps the face.
+    for (int k = 0; k < cellCount; ++k) {
+        Cell& cell = cells_[static_cast<size_t>(k)];
+        model.setCoeffs(cell.face);
+        // The button lets go of the old picture before it is deleted.
+        HBITMAP old = std::exchange(cell.picture, pictureOfPresentFace(window));
+        showPicture(k);
+        if (old != nullptr)
+            DeleteObject(old);
+    }
+    model.setCoeffs(current);
+}
+
+void MorvaneTabGeneticC::choose(HWND window, int cell)
+{
+    morvanePushUndo(window, -1, face());
+    face().setCoeffs(cells_[static_cast<size_t>(cell)].face);
+    view->redraw(false);
+}
+
+void MorvaneTabGeneticC::onCommand(HWND window, int id, HWND control, int code)
+{
+    if (id == generateId)
+        generate(window);
+    else if (id >= firstCellId && id < firstCellId + cellCount)
+        choose(window, id - firstCellId);
+    else
+        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+}
+
+void MorvaneTabGeneticC::setRandomness(float value)
+{
+    randomness_ = value;
+    SendMessageW(control(randomnessTrackbarId), TBM_SETPOS, TRUE, morvanePositionOfValue(value, randomnessScale));
+    SetWindowTextW(control(randomnessEditId), twoDecimals(value).c_str());
+}
+
+void MorvaneTabGeneticC::onHScroll(HWND window, HWND trackbar, int code, int position)
+{
+    if (trackbar == nullptr || GetDlgCtrlID(trackbar) != randomnessTrackbarId) {
+        DefWindowProcA(window, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        return;
+    }
+    if (const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position))
+        setRandomness(static_cast<float>(morvaneValueOfPosition(*moved, randomnessScale)));
+}
+
+LRESULT CALLBACK MorvaneTabGeneticC::staticEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* page = reinterpret_cast<MorvaneTabGeneticC*>(GetWindowLongPtrW(edit, GWLP_USERDATA));
+    if (page == nullptr || page->oldEditProc == nullptr)
+        return DefWindowProcW(edit, message, wParam, lParam);
+    return page->editProc(edit, message, wParam, lParam);
+}
+
+bool MorvaneTabGeneticC::commitTyped(HWND edit)
+{
+    char text[editTextLimit + 1] = {};
+    GetWindowTextA(edit, text, sizeof text);
+    // Held to the trackbar's range; what is not a finite number leaves the randomness as it was.
+    const std::optional<float> typed =
+        morvaneTypedValue(text, static_cast<float>(randomnessScale.minimum / randomnessScale.scale),
+                          static_cast<float>(randomnessScale.maximum / randomnessScale.scale));
+    const bool changed = typed && *typed != randomness_;
+    setRandomness(changed ? *typed : randomness_);
+    return changed;
+}
+
+LRESULT MorvaneTabGeneticC::editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    const WNDPROC original = oldEditProc;
+    switch (message) {
+    case WM_GETDLGCODE:
+        // Tab and Enter reach the edit box instead of the dialog manager.
+        return DLGC_WANTALLKEYS;
+    case WM_KILLFOCUS:
+        commitTyped(edit);
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN) {
+            if (commitTyped(edit))
+                generate(hwnd);
+        } else if (wParam == VK_TAB) {
+            const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+            SetFocus(control(shift ? randomnessTrackbarId : generateId));
+        }
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(original, edit, message, wParam, lParam);
+}

@@ -1,0 +1,81 @@
+#pragma once
+// The Tween page: blends the face from the anchor (the face when the page opened, or when a face
+// was last opened) toward a target face read from a ".mv" file. One vertical trackbar per
+// coefficient block sets its weight from -50 (away from the target) to 150 (past it); sync locks
+// couple the shape and colour trackbars. Three pictures show the target from the front, at 30
+// degrees and in profile.
+
+#include "plastiq/face/CoeffSet.h"
+#include "plastiq/pages/MorvaneDib.h"
+#include "plastiq/pages/PlacedControls.h"
+#include "plastiq/view/QanWinPage.h"
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QanCompSamC;
+
+class MorvaneTabTweenC : public QanWinViewPageT<QanWinBasicC> {
+public:
+    static constexpr int loadTargetId = 1400;
+    // Symmetric shape, symmetric colour, asymmetric shape, asymmetric colour.
+    static constexpr int firstTrackbarId = 1401;
+    static constexpr int syncLockId = 1405;
+    static constexpr int asymmetricSyncLockId = 1406;
+
+    // Where the file dialog starts, kept by the program's settings: read gives false when unset.
+    struct FolderSetting {
+        std::function<bool(std::string& folder)> read;
+        std::function<void(const std::string& folder)> write;
+    };
+
+    MorvaneTabTweenC();
+    ~MorvaneTabTweenC() override;
+
+    void setOpenFolderSetting(FolderSetting setting) { openFolder = std::move(setting); }
+
+    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool onCreate(HWND window, CREATESTRUCTA* params) override;
+    void onDestroy(HWND window) override;
+    virtual void onSize(HWND window, UINT type, int cx, int cy);
+    virtual void onCommand(HWND window, int id, HWND control, int code);
+    virtual void onVScroll(HWND window, HWND trackbar, int code, int position);
+    virtual void onPaint(HWND window);
+
+    // Reads a target face; false after telling the user why (the target then stays).
+    bool loadTarget(HWND window, std::string path);
+    // The face as it is becomes the anchor and every weight goes back to 0.
+    void reanchor();
+
+    const QanCoeffSet& anchorFace() const { return anchor; }
+    const QanCoeffSet& targetFace() const { return target; }
+    int position(int block) const { return positions[static_cast<size_t>(block)]; }
+    bool hasPreviews() const { return !previews[0].empty(); }
+
+private:
+    QanCompSamC& face() const;
+    void layoutControls(HWND window);
+    void layoutTrackbars(int labelTop, int bottom);
+    void layoutMarks(HWND window, int trackbarTop, int trackbarHeight, int left, int right);
+    bool createControls(HWND window);
+    void rebuildPreviews(HWND window);
+    void applyBlend();
+    void moveTrackbar(int index, int position);
+    HWND control(int id) const { return hwnd != nullptr ? GetDlgItem(hwnd, id) : nullptr; }
+
+    HFONT pageFont = nullptr;
+    QanCoeffSet anchor;
+    QanCoeffSet target;
+    std::array<int, 4> positions{};
+    bool syncLock = true;
+    bool asymmetricSyncLock = true;
+    // Whether the model has named asymmetric shape and colour controls, as when the page opened.
+    std::array<bool, 2> asymmetric{};
+    std::array<MorvaneDib, 3> previews;
+    std::array<RECT, 3> previewBoxes{};
+    std::array<std::wstring, 11> labels;
+    FolderSetting openFolder;
+    std::vector<MorvanePlacedControl> placed;
+};

@@ -1,0 +1,76 @@
+#include "TabHostTest.h"
+
+#include "MessagePump.h"
+
+#include <commctrl.h>
+
+void pressKey(HWND control, WPARAM key)
+{
+    SetFocus(control);
+    SendMessageW(control, WM_KEYDOWN, key, 0);
+    SendMessageW(control, WM_KEYUP, key, 0);
+    pumpMessages();
+}
+
+void typeInto(HWND edit, const char* text)
+{
+    SetFocus(edit);
+    SetWindowTextA(edit, text);
+    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
+    pumpMessages();
+}
+
+void click(HWND button)
+{
+    SendMessageW(button, BM_CLICK, 0, 0);
+    pumpMessages();
+}
+
+int trackbarPosition(HWND trackbar)
+{
+    return static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0));
+}
+
+QanViewGraphicsC TabHostTest::graphics;
+QanCompSamC* TabHostTest::face = nullptr;
+PageHost* TabHostTest::host = nullptr;
+std::string TabHostTest::skipReason;
+
+void TabHostTest::SetUpTestSuite()
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_TAB_CLASSES};
+    InitCommonControlsEx(&controls);
+    face = new QanCompSamC;
+    std::string reason;
+    if (!loadDefaultFace(*face, graphics, &reason)) {
+        skipReason = reason;
+        return;
+    }
+    host = new PageHost;
+    ASSERT_TRUE(host->open(*face, 16, 1100, 760, defaultModelInfo()));
+}
+
+void TabHostTest::TearDownTestSuite()
+{
+    delete host;
+    delete face;
+    host = nullptr;
+    face = nullptr;
+}
+
+void TabHostTest::SetUp()
+{
+    if (host == nullptr)
+        GTEST_SKIP() << skipReason;
+    QanCoeffSet zero = face->coeffs();
+    for (int i = 0; i < 4; ++i)
+        zero.block(i).setZero();
+    face->setCoeffs(zero);
+    host->viewer.resetView();
+    host->viewer.setPerspective(true);
+    host->selectTab(tabGenerate);
+    host->pushes.clear();
+    host->steps.clear();
+    host->menus.clear();
+    host->changesOutsideUndo = 0;
+}
