@@ -54,7 +54,7 @@ double cranium(const Vec3& p)
 double jaw(const Vec3& p)
 {
     // It narrows less at the back, towards the angles of the jaw.
-    const double taper = 1.0 - 0.32 * smoothstep(-3.0, -11.0, p.y) * (0.6 + 0.4 * smoothstep(1.0, 6.0, p.z));
+    const double taper = 1.0 - 0.3 * smoothstep(-3.0, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
     const double face = ellipsoid({p.x / taper, p.y, p.z}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
     const double angles = ellipsoid(leftSide(p), {3.6, -8.0, 1.4}, {1.1, 1.7, 1.5});
     return smoothUnion(face, angles, 2.0);
@@ -102,11 +102,11 @@ double lips(const Vec3& p)
     const double thin = 1.0 - 0.35 * smoothstep(0.9, 2.6, x);
     // Both follow the arch of the teeth, back towards the corners.
     const double arch = 0.16 * p.x * p.x;
-    const double upper = ellipsoid({p.x, (p.y + 6.08 - bow) / thin, p.z + arch}, {0.0, 0.0, 8.5}, {2.75, 0.5, 0.67});
-    const double lower = ellipsoid({p.x, (p.y + 7.3) / thin, p.z + arch}, {0.0, 0.0, 8.1}, {2.45, 0.55, 0.71});
+    const double upper = ellipsoid({p.x, (p.y + 6.08 - bow) / thin, p.z + arch}, {0.0, 0.0, 8.35}, {2.75, 0.5, 0.67});
+    const double lower = ellipsoid({p.x, (p.y + 7.3) / thin, p.z + arch}, {0.0, 0.0, 7.95}, {2.45, 0.55, 0.71});
     const double both = smoothUnion(upper, lower, 0.25);
     // A shallow groove where the lips meet.
-    const double line = ellipsoid({p.x, p.y, p.z + arch}, {0.0, -6.72, 9.35}, {2.7, 0.1, 0.8});
+    const double line = ellipsoid({p.x, p.y, p.z + arch}, {0.0, -6.72, 9.2}, {2.7, 0.1, 0.8});
     return smoothSubtract(both, line, 0.12);
 }
 

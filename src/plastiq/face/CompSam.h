@@ -150,7 +150,9 @@ public:
     void setTextureGamma(float gamma);
     void setWinding(bool flipped);
     void setTextureOption(int32_t lightingTexture);
+    // 0: the parts are lit by the OpenGL lights, 1: by the view's lighting sphere map.
     void setShadingMode(uint8_t mode) { shadingMode_ = mode; }
+    uint8_t shadingMode() const { return shadingMode_; }
     // Opaque parts first, then the parts drawn with alpha.
     void render(bool wireframe, bool textured, bool smooth) const;
 

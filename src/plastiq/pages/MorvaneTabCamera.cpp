@@ -8,7 +8,6 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <optional>
 
 namespace {
@@ -28,18 +27,6 @@ struct TabChain {
 };
 constexpr TabChain editTabChain[cameraRowCount] = {
     {1372, 1366}, {1384, 1372}, {1384, 1378}, {1384, 1387}, {1384, 1393}};
-
-std::wstring formatted(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return std::wstring(text, text + std::char_traits<char>::length(text));
-}
-
-RECT boxAt(int x, int y, int width, int height)
-{
-    return RECT{x, y, x + width, y + height};
-}
 
 bool isPerspectiveControl(int id)
 {
@@ -136,7 +123,7 @@ void MorvaneTabCameraC::refreshRow(int row)
     const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
     const double value = shownValue(row);
     SendMessageW(control(traits.trackbarId), TBM_SETPOS, TRUE, morvaneCameraPosition(row, value));
-    SetWindowTextW(control(traits.editId), formatted(traits.format, value).c_str());
+    SetWindowTextW(control(traits.editId), morvaneValueText(traits.format, value).c_str());
 }
 
 void MorvaneTabCameraC::refreshAllRows()
@@ -149,7 +136,7 @@ void MorvaneTabCameraC::setProjectionMode(bool perspective)
 {
     view->setPerspective(perspective);
     InvalidateRect(view->handle(), nullptr, FALSE);
-    for (const Placed& item : placed) {
+    for (const MorvanePlacedControl& item : placed) {
         if (isPerspectiveControl(item.id))
             EnableWindow(control(item.id), perspective);
         else if (isOrthographicControl(item.id))
@@ -176,21 +163,21 @@ void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g)
     static const wchar_t* const builtInLabels[cameraRowCount] = {nullptr, nullptr, L"Relative Scale", L"Yaw Angle",
                                                                  L"Pitch Angle"};
     const std::wstring label = row == cameraFov ? fovLabel : row == cameraDistance ? distanceLabel : builtInLabels[row];
-    placed.push_back({traits.labelId, L"static", 0, boxAt(g.labelX, top, g.labelWidth, u), label});
+    placed.push_back({traits.labelId, L"static", 0, morvaneBoxAt(g.labelX, top, g.labelWidth, u), label});
     placed.push_back({traits.trackbarId, TRACKBAR_CLASSW,
                       TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_GROUP | WS_TABSTOP,
-                      boxAt(trackbarX, top, trackbarWidth, 3 * u / 2), L""});
+                      morvaneBoxAt(trackbarX, top, trackbarWidth, 3 * u / 2), L""});
     const int tickWidth = morvaneTextWidth(hwnd, pageFont, traits.widestTick);
     const int length = trackbarWidth - 2 * g.channelStart - 2 * g.thumbHalf;
     for (int k = 0; k < traits.tickCount; ++k) {
         const int step = traits.tickCount == 3 ? k : 2 * k;
         const int x = trackbarX + g.channelStart + g.thumbHalf - tickWidth / 2 + length * step / 2;
         const int position = traits.minimum + (traits.maximum - traits.minimum) * step / 2;
-        placed.push_back({traits.firstTickId + k, L"static", SS_CENTER, boxAt(x, top + 3 * u / 2, tickWidth, u),
-                          formatted(traits.tickFormat, morvaneCameraValueOfPosition(row, position))});
+        placed.push_back({traits.firstTickId + k, L"static", SS_CENTER, morvaneBoxAt(x, top + 3 * u / 2, tickWidth, u),
+                          morvaneValueText(traits.tickFormat, morvaneCameraValueOfPosition(row, position))});
     }
     placed.push_back({traits.editId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
-                      boxAt(trackbarX + trackbarWidth + u / 2, top, g.editWidth, 3 * u / 2), L""});
+                      morvaneBoxAt(trackbarX + trackbarWidth + u / 2, top, g.editWidth, 3 * u / 2), L""});
 }
 
 void MorvaneTabCameraC::layoutControls(HWND window)
@@ -204,20 +191,21 @@ void MorvaneTabCameraC::layoutControls(HWND window)
     const int labelWidth = std::max({textWidth(fovLabel), textWidth(distanceLabel), textWidth(L"Relative Scale")});
     placed.clear();
 
-    placed.push_back({titleId, L"static", SS_CENTER, boxAt(left, client.top + u, width, u), L"Camera Options"});
+    placed.push_back({titleId, L"static", SS_CENTER, morvaneBoxAt(left, client.top + u, width, u), L"Camera Options"});
 
     // Projection mode: a box as wide as its two radio buttons.
     const int projectionTop = client.top + 5 * u / 2;
     const int perspectiveWidth = 3 * textWidth(L"Perspective") / 2;
     const int orthographicWidth = 3 * textWidth(L"Orthographic") / 2;
-    placed.push_back({projectionBoxId, L"button", BS_GROUPBOX | WS_GROUP,
-                      boxAt(left, projectionTop, u / 2 + 3 * u / 4 + u + perspectiveWidth + orthographicWidth, 3 * u),
-                      L"Projection Mode"});
+    placed.push_back(
+        {projectionBoxId, L"button", BS_GROUPBOX | WS_GROUP,
+         morvaneBoxAt(left, projectionTop, u / 2 + 3 * u / 4 + u + perspectiveWidth + orthographicWidth, 3 * u),
+         L"Projection Mode"});
     const int radioX = left + 3 * u / 4;
     placed.push_back({perspectiveId, L"button", BS_AUTORADIOBUTTON,
-                      boxAt(radioX, projectionTop + 7 * u / 5, perspectiveWidth, u), L"Perspective"});
+                      morvaneBoxAt(radioX, projectionTop + 7 * u / 5, perspectiveWidth, u), L"Perspective"});
     placed.push_back({orthographicId, L"button", BS_AUTORADIOBUTTON,
-                      boxAt(radioX + perspectiveWidth + u, projectionTop + 7 * u / 5, orthographicWidth, u),
+                      morvaneBoxAt(radioX + perspectiveWidth + u, projectionTop + 7 * u / 5, orthographicWidth, u),
                       L"Orthographic"});
 
     RowGeometry g{};
@@ -233,50 +221,41 @@ void MorvaneTabCameraC::layoutControls(HWND window)
     const int twoRowBox = 7 * u / 5 + 2 * rowPitch + u / 2;
     const int perspectiveTop = projectionTop + 3 * u + u / 2;
     placed.push_back({perspectiveBoxId, L"button", BS_GROUPBOX | WS_GROUP,
-                      boxAt(left, perspectiveTop, width, twoRowBox), L"Perspective Controls"});
+                      morvaneBoxAt(left, perspectiveTop, width, twoRowBox), L"Perspective Controls"});
     layoutRow(cameraFov, perspectiveTop + 7 * u / 5, g);
     layoutRow(cameraDistance, perspectiveTop + 7 * u / 5 + rowPitch, g);
 
     const int orthographicTop = perspectiveTop + twoRowBox + u / 2;
     const int oneRowBox = 7 * u / 5 + rowPitch + u / 2;
     placed.push_back({orthographicBoxId, L"button", BS_GROUPBOX | WS_GROUP,
-                      boxAt(left, orthographicTop, width, oneRowBox), L"Orthographic Controls"});
+                      morvaneBoxAt(left, orthographicTop, width, oneRowBox), L"Orthographic Controls"});
     layoutRow(cameraScale, orthographicTop + 7 * u / 5, g);
 
     const int rotationTop = orthographicTop + oneRowBox + u / 2;
-    placed.push_back({rotationBoxId, L"button", BS_GROUPBOX | WS_GROUP, boxAt(left, rotationTop, width, twoRowBox),
-                      L"Camera Rotation"});
+    placed.push_back({rotationBoxId, L"button", BS_GROUPBOX | WS_GROUP,
+                      morvaneBoxAt(left, rotationTop, width, twoRowBox), L"Camera Rotation"});
     layoutRow(cameraYaw, rotationTop + 7 * u / 5, g);
     layoutRow(cameraPitch, rotationTop + 7 * u / 5 + rowPitch, g);
 
     placed.push_back({resetId, L"button", BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP,
-                      boxAt(left, rotationTop + twoRowBox + u, textWidth(L"Reset Camera") + 30, 5 * u / 2),
+                      morvaneBoxAt(left, rotationTop + twoRowBox + u, textWidth(L"Reset Camera") + 30, 5 * u / 2),
                       L"Reset Camera"});
 }
 
 bool MorvaneTabCameraC::createControls(HWND window)
 {
-    const int thumbLength = 2 * (3 * layoutUnit / 2) / 3;
-    for (const Placed& item : placed) {
-        HWND created =
-            CreateWindowExW(0, item.className, item.text.c_str(), WS_CHILD | WS_VISIBLE | item.style, item.box.left,
-                            item.box.top, item.box.right - item.box.left, item.box.bottom - item.box.top, window,
-                            morvaneControlId(item.id), hinstance, nullptr);
-        if (created == nullptr)
-            return false;
-        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont), TRUE);
-        for (int row = 0; row < cameraRowCount; ++row) {
-            const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
-            if (item.id == traits.trackbarId) {
-                SendMessageW(created, TBM_SETRANGE, TRUE, MAKELPARAM(traits.minimum, traits.maximum));
-                SendMessageW(created, TBM_SETLINESIZE, 0, traits.lineSize);
-                SendMessageW(created, TBM_SETPAGESIZE, 0, traits.pageSize);
-                SendMessageW(created, TBM_SETTICFREQ, static_cast<WPARAM>(traits.tickFrequency), 0);
-                SendMessageW(created, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLength), 0);
-            } else if (item.id == traits.editId) {
-                subclassEdit(row, created);
-            }
-        }
+    if (!morvaneCreatePlacedControls(window, hinstance, pageFont, placed))
+        return false;
+    const int thumbLength = morvaneThumbLength(3 * layoutUnit / 2);
+    for (int row = 0; row < cameraRowCount; ++row) {
+        const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
+        HWND trackbar = control(traits.trackbarId);
+        SendMessageW(trackbar, TBM_SETRANGE, TRUE, MAKELPARAM(traits.minimum, traits.maximum));
+        SendMessageW(trackbar, TBM_SETLINESIZE, 0, traits.lineSize);
+        SendMessageW(trackbar, TBM_SETPAGESIZE, 0, traits.pageSize);
+        SendMessageW(trackbar, TBM_SETTICFREQ, static_cast<WPARAM>(traits.tickFrequency), 0);
+        SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLength), 0);
+        subclassEdit(row, control(traits.editId));
     }
     return true;
 }
@@ -291,7 +270,8 @@ bool MorvaneTabCameraC::onCreate(HWND window, CREATESTRUCTA*)
     hwnd = window;
     layoutControls(window);
     // Reset Camera is made last, after the rotation controls.
-    std::stable_partition(placed.begin(), placed.end(), [](const Placed& item) { return item.id != resetId; });
+    std::stable_partition(placed.begin(), placed.end(),
+                          [](const MorvanePlacedControl& item) { return item.id != resetId; });
     if (!createControls(window))
         return false;
     refreshAllRows();
@@ -307,9 +287,7 @@ bool MorvaneTabCameraC::onCreate(HWND window, CREATESTRUCTA*)
 
 void MorvaneTabCameraC::onDestroy(HWND window)
 {
-    for (const Placed& item : placed)
-        if (HWND child = GetDlgItem(window, item.id))
-            DestroyWindow(child);
+    morvaneDestroyPlacedControls(window, placed);
     oldEditProcs.fill(nullptr);
     if (pageFont != nullptr)
         DeleteObject(pageFont);
@@ -322,16 +300,7 @@ void MorvaneTabCameraC::onSize(HWND window, UINT type, int, int)
     if (type == SIZE_MINIMIZED || pageFont == nullptr)
         return;
     layoutControls(window);
-    HDWP batch = BeginDeferWindowPos(static_cast<int>(placed.size()));
-    for (const Placed& item : placed) {
-        if (batch == nullptr)
-            break;
-        batch = DeferWindowPos(batch, control(item.id), nullptr, item.box.left, item.box.top,
-                               item.box.right - item.box.left, item.box.bottom - item.box.top,
-                               SWP_SHOWWINDOW | SWP_NOZORDER);
-    }
-    if (batch != nullptr)
-        EndDeferWindowPos(batch);
+    morvaneMovePlacedControls(window, placed);
     InvalidateRect(window, nullptr, TRUE);
 }
 

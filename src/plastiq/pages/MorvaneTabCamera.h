@@ -5,6 +5,7 @@
 // into it.
 
 #include "plastiq/pages/CameraRows.h"
+#include "plastiq/pages/PlacedControls.h"
 #include "plastiq/view/QanWinPage.h"
 
 #include <array>
@@ -34,14 +35,6 @@ public:
     static LRESULT CALLBACK staticEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 
 private:
-    struct Placed {
-        int id;
-        const wchar_t* className;
-        DWORD style;
-        RECT box;
-        std::wstring text;
-    };
-
     double shownValue(int row) const;
     void setValue(int row, double value);
     void layoutControls(HWND window);
@@ -67,5 +60,5 @@ private:
     std::array<WNDPROC, cameraRowCount> oldEditProcs{};
     std::wstring fovLabel = L"FOV Angle";
     std::wstring distanceLabel = L"Distance Ratio";
-    std::vector<Placed> placed;
+    std::vector<MorvanePlacedControl> placed;
 };

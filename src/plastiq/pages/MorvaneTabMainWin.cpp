@@ -28,7 +28,7 @@ MorvaneTabMainWinC::MorvaneTabMainWinC()
     : QanWinViewPageT("MorvaneTabMainWinClass"),
       pages{{
           {&generate, unitSetter(generate), creator(generate), qanMsgMenuWithEdit, false},
-          {&viewPage, unitSetter(viewPage), creator(viewPage), qanMsgMenuWithEdit, false},
+          {&viewing, unitSetter(viewing), creator(viewing), qanMsgMenuWithEdit, false},
           {&camera, unitSetter(camera), creator(camera), qanMsgMenuWithEdit, false},
           {&shape, unitSetter(shape), creator(shape), qanMsgMenuWithEdit, false},
           {&colour, unitSetter(colour), creator(colour), qanMsgMenuWithEdit, false},

@@ -9,6 +9,7 @@
 #include "plastiq/pages/MorvaneTabGenerate.h"
 #include "plastiq/pages/MorvaneTabPhoto.h"
 #include "plastiq/pages/MorvaneTabShapeText.h"
+#include "plastiq/pages/MorvaneTabView.h"
 #include "plastiq/view/QanWinPage.h"
 #include "plastiq/view/QanWinTabControl.h"
 
@@ -51,6 +52,7 @@ public:
     int selectedTab() const;
     QanWinBasicC& page(int tab) { return *pages[static_cast<size_t>(tab)].object; }
     MorvaneTabGenerateC& generatePage() { return generate; }
+    MorvaneTabViewC& viewPage() { return viewing; }
     MorvaneTabCameraC& cameraPage() { return camera; }
     MorvaneTabShapeTextC& shapePage() { return shape; }
     MorvaneTabShapeTextC& colourPage() { return colour; }
@@ -74,7 +76,7 @@ private:
 
     HFONT tabFont = nullptr;
     MorvaneTabGenerateC generate;
-    MorvaneEmptyPageC viewPage;
+    MorvaneTabViewC viewing;
     MorvaneTabCameraC camera;
     MorvaneTabShapeTextC shape{0};
     MorvaneTabShapeTextC colour{1};

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -41,4 +42,11 @@ std::optional<float> morvaneTypedValue(std::string_view text, float low, float h
     if (!number)
         return std::nullopt;
     return morvaneCheckedValue(*number, low, high);
+}
+
+std::wstring morvaneValueText(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return std::wstring(text, text + std::char_traits<char>::length(text));
 }

@@ -4,6 +4,7 @@
 // reach the face or the camera.
 
 #include <optional>
+#include <string>
 #include <string_view>
 
 struct MorvaneTrackbarScale {
@@ -21,3 +22,6 @@ double morvaneValueOfPosition(int position, const MorvaneTrackbarScale& trackbar
 std::optional<float> morvaneCheckedValue(double typed, float low, float high);
 // The same for the text of an edit box; empty also when the text does not start with a number.
 std::optional<float> morvaneTypedValue(std::string_view text, float low, float high);
+
+// A value as its edit box or tick label shows it, with a printf format such as "%.2f".
+std::wstring morvaneValueText(const char* format, double value);

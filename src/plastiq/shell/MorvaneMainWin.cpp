@@ -3,6 +3,7 @@
 #include "common/FilePaths.h"
 #include "plastiq/util/InternalError.h"
 #include "plastiq/shell/MorvaneAboutDlg.h"
+#include "plastiq/shell/MorvaneBackgroundDlg.h"
 #include "plastiq/shell/MorvaneLayout.h"
 #include "plastiq/shell/MorvaneMessages.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
@@ -27,6 +28,14 @@ MorvaneMainWinC::MorvaneMainWinC() : QanWinSpliterC(1, "MorvaneMainWinClass", tr
 {
     internalErrorSetProgramName(programTitle);
     model_.setGraphics(&graphics_);
+    tabHost_.viewPage().setShellServices({
+        [this](HWND owner, QanWin3dCSamC* view) {
+            MorvaneDisplayBackgroundModalDlgC dialog(view);
+            dialog.doModal(hinstance, owner);
+        },
+        [](std::string& folder) { return morvaneReadOpenPath(folder); },
+        [](const std::string& folder) { morvaneWriteOpenPath(folder); },
+    });
 }
 
 MorvaneMainWinC::~MorvaneMainWinC()

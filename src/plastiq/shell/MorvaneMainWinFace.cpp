@@ -50,8 +50,13 @@ bool MorvaneMainWinC::saveFaceAs(HWND window, std::string path)
     std::string folder;
     std::string base;
     std::string extension;
-    if (qutSplitPath(path, folder, base, extension) && extension.empty())
+    if (qutSplitPath(path, folder, base, extension) && extension.empty()) {
         path = folder + base + ".mv";
+        // The dialog asked about replacing the name as typed, not the one written.
+        if (qutFileExists(path) && morvaneMessageBox(window, path + " already exists.\nDo you want to replace it?",
+                                                     "Save As", MB_YESNO | MB_ICONWARNING) != IDYES)
+            return false;
+    }
     if (!model_.saveFace(path)) {
         morvaneMessageBox(window, "Unable to save face data.", "Error", MB_ICONERROR);
         return false;

@@ -18,6 +18,6 @@ constexpr UINT morvaneMsgFaceChangedWithoutUndo = qanMsgFaceChangedWithoutUndo;
 constexpr UINT morvaneMsgTweenAnchor = WM_USER + 5;
 // To the main window: repaint the tab host / the view-options panel at once.
 constexpr UINT morvaneMsgRepaintTabHost = WM_USER + 6;
-constexpr UINT morvaneMsgRepaintViewOptions = WM_USER + 7;
+constexpr UINT morvaneMsgRepaintViewOptions = qanMsgRepaintViewOptions;
 // To the Likento page, posted by the fitting thread: the fit has finished.
 constexpr UINT morvaneMsgFitFinished = qanMsgFitFinished;

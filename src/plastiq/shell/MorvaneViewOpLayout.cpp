@@ -1,11 +1,6 @@
 #include "plastiq/shell/MorvaneViewOpLayout.h"
 
-#include "plastiq/pages/TrackbarScale.h"
-
 namespace {
-
-constexpr MorvaneTrackbarScale modulationScale{100.0, morvaneModulationMinimum, morvaneModulationMaximum};
-constexpr MorvaneTrackbarScale gammaScale{100.0, morvaneGammaMinimum, morvaneGammaMaximum};
 
 // A tick label centred under a trackbar's tick at `fraction` of its travel (0: left end, 1: right end).
 MorvaneBox tickLabel(const MorvaneBox& trackbar, const MorvaneViewOpMeasures& m, int twiceFraction)
@@ -49,19 +44,4 @@ MorvaneViewOpLayout morvaneViewOpLayout(int clientWidth, const MorvaneViewOpMeas
     layout.countsText = {layout.polysButton.width + margin + 5, y5 + u + u / 4,
                          clientWidth - m.polysTextWidth - 4 * u - 5, u};
     return layout;
-}
-
-int morvaneModulationPosition(double amount)
-{
-    return morvanePositionOfValue(amount, modulationScale);
-}
-
-int morvaneGammaPosition(double gamma)
-{
-    return morvanePositionOfValue(gamma, gammaScale);
-}
-
-double morvaneViewOpValueOfPosition(int position)
-{
-    return morvaneValueOfPosition(position, modulationScale);
 }

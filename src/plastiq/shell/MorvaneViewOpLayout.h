@@ -1,7 +1,7 @@
 #pragma once
 // Where the controls of the view-options panel go, from the panel's width, the layout unit and a
-// few measures of the fonts and of a trackbar; and the trackbar positions of the panel's two
-// values. Pure arithmetic, so both layout units can be checked without a window.
+// few measures of the fonts and of a trackbar. Pure arithmetic, so both layout units can be
+// checked without a window.
 
 #include <array>
 
@@ -40,13 +40,6 @@ struct MorvaneViewOpLayout {
 
 // Two columns of width c - m side by side, c = (W - u) / 2, m = u / 2, in integer arithmetic.
 MorvaneViewOpLayout morvaneViewOpLayout(int clientWidth, const MorvaneViewOpMeasures& measures);
-
-// Detail modulation: 0..150 for an amount of 0 to 1.5.
-int morvaneModulationPosition(double amount);
-// Texture gamma: 150..250 for a gamma of 1.5 to 2.5.
-int morvaneGammaPosition(double gamma);
-// The value a position of either trackbar stands for.
-double morvaneViewOpValueOfPosition(int position);
 
 inline constexpr int morvaneModulationMinimum = 0;
 inline constexpr int morvaneModulationMaximum = 150;

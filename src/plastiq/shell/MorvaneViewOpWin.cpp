@@ -2,6 +2,8 @@
 
 #include "plastiq/face/CompSam.h"
 #include "plastiq/pages/PageFonts.h"
+#include "plastiq/pages/TrackbarMeasure.h"
+#include "plastiq/pages/TrackbarScale.h"
 #include "plastiq/shell/MorvaneAboutDlg.h"
 #include "plastiq/shell/MorvaneDispWin.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
@@ -22,6 +24,9 @@ constexpr DWORD trackbarStyle = buttonStyle | TBS_AUTOTICKS | TBS_FIXEDLENGTH;
 constexpr DWORD comboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_GROUP | WS_TABSTOP | CBS_DROPDOWNLIST;
 constexpr DWORD labelStyle = WS_CHILD | WS_VISIBLE;
 constexpr int defaultGammaPosition = 200;
+// Both trackbars carry their value times 100.
+constexpr MorvaneTrackbarScale modulationScale{100.0, morvaneModulationMinimum, morvaneModulationMaximum};
+constexpr MorvaneTrackbarScale gammaScale{100.0, morvaneGammaMinimum, morvaneGammaMaximum};
 
 struct ControlSpec {
     int id;
@@ -60,7 +65,7 @@ std::vector<ControlSpec> controlSpecs(HINSTANCE instance, const MorvaneViewOpLay
         {MorvaneViewOpWinC::gammaLabelId, WC_STATICW, labelStyle, text(MORVANE_STRING_GAMMA), l.gammaLabel, false},
         {MorvaneViewOpWinC::gammaId, TRACKBAR_CLASSW, trackbarStyle, L"", l.gammaTrackbar, false},
         {MorvaneViewOpWinC::gammaLowId, WC_STATICW, labelStyle, tickText(1.5), gt[0], true},
-        {MorvaneViewOpWinC::gammaLowId + 1, WC_STATICW, labelStyle, tickText(2.0), gt[1], true},
+        {MorvaneViewOpWinC::gammaMiddleId, WC_STATICW, labelStyle, tickText(2.0), gt[1], true},
         {MorvaneViewOpWinC::gammaHighId, WC_STATICW, labelStyle, tickText(2.5), gt[2], true},
         {MorvaneViewOpWinC::polysId, WC_BUTTONW, buttonStyle, text(MORVANE_STRING_CHANGE_POLYS), l.polysButton, false},
     };
@@ -75,9 +80,9 @@ void setTrackbar(HWND trackbar, int minimum, int maximum, int tickStep, int posi
     SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
 }
 
-void setThumbLength(HWND trackbar, int height)
+int thumbLength(int trackbarHeight)
 {
-    SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(2 * height / 3), 0);
+    return 2 * trackbarHeight / 3;
 }
 
 } // namespace
@@ -150,10 +155,10 @@ bool MorvaneViewOpWinC::onCreate(HWND window, CREATESTRUCTA*)
 
     refreshDetailList();
     setTrackbar(control(modulationId), morvaneModulationMinimum, morvaneModulationMaximum, 50,
-                morvaneModulationPosition(model().detailAmount()));
+                modulationPosition(model().detailAmount()));
     float gamma = 0.0f;
     setTrackbar(control(gammaId), morvaneGammaMinimum, morvaneGammaMaximum, 10,
-                morvaneReadTextureGamma(&gamma) ? morvaneGammaPosition(gamma) : defaultGammaPosition);
+                morvaneReadTextureGamma(&gamma) ? gammaPosition(gamma) : defaultGammaPosition);
     return true;
 }
 
@@ -185,24 +190,12 @@ MorvaneViewOpLayout MorvaneViewOpWinC::computeLayout(HWND window) const
     measures.tickLabelWidth = morvaneTextWidth(window, smallFont_.get(), tickText(0.0));
 
     // The end ticks are measured on the modulation trackbar, or on a stand-in of its size before it exists.
-    const MorvaneViewOpLayout first = morvaneViewOpLayout(client.right, measures);
-    const MorvaneBox& box = first.modulationTrackbar;
-    HWND trackbar = control(modulationId);
-    HWND temporary = nullptr;
-    if (trackbar == nullptr) {
-        temporary = CreateWindowExW(0, TRACKBAR_CLASSW, L"", WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH, box.x, box.y,
-                                    box.width, box.height, window, nullptr, hinstance, nullptr);
-        setThumbLength(temporary, box.height);
-        trackbar = temporary;
-    }
-    RECT channel{};
-    RECT thumb{};
-    SendMessageW(trackbar, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
-    SendMessageW(trackbar, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
-    if (temporary != nullptr)
-        DestroyWindow(temporary);
-    measures.channelStart = channel.left;
-    measures.thumbHalf = (thumb.right - thumb.left) / 2;
+    const MorvaneBox& box = morvaneViewOpLayout(client.right, measures).modulationTrackbar;
+    const MorvaneTrackbarParts parts =
+        morvaneMeasureTrackbar(control(modulationId), window, hinstance, WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
+                               box.width, box.height, thumbLength(box.height));
+    measures.channelStart = parts.channel.left;
+    measures.thumbHalf = (parts.thumb.right - parts.thumb.left) / 2;
     return morvaneViewOpLayout(client.right, measures);
 }
 
@@ -217,7 +210,7 @@ bool MorvaneViewOpWinC::createControls(HWND window, const MorvaneViewOpLayout& l
         SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(spec.smallFont ? smallFont_.get() : font_.get()),
                      FALSE);
         if (spec.id == modulationId || spec.id == gammaId)
-            setThumbLength(created, spec.box.height);
+            SendMessageW(created, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLength(spec.box.height)), 0);
     }
     countsBox_ = layout.countsText;
     return true;
@@ -246,6 +239,16 @@ void MorvaneViewOpWinC::onSize(HWND window, UINT type, int, int)
     InvalidateRect(window, nullptr, TRUE);
 }
 
+int MorvaneViewOpWinC::modulationPosition(double amount)
+{
+    return morvanePositionOfValue(amount, modulationScale);
+}
+
+int MorvaneViewOpWinC::gammaPosition(double gamma)
+{
+    return morvanePositionOfValue(gamma, gammaScale);
+}
+
 void MorvaneViewOpWinC::refreshDetailList()
 {
     HWND combo = control(detailComboId);
@@ -269,11 +272,12 @@ void MorvaneViewOpWinC::onPaint(HWND window)
     if (SendMessageW(combo, CB_GETCOUNT, 0, 0) != model().detailTextureCount())
         refreshDetailList();
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(model().selectedDetailTexture()), 0);
-    SendMessageW(control(modulationId), TBM_SETPOS, TRUE, morvaneModulationPosition(model().detailAmount()));
+    SendMessageW(control(modulationId), TBM_SETPOS, TRUE, modulationPosition(model().detailAmount()));
     enableControls();
 }
 
-// The counts in place of the two placeholders; left out when the panel is too narrow for them.
+// The counts in place of the two placeholders. At the narrowest panel one line is too short for
+// them, so they wrap onto the lines below; a panel too small even for that leaves them out.
 void MorvaneViewOpWinC::drawCounts(HDC dc)
 {
     std::wstring text = countsText_;
@@ -285,14 +289,19 @@ void MorvaneViewOpWinC::drawCounts(HDC dc)
     replace(L"????", model().polygonCount());
     replace(L"****", model().vertexCount());
 
-    ScopedSelection selectFont(dc, font_.get());
-    SIZE extent{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &extent);
-    if (extent.cx > countsBox_.width)
+    RECT client;
+    GetClientRect(hwnd, &client);
+    RECT box{countsBox_.x, countsBox_.y, countsBox_.x + countsBox_.width, client.bottom};
+    if (box.right <= box.left || box.bottom <= box.top)
         return;
-    RECT box{countsBox_.x, countsBox_.y, countsBox_.x + countsBox_.width, countsBox_.y + countsBox_.height};
+    ScopedSelection selectFont(dc, font_.get());
+    constexpr UINT format = DT_LEFT | DT_WORDBREAK | DT_NOPREFIX;
+    RECT needed = box;
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &needed, format | DT_CALCRECT);
+    if (needed.right > box.right || needed.bottom > box.bottom)
+        return;
     SetBkMode(dc, TRANSPARENT);
-    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, DT_LEFT | DT_SINGLELINE | DT_NOPREFIX);
+    DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &box, format);
 }
 
 void MorvaneViewOpWinC::enableControls()
@@ -362,7 +371,8 @@ void MorvaneViewOpWinC::onHScroll(HWND window, HWND trackbar, int code, int posi
     const std::optional<int> reached = qanTrackbarScrollPosition(trackbar, code, position);
     if (!reached)
         return;
-    const float value = static_cast<float>(morvaneViewOpValueOfPosition(*reached));
+    const float value =
+        static_cast<float>(morvaneValueOfPosition(*reached, id == gammaId ? gammaScale : modulationScale));
     if (id == gammaId) {
         model().setTextureGamma(value);
         display_->redraw(false);

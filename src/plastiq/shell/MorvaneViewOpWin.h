@@ -26,6 +26,7 @@ public:
     static constexpr int gammaLabelId = 1108;
     static constexpr int gammaId = 1109;
     static constexpr int gammaLowId = 1110;
+    static constexpr int gammaMiddleId = 1111;
     static constexpr int gammaHighId = 1112;
     static constexpr int polysId = 1113;
 
@@ -52,6 +53,11 @@ public:
 
     // Fills the detail-texture list from the model and selects the current one.
     void refreshDetailList();
+
+    // Trackbar positions: the detail amount (0 to 1.5) on 0..150, the texture gamma (1.5 to 2.5)
+    // on 150..250, rounded half up and held to the range.
+    static int modulationPosition(double amount);
+    static int gammaPosition(double gamma);
 
     static constexpr DWORD style = WS_CHILD | WS_VISIBLE;
     static constexpr DWORD exStyle = WS_EX_CONTROLPARENT | WS_EX_CLIENTEDGE;

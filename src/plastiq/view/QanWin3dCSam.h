@@ -59,6 +59,8 @@ public:
     void setLightElevation(unsigned i, float degrees);
     void setLightPreset(unsigned preset);
     void setTextureOn(bool on);
+    // Smooth (true) or flat shading; takes effect at the next render.
+    void setSmoothShading(bool on) { smooth = on; }
     void applyLights();
     void setBackgroundColour(COLORREF colour);
 
@@ -107,6 +109,7 @@ public:
     int selectedTextureControl() const { return selectedControl; }
     unsigned chosenLightPreset() const { return lightPreset; }
     float underlayAlpha() const { return underlayOpacity; }
+    bool hasUnderlay() const { return !underlayMipMap.levels.empty(); }
     COLORREF background() const { return backgroundColour; }
     float underlayAspectRatio() const { return underlayAspect; }
     const QimMipMapT<QimRgba8>& underlayChain() const { return underlayMipMap; }

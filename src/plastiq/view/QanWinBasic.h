@@ -117,5 +117,7 @@ constexpr UINT qanMsgMenuWithEdit = WM_USER + 3;
 // The face changed by a step that the undo ring does not keep (a page's Set All To Zero or
 // Mirror): the main window still counts it as an unsaved change.
 constexpr UINT qanMsgFaceChangedWithoutUndo = WM_USER + 4;
+// Repaint the view-options panel: the View page switched the textures on or off.
+constexpr UINT qanMsgRepaintViewOptions = WM_USER + 7;
 // To the Likento page, posted by its fitting thread: the fit has finished.
 constexpr UINT qanMsgFitFinished = WM_USER + 99;

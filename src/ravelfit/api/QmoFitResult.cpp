@@ -7,6 +7,7 @@
 #include "ravelfit/core/image/QimSynthKernels.h"
 
 #include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -19,6 +20,11 @@ QimImgT<unsigned char> enlargedMask(const QimImgT<unsigned char>& mask, unsigned
     QimImgT<unsigned char> out;
     qimMagnifyPow2(mask, out, int(side / mask.width()));
     return out;
+}
+
+double secondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 } // namespace
@@ -50,9 +56,18 @@ QimImgT<unsigned char> qmoFadeForSide(const QimImgT<unsigned char>& fade, unsign
     return out;
 }
 
-bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool preserveFacialHair, bool sideDetailOff,
-                      bool mirror, std::uint32_t workerCount)
+void qmoStrengthenDetailWeights(QimImgT<QimRgbaT<float>>& sum)
 {
+    // A sum without any weight stays as it is: every texel then encodes ratio 1.
+    const float m = qimMaxAlpha(sum, 0.0f);
+    if (m > 0.0f && m < 255.0f)
+        qimScale(sum, 255.0f / m);
+}
+
+bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool preserveFacialHair, bool sideDetailOff,
+                      bool mirror, std::uint32_t workerCount, QmoFitResultTimes* times)
+{
+    auto start = std::chrono::steady_clock::now();
     const QmoSynthModelC& model = state.synthModel;
     mvCheckInternal(model.hasImages(), mvid::likentoResultNoCamera);
     qmoCopyFitCoefficients(model, result);
@@ -63,11 +78,11 @@ bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool pre
     const QimImgT<unsigned char> mask = enlargedMask(state.mask, side);
     QmoSynthModelC::DetailTexture detail =
         model.detailTexture(state.photos, mask, preserveFacialHair, sideDetailOff, mirror, workerCount);
+    if (times != nullptr)
+        times->reconstruction = secondsSince(start);
+    start = std::chrono::steady_clock::now();
 
-    // Brings the strongest weight to 255; a sum without any weight stays as it is (ratio 1).
-    const float m = qimMaxAlpha(detail.sum, 0.0f);
-    if (m > 0.0f && m < 255.0f)
-        qimScale(detail.sum, 255.0f / m);
+    qmoStrengthenDetailWeights(detail.sum);
     if (state.fade.width() > 0 && state.fade.height() > 0)
         qimClampAlphaToMask(qmoFadeForSide(state.fade, detail.sum.width()), detail.sum);
 
@@ -76,5 +91,7 @@ bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool pre
     std::vector<unsigned char> jpeg;
     mvCheckInternal(mvSaveJpegMem(encoded, jpeg, jpegQuality), mvid::likentoJpegEncode);
     result.jpeg = std::move(jpeg);
+    if (times != nullptr)
+        times->jpeg = secondsSince(start);
     return true;
 }

@@ -19,10 +19,22 @@ struct QmoFitResultC {
 
 void qmoCopyFitCoefficients(const QmoSynthModelC& model, QmoFitResultC& result);
 
+// Wall seconds of the two stages of a result: the detail texture (reconstructions and their
+// sum) and its encoding (ratios and JPEG).
+struct QmoFitResultTimes {
+    double reconstruction = 0.0;
+    double jpeg = 0.0;
+};
+
 // Fills the result from the state's fitted model: the coefficients, then the detail texture,
 // reconstructed on a pool of workerCount workers (one per processor when 0). True, or throws.
+// times, when given, receives the stages' wall times.
 bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool preserveFacialHair, bool sideDetailOff,
-                      bool mirror, std::uint32_t workerCount = 0);
+                      bool mirror, std::uint32_t workerCount = 0, QmoFitResultTimes* times = nullptr);
+
+// Scales the detail sum, all four channels, so that its strongest weight (alpha) is 255; a sum
+// whose strongest weight is 255 or more, or 0, is left as it is.
+void qmoStrengthenDetailWeights(QimImgT<QimRgbaT<float>>& sum);
 
 // Side f x fade of `fade` resampled to a side x side image: enlarged by a power of two when
 // its side divides `side`, otherwise sampled at the nearest pixel.

@@ -59,11 +59,24 @@ MvBootPoints landmarksOf(const MvppImage& record, std::int32_t index)
     return landmarks;
 }
 
-// The smallest power of two not below the box's truncated width, within the crop limits.
-std::uint32_t cropSide(const MvBootPoints::Bounds& box)
+// The square about the centre of the landmarks' box whose side is the box's larger extent. The
+// work image and the crop keep the photograph's aspect: stretching the box to a square in x and y
+// apart would hand the camera, which has one focal scale, a face of other proportions, and the
+// shape would take the difference (a profile's box is half as high again as it is wide). A box
+// of zero width or height is refused as before.
+MvBootPoints::Bounds squareAbout(const MvBootPoints::Bounds& box)
 {
-    const std::uint32_t extent = std::uint32_t(std::int64_t(box.x1 - box.x0));
-    mvAssert(extent != 0, mvid::powerOf2Zero);
+    mvAssert(std::int64_t(box.x1 - box.x0) != 0, mvid::powerOf2Zero);
+    mvAssert(box.y0 < box.y1, mvid::qimResampleY);
+    const float cx = 0.5f * (box.x0 + box.x1), cy = 0.5f * (box.y0 + box.y1);
+    const float half = 0.5f * std::max(box.x1 - box.x0, box.y1 - box.y0);
+    return MvBootPoints::Bounds{cx - half, cy - half, cx + half, cy + half};
+}
+
+// The smallest power of two not below the square's truncated side, within the crop limits.
+std::uint32_t cropSide(const MvBootPoints::Bounds& square)
+{
+    const std::uint32_t extent = std::uint32_t(std::int64_t(square.x1 - square.x0));
     return std::clamp(qutNextPowerOf2(extent), minCropSide, maxCropSide);
 }
 
@@ -114,7 +127,7 @@ bool qmoSetupFitImages(QmoFitStateC& state, std::int32_t count, const MvppImage*
         for (unsigned k = 0; k < MvBootPoints::count; ++k)
             marked.points.push_back(MvVec2f(float(landmarks.point(k).x), float(landmarks.point(k).y)));
 
-        const MvBootPoints::Bounds box = landmarks.bounds();
+        const MvBootPoints::Bounds box = squareAbout(landmarks.bounds());
         const MvVec2f lo(box.x0, box.y0), hi(box.x1, box.y1);
         const std::uint32_t side = cropSide(box);
         qimResampleRegion(state.photos[std::size_t(i)], side, side, marked.image, box.x0, box.y0, box.x1, box.y1);

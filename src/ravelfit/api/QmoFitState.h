@@ -34,7 +34,8 @@ bool qmoLoadFitModel(QmoFitStateC& state, const std::string& mesh, const std::st
                      const std::string& extra1, const std::string& extra2, const std::string& fade,
                      const std::string& mask);
 
-// Copies the caller's photographs and user points into the state's per-photograph data. False
+// Copies the caller's photographs and user points into the state's per-photograph data: the
+// work image and the crop of each photograph cover the square about its landmarks' box. False
 // when a photograph has no pixels; throws MvException for every other bad record.
 bool qmoSetupFitImages(QmoFitStateC& state, std::int32_t count, const MvppImage* images);
 

@@ -89,16 +89,23 @@ std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount, QmoFitRun
     imageFunc.setNoiseVariance(20000.0);
     readStepFile(imageBasis);
 
-    MvFitResult passResult;
-    stages.lap(nullptr);
-    mvFit(imagePassSettings(1), passResult, imageBasis, MvMatrixV<double>());
-    stages.lap(report ? &report->imagePass[0] : nullptr);
+    // The image error is read only for a report: the merit at the state is computed by each
+    // pass anyway, so reading it adds no evaluation.
+    const auto imagePass = [&](unsigned pass, std::uint32_t iterationLimit) {
+        MvFitResult passResult;
+        stages.lap(nullptr);
+        if (report != nullptr)
+            report->imageErrorStart[pass] = imageFunc.stateResult().data;
+        mvFit(imagePassSettings(iterationLimit), passResult, imageBasis, MvMatrixV<double>());
+        stages.lap(report ? &report->imagePass[pass] : nullptr);
+        if (report != nullptr)
+            report->imageErrorEnd[pass] = imageFunc.stateResult().data;
+    };
+    imagePass(0, 1);
     imageFunc.setNoiseVariance(2000.0);
-    mvFit(imagePassSettings(2), passResult, imageBasis, MvMatrixV<double>());
-    stages.lap(report ? &report->imagePass[1] : nullptr);
+    imagePass(1, 2);
     imageFunc.setLevel(2);
-    mvFit(imagePassSettings(2), passResult, imageBasis, MvMatrixV<double>());
-    stages.lap(report ? &report->imagePass[2] : nullptr);
+    imagePass(2, 2);
     state.synthModel = imageFunc.synthModel();
 
     const long milliseconds = long((std::clock() - start) * 1000 / CLOCKS_PER_SEC);

@@ -7,10 +7,13 @@
 // Most landmark-fit merit per photograph that the image fit starts from.
 inline constexpr double qmoLandmarkMeritLimit = 67.0;
 
-// What one run measured, for the tests and the benchmark: the landmark fit's final merit and
-// the wall seconds of each stage.
+// What one run measured, for the tests and the benchmark: the landmark fit's final merit, the
+// image error (the sum over photographs of the mean squared colour difference per pixel) at the
+// start and at the end of each image pass, and the wall seconds of each stage.
 struct QmoFitRunReport {
     double landmarkMerit = 0.0;
+    double imageErrorStart[3] = {0.0, 0.0, 0.0};
+    double imageErrorEnd[3] = {0.0, 0.0, 0.0};
     double landmarkFit = 0.0;
     double imagePass[3] = {0.0, 0.0, 0.0};
 };

@@ -55,7 +55,7 @@ public:
     {
         T::setParamValues(mvRef<Model>(graph_.inputValue(stateNode_)), values);
     }
-    double merit() override { return graph_.template valueRef<MvFitFuncObsResult>(resultNode_).merit; }
+    double merit() override { return stateResult().merit; }
     void prepare() override {}
 
     // Column i of D is the displacement of axis i: flagged axes get their models at S - D_i
@@ -96,6 +96,9 @@ public:
             H(i, i) = H(i, i) + 1.0;
         }
     }
+
+    // The merit and the data term at the parameters set last.
+    const MvFitFuncObsResult& stateResult() { return graph_.template valueRef<MvFitFuncObsResult>(resultNode_); }
 
     // The model at the parameters set last; the fit run copies it out after the last pass.
     const Model& synthModel() { return stateModel(); }

@@ -65,6 +65,9 @@ public:
     const std::vector<Mv3TextureMode>& extraTextureModes(unsigned set) const { return extraSets_[set]; }
     std::uint32_t geometryBasisId() const { return geometryBasisId_; }
     std::uint32_t textureBasisId() const { return textureBasisId_; }
+    // New with every model and every load step that succeeds (copies share it): results that
+    // threads keep from one evaluation to the next are tied to it, never to an address.
+    std::uint64_t revision() const { return revision_; }
     // Entry i = 255 (i / 255)^g, g = e^0.385: texture values are raised to g before lighting.
     const std::array<float, 256>& linearisation() const { return linearisation_; }
 
@@ -95,6 +98,7 @@ public:
 
 private:
     bool loadSurface(const std::string& path);
+    void newRevision();
 
     QanSurface surface_;
     Mv3FloatPlanes meanTexture_;
@@ -104,4 +108,5 @@ private:
     std::uint32_t geometryBasisId_ = 0;
     std::uint32_t textureBasisId_ = 0;
     std::array<float, 256> linearisation_{};
+    std::uint64_t revision_ = 0;
 };

@@ -62,7 +62,10 @@ bool Mv3LkSam::load(const std::string& surfacePath, const std::string& meanTextu
 
 bool Mv3LkSam::loadSurface(const std::string& path)
 {
-    return qanLoadSurface(path, surface_);
+    if (!qanLoadSurface(path, surface_))
+        return false;
+    newRevision();
+    return true;
 }
 
 bool Mv3LkSam::loadMeanTexture(const std::string& path)
@@ -79,6 +82,7 @@ bool Mv3LkSam::loadMeanTexture(const std::string& path)
     for (unsigned k = 0; k < 3; ++k)
         qimExtractChannel(image, planes[k], k);
     meanTexture_ = std::move(planes);
+    newRevision();
     return true;
 }
 
@@ -96,6 +100,7 @@ bool Mv3LkSam::loadGeometryModes(const std::string& path)
     geometryModes_[symmetric] = toFrame(read[symmetric]);
     geometryModes_[asymmetric] = toFrame(read[asymmetric]);
     geometryBasisId_ = std::uint32_t(basisId);
+    newRevision();
     return true;
 }
 
@@ -114,6 +119,7 @@ bool Mv3LkSam::loadTextureModes(const std::string& path)
     textureModes_[symmetric] = std::move(read[symmetric]);
     textureModes_[asymmetric] = std::move(read[asymmetric]);
     textureBasisId_ = std::uint32_t(basisId);
+    newRevision();
     return true;
 }
 
@@ -135,5 +141,6 @@ bool Mv3LkSam::loadExtraTextureModes(unsigned set, const std::string& path)
     mvAssert(modes.front().planes[0].height() == textureSide, mvid::samExtraSetHeight);
     cropTextureModes(modes);
     extraSets_[set] = std::move(modes);
+    newRevision();
     return true;
 }

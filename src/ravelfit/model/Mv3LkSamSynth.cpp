@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -65,6 +66,29 @@ void accumulateModes(const std::vector<Mv3TextureMode>& modes, const MvMatrixV<f
     mirrorFaceRegion(acc);
 }
 
+// vertices += offsets x c as one run of floats, four at a step: each sum is the same float as
+// that of the vector operators, product first.
+void addScaledOffsets(const Mv3GeometryMode& offsets, float c, std::vector<MvVec3f>& vertices)
+{
+    using Float4 = float __attribute__((vector_size(16)));
+    static_assert(sizeof(MvVec3f) == 3 * sizeof(float), "vertices are packed coordinate triples");
+    if (vertices.empty())
+        return;
+    const float* in = offsets.front().m;
+    float* out = vertices.front().m;
+    const std::size_t n = 3 * vertices.size();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Float4 d, v;
+        std::memcpy(&d, in + i, sizeof d);
+        std::memcpy(&v, out + i, sizeof v);
+        v += d * c;
+        std::memcpy(out + i, &v, sizeof v);
+    }
+    for (; i < n; ++i)
+        out[i] += in[i] * c;
+}
+
 MvVec3f cross(const MvVec3f& a, const MvVec3f& b)
 {
     return MvVec3f(a.m[1] * b.m[2] - a.m[2] * b.m[1], a.m[2] * b.m[0] - a.m[0] * b.m[2],
@@ -111,9 +135,7 @@ void Mv3LkSam::synthGeometry(const Mv3CoefficientPair& shape, std::vector<MvVec3
             const float c = shape[s](m, 0);
             if (c == 0.0f)
                 continue;
-            const Mv3GeometryMode& offsets = geometryModes_[s][m];
-            for (std::size_t v = 0; v < vertices.size(); ++v)
-                vertices[v] += offsets[v] * c;
+            addScaledOffsets(geometryModes_[s][m], c, vertices);
         }
     vertexNormals(surface_.triangles(), vertices, normals);
 }

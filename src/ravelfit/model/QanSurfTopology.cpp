@@ -39,8 +39,12 @@ ImgCache qanImgCache(const QanSurface& surface, const std::vector<MvVec3f>& vert
     return mvUvTriangleGridProjected(surface.triangles(), vertices, transform);
 }
 
-bool qanPickProjectedFacet(const QanSurface& surface, const std::vector<MvVec3f>& vertices, const ImgCache& grid,
-                           float x, float y, std::int32_t& facet, const MvMat4f& transform)
+namespace {
+
+// The pick over corners given by corner(vertex index), whichever way they were projected.
+template <class Corner>
+bool pickProjectedFacet(const QanSurface& surface, const ImgCache& grid, float x, float y, std::int32_t& facet,
+                        Corner corner)
 {
     const float cells = float(MvUvTriangleGrid::side);
     const auto& cell = grid.cell(cellOf((y + 1.0f) * 0.5f * cells), cellOf((x + 1.0f) * 0.5f * cells));
@@ -48,9 +52,9 @@ bool qanPickProjectedFacet(const QanSurface& surface, const std::vector<MvVec3f>
     bool found = false;
     for (std::uint32_t t : cell) {
         const MvTriIndices& corners = surface.triangles()[t];
-        const MvVec3f P0 = mvTransformHomogeneous(transform, vertices[corners.m[0]]);
-        const MvVec3f P1 = mvTransformHomogeneous(transform, vertices[corners.m[1]]);
-        const MvVec3f P2 = mvTransformHomogeneous(transform, vertices[corners.m[2]]);
+        const MvVec3f P0 = corner(corners.m[0]);
+        const MvVec3f P1 = corner(corners.m[1]);
+        const MvVec3f P2 = corner(corners.m[2]);
         if (!mvPointInTriangle(xy(P0), xy(P1), xy(P2), x, y))
             continue;
         const MvBarycentricWeights b = mvBarycentricSafe(xy(P0), xy(P1), xy(P2), x, y);
@@ -63,6 +67,29 @@ bool qanPickProjectedFacet(const QanSurface& surface, const std::vector<MvVec3f>
         }
     }
     return found;
+}
+
+} // namespace
+
+bool qanPickProjectedFacet(const QanSurface& surface, const std::vector<MvVec3f>& vertices, const ImgCache& grid,
+                           float x, float y, std::int32_t& facet, const MvMat4f& transform)
+{
+    return pickProjectedFacet(surface, grid, x, y, facet,
+                              [&](std::uint32_t v) { return mvTransformHomogeneous(transform, vertices[v]); });
+}
+
+std::vector<MvVec3f> qanProjectVertices(const std::vector<MvVec3f>& vertices, const MvMat4f& transform)
+{
+    std::vector<MvVec3f> projected(vertices.size());
+    for (std::size_t v = 0; v < vertices.size(); ++v)
+        projected[v] = mvTransformHomogeneous(transform, vertices[v]);
+    return projected;
+}
+
+bool qanPickProjectedFacet(const QanSurface& surface, const std::vector<MvVec3f>& projected, const ImgCache& grid,
+                           float x, float y, std::int32_t& facet)
+{
+    return pickProjectedFacet(surface, grid, x, y, facet, [&](std::uint32_t v) { return projected[v]; });
 }
 
 bool qanPickTexturePoint(const QanSurface& surface, std::int32_t& facet, MvVec3f& point,

@@ -25,6 +25,13 @@ ImgCache qanImgCache(const QanSurface& surface, const std::vector<MvVec3f>& vert
 bool qanPickProjectedFacet(const QanSurface& surface, const std::vector<MvVec3f>& vertices, const ImgCache& grid,
                            float x, float y, std::int32_t& facet, const MvMat4f& transform);
 
+// The vertices under an image's transform (with division by w), each as the pick above
+// computes it: a reconstruction job projects them once instead of three per candidate.
+std::vector<MvVec3f> qanProjectVertices(const std::vector<MvVec3f>& vertices, const MvMat4f& transform);
+// The same pick over vertices already projected by qanProjectVertices, with the same answer.
+bool qanPickProjectedFacet(const QanSurface& surface, const std::vector<MvVec3f>& projected, const ImgCache& grid,
+                           float x, float y, std::int32_t& facet);
+
 // The first triangle of the cell whose texture triangle holds (u, v), v in the file's upward
 // direction, and the point there over `vertices`. The outputs are written only on success.
 bool qanPickTexturePoint(const QanSurface& surface, std::int32_t& facet, MvVec3f& point,

@@ -15,6 +15,7 @@
 #include <vector>
 
 class Mv3LkSam;
+class MvCameraMesh;
 
 // Per photograph, the model points matched to its valid landmarks, in landmark order.
 using QmoLandmarkMatches = std::vector<std::vector<MvVec2f>>;
@@ -160,6 +161,13 @@ private:
     static MvMatrixV<double> values(const std::vector<QmoPriorParamC*>& params);
     static void setValues(const std::vector<QmoPriorParamC*>& params, const MvMatrixV<double>& state,
                           const MvCheckId& sizeCheck);
+    // The syntheses of an image evaluation, reused from this thread's last ones with the same
+    // inputs. The geometry's vertices (normals through the argument); photograph image's render
+    // texture, making the shared base planes first unless baseMade; its projected mesh.
+    const std::vector<MvVec3f>& reusedGeometry(const std::vector<MvVec3f>*& normals) const;
+    const QimImgT<QimRgbaT<float>>& reusedTexture(unsigned image, bool& baseMade) const;
+    const MvCameraMesh& reusedMesh(unsigned image, const std::vector<MvVec3f>& vertices,
+                                   const std::vector<MvVec3f>& normals) const;
 
     const Mv3LkSam* sam_ = nullptr;
     const std::vector<QmoSynthImageC>* images_ = nullptr;

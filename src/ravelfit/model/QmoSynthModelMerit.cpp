@@ -9,6 +9,9 @@
 #include "ravelfit/core/image/QimToneCurve.h"
 #include "ravelfit/model/Mv3LkSam.h"
 #include "ravelfit/model/Mv3SoftRenderModel.h"
+#include "ravelfit/model/QmoSynthReuse.h"
+
+#include <memory>
 
 namespace {
 
@@ -23,15 +26,36 @@ const float landmarkWeight = 3640.888916015625f;
 // freshly allocated pages costs about as much as the rendering of a small level.
 struct MeritScratch {
     std::vector<MvVec3f> vertices, normals;
-    Mv3FloatPlanes base;
-    Mv3FixedPlanes modelDetail, imageDetail;
-    ImageF texture, R, B, C;
+    ImageF R, B, C;
 };
 
 MeritScratch& meritScratch()
 {
     thread_local MeritScratch scratch;
     return scratch;
+}
+
+struct Geometry {
+    std::vector<MvVec3f> vertices, normals;
+};
+
+// What an image evaluation synthesises, kept per thread by its inputs (QmoSynthReuse.h): the
+// geometry, each photograph's render texture and each photograph's projected mesh.
+struct RenderReuse {
+    QmoInputKey geometryKey, textureKey, meshKey;
+    QmoRecentPair<Geometry> geometry;
+    QmoRecentPair<ImageF> textures[QmoSynthModelC::maxImages];
+    QmoRecentPair<std::unique_ptr<MvCameraMesh>> meshes[QmoSynthModelC::maxImages];
+    // The texture planes shared by the photographs, made once per evaluation when a texture
+    // has to be made at all.
+    Mv3FloatPlanes base;
+    Mv3FixedPlanes modelDetail, imageDetail;
+};
+
+RenderReuse& renderReuse()
+{
+    thread_local RenderReuse reuse;
+    return reuse;
 }
 
 void blurTwice(ImageF& image)
@@ -99,6 +123,70 @@ double QmoSynthModelC::projectLandmarks(QmoLandmarkMatches& matches, double& lan
     return landmark + prior;
 }
 
+const std::vector<MvVec3f>& QmoSynthModelC::reusedGeometry(const std::vector<MvVec3f>*& normals) const
+{
+    RenderReuse& reuse = renderReuse();
+    QmoInputKey& key = reuse.geometryKey;
+    key.clear();
+    key.add(sam_->revision());
+    key.add(coefficients_[shape][symmetric]);
+    key.add(coefficients_[shape][asymmetric]);
+    Geometry* found = reuse.geometry.find(key);
+    if (found == nullptr) {
+        Geometry& fresh = reuse.geometry.replace();
+        sam_->synthGeometry(coefficients_[shape], fresh.vertices, fresh.normals);
+        found = &reuse.geometry.commit(key);
+    }
+    normals = &found->normals;
+    return found->vertices;
+}
+
+const QimImgT<QimRgbaT<float>>& QmoSynthModelC::reusedTexture(unsigned image, bool& baseMade) const
+{
+    RenderReuse& reuse = renderReuse();
+    QmoInputKey& key = reuse.textureKey;
+    key.clear();
+    key.add(sam_->revision());
+    key.add(coefficients_[texture][symmetric]);
+    key.add(coefficients_[texture][asymmetric]);
+    key.add(extraCoefficients_);
+    key.add(std::uint64_t(imageSetKind_[image]));
+    key.add(imageCoefficients_[image]);
+    if (const ImageF* found = reuse.textures[image].find(key))
+        return *found;
+
+    // The base texture and the model-wide detail are the same for every photograph.
+    if (!baseMade) {
+        sam_->synthTexture(coefficients_[texture], reuse.base);
+        sam_->extraTextureDelta(0, extraCoefficients_, reuse.modelDetail);
+        baseMade = true;
+    }
+    ImageF& fresh = reuse.textures[image].replace();
+    sam_->extraTextureDelta(unsigned(imageSetKind_[image]), imageCoefficients_[image], reuse.imageDetail);
+    sam_->renderTexture(reuse.base, reuse.modelDetail, reuse.imageDetail, fresh);
+    return reuse.textures[image].commit(key);
+}
+
+const MvCameraMesh& QmoSynthModelC::reusedMesh(unsigned image, const std::vector<MvVec3f>& vertices,
+                                               const std::vector<MvVec3f>& normals) const
+{
+    RenderReuse& reuse = renderReuse();
+    const QmoCameraExtC& camera = cameraExt_[image];
+    const MvMat4f V = camera.viewMatrix();
+    const MvMat4f P = qmoProjectPoints(cameraInt_, camera);
+    QmoInputKey& key = reuse.meshKey;
+    key = reuse.geometryKey;
+    key.add(V);
+    key.add(P);
+    if (const std::unique_ptr<MvCameraMesh>* found = reuse.meshes[image].find(key))
+        return **found;
+    std::unique_ptr<MvCameraMesh>& fresh = reuse.meshes[image].replace();
+    if (!fresh)
+        fresh = std::make_unique<MvCameraMesh>();
+    fresh->project(normals, mvRenderMesh(*sam_), vertices, V, P);
+    return *reuse.meshes[image].commit(key);
+}
+
 double QmoSynthModelC::render(QmoLandmarkMatches& matches, std::vector<ImageF>& rendered, unsigned level,
                               double& meanSquaredError, double noiseVariance)
 {
@@ -107,23 +195,17 @@ double QmoSynthModelC::render(QmoLandmarkMatches& matches, std::vector<ImageF>& 
     meanSquaredError = 0.0;
     double imageMerit = 0.0;
     MeritScratch& scratch = meritScratch();
-    const std::vector<MvVec3f>& vertices = scratch.vertices;
-    sam_->synthGeometry(coefficients_[shape], scratch.vertices, scratch.normals);
+    const std::vector<MvVec3f>* normals = nullptr;
+    const std::vector<MvVec3f>& vertices = reusedGeometry(normals);
     rendered.resize(images_->size());
 
-    // The base texture and the model-wide detail are the same for every photograph.
-    sam_->synthTexture(coefficients_[texture], scratch.base);
-    sam_->extraTextureDelta(0, extraCoefficients_, scratch.modelDetail);
-
+    bool baseMade = false;
     const double pixels = double(mvRenderSide(level)) * mvRenderSide(level);
     for (std::size_t i = 0; i < images_->size(); ++i) {
         const QmoSynthImageC& record = (*images_)[i];
-        sam_->extraTextureDelta(unsigned(imageSetKind_[i]), imageCoefficients_[i], scratch.imageDetail);
-        sam_->renderTexture(scratch.base, scratch.modelDetail, scratch.imageDetail, scratch.texture);
-
-        const QmoCameraExtC& camera = cameraExt_[i];
-        mv3SoftRender(level, scratch.normals, *sam_, vertices, scratch.texture, lighting_[i].shadeParams(), scratch.R,
-                      camera.viewMatrix(), qmoProjectPoints(cameraInt_, camera));
+        const ImageF& texture = reusedTexture(unsigned(i), baseMade);
+        const MvCameraMesh& mesh = reusedMesh(unsigned(i), vertices, *normals);
+        mv3SoftRender(level, mesh, texture, lighting_[i].shadeParams(), scratch.R);
         const QmoImageResponseC::ToneCurve curve = response_[i].toneCurve();
         qimApplyToneCurve(scratch.R, curve.exponent, curve.offset, curve.gain, scratch.R);
 

@@ -22,6 +22,13 @@ Shader makeShader(const QimImgT<QimRgbaT<float>>& texture, const QmoShadeParams&
                   MvVec3f(light.position[0] / w, light.position[1] / w, light.position[2] / w)};
 }
 
+void renderProjected(unsigned level, const MvCameraMesh& projected, const Shader& shader, QimImgT<QimRgbaT<float>>& out)
+{
+    const unsigned side = mvRenderSide(level);
+    out.resize(side, side);
+    mvsampling::sampleImage(out, RayCaster<Shader>(projected, shader), renderPrecision);
+}
+
 } // namespace
 
 void mv3SoftRender(unsigned level, const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh,
@@ -29,9 +36,14 @@ void mv3SoftRender(unsigned level, const std::vector<MvVec3f>& normals, const Mv
                    const QmoShadeParams& shading, QimImgT<QimRgbaT<float>>& out, MvMat4f V, MvMat4f P)
 {
     mvCheckInternal(level < 4, mvid::softRenderLevel);
-    const unsigned side = mvRenderSide(level);
-    out.resize(side, side);
     const Shader shader = makeShader(texture, shading);
-    const RayCaster<Shader> caster(normals, mesh, vertices, shader, V, P);
-    mvsampling::sampleImage(out, caster, renderPrecision);
+    const MvCameraMesh projected(normals, mesh, vertices, V, P);
+    renderProjected(level, projected, shader, out);
+}
+
+void mv3SoftRender(unsigned level, const MvCameraMesh& projected, const QimImgT<QimRgbaT<float>>& texture,
+                   const QmoShadeParams& shading, QimImgT<QimRgbaT<float>>& out)
+{
+    mvCheckInternal(level < 4, mvid::softRenderLevel);
+    renderProjected(level, projected, makeShader(texture, shading), out);
 }

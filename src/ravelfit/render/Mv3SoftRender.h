@@ -3,6 +3,7 @@
 #include "ravelfit/core/maths/MvMatrixC.h"
 #include "ravelfit/core/image/QimImg.h"
 #include "ravelfit/core/image/QimRgba.h"
+#include "ravelfit/render/MvCameraMesh.h"
 #include "ravelfit/render/MvRenderMesh.h"
 #include "ravelfit/render/QmoShadeParams.h"
 
@@ -20,6 +21,10 @@
 void mv3SoftRender(unsigned level, const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh,
                    const std::vector<MvVec3f>& vertices, const QimImgT<QimRgbaT<float>>& texture,
                    const QmoShadeParams& shading, QimImgT<QimRgbaT<float>>& out, MvMat4f V, MvMat4f P);
+// The same render of a mesh already projected for V and P: the image fit renders one geometry
+// from one camera with many textures and lights, and projects and hashes it once for them.
+void mv3SoftRender(unsigned level, const MvCameraMesh& projected, const QimImgT<QimRgbaT<float>>& texture,
+                   const QmoShadeParams& shading, QimImgT<QimRgbaT<float>>& out);
 
 // Side of the render of a level: 512 >> level.
 inline unsigned mvRenderSide(unsigned level)

@@ -27,8 +27,18 @@ MvCameraMeshLists& spareLists()
 
 MvCameraMesh::MvCameraMesh(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh,
                            const std::vector<MvVec3f>& vertices, const MvMat4f& V, const MvMat4f& P)
-    : mesh_(mesh), lists_(std::move(spareLists()))
+    : lists_(std::move(spareLists())), borrowed_(true)
 {
+    project(normals, mesh, vertices, V, P);
+}
+
+MvCameraMesh::MvCameraMesh() = default;
+
+void MvCameraMesh::project(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh,
+                           const std::vector<MvVec3f>& vertices, const MvMat4f& V, const MvMat4f& P)
+{
+    textureTriangles_ = &mesh.textureTriangles;
+    textureCoordinates_ = &mesh.textureCoordinates;
     // Without these the per-sample lookups would read beyond the lists.
     mvCheckInternal(normals.size() == vertices.size() && mesh.textureTriangles.size() == mesh.triangles.size(),
                     mvid::softRenderMeshLists);
@@ -62,5 +72,6 @@ MvCameraMesh::MvCameraMesh(const std::vector<MvVec3f>& normals, const MvRenderMe
 
 MvCameraMesh::~MvCameraMesh()
 {
-    spareLists() = std::move(lists_);
+    if (borrowed_)
+        spareLists() = std::move(lists_);
 }

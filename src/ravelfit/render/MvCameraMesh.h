@@ -41,6 +41,12 @@ public:
     // one texture triangle per triangle.
     MvCameraMesh(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh, const std::vector<MvVec3f>& vertices,
                  const MvMat4f& V, const MvMat4f& P);
+    // Empty until project, with lists of its own: for an owner that keeps the mesh from render
+    // to render. It never touches the thread's spare lists, so it may outlive them at thread exit.
+    MvCameraMesh();
+    // Projects and hashes anew, as the constructor does, reusing this mesh's lists.
+    void project(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh, const std::vector<MvVec3f>& vertices,
+                 const MvMat4f& V, const MvMat4f& P);
     ~MvCameraMesh();
     MvCameraMesh(const MvCameraMesh&) = delete;
     MvCameraMesh& operator=(const MvCameraMesh&) = delete;
@@ -78,11 +84,14 @@ private:
         const MvVec3f n = normals[hit.a] * hit.wa + normals[hit.b] * hit.wb + normals[hit.c] * hit.wc;
         const float length = std::sqrt(n.mag2());
         out.normal = length > 0.0f ? n / length : MvVec3f();
-        const MvTriIndices& t = mesh_.textureTriangles[hit.triangle];
-        out.uv = mesh_.textureCoordinates[t.m[0]] * hit.wa + mesh_.textureCoordinates[t.m[1]] * hit.wb +
-                 mesh_.textureCoordinates[t.m[2]] * hit.wc;
+        const MvTriIndices& t = (*textureTriangles_)[hit.triangle];
+        const std::vector<MvVec2f>& uvs = *textureCoordinates_;
+        out.uv = uvs[t.m[0]] * hit.wa + uvs[t.m[1]] * hit.wb + uvs[t.m[2]] * hit.wc;
     }
 
-    MvRenderMesh mesh_;
+    const std::vector<MvTriIndices>* textureTriangles_ = nullptr;
+    const std::vector<MvVec2f>* textureCoordinates_ = nullptr;
     MvCameraMeshLists lists_;
+    // The lists came from the thread's spare ones and go back there.
+    bool borrowed_ = false;
 };

@@ -5,14 +5,12 @@
 
 // The renderer's sampler: the colour at a point of the unit image square is the shaded
 // nearest surface point under it, or (0, 0, 0, 0) off the mesh. Final, so that the adaptive
-// sampler's template calls it without a virtual dispatch per sample.
+// sampler's template calls it without a virtual dispatch per sample. The camera mesh is
+// borrowed: one projection serves renders with other textures and lights.
 template <class ShaderT>
 class RayCaster final : public MvSample {
 public:
-    RayCaster(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh, const std::vector<MvVec3f>& vertices,
-              const ShaderT& shader, const MvMat4f& V, const MvMat4f& P)
-        : mesh_(normals, mesh, vertices, V, P), shader_(shader)
-    {}
+    RayCaster(const MvCameraMesh& mesh, const ShaderT& shader) : mesh_(mesh), shader_(shader) {}
 
     QimRgbaT<float> sample(float x, float y) const override
     {
@@ -25,6 +23,6 @@ public:
     const MvCameraMesh& cameraMesh() const { return mesh_; }
 
 private:
-    MvCameraMesh mesh_;
+    const MvCameraMesh& mesh_;
     ShaderT shader_;
 };

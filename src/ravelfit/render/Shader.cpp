@@ -5,7 +5,10 @@
 MvVec4d mvSampleTexture(const QimImgT<QimRgbaT<float>>& texture, float u, float v)
 {
     const int W = int(texture.width()), H = int(texture.height());
-    const float x = float(W) * u, y = float(H) * v;
+    // Texel centres at (i + 0.5) / W, as the texture reconstruction writes them and the display
+    // draws them: a lookup at i / W would put every rendered photograph half a texel off the
+    // texture reconstructed from it.
+    const float x = float(W) * u - 0.5f, y = float(H) * v - 0.5f;
     MvVec4d sum;
     // The 2 x 2 block from floor(x), floor(y) misses the texture (a NaN coordinate too).
     if (!(x >= -1.0f && x < float(W) && y >= -1.0f && y < float(H)))

@@ -4,10 +4,10 @@
 #include "ravelfit/core/image/QimImg.h"
 #include "ravelfit/core/image/QimRgba.h"
 
-// The bilinear texture lookup of the renderer, in doubles: texel (i, j) sits at (i / W, j / H),
-// so u = 0 is the left edge of the first column. Neighbours outside the texture count with
-// weight 0 and the rest keep their weights, so the lookup fades to (0, 0, 0, 0) across the last
-// texel toward u = 1 or v = 1 (and across the first toward u = -1 / W or v = -1 / H).
+// The bilinear texture lookup of the renderer, in doubles: texel (i, j) sits at its centre
+// ((i + 0.5) / W, (j + 0.5) / H). Neighbours outside the texture count with weight 0 and the
+// rest keep their weights, so the lookup fades to (0, 0, 0, 0) across the half texel beyond the
+// border, reaching it at u = 1 + 0.5 / W or u = -0.5 / W (and alike in v).
 MvVec4d mvSampleTexture(const QimImgT<QimRgbaT<float>>& texture, float u, float v);
 
 // Texture times the light of one point light and an ambient term, in camera coordinates; the

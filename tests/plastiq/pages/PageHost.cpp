@@ -75,6 +75,9 @@ LRESULT PageHost::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case qanMsgFaceChangedWithoutUndo:
         ++changesOutsideUndo;
         return 0;
+    case qanMsgRepaintViewOptions:
+        ++viewOptionsRepaints;
+        return 0;
     default:
         return QanWinBasicC::windowProc(window, message, wParam, lParam);
     }

@@ -46,6 +46,7 @@ public:
     std::vector<QanCoeffSet> steps;
     std::vector<UINT> menus;
     int changesOutsideUndo = 0;
+    int viewOptionsRepaints = 0;
 
 private:
     int lastTag = -1;

@@ -1,5 +1,7 @@
 #include "DialogDriver.h"
 
+#include "ScreenPictures.h"
+
 #include "plastiq/image/QimBmpFile.h"
 
 #include <commctrl.h>
@@ -157,33 +159,6 @@ bool saveWindowPicture(HWND window, const std::string& path)
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
     RECT place;
     GetWindowRect(window, &place);
-    const int width = place.right - place.left, height = place.bottom - place.top;
-    if (width <= 0 || height <= 0)
-        return false;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, place.left, place.top, SRCCOPY);
-    GdiFlush();
-    QimRgbaImage picture(width, height);
-    const auto* pixels = static_cast<const unsigned char*>(bits);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = pixels + (size_t(y) * size_t(width) + size_t(x)) * 4;
-            picture.setPixel(x, y, {p[2], p[1], p[0], 255});
-        }
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return qimSaveBmp(path, picture);
+    const QimRgbaImage picture = screenPictureOf(place);
+    return picture.width() > 0 && qimSaveBmp(path, picture);
 }

@@ -3,6 +3,9 @@
 
 #include "plastiq/shell/MorvaneMainWin.h"
 
+#include "DialogDriver.h"
+#include "ScreenPictures.h"
+
 #include "../view/FileDialogUser.h"
 #include "../view/MessagePump.h"
 #include "plastiq/shell/MorvaneLayout.h"
@@ -18,6 +21,7 @@
 #include <commctrl.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -82,21 +86,6 @@ QimRgbaImage viewFrame(QanWin3dCSamC& view)
     return image;
 }
 
-// Mean difference per colour channel; 255 when the sizes differ.
-double meanDifference(const QimRgbaImage& a, const QimRgbaImage& b)
-{
-    if (a.width() != b.width() || a.height() != b.height() || a.width() == 0)
-        return 255.0;
-    double sum = 0.0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QimRgba8& p = a.pixel(x, y);
-            const QimRgba8& q = b.pixel(x, y);
-            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-        }
-    return sum / (3.0 * a.width() * a.height());
-}
-
 // Closes the rich-text boxes of this thread as they come and keeps what they said.
 struct RichTextBoxes {
     struct Box {
@@ -148,14 +137,14 @@ std::vector<RichTextBoxes::Box> RichTextBoxes::shown;
 class MainWindowTest : public testing::Test {
 protected:
     void SetUp() override { openWindow(); }
-    void openWindow()
+    void openWindow(int unit = 16)
     {
         mainWindow = std::make_unique<MorvaneMainWinC>();
         ASSERT_TRUE(mainWindow->loadControlFile(programFolder + "qd.ctl"));
         for (const char* part : {"skin_hi", "eyeL_hi", "eyeR_hi"})
             ASSERT_TRUE(mainWindow->addPartFromTri(programFolder + "csamDefault\\" + part));
-        morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(1280));
-        mainWindow->setLayoutUnit(16);
+        morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(unit == 16 ? 1280 : 800));
+        mainWindow->setLayoutUnit(unit);
         ASSERT_TRUE(mainWindow->registerClass(testInstance()));
         ASSERT_TRUE(mainWindow->create(testInstance(), nullptr, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT));
         window = mainWindow->handle();
@@ -365,12 +354,12 @@ TEST_F(MainWindowTest, TheViewOptionsChangeWhatTheViewShows)
     float stored = 0.0f;
     ASSERT_TRUE(morvaneReadTextureGamma(&stored));
     EXPECT_FLOAT_EQ(stored, 1.5f);
-    EXPECT_GT(meanDifference(initial, viewFrame(view)), 1.0);
+    EXPECT_GT(meanDifference(initial, viewFrame(view)).value_or(0.0), 1.0);
     scroll(MorvaneViewOpWinC::gammaId, TB_BOTTOM, 0);
     ASSERT_TRUE(morvaneReadTextureGamma(&stored));
     EXPECT_FLOAT_EQ(stored, 2.5f);
     scroll(MorvaneViewOpWinC::gammaId, TB_THUMBTRACK, 220);
-    EXPECT_EQ(meanDifference(initial, viewFrame(view)), 0.0);
+    EXPECT_EQ(meanDifference(initial, viewFrame(view)).value_or(255.0), 0.0);
 
     // "Wrinkles" shows on the face; at modulation 0 it is gone, at 1.0 back. "Smooth" is neutral,
     // so the face shows as with no detail texture, which turns the modulation group off.
@@ -378,15 +367,15 @@ TEST_F(MainWindowTest, TheViewOptionsChangeWhatTheViewShows)
     chooseDetail(wrinkles);
     EXPECT_EQ(mainWindow->model().selectedDetailTexture(), wrinkles);
     const QimRgbaImage wrinkled = viewFrame(view);
-    EXPECT_GT(meanDifference(initial, wrinkled), 0.05);
+    EXPECT_GT(meanDifference(initial, wrinkled).value_or(0.0), 0.05);
     scroll(MorvaneViewOpWinC::modulationId, TB_TOP, 0);
     EXPECT_EQ(mainWindow->model().detailAmount(), 0.0f);
-    EXPECT_LT(meanDifference(initial, viewFrame(view)), 0.01);
+    EXPECT_LT(meanDifference(initial, viewFrame(view)).value_or(255.0), 0.01);
     scroll(MorvaneViewOpWinC::modulationId, TB_THUMBTRACK, 100);
-    EXPECT_EQ(meanDifference(wrinkled, viewFrame(view)), 0.0);
+    EXPECT_EQ(meanDifference(wrinkled, viewFrame(view)).value_or(255.0), 0.0);
     chooseDetail(0);
     EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, MorvaneViewOpWinC::modulationId)));
-    EXPECT_LT(meanDifference(initial, viewFrame(view)), 0.01);
+    EXPECT_LT(meanDifference(initial, viewFrame(view)).value_or(255.0), 0.01);
     chooseDetail(smooth);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, MorvaneViewOpWinC::modulationId)));
     RegDeleteKeyValueA(HKEY_CURRENT_USER, morvane_keys::settings, "TextureGamma");
@@ -409,7 +398,51 @@ TEST_F(MainWindowTest, SaveImageWritesWhatTheViewShows)
         SendMessageA(window, WM_COMMAND, MORVANE_CMD_SAVE_IMAGE, 0);
         QimRgbaImage written;
         ASSERT_TRUE(qimLoadImage(path, written));
-        EXPECT_LE(meanDifference(shown, written), c.tolerance);
+        EXPECT_LE(meanDifference(shown, written).value_or(255.0), c.tolerance);
         EXPECT_EQ(written.pixel(0, 0).a, 255);
     }
+}
+
+TEST_F(MainWindowTest, PicturesOfTheMainWindowWithItsPanelAtBothLayoutUnits)
+{
+    for (int unit : {16, 12}) {
+        SCOPED_TRACE(unit);
+        mainWindow.reset();
+        pumpMessages();
+        openWindow(unit);
+        EXPECT_TRUE(saveWindowPicture(window, "main-window-unit" + std::to_string(unit) + ".bmp"));
+    }
+    morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(1280));
+}
+
+TEST_F(MainWindowTest, SavingUnderANameWithoutExtensionAsksBeforeReplacingTheMvFile)
+{
+    char typed[MAX_PATH] = {};
+    GetFullPathNameA("kept", MAX_PATH, typed, nullptr);
+    const std::string written = std::string(typed) + ".mv";
+    const auto size = [&] {
+        WIN32_FILE_ATTRIBUTE_DATA data{};
+        return GetFileAttributesExA(written.c_str(), GetFileExInfoStandard, &data) ? data.nFileSizeLow : 0u;
+    };
+    std::FILE* file = std::fopen(written.c_str(), "wb");
+    ASSERT_NE(file, nullptr);
+    std::fputs("an older file", file);
+    std::fclose(file);
+
+    // No: the file stays as it was and the window names no face.
+    prompts.answerWith(IDNO);
+    nextDialogTypes(typed);
+    SendMessageA(window, WM_COMMAND, MORVANE_CMD_SAVE, 0);
+    ASSERT_EQ(prompts.boxes().size(), 1u);
+    EXPECT_EQ(prompts.boxes()[0].text,
+              std::wstring(written.begin(), written.end()) + L" already exists.\nDo you want to replace it?");
+    EXPECT_EQ(size(), 13u);
+    EXPECT_EQ(mainWindow->currentFace(), "");
+
+    // Yes: the face replaces it.
+    prompts.answerWith(IDYES);
+    nextDialogTypes(typed);
+    SendMessageA(window, WM_COMMAND, MORVANE_CMD_SAVE, 0);
+    EXPECT_GT(size(), 13u);
+    EXPECT_EQ(mainWindow->currentFace(), written);
 }

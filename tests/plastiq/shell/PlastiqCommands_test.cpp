@@ -4,6 +4,7 @@
 // screen shows an OpenGL view black (the pictures are compared with the view in the main
 // window's own tests).
 
+#include "ScreenPictures.h"
 #include "PlastiqProcess.h"
 #include "ProgramWindows.h"
 
@@ -98,6 +99,8 @@ protected:
 TEST_F(PlastiqCommandsTest, AFaceSavedAndOpenedAgainLooksTheSameAndNewClearsTheTitle)
 {
     ASSERT_TRUE(start());
+    // New shows the average face (the face at start may differ from it).
+    SendMessageA(window_, WM_COMMAND, newCommand, 0);
     const QimRgbaImage average = view();
 
     const std::string example = exampleFace("Example 1.mv");
@@ -186,5 +189,7 @@ TEST_F(PlastiqCommandsTest, SaveImageWritesTheSamePictureInEachFormat)
         EXPECT_LE(*difference, c.tolerance);
         EXPECT_EQ(written.pixel(written.width() / 2, written.height() / 2).a, 255);
     }
+    // (The type chosen in the dialog is not tried: Wine's dialog does not hand it back to the
+    // narrow API, so under Wine a name without extension always becomes a BMP file.)
     closeDiscarding();
 }

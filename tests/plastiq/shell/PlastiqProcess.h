@@ -41,8 +41,6 @@ public:
     // The exit code once the program has ended; nothing when it is still running at the deadline.
     std::optional<int> waitForExit();
     bool running() const;
-    // The virtual desktop the program runs on; null when it shares the test's.
-    HDESK desktop() const { return desktop_; }
 
 private:
     HWND findWindow(const char* className) const;

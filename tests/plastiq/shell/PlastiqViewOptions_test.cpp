@@ -38,9 +38,9 @@ class PlastiqViewOptionsTest : public testing::Test {
 protected:
     void SetUp() override { PlastiqProcess::forgetEverything(); }
 
-    bool start(const std::string& desktop = {})
+    bool start()
     {
-        plastiq_ = std::make_unique<PlastiqProcess>("", desktop);
+        plastiq_ = std::make_unique<PlastiqProcess>("");
         window_ = plastiq_->waitForMainWindow();
         if (window_ == nullptr)
             return false;
@@ -95,9 +95,26 @@ protected:
 
 } // namespace
 
-TEST_F(PlastiqViewOptionsTest, GammaAndDetailChangeTheViewAndTheGammaIsStored)
+TEST_F(PlastiqViewOptionsTest, TheControlsFitThePanelStoreTheGammaAndOpenTheirDialogs)
 {
     ASSERT_TRUE(start());
+    // Every control lies inside the panel. (The smaller layout unit is pictured in the main
+    // window's own tests: a virtual desktop of 800 pixels would stay with the Wine session.)
+    RECT client;
+    GetClientRect(panel_, &client);
+    for (int id = helpId; id <= polysId; ++id) {
+        RECT box;
+        GetWindowRect(control(id), &box);
+        MapWindowPoints(nullptr, panel_, reinterpret_cast<POINT*>(&box), 2);
+        if (id == detailComboId)
+            box.bottom = box.top + 10; // the closed combo box; its list drops below
+        EXPECT_GE(box.left, 0) << id;
+        EXPECT_GE(box.top, 0) << id;
+        EXPECT_LE(box.right, client.right) << id;
+        EXPECT_LE(box.bottom, client.bottom) << id;
+    }
+    EXPECT_TRUE(qimSaveBmp("main-window-unit16.bmp", screenPicture(window_)));
+
     // Nothing stored: gamma 2.0; the detail texture "Smooth" at full modulation.
     EXPECT_EQ(position(gammaId), 200);
     EXPECT_EQ(position(modulationId), 100);
@@ -151,33 +168,4 @@ TEST_F(PlastiqViewOptionsTest, GammaAndDetailChangeTheViewAndTheGammaIsStored)
     ASSERT_TRUE(start());
     EXPECT_EQ(position(gammaId), 180);
     close();
-}
-
-TEST_F(PlastiqViewOptionsTest, TheMainWindowWithThePanelAtBothLayoutUnits)
-{
-    const struct {
-        const char* desktop;
-        const char* picture;
-    } cases[] = {{"", "main-window-unit16.bmp"}, {"PlastiqPanel800,800x600", "main-window-unit12.bmp"}};
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.picture);
-        ASSERT_TRUE(start(c.desktop));
-        // Every control lies inside the panel.
-        RECT panel;
-        GetClientRect(panel_, &panel);
-        for (int id = helpId; id <= polysId; ++id) {
-            RECT box;
-            GetWindowRect(control(id), &box);
-            MapWindowPoints(nullptr, panel_, reinterpret_cast<POINT*>(&box), 2);
-            if (id == detailComboId)
-                box.bottom = box.top + 10; // the closed combo box; its list drops below
-            EXPECT_GE(box.left, 0) << id;
-            EXPECT_GE(box.top, 0) << id;
-            EXPECT_LE(box.right, panel.right) << id;
-            EXPECT_LE(box.bottom, panel.bottom) << id;
-        }
-        Sleep(500);
-        EXPECT_TRUE(qimSaveBmp(c.picture, screenPicture(window_, plastiq_->desktop())));
-        close();
-    }
 }

@@ -1,9 +1,10 @@
 #include "ProgramWindows.h"
 
+#include "ScreenPictures.h"
+
 #include <commdlg.h>
 #include <dlgs.h>
 
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 
@@ -27,84 +28,14 @@ BOOL CALLBACK matchControl(HWND window, LPARAM parameter)
     return TRUE;
 }
 
-QimRgbaImage grab(HWND window)
+} // namespace
+
+QimRgbaImage screenPicture(HWND window)
 {
     RECT client{};
     GetClientRect(window, &client);
-    POINT origin{0, 0};
-    ClientToScreen(window, &origin);
-    const int width = client.right, height = client.bottom;
-    QimRgbaImage picture(width, height);
-    if (width <= 0 || height <= 0)
-        return picture;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height; // top row first
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, origin.x, origin.y, SRCCOPY);
-    GdiFlush();
-    const auto* pixels = static_cast<const unsigned char*>(bits);
-    for (int y = 0; y < height; ++y)
-        for (int x = 0; x < width; ++x) {
-            const unsigned char* p = pixels + (size_t(y) * size_t(width) + size_t(x)) * 4;
-            picture.setPixel(x, y, {p[2], p[1], p[0], 255});
-        }
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return picture;
-}
-
-} // namespace
-
-QimRgbaImage screenPicture(HWND window, HDESK desktop)
-{
-    // The screen of another desktop is read from a thread that is on it for the moment.
-    HDESK own = GetThreadDesktop(GetCurrentThreadId());
-    if (desktop != nullptr)
-        SetThreadDesktop(desktop);
-    QimRgbaImage picture = grab(window);
-    if (desktop != nullptr)
-        SetThreadDesktop(own);
-    return picture;
-}
-
-QimRgbaImage settledPicture(HWND window, HDESK desktop)
-{
-    QimRgbaImage last = screenPicture(window, desktop);
-    for (DWORD waited = 0; waited < deadlineMs; waited += 300) {
-        Sleep(300);
-        QimRgbaImage next = screenPicture(window, desktop);
-        const std::optional<double> change = meanDifference(last, next);
-        last = next;
-        if (change && *change == 0.0)
-            break;
-    }
-    return last;
-}
-
-std::optional<double> meanDifference(const QimRgbaImage& a, const QimRgbaImage& b)
-{
-    if (a.width() != b.width() || a.height() != b.height())
-        return std::nullopt;
-    double sum = 0.0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QimRgba8& p = a.pixel(x, y);
-            const QimRgba8& q = b.pixel(x, y);
-            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-        }
-    const double count = 3.0 * a.width() * a.height();
-    return count > 0 ? sum / count : 0.0;
+    MapWindowPoints(window, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    return screenPictureOf(client);
 }
 
 HWND findControl(HWND window, int id)

@@ -10,13 +10,9 @@
 #include <string>
 #include <vector>
 
-// The client area of a window as the screen shows it. `desktop` is the program's own desktop,
-// null for the test's.
-QimRgbaImage screenPicture(HWND window, HDESK desktop = nullptr);
-// The picture once two looks a moment apart agree, so a repaint under way has finished.
-QimRgbaImage settledPicture(HWND window, HDESK desktop = nullptr);
-// Mean difference per colour channel; nothing when the sizes differ.
-std::optional<double> meanDifference(const QimRgbaImage& a, const QimRgbaImage& b);
+// The client area of a window as the screen shows it. (An OpenGL view shows black: Wine draws
+// it into an X window of its own.)
+QimRgbaImage screenPicture(HWND window);
 
 // The first descendant of `window` with this control id; null when there is none.
 HWND findControl(HWND window, int id);

@@ -3,7 +3,10 @@
 // library's own renderer at the fit's prior camera, over pure green, with the user points at
 // the projected landmarks.
 
+#include "ravelfit/api/QmoFitState.h"
 #include "ravelfit/api/Ravelfit.h"
+#include "ravelfit/core/image/QimCoord.h"
+#include "ravelfit/core/image/QimToneCurve.h"
 #include "ravelfit/core/maths/MvTransform.h"
 #include "ravelfit/model/Mv3LkSam.h"
 #include "ravelfit/model/Mv3SoftRenderModel.h"
@@ -15,6 +18,24 @@
 #include <random>
 #include <string>
 #include <vector>
+
+// The generated fitting model of the program folder, loaded into `state`.
+inline bool loadGeneratedFitModel(QmoFitStateC& state)
+{
+    const std::string dir = std::string(RAVELFIT_PROGRAM_FOLDER) + "/Internal/";
+    return qmoLoadFitModel(state, dir + "qd.tri", dir + "qd.bmp", dir + "qd.egm", dir + "qd.egt", dir + "qdH.egt",
+                           dir + "qdF.egt", dir + "qdP.egt", dir + "qdFade.bmp", dir + "qdMask.bmp");
+}
+
+// The symmetric shape coefficients of the photographed face: the four broadest modes away from
+// the mean, the others at it.
+inline MvMatrixV<float> photographedShape(const Mv3LkSam& sam)
+{
+    MvMatrixV<float> shape(std::uint32_t(sam.geometryModes(0).size()), 1);
+    for (std::uint32_t i = 0; i < shape.rows() && i < 4; ++i)
+        shape[i] = (i % 2 == 0 ? 1.0f : -0.8f);
+    return shape;
+}
 
 struct FitPhotograph {
     std::int32_t side = 0;
@@ -53,25 +74,11 @@ inline std::vector<unsigned> markedLandmarks(std::int32_t viewType)
             mvlm::THROAT_TOP};
 }
 
-// The face with symmetric shape coefficients `shape`, mean texture, rendered at 512 x 512 at
-// the prior camera of the view type (frontal11, profileLeft9 or profileRight9); pixel noise of
-// the given deviation and user points jittered by up to `jitter` pixels, both from `seed`.
-inline FitPhotograph renderPhotograph(const Mv3LkSam& sam, const MvMatrixV<float>& shape, float noise, int jitter,
-                                      unsigned seed, std::int32_t viewType = mvview::frontal11)
+// The face with symmetric shape coefficients `shape` and the mean texture, rendered at 512 x 512
+// through the camera, lights and image response of photograph 0 of `model`.
+inline QimImgT<QimRgbaT<float>> renderFace(const Mv3LkSam& sam, const QmoSynthModelC& model,
+                                           const MvMatrixV<float>& shape)
 {
-    // A model at the prior camera: one dummy frontal record gives it a camera and lights.
-    QimMarkedImgC work;
-    work.image = QimImgT<QimRgbaT<unsigned char>>(512, 512, QimRgbaT<unsigned char>(0, 0, 0, 255));
-    work.points.assign(MvBootPoints::count, MvVec2f(0, 0));
-    MvBootPoints landmarks;
-    landmarks.assign(mvlm::NOSE_TIP, MvUserPoint{256, 256});
-    landmarks.setViewType(viewType);
-    std::vector<QmoSynthImageC> images(1);
-    QmoSynthModelC::addImage(images[0], work, landmarks, sam);
-    QmoSynthModelC model;
-    model.initForFit(sam, images);
-    model.coefficients(QmoSynthModelC::shape, QmoSynthModelC::symmetric) = shape;
-
     Mv3CoefficientPair coefficients = {shape, model.coefficients(QmoSynthModelC::shape, QmoSynthModelC::asymmetric)};
     std::vector<MvVec3f> vertices, normals;
     sam.synthGeometry(coefficients, vertices, normals);
@@ -85,6 +92,36 @@ inline FitPhotograph renderPhotograph(const Mv3LkSam& sam, const MvMatrixV<float
     sam.renderTexture(base, none, textureImage);
     mv3SoftRender(0, normals, sam, vertices, textureImage, model.lighting(0).shadeParams(), render,
                   model.cameraExt(0).viewMatrix(), qmoProjectPoints(model.cameraInt(), model.cameraExt(0)));
+    const QmoImageResponseC::ToneCurve curve = model.response(0).toneCurve();
+    qimApplyToneCurve(render, curve.exponent, curve.offset, curve.gain, render);
+    return render;
+}
+
+// The field of view of the photographs, as a multiple of the prior's: the prior camera frames
+// the landmarks' box, twice its field shows the whole head with background around it.
+inline constexpr double photographFieldOfView = 2.0;
+
+// The face with symmetric shape coefficients `shape`, mean texture, rendered at 512 x 512 at
+// the prior camera of the view type (frontal11, profileLeft9 or profileRight9) with twice its
+// field of view; pixel noise of the given deviation and user points jittered by up to `jitter`
+// pixels, both from `seed`.
+inline FitPhotograph renderPhotograph(const Mv3LkSam& sam, const MvMatrixV<float>& shape, float noise, int jitter,
+                                      unsigned seed, std::int32_t viewType = mvview::frontal11)
+{
+    // A model at the prior camera: one dummy record gives it a camera and lights.
+    QimMarkedImgC work;
+    work.image = QimImgT<QimRgbaT<unsigned char>>(512, 512, QimRgbaT<unsigned char>(0, 0, 0, 255));
+    work.points.assign(MvBootPoints::count, MvVec2f(0, 0));
+    MvBootPoints landmarks;
+    landmarks.assign(mvlm::NOSE_TIP, MvUserPoint{256, 256});
+    landmarks.setViewType(viewType);
+    std::vector<QmoSynthImageC> images(1);
+    QmoSynthModelC::addImage(images[0], work, landmarks, sam);
+    QmoSynthModelC model;
+    model.initForFit(sam, images);
+    model.coefficients(QmoSynthModelC::shape, QmoSynthModelC::symmetric) = shape;
+    model.cameraInt().lnFov.setValue(model.cameraInt().lnFov.value() + std::log(photographFieldOfView));
+    const QimImgT<QimRgbaT<float>> render = renderFace(sam, model, shape);
 
     std::mt19937 random(seed);
     std::normal_distribution<float> pixelNoise(0.0f, noise);
@@ -102,21 +139,38 @@ inline FitPhotograph renderPhotograph(const Mv3LkSam& sam, const MvMatrixV<float
         photo.pixels.push_back(255);
     }
 
-    // The landmarks' positions in pixel units, pixel x spanning x..x+1.
+    // A user point is the pixel that shows the landmark: the pixel whose centre is nearest.
     std::vector<std::string> names;
     sam.surface().surfacePointNames(names);
     std::uniform_int_distribution<int> offset(-jitter, jitter);
     const MvMat4f T = model.transform(0);
+    std::vector<MvVec3f> vertices, normals;
+    sam.synthGeometry({shape, model.coefficients(QmoSynthModelC::shape, QmoSynthModelC::asymmetric)}, vertices,
+                      normals);
     for (unsigned landmark : markedLandmarks(viewType)) {
         for (std::uint32_t k = 0; k < names.size(); ++k)
             if (names[k] == mvBootPointName(landmark)) {
                 const MvVec3f q = mvTransformHomogeneous(T, sam.surface().surfacePointPosition(k, vertices));
-                const float x = (q.m[0] + 1.0f) * 0.5f * float(photo.side);
-                const float y = (1.0f - q.m[1]) * 0.5f * float(photo.side);
-                photo.points.push_back(MvUserPoint{std::int32_t(std::lround(x)) + offset(random),
-                                                   std::int32_t(std::lround(y)) + offset(random)});
+                const MvVec2f pixel = qimNormToPixel(render.width(), render.height(), q.m[0], q.m[1]);
+                photo.points.push_back(MvUserPoint{std::int32_t(std::lround(pixel[0])) + offset(random),
+                                                   std::int32_t(std::lround(pixel[1])) + offset(random)});
                 break;
             }
     }
     return photo;
+}
+
+// Root mean square distance, in model units, between the vertices of two faces given by their
+// symmetric and asymmetric shape coefficients: how far apart the shapes are, each mode counted
+// by how much it moves the surface.
+inline double shapeDistance(const Mv3LkSam& sam, const Mv3CoefficientPair& a, const Mv3CoefficientPair& b)
+{
+    std::vector<MvVec3f> va, vb, normals;
+    sam.synthGeometry(a, va, normals);
+    sam.synthGeometry(b, vb, normals);
+    double sum = 0.0;
+    for (std::size_t k = 0; k < va.size(); ++k)
+        for (unsigned c = 0; c < 3; ++c)
+            sum += double(va[k].m[c] - vb[k].m[c]) * (va[k].m[c] - vb[k].m[c]);
+    return std::sqrt(sum / double(va.size()));
 }

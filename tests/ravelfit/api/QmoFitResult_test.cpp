@@ -1,15 +1,17 @@
-// The fade image brought to the detail texture's side, and the detail texture of a
-// photograph rendered from the generated fitting model, which does not depend on the number of
-// workers.
+// The fade image brought to the detail texture's side, the weights of the detail sum, the mirror
+// of the second photograph's detail, the mask's side, and the detail texture of a photograph
+// rendered from the generated fitting model, which does not depend on the number of workers.
 
 #include "FitPhotographs.h"
 #include "ravelfit/api/QmoFitResult.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/core/image/QimMagnify.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 TEST(QmoFadeForSide, DividingSidesAreEnlargedOthersResampledToTheSide)
 {
@@ -43,10 +45,8 @@ TEST(QmoFadeForSide, DividingSidesAreEnlargedOthersResampledToTheSide)
 TEST(QmoMakeFitResult, OneAndEightWorkersGiveIdenticalJpegBytes)
 {
     mvout.logToConsole(false);
-    const std::string dir = std::string(RAVELFIT_PROGRAM_FOLDER) + "/Internal/";
     QmoFitStateC state;
-    ASSERT_TRUE(qmoLoadFitModel(state, dir + "qd.tri", dir + "qd.bmp", dir + "qd.egm", dir + "qd.egt", dir + "qdH.egt",
-                                dir + "qdF.egt", dir + "qdP.egt", dir + "qdFade.bmp", dir + "qdMask.bmp"));
+    ASSERT_TRUE(loadGeneratedFitModel(state));
     MvMatrixV<float> truth(std::uint32_t(state.sam.geometryModes(0).size()), 1);
     const FitPhotograph photo = renderPhotograph(state.sam, truth, 3.0f, 0, 5);
     const MvppImage record = photo.record();
@@ -59,4 +59,83 @@ TEST(QmoMakeFitResult, OneAndEightWorkersGiveIdenticalJpegBytes)
     ASSERT_TRUE(qmoMakeFitResult(state, eight, false, false, false, 8));
     ASSERT_FALSE(one.jpeg.empty());
     EXPECT_TRUE(one.jpeg == eight.jpeg);
+}
+
+TEST(QmoStrengthenDetailWeights, BringsTheStrongestWeightTo255UnlessItIsAlreadyThereOrNone)
+{
+    const struct {
+        float strongest;
+        float factor;
+    } cases[] = {{127.5f, 2.0f}, {51.0f, 5.0f}, {255.0f, 1.0f}, {300.0f, 1.0f}, {0.0f, 1.0f}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.strongest);
+        QimImgT<QimRgbaT<float>> sum(2, 1);
+        sum.at(0, 0) = QimRgbaT<float>(-3.0f, 4.0f, 10.0f, c.strongest);
+        sum.at(1, 0) = QimRgbaT<float>(1.0f, 2.0f, 3.0f, c.strongest / 3.0f);
+        qmoStrengthenDetailWeights(sum);
+        EXPECT_FLOAT_EQ(sum.at(0, 0).a, c.strongest * c.factor);
+        EXPECT_FLOAT_EQ(sum.at(0, 0).r, -3.0f * c.factor);
+        EXPECT_FLOAT_EQ(sum.at(1, 0).b, 3.0f * c.factor);
+    }
+}
+
+namespace {
+
+// Profile photographs of the mean face set up in a fresh fit state, the model at
+// its prior.
+struct ProfileFit {
+    QmoFitStateC state;
+    std::vector<FitPhotograph> photos;
+
+    explicit ProfileFit(unsigned count)
+    {
+        mvout.logToConsole(false);
+        EXPECT_TRUE(loadGeneratedFitModel(state));
+        const MvMatrixV<float> mean(std::uint32_t(state.sam.geometryModes(0).size()), 1);
+        for (unsigned k = 0; k < count; ++k)
+            photos.push_back(renderPhotograph(state.sam, mean, 3.0f, 0, 30 + k,
+                                              k % 2 == 0 ? mvview::profileLeft9 : mvview::profileRight9));
+        std::vector<MvppImage> records;
+        for (const FitPhotograph& photo : photos)
+            records.push_back(photo.record());
+        EXPECT_TRUE(qmoSetupFitImages(state, std::int32_t(count), records.data()));
+        EXPECT_TRUE(state.synthModel.initForFit(state.sam, state.images));
+    }
+
+    QimImgT<QimRgbaT<float>> detailSum(bool sideDetailOff, bool mirror) const
+    {
+        const unsigned side = state.photos[0].width();
+        const QimImgT<unsigned char> mask(side, side, 255);
+        return state.synthModel.detailTexture(state.photos, mask, false, sideDetailOff, mirror).sum;
+    }
+};
+
+} // namespace
+
+// With two photographs the mirror flag adds the second one's contribution, the difference
+// between the sums with and without side detail, mirrored to the other half.
+TEST(QmoDetailTexture, MirrorsTheSecondOfTwoPhotographs)
+{
+    const ProfileFit two(2);
+    const QimImgT<QimRgbaT<float>> plain = two.detailSum(false, false), mirrored = two.detailSum(false, true);
+    const QimImgT<QimRgbaT<float>> first = two.detailSum(true, false);
+    const unsigned W = plain.width();
+    double added = 0.0;
+    for (unsigned y = 0; y < plain.height(); ++y)
+        for (unsigned x = 0; x < W; ++x)
+            for (unsigned c = 0; c < 4; ++c) {
+                // The second photograph's contribution, read at the mirrored texel.
+                const float second = plain.at(W - 1 - x, y)[c] - first.at(W - 1 - x, y)[c];
+                ASSERT_NEAR(mirrored.at(x, y)[c] - plain.at(x, y)[c], second, 1e-2f) << x << ", " << y << " " << c;
+                added += std::fabs(second);
+            }
+    EXPECT_GT(added, 0.0) << "the second photograph contributes";
+}
+
+TEST(QmoMakeFitResult, RefusesAMaskWhoseSideDoesNotDivideTheCrop)
+{
+    ProfileFit one(1);
+    one.state.mask = QimImgT<unsigned char>(100, 100, 255);
+    QmoFitResultC result;
+    EXPECT_THROW(qmoMakeFitResult(one.state, result, false, false, false), MvException);
 }

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -49,14 +50,14 @@ protected:
         const std::string dir = internalFolder;
         sam_->load(dir + "qd.tri", dir + "qd.bmp", dir + "qd.egm", dir + "qd.egt", dir + "qdH.egt", dir + "qdF.egt",
                    dir + "qdP.egt");
-        truth_ = MvMatrixV<float>(std::uint32_t(sam_->geometryModes(0).size()), 1);
-        for (std::uint32_t i = 0; i < truth_.rows() && i < 4; ++i)
-            truth_[i] = (i % 2 == 0 ? 1.0f : -0.8f);
+        truth_ = photographedShape(*sam_);
         photo_ = new FitPhotograph(renderPhotograph(*sam_, truth_, 3.0f, 2, 11));
+        profile_ = new FitPhotograph(renderPhotograph(*sam_, truth_, 3.0f, 2, 12, mvview::profileLeft9));
     }
     static void TearDownTestSuite()
     {
         mvppDeallocate();
+        delete profile_;
         delete photo_;
         delete sam_;
     }
@@ -69,11 +70,13 @@ protected:
     static Mv3LkSam* sam_;
     static MvMatrixV<float> truth_;
     static FitPhotograph* photo_;
+    static FitPhotograph* profile_;
 };
 
 Mv3LkSam* RavelfitExports::sam_ = nullptr;
 MvMatrixV<float> RavelfitExports::truth_;
 FitPhotograph* RavelfitExports::photo_ = nullptr;
+FitPhotograph* RavelfitExports::profile_ = nullptr;
 
 TEST_F(RavelfitExports, InitializeCodes)
 {
@@ -155,6 +158,41 @@ TEST_F(RavelfitExports, CancelOnTheFirstPollAndOnALaterStep)
     EXPECT_EQ(stepCalls, 2);
 }
 
+// A poll answered with "stop" ends the fit of a frontal and a profile photograph at once: no
+// poll follows it, in the landmark fit and in the first update of the image fit alike.
+TEST_F(RavelfitExports, CancelledPollEndsAMultiPhotographFitWithinItsGraphUpdate)
+{
+    ASSERT_EQ(initializeGenerated(), 0);
+    MvppFitResult result{};
+    const MvppImage images[2] = {photo_->record(), profile_->record()};
+    mvppSetCancelCallback(&testCallback);
+    int pollsBeforeImageFit = 0;
+    const struct {
+        const char* where;
+        std::function<std::int32_t(std::int32_t)> answer;
+        std::function<int()> cancellingPoll;
+        int steps;
+    } cases[] = {
+        {"landmark fit, 40th poll", [](std::int32_t step) { return step == 0 && pollCalls == 40 ? 1 : 0; },
+         [] { return 40; }, 0},
+        {"first poll of the image fit",
+         [&](std::int32_t step) {
+             if (step == 1)
+                 pollsBeforeImageFit = pollCalls;
+             return step == 0 && stepCalls == 1 && pollCalls > pollsBeforeImageFit ? 1 : 0;
+         },
+         [&] { return pollsBeforeImageFit + 1; }, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.where);
+        stepCalls = pollCalls = 0;
+        answer = c.answer;
+        EXPECT_EQ(mvppFitImages(2, images, 0, 0, &result), -7);
+        EXPECT_EQ(pollCalls, c.cancellingPoll());
+        EXPECT_EQ(stepCalls, c.steps);
+    }
+}
+
 TEST_F(RavelfitExports, FrontalPhotographFitsThroughTheExports)
 {
     ASSERT_EQ(initializeGenerated(), 0);
@@ -168,15 +206,15 @@ TEST_F(RavelfitExports, FrontalPhotographFitsThroughTheExports)
     EXPECT_EQ(result.geometryBasisId, sam_->geometryBasisId());
     EXPECT_EQ(result.textureBasisId, sam_->textureBasisId());
 
-    // How far the fit brings the shape: printed for the record, the landmark and image terms
-    // decide, not this distance.
-    double fitted = 0, mean = 0;
-    for (std::uint32_t i = 0; i < truth_.rows(); ++i) {
-        fitted += double(result.symmetricShape[i] - truth_[i]) * (result.symmetricShape[i] - truth_[i]);
-        mean += double(truth_[i]) * truth_[i];
-        EXPECT_TRUE(std::isfinite(result.symmetricShape[i]));
-    }
-    std::printf("shape distance to the truth: fitted %.3f, mean face %.3f\n", std::sqrt(fitted), std::sqrt(mean));
+    // The fitted face lies nearer the photographed one than the mean face does, by a margin.
+    Mv3CoefficientPair fitted = {MvMatrixV<float>(50, 1), MvMatrixV<float>(30, 1)};
+    std::copy(std::begin(result.symmetricShape), std::end(result.symmetricShape), fitted[0].data());
+    std::copy(std::begin(result.asymmetricShape), std::end(result.asymmetricShape), fitted[1].data());
+    const Mv3CoefficientPair truth = {truth_, MvMatrixV<float>(30, 1)};
+    const Mv3CoefficientPair mean = {MvMatrixV<float>(50, 1), MvMatrixV<float>(30, 1)};
+    const double fittedDistance = shapeDistance(*sam_, fitted, truth), meanDistance = shapeDistance(*sam_, mean, truth);
+    std::printf("shape distance to the photographed face: fitted %.4f, mean face %.4f\n", fittedDistance, meanDistance);
+    EXPECT_LT(fittedDistance, 0.7 * meanDistance);
 
     ASSERT_GT(result.jpegSize, 0u);
     ASSERT_NE(result.jpegData, nullptr);

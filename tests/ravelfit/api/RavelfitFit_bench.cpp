@@ -1,6 +1,7 @@
 // Wall time of each stage of a whole fit of 1 to 3 rendered photographs with 1, 2, 4 and 8
 // workers, and the speed-up of the whole fit over 1 worker. Arguments: the most photographs
-// (default 3) and the most workers (default 8).
+// (default 3) and the most workers (default 8). The digest of each fit's coefficients and JPEG
+// bytes shows that every worker count, and every faster version, gives the same result.
 
 #include "FitPhotographs.h"
 #include "ravelfit/api/QmoFitResult.h"
@@ -10,6 +11,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdint>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -21,6 +23,20 @@ double secondsSince(std::chrono::steady_clock::time_point start)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// FNV-1a over the result's four coefficient columns and its JPEG bytes.
+std::uint32_t resultDigest(const QmoFitResultC& result)
+{
+    std::uint32_t h = 2166136261u;
+    const auto add = [&h](const void* data, std::size_t size) {
+        for (std::size_t i = 0; i < size; ++i)
+            h = (h ^ static_cast<const unsigned char*>(data)[i]) * 16777619u;
+    };
+    for (const MvMatrixV<float>& c : result.coefficients)
+        add(c.data(), c.numElems() * sizeof(float));
+    add(result.jpeg.data(), result.jpeg.size());
+    return h;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -28,16 +44,12 @@ int main(int argc, char** argv)
     const std::int32_t maxPhotos = argc > 1 ? std::atoi(argv[1]) : 3;
     const std::uint32_t maxWorkers = argc > 2 ? std::uint32_t(std::atoi(argv[2])) : 8u;
     mvout.logToConsole(false);
-    const std::string dir = std::string(RAVELFIT_PROGRAM_FOLDER) + "/Internal/";
     QmoFitStateC state;
-    if (!qmoLoadFitModel(state, dir + "qd.tri", dir + "qd.bmp", dir + "qd.egm", dir + "qd.egt", dir + "qdH.egt",
-                         dir + "qdF.egt", dir + "qdP.egt", dir + "qdFade.bmp", dir + "qdMask.bmp")) {
+    if (!loadGeneratedFitModel(state)) {
         std::printf("the generated fitting model did not load\n");
         return 1;
     }
-    MvMatrixV<float> truth(std::uint32_t(state.sam.geometryModes(0).size()), 1);
-    for (std::uint32_t i = 0; i < truth.rows() && i < 4; ++i)
-        truth[i] = (i % 2 == 0 ? 1.0f : -0.8f);
+    const MvMatrixV<float> truth = photographedShape(state.sam);
     std::vector<FitPhotograph> photos;
     std::vector<MvppImage> records;
     for (unsigned k = 0; k < 3; ++k)
@@ -45,8 +57,8 @@ int main(int argc, char** argv)
     for (const FitPhotograph& p : photos)
         records.push_back(p.record());
 
-    std::printf("%6s %7s %8s %8s %8s %8s %8s %8s %8s %8s\n", "photos", "workers", "set-up", "landmark", "pass 1",
-                "pass 2", "pass 3", "result", "total", "speed-up");
+    std::printf("%6s %7s %8s %8s %8s %8s %8s %8s %8s %8s %8s %9s\n", "photos", "workers", "set-up", "landmark",
+                "pass 1", "pass 2", "pass 3", "recon", "JPEG", "total", "speed-up", "digest");
     for (std::int32_t count = 1; count <= maxPhotos && count <= 3; ++count) {
         double oneWorker = 0.0;
         for (std::uint32_t workers = 1; workers <= maxWorkers; workers *= 2) {
@@ -56,17 +68,17 @@ int main(int argc, char** argv)
             qmoSetupFitImages(state, count, records.data());
             const double setup = secondsSince(start);
             const std::int32_t code = qmoRunFit(state, workers, &times);
-            start = std::chrono::steady_clock::now();
+            QmoFitResultTimes made;
             if (code == 0)
-                qmoMakeFitResult(state, result, false, false, false, workers);
-            const double make = secondsSince(start);
-            const double total =
-                setup + times.landmarkFit + times.imagePass[0] + times.imagePass[1] + times.imagePass[2] + make;
+                qmoMakeFitResult(state, result, false, false, false, workers, &made);
+            const double total = setup + times.landmarkFit + times.imagePass[0] + times.imagePass[1] +
+                                 times.imagePass[2] + made.reconstruction + made.jpeg;
             if (workers == 1)
                 oneWorker = total;
-            std::printf("%6d %7u %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.2f%s\n", count, workers, setup,
-                        times.landmarkFit, times.imagePass[0], times.imagePass[1], times.imagePass[2], make, total,
-                        oneWorker / total, code == 0 ? "" : " (fit failed)");
+            std::printf("%6d %7u %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.2f  %08x%s\n", count, workers,
+                        setup, times.landmarkFit, times.imagePass[0], times.imagePass[1], times.imagePass[2],
+                        made.reconstruction, made.jpeg, total, oneWorker / total, unsigned(resultDigest(result)),
+                        code == 0 ? "" : " (fit failed)");
         }
     }
     return 0;

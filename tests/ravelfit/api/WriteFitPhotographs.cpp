@@ -1,8 +1,7 @@
 // Writes a photograph of a known face for the program's Likento tests, which cannot link the
 // library's renderer: the generated fitting model with a few shape modes far from the mean,
-// rendered frontally by the library's own renderer and halved to 256 x 256 pixels. The render is
-// a close-up at the fit's prior camera, so the chin and the jaw points lie outside it, as in the
-// library's own fit tests.
+// rendered frontally by the library's own renderer and halved to 256 x 256 pixels. The render
+// shows the whole head, as the library's own fit tests do.
 //   likento_fit_photographs FOLDER
 // makes FOLDER\frontal.bmp (24-bit), FOLDER\frontal.txt (one "x y" line per user point, in the
 // written photograph's pixels) and FOLDER\truth.txt (the symmetric shape coefficients, one a line).

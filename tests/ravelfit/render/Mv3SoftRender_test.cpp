@@ -176,10 +176,11 @@ TEST(Mv3SoftRender, TextureLookupIsBilinearAndFadesBeyondTheBorder)
         float u, v;
         double red, alpha;
     };
+    // Texel centres at u = 0.25 and 0.75, the row's centre at v = 0.5.
     const Case cases[] = {
-        {0.0f, 0.0f, 0, 255},     {0.5f, 0.0f, 100, 255},    {0.25f, 0.0f, 50, 255},      {0.75f, 0.0f, 50, 127.5},
-        {1.0f, 0.0f, 0, 0},       {0.999f, 0.0f, 0.2, 0.51}, {0.5f, 0.5f, 50, 127.5},     {0.5f, 1.0f, 0, 0},
-        {-0.25f, 0.0f, 0, 127.5}, {-0.5f, 0.0f, 0, 0},       {std::nanf(""), 0.0f, 0, 0},
+        {0.25f, 0.5f, 0, 255},     {0.75f, 0.5f, 100, 255},      {0.5f, 0.5f, 50, 255},   {0.0f, 0.5f, 0, 127.5},
+        {1.0f, 0.5f, 50, 127.5},   {0.999f, 0.5f, 50.2, 128.01}, {1.25f, 0.5f, 0, 0},     {-0.25f, 0.5f, 0, 0},
+        {-0.125f, 0.5f, 0, 63.75}, {0.5f, 0.0f, 25, 127.5},      {0.5f, 1.0f, 25, 127.5}, {std::nanf(""), 0.5f, 0, 0},
     };
     for (const Case& c : cases) {
         const MvVec4d t = mvSampleTexture(texture, c.u, c.v);

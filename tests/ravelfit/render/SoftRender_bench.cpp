@@ -93,7 +93,8 @@ int main()
     // adaptive sampler asks of it per pixel at each level.
     {
         Shader shader{&renderTexture, MvVec3f(0.5f, 0.5f, 0.5f), MvVec3f(1, 1, 1), MvVec3f(0, 0, 0)};
-        const RayCaster<Shader> caster(normals, mesh, vertices, shader, V, P);
+        const MvCameraMesh cameraMesh(normals, mesh, vertices, V, P);
+        const RayCaster<Shader> caster(cameraMesh, shader);
         float sink = 0;
         const double us = microsecondsPerCall([&] {
             for (unsigned y = 0; y < 256; ++y)

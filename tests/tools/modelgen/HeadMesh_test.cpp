@@ -139,4 +139,5 @@ TEST(HeadMesh, ProportionsAreThoseOfAnAdultHead)
     EXPECT_NEAR(hi.x - lo.x, 18.0, 2.0); // ear to ear
     EXPECT_NEAR(hi.z - lo.z, 22.0, 2.5); // nose tip to the back of the head
     EXPECT_NEAR(hi.z, 11.3, 1.0);        // the nose tip is the most forward point
+    EXPECT_NEAR(lo.y, -16.5, 1.0);       // the neck ends about 5 cm below the chin
 }

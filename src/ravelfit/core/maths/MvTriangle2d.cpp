@@ -4,10 +4,12 @@
 
 namespace {
 
-// A length that is not greater than 0 (zero, or NaN) counts as zero.
-bool isZeroLength(float length)
+// An edge whose length is not greater than 0 (zero, or NaN) counts as zero. The square root of
+// the squared length is above 0 exactly when the squared length is, so the test, run for every
+// candidate triangle of a pick, takes none.
+bool isZeroLength(const MvVec2f& edge)
 {
-    return !(length > 0.0f);
+    return !(edge.m[0] * edge.m[0] + edge.m[1] * edge.m[1] > 0.0f);
 }
 
 bool sameSign(float c0, float c1, float c2)
@@ -42,9 +44,9 @@ MvVec2f midpoint(const MvVec2f& a, const MvVec2f& b)
 
 bool mvPointInTriangle(const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2, float px, float py)
 {
-    const bool zero01 = isZeroLength(mvLength(p0 - p1));
-    const bool zero12 = isZeroLength(mvLength(p1 - p2));
-    const bool zero20 = isZeroLength(mvLength(p2 - p0));
+    const bool zero01 = isZeroLength(p0 - p1);
+    const bool zero12 = isZeroLength(p1 - p2);
+    const bool zero20 = isZeroLength(p2 - p0);
     const int zeroCount = int(zero01) + int(zero12) + int(zero20);
 
     if (zeroCount == 0) {

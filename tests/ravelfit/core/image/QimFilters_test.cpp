@@ -5,6 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
+
 namespace {
 
 TEST(QimHalve, AveragesTwoByTwoBlocksAndDropsAnOddEdge)
@@ -72,6 +75,35 @@ TEST(QimAccumulateInt8At, SaturatesInsteadOfWrapping)
     qimAccumulateInt8At(plane, acc, -1);
     EXPECT_EQ(acc.at(33, 39), INT32_MAX - 127);
     EXPECT_EQ(acc.at(32, 39), INT32_MIN + 128);
+}
+
+// Weights small enough for the four-texel path: a row whose sums leave the 32-bit range is
+// undone and summed again saturated, others keep their wrapped-free sums. An odd width takes
+// the texel-by-texel tail as well.
+TEST(QimAccumulateInt8At, SaturatesOnlyTheTexelsThatLeaveTheRangeWithSmallWeights)
+{
+    for (const unsigned width : {96u, 7u}) {
+        const QimImgT<signed char> plane = makeImage<signed char>(
+            width, 5, [](unsigned c, unsigned r) { return static_cast<signed char>((c * 37 + r * 11) % 256 - 128); });
+        for (const int weight : {1 << 23, -(1 << 23), 4097}) {
+            QimImgT<int> acc(256, 256);
+            for (unsigned c = 0; c < width; ++c) {
+                acc.at(32 + c, 40) = INT32_MAX - 1000 * int(c);
+                acc.at(32 + c, 41) = INT32_MIN + 1000 * int(c);
+                acc.at(32 + c, 42) = int(c) - 50;
+            }
+            QimImgT<int> before = acc;
+            qimAccumulateInt8At(plane, acc, weight);
+            for (unsigned r = 39; r < 44; ++r)
+                for (unsigned c = 0; c < width; ++c) {
+                    const std::int64_t sum =
+                        std::int64_t(before.at(32 + c, r)) + std::int64_t(plane.at(c, r - 39)) * weight;
+                    const int expected = int(std::clamp<std::int64_t>(sum, INT32_MIN, INT32_MAX));
+                    ASSERT_EQ(acc.at(32 + c, r), expected)
+                        << "width " << width << ", weight " << weight << ", texel (" << c << ", " << r << ")";
+                }
+        }
+    }
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#include "plastiq/pages/MorvaneNumberEdit.h"
+
+#include <vector>
+
+void MorvaneNumberEditC::attach(HWND edit, int textLimit, Commit commit, TabTarget tabTarget)
+{
+    edit_ = edit;
+    textLimit_ = textLimit;
+    commit_ = std::move(commit);
+    tabTarget_ = std::move(tabTarget);
+    // The object pointer and the old procedure need pointer-sized window longs.
+    SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    original_ =
+        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&staticProc)));
+}
+
+void MorvaneNumberEditC::commit()
+{
+    std::vector<char> text(static_cast<size_t>(textLimit_) + 1, '\0');
+    GetWindowTextA(edit_, text.data(), textLimit_ + 1);
+    commit_(text.data());
+}
+
+LRESULT CALLBACK MorvaneNumberEditC::staticProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    auto* self = reinterpret_cast<MorvaneNumberEditC*>(GetWindowLongPtrW(edit, GWLP_USERDATA));
+    if (self == nullptr || self->edit_ != edit)
+        return DefWindowProcW(edit, message, wParam, lParam);
+    const WNDPROC original = self->original_;
+    switch (message) {
+    case WM_GETDLGCODE:
+        // Tab and Enter reach the box instead of the dialog manager.
+        return DLGC_WANTALLKEYS;
+    case WM_KILLFOCUS:
+        self->commit();
+        break;
+    case WM_KEYDOWN:
+        if (wParam == VK_RETURN) {
+            self->commit();
+        } else if (wParam == VK_TAB) {
+            const bool backwards = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
+            if (HWND target = self->tabTarget_(backwards))
+                SetFocus(target);
+        }
+        break;
+    default:
+        break;
+    }
+    return CallWindowProcW(original, edit, message, wParam, lParam);
+}

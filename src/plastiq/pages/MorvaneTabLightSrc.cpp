@@ -1,0 +1,312 @@
+#include "plastiq/pages/MorvaneTabLightSrc.h"
+
+#include "plastiq/pages/PageFonts.h"
+#include "plastiq/pages/TrackbarScale.h"
+#include "plastiq/view/QanTrackbarScroll.h"
+#include "plastiq/view/QanWin3dCSam.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+
+#include <algorithm>
+#include <cwchar>
+#include <optional>
+
+namespace {
+
+constexpr int positionGroupId = 1341;
+constexpr int azimuthLabelId = 1342;
+constexpr int elevationLabelId = 1344;
+constexpr int brightnessLabelId = 1346;
+constexpr int lowMarkId = 1348;
+constexpr int highMarkId = 1349;
+constexpr int editTextLimit = 24;
+
+// Brightness 0 to 1 on a trackbar of 0 to 100.
+constexpr MorvaneTrackbarScale brightnessScale{100.0, 0, 100};
+
+// Typed values are held to these ranges: a level beyond 1 saturates the face, and angles beyond
+// a half turn (azimuth) or a quarter turn (elevation) name a direction that a smaller angle names too.
+struct TypedRange {
+    float low;
+    float high;
+};
+constexpr TypedRange typedRanges[] = {{-180.0f, 180.0f}, {-90.0f, 90.0f}, {0.0f, 1.0f}};
+constexpr int typedEditIds[] = {MorvaneTabLightSrcC::azimuthEditId, MorvaneTabLightSrcC::elevationEditId,
+                                MorvaneTabLightSrcC::brightnessEditId};
+
+// String resources of the labels, in the order of the labels array.
+constexpr unsigned labelStrings[] = {83, 84, 85, 86, 87, 88};
+enum Label { lightSource, enable, position, azimuth, elevation, brightness };
+
+} // namespace
+
+MorvaneTabLightSrcC::MorvaneTabLightSrcC() : QanWinViewPageT("MorvaneTabLightSrc")
+{
+    const wchar_t* builtIn[] = {L"Light Source", L"Enable",    L"Lighting Position",
+                                L"Azimuth",      L"Elevation", L"Brightness"};
+    std::copy(std::begin(builtIn), std::end(builtIn), std::begin(labels));
+}
+
+MorvaneTabLightSrcC::~MorvaneTabLightSrcC()
+{
+    if (panelFont != nullptr)
+        DeleteObject(panelFont);
+}
+
+LRESULT MorvaneTabLightSrcC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (morvaneDispatchControlMessage(*this, window, message, wParam, lParam))
+        return 0;
+    switch (message) {
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN:
+        // A themed tab control draws its page in the window colour: the labels, check box, group
+        // box and trackbar lying on it take that colour too instead of the button face.
+        if (IsAppThemed()) {
+            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
+        }
+        return QanWinTabControlC::windowProc(window, message, wParam, lParam);
+    default:
+        return QanWinTabControlC::windowProc(window, message, wParam, lParam);
+    }
+}
+
+void MorvaneTabLightSrcC::layoutControls(HWND window)
+{
+    const int u = layoutUnit;
+    const RECT R = displayArea(window);
+    const auto textWidth = [&](const std::wstring& text) { return morvaneTextWidth(window, panelFont, text); };
+    placed.clear();
+
+    const int enableWidth = textWidth(labels[enable]) + 20;
+    placed.push_back({enableId, L"button", BS_CHECKBOX | WS_GROUP | WS_TABSTOP,
+                      morvaneBoxAt(R.left + u / 2, R.top + u, enableWidth, u), labels[enable]});
+
+    // The direction: both angles side by side in one group.
+    const int groupX = R.left + u / 2 + enableWidth + u;
+    const int groupTop = R.top + u / 2;
+    const int azimuthWidth = textWidth(labels[azimuth]);
+    const int elevationWidth = textWidth(labels[elevation]);
+    const int groupWidth = 15 + azimuthWidth + u / 2 + 3 * u + u + elevationWidth + u / 2 + 3 * u + 15;
+    placed.push_back({positionGroupId, L"button", BS_GROUPBOX | WS_GROUP,
+                      morvaneBoxAt(groupX, groupTop, groupWidth, 7 * u / 2), labels[position]});
+    const int rowTop = groupTop + 3 * u / 2;
+    const int editTop = rowTop - u / 4;
+    int x = groupX + 15;
+    placed.push_back({azimuthLabelId, L"static", 0, morvaneBoxAt(x, rowTop, azimuthWidth, u), labels[azimuth]});
+    x += azimuthWidth + u / 2;
+    placed.push_back({azimuthEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
+                      morvaneBoxAt(x, editTop, 3 * u, 3 * u / 2), L""});
+    x += 3 * u + u;
+    placed.push_back({elevationLabelId, L"static", 0, morvaneBoxAt(x, rowTop, elevationWidth, u), labels[elevation]});
+    x += elevationWidth + u / 2;
+    placed.push_back({elevationEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
+                      morvaneBoxAt(x, editTop, 3 * u, 3 * u / 2), L""});
+
+    // The brightness row under the group fills the width up to its edit box.
+    const int brightnessTop = groupTop + 7 * u / 2 + u / 2;
+    const int labelWidth = textWidth(labels[brightness]);
+    const int labelX = R.left + u / 2;
+    placed.push_back({brightnessLabelId, L"static", 0, morvaneBoxAt(labelX, brightnessTop + u / 4, labelWidth, u),
+                      labels[brightness]});
+    const int trackbarX = labelX + labelWidth + u / 3;
+    const int trackbarWidth = std::max(static_cast<int>(R.right) - u / 2 - 3 * u - u / 2 - trackbarX, 4 * u);
+    const int trackbarHeight = 3 * u / 2;
+    placed.push_back({brightnessId, TRACKBAR_CLASSW, TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_GROUP | WS_TABSTOP,
+                      morvaneBoxAt(trackbarX, brightnessTop, trackbarWidth, trackbarHeight), L""});
+    placed.push_back({brightnessEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
+                      morvaneBoxAt(trackbarX + trackbarWidth + u / 2, brightnessTop, 3 * u, 3 * u / 2), L""});
+    const MorvaneTrackbarParts parts =
+        morvaneMeasureTrackbar(control(brightnessId), window, hinstance, WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
+                               trackbarWidth, trackbarHeight, morvaneThumbLength(trackbarHeight));
+    const int markWidth = textWidth(L"0.0");
+    const int markTop = brightnessTop + trackbarHeight;
+    placed.push_back(
+        {lowMarkId, L"static", SS_CENTER,
+         morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, parts, markWidth, 0, 1), markTop, markWidth, u),
+         L"0.0"});
+    placed.push_back(
+        {highMarkId, L"static", SS_CENTER,
+         morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, parts, markWidth, 1, 1), markTop, markWidth, u),
+         L"1.0"});
+}
+
+bool MorvaneTabLightSrcC::onCreate(HWND window, CREATESTRUCTA* params)
+{
+    if (!QanWinTabControlC::onCreate(window, params))
+        return false;
+    panelFont = morvaneCreatePageFont(layoutUnit);
+    if (panelFont == nullptr)
+        return false;
+    hwnd = window;
+    for (size_t i = 0; i < std::size(labelStrings); ++i) {
+        const std::wstring loaded = morvaneString(hinstance, labelStrings[i]);
+        if (!loaded.empty())
+            labels[i] = loaded;
+    }
+    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(panelFont), TRUE);
+    for (int light = 1; light <= 3; ++light) {
+        wchar_t label[128];
+        std::swprintf(label, std::size(label), L"%ls %d", labels[lightSource].c_str(), light);
+        if (appendTab(label) == -1)
+            return false;
+    }
+    selected = 0;
+    setCurSel(0);
+    layoutControls(window);
+    if (!morvaneCreatePlacedControls(window, hinstance, panelFont, placed))
+        return false;
+    // The controls lie over the tab control: below them it would take their clicks.
+    SetWindowPos(tabHwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    HWND trackbar = control(brightnessId);
+    SendMessageW(trackbar, TBM_SETRANGE, TRUE, MAKELPARAM(brightnessScale.minimum, brightnessScale.maximum));
+    SendMessageW(trackbar, TBM_SETLINESIZE, 0, 1);
+    SendMessageW(trackbar, TBM_SETPAGESIZE, 0, 10);
+    SendMessageW(trackbar, TBM_SETTICFREQ, 10, 0);
+    SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(morvaneThumbLength(3 * layoutUnit / 2)), 0);
+    attachEdits();
+    refresh();
+    return true;
+}
+
+void MorvaneTabLightSrcC::attachEdits()
+{
+    // Tab and Shift+Tab from each box: azimuth -> elevation -> brightness trackbar -> (its box)
+    // -> on to the View page's presets.
+    edits[typedAzimuth].attach(
+        control(azimuthEditId), editTextLimit, [this](const std::string& text) { commitTyped(typedAzimuth, text); },
+        [this](bool back) { return control(back ? enableId : elevationEditId); });
+    edits[typedElevation].attach(
+        control(elevationEditId), editTextLimit, [this](const std::string& text) { commitTyped(typedElevation, text); },
+        [this](bool back) { return control(back ? azimuthEditId : brightnessId); });
+    edits[typedBrightness].attach(
+        control(brightnessEditId), editTextLimit,
+        [this](const std::string& text) { commitTyped(typedBrightness, text); },
+        [this](bool back) -> HWND {
+            if (back)
+                return control(brightnessId);
+            SendMessageW(GetParent(hwnd), msgTabPastPanel, 0, 0);
+            return nullptr;
+        });
+}
+
+void MorvaneTabLightSrcC::onDestroy(HWND window)
+{
+    for (MorvaneNumberEditC& edit : edits)
+        edit.detach();
+    morvaneDestroyPlacedControls(window, placed);
+    placed.clear();
+    if (panelFont != nullptr)
+        DeleteObject(panelFont);
+    panelFont = nullptr;
+    QanWinTabControlC::onDestroy(window);
+}
+
+LRESULT MorvaneTabLightSrcC::onSelChange(HWND, WPARAM, NMHDR*)
+{
+    const int selection = static_cast<int>(SendMessageW(tabHwnd, TCM_GETCURSEL, 0, 0));
+    if (selection >= 0 && selection < 3)
+        selected = static_cast<unsigned>(selection);
+    refresh();
+    return 0;
+}
+
+void MorvaneTabLightSrcC::onSize(HWND window, UINT type, int cx, int cy)
+{
+    if (type == SIZE_MINIMIZED)
+        return;
+    QanWinTabControlC::onSize(window, type, cx, cy);
+    if (panelFont == nullptr)
+        return;
+    layoutControls(window);
+    morvaneMovePlacedControls(window, placed);
+}
+
+void MorvaneTabLightSrcC::refreshEdit(Typed which)
+{
+    const float values[] = {view->lightAzimuth(selected), view->lightElevation(selected), view->lightLevel(selected)};
+    SetWindowTextW(control(typedEditIds[which]), morvaneValueText("%.2f", values[which]).c_str());
+}
+
+void MorvaneTabLightSrcC::refresh()
+{
+    if (hwnd == nullptr || view == nullptr)
+        return;
+    const bool on = view->lightsEnabled[selected];
+    SendMessageW(control(enableId), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
+    // A box being typed into keeps its text while the page repaints around it.
+    HWND focus = GetFocus();
+    for (int which = 0; which < typedCount; ++which)
+        if (control(typedEditIds[which]) != focus)
+            refreshEdit(static_cast<Typed>(which));
+    SendMessageW(control(brightnessId), TBM_SETPOS, TRUE,
+                 morvanePositionOfValue(view->lightLevel(selected), brightnessScale));
+    for (const MorvanePlacedControl& item : placed)
+        if (item.id != enableId)
+            EnableWindow(control(item.id), on);
+}
+
+void MorvaneTabLightSrcC::lightChanged()
+{
+    refresh();
+    InvalidateRect(view->handle(), nullptr, FALSE);
+}
+
+void MorvaneTabLightSrcC::onCommand(HWND window, int id, HWND control, UINT code)
+{
+    if (id != enableId) {
+        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        return;
+    }
+    view->setLightEnabled(selected, !view->lightsEnabled[selected]);
+    lightChanged();
+}
+
+void MorvaneTabLightSrcC::onHScroll(HWND window, HWND trackbar, int code, int position)
+{
+    if (trackbar == nullptr || trackbar != control(brightnessId)) {
+        DefWindowProcA(window, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        return;
+    }
+    const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);
+    if (!moved)
+        return;
+    view->setLightLevel(selected, static_cast<float>(morvaneValueOfPosition(*moved, brightnessScale)));
+    refreshEdit(typedBrightness);
+    InvalidateRect(view->handle(), nullptr, FALSE);
+}
+
+void MorvaneTabLightSrcC::commitTyped(Typed which, const std::string& text)
+{
+    if (hwnd == nullptr)
+        return;
+    const TypedRange& range = typedRanges[which];
+    const std::optional<float> typed = morvaneTypedValue(text, range.low, range.high);
+    // Text that is no usable number gives the value shown before back.
+    if (!typed) {
+        refreshEdit(which);
+        return;
+    }
+    switch (which) {
+    case typedAzimuth:
+        if (*typed == view->lightAzimuth(selected))
+            break;
+        view->setLightAzimuth(selected, *typed);
+        view->applyLights();
+        break;
+    case typedElevation:
+        if (*typed == view->lightElevation(selected))
+            break;
+        view->setLightElevation(selected, *typed);
+        view->applyLights();
+        break;
+    default:
+        if (*typed != view->lightLevel(selected))
+            view->setLightLevel(selected, *typed);
+        break;
+    }
+    refreshEdit(which);
+    lightChanged();
+}

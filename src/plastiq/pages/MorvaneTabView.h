@@ -1,0 +1,90 @@
+#pragma once
+// The View page: how the 3D view draws the face (shading, texture, wireframe, shiny highlights),
+// how the mouse turns it, the background colour, a photograph behind or over the face with its
+// opacity, the ambient brightness, three lighting presets and, in the light-source panel, each
+// of the three lights. Every control writes straight into the view and repaints it; the page
+// keeps no state of its own and reads the view again whenever it paints. Nothing here is an
+// undo step: the face does not change.
+
+#include "plastiq/pages/MorvaneNumberEdit.h"
+#include "plastiq/pages/MorvaneTabLightSrc.h"
+#include "plastiq/pages/PlacedControls.h"
+#include "plastiq/view/QanWinPage.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class MorvaneTabViewC : public QanWinViewPageT<QanWinBasicC> {
+public:
+    static constexpr int gouraudId = 1302;
+    static constexpr int phongId = 1303;
+    static constexpr int flatId = 1304;
+    static constexpr int textureOffId = 1306;
+    static constexpr int textureOnId = 1307;
+    static constexpr int wireframeId = 1308;
+    static constexpr int shinyId = 1309;
+    static constexpr int panTiltId = 1311;
+    static constexpr int threeDofId = 1312;
+    static constexpr int backgroundColourId = 1313;
+    static constexpr int overlayId = 1315;
+    static constexpr int underlayId = 1316;
+    static constexpr int photoButtonId = 1318;
+    static constexpr int opacityId = 1320;
+    static constexpr int ambientId = 1326;
+    static constexpr int ambientEditId = 1329;
+    static constexpr int firstPresetId = 1330;
+
+    // What the page asks of the application shell, which the main window hands in: the
+    // background-colour dialog and the folder setting in which photographs are looked for.
+    // Missing services leave the colour button without effect and the folder to the dialog.
+    struct ShellServices {
+        std::function<void(HWND owner, QanWin3dCSamC* view)> chooseBackgroundColour;
+        std::function<bool(std::string& folder)> readPhotoFolder;
+        std::function<void(const std::string& folder)> writePhotoFolder;
+    };
+
+    MorvaneTabViewC();
+    ~MorvaneTabViewC() override;
+
+    void setShellServices(ShellServices services) { shell = std::move(services); }
+
+    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    bool onCreate(HWND window, CREATESTRUCTA* params) override;
+    void onDestroy(HWND window) override;
+    virtual void onSize(HWND window, UINT type, int cx, int cy);
+    virtual void onCommand(HWND window, int id, HWND control, UINT code);
+    virtual void onHScroll(HWND window, HWND trackbar, int code, int position);
+
+    // Shows the view's present settings in every control of the page and the light panel.
+    void refreshControls();
+    MorvaneTabLightSrcC& lightPanel() { return lights; }
+
+private:
+    void layoutControls(HWND window);
+    int layoutRadioGroup(int groupId, int left, int top, const std::vector<int>& radios);
+    void layoutPhotoGroup(int left, int top, int width);
+    int layoutLightingGroup(int left, int top, int width);
+    bool createControls(HWND window);
+    void setUpTrackbar(int id, int lineSize, int pageSize, int ticFrequency);
+    void refreshAmbient();
+    void refreshPhotoControls();
+    void checkRadio(int first, int last, int chosen);
+    void redrawView();
+    void repaintView();
+    void loadOrClearPhoto(HWND window);
+    void loadPhoto(HWND window);
+    void commitAmbient(const std::string& text);
+    HWND control(int id) const { return GetDlgItem(hwnd, id); }
+    std::wstring label(int id) const;
+    int textWidth(const std::wstring& text) const;
+
+    HFONT pageFont = nullptr;
+    ShellServices shell;
+    MorvaneTabLightSrcC lights;
+    MorvaneNumberEditC ambientEdit;
+    std::map<int, std::wstring> labels;
+    std::vector<MorvanePlacedControl> placed;
+    RECT lightPanelBox{};
+};

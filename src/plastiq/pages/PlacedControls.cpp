@@ -1,0 +1,60 @@
+#include "plastiq/pages/PlacedControls.h"
+
+#include "plastiq/pages/PageFonts.h"
+
+#include <commctrl.h>
+
+RECT morvaneBoxAt(int x, int y, int width, int height)
+{
+    return RECT{x, y, x + width, y + height};
+}
+
+bool morvaneCreatePlacedControls(HWND parent, HINSTANCE instance, HFONT font,
+                                 const std::vector<MorvanePlacedControl>& controls)
+{
+    for (const MorvanePlacedControl& item : controls) {
+        HWND created =
+            CreateWindowExW(0, item.className, item.text.c_str(), WS_CHILD | WS_VISIBLE | item.style, item.box.left,
+                            item.box.top, item.box.right - item.box.left, item.box.bottom - item.box.top, parent,
+                            morvaneControlId(item.id), instance, nullptr);
+        if (created == nullptr)
+            return false;
+        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+    }
+    return true;
+}
+
+void morvaneDestroyPlacedControls(HWND parent, const std::vector<MorvanePlacedControl>& controls)
+{
+    for (const MorvanePlacedControl& item : controls)
+        if (HWND child = GetDlgItem(parent, item.id))
+            DestroyWindow(child);
+}
+
+void morvaneMovePlacedControls(HWND parent, const std::vector<MorvanePlacedControl>& controls)
+{
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(controls.size()));
+    for (const MorvanePlacedControl& item : controls) {
+        if (batch == nullptr)
+            return;
+        batch = DeferWindowPos(batch, GetDlgItem(parent, item.id), nullptr, item.box.left, item.box.top,
+                               item.box.right - item.box.left, item.box.bottom - item.box.top,
+                               SWP_SHOWWINDOW | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    if (batch != nullptr)
+        EndDeferWindowPos(batch);
+}
+
+int morvaneThumbLength(int trackbarHeight)
+{
+    return 2 * trackbarHeight / 3;
+}
+
+int morvaneTickLabelX(int trackbarX, int trackbarWidth, const MorvaneTrackbarParts& parts, int labelWidth, int step,
+                      int steps)
+{
+    const int channelStart = parts.channel.left;
+    const int thumbHalf = (parts.thumb.right - parts.thumb.left) / 2;
+    const int length = trackbarWidth - 2 * channelStart - 2 * thumbHalf;
+    return trackbarX + channelStart + thumbHalf - labelWidth / 2 + length * step / steps;
+}

@@ -1,0 +1,51 @@
+#include "ScreenPictures.h"
+
+#include <cstdlib>
+
+QimRgbaImage screenPictureOf(const RECT& onScreen)
+{
+    const int width = onScreen.right - onScreen.left, height = onScreen.bottom - onScreen.top;
+    if (width <= 0 || height <= 0)
+        return QimRgbaImage();
+    QimRgbaImage picture(width, height);
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ previous = SelectObject(memory, bitmap);
+    BitBlt(memory, 0, 0, width, height, screen, onScreen.left, onScreen.top, SRCCOPY);
+    GdiFlush();
+    const auto* pixels = static_cast<const unsigned char*>(bits);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const unsigned char* p = pixels + (size_t(y) * size_t(width) + size_t(x)) * 4;
+            picture.setPixel(x, y, {p[2], p[1], p[0], 255});
+        }
+    SelectObject(memory, previous);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return picture;
+}
+
+std::optional<double> meanDifference(const QimRgbaImage& a, const QimRgbaImage& b)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return std::nullopt;
+    double sum = 0.0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QimRgba8& p = a.pixel(x, y);
+            const QimRgba8& q = b.pixel(x, y);
+            sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
+        }
+    const double count = 3.0 * a.width() * a.height();
+    return count > 0 ? sum / count : 0.0;
+}

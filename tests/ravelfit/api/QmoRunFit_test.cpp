@@ -1,0 +1,50 @@
+// A whole fit of a frontal photograph and two profiles of one face rendered from the generated
+// fitting model, read through the run's report.
+
+#include "FitPhotographs.h"
+#include "ravelfit/api/QmoFitState.h"
+#include "ravelfit/api/QmoRunFit.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+// The landmark fit passes its check with a wide margin, every image pass lowers the image error,
+// and the fitted face lies nearer the photographed one than the mean face does.
+TEST(QmoRunFit, FrontalAndTwoProfilesOfOneFace)
+{
+    mvout.logToConsole(false);
+    QmoFitStateC state;
+    ASSERT_TRUE(loadGeneratedFitModel(state));
+    const MvMatrixV<float> truth = photographedShape(state.sam);
+    const std::int32_t views[3] = {mvview::frontal11, mvview::profileLeft9, mvview::profileRight9};
+    std::vector<FitPhotograph> photos;
+    std::vector<MvppImage> records;
+    for (unsigned k = 0; k < 3; ++k)
+        photos.push_back(renderPhotograph(state.sam, truth, 3.0f, 2, 21 + k, views[k]));
+    for (const FitPhotograph& photo : photos)
+        records.push_back(photo.record());
+    ASSERT_TRUE(qmoSetupFitImages(state, 3, records.data()));
+
+    QmoFitRunReport report;
+    ASSERT_EQ(qmoRunFit(state, 0, &report), 0);
+    std::printf("landmark merit per photograph %.2f\n", report.landmarkMerit / 3.0);
+    EXPECT_LT(report.landmarkMerit / 3.0, qmoLandmarkMeritLimit / 3.0);
+    for (unsigned pass = 0; pass < 3; ++pass) {
+        std::printf("image error of pass %u: %.2f -> %.2f\n", pass + 1, report.imageErrorStart[pass],
+                    report.imageErrorEnd[pass]);
+        EXPECT_LT(report.imageErrorEnd[pass], report.imageErrorStart[pass]) << "pass " << pass + 1;
+    }
+
+    const QmoSynthModelC& fitted = state.synthModel;
+    const Mv3CoefficientPair fittedShape = {fitted.coefficients(QmoSynthModelC::shape, QmoSynthModelC::symmetric),
+                                            fitted.coefficients(QmoSynthModelC::shape, QmoSynthModelC::asymmetric)};
+    const MvMatrixV<float> noAsymmetry(std::uint32_t(state.sam.geometryModes(1).size()), 1);
+    const Mv3CoefficientPair truthShape = {truth, noAsymmetry};
+    const Mv3CoefficientPair meanShape = {MvMatrixV<float>(truth.rows(), 1), noAsymmetry};
+    const double fittedDistance = shapeDistance(state.sam, fittedShape, truthShape);
+    const double meanDistance = shapeDistance(state.sam, meanShape, truthShape);
+    std::printf("shape distance to the photographed face: fitted %.4f, mean face %.4f\n", fittedDistance, meanDistance);
+    EXPECT_LT(fittedDistance, 0.6 * meanDistance);
+}
