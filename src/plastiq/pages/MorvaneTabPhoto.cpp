@@ -39,6 +39,9 @@ LRESULT MorvaneTabPhotoC::windowProc(HWND window, UINT message, WPARAM wParam, L
     case qanMsgFitFinished:
         onFitFinished(window);
         return 0;
+    case WM_MOUSEWHEEL:
+        // Nothing here scrolls; passed on, the wheel would go up to the tab host, which sends it back.
+        return 0;
     default:
         return QanWinBasicC::windowProc(window, message, wParam, lParam);
     }

@@ -389,6 +389,10 @@ TEST_F(LikentoPageTest, AChangeOfTabKeepsTheStepThePointsAndTheZoom)
     ASSERT_TRUE(pointsPage(0).inRefinement());
     const LikentoPoints kept = points(0);
 
+    // The tab host hands the page the wheel, which the page keeps.
+    const WPARAM towardsUser = static_cast<WPARAM>(static_cast<WORD>(-WHEEL_DELTA)) << 16;
+    EXPECT_EQ(SendMessageW(host->tabs.handle(), WM_MOUSEWHEEL, towardsUser, 0), 0);
+
     host->selectTab(tabShape);
     EXPECT_EQ(page().stepWindow(), nullptr);
     host->selectTab(tabLikento);
