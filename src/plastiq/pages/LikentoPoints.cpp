@@ -12,22 +12,6 @@ const LikentoPoints leftTemplate = {{78, 55},  {129, 68}, {62, 80},  {37, 112}, 
 const LikentoPoints rightTemplate = {{130, 45},  {76, 59},   {145, 72},  {170, 109}, {142, 127},
                                      {144, 158}, {137, 177}, {139, 221}, {70, 251}};
 
-struct Box {
-    float minX, minY, maxX, maxY;
-};
-
-Box boundsOf(const LikentoPoints& points)
-{
-    Box box{points[0].x, points[0].y, points[0].x, points[0].y};
-    for (const LikentoPoint& p : points) {
-        box.minX = std::min(box.minX, p.x);
-        box.minY = std::min(box.minY, p.y);
-        box.maxX = std::max(box.maxX, p.x);
-        box.maxY = std::max(box.maxY, p.y);
-    }
-    return box;
-}
-
 bool onPhoto(const LikentoPoint& p, int width, int height)
 {
     return p.x >= -0.5f && p.y >= -0.5f && p.x <= float(width) - 0.5f && p.y <= float(height) - 0.5f;
@@ -39,6 +23,18 @@ LikentoPoint clampToPhoto(LikentoPoint p, int width, int height)
 }
 
 } // namespace
+
+LikentoBounds likentoBounds(const LikentoPoints& points)
+{
+    LikentoBounds box{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const LikentoPoint& p : points) {
+        box.minX = std::min(box.minX, p.x);
+        box.minY = std::min(box.minY, p.y);
+        box.maxX = std::max(box.maxX, p.x);
+        box.maxY = std::max(box.maxY, p.y);
+    }
+    return box;
+}
 
 const LikentoPoints& likentoTemplate(LikentoKind kind)
 {
@@ -84,7 +80,7 @@ void likentoMovePoints(LikentoPoints& points, int selected, float dx, float dy, 
     if (selected < 0 && !points.empty()) {
         // The pattern moves as a whole and stops at the edge whole: points held at the edge one by
         // one would pile up there and lose the pattern.
-        const Box box = boundsOf(points);
+        const LikentoBounds box = likentoBounds(points);
         dx = std::clamp(dx, std::min(0.0f, -0.5f - box.minX), std::max(0.0f, float(photoWidth) - 0.5f - box.maxX));
         dy = std::clamp(dy, std::min(0.0f, -0.5f - box.minY), std::max(0.0f, float(photoHeight) - 0.5f - box.maxY));
     }
@@ -97,7 +93,7 @@ void likentoScalePoints(LikentoPoints& points, float factor, int photoWidth, int
 {
     if (points.empty() || factor == 1.0f)
         return;
-    const Box box = boundsOf(points);
+    const LikentoBounds box = likentoBounds(points);
     const float spread = std::max(box.maxX - box.minX, box.maxY - box.minY);
     // Shrinking to a dot would lose the pattern for good: the centroid scaling could never grow it back.
     if (factor < 1.0f && spread * factor < likentoMinimumSpread)
@@ -128,7 +124,7 @@ bool likentoNeedsRefinement(const LikentoPoints& points, LikentoKind kind, int p
 {
     if (points.empty() || photoHeight <= 0 || photoBoxHeight <= 0)
         return false;
-    const Box box = boundsOf(points);
+    const LikentoBounds box = likentoBounds(points);
     const float extent = std::max(box.maxX - box.minX, box.maxY - box.minY);
     const float f = likentoRefinementFactor(kind);
     return extent / float(photoHeight) < 1.0f / f - 0.1f || extent * f / float(photoBoxHeight) < 0.75f;

@@ -20,6 +20,12 @@ struct LikentoGuideSize {
     int height;
 };
 
+// The points' bounding box; the points must not be empty.
+struct LikentoBounds {
+    float minX, minY, maxX, maxY;
+};
+LikentoBounds likentoBounds(const LikentoPoints& points);
+
 // 11 points on the frontal guide, 9 on each profile guide, in the order the fitter receives them.
 const LikentoPoints& likentoTemplate(LikentoKind kind);
 LikentoGuideSize likentoGuideSize(LikentoKind kind);

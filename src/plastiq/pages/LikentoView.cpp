@@ -47,13 +47,8 @@ LikentoViewMapping likentoRefinementView(const LikentoPoints& points, LikentoKin
     LikentoViewMapping view;
     if (points.empty() || imageWidth <= 0 || boxWidth <= 0 || boxHeight <= 0)
         return view;
-    float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-    for (const LikentoPoint& p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
+    const LikentoBounds box = likentoBounds(points);
+    const float minX = box.minX, maxX = box.maxX, minY = box.minY, maxY = box.maxY;
     // Points dragged onto one row would give an empty region; one pixel keeps the view defined.
     const float rh = std::max(likentoRefinementFactor(kind) * (maxY - minY), 1.0f);
     const float rw = std::min(float(imageWidth), rh);

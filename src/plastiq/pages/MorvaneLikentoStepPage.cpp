@@ -22,21 +22,9 @@ bool MorvaneLikentoStepPageC::create(HINSTANCE instance, HWND parent, const RECT
 
 LRESULT MorvaneLikentoStepPageC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (likentoDispatch(*this, window, message, wParam, lParam))
+        return 0;
     switch (message) {
-    case WM_SIZE: {
-        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
-        if (size.type != SIZE_MINIMIZED)
-            onSize(window, size.type, size.width, size.height);
-        return 0;
-    }
-    case WM_PAINT:
-        onPaint(window);
-        return 0;
-    case WM_COMMAND: {
-        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
-        onCommand(window, command.id, command.control, static_cast<int>(command.code));
-        return 0;
-    }
     case WM_NOTIFY:
         // The rich-text boxes' links open only as web or mail addresses.
         return morvaneHandleLinkClick(window, lParam) ? 1 : 0;

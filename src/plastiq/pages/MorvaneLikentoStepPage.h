@@ -5,6 +5,31 @@
 #include "plastiq/pages/MorvaneDib.h"
 #include "plastiq/view/QanWinPage.h"
 
+// Hands WM_SIZE, WM_PAINT and WM_COMMAND, decoded, to the Likento windows' handlers; false for
+// any other message.
+template <class Window>
+bool likentoDispatch(Window& target, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
+{
+    switch (message) {
+    case WM_SIZE: {
+        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
+        if (size.type != SIZE_MINIMIZED)
+            target.onSize(window, size.type, size.width, size.height);
+        return true;
+    }
+    case WM_PAINT:
+        target.onPaint(window);
+        return true;
+    case WM_COMMAND: {
+        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
+        target.onCommand(window, command.id, command.control, static_cast<int>(command.code));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
 class MorvaneLikentoStepPageC : public QanWinPageT<QanWinBasicC> {
 public:
     explicit MorvaneLikentoStepPageC(const std::string& className) : QanWinPageT(className, false) {}

@@ -28,7 +28,6 @@ int chosenFilter = 1;
 // Why a file gave no photograph, in words for the user.
 std::wstring loadFailureReason(const std::wstring& path)
 {
-    std::string detail;
     if (GetFileAttributesW(path.c_str()) == INVALID_FILE_ATTRIBUTES)
         return L"The file cannot be found.";
     std::string text;

@@ -33,22 +33,14 @@ MorvaneTabPhotoC::~MorvaneTabPhotoC()
 
 LRESULT MorvaneTabPhotoC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (likentoDispatch(*this, window, message, wParam, lParam))
+        return 0;
     switch (message) {
-    case WM_SIZE: {
-        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
-        onSize(window, size.type, size.width, size.height);
-        return 0;
-    }
-    case WM_PAINT:
-        onPaint(window);
-        return 0;
-    case WM_COMMAND: {
-        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
-        onCommand(window, command.id, command.control, static_cast<int>(command.code));
-        return 0;
-    }
     case qanMsgFitFinished:
         onFitFinished(window);
+        return 0;
+    case WM_MOUSEWHEEL:
+        // Nothing here scrolls; passed on, the wheel would go up to the tab host, which sends it back.
         return 0;
     default:
         return QanWinBasicC::windowProc(window, message, wParam, lParam);

@@ -50,14 +50,8 @@ struct Spread {
 
 Spread spreadOf(const LikentoPoints& points)
 {
-    float minX = points[0].x, maxX = minX, minY = points[0].y, maxY = minY;
-    for (const LikentoPoint& p : points) {
-        minX = std::min(minX, p.x);
-        maxX = std::max(maxX, p.x);
-        minY = std::min(minY, p.y);
-        maxY = std::max(maxY, p.y);
-    }
-    return {maxX - minX, maxY - minY};
+    const LikentoBounds box = likentoBounds(points);
+    return {box.maxX - box.minX, box.maxY - box.minY};
 }
 
 // The mouse as the system delivers it: absolute moves and button changes through SendInput.
@@ -394,6 +388,10 @@ TEST_F(LikentoPageTest, AChangeOfTabKeepsTheStepThePointsAndTheZoom)
     press(MorvaneTabPhotoC::nextId);
     ASSERT_TRUE(pointsPage(0).inRefinement());
     const LikentoPoints kept = points(0);
+
+    // The tab host hands the page the wheel, which the page keeps.
+    const WPARAM towardsUser = static_cast<WPARAM>(static_cast<WORD>(-WHEEL_DELTA)) << 16;
+    EXPECT_EQ(SendMessageW(host->tabs.handle(), WM_MOUSEWHEEL, towardsUser, 0), 0);
 
     host->selectTab(tabShape);
     EXPECT_EQ(page().stepWindow(), nullptr);
