@@ -31,6 +31,18 @@ int trackbarPosition(HWND trackbar)
     return static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0));
 }
 
+int differingPixels(const QimRgbaImage& a, const QimRgbaImage& b)
+{
+    int count = 0;
+    for (int y = 0; y < a.height() && y < b.height(); ++y)
+        for (int x = 0; x < a.width() && x < b.width(); ++x) {
+            const QimRgba8 p = a.pixel(x, y);
+            const QimRgba8 q = b.pixel(x, y);
+            count += p.r != q.r || p.g != q.g || p.b != q.b;
+        }
+    return count;
+}
+
 QanViewGraphicsC TabHostTest::graphics;
 QanCompSamC* TabHostTest::face = nullptr;
 PageHost* TabHostTest::host = nullptr;

@@ -15,6 +15,8 @@ void pressKey(HWND control, WPARAM key);
 void typeInto(HWND edit, const char* text);
 void click(HWND button);
 int trackbarPosition(HWND trackbar);
+// How many pixels of the two pictures differ in colour, over the area both cover.
+int differingPixels(const QimRgbaImage& a, const QimRgbaImage& b);
 
 class TabHostTest : public testing::Test {
 protected:
