@@ -1,5 +1,5 @@
-// The View page in the program's own main window: what it asks of the shell, the background-colour
-// dialog and the folder setting of photographs.
+// The View page in the program's own main window: what it asks of the shell (the background-colour
+// dialog, the folder setting of photographs) and the view-options panel that follows its texture switch.
 
 #include "DialogDriver.h"
 #include "FileDialogUser.h"
@@ -123,4 +123,16 @@ TEST_F(MainWindowViewPageTest, PhotographsAreLookedForInTheStoredFolderAndItsSuc
     ASSERT_TRUE(morvaneReadOpenPath(folder));
     EXPECT_EQ(folder, chosen + "\\");
     _chdir(current);
+}
+
+TEST_F(MainWindowViewPageTest, TextureOffGreysTheViewOptionsPanel)
+{
+    HWND panel = main.leftPane().viewOptions().handle();
+    ASSERT_TRUE(IsWindowEnabled(GetDlgItem(panel, 1102)));
+    click(MorvaneTabViewC::textureOffId);
+    for (int id : {1101, 1102, 1107, 1109})
+        EXPECT_FALSE(IsWindowEnabled(GetDlgItem(panel, id))) << id;
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, 1113)));
+    click(MorvaneTabViewC::textureOnId);
+    EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, 1102)));
 }
