@@ -28,7 +28,7 @@ constexpr int defaultGammaPosition = 200;
 constexpr MorvaneTrackbarScale modulationScale{100.0, morvaneModulationMinimum, morvaneModulationMaximum};
 constexpr MorvaneTrackbarScale gammaScale{100.0, morvaneGammaMinimum, morvaneGammaMaximum};
 
-struct ControlSpec {
+struct PanelControl {
     int id;
     const wchar_t* className;
     DWORD style;
@@ -45,7 +45,7 @@ std::wstring tickText(double value)
 }
 
 // The controls in the order they are made (and in the Tab order), with their places.
-std::vector<ControlSpec> controlSpecs(HINSTANCE instance, const MorvaneViewOpLayout& l)
+std::vector<PanelControl> panelControls(HINSTANCE instance, const MorvaneViewOpLayout& l)
 {
     const auto text = [&](unsigned id) { return morvaneString(instance, id); };
     const auto& mt = l.modulationTicks;
@@ -201,16 +201,16 @@ MorvaneViewOpLayout MorvaneViewOpWinC::computeLayout(HWND window) const
 
 bool MorvaneViewOpWinC::createControls(HWND window, const MorvaneViewOpLayout& layout)
 {
-    for (const ControlSpec& spec : controlSpecs(hinstance, layout)) {
+    for (const PanelControl& item : panelControls(hinstance, layout)) {
         HWND created =
-            CreateWindowExW(0, spec.className, spec.text.c_str(), spec.style, spec.box.x, spec.box.y, spec.box.width,
-                            spec.box.height, window, morvaneControlId(spec.id), hinstance, nullptr);
+            CreateWindowExW(0, item.className, item.text.c_str(), item.style, item.box.x, item.box.y, item.box.width,
+                            item.box.height, window, morvaneControlId(item.id), hinstance, nullptr);
         if (created == nullptr)
             return false;
-        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(spec.smallFont ? smallFont_.get() : font_.get()),
+        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(item.smallFont ? smallFont_.get() : font_.get()),
                      FALSE);
-        if (spec.id == modulationId || spec.id == gammaId)
-            SendMessageW(created, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLength(spec.box.height)), 0);
+        if (item.id == modulationId || item.id == gammaId)
+            SendMessageW(created, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLength(item.box.height)), 0);
     }
     countsBox_ = layout.countsText;
     return true;
@@ -218,13 +218,13 @@ bool MorvaneViewOpWinC::createControls(HWND window, const MorvaneViewOpLayout& l
 
 void MorvaneViewOpWinC::moveControls(const MorvaneViewOpLayout& layout)
 {
-    const std::vector<ControlSpec> specs = controlSpecs(hinstance, layout);
-    HDWP positions = BeginDeferWindowPos(static_cast<int>(specs.size()));
-    for (const ControlSpec& spec : specs) {
+    const std::vector<PanelControl> controls = panelControls(hinstance, layout);
+    HDWP positions = BeginDeferWindowPos(static_cast<int>(controls.size()));
+    for (const PanelControl& item : controls) {
         if (positions == nullptr)
             break;
-        positions = DeferWindowPos(positions, control(spec.id), nullptr, spec.box.x, spec.box.y, spec.box.width,
-                                   spec.box.height, SWP_NOZORDER | SWP_SHOWWINDOW);
+        positions = DeferWindowPos(positions, control(item.id), nullptr, item.box.x, item.box.y, item.box.width,
+                                   item.box.height, SWP_NOZORDER | SWP_SHOWWINDOW);
     }
     if (positions != nullptr)
         EndDeferWindowPos(positions);
