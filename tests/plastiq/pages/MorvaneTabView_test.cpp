@@ -4,6 +4,7 @@
 #include "FileDialogUser.h"
 #include "MessagePump.h"
 #include "PageHost.h"
+#include "TabHostTest.h"
 #include "plastiq/face/CompSam.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "support/MessageBoxRecorder.h"
@@ -23,48 +24,9 @@ namespace {
 const QimRgba8 photoColour{0, 200, 0, 255};
 const COLORREF backgroundColour = RGB(30, 30, 50);
 
-int differingPixels(const QimRgbaImage& a, const QimRgbaImage& b)
-{
-    int count = 0;
-    for (int y = 0; y < a.height() && y < b.height(); ++y)
-        for (int x = 0; x < a.width() && x < b.width(); ++x) {
-            const QimRgba8 p = a.pixel(x, y);
-            const QimRgba8 q = b.pixel(x, y);
-            count += p.r != q.r || p.g != q.g || p.b != q.b;
-        }
-    return count;
-}
-
-void pressKey(HWND control, WPARAM key)
-{
-    SetFocus(control);
-    SendMessageW(control, WM_KEYDOWN, key, 0);
-    SendMessageW(control, WM_KEYUP, key, 0);
-    pumpMessages();
-}
-
-void typeInto(HWND edit, const char* text)
-{
-    SetFocus(edit);
-    SetWindowTextA(edit, text);
-    SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
-    pumpMessages();
-}
-
-void click(HWND button)
-{
-    SendMessageW(button, BM_CLICK, 0, 0);
-    pumpMessages();
-}
-
 bool checked(HWND button)
 {
     return SendMessageW(button, BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-int trackbarPosition(HWND trackbar)
-{
-    return static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0));
 }
 
 std::string fullPath(const std::string& name)
