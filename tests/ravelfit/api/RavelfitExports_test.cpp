@@ -3,6 +3,7 @@
 
 #include "FitPhotographs.h"
 #include "ravelfit/api/Ravelfit.h"
+#include "ravelfit/core/image/MvLoadBmp.h"
 #include "ravelfit/core/image/MvLoadJpegMem.h"
 
 #include <gtest/gtest.h>
@@ -286,12 +287,24 @@ TEST_F(RavelfitExports, FrontalPhotographFitsThroughTheExports)
         side *= 2;
     EXPECT_EQ(detail.width(), side);
     EXPECT_EQ(detail.height(), side);
-    // Where the photograph shows the model's texture the ratio is 1 (64): the median texel.
+    // Where the photograph shows the model's texture the ratio is 1 (64). Outside the face's oval,
+    // where the fade image keeps the photograph's detail out, every texel is 64 anyway: the
+    // ratios are read inside it, and four in five lie within 64 +- 8.
+    QimImgT<unsigned char> fade;
+    ASSERT_TRUE(mvLoadBmpGrey(modelFile("qdFade.bmp"), fade));
     std::vector<int> values;
-    for (const auto& p : detail)
-        values.push_back(p.g);
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    for (unsigned y = 0; y < side; ++y)
+        for (unsigned x = 0; x < side; ++x)
+            if (fade.at(x * fade.width() / side, y * fade.height() / side) == 255)
+                for (unsigned c = 0; c < 3; ++c)
+                    values.push_back(detail.at(x, y)[c]);
+    std::sort(values.begin(), values.end());
+    std::printf("face texels %zu of %u; ratio x 64 at 10%%, 50%%, 90%%: %d %d %d\n", values.size() / 3, side * side,
+                values[values.size() / 10], values[values.size() / 2], values[values.size() * 9 / 10]);
+    EXPECT_GT(values.size() / 3, std::size_t(side) * side / 10);
+    EXPECT_NEAR(values[values.size() / 10], 64, 8);
     EXPECT_NEAR(values[values.size() / 2], 64, 8);
+    EXPECT_NEAR(values[values.size() * 9 / 10], 64, 8);
 }
 
 } // namespace
