@@ -1,6 +1,8 @@
 // The editing pages in the program's own main window: the menus they install, and their changes
 // going through the main window's undo ring and unsaved-change record.
 
+#include "../shell/DialogDriver.h"
+#include "../shell/ScreenPictures.h"
 #include "FileDialogUser.h"
 #include "MainWindowTest.h"
 #include "MessagePump.h"
@@ -107,6 +109,40 @@ TEST_F(MainWindowPagesTest, SetAllToZeroIsAnUnsavedChangeThatCannotBeUndone)
     EXPECT_FLOAT_EQ(main.model().sliderValue(0, 0, 0), 0.0f);
     EXPECT_TRUE(main.undoRing().cannotUndo());
     EXPECT_TRUE(main.hasUnsavedChanges());
+}
+
+TEST_F(MainWindowPagesTest, TheGeneticPagesPicturesFillTheirButtons)
+{
+    selectTab(tabGenetic);
+    HWND page = tabs().geneticPage().handle();
+    SendMessageW(GetDlgItem(page, MorvaneTabGeneticC::generateId), BM_CLICK, 0, 0);
+    pumpMessages();
+    EXPECT_TRUE(saveWindowPicture(mainWindow(), "genetic-main-window.bmp"));
+
+    // The view is wider than a cell, so each picture spans its button from side to side: the
+    // view's background shows at both inner edges, and the picture keeps the view's shape.
+    const COLORREF background = main.leftPane().display().background();
+    RECT display;
+    GetClientRect(main.leftPane().display().handle(), &display);
+    for (int cell : {0, MorvaneTabGeneticC::centreCell, MorvaneTabGeneticC::cellCount - 1}) {
+        SCOPED_TRACE(cell);
+        HWND button = GetDlgItem(page, MorvaneTabGeneticC::firstCellId + cell);
+        RECT box;
+        GetWindowRect(button, &box);
+        const QimRgbaImage shown = screenPictureOf(box);
+        ASSERT_GT(shown.width(), 6);
+        for (int x : {2, shown.width() - 3}) {
+            const QimRgba8 p = shown.pixel(x, shown.height() / 2);
+            EXPECT_NEAR(p.r, GetRValue(background), 2) << x;
+            EXPECT_NEAR(p.g, GetGValue(background), 2) << x;
+            EXPECT_NEAR(p.b, GetBValue(background), 2) << x;
+        }
+        BITMAP picture{};
+        auto* bitmap = reinterpret_cast<HBITMAP>(SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0));
+        ASSERT_NE(GetObjectW(bitmap, sizeof picture, &picture), 0);
+        EXPECT_EQ(picture.bmWidth, box.right - box.left);
+        EXPECT_EQ(picture.bmHeight, picture.bmWidth * display.bottom / display.right);
+    }
 }
 
 TEST_F(MainWindowPagesTest, OpeningAFaceMakesItTheTweenPagesAnchor)
