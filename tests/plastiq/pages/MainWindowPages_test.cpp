@@ -68,8 +68,8 @@ TEST_F(MainWindowPagesTest, TheMorphPageAloneTakesTheEditMenuAway)
 
 TEST_F(MainWindowPagesTest, SliderAndTrackbarChangesAreUndoneByTheEditMenu)
 {
-    MorvaneDispWinC& view = main.leftPane().display();
-    const QanCoeffSet start = main.model().coeffs();
+    MorvaneDispWinC& view = main_.leftPane().display();
+    const QanCoeffSet start = main_.model().coeffs();
     const QimRgbaImage before = viewFrame(view);
 
     selectTab(tabShape);
@@ -83,32 +83,32 @@ TEST_F(MainWindowPagesTest, SliderAndTrackbarChangesAreUndoneByTheEditMenu)
     SetFocus(age);
     SendMessageW(age, WM_KEYDOWN, VK_END, 0);
     pumpMessages();
-    const QanCoeffSet changed = main.model().coeffs();
+    const QanCoeffSet changed = main_.model().coeffs();
     EXPECT_FALSE(samePixels(before, viewFrame(view)));
 
     // Two steps: the shape row's run, then the age trackbar.
     command(mainWindow(), MORVANE_CMD_UNDO);
-    EXPECT_FALSE(main.model().coeffs() == start);
+    EXPECT_FALSE(main_.model().coeffs() == start);
     command(mainWindow(), MORVANE_CMD_UNDO);
-    EXPECT_TRUE(main.model().coeffs() == start);
-    EXPECT_TRUE(main.undoRing().cannotUndo());
+    EXPECT_TRUE(main_.model().coeffs() == start);
+    EXPECT_TRUE(main_.undoRing().cannotUndo());
     EXPECT_TRUE(samePixels(before, viewFrame(view)));
     command(mainWindow(), MORVANE_CMD_REDO);
     command(mainWindow(), MORVANE_CMD_REDO);
-    EXPECT_TRUE(main.model().coeffs() == changed);
+    EXPECT_TRUE(main_.model().coeffs() == changed);
 }
 
 TEST_F(MainWindowPagesTest, SetAllToZeroIsAnUnsavedChangeThatCannotBeUndone)
 {
     selectTab(tabShape);
-    main.model().setSliderValue(0, 0, 0, 3.0f);
-    ASSERT_TRUE(main.undoRing().cannotUndo());
-    ASSERT_FALSE(main.hasUnsavedChanges());
+    main_.model().setSliderValue(0, 0, 0, 3.0f);
+    ASSERT_TRUE(main_.undoRing().cannotUndo());
+    ASSERT_FALSE(main_.hasUnsavedChanges());
     SendMessageW(GetDlgItem(tabs().shapePage().handle(), MorvaneTabShapeTextC::setAllToZeroId), BM_CLICK, 0, 0);
     pumpMessages();
-    EXPECT_FLOAT_EQ(main.model().sliderValue(0, 0, 0), 0.0f);
-    EXPECT_TRUE(main.undoRing().cannotUndo());
-    EXPECT_TRUE(main.hasUnsavedChanges());
+    EXPECT_FLOAT_EQ(main_.model().sliderValue(0, 0, 0), 0.0f);
+    EXPECT_TRUE(main_.undoRing().cannotUndo());
+    EXPECT_TRUE(main_.hasUnsavedChanges());
 }
 
 TEST_F(MainWindowPagesTest, TheGeneticPagesPicturesFillTheirButtons)
@@ -121,9 +121,9 @@ TEST_F(MainWindowPagesTest, TheGeneticPagesPicturesFillTheirButtons)
 
     // The view is wider than a cell, so each picture spans its button from side to side: the
     // view's background shows at both inner edges, and the picture keeps the view's shape.
-    const COLORREF background = main.leftPane().display().background();
+    const COLORREF background = main_.leftPane().display().background();
     RECT display;
-    GetClientRect(main.leftPane().display().handle(), &display);
+    GetClientRect(main_.leftPane().display().handle(), &display);
     for (int cell : {0, MorvaneTabGeneticC::centreCell, MorvaneTabGeneticC::cellCount - 1}) {
         SCOPED_TRACE(cell);
         HWND button = GetDlgItem(page, MorvaneTabGeneticC::firstCellId + cell);
@@ -166,9 +166,9 @@ TEST_F(MainWindowPagesTest, OpeningAFaceMakesItTheTweenPagesAnchor)
     // The face stays as opened and is the anchor.
     for (int b = 0; b < 4; ++b)
         if (saved.coeffs.block(b).rows() > 0) {
-            EXPECT_EQ(main.model().coeffs().block(b), saved.coeffs.block(b)) << b;
+            EXPECT_EQ(main_.model().coeffs().block(b), saved.coeffs.block(b)) << b;
         }
-    EXPECT_TRUE(tween.anchorFace() == main.model().coeffs());
+    EXPECT_TRUE(tween.anchorFace() == main_.model().coeffs());
     EXPECT_EQ(tween.position(0), 0);
     EXPECT_EQ(SendMessageW(trackbar, TBM_GETPOS, 0, 0), 0);
     EXPECT_EQ(SendMessageW(GetDlgItem(tween.handle(), MorvaneTabTweenC::firstTrackbarId + 1), TBM_GETPOS, 0, 0), 0);

@@ -12,21 +12,21 @@ void MainWindowTest::SetUp()
         GTEST_SKIP() << "the build has not generated the model set in " << root;
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     InitCommonControlsEx(&controls);
-    ASSERT_TRUE(main.loadControlFile(root + "/qd.ctl"));
+    ASSERT_TRUE(main_.loadControlFile(root + "/qd.ctl"));
     for (const std::string& part : parts_)
-        ASSERT_TRUE(main.addPartFromTri(root + "/csamDefault/" + part)) << part;
-    main.setModelSetFile(root + "/csamDefault/main.qx3d");
-    main.setLayoutUnit(16);
+        ASSERT_TRUE(main_.addPartFromTri(root + "/csamDefault/" + part)) << part;
+    main_.setModelSetFile(root + "/csamDefault/main.qx3d");
+    main_.setLayoutUnit(16);
     const HINSTANCE instance = GetModuleHandleA(nullptr);
-    ASSERT_TRUE(main.registerClass(instance) && main.create(instance, nullptr, 0, 0, 1100, 760));
-    ShowWindow(main.handle(), SW_SHOWNORMAL);
+    ASSERT_TRUE(main_.registerClass(instance) && main_.create(instance, nullptr, 0, 0, 1100, 760));
+    ShowWindow(main_.handle(), SW_SHOWNORMAL);
     pumpMessages();
 }
 
 void MainWindowTest::TearDown()
 {
-    if (main.handle() != nullptr)
-        DestroyWindow(main.handle());
+    if (main_.handle() != nullptr)
+        DestroyWindow(main_.handle());
 }
 
 void MainWindowTest::selectTab(int tab)

@@ -19,12 +19,12 @@ protected:
     // Without the close prompt: the window goes at once.
     void TearDown() override;
 
-    MorvaneTabMainWinC& tabs() { return main.tabHost(); }
-    HWND mainWindow() { return main.handle(); }
+    MorvaneTabMainWinC& tabs() { return main_.tabHost(); }
+    HWND mainWindow() { return main_.handle(); }
     // Clicks the tab host's tab with the mouse.
     void selectTab(int tab);
 
-    MorvaneMainWinC main;
+    MorvaneMainWinC main_;
 
 private:
     std::vector<std::string> parts_;

@@ -45,14 +45,14 @@ protected:
         pumpMessages();
     }
 
-    ScratchRegistryKey registry;
+    ScratchRegistryKey registry_;
 };
 
 } // namespace
 
 TEST_F(MainWindowViewPageTest, TheBackgroundColourDialogRecoloursTheView)
 {
-    MorvaneDispWinC& view = main.leftPane().display();
+    MorvaneDispWinC& view = main_.leftPane().display();
     DialogDriver driver;
     driver.onDialog(L"Change Display Background Colour", [](HWND dialog) {
         scrollTrackbar(dialog, MORVANE_BG_RED, TB_BOTTOM);
@@ -85,11 +85,11 @@ TEST_F(MainWindowViewPageTest, PhotographsAreLookedForInTheStoredFolderAndItsSuc
     click(MorvaneTabViewC::photoButtonId);
     ASSERT_TRUE(dialogUser.acted);
     EXPECT_EQ(withoutSeparator(dialogUser.openedFolder), stored);
-    EXPECT_FALSE(main.leftPane().display().hasUnderlay());
+    EXPECT_FALSE(main_.leftPane().display().hasUnderlay());
 
     nextDialogTypes(chosen + "\\photo.bmp");
     click(MorvaneTabViewC::photoButtonId);
-    EXPECT_TRUE(main.leftPane().display().hasUnderlay());
+    EXPECT_TRUE(main_.leftPane().display().hasUnderlay());
     std::string folder;
     ASSERT_TRUE(morvaneReadOpenPath(folder));
     EXPECT_EQ(folder, chosen + "\\");
@@ -98,7 +98,7 @@ TEST_F(MainWindowViewPageTest, PhotographsAreLookedForInTheStoredFolderAndItsSuc
 
 TEST_F(MainWindowViewPageTest, TextureOffGreysTheViewOptionsPanel)
 {
-    HWND panel = main.leftPane().viewOptions().handle();
+    HWND panel = main_.leftPane().viewOptions().handle();
     ASSERT_TRUE(IsWindowEnabled(GetDlgItem(panel, 1102)));
     click(MorvaneTabViewC::textureOffId);
     for (int id : {1101, 1102, 1107, 1109})

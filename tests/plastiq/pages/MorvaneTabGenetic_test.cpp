@@ -58,10 +58,10 @@ class GeneticPageTest : public TabHostTest {};
 
 TEST_F(GeneticPageTest, WithoutRandomnessMakesEightCopiesAndAChoiceIsOneUndoStep)
 {
-    face->setSliderValue(0, 0, 0, 3.0f);
-    const QanCoeffSet start = face->coeffs();
-    host->selectTab(tabGenetic);
-    MorvaneTabGeneticC& genetic = host->tabs.geneticPage();
+    face_->setSliderValue(0, 0, 0, 3.0f);
+    const QanCoeffSet start = face_->coeffs();
+    host_->selectTab(tabGenetic);
+    MorvaneTabGeneticC& genetic = host_->tabs.geneticPage();
     HWND centre = item(genetic, MorvaneTabGeneticC::firstCellId + MorvaneTabGeneticC::centreCell);
     const std::vector<uint32_t> centrePicture = buttonPicture(centre);
     ASSERT_FALSE(centrePicture.empty());
@@ -77,8 +77,8 @@ TEST_F(GeneticPageTest, WithoutRandomnessMakesEightCopiesAndAChoiceIsOneUndoStep
         EXPECT_EQ(buttonPicture(item(genetic, MorvaneTabGeneticC::firstCellId + k)), centrePicture);
     }
     // The pictures went to the back buffer only; the face stays and nothing is an undo step.
-    EXPECT_TRUE(face->coeffs() == start);
-    EXPECT_TRUE(host->steps.empty());
+    EXPECT_TRUE(face_->coeffs() == start);
+    EXPECT_TRUE(host_->steps.empty());
 
     // Half the range with the trackbar's keys: the outer faces vary, the centre keeps the face.
     HWND trackbar = item(genetic, MorvaneTabGeneticC::randomnessTrackbarId);
@@ -90,29 +90,29 @@ TEST_F(GeneticPageTest, WithoutRandomnessMakesEightCopiesAndAChoiceIsOneUndoStep
     EXPECT_FALSE(genetic.cellFace(0) == start);
     EXPECT_FALSE(genetic.cellFace(0) == genetic.cellFace(8));
     EXPECT_NE(buttonPicture(item(genetic, MorvaneTabGeneticC::firstCellId)), centrePicture);
-    EXPECT_TRUE(host->saveScreenshot("genetic-generated-unit16.bmp"));
+    EXPECT_TRUE(host_->saveScreenshot("genetic-generated-unit16.bmp"));
 
-    const QimRgbaImage before = host->viewer.frame();
+    const QimRgbaImage before = host_->viewer.frame();
     click(item(genetic, MorvaneTabGeneticC::firstCellId));
     const QanCoeffSet chosen = genetic.cellFace(0);
-    EXPECT_TRUE(face->coeffs() == chosen);
-    ASSERT_EQ(host->steps.size(), 1u);
-    EXPECT_EQ(host->pushes.back().tag, -1);
-    EXPECT_GT(differingPixels(before, host->viewer.frame()), 500);
+    EXPECT_TRUE(face_->coeffs() == chosen);
+    ASSERT_EQ(host_->steps.size(), 1u);
+    EXPECT_EQ(host_->pushes.back().tag, -1);
+    EXPECT_GT(differingPixels(before, host_->viewer.frame()), 500);
 
     // The next variations are made around the chosen face, which the centre now shows.
     click(item(genetic, MorvaneTabGeneticC::generateId));
     EXPECT_TRUE(genetic.cellFace(MorvaneTabGeneticC::centreCell) == chosen);
-    EXPECT_TRUE(face->coeffs() == chosen);
+    EXPECT_TRUE(face_->coeffs() == chosen);
 
-    ASSERT_TRUE(host->undo());
-    EXPECT_TRUE(face->coeffs() == start);
+    ASSERT_TRUE(host_->undo());
+    EXPECT_TRUE(face_->coeffs() == start);
 }
 
 TEST_F(GeneticPageTest, TypedRandomnessIsHeldToItsRangeAndNonNumbersRefused)
 {
-    host->selectTab(tabGenetic);
-    MorvaneTabGeneticC& genetic = host->tabs.geneticPage();
+    host_->selectTab(tabGenetic);
+    MorvaneTabGeneticC& genetic = host_->tabs.geneticPage();
     HWND edit = item(genetic, MorvaneTabGeneticC::randomnessEditId);
     HWND trackbar = item(genetic, MorvaneTabGeneticC::randomnessTrackbarId);
     struct Case {

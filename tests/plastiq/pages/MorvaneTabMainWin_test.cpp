@@ -14,12 +14,12 @@
 
 TEST_F(TabHostTest, EveryTabShowsOnlyItsOwnPageAndInstallsItsMenu)
 {
-    MorvaneTabMainWinC& tabs = host->tabs;
+    MorvaneTabMainWinC& tabs = host_->tabs;
     // Generate is selected already: it comes last, so that every tab is a change of tab.
     for (int step = 1; step <= morvaneTabCount; ++step) {
         const int tab = step % morvaneTabCount;
         SCOPED_TRACE(tab);
-        host->selectTab(tab);
+        host_->selectTab(tab);
         ASSERT_EQ(tabs.selectedTab(), tab);
         ASSERT_TRUE(tabs.page(tab).isOpen());
         EXPECT_EQ(GetParent(tabs.page(tab).handle()), tabs.handle());
@@ -27,8 +27,8 @@ TEST_F(TabHostTest, EveryTabShowsOnlyItsOwnPageAndInstallsItsMenu)
             if (other != tab) {
                 EXPECT_FALSE(tabs.page(other).isOpen()) << "page " << other;
             }
-        ASSERT_FALSE(host->menus.empty());
-        EXPECT_EQ(host->menus.back(), tab == tabMorph ? qanMsgMenuWithoutEdit : qanMsgMenuWithEdit);
+        ASSERT_FALSE(host_->menus.empty());
+        EXPECT_EQ(host_->menus.back(), tab == tabMorph ? qanMsgMenuWithoutEdit : qanMsgMenuWithEdit);
 
         // The page fills the page rectangle; Tween and Likento keep a border of one unit.
         RECT wanted = tabs.pageRect(tabs.handle());
@@ -38,32 +38,32 @@ TEST_F(TabHostTest, EveryTabShowsOnlyItsOwnPageAndInstallsItsMenu)
         EXPECT_TRUE(EqualRect(&placed, &wanted));
     }
     // Resizing the main window moves the page with the tab control.
-    host->selectTab(tabTween);
+    host_->selectTab(tabTween);
     SetWindowPos(tabs.handle(), nullptr, 0, 0, 600, 500, SWP_NOMOVE | SWP_NOZORDER);
     RECT wanted = tabs.pageRect(tabs.handle());
     InflateRect(&wanted, -16, -16);
     const RECT placed = childRectInParent(tabs.page(tabTween).handle());
     EXPECT_TRUE(EqualRect(&placed, &wanted));
     RECT client;
-    GetClientRect(host->handle(), &client);
+    GetClientRect(host_->handle(), &client);
     SetWindowPos(tabs.handle(), nullptr, 0, 0, client.right * 3 / 5 + 1, client.bottom, SWP_NOMOVE | SWP_NOZORDER);
 }
 
 TEST_F(TabHostTest, PagesKeepTheirSettingsWhileTheirWindowsAreClosed)
 {
-    MorvaneTabMainWinC& tabs = host->tabs;
+    MorvaneTabMainWinC& tabs = host_->tabs;
     MorvaneTabGenerateC& generate = tabs.generatePage();
     clickTab(generate.tabWindow(), 2);
     const bool randLockBefore = MorvaneTabGenerateC::lockFlag(1219);
     click(item(generate, 1219));
     EXPECT_EQ(MorvaneTabGenerateC::lockFlag(1219), !randLockBefore);
 
-    host->selectTab(tabShape);
+    host_->selectTab(tabShape);
     clickTab(tabs.shapePage().tabWindow(), 1);
     EXPECT_TRUE(IsWindowEnabled(item(tabs.shapePage(), MorvaneTabShapeTextC::mirrorId)));
-    host->selectTab(tabCamera);
+    host_->selectTab(tabCamera);
 
-    host->selectTab(tabGenerate);
+    host_->selectTab(tabGenerate);
     EXPECT_EQ(SendMessageW(generate.tabWindow(), TCM_GETCURSEL, 0, 0), 2);
     const QanWinBasicC& page = generate;
     HWND title = GetWindow(page.handle(), GW_CHILD);
@@ -75,7 +75,7 @@ TEST_F(TabHostTest, PagesKeepTheirSettingsWhileTheirWindowsAreClosed)
     click(item(generate, 1219));
     clickTab(generate.tabWindow(), 0);
 
-    host->selectTab(tabShape);
+    host_->selectTab(tabShape);
     EXPECT_EQ(tabs.shapePage().currentSubTab(), 1);
     EXPECT_EQ(SendMessageW(tabs.shapePage().tabWindow(), TCM_GETCURSEL, 0, 0), 1);
     EXPECT_TRUE(IsWindowEnabled(item(tabs.shapePage(), MorvaneTabShapeTextC::mirrorId)));
@@ -85,88 +85,88 @@ TEST_F(TabHostTest, PagesKeepTheirSettingsWhileTheirWindowsAreClosed)
 
 TEST_F(TabHostTest, TheWheelReachesOnlyThePagesThatScroll)
 {
-    MorvaneTabMainWinC& tabs = host->tabs;
+    MorvaneTabMainWinC& tabs = host_->tabs;
     const WPARAM towardsUser = static_cast<WPARAM>(static_cast<WORD>(-WHEEL_DELTA)) << 16;
-    host->selectTab(tabShape);
+    host_->selectTab(tabShape);
     HWND list = tabs.shapePage().shownList().handle();
-    ASSERT_GT(face->sliderCount(0, 0), 8) << "the list must be long enough to scroll";
+    ASSERT_GT(face_->sliderCount(0, 0), 8) << "the list must be long enough to scroll";
     SendMessageW(tabs.handle(), WM_MOUSEWHEEL, towardsUser, 0);
     EXPECT_EQ(GetScrollPos(list, SB_VERT), 1);
 
     // On the Generate page the wheel is swallowed: no trackbar moves, the face stays.
-    host->selectTab(tabGenerate);
+    host_->selectTab(tabGenerate);
     MorvaneTabGenerateC& generate = tabs.generatePage();
     SetFocus(item(generate, 1202));
-    const QanCoeffSet before = face->coeffs();
+    const QanCoeffSet before = face_->coeffs();
     const int position = trackbarPosition(item(generate, 1202));
     EXPECT_EQ(SendMessageW(tabs.handle(), WM_MOUSEWHEEL, towardsUser, 0), 0);
     pumpMessages();
     EXPECT_EQ(trackbarPosition(item(generate, 1202)), position);
-    EXPECT_TRUE(face->coeffs() == before);
-    EXPECT_TRUE(host->pushes.empty());
+    EXPECT_TRUE(face_->coeffs() == before);
+    EXPECT_TRUE(host_->pushes.empty());
 }
 
 TEST_F(TabHostTest, AShapeSliderChangesTheFaceAsOneUndoStep)
 {
-    MorvaneTabMainWinC& tabs = host->tabs;
-    host->selectTab(tabShape);
+    MorvaneTabMainWinC& tabs = host_->tabs;
+    host_->selectTab(tabShape);
     MorvaneSlidersC& list = tabs.shapePage().shownList();
-    const QimRgbaImage before = host->viewer.frame();
-    const QanCoeffSet start = face->coeffs();
+    const QimRgbaImage before = host_->viewer.frame();
+    const QanCoeffSet start = face_->coeffs();
 
     HWND trackbar = GetDlgItem(list.handle(), 1450);
     pressKey(trackbar, VK_END);
-    EXPECT_FLOAT_EQ(face->sliderValue(0, 0, 0), 10.0f);
+    EXPECT_FLOAT_EQ(face_->sliderValue(0, 0, 0), 10.0f);
     pressKey(trackbar, VK_LEFT);
-    EXPECT_NEAR(face->sliderValue(0, 0, 0), 9.9f, 1e-4);
+    EXPECT_NEAR(face_->sliderValue(0, 0, 0), 9.9f, 1e-4);
     EXPECT_EQ(trackbarPosition(trackbar), 990);
-    const QimRgbaImage after = host->viewer.frame();
+    const QimRgbaImage after = host_->viewer.frame();
     EXPECT_GT(differingPixels(before, after), 500);
 
     // Two moves of one row are one step; a move of another row is the next.
-    ASSERT_FALSE(host->pushes.empty());
-    EXPECT_EQ(host->pushes.front().tag, 1450);
-    EXPECT_EQ(host->steps.size(), 1u);
+    ASSERT_FALSE(host_->pushes.empty());
+    EXPECT_EQ(host_->pushes.front().tag, 1450);
+    EXPECT_EQ(host_->steps.size(), 1u);
     pressKey(GetDlgItem(list.handle(), 1451), VK_HOME);
-    EXPECT_EQ(host->steps.size(), 2u);
+    EXPECT_EQ(host_->steps.size(), 2u);
 
-    ASSERT_TRUE(host->undo());
-    ASSERT_TRUE(host->undo());
-    EXPECT_TRUE(face->coeffs() == start);
-    EXPECT_EQ(differingPixels(before, host->viewer.frame()), 0);
+    ASSERT_TRUE(host_->undo());
+    ASSERT_TRUE(host_->undo());
+    EXPECT_TRUE(face_->coeffs() == start);
+    EXPECT_EQ(differingPixels(before, host_->viewer.frame()), 0);
 }
 
 TEST_F(TabHostTest, AGenerateTrackbarMovesTheFaceAndItsSyncedChannel)
 {
-    MorvaneTabGenerateC& generate = host->tabs.generatePage();
+    MorvaneTabGenerateC& generate = host_->tabs.generatePage();
     ASSERT_TRUE(MorvaneTabGenerateC::lockFlag(1214)) << "the gender sync lock starts on";
-    const QanControlsC& controls = face->controls();
-    const float shapeBefore = controls.linearValue(0, QAN_GENDER, 0, face->coeffs());
-    const float colourBefore = controls.linearValue(0, QAN_GENDER, 1, face->coeffs());
-    const QimRgbaImage before = host->viewer.frame();
+    const QanControlsC& controls = face_->controls();
+    const float shapeBefore = controls.linearValue(0, QAN_GENDER, 0, face_->coeffs());
+    const float colourBefore = controls.linearValue(0, QAN_GENDER, 1, face_->coeffs());
+    const QimRgbaImage before = host_->viewer.frame();
 
     pressKey(item(generate, 1202), VK_HOME);
-    EXPECT_NEAR(controls.linearValue(0, QAN_GENDER, 0, face->coeffs()), -4.0f, 0.05f);
-    const float colourAfter = controls.linearValue(0, QAN_GENDER, 1, face->coeffs());
+    EXPECT_NEAR(controls.linearValue(0, QAN_GENDER, 0, face_->coeffs()), -4.0f, 0.05f);
+    const float colourAfter = controls.linearValue(0, QAN_GENDER, 1, face_->coeffs());
     const float expected = std::max(colourBefore + (-4.0f - shapeBefore), -4.0f);
     EXPECT_NEAR(colourAfter, expected, 0.05f);
     EXPECT_GE(colourAfter, -4.0f - 0.05f);
     EXPECT_EQ(trackbarPosition(item(generate, 1202)), -40);
     EXPECT_EQ(trackbarPosition(item(generate, 1203)), std::lround(std::floor(colourAfter * 10 + 0.5)));
-    EXPECT_GT(differingPixels(before, host->viewer.frame()), 500);
+    EXPECT_GT(differingPixels(before, host_->viewer.frame()), 500);
 
     pressKey(item(generate, 1202), VK_NEXT);
-    EXPECT_EQ(host->steps.size(), 1u);
-    EXPECT_EQ(host->pushes.front().tag, 1202);
-    ASSERT_TRUE(host->undo());
-    EXPECT_NEAR(controls.linearValue(0, QAN_GENDER, 0, face->coeffs()), shapeBefore, 1e-4);
-    EXPECT_EQ(differingPixels(before, host->viewer.frame()), 0);
+    EXPECT_EQ(host_->steps.size(), 1u);
+    EXPECT_EQ(host_->pushes.front().tag, 1202);
+    ASSERT_TRUE(host_->undo());
+    EXPECT_NEAR(controls.linearValue(0, QAN_GENDER, 0, face_->coeffs()), shapeBefore, 1e-4);
+    EXPECT_EQ(differingPixels(before, host_->viewer.frame()), 0);
 }
 
 TEST_F(TabHostTest, TypedSliderValuesAreHeldToTheRangeAndNonNumbersRefused)
 {
-    host->selectTab(tabShape);
-    MorvaneSlidersC& list = host->tabs.shapePage().shownList();
+    host_->selectTab(tabShape);
+    MorvaneSlidersC& list = host_->tabs.shapePage().shownList();
     HWND edit = GetWindow(GetDlgItem(list.handle(), 1452), GW_HWNDNEXT);
     ASSERT_EQ(GetDlgCtrlID(edit), 1452);
     struct Case {
@@ -181,22 +181,22 @@ TEST_F(TabHostTest, TypedSliderValuesAreHeldToTheRangeAndNonNumbersRefused)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         typeInto(edit, c.text);
-        EXPECT_FLOAT_EQ(face->sliderValue(0, 0, 2), c.value);
+        EXPECT_FLOAT_EQ(face_->sliderValue(0, 0, 2), c.value);
         EXPECT_EQ(windowText(edit), c.shown);
-        EXPECT_TRUE(std::isfinite(face->coeffs().block(0, 0)(0, 0)));
+        EXPECT_TRUE(std::isfinite(face_->coeffs().block(0, 0)(0, 0)));
     }
     EXPECT_EQ(trackbarPosition(GetDlgItem(list.handle(), 1452)), -1000);
 }
 
 TEST_F(TabHostTest, ARaceTabShowsItsGroupAndGenerateKeepsWhatIsLocked)
 {
-    MorvaneTabGenerateC& generate = host->tabs.generatePage();
+    MorvaneTabGenerateC& generate = host_->tabs.generatePage();
     click(item(generate, MorvaneTabGenerateC::generateId));
-    const QanCoeffSet randomFace = face->coeffs();
+    const QanCoeffSet randomFace = face_->coeffs();
 
     // European is group 4: the face stays, the texts and trackbars follow the group.
     clickTab(generate.tabWindow(), 2);
-    EXPECT_TRUE(face->coeffs() == randomFace);
+    EXPECT_TRUE(face_->coeffs() == randomFace);
     std::vector<std::string> texts;
     for (HWND child = GetWindow(generate.handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
         texts.push_back(windowText(child));
@@ -205,21 +205,21 @@ TEST_F(TabHostTest, ARaceTabShowsItsGroupAndGenerateKeepsWhatIsLocked)
     EXPECT_EQ(count("European"), 4);
     for (const char* target : {"All Races", "African", "East Asian", "South Asian"})
         EXPECT_EQ(count(target), 1) << target;
-    const QanControlsC& controls = face->controls();
-    const float gender = controls.linearValue(4, QAN_GENDER, 0, face->coeffs());
+    const QanControlsC& controls = face_->controls();
+    const float gender = controls.linearValue(4, QAN_GENDER, 0, face_->coeffs());
     EXPECT_EQ(trackbarPosition(item(generate, 1202)),
               std::clamp(static_cast<int>(std::floor(gender * 10 + 0.5f)), -40, 40));
 
     // With the age rand lock on, a new random face keeps both ages.
     click(item(generate, 1219));
     ASSERT_TRUE(MorvaneTabGenerateC::lockFlag(1219));
-    const float ages[2] = {controls.linearValue(4, QAN_AGE, 0, face->coeffs()),
-                           controls.linearValue(4, QAN_AGE, 1, face->coeffs())};
+    const float ages[2] = {controls.linearValue(4, QAN_AGE, 0, face_->coeffs()),
+                           controls.linearValue(4, QAN_AGE, 1, face_->coeffs())};
     click(item(generate, MorvaneTabGenerateC::generateId));
-    EXPECT_FALSE(face->coeffs() == randomFace);
+    EXPECT_FALSE(face_->coeffs() == randomFace);
     // The model holds a kept age to its range of 15 to 65.
     for (int channel = 0; channel < 2; ++channel)
-        EXPECT_NEAR(controls.linearValue(4, QAN_AGE, channel, face->coeffs()), std::clamp(ages[channel], 15.0f, 65.0f),
+        EXPECT_NEAR(controls.linearValue(4, QAN_AGE, channel, face_->coeffs()), std::clamp(ages[channel], 15.0f, 65.0f),
                     0.05f);
     click(item(generate, 1219));
     clickTab(generate.tabWindow(), 0);
@@ -227,65 +227,65 @@ TEST_F(TabHostTest, ARaceTabShowsItsGroupAndGenerateKeepsWhatIsLocked)
 
 TEST_F(TabHostTest, SetAverageKeepsAgeAndGender)
 {
-    MorvaneTabGenerateC& generate = host->tabs.generatePage();
+    MorvaneTabGenerateC& generate = host_->tabs.generatePage();
     click(item(generate, MorvaneTabGenerateC::generateId));
-    const QanControlsC& controls = face->controls();
+    const QanControlsC& controls = face_->controls();
     float kept[2][2];
     for (int channel = 0; channel < 2; ++channel) {
-        kept[channel][0] = controls.linearValue(0, QAN_AGE, channel, face->coeffs());
-        kept[channel][1] = controls.linearValue(0, QAN_GENDER, channel, face->coeffs());
+        kept[channel][0] = controls.linearValue(0, QAN_AGE, channel, face_->coeffs());
+        kept[channel][1] = controls.linearValue(0, QAN_GENDER, channel, face_->coeffs());
     }
-    const float caricature = controls.caricature(0, 0, QAN_CARICATURE, face->coeffs());
+    const float caricature = controls.caricature(0, 0, QAN_CARICATURE, face_->coeffs());
     click(item(generate, MorvaneTabGenerateC::setAverageId));
     for (int channel = 0; channel < 2; ++channel) {
-        EXPECT_NEAR(controls.linearValue(0, QAN_AGE, channel, face->coeffs()), kept[channel][0], 0.05f);
-        EXPECT_NEAR(controls.linearValue(0, QAN_GENDER, channel, face->coeffs()), kept[channel][1], 0.05f);
+        EXPECT_NEAR(controls.linearValue(0, QAN_AGE, channel, face_->coeffs()), kept[channel][0], 0.05f);
+        EXPECT_NEAR(controls.linearValue(0, QAN_GENDER, channel, face_->coeffs()), kept[channel][1], 0.05f);
     }
-    EXPECT_LT(controls.caricature(0, 0, QAN_CARICATURE, face->coeffs()), caricature);
-    EXPECT_EQ(host->steps.size(), 2u);
+    EXPECT_LT(controls.caricature(0, 0, QAN_CARICATURE, face_->coeffs()), caricature);
+    EXPECT_EQ(host_->steps.size(), 2u);
     EXPECT_EQ(trackbarPosition(item(generate, 1206)),
-              std::lround(std::floor(controls.caricature(0, 0, QAN_CARICATURE, face->coeffs()) * 10 + 0.5)));
+              std::lround(std::floor(controls.caricature(0, 0, QAN_CARICATURE, face_->coeffs()) * 10 + 0.5)));
 }
 
 TEST_F(TabHostTest, MirrorAndSetAllToZeroStayOutOfTheUndoRingButCountAsChanges)
 {
     // The default model has asymmetric shape controls but no asymmetric colour controls.
-    ASSERT_EQ(face->sliderCount(1, 1), 0);
-    host->selectTab(tabColour);
-    clickTab(host->tabs.colourPage().tabWindow(), 1);
-    EXPECT_EQ(host->tabs.colourPage().shownList().createdRowCount(), 0);
-    EXPECT_EQ(host->tabs.colourPage().shownList().emptyListText(), L"There are no asymmetric colour controls.");
-    clickTab(host->tabs.colourPage().tabWindow(), 0);
+    ASSERT_EQ(face_->sliderCount(1, 1), 0);
+    host_->selectTab(tabColour);
+    clickTab(host_->tabs.colourPage().tabWindow(), 1);
+    EXPECT_EQ(host_->tabs.colourPage().shownList().createdRowCount(), 0);
+    EXPECT_EQ(host_->tabs.colourPage().shownList().emptyListText(), L"There are no asymmetric colour controls.");
+    clickTab(host_->tabs.colourPage().tabWindow(), 0);
 
-    MorvaneTabShapeTextC& shape = host->tabs.shapePage();
-    host->selectTab(tabShape);
+    MorvaneTabShapeTextC& shape = host_->tabs.shapePage();
+    host_->selectTab(tabShape);
     clickTab(shape.tabWindow(), 1);
-    ASSERT_GT(face->sliderCount(0, 1), 0);
+    ASSERT_GT(face_->sliderCount(0, 1), 0);
     pressKey(GetDlgItem(shape.shownList().handle(), 1450), VK_END);
     HWND trackbar = GetDlgItem(shape.shownList().handle(), 1451);
     pressKey(trackbar, VK_END);
-    const QanCoeffSet moved = face->coeffs();
-    ASSERT_EQ(host->steps.size(), 2u);
+    const QanCoeffSet moved = face_->coeffs();
+    ASSERT_EQ(host_->steps.size(), 2u);
 
     click(item(shape, MorvaneTabShapeTextC::mirrorId));
-    EXPECT_FLOAT_EQ(face->sliderValue(0, 1, 1), -10.0f);
+    EXPECT_FLOAT_EQ(face_->sliderValue(0, 1, 1), -10.0f);
     click(item(shape, MorvaneTabShapeTextC::mirrorId));
-    EXPECT_TRUE(face->coeffs() == moved);
+    EXPECT_TRUE(face_->coeffs() == moved);
     click(item(shape, MorvaneTabShapeTextC::setAllToZeroId));
-    EXPECT_FLOAT_EQ(face->sliderValue(0, 1, 1), 0.0f);
-    EXPECT_EQ(host->steps.size(), 2u);
-    EXPECT_EQ(host->changesOutsideUndo, 3);
+    EXPECT_FLOAT_EQ(face_->sliderValue(0, 1, 1), 0.0f);
+    EXPECT_EQ(host_->steps.size(), 2u);
+    EXPECT_EQ(host_->changesOutsideUndo, 3);
 
     // The same row moved again is a new step.
     pressKey(trackbar, VK_END);
-    EXPECT_EQ(host->steps.size(), 3u);
+    EXPECT_EQ(host_->steps.size(), 3u);
     clickTab(shape.tabWindow(), 0);
 }
 
 TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults)
 {
-    host->selectTab(tabCamera);
-    MorvaneTabCameraC& camera = host->tabs.cameraPage();
+    host_->selectTab(tabCamera);
+    MorvaneTabCameraC& camera = host_->tabs.cameraPage();
     struct Case {
         int edit;
         const char* text;
@@ -301,20 +301,20 @@ TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults)
         typeInto(item(camera, c.edit), c.text);
         EXPECT_EQ(windowText(item(camera, c.edit)), c.shown);
     }
-    EXPECT_FLOAT_EQ(host->viewer.fieldOfView(), 0.1f);
+    EXPECT_FLOAT_EQ(host_->viewer.fieldOfView(), 0.1f);
     EXPECT_EQ(trackbarPosition(item(camera, 1366)), 1);
     // Nor does the trackbar's left end reach a field of view of 0.
     pressKey(item(camera, 1366), VK_END);
     EXPECT_EQ(windowText(item(camera, 1370)), "60.0");
     pressKey(item(camera, 1366), VK_HOME);
     EXPECT_EQ(windowText(item(camera, 1370)), "0.1");
-    EXPECT_GT(host->viewer.fieldOfView(), 0.0f);
+    EXPECT_GT(host_->viewer.fieldOfView(), 0.0f);
 
     // Projection: orthographic greys the perspective controls.
     EXPECT_TRUE(IsWindowEnabled(item(camera, 1366)));
     EXPECT_FALSE(IsWindowEnabled(item(camera, 1378)));
     click(item(camera, MorvaneTabCameraC::orthographicId));
-    EXPECT_FALSE(host->viewer.isPerspective());
+    EXPECT_FALSE(host_->viewer.isPerspective());
     EXPECT_FALSE(IsWindowEnabled(item(camera, 1366)));
     EXPECT_TRUE(IsWindowEnabled(item(camera, 1383)));
     pressKey(item(camera, 1378), VK_HOME);
@@ -328,7 +328,7 @@ TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults)
     for (int i = 0; i < 5; ++i)
         EXPECT_EQ(windowText(item(camera, edits[i])), defaults[i]) << edits[i];
     click(item(camera, MorvaneTabCameraC::perspectiveId));
-    EXPECT_TRUE(host->viewer.isPerspective());
+    EXPECT_TRUE(host_->viewer.isPerspective());
 }
 
 TEST_F(TabHostTest, APageThatCannotBeMadeSaysSo)
@@ -344,17 +344,17 @@ TEST_F(TabHostTest, APageThatCannotBeMadeSaysSo)
     refusing.lpszClassName = "MorvaneTabCamera";
     ASSERT_NE(RegisterClassA(&refusing), 0);
 
-    host->selectTab(tabCamera);
-    EXPECT_FALSE(host->tabs.cameraPage().isOpen());
-    ASSERT_NE(host->tabs.failureNote(), nullptr);
-    EXPECT_TRUE(IsWindowVisible(host->tabs.failureNote()));
-    EXPECT_EQ(windowText(host->tabs.failureNote()), "This page could not be opened.");
+    host_->selectTab(tabCamera);
+    EXPECT_FALSE(host_->tabs.cameraPage().isOpen());
+    ASSERT_NE(host_->tabs.failureNote(), nullptr);
+    EXPECT_TRUE(IsWindowVisible(host_->tabs.failureNote()));
+    EXPECT_EQ(windowText(host_->tabs.failureNote()), "This page could not be opened.");
 
     UnregisterClassA("MorvaneTabCamera", instance);
-    host->selectTab(tabGenerate);
-    EXPECT_EQ(host->tabs.failureNote(), nullptr);
-    host->selectTab(tabCamera);
-    EXPECT_TRUE(host->tabs.cameraPage().isOpen());
+    host_->selectTab(tabGenerate);
+    EXPECT_EQ(host_->tabs.failureNote(), nullptr);
+    host_->selectTab(tabCamera);
+    EXPECT_TRUE(host_->tabs.cameraPage().isOpen());
 }
 
 TEST(TabHostWithoutAsymmetryTest, AModelWithoutAsymmetricControlsShowsNoAsymmetricColumn)
@@ -394,7 +394,7 @@ TEST_F(TabHostTest, ScreenshotsOfEveryPageAtBothLayoutUnits)
 {
     for (int unit : {16, 12}) {
         PageHost shots;
-        ASSERT_TRUE(shots.open(*face, unit, unit == 16 ? 1100 : 800, unit == 16 ? 760 : 580, defaultModelInfo()));
+        ASSERT_TRUE(shots.open(*face_, unit, unit == 16 ? 1100 : 800, unit == 16 ? 760 : 580, defaultModelInfo()));
         for (int tab = 0; tab < morvaneTabCount; ++tab) {
             shots.selectTab(tab);
             const std::string name = "page" + std::to_string(tab) + "-unit" + std::to_string(unit) + ".bmp";

@@ -102,9 +102,9 @@ protected:
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
         TabHostTest::SetUpTestSuite();
-        frontal = writePhoto("frontal.bmp", 400, 300, LikentoKind::frontal);
-        otherFrontal = writePhoto("frontal2.bmp", 360, 480, LikentoKind::frontal);
-        profile = writePhoto("profile.bmp", 300, 400, LikentoKind::rightProfile);
+        frontal_ = writePhoto("frontal.bmp", 400, 300, LikentoKind::frontal);
+        otherFrontal_ = writePhoto("frontal2.bmp", 360, 480, LikentoKind::frontal);
+        profile_ = writePhoto("profile.bmp", 300, 400, LikentoKind::rightProfile);
         std::ofstream("broken.bmp", std::ios::binary) << "BM this is not a picture";
         // A Targa footer sends the file to the program's own reader, which names the file.
         std::ofstream("broken.tga", std::ios::binary)
@@ -117,10 +117,10 @@ protected:
         if (IsSkipped())
             return;
         page().resetWizard(nullptr);
-        host->selectTab(tabLikento);
+        host_->selectTab(tabLikento);
     }
 
-    static MorvaneTabPhotoC& page() { return host->tabs.likentoPage(); }
+    static MorvaneTabPhotoC& page() { return host_->tabs.likentoPage(); }
     static HWND button(int id) { return GetDlgItem(page().handle(), id); }
     static void press(int id) { clickButton(button(id)); }
     static HWND stepItem(int id) { return GetDlgItem(page().stepWindow(), id); }
@@ -148,9 +148,9 @@ protected:
         return {step.photoBox().left + s.x, step.photoBox().top + s.y};
     }
 
-    static std::string frontal, otherFrontal, profile;
+    static std::string frontal_, otherFrontal_, profile_;
 };
-std::string LikentoPageTest::frontal, LikentoPageTest::otherFrontal, LikentoPageTest::profile;
+std::string LikentoPageTest::frontal_, LikentoPageTest::otherFrontal_, LikentoPageTest::profile_;
 
 TEST_F(LikentoPageTest, NextBackAndResetWalkTheStepsOfAFrontalPhotograph)
 {
@@ -170,7 +170,7 @@ TEST_F(LikentoPageTest, NextBackAndResetWalkTheStepsOfAFrontalPhotograph)
     EXPECT_EQ(page().step(), MorvaneTabPhotoC::stepPhotos);
 
     // The template arrives at half the size that fits, centred on the photograph.
-    load(0, frontal);
+    load(0, frontal_);
     press(MorvaneTabPhotoC::nextId);
     EXPECT_EQ(page().step(), MorvaneTabPhotoC::stepFrontal);
     const LikentoPoints placed = likentoPlaceTemplate(LikentoKind::frontal, 400, 300);
@@ -210,8 +210,8 @@ TEST_F(LikentoPageTest, ProfilesAddTheirOwnPointStepsAndTheirMessages)
 {
     MessageBoxRecorder boxes;
     press(MorvaneTabPhotoC::nextId);
-    load(0, frontal);
-    load(2, profile);
+    load(0, frontal_);
+    load(2, profile_);
     press(MorvaneTabPhotoC::nextId);
     press(MorvaneTabPhotoC::nextId); // zoom
     press(MorvaneTabPhotoC::nextId);
@@ -240,7 +240,7 @@ TEST_F(LikentoPageTest, ThePhotographsStepLoadsReplacesAndRemovesPhotographs)
 {
     MessageBoxRecorder boxes;
     press(MorvaneTabPhotoC::nextId);
-    load(0, frontal);
+    load(0, frontal_);
     ASSERT_TRUE(page().photoSet().isLoaded(0));
     EXPECT_EQ(page().photoSet().photos[0].width(), 400);
 
@@ -267,7 +267,7 @@ TEST_F(LikentoPageTest, ThePhotographsStepLoadsReplacesAndRemovesPhotographs)
     drag(page().stepWindow(), first, {first.x + 10, first.y + 10}, false, 5);
     const LikentoPoint moved = points(0)[0];
     press(MorvaneTabPhotoC::backId);
-    load(0, otherFrontal);
+    load(0, otherFrontal_);
     EXPECT_TRUE(points(0).empty());
     press(MorvaneTabPhotoC::nextId);
     EXPECT_EQ(points(0).size(), 11u);
@@ -282,7 +282,7 @@ TEST_F(LikentoPageTest, ThePhotographsStepLoadsReplacesAndRemovesPhotographs)
 
 TEST_F(LikentoPageTest, TheMouseMovesOnePointOrAllAndScalesThemWithinThePhotograph)
 {
-    reachFrontalPoints(frontal);
+    reachFrontalPoints(frontal_);
     HWND step = page().stepWindow();
     const float scale = pointsPage(0).photoView().scaleX;
 
@@ -344,7 +344,7 @@ TEST_F(LikentoPageTest, TheMouseMovesOnePointOrAllAndScalesThemWithinThePhotogra
 
 TEST_F(LikentoPageTest, TurningThePhotographTurnsItsPointsWithIt)
 {
-    reachFrontalPoints(frontal);
+    reachFrontalPoints(frontal_);
     const auto pixelUnder = [](const LikentoPoint& p) {
         return page().photoSet().photos[0].pixel(int(std::lround(p.x)), int(std::lround(p.y)));
     };
@@ -362,7 +362,7 @@ TEST_F(LikentoPageTest, TurningThePhotographTurnsItsPointsWithIt)
 
 TEST_F(LikentoPageTest, AChangeOfTabKeepsTheStepThePointsAndTheZoom)
 {
-    reachFrontalPoints(frontal);
+    reachFrontalPoints(frontal_);
     const POINT first = onScreen(0, points(0)[2]);
     drag(page().stepWindow(), first, {first.x - 6, first.y + 4}, false, 2);
     press(MorvaneTabPhotoC::nextId);
@@ -371,11 +371,11 @@ TEST_F(LikentoPageTest, AChangeOfTabKeepsTheStepThePointsAndTheZoom)
 
     // The tab host hands the page the wheel, which the page keeps.
     const WPARAM towardsUser = static_cast<WPARAM>(static_cast<WORD>(-WHEEL_DELTA)) << 16;
-    EXPECT_EQ(SendMessageW(host->tabs.handle(), WM_MOUSEWHEEL, towardsUser, 0), 0);
+    EXPECT_EQ(SendMessageW(host_->tabs.handle(), WM_MOUSEWHEEL, towardsUser, 0), 0);
 
-    host->selectTab(tabShape);
+    host_->selectTab(tabShape);
     EXPECT_EQ(page().stepWindow(), nullptr);
-    host->selectTab(tabLikento);
+    host_->selectTab(tabLikento);
     EXPECT_EQ(page().step(), MorvaneTabPhotoC::stepFrontal);
     EXPECT_TRUE(pointsPage(0).inRefinement());
     EXPECT_FALSE(IsWindowEnabled(stepItem(MorvaneTabLikentoStep3C::rotateLeftId)));
@@ -388,7 +388,7 @@ TEST_F(LikentoPageTest, TheDetailOptionsAreWrittenAsTheyAreClicked)
 {
     ScratchRegistryKey registry;
     morvaneWriteUseSidePhotoDetail(true);
-    reachFrontalPoints(frontal);
+    reachFrontalPoints(frontal_);
     press(MorvaneTabPhotoC::nextId);
     press(MorvaneTabPhotoC::nextId);
     ASSERT_EQ(page().step(), MorvaneTabPhotoC::stepConfirm);
@@ -436,10 +436,10 @@ TEST_F(LikentoPageTest, TheGuidelinesLinkOpensThroughTheShellsLinkCheck)
 TEST_F(LikentoPageTest, ScreenshotsOfEveryStep)
 {
     // The suite's window would show through where the two overlap on the screen.
-    ShowWindow(host->handle(), SW_HIDE);
+    ShowWindow(host_->handle(), SW_HIDE);
     for (const SIZE size : {SIZE{1100, 760}, SIZE{1260, 980}}) {
         PageHost shots;
-        ASSERT_TRUE(shots.open(*face, 16, size.cx, size.cy, defaultModelInfo()));
+        ASSERT_TRUE(shots.open(*face_, 16, size.cx, size.cy, defaultModelInfo()));
         shots.selectTab(tabLikento);
         MorvaneTabPhotoC& wizard = shots.tabs.likentoPage();
         const auto shoot = [&](const std::string& name) {
@@ -463,7 +463,7 @@ TEST_F(LikentoPageTest, ScreenshotsOfEveryStep)
         pressIn(MorvaneTabPhotoC::nextId);
         shoot("step4");
     }
-    ShowWindow(host->handle(), SW_SHOW);
+    ShowWindow(host_->handle(), SW_SHOW);
 }
 
 } // namespace

@@ -107,26 +107,26 @@ class TweenPageTest : public TabHostTest {};
 
 TEST_F(TweenPageTest, BlendsEachBlockTowardTheSavedTargetByItsWeight)
 {
-    face->setSliderValue(0, 0, 1, 2.0f);
-    face->setSliderValue(1, 0, 0, -1.5f);
-    const QanCoeffSet anchor = face->coeffs();
-    const std::string path = writeTarget("tween-target.mv", *face, face->geometryBasisId());
+    face_->setSliderValue(0, 0, 1, 2.0f);
+    face_->setSliderValue(1, 0, 0, -1.5f);
+    const QanCoeffSet anchor = face_->coeffs();
+    const std::string path = writeTarget("tween-target.mv", *face_, face_->geometryBasisId());
     const QanCoeffSet target = savedCoeffs(path);
 
-    host->selectTab(tabTween);
-    MorvaneTabTweenC& tween = host->tabs.tweenPage();
+    host_->selectTab(tabTween);
+    MorvaneTabTweenC& tween = host_->tabs.tweenPage();
     EXPECT_EQ(item(tween, asymmetricColour), nullptr) << "the model has no asymmetric colour controls";
     EXPECT_EQ(item(tween, MorvaneTabTweenC::asymmetricSyncLockId), nullptr);
-    host->viewer.setAzimuthElevation(1.2f, -0.4f);
+    host_->viewer.setAzimuthElevation(1.2f, -0.4f);
     loadTarget(tween, path);
     ASSERT_TRUE(tween.hasPreviews());
     for (int b = 0; b < 4; ++b)
         expectBlockNear(tween.targetFace().block(b), target.block(b), "target");
-    EXPECT_FLOAT_EQ(host->viewer.azimuthAngle(), 0.35f) << "loading a target resets the camera";
-    EXPECT_FLOAT_EQ(host->viewer.elevationAngle(), 0.2f);
+    EXPECT_FLOAT_EQ(host_->viewer.azimuthAngle(), 0.35f) << "loading a target resets the camera";
+    EXPECT_FLOAT_EQ(host_->viewer.elevationAngle(), 0.2f);
     for (int b = 0; b < 4; ++b)
-        expectBlockNear(face->coeffs().block(b), anchor.block(b), "all weights 0");
-    EXPECT_TRUE(host->saveScreenshot("tween-target-unit16.bmp"));
+        expectBlockNear(face_->coeffs().block(b), anchor.block(b), "all weights 0");
+    EXPECT_TRUE(host_->saveScreenshot("tween-target-unit16.bmp"));
 
     // Symmetric shape, with the sync lock on: the colour trackbar follows.
     struct Case {
@@ -134,7 +134,7 @@ TEST_F(TweenPageTest, BlendsEachBlockTowardTheSavedTargetByItsWeight)
         WPARAM key; // 0: dragged
     };
     const Case cases[] = {{100, 0}, {150, VK_END}, {-50, VK_HOME}, {0, 0}, {100, 0}};
-    const QanControlsC& controls = face->controls();
+    const QanControlsC& controls = face_->controls();
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
         if (c.key != 0)
@@ -143,40 +143,40 @@ TEST_F(TweenPageTest, BlendsEachBlockTowardTheSavedTargetByItsWeight)
             dragThumb(item(tween, symmetricShape), c.position);
         const float w = static_cast<float>(c.position) / 100.0f;
         EXPECT_EQ(trackbarPosition(item(tween, symmetricColour)), c.position);
-        expectBlockNear(face->coeffs().block(0, 0), blended(controls, anchor, target, 0, w), "symmetric shape");
-        expectBlockNear(face->coeffs().block(1, 0), blended(controls, anchor, target, 2, w), "symmetric colour");
-        expectBlockNear(face->coeffs().block(0, 1), anchor.block(0, 1), "asymmetric shape");
+        expectBlockNear(face_->coeffs().block(0, 0), blended(controls, anchor, target, 0, w), "symmetric shape");
+        expectBlockNear(face_->coeffs().block(1, 0), blended(controls, anchor, target, 2, w), "symmetric colour");
+        expectBlockNear(face_->coeffs().block(0, 1), anchor.block(0, 1), "asymmetric shape");
     }
-    expectBlockNear(face->coeffs().block(1, 0), target.block(1, 0), "symmetric colour at 100");
-    EXPECT_TRUE(host->saveScreenshot("tween-blended-unit16.bmp"));
+    expectBlockNear(face_->coeffs().block(1, 0), target.block(1, 0), "symmetric colour at 100");
+    EXPECT_TRUE(host_->saveScreenshot("tween-blended-unit16.bmp"));
 
     // The lone asymmetric trackbar; then without the sync lock only the moved trackbar changes.
     pressKey(item(tween, asymmetricShape), VK_END);
-    expectBlockNear(face->coeffs().block(0, 1), blended(controls, anchor, target, 1, 1.5f), "asymmetric shape");
+    expectBlockNear(face_->coeffs().block(0, 1), blended(controls, anchor, target, 1, 1.5f), "asymmetric shape");
     click(item(tween, MorvaneTabTweenC::syncLockId));
     EXPECT_EQ(SendMessageW(item(tween, MorvaneTabTweenC::syncLockId), BM_GETCHECK, 0, 0), BST_UNCHECKED);
     pressKey(item(tween, symmetricShape), VK_HOME);
     EXPECT_EQ(trackbarPosition(item(tween, symmetricColour)), 100);
-    expectBlockNear(face->coeffs().block(1, 0), target.block(1, 0), "symmetric colour stays");
+    expectBlockNear(face_->coeffs().block(1, 0), target.block(1, 0), "symmetric colour stays");
     click(item(tween, MorvaneTabTweenC::syncLockId));
 
     // One undo step for each run of one trackbar.
-    ASSERT_EQ(host->steps.size(), 3u);
-    EXPECT_EQ(host->pushes.front().tag, symmetricShape);
+    ASSERT_EQ(host_->steps.size(), 3u);
+    EXPECT_EQ(host_->pushes.front().tag, symmetricShape);
     for (int i = 0; i < 3; ++i)
-        ASSERT_TRUE(host->undo());
+        ASSERT_TRUE(host_->undo());
     for (int b = 0; b < 4; ++b)
-        expectBlockNear(face->coeffs().block(b), anchor.block(b), "after undo");
+        expectBlockNear(face_->coeffs().block(b), anchor.block(b), "after undo");
 
     // Told by the main window that a face was opened, the page blends from that face.
     pressKey(item(tween, symmetricShape), VK_END);
-    face->setSliderValue(0, 0, 2, 1.0f);
-    const QanCoeffSet opened = face->coeffs();
+    face_->setSliderValue(0, 0, 2, 1.0f);
+    const QanCoeffSet opened = face_->coeffs();
     SendMessageW(tween.handle(), qanMsgTweenAnchor, 0, 0);
     EXPECT_TRUE(tween.anchorFace() == opened);
     for (int b = 0; b < 4; ++b)
         expectBlockNear(tween.targetFace().block(b), target.block(b), "target kept");
-    EXPECT_TRUE(face->coeffs() == opened);
+    EXPECT_TRUE(face_->coeffs() == opened);
     for (int id : {symmetricShape, symmetricColour, asymmetricShape})
         EXPECT_EQ(trackbarPosition(item(tween, id)), 0) << id;
     for (int block = 0; block < 4; ++block)
@@ -185,12 +185,12 @@ TEST_F(TweenPageTest, BlendsEachBlockTowardTheSavedTargetByItsWeight)
 
 TEST_F(TweenPageTest, RefusesForeignAndBrokenTargetsWithTheirMessages)
 {
-    host->selectTab(tabTween);
-    MorvaneTabTweenC& tween = host->tabs.tweenPage();
-    const std::string good = writeTarget("tween-good.mv", *face, face->geometryBasisId());
+    host_->selectTab(tabTween);
+    MorvaneTabTweenC& tween = host_->tabs.tweenPage();
+    const std::string good = writeTarget("tween-good.mv", *face_, face_->geometryBasisId());
     loadTarget(tween, good);
     const QanCoeffSet target = tween.targetFace();
-    const QanCoeffSet shown = face->coeffs();
+    const QanCoeffSet shown = face_->coeffs();
 
     const std::string truncated = fullPath("tween-truncated.mv");
     {
@@ -203,8 +203,8 @@ TEST_F(TweenPageTest, RefusesForeignAndBrokenTargetsWithTheirMessages)
         const wchar_t* message;
     };
     const Case cases[] = {
-        {writeTarget("tween-other-model.mv", *face, face->geometryBasisId() + 1), L"Incompatible MV version."},
-        {writeTarget("tween-wrong-size.mv", *face, face->geometryBasisId(), 1),
+        {writeTarget("tween-other-model.mv", *face_, face_->geometryBasisId() + 1), L"Incompatible MV version."},
+        {writeTarget("tween-wrong-size.mv", *face_, face_->geometryBasisId(), 1),
          L"MV file corrupted.  Unable to load data."},
         {truncated, L"Unable to load face data."},
     };
@@ -217,7 +217,7 @@ TEST_F(TweenPageTest, RefusesForeignAndBrokenTargetsWithTheirMessages)
         EXPECT_EQ(boxes.boxes()[0].caption, L"Error");
         EXPECT_EQ(boxes.boxes()[0].type & MB_ICONMASK, static_cast<UINT>(MB_ICONERROR));
         EXPECT_TRUE(tween.targetFace() == target);
-        EXPECT_TRUE(face->coeffs() == shown);
+        EXPECT_TRUE(face_->coeffs() == shown);
     }
 }
 

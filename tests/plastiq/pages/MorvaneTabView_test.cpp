@@ -94,10 +94,10 @@ protected:
         if (IsSkipped())
             return;
         // Every test starts from the view's defaults, shown by a freshly made page.
-        TestViewer& view = host->viewer;
+        TestViewer& view = host_->viewer;
         view.makeCurrent();
         view.setSmoothShading(true);
-        face->setShadingMode(0);
+        face_->setShadingMode(0);
         view.setTextureOn(true);
         view.wireframe = false;
         view.shiny = false;
@@ -113,20 +113,20 @@ protected:
         view.lightsEnabled = {true, false, false};
         view.applyLights();
         view.setBackgroundColour(backgroundColour);
-        host->selectTab(tabView);
+        host_->selectTab(tabView);
         ASSERT_TRUE(page().isOpen());
     }
-    static MorvaneTabViewC& page() { return host->tabs.viewPage(); }
+    static MorvaneTabViewC& page() { return host_->tabs.viewPage(); }
     static HWND item(int id) { return GetDlgItem(page().handle(), id); }
     static HWND lightItem(int id) { return GetDlgItem(page().lightPanel().handle(), id); }
-    static QimRgbaImage frame() { return host->viewer.frame(); }
+    static QimRgbaImage frame() { return host_->viewer.frame(); }
 };
 
 } // namespace
 
 TEST_F(ViewPageTest, ShadingTextureWireframeAndShinyChangeWhatTheViewDraws)
 {
-    TestViewer& view = host->viewer;
+    TestViewer& view = host_->viewer;
     const QimRgbaImage start = frame();
     EXPECT_TRUE(checked(item(MorvaneTabViewC::gouraudId)));
     EXPECT_TRUE(checked(item(MorvaneTabViewC::textureOnId)));
@@ -136,14 +136,14 @@ TEST_F(ViewPageTest, ShadingTextureWireframeAndShinyChangeWhatTheViewDraws)
     EXPECT_GT(differingPixels(start, frame()), 1000);
     click(item(MorvaneTabViewC::phongId));
     EXPECT_TRUE(view.isSmooth());
-    EXPECT_EQ(face->shadingMode(), 1);
+    EXPECT_EQ(face_->shadingMode(), 1);
     EXPECT_GT(differingPixels(start, frame()), 1000);
     // Flat after Phong keeps the sphere flag; Gouraud clears it and gives the first picture back.
     click(item(MorvaneTabViewC::flatId));
-    EXPECT_EQ(face->shadingMode(), 1);
+    EXPECT_EQ(face_->shadingMode(), 1);
     EXPECT_TRUE(checked(item(MorvaneTabViewC::flatId)));
     click(item(MorvaneTabViewC::gouraudId));
-    EXPECT_EQ(face->shadingMode(), 0);
+    EXPECT_EQ(face_->shadingMode(), 0);
     EXPECT_EQ(differingPixels(start, frame()), 0);
 
     // Without texture the face is grey, and the view-options panel is told to follow.
@@ -151,9 +151,9 @@ TEST_F(ViewPageTest, ShadingTextureWireframeAndShinyChangeWhatTheViewDraws)
     click(item(MorvaneTabViewC::textureOffId));
     EXPECT_FALSE(view.isTextureOn());
     EXPECT_LT(colouredShare(frame()), 0.05);
-    EXPECT_EQ(host->viewOptionsRepaints, 1);
+    EXPECT_EQ(host_->viewOptionsRepaints, 1);
     click(item(MorvaneTabViewC::textureOnId));
-    EXPECT_EQ(host->viewOptionsRepaints, 2);
+    EXPECT_EQ(host_->viewOptionsRepaints, 2);
     EXPECT_EQ(differingPixels(start, frame()), 0);
 
     for (int id : {MorvaneTabViewC::wireframeId, MorvaneTabViewC::shinyId}) {
@@ -174,7 +174,7 @@ TEST_F(ViewPageTest, ShadingTextureWireframeAndShinyChangeWhatTheViewDraws)
     // Only the chosen radio button of a group is a tab stop.
     EXPECT_TRUE(GetWindowLongPtrW(item(MorvaneTabViewC::panTiltId), GWL_STYLE) & WS_TABSTOP);
     EXPECT_FALSE(GetWindowLongPtrW(item(MorvaneTabViewC::threeDofId), GWL_STYLE) & WS_TABSTOP);
-    EXPECT_TRUE(host->pushes.empty()) << "nothing on this page is an undo step";
+    EXPECT_TRUE(host_->pushes.empty()) << "nothing on this page is an undo step";
 }
 
 TEST_F(ViewPageTest, APhotographShowsOverOrBehindTheFaceAtTheChosenOpacity)
@@ -193,7 +193,7 @@ TEST_F(ViewPageTest, APhotographShowsOverOrBehindTheFaceAtTheChosenOpacity)
 
     nextDialogTypes(writePhoto());
     click(item(MorvaneTabViewC::photoButtonId));
-    ASSERT_TRUE(host->viewer.hasUnderlay());
+    ASSERT_TRUE(host_->viewer.hasUnderlay());
     EXPECT_EQ(windowText(item(MorvaneTabViewC::photoButtonId)), "Clear Photo");
     EXPECT_TRUE(IsWindowEnabled(item(MorvaneTabViewC::opacityId)));
     EXPECT_EQ(trackbarPosition(item(MorvaneTabViewC::opacityId)), 40);
@@ -207,7 +207,7 @@ TEST_F(ViewPageTest, APhotographShowsOverOrBehindTheFaceAtTheChosenOpacity)
     for (const Step& step : {Step{VK_HOME, 0.0}, Step{VK_NEXT, 0.5}, Step{VK_RIGHT, 0.6}, Step{VK_END, 1.0}}) {
         SCOPED_TRACE(step.opacity);
         pressKey(opacity, step.key);
-        EXPECT_FLOAT_EQ(host->viewer.underlayAlpha(), static_cast<float>(step.opacity));
+        EXPECT_FLOAT_EQ(host_->viewer.underlayAlpha(), static_cast<float>(step.opacity));
         const QimRgbaImage shown = frame();
         expectBlend(shown.pixel(edgeX, edgeY), background, step.opacity);
         expectBlend(shown.pixel(middleX, edgeY), faceMiddle, step.opacity);
@@ -215,16 +215,16 @@ TEST_F(ViewPageTest, APhotographShowsOverOrBehindTheFaceAtTheChosenOpacity)
 
     // Underlay: the photograph fills the background, and at opacity 0 leaves the face alone.
     click(item(MorvaneTabViewC::underlayId));
-    EXPECT_TRUE(host->viewer.underlayBehind);
+    EXPECT_TRUE(host_->viewer.underlayBehind);
     pressKey(opacity, VK_HOME);
     const QimRgbaImage behind = frame();
     expectBlend(behind.pixel(edgeX, edgeY), background, 1.0);
     const QimRgba8 faceBehind = behind.pixel(middleX, edgeY);
     EXPECT_EQ(RGB(faceBehind.r, faceBehind.g, faceBehind.b), RGB(faceMiddle.r, faceMiddle.g, faceMiddle.b));
-    EXPECT_TRUE(host->saveScreenshot("view-page-photo-unit16.bmp"));
+    EXPECT_TRUE(host_->saveScreenshot("view-page-photo-unit16.bmp"));
 
     click(item(MorvaneTabViewC::photoButtonId));
-    EXPECT_FALSE(host->viewer.hasUnderlay());
+    EXPECT_FALSE(host_->viewer.hasUnderlay());
     EXPECT_EQ(windowText(item(MorvaneTabViewC::photoButtonId)), "Load Photo");
     EXPECT_FALSE(IsWindowEnabled(item(MorvaneTabViewC::opacityId)));
     EXPECT_FALSE(IsWindowEnabled(item(MorvaneTabViewC::overlayId)));
@@ -258,7 +258,7 @@ TEST_F(ViewPageTest, APhotographThatCannotBeReadSaysWhy)
         EXPECT_EQ(box.caption, L"Error");
         EXPECT_NE(box.text.find(std::wstring(path.begin(), path.end())), std::wstring::npos) << box.text.size();
         EXPECT_NE(box.text.find(c.reason), std::wstring::npos) << std::string(box.text.begin(), box.text.end());
-        EXPECT_FALSE(host->viewer.hasUnderlay());
+        EXPECT_FALSE(host_->viewer.hasUnderlay());
         EXPECT_EQ(windowText(item(MorvaneTabViewC::photoButtonId)), "Load Photo");
     }
 }
@@ -283,7 +283,7 @@ TEST_F(ViewPageTest, ADisabledLightGreysItsControlsAndEachSubTabShowsItsOwnLight
         EXPECT_FALSE(IsWindowEnabled(lightItem(id))) << id;
 
     click(lightItem(MorvaneTabLightSrcC::enableId));
-    EXPECT_TRUE(host->viewer.lightsEnabled[1]);
+    EXPECT_TRUE(host_->viewer.lightsEnabled[1]);
     for (int id : panelControls)
         EXPECT_TRUE(IsWindowEnabled(lightItem(id))) << id;
     EXPECT_EQ(windowText(lightItem(MorvaneTabLightSrcC::azimuthEditId)), "20.00");
@@ -305,7 +305,7 @@ TEST_F(ViewPageTest, ADisabledLightGreysItsControlsAndEachSubTabShowsItsOwnLight
 
 TEST_F(ViewPageTest, TypedLightValuesAreHeldToTheirRangesAndNonNumbersRefused)
 {
-    TestViewer& view = host->viewer;
+    TestViewer& view = host_->viewer;
     enum Value { azimuth, elevation, level, ambient };
     struct Case {
         Value value;
@@ -363,7 +363,7 @@ TEST_F(ViewPageTest, TypedLightValuesAreHeldToTheirRangesAndNonNumbersRefused)
 
 TEST_F(ViewPageTest, PresetsSetTheAmbientLevelAndAllThreeLights)
 {
-    TestViewer& view = host->viewer;
+    TestViewer& view = host_->viewer;
     const QimRgbaImage start = frame();
     click(item(MorvaneTabViewC::firstPresetId + 2));
     EXPECT_EQ(windowText(item(MorvaneTabViewC::firstPresetId + 2)), "PreSet 3");
@@ -391,7 +391,7 @@ TEST_F(ViewPageTest, ScreenshotsAtBothLayoutUnits)
 {
     for (int unit : {16, 12}) {
         PageHost shots;
-        ASSERT_TRUE(shots.open(*face, unit, unit == 16 ? 1100 : 800, unit == 16 ? 760 : 580, defaultModelInfo()));
+        ASSERT_TRUE(shots.open(*face_, unit, unit == 16 ? 1100 : 800, unit == 16 ? 760 : 580, defaultModelInfo()));
         shots.selectTab(tabView);
         clickTab(shots.tabs.viewPage().lightPanel().tabWindow(), 1);
         const std::string name = "view-page-unit" + std::to_string(unit) + ".bmp";

@@ -51,18 +51,18 @@ LRESULT PageHost::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case qanMsgPushUndo: {
         const int tag = static_cast<int>(wParam);
         if (lParam == 0) {
-            tagForgotten = true;
+            tagForgotten_ = true;
             return 0;
         }
         // One step per run of pushes with the same tag; a snapshot equal to the newest is not kept.
         const auto& snapshot = *reinterpret_cast<const QanCoeffSet*>(lParam);
-        const bool newRun = tag == -1 || tagForgotten || tag != lastTag;
+        const bool newRun = tag == -1 || tagForgotten_ || tag != lastTag_;
         const bool stored = newRun && (steps.empty() || steps.back() != snapshot);
         if (stored)
             steps.push_back(snapshot);
         pushes.push_back({tag, stored});
-        lastTag = tag;
-        tagForgotten = false;
+        lastTag_ = tag;
+        tagForgotten_ = false;
         return 0;
     }
     case qanMsgMenuWithoutEdit:
@@ -86,7 +86,7 @@ bool PageHost::undo()
         return false;
     face->setCoeffs(steps.back());
     steps.pop_back();
-    tagForgotten = true;
+    tagForgotten_ = true;
     viewer.redraw(false);
     return true;
 }

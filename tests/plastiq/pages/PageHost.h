@@ -48,8 +48,8 @@ public:
     int viewOptionsRepaints = 0;
 
 private:
-    int lastTag = -1;
-    bool tagForgotten = true;
+    int lastTag_ = -1;
+    bool tagForgotten_ = true;
 };
 
 // The model set the build generates, loaded into a face; false (with a reason) when missing.

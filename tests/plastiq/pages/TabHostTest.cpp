@@ -43,46 +43,46 @@ int differingPixels(const QimRgbaImage& a, const QimRgbaImage& b)
     return count;
 }
 
-QanViewGraphicsC TabHostTest::graphics;
-QanCompSamC* TabHostTest::face = nullptr;
-PageHost* TabHostTest::host = nullptr;
-std::string TabHostTest::skipReason;
+QanViewGraphicsC TabHostTest::graphics_;
+QanCompSamC* TabHostTest::face_ = nullptr;
+PageHost* TabHostTest::host_ = nullptr;
+std::string TabHostTest::skipReason_;
 
 void TabHostTest::SetUpTestSuite()
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
-    face = new QanCompSamC;
+    face_ = new QanCompSamC;
     std::string reason;
-    if (!loadDefaultFace(*face, graphics, &reason)) {
-        skipReason = reason;
+    if (!loadDefaultFace(*face_, graphics_, &reason)) {
+        skipReason_ = reason;
         return;
     }
-    host = new PageHost;
-    ASSERT_TRUE(host->open(*face, 16, 1100, 760, defaultModelInfo()));
+    host_ = new PageHost;
+    ASSERT_TRUE(host_->open(*face_, 16, 1100, 760, defaultModelInfo()));
 }
 
 void TabHostTest::TearDownTestSuite()
 {
-    delete host;
-    delete face;
-    host = nullptr;
-    face = nullptr;
+    delete host_;
+    delete face_;
+    host_ = nullptr;
+    face_ = nullptr;
 }
 
 void TabHostTest::SetUp()
 {
-    if (host == nullptr)
-        GTEST_SKIP() << skipReason;
-    QanCoeffSet zero = face->coeffs();
+    if (host_ == nullptr)
+        GTEST_SKIP() << skipReason_;
+    QanCoeffSet zero = face_->coeffs();
     for (int i = 0; i < 4; ++i)
         zero.block(i).setZero();
-    face->setCoeffs(zero);
-    host->viewer.resetView();
-    host->viewer.setPerspective(true);
-    host->selectTab(tabGenerate);
-    host->pushes.clear();
-    host->steps.clear();
-    host->menus.clear();
-    host->changesOutsideUndo = 0;
+    face_->setCoeffs(zero);
+    host_->viewer.resetView();
+    host_->viewer.setPerspective(true);
+    host_->selectTab(tabGenerate);
+    host_->pushes.clear();
+    host_->steps.clear();
+    host_->menus.clear();
+    host_->changesOutsideUndo = 0;
 }

@@ -26,8 +26,8 @@ protected:
     void SetUp() override;
     static HWND item(QanWinBasicC& page, int id) { return GetDlgItem(page.handle(), id); }
 
-    static QanViewGraphicsC graphics;
-    static QanCompSamC* face;
-    static PageHost* host;
-    static std::string skipReason;
+    static QanViewGraphicsC graphics_;
+    static QanCompSamC* face_;
+    static PageHost* host_;
+    static std::string skipReason_;
 };

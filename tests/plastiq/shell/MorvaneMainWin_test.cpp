@@ -131,21 +131,21 @@ protected:
     void SetUp() override { openWindow(); }
     void openWindow(int unit = 16)
     {
-        mainWindow = std::make_unique<MorvaneMainWinC>();
-        ASSERT_TRUE(mainWindow->loadControlFile(programFolder + "qd.ctl"));
+        mainWindow_ = std::make_unique<MorvaneMainWinC>();
+        ASSERT_TRUE(mainWindow_->loadControlFile(programFolder + "qd.ctl"));
         for (const char* part : {"skin_hi", "eyeL_hi", "eyeR_hi"})
-            ASSERT_TRUE(mainWindow->addPartFromTri(programFolder + "csamDefault\\" + part));
+            ASSERT_TRUE(mainWindow_->addPartFromTri(programFolder + "csamDefault\\" + part));
         morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(unit == 16 ? 1280 : 800));
-        mainWindow->setLayoutUnit(unit);
-        ASSERT_TRUE(mainWindow->registerClass(testInstance()));
-        ASSERT_TRUE(mainWindow->create(testInstance(), nullptr, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT));
-        window = mainWindow->handle();
+        mainWindow_->setLayoutUnit(unit);
+        ASSERT_TRUE(mainWindow_->registerClass(testInstance()));
+        ASSERT_TRUE(mainWindow_->create(testInstance(), nullptr, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT));
+        window_ = mainWindow_->handle();
         pumpMessages();
     }
     void TearDown() override
     {
-        prompts.answerWith(IDNO);
-        mainWindow.reset();
+        prompts_.answerWith(IDNO);
+        mainWindow_.reset();
         pumpMessages();
     }
 
@@ -153,81 +153,81 @@ protected:
     void changeFace(int tag, float value)
     {
         QanCoeffSet before;
-        mainWindow->model().getCoeffs(before);
-        SendMessageA(window, morvaneMsgPushUndo, static_cast<WPARAM>(tag), reinterpret_cast<LPARAM>(&before));
+        mainWindow_->model().getCoeffs(before);
+        SendMessageA(window_, morvaneMsgPushUndo, static_cast<WPARAM>(tag), reinterpret_cast<LPARAM>(&before));
         QanCoeffSet after = before;
         after.block(0)(0, 0) = value;
-        mainWindow->model().setCoeffs(after);
+        mainWindow_->model().setCoeffs(after);
     }
     void close()
     {
-        SendMessageA(window, WM_CLOSE, 0, 0);
+        SendMessageA(window_, WM_CLOSE, 0, 0);
         pumpMessages();
     }
 
     // The boxes the window shows, answered No unless a test says otherwise.
-    MessageBoxRecorder prompts{IDNO};
-    std::unique_ptr<MorvaneMainWinC> mainWindow;
-    HWND window = nullptr;
+    MessageBoxRecorder prompts_{IDNO};
+    std::unique_ptr<MorvaneMainWinC> mainWindow_;
+    HWND window_ = nullptr;
 };
 
 } // namespace
 
 TEST_F(MainWindowTest, UndoAndRedoAreGrayedAsTheRingAllows)
 {
-    const float before = mainWindow->model().coeffs().block(0)(0, 0);
-    EXPECT_TRUE(isGrayed(window, MORVANE_CMD_UNDO));
-    EXPECT_TRUE(isGrayed(window, MORVANE_CMD_REDO));
-    EXPECT_TRUE(isGrayed(window, MORVANE_CMD_EXPORT));
+    const float before = mainWindow_->model().coeffs().block(0)(0, 0);
+    EXPECT_TRUE(isGrayed(window_, MORVANE_CMD_UNDO));
+    EXPECT_TRUE(isGrayed(window_, MORVANE_CMD_REDO));
+    EXPECT_TRUE(isGrayed(window_, MORVANE_CMD_EXPORT));
     changeFace(1450, 1.0f);
-    EXPECT_FALSE(isGrayed(window, MORVANE_CMD_UNDO));
-    EXPECT_TRUE(isGrayed(window, MORVANE_CMD_REDO));
+    EXPECT_FALSE(isGrayed(window_, MORVANE_CMD_UNDO));
+    EXPECT_TRUE(isGrayed(window_, MORVANE_CMD_REDO));
 
     // The Morph page's menu has no Edit menu; the others' menu shows the ring's state again.
-    SendMessageA(window, morvaneMsgMenuWithoutEdit, 0, 0);
-    EXPECT_EQ(GetMenuItemCount(GetMenu(window)), 3);
-    EXPECT_FALSE(hasItem(window, MORVANE_CMD_UNDO));
-    SendMessageA(window, morvaneMsgMenuWithEdit, 0, 0);
-    EXPECT_EQ(GetMenuItemCount(GetMenu(window)), 4);
-    EXPECT_FALSE(isGrayed(window, MORVANE_CMD_UNDO));
-    EXPECT_TRUE(isGrayed(window, MORVANE_CMD_REDO));
-    EXPECT_TRUE(isGrayed(window, MORVANE_CMD_EXPORT));
+    SendMessageA(window_, morvaneMsgMenuWithoutEdit, 0, 0);
+    EXPECT_EQ(GetMenuItemCount(GetMenu(window_)), 3);
+    EXPECT_FALSE(hasItem(window_, MORVANE_CMD_UNDO));
+    SendMessageA(window_, morvaneMsgMenuWithEdit, 0, 0);
+    EXPECT_EQ(GetMenuItemCount(GetMenu(window_)), 4);
+    EXPECT_FALSE(isGrayed(window_, MORVANE_CMD_UNDO));
+    EXPECT_TRUE(isGrayed(window_, MORVANE_CMD_REDO));
+    EXPECT_TRUE(isGrayed(window_, MORVANE_CMD_EXPORT));
 
-    SendMessageA(window, WM_COMMAND, MORVANE_CMD_UNDO, 0);
-    EXPECT_EQ(mainWindow->model().coeffs().block(0)(0, 0), before);
-    EXPECT_TRUE(isGrayed(window, MORVANE_CMD_UNDO));
-    EXPECT_FALSE(isGrayed(window, MORVANE_CMD_REDO));
-    SendMessageA(window, morvaneMsgMenuWithEdit, 0, 0);
-    EXPECT_TRUE(isGrayed(window, MORVANE_CMD_UNDO));
-    EXPECT_FALSE(isGrayed(window, MORVANE_CMD_REDO));
-    SendMessageA(window, WM_COMMAND, MORVANE_CMD_REDO, 0);
-    EXPECT_EQ(mainWindow->model().coeffs().block(0)(0, 0), 1.0f);
+    SendMessageA(window_, WM_COMMAND, MORVANE_CMD_UNDO, 0);
+    EXPECT_EQ(mainWindow_->model().coeffs().block(0)(0, 0), before);
+    EXPECT_TRUE(isGrayed(window_, MORVANE_CMD_UNDO));
+    EXPECT_FALSE(isGrayed(window_, MORVANE_CMD_REDO));
+    SendMessageA(window_, morvaneMsgMenuWithEdit, 0, 0);
+    EXPECT_TRUE(isGrayed(window_, MORVANE_CMD_UNDO));
+    EXPECT_FALSE(isGrayed(window_, MORVANE_CMD_REDO));
+    SendMessageA(window_, WM_COMMAND, MORVANE_CMD_REDO, 0);
+    EXPECT_EQ(mainWindow_->model().coeffs().block(0)(0, 0), 1.0f);
 }
 
 TEST_F(MainWindowTest, ClosingWithoutChangesAsksNothing)
 {
     close();
-    EXPECT_TRUE(prompts.boxes().empty());
-    EXPECT_FALSE(IsWindow(window));
+    EXPECT_TRUE(prompts_.boxes().empty());
+    EXPECT_FALSE(IsWindow(window_));
 }
 
 TEST_F(MainWindowTest, ClosingAfterAChangeAsksAndCancelOrACancelledSaveKeepsTheWindow)
 {
     changeFace(-1, 2.0f);
-    prompts.answerWith(IDCANCEL);
+    prompts_.answerWith(IDCANCEL);
     close();
-    ASSERT_EQ(prompts.boxes().size(), 1u);
-    EXPECT_EQ(prompts.boxes()[0].text, L"Do you want to save your work before closing Morvane?");
-    EXPECT_EQ(prompts.boxes()[0].caption, L"Question");
-    ASSERT_TRUE(IsWindow(window));
+    ASSERT_EQ(prompts_.boxes().size(), 1u);
+    EXPECT_EQ(prompts_.boxes()[0].text, L"Do you want to save your work before closing Morvane?");
+    EXPECT_EQ(prompts_.boxes()[0].caption, L"Question");
+    ASSERT_TRUE(IsWindow(window_));
 
     // Yes, then the save dialog is cancelled: the work stays.
-    prompts.answerWith(IDYES);
+    prompts_.answerWith(IDYES);
     nextDialogTypes("");
     close();
     EXPECT_TRUE(dialogUser.acted);
-    ASSERT_TRUE(IsWindow(window));
-    EXPECT_EQ(mainWindow->model().coeffs().block(0)(0, 0), 2.0f);
+    ASSERT_TRUE(IsWindow(window_));
+    EXPECT_EQ(mainWindow_->model().coeffs().block(0)(0, 0), 2.0f);
 
     // Yes and a name without extension: the face is saved as a ".mv" file and the window closes.
     char saved[MAX_PATH] = {};
@@ -235,20 +235,20 @@ TEST_F(MainWindowTest, ClosingAfterAChangeAsksAndCancelOrACancelledSaveKeepsTheW
     DeleteFileA((std::string(saved) + ".mv").c_str());
     nextDialogTypes(saved);
     close();
-    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(IsWindow(window_));
     EXPECT_NE(GetFileAttributesA((std::string(saved) + ".mv").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
 TEST_F(MainWindowTest, AChangeThatCannotBeUndoneStillCountsAsUnsaved)
 {
-    SendMessageA(window, morvaneMsgFaceChangedWithoutUndo, 0, 0);
-    prompts.answerWith(IDCANCEL);
+    SendMessageA(window_, morvaneMsgFaceChangedWithoutUndo, 0, 0);
+    prompts_.answerWith(IDCANCEL);
     close();
-    EXPECT_EQ(prompts.boxes().size(), 1u);
-    ASSERT_TRUE(IsWindow(window));
-    prompts.answerWith(IDNO);
+    EXPECT_EQ(prompts_.boxes().size(), 1u);
+    ASSERT_TRUE(IsWindow(window_));
+    prompts_.answerWith(IDNO);
     close();
-    EXPECT_FALSE(IsWindow(window));
+    EXPECT_FALSE(IsWindow(window_));
 }
 
 TEST_F(MainWindowTest, ADroppedFaceFileOpensWhenItIsTheOnlyOneAndEndsInMv)
@@ -263,21 +263,21 @@ TEST_F(MainWindowTest, ADroppedFaceFileOpensWhenItIsTheOnlyOneAndEndsInMv)
     FindClose(search);
     ASSERT_GE(faces.size(), 2u);
 
-    const std::wstring untitled = titleOf(window);
+    const std::wstring untitled = titleOf(window_);
     std::string capitals = "face copy.MV";
     CopyFileA(faces[0].c_str(), capitals.c_str(), FALSE);
-    dropFiles(window, {faces[0], faces[1]});
-    dropFiles(window, {capitals});
-    EXPECT_EQ(titleOf(window), untitled);
-    EXPECT_TRUE(isGrayed(window, MORVANE_CMD_UNDO));
+    dropFiles(window_, {faces[0], faces[1]});
+    dropFiles(window_, {capitals});
+    EXPECT_EQ(titleOf(window_), untitled);
+    EXPECT_TRUE(isGrayed(window_, MORVANE_CMD_UNDO));
 
-    dropFiles(window, {faces[1]});
-    EXPECT_NE(titleOf(window).find(L"( Face: "), std::wstring::npos);
-    EXPECT_EQ(mainWindow->currentFace(), faces[1]);
-    EXPECT_EQ(mainWindow->recentFiles(), std::vector<std::string>{faces[1]});
+    dropFiles(window_, {faces[1]});
+    EXPECT_NE(titleOf(window_).find(L"( Face: "), std::wstring::npos);
+    EXPECT_EQ(mainWindow_->currentFace(), faces[1]);
+    EXPECT_EQ(mainWindow_->recentFiles(), std::vector<std::string>{faces[1]});
     // The face before the open can be had back.
-    EXPECT_FALSE(isGrayed(window, MORVANE_CMD_UNDO));
-    HMENU recent = GetSubMenu(GetSubMenu(GetMenu(window), 0), 7);
+    EXPECT_FALSE(isGrayed(window_, MORVANE_CMD_UNDO));
+    HMENU recent = GetSubMenu(GetSubMenu(GetMenu(window_), 0), 7);
     char item[MAX_PATH + 16] = {};
     GetMenuStringA(recent, 0, item, sizeof item, MF_BYPOSITION);
     EXPECT_EQ(std::string(item), "&1   " + faces[1]);
@@ -292,7 +292,7 @@ TEST_F(MainWindowTest, AScreenBelowTrueColourIsWarnedAboutOnceAndTheProgramGoesO
     for (const auto& c : cases) {
         SCOPED_TRACE(c.depth);
         // The window's end posts its quit message, which would end the next modal box at once.
-        mainWindow.reset();
+        mainWindow_.reset();
         pumpMessages();
         static int depth;
         depth = c.depth;
@@ -301,7 +301,7 @@ TEST_F(MainWindowTest, AScreenBelowTrueColourIsWarnedAboutOnceAndTheProgramGoesO
         openWindow();
         morvaneSetScreenDepthReader(previous);
         ASSERT_EQ(RichTextBoxes::shown.size(), c.warnings);
-        ASSERT_TRUE(IsWindow(window));
+        ASSERT_TRUE(IsWindow(window_));
         if (c.warnings == 0)
             continue;
         EXPECT_EQ(RichTextBoxes::shown[0].caption, L"Warning");
@@ -313,8 +313,8 @@ TEST_F(MainWindowTest, AScreenBelowTrueColourIsWarnedAboutOnceAndTheProgramGoesO
 TEST_F(MainWindowTest, TheViewOptionsChangeWhatTheViewShows)
 {
     RegDeleteKeyValueA(HKEY_CURRENT_USER, morvane_keys::settings, "TextureGamma");
-    MorvaneViewOpWinC& options = mainWindow->leftPane().viewOptions();
-    MorvaneDispWinC& view = mainWindow->leftPane().display();
+    MorvaneViewOpWinC& options = mainWindow_->leftPane().viewOptions();
+    MorvaneDispWinC& view = mainWindow_->leftPane().display();
     HWND panel = options.handle();
     const auto scroll = [&](int id, int code, int position) {
         HWND trackbar = GetDlgItem(panel, id);
@@ -330,13 +330,13 @@ TEST_F(MainWindowTest, TheViewOptionsChangeWhatTheViewShows)
     };
     // Detail textures as the start-up finds them, "Smooth" chosen; the panel lists them on its next paint.
     for (const char* name : {"Smooth.bmp", "Wrinkles.bmp"})
-        ASSERT_TRUE(mainWindow->model().addDetailTexture(programFolder + "Detail\\" + name));
+        ASSERT_TRUE(mainWindow_->model().addDetailTexture(programFolder + "Detail\\" + name));
     const int smooth = 1;
     std::wstring name;
-    mainWindow->model().detailTextureName(smooth, name);
+    mainWindow_->model().detailTextureName(smooth, name);
     ASSERT_EQ(name, L"Smooth");
-    mainWindow->model().selectDetailTexture(smooth);
-    SendMessageA(window, morvaneMsgRepaintViewOptions, 0, 0);
+    mainWindow_->model().selectDetailTexture(smooth);
+    SendMessageA(window_, morvaneMsgRepaintViewOptions, 0, 0);
     EXPECT_EQ(SendMessageW(GetDlgItem(panel, MorvaneViewOpWinC::detailComboId), CB_GETCOUNT, 0, 0), 3);
     const QimRgbaImage initial = viewFrame(view);
 
@@ -357,11 +357,11 @@ TEST_F(MainWindowTest, TheViewOptionsChangeWhatTheViewShows)
     // so the face shows as with no detail texture, which turns the modulation group off.
     const int wrinkles = 2;
     chooseDetail(wrinkles);
-    EXPECT_EQ(mainWindow->model().selectedDetailTexture(), wrinkles);
+    EXPECT_EQ(mainWindow_->model().selectedDetailTexture(), wrinkles);
     const QimRgbaImage wrinkled = viewFrame(view);
     EXPECT_GT(meanDifference(initial, wrinkled).value_or(0.0), 0.05);
     scroll(MorvaneViewOpWinC::modulationId, TB_TOP, 0);
-    EXPECT_EQ(mainWindow->model().detailAmount(), 0.0f);
+    EXPECT_EQ(mainWindow_->model().detailAmount(), 0.0f);
     EXPECT_LT(meanDifference(initial, viewFrame(view)).value_or(255.0), 0.01);
     scroll(MorvaneViewOpWinC::modulationId, TB_THUMBTRACK, 100);
     EXPECT_EQ(meanDifference(wrinkled, viewFrame(view)).value_or(255.0), 0.0);
@@ -375,7 +375,7 @@ TEST_F(MainWindowTest, TheViewOptionsChangeWhatTheViewShows)
 
 TEST_F(MainWindowTest, SaveImageWritesWhatTheViewShows)
 {
-    MorvaneDispWinC& view = mainWindow->leftPane().display();
+    MorvaneDispWinC& view = mainWindow_->leftPane().display();
     const QimRgbaImage shown = viewFrame(view);
     const struct {
         const char* name;
@@ -387,7 +387,7 @@ TEST_F(MainWindowTest, SaveImageWritesWhatTheViewShows)
         GetFullPathNameA(c.name, MAX_PATH, path, nullptr);
         DeleteFileA(path);
         nextDialogTypes(path);
-        SendMessageA(window, WM_COMMAND, MORVANE_CMD_SAVE_IMAGE, 0);
+        SendMessageA(window_, WM_COMMAND, MORVANE_CMD_SAVE_IMAGE, 0);
         QimRgbaImage written;
         ASSERT_TRUE(qimLoadImage(path, written));
         EXPECT_LE(meanDifference(shown, written).value_or(255.0), c.tolerance);
@@ -399,10 +399,10 @@ TEST_F(MainWindowTest, PicturesOfTheMainWindowWithItsPanelAtBothLayoutUnits)
 {
     for (int unit : {16, 12}) {
         SCOPED_TRACE(unit);
-        mainWindow.reset();
+        mainWindow_.reset();
         pumpMessages();
         openWindow(unit);
-        EXPECT_TRUE(saveWindowPicture(window, "main-window-unit" + std::to_string(unit) + ".bmp"));
+        EXPECT_TRUE(saveWindowPicture(window_, "main-window-unit" + std::to_string(unit) + ".bmp"));
     }
     morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(1280));
 }
@@ -422,19 +422,19 @@ TEST_F(MainWindowTest, SavingUnderANameWithoutExtensionAsksBeforeReplacingTheMvF
     std::fclose(file);
 
     // No: the file stays as it was and the window names no face.
-    prompts.answerWith(IDNO);
+    prompts_.answerWith(IDNO);
     nextDialogTypes(typed);
-    SendMessageA(window, WM_COMMAND, MORVANE_CMD_SAVE, 0);
-    ASSERT_EQ(prompts.boxes().size(), 1u);
-    EXPECT_EQ(prompts.boxes()[0].text,
+    SendMessageA(window_, WM_COMMAND, MORVANE_CMD_SAVE, 0);
+    ASSERT_EQ(prompts_.boxes().size(), 1u);
+    EXPECT_EQ(prompts_.boxes()[0].text,
               std::wstring(written.begin(), written.end()) + L" already exists.\nDo you want to replace it?");
     EXPECT_EQ(size(), 13u);
-    EXPECT_EQ(mainWindow->currentFace(), "");
+    EXPECT_EQ(mainWindow_->currentFace(), "");
 
     // Yes: the face replaces it.
-    prompts.answerWith(IDYES);
+    prompts_.answerWith(IDYES);
     nextDialogTypes(typed);
-    SendMessageA(window, WM_COMMAND, MORVANE_CMD_SAVE, 0);
+    SendMessageA(window_, WM_COMMAND, MORVANE_CMD_SAVE, 0);
     EXPECT_GT(size(), 13u);
-    EXPECT_EQ(mainWindow->currentFace(), written);
+    EXPECT_EQ(mainWindow_->currentFace(), written);
 }

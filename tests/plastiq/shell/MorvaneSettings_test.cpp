@@ -13,13 +13,13 @@ const std::string layerKey = std::string(ScratchRegistry::path) + "\\Layer";
 
 class RegistryLayer : public testing::Test {
 protected:
-    ScratchRegistry scratch{false};
+    ScratchRegistry scratch_{false};
 };
 
 // HKEY_CURRENT_USER is the scratch key: the settings of the program are read and written there.
 class Settings : public testing::Test {
 protected:
-    ScratchRegistry scratch{true};
+    ScratchRegistry scratch_{true};
 };
 
 } // namespace

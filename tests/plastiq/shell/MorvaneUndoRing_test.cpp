@@ -13,63 +13,63 @@ namespace {
 class UndoRingTest : public testing::Test {
 protected:
     static void SetUpTestSuite() { testmodel::writeControlFile("undo.ctl", testmodel::Sizes{}); }
-    void SetUp() override { ASSERT_TRUE(model.loadControls("undo.ctl")); }
+    void SetUp() override { ASSERT_TRUE(model_.loadControls("undo.ctl")); }
 
     // A face whose every coefficient is `value`.
     QanCoeffSet face(float value) const
     {
-        QanCoeffSet coeffs = model.coeffs();
+        QanCoeffSet coeffs = model_.coeffs();
         for (int b = 0; b < 4; ++b)
             for (unsigned r = 0; r < coeffs.block(b).rows(); ++r)
                 coeffs.block(b)(r, 0) = value;
         return coeffs;
     }
     // The value of the model's face (every coefficient is the same in these tests).
-    float present() const { return model.coeffs().block(0)(0, 0); }
+    float present() const { return model_.coeffs().block(0)(0, 0); }
     // The user changes the face from its present state to `value` with control `tag`.
     void change(float value, int tag = -1)
     {
-        QanCoeffSet before = model.coeffs();
-        ring.push(&before, tag);
-        ASSERT_TRUE(model.setCoeffs(face(value)));
+        QanCoeffSet before = model_.coeffs();
+        ring_.push(&before, tag);
+        ASSERT_TRUE(model_.setCoeffs(face(value)));
     }
 
-    QanCompSamC model;
-    MorvaneUndoRingC ring;
+    QanCompSamC model_;
+    MorvaneUndoRingC ring_;
 };
 
 } // namespace
 
 TEST_F(UndoRingTest, AnEmptyRingHasNothingToUndoOrRedo)
 {
-    EXPECT_TRUE(ring.cannotUndo());
-    EXPECT_TRUE(ring.nothingToRedo());
-    EXPECT_FALSE(ring.undo(model));
-    EXPECT_FALSE(ring.redo(model));
+    EXPECT_TRUE(ring_.cannotUndo());
+    EXPECT_TRUE(ring_.nothingToRedo());
+    EXPECT_FALSE(ring_.undo(model_));
+    EXPECT_FALSE(ring_.redo(model_));
 }
 
 TEST_F(UndoRingTest, AFullRingKeepsTwentyNineStatesOneOfThemThePresentFace)
 {
-    model.setCoeffs(face(0));
+    model_.setCoeffs(face(0));
     for (int i = 1; i <= 30; ++i)
         change(static_cast<float>(i));
     std::vector<float> undone;
-    while (ring.undo(model))
+    while (ring_.undo(model_))
         undone.push_back(present());
     // The first Undo stores the present face for Redo, which drops one more of the oldest states.
     ASSERT_EQ(undone.size(), 28u);
     EXPECT_EQ(undone.front(), 29.0f);
     EXPECT_EQ(undone.back(), 2.0f);
-    EXPECT_TRUE(ring.cannotUndo());
+    EXPECT_TRUE(ring_.cannotUndo());
     for (int i = 0; i < 28; ++i)
-        ASSERT_TRUE(ring.redo(model));
+        ASSERT_TRUE(ring_.redo(model_));
     EXPECT_EQ(present(), 30.0f);
-    EXPECT_TRUE(ring.nothingToRedo());
+    EXPECT_TRUE(ring_.nothingToRedo());
 }
 
 TEST_F(UndoRingTest, UndoUndoRedoRedoComesBackToThePresentFace)
 {
-    model.setCoeffs(face(0));
+    model_.setCoeffs(face(0));
     change(1);
     change(2);
     const struct {
@@ -77,27 +77,27 @@ TEST_F(UndoRingTest, UndoUndoRedoRedoComesBackToThePresentFace)
         float expected;
     } steps[] = {{true, 1}, {true, 0}, {false, 1}, {false, 2}};
     for (const auto& step : steps) {
-        EXPECT_TRUE(step.undo ? ring.undo(model) : ring.redo(model));
+        EXPECT_TRUE(step.undo ? ring_.undo(model_) : ring_.redo(model_));
         EXPECT_EQ(present(), step.expected);
     }
-    EXPECT_TRUE(ring.nothingToRedo());
-    EXPECT_FALSE(ring.redo(model));
-    EXPECT_EQ(model.coeffs(), face(2));
+    EXPECT_TRUE(ring_.nothingToRedo());
+    EXPECT_FALSE(ring_.redo(model_));
+    EXPECT_EQ(model_.coeffs(), face(2));
 }
 
 TEST_F(UndoRingTest, AChangeInsideTheHistoryLosesTheStatesToRedo)
 {
-    model.setCoeffs(face(0));
+    model_.setCoeffs(face(0));
     change(1);
     change(2);
-    ASSERT_TRUE(ring.undo(model));
-    ASSERT_FALSE(ring.nothingToRedo());
+    ASSERT_TRUE(ring_.undo(model_));
+    ASSERT_FALSE(ring_.nothingToRedo());
     change(7);
-    EXPECT_TRUE(ring.nothingToRedo());
-    EXPECT_FALSE(ring.redo(model));
-    ASSERT_TRUE(ring.undo(model));
+    EXPECT_TRUE(ring_.nothingToRedo());
+    EXPECT_FALSE(ring_.redo(model_));
+    ASSERT_TRUE(ring_.undo(model_));
     EXPECT_EQ(present(), 1.0f);
-    ASSERT_TRUE(ring.undo(model));
+    ASSERT_TRUE(ring_.undo(model_));
     EXPECT_EQ(present(), 0.0f);
 }
 
@@ -115,17 +115,17 @@ TEST_F(UndoRingTest, RunsOfOneControlAreOneStepUnlessEnded)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        ring.clear();
-        model.setCoeffs(face(0));
+        ring_.clear();
+        model_.setCoeffs(face(0));
         float value = 0;
         for (int tag : c.tags) {
             if (tag == 0)
-                ring.push(nullptr, -1);
+                ring_.push(nullptr, -1);
             else
                 change(++value, tag);
         }
         int steps = 0;
-        while (ring.undo(model))
+        while (ring_.undo(model_))
             ++steps;
         EXPECT_EQ(steps, c.expectedSteps);
         EXPECT_EQ(present(), 0.0f);
@@ -134,50 +134,50 @@ TEST_F(UndoRingTest, RunsOfOneControlAreOneStepUnlessEnded)
 
 TEST_F(UndoRingTest, ASnapshotEqualToTheNewestIsNotStored)
 {
-    model.setCoeffs(face(0));
+    model_.setCoeffs(face(0));
     change(1, 1202);
     QanCoeffSet same = face(0);
-    EXPECT_FALSE(ring.push(&same, 1203));
+    EXPECT_FALSE(ring_.push(&same, 1203));
     QanCoeffSet other = face(5);
-    EXPECT_TRUE(ring.push(&other, 1203));
+    EXPECT_TRUE(ring_.push(&other, 1203));
 }
 
 TEST_F(UndoRingTest, ANullPushStoresNothingAndSetsTheTag)
 {
-    EXPECT_FALSE(ring.push(nullptr, 1402));
-    EXPECT_EQ(ring.lastTag(), 1402);
-    EXPECT_TRUE(ring.cannotUndo());
+    EXPECT_FALSE(ring_.push(nullptr, 1402));
+    EXPECT_EQ(ring_.lastTag(), 1402);
+    EXPECT_TRUE(ring_.cannotUndo());
 }
 
 TEST_F(UndoRingTest, AStateOfAnotherModelSetIsRefusedWithoutMovingTheRing)
 {
-    model.setCoeffs(face(0));
+    model_.setCoeffs(face(0));
     QanCoeffSet otherSet = face(0);
     otherSet.block(0) = qanZeroColumn(50);
-    ring.push(&otherSet, -1);
+    ring_.push(&otherSet, -1);
     change(1);
     change(2);
-    ASSERT_TRUE(ring.undo(model));
-    ASSERT_TRUE(ring.undo(model));
+    ASSERT_TRUE(ring_.undo(model_));
+    ASSERT_TRUE(ring_.undo(model_));
     EXPECT_EQ(present(), 0.0f);
     // The next state back cannot be applied: the face and the ring stay where they are.
-    EXPECT_FALSE(ring.undo(model));
+    EXPECT_FALSE(ring_.undo(model_));
     EXPECT_EQ(present(), 0.0f);
-    EXPECT_FALSE(ring.cannotUndo());
-    ASSERT_TRUE(ring.redo(model));
+    EXPECT_FALSE(ring_.cannotUndo());
+    ASSERT_TRUE(ring_.redo(model_));
     EXPECT_EQ(present(), 1.0f);
-    ASSERT_TRUE(ring.redo(model));
+    ASSERT_TRUE(ring_.redo(model_));
     EXPECT_EQ(present(), 2.0f);
-    EXPECT_TRUE(ring.nothingToRedo());
+    EXPECT_TRUE(ring_.nothingToRedo());
 }
 
 TEST_F(UndoRingTest, ClearForgetsEveryState)
 {
     change(1);
     change(2);
-    ring.undo(model);
-    ring.clear();
-    EXPECT_TRUE(ring.cannotUndo());
-    EXPECT_TRUE(ring.nothingToRedo());
-    EXPECT_EQ(ring.lastTag(), -1);
+    ring_.undo(model_);
+    ring_.clear();
+    EXPECT_TRUE(ring_.cannotUndo());
+    EXPECT_TRUE(ring_.nothingToRedo());
+    EXPECT_EQ(ring_.lastTag(), -1);
 }

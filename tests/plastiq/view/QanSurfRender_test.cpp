@@ -29,7 +29,7 @@ class QanSurfRenderTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(window.registerAndCreate(testInstance(), nullptr, 0, 0, viewSize, viewSize));
+        ASSERT_TRUE(window_.registerAndCreate(testInstance(), nullptr, 0, 0, viewSize, viewSize));
         glViewport(0, 0, viewSize, viewSize);
         glMatrixMode(GL_PROJECTION);
         glLoadIdentity();
@@ -37,7 +37,7 @@ protected:
         glLoadIdentity();
     }
 
-    HiddenGlWindow window;
+    HiddenGlWindow window_;
 };
 
 struct TextureLevel {

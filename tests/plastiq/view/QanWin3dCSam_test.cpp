@@ -88,55 +88,55 @@ protected:
                 texture.setPixel(x, y, textureColour);
         ASSERT_TRUE(qimSaveBmp("dome.bmp", texture));
 
-        model = new QanCompSamC;
-        model->setGraphics(&graphics);
+        model_ = new QanCompSamC;
+        model_->setGraphics(&graphics_);
         QanPartFiles files;
         files.tri = "dome.tri";
         files.texture = "dome.bmp";
-        ASSERT_TRUE(model->addPart(files));
-        viewer = new TestViewer;
-        ASSERT_TRUE(viewer->create(model, nullptr, nullptr, 0, 0, 160, 120));
-        viewer->setBackgroundColour(background);
+        ASSERT_TRUE(model_->addPart(files));
+        viewer_ = new TestViewer;
+        ASSERT_TRUE(viewer_->create(model_, nullptr, nullptr, 0, 0, 160, 120));
+        viewer_->setBackgroundColour(background);
     }
     static void TearDownTestSuite()
     {
-        delete viewer;
-        delete model;
+        delete viewer_;
+        delete model_;
     }
     void SetUp() override
     {
-        viewer->makeCurrent();
-        viewer->wireframe = false;
-        viewer->underlayBehind = false;
-        viewer->clearUnderlay();
-        viewer->setTextureOn(true);
-        viewer->resetView();
-        model->setShadingMode(0);
+        viewer_->makeCurrent();
+        viewer_->wireframe = false;
+        viewer_->underlayBehind = false;
+        viewer_->clearUnderlay();
+        viewer_->setTextureOn(true);
+        viewer_->resetView();
+        model_->setShadingMode(0);
     }
 
-    static QanViewGraphicsC graphics;
-    static QanCompSamC* model;
-    static TestViewer* viewer;
+    static QanViewGraphicsC graphics_;
+    static QanCompSamC* model_;
+    static TestViewer* viewer_;
 };
-QanViewGraphicsC QanWin3dCSamTest::graphics;
-QanCompSamC* QanWin3dCSamTest::model = nullptr;
-TestViewer* QanWin3dCSamTest::viewer = nullptr;
+QanViewGraphicsC QanWin3dCSamTest::graphics_;
+QanCompSamC* QanWin3dCSamTest::model_ = nullptr;
+TestViewer* QanWin3dCSamTest::viewer_ = nullptr;
 
 } // namespace
 
 TEST_F(QanWin3dCSamTest, NeedsAModelAndTakesThisModuleForAMissingInstance)
 {
     // The fixture's viewer was created without an instance.
-    EXPECT_EQ(viewer->instance(), GetModuleHandleA(nullptr));
+    EXPECT_EQ(viewer_->instance(), GetModuleHandleA(nullptr));
     TestViewer empty;
     EXPECT_FALSE(empty.create(nullptr, nullptr, nullptr, 0, 0, 40, 40));
     EXPECT_EQ(empty.handle(), nullptr);
-    viewer->makeCurrent();
+    viewer_->makeCurrent();
 }
 
 TEST_F(QanWin3dCSamTest, DrawsTheTexturedFaceOnTheBackground)
 {
-    const QimRgbaImage image = viewer->frame();
+    const QimRgbaImage image = viewer_->frame();
     ASSERT_EQ(image.width(), 160);
     ASSERT_EQ(image.height(), 120);
     EXPECT_TRUE(isBackground(image.pixel(1, 1)));
@@ -147,10 +147,10 @@ TEST_F(QanWin3dCSamTest, DrawsTheTexturedFaceOnTheBackground)
     EXPECT_GT(middle.g, middle.b);
     EXPECT_GT(middle.r, 100);
     // A snapshot for a person to look at, with the wire lines and the light indicator, opaque.
-    viewer->wireframe = true;
-    viewer->render(true);
+    viewer_->wireframe = true;
+    viewer_->render(true);
     QimRgbaImage snapshot;
-    viewer->readFrameBuffer(snapshot, true, 1, 1);
+    viewer_->readFrameBuffer(snapshot, true, 1, 1);
     for (int y = 0; y < snapshot.height(); ++y)
         for (int x = 0; x < snapshot.width(); ++x)
             snapshot.writableRow(y)[x].a = 255;
@@ -176,11 +176,11 @@ TEST_F(QanWin3dCSamTest, EveryDisplayModeLightsTheFace)
     };
     for (const Mode& mode : modes) {
         SCOPED_TRACE(mode.name);
-        viewer->setTextureOn(mode.textured);
-        model->setShadingMode(mode.shading);
-        if (mode.flat != !viewer->isSmooth())
-            SendMessageA(viewer->handle(), WM_CHAR, 's', 0);
-        const QimRgbaImage image = viewer->frame();
+        viewer_->setTextureOn(mode.textured);
+        model_->setShadingMode(mode.shading);
+        if (mode.flat != !viewer_->isSmooth())
+            SendMessageA(viewer_->handle(), WM_CHAR, 's', 0);
+        const QimRgbaImage image = viewer_->frame();
         const QimRgba8 middle = image.pixel(80, 60);
         EXPECT_FALSE(isBackground(middle));
         EXPECT_GT(middle.r + middle.g + middle.b, 150);
@@ -192,17 +192,17 @@ TEST_F(QanWin3dCSamTest, EveryDisplayModeLightsTheFace)
         }
         EXPECT_TRUE(isBackground(image.pixel(2, 2)));
     }
-    if (!viewer->isSmooth())
-        SendMessageA(viewer->handle(), WM_CHAR, 's', 0);
+    if (!viewer_->isSmooth())
+        SendMessageA(viewer_->handle(), WM_CHAR, 's', 0);
 }
 
 TEST_F(QanWin3dCSamTest, WireframeDrawsDarkBlueLinesOverTheFace)
 {
-    viewer->setTextureOn(false);
-    const int without = countPixels(viewer->frame(), isWire);
-    SendMessageA(viewer->handle(), WM_CHAR, 'l', 0);
-    EXPECT_TRUE(viewer->wireframe);
-    const int with = countPixels(viewer->frame(), isWire);
+    viewer_->setTextureOn(false);
+    const int without = countPixels(viewer_->frame(), isWire);
+    SendMessageA(viewer_->handle(), WM_CHAR, 'l', 0);
+    EXPECT_TRUE(viewer_->wireframe);
+    const int with = countPixels(viewer_->frame(), isWire);
     EXPECT_EQ(without, 0);
     EXPECT_GT(with, 200);
 }
@@ -214,14 +214,14 @@ TEST_F(QanWin3dCSamTest, ShowsAPhotographBehindAndOverTheFace)
     for (int y = 0; y < 480; ++y)
         for (int x = 0; x < 640; ++x)
             photo.setPixel(x, y, y < 48 ? QimRgba8{255, 255, 255, 255} : QimRgba8{255, 0, 0, 255});
-    viewer->setUnderlayImage(photo);
-    EXPECT_EQ(viewer->underlayChain().levels.front().width(), 512);
-    EXPECT_EQ(viewer->underlayChain().levels.front().height(), 256);
-    EXPECT_FLOAT_EQ(viewer->underlayAspectRatio(), 4.0f / 3.0f);
+    viewer_->setUnderlayImage(photo);
+    EXPECT_EQ(viewer_->underlayChain().levels.front().width(), 512);
+    EXPECT_EQ(viewer_->underlayChain().levels.front().height(), 256);
+    EXPECT_FLOAT_EQ(viewer_->underlayAspectRatio(), 4.0f / 3.0f);
 
-    viewer->underlayBehind = true;
-    viewer->setUnderlayOpacity(1.0f);
-    QimRgbaImage image = viewer->frame();
+    viewer_->underlayBehind = true;
+    viewer_->setUnderlayOpacity(1.0f);
+    QimRgbaImage image = viewer_->frame();
     // The photograph (aspect 4:3 in a 4:3 view) fills the view; its first rows are at the top.
     const QimRgba8 top = image.pixel(3, 3);
     const QimRgba8 below = image.pixel(3, 100);
@@ -230,9 +230,9 @@ TEST_F(QanWin3dCSamTest, ShowsAPhotographBehindAndOverTheFace)
     EXPECT_LE(std::max(below.g, below.b), 5);
 
     // At opacity 0.5 the photograph tints the face it covers.
-    viewer->underlayBehind = false;
-    viewer->setUnderlayOpacity(0.5f);
-    image = viewer->frame();
+    viewer_->underlayBehind = false;
+    viewer_->setUnderlayOpacity(0.5f);
+    image = viewer_->frame();
     const QimRgba8 outside = image.pixel(3, 100);
     EXPECT_NEAR(outside.r, 127, 3);
     EXPECT_EQ(outside.g, 0);
@@ -247,14 +247,14 @@ TEST_F(QanWin3dCSamTest, APhotographIsShownAgainInTheNextWindow)
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x)
             green.setPixel(x, y, QimRgba8{0, 200, 0, 255});
-    viewer->setUnderlayImage(green);
-    viewer->setUnderlayOpacity(1.0f);
-    viewer->underlayBehind = true;
-    viewer->close();
-    ASSERT_TRUE(viewer->create(model, nullptr, nullptr, 0, 0, 160, 120));
+    viewer_->setUnderlayImage(green);
+    viewer_->setUnderlayOpacity(1.0f);
+    viewer_->underlayBehind = true;
+    viewer_->close();
+    ASSERT_TRUE(viewer_->create(model_, nullptr, nullptr, 0, 0, 160, 120));
     // A texture name left over from the old context would draw as a blank white quad. The
     // square photograph fills the view's height.
-    EXPECT_EQ(viewer->frame().pixel(80, 3), (QimRgba8{0, 200, 0, 255}));
+    EXPECT_EQ(viewer_->frame().pixel(80, 3), (QimRgba8{0, 200, 0, 255}));
 }
 
 TEST_F(QanWin3dCSamTest, TheNextWindowGivesEveryTextureANameOfItsOwn)
@@ -262,9 +262,9 @@ TEST_F(QanWin3dCSamTest, TheNextWindowGivesEveryTextureANameOfItsOwn)
     // The indicator's small white highlight comes from its own specular map; a name shared with
     // the part's (black) map in the next window's context would leave the sphere without it.
     const auto brightestIndicatorPixel = [] {
-        viewer->render(true);
+        viewer_->render(true);
         QimRgbaImage frame;
-        viewer->readFrameBuffer(frame, true, 1, 1);
+        viewer_->readFrameBuffer(frame, true, 1, 1);
         int brightest = 0;
         for (int y = 85; y < 120; ++y)
             for (int x = 0; x < 60; ++x) {
@@ -275,46 +275,46 @@ TEST_F(QanWin3dCSamTest, TheNextWindowGivesEveryTextureANameOfItsOwn)
     };
     const int before = brightestIndicatorPixel();
     EXPECT_GT(before, 195);
-    viewer->close();
-    ASSERT_TRUE(viewer->create(model, nullptr, nullptr, 0, 0, 160, 120));
+    viewer_->close();
+    ASSERT_TRUE(viewer_->create(model_, nullptr, nullptr, 0, 0, 160, 120));
     EXPECT_EQ(brightestIndicatorPixel(), before);
 }
 
 TEST_F(QanWin3dCSamTest, CameraLimitsAndDrags)
 {
-    viewer->setFovAngle(120.0f);
-    EXPECT_EQ(viewer->fieldOfView(), 90.0f);
-    viewer->setDistanceRatio(0.5f);
-    EXPECT_EQ(viewer->cameraDistance(), viewer->sizeOfModel());
+    viewer_->setFovAngle(120.0f);
+    EXPECT_EQ(viewer_->fieldOfView(), 90.0f);
+    viewer_->setDistanceRatio(0.5f);
+    EXPECT_EQ(viewer_->cameraDistance(), viewer_->sizeOfModel());
 
     // 200 pixels of left drag turn the turntable by one radian; the elevation stops at pi/2.
-    viewer->resetView();
-    const float before = viewer->azimuthAngle();
-    SendMessageA(viewer->handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10)); // no button: only remembered
-    SendMessageA(viewer->handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(210, 10));
-    EXPECT_NEAR(viewer->azimuthAngle(), before + 1.0f, 1e-6);
-    SendMessageA(viewer->handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(210, 1000));
-    EXPECT_FLOAT_EQ(viewer->elevationAngle(), 3.14159265f / 2.0f);
+    viewer_->resetView();
+    const float before = viewer_->azimuthAngle();
+    SendMessageA(viewer_->handle(), WM_MOUSEMOVE, 0, MAKELPARAM(10, 10)); // no button: only remembered
+    SendMessageA(viewer_->handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(210, 10));
+    EXPECT_NEAR(viewer_->azimuthAngle(), before + 1.0f, 1e-6);
+    SendMessageA(viewer_->handle(), WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(210, 1000));
+    EXPECT_FLOAT_EQ(viewer_->elevationAngle(), 3.14159265f / 2.0f);
 
     // Ctrl with the left button alone does nothing.
-    const QanMat3 rotation = viewer->rotation();
-    SendMessageA(viewer->handle(), WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MAKELPARAM(0, 0));
-    EXPECT_EQ(viewer->rotation(), rotation);
+    const QanMat3 rotation = viewer_->rotation();
+    SendMessageA(viewer_->handle(), WM_MOUSEMOVE, MK_LBUTTON | MK_CONTROL, MAKELPARAM(0, 0));
+    EXPECT_EQ(viewer_->rotation(), rotation);
 
     int sx = 0;
     int sy = 0;
-    EXPECT_FALSE(viewer->measurePixelScale(&sx, &sy));
+    EXPECT_FALSE(viewer_->measurePixelScale(&sx, &sy));
     EXPECT_EQ(sx, 1);
     EXPECT_EQ(sy, 1);
 }
 
 TEST_F(QanWin3dCSamTest, FollowsTheWindowSizeAndShowsTheLightIndicatorOnRequest)
 {
-    SetWindowPos(viewer->handle(), nullptr, 0, 0, 200, 100, SWP_NOZORDER | SWP_NOMOVE);
-    QimRgbaImage image = viewer->frame();
+    SetWindowPos(viewer_->handle(), nullptr, 0, 0, 200, 100, SWP_NOZORDER | SWP_NOMOVE);
+    QimRgbaImage image = viewer_->frame();
     EXPECT_EQ(image.width(), 200);
     EXPECT_EQ(image.height(), 100);
-    SetWindowPos(viewer->handle(), nullptr, 0, 0, 160, 120, SWP_NOZORDER | SWP_NOMOVE);
+    SetWindowPos(viewer_->handle(), nullptr, 0, 0, 160, 120, SWP_NOZORDER | SWP_NOMOVE);
 
     // The indicator sphere sits in the lower-left corner, over the background.
     const auto cornerBackground = [](const QimRgbaImage& frame) {
@@ -324,87 +324,87 @@ TEST_F(QanWin3dCSamTest, FollowsTheWindowSizeAndShowsTheLightIndicatorOnRequest)
                 count += isBackground(frame.pixel(x, y));
         return count;
     };
-    const int without = cornerBackground(viewer->frame());
-    viewer->render(true);
+    const int without = cornerBackground(viewer_->frame());
+    viewer_->render(true);
     QimRgbaImage withIndicator;
-    viewer->readFrameBuffer(withIndicator, true, 1, 1);
+    viewer_->readFrameBuffer(withIndicator, true, 1, 1);
     EXPECT_LT(cornerBackground(withIndicator), without - 50);
 }
 
 TEST_F(QanWin3dCSamTest, LightPresetsSetEveryLight)
 {
-    viewer->setLightPreset(2);
+    viewer_->setLightPreset(2);
     for (unsigned i = 0; i < 3; ++i)
-        EXPECT_TRUE(viewer->lightsEnabled[i]) << i;
-    EXPECT_FLOAT_EQ(viewer->lightAzimuth(1), -55.0f);
-    viewer->setLightPreset(0);
-    EXPECT_FALSE(viewer->lightsEnabled[1]);
-    EXPECT_FALSE(viewer->lightsEnabled[2]);
-    EXPECT_EQ(viewer->lightAzimuth(1), 0.0f);
-    EXPECT_EQ(viewer->lightElevation(2), 0.0f);
-    EXPECT_EQ(viewer->lightLevel(7), 0.0f);
+        EXPECT_TRUE(viewer_->lightsEnabled[i]) << i;
+    EXPECT_FLOAT_EQ(viewer_->lightAzimuth(1), -55.0f);
+    viewer_->setLightPreset(0);
+    EXPECT_FALSE(viewer_->lightsEnabled[1]);
+    EXPECT_FALSE(viewer_->lightsEnabled[2]);
+    EXPECT_EQ(viewer_->lightAzimuth(1), 0.0f);
+    EXPECT_EQ(viewer_->lightElevation(2), 0.0f);
+    EXPECT_EQ(viewer_->lightLevel(7), 0.0f);
     // A light from behind leaves the face's middle at the ambient level only.
-    viewer->setTextureOn(false);
-    const int front = viewer->frame().pixel(80, 60).r;
-    viewer->setLightAzimuth(0, 180.0f);
-    viewer->applyLights();
-    const int behind = viewer->frame().pixel(80, 60).r;
+    viewer_->setTextureOn(false);
+    const int front = viewer_->frame().pixel(80, 60).r;
+    viewer_->setLightAzimuth(0, 180.0f);
+    viewer_->applyLights();
+    const int behind = viewer_->frame().pixel(80, 60).r;
     EXPECT_LT(behind, front - 40);
-    viewer->setLightPreset(0);
+    viewer_->setLightPreset(0);
 }
 
 TEST_F(QanWin3dCSamTest, KeyListGoesToStandardOutput)
 {
     testing::internal::CaptureStdout();
-    SendMessageA(viewer->handle(), WM_CHAR, 'h', 0);
+    SendMessageA(viewer_->handle(), WM_CHAR, 'h', 0);
     const std::string printed = testing::internal::GetCapturedStdout();
     EXPECT_EQ(printed.rfind("\nh Help: prints this list\ni Image snapshot of current render\n", 0), 0u);
     EXPECT_NE(printed.find("\nCtrl-R Toggle 3DOF / Azimuth-Elevation rotation\n"), std::string::npos);
 
     // 'P' switches to the orthographic camera and back.
-    SendMessageA(viewer->handle(), WM_CHAR, 'P', 0);
-    EXPECT_FALSE(viewer->isPerspective());
-    SendMessageA(viewer->handle(), WM_CHAR, 'P', 0);
-    EXPECT_TRUE(viewer->isPerspective());
+    SendMessageA(viewer_->handle(), WM_CHAR, 'P', 0);
+    EXPECT_FALSE(viewer_->isPerspective());
+    SendMessageA(viewer_->handle(), WM_CHAR, 'P', 0);
+    EXPECT_TRUE(viewer_->isPerspective());
 }
 
 TEST_F(QanWin3dCSamTest, PicksAVertexOnlyWhilePickingIsOn)
 {
-    QanSurfMixC* part = model->part("dome");
+    QanSurfMixC* part = model_->part("dome");
     ASSERT_NE(part, nullptr);
     // Without picking the click changes nothing.
-    SendMessageA(viewer->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 60));
+    SendMessageA(viewer_->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 60));
     EXPECT_TRUE(part->markedVertices().empty());
 
-    SendMessageA(viewer->handle(), WM_CHAR, 'z', 0);
-    EXPECT_TRUE(viewer->vertexPicking);
+    SendMessageA(viewer_->handle(), WM_CHAR, 'z', 0);
+    EXPECT_TRUE(viewer_->vertexPicking);
     testing::internal::CaptureStdout();
-    SendMessageA(viewer->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 60));
+    SendMessageA(viewer_->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 60));
     const std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_EQ(part->markedVertices().size(), 1u);
     EXPECT_EQ(printed, "vtxId = " + std::to_string(part->markedVertices()[0]) + "\n");
     // The marked vertex shows as a green point.
-    viewer->setTextureOn(false);
-    const QimRgbaImage image = viewer->frame();
+    viewer_->setTextureOn(false);
+    const QimRgbaImage image = viewer_->frame();
     int green = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
             green += image.pixel(x, y).g > 200 && image.pixel(x, y).r < 60;
     EXPECT_GT(green, 0);
 
-    SendMessageA(viewer->handle(), WM_CHAR, 'u', 0);
+    SendMessageA(viewer_->handle(), WM_CHAR, 'u', 0);
     EXPECT_TRUE(part->markedVertices().empty());
-    SendMessageA(viewer->handle(), WM_CHAR, 'z', 0);
-    EXPECT_FALSE(viewer->vertexPicking);
+    SendMessageA(viewer_->handle(), WM_CHAR, 'z', 0);
+    EXPECT_FALSE(viewer_->vertexPicking);
 }
 
 TEST_F(QanWin3dCSamTest, PicksASurfacePointAndReportsItsPlace)
 {
-    QanSurfMixC* part = model->part("dome");
-    SendMessageA(viewer->handle(), WM_CHAR, 'x', 0);
-    EXPECT_TRUE(viewer->surfacePointPicking);
+    QanSurfMixC* part = model_->part("dome");
+    SendMessageA(viewer_->handle(), WM_CHAR, 'x', 0);
+    EXPECT_TRUE(viewer_->surfacePointPicking);
     testing::internal::CaptureStdout();
-    SendMessageA(viewer->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 60));
+    SendMessageA(viewer_->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 60));
     const std::string printed = testing::internal::GetCapturedStdout();
     ASSERT_EQ(part->surfacePoints().size(), 1u);
     const QanSurfacePoint& point = part->surfacePoints()[0];
@@ -415,19 +415,19 @@ TEST_F(QanWin3dCSamTest, PicksASurfacePointAndReportsItsPlace)
     EXPECT_NE(printed.find(") position: ("), std::string::npos) << printed;
     EXPECT_EQ(printed.back(), '\n');
 
-    SendMessageA(viewer->handle(), WM_CHAR, 'u', 0);
+    SendMessageA(viewer_->handle(), WM_CHAR, 'u', 0);
     EXPECT_TRUE(part->surfacePoints().empty());
-    SendMessageA(viewer->handle(), WM_CHAR, 'x', 0);
-    EXPECT_FALSE(viewer->surfacePointPicking);
+    SendMessageA(viewer_->handle(), WM_CHAR, 'x', 0);
+    EXPECT_FALSE(viewer_->surfacePointPicking);
 
     // The display window may turn both kinds on: one click then does both.
-    viewer->vertexPicking = viewer->surfacePointPicking = true;
+    viewer_->vertexPicking = viewer_->surfacePointPicking = true;
     testing::internal::CaptureStdout();
-    SendMessageA(viewer->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 60));
+    SendMessageA(viewer_->handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(80, 60));
     testing::internal::GetCapturedStdout();
     EXPECT_EQ(part->markedVertices().size(), 1u);
     EXPECT_EQ(part->surfacePoints().size(), 1u);
-    viewer->vertexPicking = viewer->surfacePointPicking = false;
+    viewer_->vertexPicking = viewer_->surfacePointPicking = false;
     part->popMarkedVertex();
     part->popSurfacePoint();
 }
@@ -440,7 +440,7 @@ TEST_F(QanWin3dCSamTest, SavesASnapshotThroughTheSaveDialog)
     DeleteFileA(path.c_str());
     // The dialog opens on its first filter, Windows Bitmap.
     nextDialogTypes(path);
-    SendMessageA(viewer->handle(), WM_CHAR, 'v', 0);
+    SendMessageA(viewer_->handle(), WM_CHAR, 'v', 0);
     ASSERT_TRUE(dialogUser.acted);
     QimRgbaImage saved;
     ASSERT_TRUE(qimLoadBmp(path, saved));
@@ -470,11 +470,11 @@ TEST_F(QanWin3dCSamTest, InvalidLightsPresetsAndOpacitiesAreReported)
 {
     namespace ids = internal_error_ids;
     InternalErrorRecorder errors;
-    const float opacity = viewer->underlayAlpha();
-    viewer->setLightPreset(4);
-    viewer->setLightAzimuth(3, 10.0f);
-    viewer->setUnderlayOpacity(1.5f);
-    viewer->setUnderlayOpacity(-0.5f);
+    const float opacity = viewer_->underlayAlpha();
+    viewer_->setLightPreset(4);
+    viewer_->setLightAzimuth(3, 10.0f);
+    viewer_->setUnderlayOpacity(1.5f);
+    viewer_->setUnderlayOpacity(-0.5f);
 
     ASSERT_EQ(errors.count(), 4u);
     const InternalErrorId expected[] = {ids::viewerLightPreset, ids::viewerLightAzimuthIndex,
@@ -483,8 +483,8 @@ TEST_F(QanWin3dCSamTest, InvalidLightsPresetsAndOpacitiesAreReported)
         EXPECT_STREQ(errors.reports()[i].id.source, expected[i].source) << i;
         EXPECT_EQ(errors.reports()[i].id.line, expected[i].line) << i;
     }
-    EXPECT_EQ(viewer->chosenLightPreset(), 0u);
-    EXPECT_EQ(viewer->underlayAlpha(), opacity);
+    EXPECT_EQ(viewer_->chosenLightPreset(), 0u);
+    EXPECT_EQ(viewer_->underlayAlpha(), opacity);
 }
 
 // The model set the build generates: a face for a person to look at (face.bmp).

@@ -97,32 +97,32 @@ class QanWinSlidersTest : public testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        host = CreateWindowExA(0, "static", "sliders", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400,
-                               300, nullptr, nullptr, testInstance(), nullptr);
+        host_ = CreateWindowExA(0, "static", "sliders", WS_OVERLAPPEDWINDOW | WS_VISIBLE | WS_CLIPCHILDREN, 0, 0, 400,
+                                300, nullptr, nullptr, testInstance(), nullptr);
         // The focus leaves the panel's last edit box for this sibling.
-        after = CreateWindowExA(0, "button", "after", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 330, 0, 60, 20, host, nullptr,
-                                testInstance(), nullptr);
+        after_ = CreateWindowExA(0, "button", "after", WS_CHILD | WS_VISIBLE | WS_TABSTOP, 330, 0, 60, 20, host_,
+                                 nullptr, testInstance(), nullptr);
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
         InitCommonControlsEx(&controls);
     }
-    static void TearDownTestSuite() { DestroyWindow(host); }
+    static void TearDownTestSuite() { DestroyWindow(host_); }
 
     // 300 x 140 client: 3 rows fully and 4 partly visible with a 40-pixel pitch.
     static bool open(FakeSliders& panel)
     {
         panel.setFont(twelvePixelFont());
-        const bool created = panel.registerAndCreate(testInstance(), host, 0, 0, 300, 140);
+        const bool created = panel.registerAndCreate(testInstance(), host_, 0, 0, 300, 140);
         if (created)
             SetWindowPos(panel.handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
         return created;
     }
     static void scroll(FakeSliders& panel, int code) { SendMessageA(panel.handle(), WM_VSCROLL, code, 0); }
 
-    static HWND host;
-    static HWND after;
+    static HWND host_;
+    static HWND after_;
 };
-HWND QanWinSlidersTest::host = nullptr;
-HWND QanWinSlidersTest::after = nullptr;
+HWND QanWinSlidersTest::host_ = nullptr;
+HWND QanWinSlidersTest::after_ = nullptr;
 
 std::vector<float> tenRows()
 {
@@ -231,7 +231,7 @@ TEST_F(QanWinSlidersTest, TrackbarMovesAreReportedWithTheirRow)
     SendMessageA(panel.handle(), WM_HSCROLL, MAKEWPARAM(TB_ENDTRACK, 0),
                  reinterpret_cast<LPARAM>(panel.row(2).trackbar));
     // A scroll message of a control that is no row is not reported.
-    SendMessageA(panel.handle(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 5), reinterpret_cast<LPARAM>(after));
+    SendMessageA(panel.handle(), WM_HSCROLL, MAKEWPARAM(TB_THUMBTRACK, 5), reinterpret_cast<LPARAM>(after_));
 
     // Home and End on a focused trackbar report the range ends and leave the thumb there.
     SetFocus(panel.row(1).trackbar);
@@ -336,7 +336,7 @@ TEST_F(QanWinSlidersTest, ReportsAMissingScrollBarAndANegativeTextHeight)
     LOGFONTA font = twelvePixelFont();
     font.lfHeight = -12;
     upsideDown.setFont(font);
-    upsideDown.registerAndCreate(testInstance(), host, 0, 0, 300, 140);
+    upsideDown.registerAndCreate(testInstance(), host_, 0, 0, 300, 140);
     EXPECT_TRUE(errors.saw(internal_error_ids::slidersNegativeTopGap));
 }
 
@@ -349,7 +349,7 @@ TEST_F(QanWinSlidersTest, ARecreatedPanelKeepsItsFontAndScrollPosition)
     panel.close();
     EXPECT_EQ(panel.createdRowCount(), 0);
 
-    ASSERT_TRUE(panel.registerAndCreate(testInstance(), host, 0, 0, 300, 140));
+    ASSERT_TRUE(panel.registerAndCreate(testInstance(), host_, 0, 0, 300, 140));
     EXPECT_EQ(panel.createdRowCount(), 10);
     EXPECT_NE(SendMessageW(panel.row(0).edit, WM_GETFONT, 0, 0), 0);
     EXPECT_EQ(panel.scrolledTo(), 3);

@@ -37,7 +37,7 @@ protected:
     {
         setUpFit({{mvlm::NOSE_TIP, MvVec2f(0, 0)}, {mvlm::CHIN, MvVec2f(0, 0)}});
         QmoLandmarkMatches matches;
-        landmarkMerit(model, model.bootFitValues(), matches);
+        landmarkMerit(model_, model_.bootFitValues(), matches);
         ASSERT_EQ(matches.size(), 1u);
         ASSERT_EQ(matches[0].size(), 2u);
         const MvVec2f nose = toPixel(matches[0][0]);
@@ -50,13 +50,13 @@ protected:
 TEST_F(Mv3FitFuncObsBptTest, MeritPairsAndHessianComeFromTheLandmarkTerm)
 {
     setUpOffsetFit();
-    Mv3FitFuncObsBptFunc f(model, 2);
+    Mv3FitFuncObsBptFunc f(model_, 2);
     const std::uint32_t n = f.dofCount(0);
-    ASSERT_EQ(n, model.bootFitCount());
+    ASSERT_EQ(n, model_.bootFitCount());
     const MvMatrixV<double> S = f.state();
 
     QmoLandmarkMatches atState;
-    EXPECT_EQ(f.merit(), landmarkMerit(model, S, atState));
+    EXPECT_EQ(f.merit(), landmarkMerit(model_, S, atState));
     EXPECT_GT(f.merit(), 0.0);
 
     MvMatrixV<double> steps(n, 1);
@@ -68,8 +68,8 @@ TEST_F(Mv3FitFuncObsBptTest, MeritPairsAndHessianComeFromTheLandmarkTerm)
     std::vector<QmoLandmarkMatches> differences(n);
     for (std::uint32_t i = 0; i < n; ++i) {
         QmoLandmarkMatches minus, plus;
-        EXPECT_EQ(pairs[i].first, landmarkMerit(model, S - D.colVec(i), minus)) << i;
-        EXPECT_EQ(pairs[i].second, landmarkMerit(model, S + D.colVec(i), plus)) << i;
+        EXPECT_EQ(pairs[i].first, landmarkMerit(model_, S - D.colVec(i), minus)) << i;
+        EXPECT_EQ(pairs[i].second, landmarkMerit(model_, S + D.colVec(i), plus)) << i;
         differences[i] = plus;
         for (std::size_t p = 0; p < plus[0].size(); ++p)
             for (int a = 0; a < 2; ++a)
@@ -93,7 +93,7 @@ TEST_F(Mv3FitFuncObsBptTest, MeritPairsAndHessianComeFromTheLandmarkTerm)
 TEST_F(Mv3FitFuncObsBptTest, ALandmarkFitMovesTheModelOntoTheMarks)
 {
     setUpOffsetFit();
-    Mv3FitFuncObsBptFunc f(model, 2);
+    Mv3FitFuncObsBptFunc f(model_, 2);
     MvFitBasis basis(f);
     MvFitResult result;
     CoutCapture console;

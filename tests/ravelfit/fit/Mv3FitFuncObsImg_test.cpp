@@ -38,7 +38,7 @@ TEST_F(Mv3FitFuncObsImgTest, RefusesANoiseVarianceItCannotDivideBy)
 {
     Mv3FitFuncObsImg::renderLevel = 2;
     Mv3FitFuncObsImg::noiseVariance = 5.0;
-    Mv3FitFuncObsImgFunc f(model, 2);
+    Mv3FitFuncObsImgFunc f(model_, 2);
     EXPECT_EQ(Mv3FitFuncObsImg::renderLevel, 0) << "a new image fit function resets the settings";
     EXPECT_EQ(Mv3FitFuncObsImg::noiseVariance, 0.0);
 
@@ -62,11 +62,11 @@ TEST_F(Mv3FitFuncObsImgTest, RefusesANoiseVarianceItCannotDivideBy)
 
 TEST_F(Mv3FitFuncObsImgTest, HalvingTheNoiseVarianceDoublesTheImageTerm)
 {
-    Mv3FitFuncObsImgFunc f(model, 2);
+    Mv3FitFuncObsImgFunc f(model_, 2);
     f.setLevel(3);
     const MvMatrixV<double> x(f.dofCount(0), 1, 0.1);
     f.setState(x);
-    const double rest = landmarkAndPrior(model, x);
+    const double rest = landmarkAndPrior(model_, x);
     f.setNoiseVariance(20000.0);
     const double image = f.merit() - rest;
     EXPECT_GT(image, 0.0);
@@ -76,7 +76,7 @@ TEST_F(Mv3FitFuncObsImgTest, HalvingTheNoiseVarianceDoublesTheImageTerm)
 
 TEST_F(Mv3FitFuncObsImgTest, HessianTermsFollowTheRenderLevel)
 {
-    Mv3FitFuncObsImgFunc f(model, 4);
+    Mv3FitFuncObsImgFunc f(model_, 4);
     f.setLevel(3);
     f.setNoiseVariance(2000.0);
     const std::uint32_t n = f.dofCount(0);
@@ -93,7 +93,7 @@ TEST_F(Mv3FitFuncObsImgTest, HessianTermsFollowTheRenderLevel)
     std::vector<QimImgRgbaF> minusImages, plusImages;
     QmoLandmarkMatches minusPoints, plusPoints;
     double data = 0.0;
-    QmoSynthModelC minus(model), plus(model);
+    QmoSynthModelC minus(model_), plus(model_);
     minus.setImageFitValues(f.state() - D.colVec(0));
     plus.setImageFitValues(f.state() + D.colVec(0));
     minus.render(minusPoints, minusImages, 3, data, 2000.0);

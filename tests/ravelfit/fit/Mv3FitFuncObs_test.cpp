@@ -113,7 +113,7 @@ protected:
         CountingObs::bend = 0.0;
         CountingObs::models = 0;
         CountingObs::dots = 0;
-        start.p = column({0.2, -0.1, 0.3});
+        start_.p = column({0.2, -0.1, 0.3});
     }
     void TearDown() override
     {
@@ -129,7 +129,7 @@ protected:
         return D;
     }
 
-    CountingObs::Model start;
+    CountingObs::Model start_;
 };
 
 } // namespace
@@ -137,14 +137,14 @@ protected:
 TEST_F(Mv3FitFuncObsTest, EvaluatesOnlyWhatChanged)
 {
     const int resets = CountingObs::resets;
-    CountingFitFunc f(start, 2);
+    CountingFitFunc f(start_, 2);
     EXPECT_EQ(CountingObs::resets, resets + 1);
     EXPECT_EQ(f.dofCount(0), 3u);
     EXPECT_EQ(f.groupCount(), 1u);
     EXPECT_EQ(CountingObs::models, 0) << "construction evaluates nothing";
 
-    EXPECT_EQ(f.merit(), CountingObs::merit(start.p));
-    EXPECT_EQ(f.merit(), CountingObs::merit(start.p));
+    EXPECT_EQ(f.merit(), CountingObs::merit(start_.p));
+    EXPECT_EQ(f.merit(), CountingObs::merit(start_.p));
     EXPECT_EQ(CountingObs::models, 1);
 
     const MvMatrixV<double> moved = column({0.4, 0.0, -0.2});
@@ -182,10 +182,10 @@ TEST_F(Mv3FitFuncObsTest, EvaluatesOnlyWhatChanged)
     EXPECT_EQ(CountingObs::dots, 6);
 
     // One axis around a new state: its two models, then the three terms in its row and column.
-    f.setState(start.p);
+    f.setState(start_.p);
     f.evalPoints({false, true, false}, D, pairs);
     EXPECT_EQ(CountingObs::models, 10);
-    EXPECT_EQ(pairs[1].first, CountingObs::merit(start.p - D.colVec(1)));
+    EXPECT_EQ(pairs[1].first, CountingObs::merit(start_.p - D.colVec(1)));
     EXPECT_EQ(pairs[0], before[0]) << "an axis not flagged keeps its pair";
     f.hessian(D, column({0.01, 0.02, 0.03}), H);
     EXPECT_EQ(CountingObs::dots, 9);
@@ -193,7 +193,7 @@ TEST_F(Mv3FitFuncObsTest, EvaluatesOnlyWhatChanged)
 
 TEST_F(Mv3FitFuncObsTest, HessianIsTheGaussNewtonHessianPlusThePrior)
 {
-    CountingFitFunc f(start, 2);
+    CountingFitFunc f(start_, 2);
     const MvMatrixV<double> steps = column({0.01, 0.02, 0.005});
 
     // Before any evalPoints both ends of every axis are the construction model.
@@ -225,7 +225,7 @@ TEST_F(Mv3FitFuncObsTest, FitsAlikeOnPoolsOfEverySize)
     CountingObs::bend = 0.5; // not quadratic, so the fit takes several iterations
     std::vector<MvMatrixV<double>> states;
     for (std::uint32_t workers : {1u, 2u, 8u}) {
-        CountingFitFunc f(start, workers);
+        CountingFitFunc f(start_, workers);
         MvFitBasis basis(f);
         MvFitSettings settings;
         settings.tolerance = 1e-6;
@@ -271,7 +271,7 @@ TEST_F(Mv3FitFuncObsTest, APollFromAPoolThreadCancels)
         cancelAt = at;
         threads.clear();
         // One worker: the links run one after the other, so every link is followed by a poll.
-        CountingFitFunc f(start, 1);
+        CountingFitFunc f(start_, 1);
         // The first poll follows the state link; a later one one of the axis links.
         EXPECT_THROW(at == 1 ? (void)f.merit() : f.evalPoints({true, true, true}, D, pairs), MvExceptionUserCancel);
         EXPECT_EQ(polls, at);
@@ -284,7 +284,7 @@ TEST_F(Mv3FitFuncObsTest, APollFromAPoolThreadCancels)
     qmoActivateCancelCallback();
     qmoSetStoredCancelCallback(callback);
     polls = 0;
-    CountingFitFunc f(start, 2);
+    CountingFitFunc f(start_, 2);
     f.evalPoints({true, true, true}, D, pairs);
     EXPECT_EQ(polls, 0);
 }

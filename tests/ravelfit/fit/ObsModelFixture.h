@@ -27,11 +27,11 @@ protected:
             landmarks.assign(mark.first, MvUserPoint{std::int32_t(mark.second[0]), std::int32_t(mark.second[1])});
         }
         landmarks.setViewType(mvview::frontal11);
-        images.resize(1);
-        QmoSynthModelC::addImage(images[0], image, landmarks, sam);
-        ASSERT_TRUE(model.initForFit(sam, images));
+        images_.resize(1);
+        QmoSynthModelC::addImage(images_[0], image, landmarks, sam_);
+        ASSERT_TRUE(model_.initForFit(sam_, images_));
     }
 
-    std::vector<QmoSynthImageC> images;
-    QmoSynthModelC model;
+    std::vector<QmoSynthImageC> images_;
+    QmoSynthModelC model_;
 };

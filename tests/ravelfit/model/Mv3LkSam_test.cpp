@@ -40,44 +40,44 @@ protected:
     }
 
     static Mv3LkSam* loaded_;
-    const Mv3LkSam& sam = *loaded_;
+    const Mv3LkSam& sam_ = *loaded_;
 };
 
 Mv3LkSam* Mv3LkSamTest::loaded_ = nullptr;
 
 TEST_F(Mv3LkSamTest, LoadsEveryPartOfTheModel)
 {
-    EXPECT_TRUE(sam.isLoaded());
-    EXPECT_EQ(sam.modeCount(0, 0), 2u);
-    EXPECT_EQ(sam.modeCount(0, 1), 1u);
-    EXPECT_EQ(sam.modeCount(1, 0), 2u);
-    EXPECT_EQ(sam.modeCount(1, 1), 1u);
-    expectAssertion([&] { sam.modeCount(2, 0); }, mvid::samModeCountChannel);
-    expectAssertion([&] { sam.modeCount(0, 2); }, mvid::samModeCountSymmetry);
-    EXPECT_EQ(sam.geometryBasisId(), 7u);
-    EXPECT_EQ(sam.textureBasisId(), 9u);
+    EXPECT_TRUE(sam_.isLoaded());
+    EXPECT_EQ(sam_.modeCount(0, 0), 2u);
+    EXPECT_EQ(sam_.modeCount(0, 1), 1u);
+    EXPECT_EQ(sam_.modeCount(1, 0), 2u);
+    EXPECT_EQ(sam_.modeCount(1, 1), 1u);
+    expectAssertion([&] { sam_.modeCount(2, 0); }, mvid::samModeCountChannel);
+    expectAssertion([&] { sam_.modeCount(0, 2); }, mvid::samModeCountSymmetry);
+    EXPECT_EQ(sam_.geometryBasisId(), 7u);
+    EXPECT_EQ(sam_.textureBasisId(), 9u);
 
     // An offset (1, 0, 0) of the file is scaled and turned like the vertices, not centred.
-    EXPECT_EQ(sam.geometryModes(0)[0][1], MvVec3f(0.0f, -0.04131f, 0.0f));
-    EXPECT_EQ(sam.geometryModes(0)[0][0], MvVec3f(0.0f, 0.0f, 0.0f));
+    EXPECT_EQ(sam_.geometryModes(0)[0][1], MvVec3f(0.0f, -0.04131f, 0.0f));
+    EXPECT_EQ(sam_.geometryModes(0)[0][0], MvVec3f(0.0f, 0.0f, 0.0f));
 
     // Texture planes keep the left half of the face region only.
-    const Mv3TextureMode& mode = sam.textureModes(0)[1];
+    const Mv3TextureMode& mode = sam_.textureModes(0)[1];
     EXPECT_EQ(mode.scale, 2.0f);
     EXPECT_EQ(mode.planes[2].width(), 96u);
     EXPECT_EQ(mode.planes[2].height(), 191u);
     EXPECT_EQ(mode.planes[2].at(40 - 32, 100 - 39), -10);
 
     // An extra set holds its file's symmetric modes, then its asymmetric ones.
-    ASSERT_EQ(sam.extraTextureModes(0).size(), 5u);
+    ASSERT_EQ(sam_.extraTextureModes(0).size(), 5u);
     for (std::size_t i = 0; i < 5; ++i)
-        EXPECT_EQ(sam.extraTextureModes(0)[i].scale, float(i + 1));
-    EXPECT_EQ(sam.extraTextureModes(1).size(), 1u);
-    EXPECT_EQ(sam.extraTextureModes(2).size(), 2u);
+        EXPECT_EQ(sam_.extraTextureModes(0)[i].scale, float(i + 1));
+    EXPECT_EQ(sam_.extraTextureModes(1).size(), 1u);
+    EXPECT_EQ(sam_.extraTextureModes(2).size(), 2u);
 
-    EXPECT_EQ(sam.meanTexture()[1].at(3, 210), 10.0f);
-    EXPECT_EQ(sam.linearisation()[0], 0.0f);
-    EXPECT_EQ(sam.linearisation()[255], 255.0f);
+    EXPECT_EQ(sam_.meanTexture()[1].at(3, 210), 10.0f);
+    EXPECT_EQ(sam_.linearisation()[0], 0.0f);
+    EXPECT_EQ(sam_.linearisation()[255], 255.0f);
 }
 
 struct LoadErrorCase {
@@ -172,26 +172,26 @@ TEST_F(Mv3LkSamTest, ZeroCoefficientsGiveTheMeanModel)
 {
     const Mv3CoefficientPair shape = {column({0, 0}), column({0})};
     std::vector<MvVec3f> vertices, normals;
-    sam.synthGeometry(shape, vertices, normals);
-    EXPECT_EQ(vertices, sam.surface().vertices());
+    sam_.synthGeometry(shape, vertices, normals);
+    EXPECT_EQ(vertices, sam_.surface().vertices());
     ASSERT_EQ(normals.size(), 5u);
     // The fan lies in a plane: every normal is the plane's unit normal.
     for (const MvVec3f& n : normals)
         EXPECT_EQ(n, MvVec3f(0.0f, 0.0f, 1.0f));
 
     Mv3FloatPlanes texture;
-    sam.synthTexture({column({0, 0}), column({0})}, texture);
+    sam_.synthTexture({column({0, 0}), column({0})}, texture);
     for (unsigned k = 0; k < 3; ++k)
         for (unsigned r = 0; r < 256; ++r)
             for (unsigned c = 0; c < 256; ++c)
-                ASSERT_EQ(texture[k].at(c, r), sam.meanTexture()[k].at(c, r)) << k << " " << c << " " << r;
+                ASSERT_EQ(texture[k].at(c, r), sam_.meanTexture()[k].at(c, r)) << k << " " << c << " " << r;
 }
 
 TEST_F(Mv3LkSamTest, GeometryAddsScaledOffsets)
 {
     std::vector<MvVec3f> vertices, normals;
-    sam.synthGeometry({column({2, 0}), column({0.5f})}, vertices, normals);
-    const std::vector<MvVec3f>& mean = sam.surface().vertices();
+    sam_.synthGeometry({column({2, 0}), column({0.5f})}, vertices, normals);
+    const std::vector<MvVec3f>& mean = sam_.surface().vertices();
     // Symmetric mode 0 moves vertex 1 by 2 x (0, -0.04131, 0); the asymmetric mode every vertex
     // by 0.5 x (0.04131, 0, 0).
     const MvVec3f shift(0.5f * 0.04131f, 0.0f, 0.0f);
@@ -200,19 +200,19 @@ TEST_F(Mv3LkSamTest, GeometryAddsScaledOffsets)
     for (const MvVec3f& n : normals)
         EXPECT_NEAR(n.m[0] * n.m[0] + n.m[1] * n.m[1] + n.m[2] * n.m[2], 1.0f, 1e-6f);
 
-    expectAssertion([&] { sam.synthGeometry({column({0}), column({0})}, vertices, normals); }, mvid::samShapeRows);
-    expectAssertion([&] { sam.synthGeometry({column({0, 0}), column({})}, vertices, normals); }, mvid::samShapeRows);
+    expectAssertion([&] { sam_.synthGeometry({column({0}), column({0})}, vertices, normals); }, mvid::samShapeRows);
+    expectAssertion([&] { sam_.synthGeometry({column({0, 0}), column({})}, vertices, normals); }, mvid::samShapeRows);
 }
 
 TEST_F(Mv3LkSamTest, TextureIsMirroredAcrossTheFace)
 {
     Mv3FloatPlanes texture;
     // Symmetric mode 1 (scale 2) holds -10 at (40, 100): coefficient 0.5 changes it by -10.
-    sam.synthTexture({column({0, 0.5f}), column({0})}, texture);
+    sam_.synthTexture({column({0, 0.5f}), column({0})}, texture);
     for (unsigned k = 0; k < 3; ++k) {
-        EXPECT_EQ(texture[k].at(40, 100), sam.meanTexture()[k].at(40, 100) - 10.0f);
-        EXPECT_EQ(texture[k].at(215, 100), sam.meanTexture()[k].at(215, 100) - 10.0f);
-        EXPECT_EQ(texture[k].at(41, 100), sam.meanTexture()[k].at(41, 100));
+        EXPECT_EQ(texture[k].at(40, 100), sam_.meanTexture()[k].at(40, 100) - 10.0f);
+        EXPECT_EQ(texture[k].at(215, 100), sam_.meanTexture()[k].at(215, 100) - 10.0f);
+        EXPECT_EQ(texture[k].at(41, 100), sam_.meanTexture()[k].at(41, 100));
     }
 }
 
@@ -221,25 +221,25 @@ TEST_F(Mv3LkSamTest, HugeCoefficientsSaturateInsteadOfWrapping)
     Mv3FloatPlanes texture;
     // -10 x 1e30 x scale in fixed point is far below -2^31: the change saturates at -65536 and
     // stays a darkening.
-    sam.synthTexture({column({1e30f, 0}), column({0})}, texture);
-    EXPECT_EQ(texture[0].at(40, 100), sam.meanTexture()[0].at(40, 100) + float(INT_MIN) / 32768.0f);
-    sam.synthTexture({column({-1e30f, 1e30f}), column({0})}, texture);
-    EXPECT_EQ(texture[0].at(215, 100), sam.meanTexture()[0].at(215, 100) + float(INT_MIN) / 32768.0f);
-    sam.synthTexture({column({-1e30f, 0}), column({0})}, texture);
-    EXPECT_EQ(texture[0].at(40, 100), sam.meanTexture()[0].at(40, 100) + float(INT_MAX) / 32768.0f);
+    sam_.synthTexture({column({1e30f, 0}), column({0})}, texture);
+    EXPECT_EQ(texture[0].at(40, 100), sam_.meanTexture()[0].at(40, 100) + float(INT_MIN) / 32768.0f);
+    sam_.synthTexture({column({-1e30f, 1e30f}), column({0})}, texture);
+    EXPECT_EQ(texture[0].at(215, 100), sam_.meanTexture()[0].at(215, 100) + float(INT_MIN) / 32768.0f);
+    sam_.synthTexture({column({-1e30f, 0}), column({0})}, texture);
+    EXPECT_EQ(texture[0].at(40, 100), sam_.meanTexture()[0].at(40, 100) + float(INT_MAX) / 32768.0f);
 }
 
 TEST_F(Mv3LkSamTest, ExtraDeltaHoldsOnlyTheChange)
 {
     Mv3FixedPlanes delta;
     // Set 1's mode (scale 1) holds -10 at (40, 100): coefficient 2 gives -20 texture units.
-    sam.extraTextureDelta(1, column({2}), delta);
+    sam_.extraTextureDelta(1, column({2}), delta);
     EXPECT_EQ(delta[0].at(40, 100), -20 * 32768);
     EXPECT_EQ(delta[0].at(215, 100), -20 * 32768);
     EXPECT_EQ(delta[2].at(41, 100), 0);
 
-    expectAssertion([&] { sam.extraTextureDelta(3, column({2}), delta); }, mvid::samExtraSetIndex);
-    expectAssertion([&] { sam.extraTextureDelta(1, column({2, 0}), delta); }, mvid::samExtraSetRows);
+    expectAssertion([&] { sam_.extraTextureDelta(3, column({2}), delta); }, mvid::samExtraSetIndex);
+    expectAssertion([&] { sam_.extraTextureDelta(1, column({2, 0}), delta); }, mvid::samExtraSetRows);
 }
 
 TEST_F(Mv3LkSamTest, RenderTextureLinearisesWithOpaqueAlpha)
@@ -258,27 +258,27 @@ TEST_F(Mv3LkSamTest, RenderTextureLinearisesWithOpaqueAlpha)
     deltaB[0].at(3, 0) = 50 * 32768;
 
     QimImgT<PixelF> out;
-    sam.renderTexture(base, delta, out);
+    sam_.renderTexture(base, delta, out);
     EXPECT_EQ(out.at(0, 0).r, 0.0f);
     EXPECT_LT(out.at(1, 0).r, 255.0f);
     EXPECT_GT(out.at(1, 0).r, 254.99f);
     EXPECT_EQ(out.at(2, 0).r, out.at(1, 0).r);
     // 255 (100 / 255)^g with g = e^0.385: a darkening of mid values.
     EXPECT_NEAR(out.at(0, 0).g, 255.0 * std::pow(100.0 / 255.0, std::exp(0.385)), 1e-3);
-    EXPECT_EQ(out.at(3, 0).r, sam.linearisation()[50]);
+    EXPECT_EQ(out.at(3, 0).r, sam_.linearisation()[50]);
     for (const PixelF& p : out)
         EXPECT_EQ(p.a, 255.0f);
 
-    sam.renderTexture(base, delta, deltaB, out);
-    EXPECT_EQ(out.at(3, 0).r, sam.linearisation()[100]);
-    expectAssertion([&] { sam.renderTexture(Mv3FloatPlanes{}, delta, out); }, mvid::qimImgResize);
+    sam_.renderTexture(base, delta, deltaB, out);
+    EXPECT_EQ(out.at(3, 0).r, sam_.linearisation()[100]);
+    expectAssertion([&] { sam_.renderTexture(Mv3FloatPlanes{}, delta, out); }, mvid::qimImgResize);
 }
 
 TEST_F(Mv3LkSamTest, DetailMaskFallsWithTheTotalChange)
 {
     const QimImgT<float> reference(3, 1, 0.0f);
     QimImgT<unsigned char> mask;
-    sam.detailMask(reference, Mv3FixedPlanes{}, mask);
+    sam_.detailMask(reference, Mv3FixedPlanes{}, mask);
     EXPECT_EQ(mask.width(), 3u);
     for (unsigned char m : mask)
         EXPECT_EQ(m, 255);
@@ -290,14 +290,14 @@ TEST_F(Mv3LkSamTest, DetailMaskFallsWithTheTotalChange)
     delta[2].at(0, 0) = -40 * 32768;
     delta[1].at(1, 0) = 10 * 32768; // 10 units: 225
     delta[1].at(2, 0) = INT_MIN;    // 65536 units, its magnitude beyond 32 bits: 0
-    sam.detailMask(reference, delta, mask);
+    sam_.detailMask(reference, delta, mask);
     EXPECT_EQ(mask.at(0, 0), 0);
     EXPECT_EQ(mask.at(1, 0), 225);
     EXPECT_EQ(mask.at(2, 0), 0);
 
     delta[1] = QimImgT<int>(2, 1, 0);
-    expectAssertion([&] { sam.detailMask(reference, delta, mask); }, mvid::samDetailMaskWidth);
-    expectAssertion([&] { sam.detailMask(QimImgT<float>(), Mv3FixedPlanes{}, mask); }, mvid::qimImgResizeFill);
+    expectAssertion([&] { sam_.detailMask(reference, delta, mask); }, mvid::samDetailMaskWidth);
+    expectAssertion([&] { sam_.detailMask(QimImgT<float>(), Mv3FixedPlanes{}, mask); }, mvid::qimImgResizeFill);
 }
 
 struct EncodeCase {
@@ -322,7 +322,7 @@ TEST_F(Mv3LkSamTest, EncodesDetailAsARatioToTheModelColour)
         const QimImgT<PixelF> detail(2, 2, PixelF{c.detail, 0.0f, c.detail, c.alpha});
         const QimImgT<PixelB> base(1, 1, PixelB{c.model, 200, c.model, 77});
         QimImgT<PixelB> out;
-        sam.encodeDetail(detail, base, out);
+        sam_.encodeDetail(detail, base, out);
         ASSERT_EQ(out.width(), 2u);
         EXPECT_EQ(out.at(1, 1).r, c.expected);
         EXPECT_EQ(out.at(1, 1).g, 64);
@@ -330,13 +330,13 @@ TEST_F(Mv3LkSamTest, EncodesDetailAsARatioToTheModelColour)
         EXPECT_EQ(out.at(0, 0).a, 77);
     }
     QimImgT<PixelB> out;
-    expectAssertion([&] { sam.encodeDetail(QimImgT<PixelF>(3, 2), QimImgT<PixelB>(1, 1), out); },
+    expectAssertion([&] { sam_.encodeDetail(QimImgT<PixelF>(3, 2), QimImgT<PixelB>(1, 1), out); },
                     mvid::samEncodeDetailPowerOf2);
-    expectAssertion([&] { sam.encodeDetail(QimImgT<PixelF>(2, 2), QimImgT<PixelB>(4, 4), out); },
+    expectAssertion([&] { sam_.encodeDetail(QimImgT<PixelF>(2, 2), QimImgT<PixelB>(4, 4), out); },
                     mvid::samEncodeDetailFactorZero);
-    expectAssertion([&] { sam.encodeDetail(QimImgT<PixelF>(2, 2), QimImgT<PixelB>(), out); },
+    expectAssertion([&] { sam_.encodeDetail(QimImgT<PixelF>(2, 2), QimImgT<PixelB>(), out); },
                     mvid::samEncodeDetailFactorZero);
-    expectAssertion([&] { sam.encodeDetail(QimImgT<PixelF>(4, 2), QimImgT<PixelB>(1, 1), out); },
+    expectAssertion([&] { sam_.encodeDetail(QimImgT<PixelF>(4, 2), QimImgT<PixelB>(1, 1), out); },
                     mvid::samEncodeDetailFactors);
 }
 
@@ -352,7 +352,7 @@ TEST_F(Mv3LkSamTest, PhotoDetailIsTheDifferenceWeightedByCoverage)
         plane = QimImgT<int>(1, 1, 100 * 32768);
 
     QimImgT<PixelF> out;
-    sam.photoDetail(photo, base, reference, Mv3FixedPlanes{}, false, out);
+    sam_.photoDetail(photo, base, reference, Mv3FixedPlanes{}, false, out);
     ASSERT_EQ(out.width(), 2u);
     // Fully covered: f = 1.8 would overshoot, so f = 1 / a = 1.
     EXPECT_EQ(out.at(0, 0).r, 60.0f);
@@ -365,19 +365,19 @@ TEST_F(Mv3LkSamTest, PhotoDetailIsTheDifferenceWeightedByCoverage)
     EXPECT_EQ(out.at(0, 1).a, 0.0f);
 
     // Where the delta changes the texture the detail fades out, unless it is kept.
-    sam.photoDetail(photo, base, reference, strong, false, out);
+    sam_.photoDetail(photo, base, reference, strong, false, out);
     EXPECT_EQ(out.at(0, 0).r, 0.0f);
     EXPECT_EQ(out.at(0, 0).a, 0.0f);
-    sam.photoDetail(photo, base, reference, strong, true, out);
+    sam_.photoDetail(photo, base, reference, strong, true, out);
     EXPECT_EQ(out.at(0, 0).r, 60.0f);
 
-    expectAssertion([&] { sam.photoDetail(QimImgT<PixelB>(3, 2), base, reference, {}, false, out); },
+    expectAssertion([&] { sam_.photoDetail(QimImgT<PixelB>(3, 2), base, reference, {}, false, out); },
                     mvid::samPhotoDetailPowerOf2);
-    expectAssertion([&] { sam.photoDetail(photo, base, QimImgT<float>(4, 4), {}, false, out); },
+    expectAssertion([&] { sam_.photoDetail(photo, base, QimImgT<float>(4, 4), {}, false, out); },
                     mvid::samPhotoDetailFactorZero);
-    expectAssertion([&] { sam.photoDetail(photo, base, QimImgT<float>(1, 2), {}, false, out); },
+    expectAssertion([&] { sam_.photoDetail(photo, base, QimImgT<float>(1, 2), {}, false, out); },
                     mvid::samPhotoDetailFactors);
-    expectAssertion([&] { sam.photoDetail(photo, QimImgT<PixelB>(2, 2), reference, {}, false, out); },
+    expectAssertion([&] { sam_.photoDetail(photo, QimImgT<PixelB>(2, 2), reference, {}, false, out); },
                     mvid::samPhotoDetailSize);
 }
 

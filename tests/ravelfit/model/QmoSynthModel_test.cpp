@@ -41,22 +41,22 @@ protected:
     // One record per view type, each with the given valid landmarks, and a model set up on them.
     void setUpFit(const std::vector<std::int32_t>& viewTypes, std::initializer_list<unsigned> valid = {mvlm::NOSE_TIP})
     {
-        images.resize(viewTypes.size());
+        images_.resize(viewTypes.size());
         for (std::size_t i = 0; i < viewTypes.size(); ++i)
-            QmoSynthModelC::addImage(images[i], workImage(), landmarkSet(viewTypes[i], valid), sam);
-        ASSERT_TRUE(model.initForFit(sam, images));
+            QmoSynthModelC::addImage(images_[i], workImage(), landmarkSet(viewTypes[i], valid), sam_);
+        ASSERT_TRUE(model_.initForFit(sam_, images_));
     }
 
     // Where the model's surface point s lies in work-image pixels of photograph i.
     MvVec2f projectedPixel(std::uint32_t s, unsigned i = 0)
     {
-        const MvVec3f q =
-            mvTransformHomogeneous(model.transform(i), sam.surface().surfacePointPosition(s, sam.surface().vertices()));
+        const MvVec3f q = mvTransformHomogeneous(model_.transform(i),
+                                                 sam_.surface().surfacePointPosition(s, sam_.surface().vertices()));
         return MvVec2f((q.m[0] + 1.0f) * 256.0f - 0.5f, (1.0f - q.m[1]) * 256.0f - 0.5f);
     }
 
-    std::vector<QmoSynthImageC> images;
-    QmoSynthModelC model;
+    std::vector<QmoSynthImageC> images_;
+    QmoSynthModelC model_;
 };
 
 } // namespace
@@ -79,26 +79,26 @@ TEST_F(QmoSynthModelTest, ParameterListsGrowWithPhotographsAndTheirLights)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.viewTypes.size());
         setUpFit(c.viewTypes);
-        EXPECT_EQ(model.bootFitCount(), c.bootCount);
-        EXPECT_EQ(model.imageFitCount(), c.imageCount);
-        EXPECT_EQ(model.bootFitValues().mag2(), 0.0);
-        EXPECT_EQ(model.imageFitValues().mag2(), 0.0);
+        EXPECT_EQ(model_.bootFitCount(), c.bootCount);
+        EXPECT_EQ(model_.imageFitCount(), c.imageCount);
+        EXPECT_EQ(model_.bootFitValues().mag2(), 0.0);
+        EXPECT_EQ(model_.imageFitValues().mag2(), 0.0);
     }
     // The last case: photograph 1 is a three-quarter view with two lights, profile detail modes
     // and its pan recentred on a sixth of a turn.
-    EXPECT_EQ(model.lighting(1).lightCount, 2u);
-    EXPECT_EQ(model.imageSetKind(1), 2);
-    EXPECT_EQ(model.imageSetKind(2), 1);
-    EXPECT_EQ(model.cameraExt(1).pan.value(), double(1.0471975803375244f));
-    EXPECT_EQ(model.cameraExt(1).pan.normValue(), 0.0);
-    EXPECT_EQ(model.cameraInt().lnFov.value(), std::log(12.0 / 53.0));
+    EXPECT_EQ(model_.lighting(1).lightCount, 2u);
+    EXPECT_EQ(model_.imageSetKind(1), 2);
+    EXPECT_EQ(model_.imageSetKind(2), 1);
+    EXPECT_EQ(model_.cameraExt(1).pan.value(), double(1.0471975803375244f));
+    EXPECT_EQ(model_.cameraExt(1).pan.normValue(), 0.0);
+    EXPECT_EQ(model_.cameraInt().lnFov.value(), std::log(12.0 / 53.0));
 }
 
 TEST_F(QmoSynthModelTest, ImageFitNamesAreQualifiedOnceHoweverOftenTheListIsBuilt)
 {
     setUpFit({mvview::frontal11, mvview::frontal11});
     for (int build = 0; build < 2; ++build) {
-        const std::vector<QmoPriorParamC*> list = model.imageFitParams();
+        const std::vector<QmoPriorParamC*> list = model_.imageFitParams();
         EXPECT_EQ(list[0]->name(), "P1_CamIntLnFov");
         EXPECT_EQ(list[2]->name(), "P1_CamIntPPointY");
         EXPECT_EQ(list[3]->name(), "P2_00_CamExtPan");
@@ -107,33 +107,33 @@ TEST_F(QmoSynthModelTest, ImageFitNamesAreQualifiedOnceHoweverOftenTheListIsBuil
         EXPECT_EQ(list[3 + 2 * 18]->name(), "");
     }
     // The landmark fit's list names the same parameters without prefixes of its own.
-    EXPECT_EQ(model.bootFitParams()[1]->name(), "P2_00_CamExtPan");
+    EXPECT_EQ(model_.bootFitParams()[1]->name(), "P2_00_CamExtPan");
 }
 
 TEST_F(QmoSynthModelTest, SetUpRefusesFivePhotographsAndUnknownViews)
 {
-    images.resize(5);
-    for (QmoSynthImageC& record : images)
-        QmoSynthModelC::addImage(record, workImage(), landmarkSet(mvview::frontal11), sam);
-    expectAssertion([&] { model.initForFit(sam, images); }, mvid::synthImageCount);
+    images_.resize(5);
+    for (QmoSynthImageC& record : images_)
+        QmoSynthModelC::addImage(record, workImage(), landmarkSet(mvview::frontal11), sam_);
+    expectAssertion([&] { model_.initForFit(sam_, images_); }, mvid::synthImageCount);
 
-    images.resize(1);
-    QmoSynthModelC::addImage(images[0], workImage(), landmarkSet(mvview::unset), sam);
-    expectAssertion([&] { model.initForFit(sam, images); }, mvid::synthViewType);
+    images_.resize(1);
+    QmoSynthModelC::addImage(images_[0], workImage(), landmarkSet(mvview::unset), sam_);
+    expectAssertion([&] { model_.initForFit(sam_, images_); }, mvid::synthViewType);
 
     QimMarkedImgC small = workImage();
     small.image = ImageB(256, 512, PixelB(0, 0, 0, 255));
-    expectAssertion([&] { QmoSynthModelC::addImage(images[0], small, landmarkSet(mvview::frontal11), sam); },
+    expectAssertion([&] { QmoSynthModelC::addImage(images_[0], small, landmarkSet(mvview::frontal11), sam_); },
                     mvid::synthWorkImageSide);
 
     QimMarkedImgC fewPoints = workImage();
     fewPoints.points.resize(11);
-    expectInternalError([&] { QmoSynthModelC::addImage(images[0], fewPoints, landmarkSet(mvview::frontal11), sam); },
+    expectInternalError([&] { QmoSynthModelC::addImage(images_[0], fewPoints, landmarkSet(mvview::frontal11), sam_); },
                         mvid::synthLandmarkPoints);
 
     // A landmark the mesh has no surface point for fails while the photograph is added.
     try {
-        QmoSynthModelC::addImage(images[0], workImage(), landmarkSet(mvview::frontal11, {mvlm::CHIN_LOWER}), sam);
+        QmoSynthModelC::addImage(images_[0], workImage(), landmarkSet(mvview::frontal11, {mvlm::CHIN_LOWER}), sam_);
         ADD_FAILURE() << "expected a missing landmark";
     } catch (const MvException& e) {
         EXPECT_EQ(e.text(), "Fit model has no surface point for landmark : CHIN_LOWER");
@@ -143,38 +143,38 @@ TEST_F(QmoSynthModelTest, SetUpRefusesFivePhotographsAndUnknownViews)
 TEST_F(QmoSynthModelTest, StatesOfTheWrongLengthChangeNothing)
 {
     setUpFit({mvview::frontal11});
-    MvMatrixV<double> longer(model.bootFitCount() + 1, 1, 1.0);
-    expectInternalError([&] { model.setBootFitValues(longer); }, mvid::synthBootStateRows);
-    MvMatrixV<double> shorter(model.imageFitCount() - 1, 1, 1.0);
-    expectInternalError([&] { model.setImageFitValues(shorter); }, mvid::synthImageStateRows);
-    EXPECT_EQ(model.imageFitValues().mag2(), 0.0);
+    MvMatrixV<double> longer(model_.bootFitCount() + 1, 1, 1.0);
+    expectInternalError([&] { model_.setBootFitValues(longer); }, mvid::synthBootStateRows);
+    MvMatrixV<double> shorter(model_.imageFitCount() - 1, 1, 1.0);
+    expectInternalError([&] { model_.setImageFitValues(shorter); }, mvid::synthImageStateRows);
+    EXPECT_EQ(model_.imageFitValues().mag2(), 0.0);
 
     // A state of the right length moves each parameter by its prior deviation.
-    model.setBootFitValues(MvMatrixV<double>(model.bootFitCount(), 1, 1.0));
-    EXPECT_DOUBLE_EQ(model.cameraExt(0).transZ.value(), 53.0 + 7.95);
-    EXPECT_EQ(model.coefficients(QmoSynthModelC::shape, QmoSynthModelC::asymmetric)(0, 0), 1.0f);
-    EXPECT_EQ(model.coefficients(QmoSynthModelC::texture, QmoSynthModelC::symmetric)(0, 0), 0.0f);
+    model_.setBootFitValues(MvMatrixV<double>(model_.bootFitCount(), 1, 1.0));
+    EXPECT_DOUBLE_EQ(model_.cameraExt(0).transZ.value(), 53.0 + 7.95);
+    EXPECT_EQ(model_.coefficients(QmoSynthModelC::shape, QmoSynthModelC::asymmetric)(0, 0), 1.0f);
+    EXPECT_EQ(model_.coefficients(QmoSynthModelC::texture, QmoSynthModelC::symmetric)(0, 0), 0.0f);
 }
 
 TEST_F(QmoSynthModelTest, CopiesWriteTheirOwnCoefficients)
 {
     setUpFit({mvview::frontal11});
-    QmoSynthModelC copy(model);
+    QmoSynthModelC copy(model_);
     QmoSynthModelC assigned;
-    assigned = model;
-    const unsigned n = model.imageFitCount();
+    assigned = model_;
+    const unsigned n = model_.imageFitCount();
     for (std::uint32_t k = 0; k < n; ++k) {
         MvMatrixV<double> state(n, 1, 0.0);
         state[k] = 1.0;
         copy.setImageFitValues(state);
         assigned.setImageFitValues(state * 2.0);
-        ASSERT_EQ(model.imageFitValues().mag2(), 0.0) << "parameter " << k;
+        ASSERT_EQ(model_.imageFitValues().mag2(), 0.0) << "parameter " << k;
         ASSERT_NEAR(copy.imageFitValues()[k], 1.0, 1e-12) << "parameter " << k;
         ASSERT_NEAR(assigned.imageFitValues()[k], 2.0, 1e-12) << "parameter " << k;
     }
     // And the original's own list still writes the original.
-    model.setBootFitValues(MvMatrixV<double>(model.bootFitCount(), 1, 0.5));
-    EXPECT_EQ(model.coefficients(QmoSynthModelC::shape, QmoSynthModelC::symmetric)(1, 0), 0.5f);
+    model_.setBootFitValues(MvMatrixV<double>(model_.bootFitCount(), 1, 0.5));
+    EXPECT_EQ(model_.coefficients(QmoSynthModelC::shape, QmoSynthModelC::symmetric)(1, 0), 0.5f);
     EXPECT_EQ(copy.coefficients(QmoSynthModelC::shape, QmoSynthModelC::symmetric)(1, 0), 0.0f);
 }
 
@@ -182,31 +182,31 @@ TEST_F(QmoSynthModelTest, LandmarkTermCountsSquaredDistancesToTheNearestModelPoi
 {
     setUpFit({mvview::frontal11, mvview::frontal11}, {mvlm::NOSE_TIP, mvlm::MOUTH_LEFT});
     // Photograph 1 has no valid landmark.
-    images[1].landmarks = MvBootPoints();
-    images[1].landmarks.setViewType(mvview::frontal11);
+    images_[1].landmarks = MvBootPoints();
+    images_[1].landmarks.setViewType(mvview::frontal11);
 
     // NOSE_TIP on its point; MOUTH_LEFT halfway along the segment between its two points.
     const MvVec2f a = projectedPixel(1), b = projectedPixel(2);
-    images[0].landmarkPoints[mvlm::NOSE_TIP] = projectedPixel(0);
-    images[0].landmarkPoints[mvlm::MOUTH_LEFT] = (a + b) * 0.5f;
+    images_[0].landmarkPoints[mvlm::NOSE_TIP] = projectedPixel(0);
+    images_[0].landmarkPoints[mvlm::MOUTH_LEFT] = (a + b) * 0.5f;
     QmoLandmarkMatches matches;
-    EXPECT_NEAR(model.landmarkTerm(matches), 0.0, 1e-6);
+    EXPECT_NEAR(model_.landmarkTerm(matches), 0.0, 1e-6);
     ASSERT_EQ(matches.size(), 2u);
     ASSERT_EQ(matches[0].size(), 2u);
     EXPECT_TRUE(matches[1].empty());
 
     // 3 pixels of 512 are 3/256 of the normalised range: 0.5.
-    images[0].landmarkPoints[mvlm::NOSE_TIP].m[0] += 3.0f;
-    EXPECT_NEAR(model.landmarkTerm(matches), 0.5, 1e-4);
-    const MvVec2f noseNorm = qimPixelToNorm(images[0].workImage, projectedPixel(0).m[0], projectedPixel(0).m[1]);
+    images_[0].landmarkPoints[mvlm::NOSE_TIP].m[0] += 3.0f;
+    EXPECT_NEAR(model_.landmarkTerm(matches), 0.5, 1e-4);
+    const MvVec2f noseNorm = qimPixelToNorm(images_[0].workImage, projectedPixel(0).m[0], projectedPixel(0).m[1]);
     EXPECT_NEAR(matches[0][0].m[0], noseNorm.m[0], 1e-6);
 
     // The merit adds the prior of the landmark fit's parameters: 1 in every z-score, half each.
     double landmark = 0;
-    const MvMatrixV<double> ones(model.bootFitCount(), 1, 1.0);
-    model.setBootFitValues(ones);
-    const double merit = model.projectLandmarks(matches, landmark);
-    EXPECT_DOUBLE_EQ(merit - landmark, 0.5 * model.bootFitCount());
+    const MvMatrixV<double> ones(model_.bootFitCount(), 1, 1.0);
+    model_.setBootFitValues(ones);
+    const double merit = model_.projectLandmarks(matches, landmark);
+    EXPECT_DOUBLE_EQ(merit - landmark, 0.5 * model_.bootFitCount());
 }
 
 TEST_F(QmoSynthModelTest, ImageMeritAddsTheSquaredDifferenceToTheTargetOverTwiceTheNoise)
@@ -218,38 +218,38 @@ TEST_F(QmoSynthModelTest, ImageMeritAddsTheSquaredDifferenceToTheTargetOverTwice
 
     // With the face moved out of the picture the composite is the photograph, blurred like the
     // target: a perfect match.
-    model.cameraExt(0).transX.setValue(60);
-    model.cameraExt(1).transX.setValue(60);
-    const double prior = 0.5 * model.imageFitValues().mag2();
-    double merit = model.render(matches, rendered, 3, mse, 20000);
+    model_.cameraExt(0).transX.setValue(60);
+    model_.cameraExt(1).transX.setValue(60);
+    const double prior = 0.5 * model_.imageFitValues().mag2();
+    double merit = model_.render(matches, rendered, 3, mse, 20000);
     EXPECT_EQ(mse, 0.0);
-    EXPECT_NEAR(merit, prior + model.landmarkTerm(matches), 1e-9);
+    EXPECT_NEAR(merit, prior + model_.landmarkTerm(matches), 1e-9);
 
     // In the picture the face differs from the photograph; two photographs sum their means.
-    model.cameraExt(0).transX.setValue(0);
-    model.cameraExt(1).transX.setValue(0.5);
-    merit = model.render(matches, rendered, 3, mse, 20000);
+    model_.cameraExt(0).transX.setValue(0);
+    model_.cameraExt(1).transX.setValue(0.5);
+    merit = model_.render(matches, rendered, 3, mse, 20000);
     ASSERT_EQ(rendered.size(), 2u);
     EXPECT_EQ(rendered[0].width(), 64u);
-    const double ssd0 = qimSsdRgb(rendered[0], images[0].targetLevels[3]);
-    const double ssd1 = qimSsdRgb(rendered[1], images[1].targetLevels[3]);
+    const double ssd0 = qimSsdRgb(rendered[0], images_[0].targetLevels[3]);
+    const double ssd1 = qimSsdRgb(rendered[1], images_[1].targetLevels[3]);
     EXPECT_GT(ssd0, 0.0);
     EXPECT_NE(ssd0, ssd1);
     EXPECT_DOUBLE_EQ(mse, ssd0 / 4096 + ssd1 / 4096);
-    const double landmark = model.landmarkTerm(matches);
-    EXPECT_NEAR(merit, (landmark + 0.5 * model.imageFitValues().mag2()) + (ssd0 + ssd1) / 40000, 1e-9 * merit);
+    const double landmark = model_.landmarkTerm(matches);
+    EXPECT_NEAR(merit, (landmark + 0.5 * model_.imageFitValues().mag2()) + (ssd0 + ssd1) / 40000, 1e-9 * merit);
 
-    expectInternalError([&] { model.render(matches, rendered, 4, mse, 20000); }, mvid::synthRenderLevel);
+    expectInternalError([&] { model_.render(matches, rendered, 4, mse, 20000); }, mvid::synthRenderLevel);
 }
 
 TEST_F(QmoSynthModelTest, ReconstructionWritesFullyCoveredLitTexelsWithTheirTrustAsAlpha)
 {
     setUpFit({mvview::frontal11});
     const PixelB unwritten(1, 2, 3, 4);
-    const std::vector<MvVec3f>& vertices = sam.surface().vertices();
-    const TexCache texCache = mvUvTriangleGrid(sam.surface());
-    const MvMat4f transform = model.transform(0);
-    const ImgCache imgCache = qanImgCache(sam.surface(), vertices, transform);
+    const std::vector<MvVec3f>& vertices = sam_.surface().vertices();
+    const TexCache texCache = mvUvTriangleGrid(sam_.surface());
+    const MvMat4f transform = model_.transform(0);
+    const ImgCache imgCache = qanImgCache(sam_.surface(), vertices, transform);
     const ImageF facing(64, 64, PixelF(255, 255, 255, 255));
     const QimImgT<unsigned char> columns(8, 8, 255);
 
@@ -270,8 +270,8 @@ TEST_F(QmoSynthModelTest, ReconstructionWritesFullyCoveredLitTexelsWithTheirTrus
         const std::vector<ImageB> photos{ImageB(512, 512, c.photo)};
         const ImageF shading(64, 64, PixelF(c.shading[0], c.shading[1], c.shading[2], 255));
         std::vector<ImageB> outputs{ImageB(8, 8, unwritten)};
-        model.reconstructTexture(outputs, vertices, columns, texCache, imgCache, photos,
-                                 {&facing, &shading, 0, transform, 2, 5});
+        model_.reconstructTexture(outputs, vertices, columns, texCache, imgCache, photos,
+                                  {&facing, &shading, 0, transform, 2, 5});
         for (unsigned y = 0; y < 8; ++y)
             for (unsigned x = 0; x < 8; ++x) {
                 const PixelB& t = outputs[0].at(x, y);

@@ -128,15 +128,15 @@ protected:
         files.mesh = squareMesh();
         files.egm = geometryModes(4);
         files.write();
-        samStorage = new Mv3LkSam;
-        EXPECT_TRUE(loadSam(*samStorage));
+        samStorage_ = new Mv3LkSam;
+        EXPECT_TRUE(loadSam(*samStorage_));
     }
     static void TearDownTestSuite()
     {
-        delete samStorage;
-        samStorage = nullptr;
+        delete samStorage_;
+        samStorage_ = nullptr;
     }
 
-    static inline Mv3LkSam* samStorage = nullptr;
-    const Mv3LkSam& sam = *samStorage;
+    static inline Mv3LkSam* samStorage_ = nullptr;
+    const Mv3LkSam& sam_ = *samStorage_;
 };
