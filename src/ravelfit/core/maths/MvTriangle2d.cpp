@@ -99,24 +99,3 @@ MvBarycentricWeights mvBarycentricSafe(const MvVec2f& p0, const MvVec2f& p1, con
     }
     return w;
 }
-
-bool mvBarycentric(const MvVec2f& P, const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2,
-                   MvBarycentricWeights& weights)
-{
-    // In double: the differences and products of float coordinates stay (nearly) exact, so a
-    // point on a corner gets exact unit weights.
-    const double a0x = double(p0.m[0]) - P.m[0], a0y = double(p0.m[1]) - P.m[1];
-    const double a1x = double(p1.m[0]) - P.m[0], a1y = double(p1.m[1]) - P.m[1];
-    const double a2x = double(p2.m[0]) - P.m[0], a2y = double(p2.m[1]) - P.m[1];
-    const double u0 = a1x * a2y - a1y * a2x;
-    const double u1 = a2x * a0y - a2y * a0x;
-    const double u2 = a0x * a1y - a0y * a1x;
-    const double S = (u1 + u0) + u2;
-    if (S == 0.0)
-        return false;
-    const double r = 1.0 / S;
-    weights.w0 = float(u0 * r);
-    weights.w1 = float(u1 * r);
-    weights.w2 = float(u2 * r);
-    return true;
-}

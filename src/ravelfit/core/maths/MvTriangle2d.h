@@ -2,6 +2,8 @@
 
 #include "ravelfit/core/maths/MvMatrixC.h"
 
+#include <cmath>
+
 // Tests of a 2D point against a triangle p0, p1, p2 (float coordinates).
 
 // Inside or on an edge, for either winding. A triangle with one zero-length edge is the line
@@ -20,10 +22,52 @@ struct MvBarycentricWeights {
 // on p0 when all corners coincide.
 MvBarycentricWeights mvBarycentricSafe(const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2, float px, float py);
 
+// The signed areas u0, u1, u2 of the triangles (P, p1, p2), (p0, P, p2), (p0, p1, P) and their
+// sum S, the barycentric weights being u / S. In double: the differences and products of float
+// coordinates stay (nearly) exact, so a point on a corner gets exact unit weights.
+struct MvSubAreas {
+    double u0, u1, u2, S;
+};
+
+inline MvSubAreas mvSubAreas(const MvVec2f& P, const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2)
+{
+    const double a0x = double(p0.m[0]) - P.m[0], a0y = double(p0.m[1]) - P.m[1];
+    const double a1x = double(p1.m[0]) - P.m[0], a1y = double(p1.m[1]) - P.m[1];
+    const double a2x = double(p2.m[0]) - P.m[0], a2y = double(p2.m[1]) - P.m[1];
+    const double u0 = a1x * a2y - a1y * a2x;
+    const double u1 = a2x * a0y - a2y * a0x;
+    const double u2 = a0x * a1y - a0y * a1x;
+    return {u0, u1, u2, (u1 + u0) + u2};
+}
+
+// The weights of sub-areas whose sum is not 0.
+inline MvBarycentricWeights mvWeightsOf(const MvSubAreas& a)
+{
+    const double r = 1.0 / a.S;
+    return {float(a.u0 * r), float(a.u1 * r), float(a.u2 * r)};
+}
+
+// True when a weight of mvWeightsOf is certain to be negative, told without its division: a
+// sub-area of the other sign than the sum and too large for the quotient to round to -0.
+inline bool mvOutsideForCertain(const MvSubAreas& a)
+{
+    const double tiny = std::fabs(a.S) * 0x1p-100;
+    if (a.S > 0.0)
+        return a.u0 < -tiny || a.u1 < -tiny || a.u2 < -tiny;
+    return a.u0 > tiny || a.u1 > tiny || a.u2 > tiny;
+}
+
 // Weights from the signed sub-areas, negative outside the triangle; false for a triangle of
 // exactly zero area, leaving the weights untouched.
-bool mvBarycentric(const MvVec2f& P, const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2,
-                   MvBarycentricWeights& weights);
+inline bool mvBarycentric(const MvVec2f& P, const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2,
+                          MvBarycentricWeights& weights)
+{
+    const MvSubAreas a = mvSubAreas(P, p0, p1, p2);
+    if (a.S == 0.0)
+        return false;
+    weights = mvWeightsOf(a);
+    return true;
+}
 
 // Small 2D helpers.
 inline float mvLength(const MvVec2f& v)
