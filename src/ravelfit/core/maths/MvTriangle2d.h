@@ -11,6 +11,30 @@
 // their centroid. In those cases only points at distance exactly 0 are inside.
 bool mvPointInTriangle(const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2, float px, float py);
 
+// An edge whose length is not greater than 0 (zero, or NaN) counts as zero. The square root of
+// the squared length is above 0 exactly when the squared length is, so the test takes none.
+inline bool mvIsZeroLength(const MvVec2f& edge)
+{
+    return !(edge.m[0] * edge.m[0] + edge.m[1] * edge.m[1] > 0.0f);
+}
+
+inline bool mvHasZeroLengthEdge(const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2)
+{
+    return mvIsZeroLength(p0 - p1) || mvIsZeroLength(p1 - p2) || mvIsZeroLength(p2 - p0);
+}
+
+// mvPointInTriangle for a triangle without a zero-length edge: the three edge functions have
+// one sign (0 counting as either).
+inline bool mvPointInTriangleWithEdges(const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2, float px, float py)
+{
+    const float x0 = p0.m[0], y0 = p0.m[1], x1 = p1.m[0], y1 = p1.m[1];
+    const float x2 = p2.m[0], y2 = p2.m[1];
+    const float c0 = (y0 - y1) * (px - x1) - (x0 - x1) * (py - y1);
+    const float c1 = (y1 - y2) * (px - x2) - (x1 - x2) * (py - y2);
+    const float c2 = (y2 - y0) * (px - x0) - (x2 - x0) * (py - y0);
+    return (c0 >= 0 && c1 >= 0 && c2 >= 0) || (c0 <= 0 && c1 <= 0 && c2 <= 0);
+}
+
 struct MvBarycentricWeights {
     float w0 = 0;
     float w1 = 0;
