@@ -58,13 +58,11 @@ void accumulateModes(const std::vector<Mv3TextureMode>& modes, const MvMatrixV<f
                      QimImgT<int>& acc)
 {
     const std::size_t n = std::min<std::size_t>(modes.size(), coefficients.rows());
-    std::vector<QimWeightedPlane> planes;
     for (std::size_t m = 0; m < n; ++m) {
         const float c = coefficients(std::uint32_t(m), 0);
         if (c != 0.0f)
-            planes.push_back({&modes[m].planes[channel], fixedFactor(c, modes[m].scale)});
+            qimAccumulateInt8At(modes[m].planes[channel], acc, fixedFactor(c, modes[m].scale));
     }
-    qimAccumulateInt8Planes(planes, acc);
     mvAssert(acc.sameSize(Mv3LkSam::textureSide, Mv3LkSam::textureSide), mvid::samSynthAccumulatorSize);
     mirrorFaceRegion(acc);
 }

@@ -108,31 +108,17 @@ void qimAddMirrored(QimImgT<PixelF>& img)
 
 void qimAccumulateInt8At(const QimImgT<signed char>& src, QimImgT<int>& dst, int weight)
 {
-    qimAccumulateInt8Planes({QimWeightedPlane{&src, weight}}, dst);
-}
-
-void qimAccumulateInt8Planes(const std::vector<QimWeightedPlane>& planes, QimImgT<int>& dst)
-{
-    unsigned rows = 0;
-    for (const QimWeightedPlane& p : planes) {
-        mvAssert(p.plane->hasPixels(), mvid::qimAccumulateInt8Empty);
-        mvAssert(p.plane->width() + qimCropColumn < dst.width() && p.plane->height() + qimCropRow < dst.height(),
-                 mvid::qimAccumulateInt8Fits);
-        rows = std::max(rows, p.plane->height());
-    }
-    for (unsigned y = 0; y < rows; ++y) {
+    mvAssert(src.hasPixels(), mvid::qimAccumulateInt8Empty);
+    mvAssert(src.width() + qimCropColumn < dst.width() && src.height() + qimCropRow < dst.height(),
+             mvid::qimAccumulateInt8Fits);
+    const bool productsFit = weight >= -wrapFreeWeight && weight <= wrapFreeWeight;
+    for (unsigned y = 0; y < src.height(); ++y) {
+        const signed char* in = src.rowPtr(y);
         int* out = dst.rowPtr(qimCropRow + y) + qimCropColumn;
-        for (const QimWeightedPlane& p : planes) {
-            if (y >= p.plane->height())
-                continue;
-            const signed char* in = p.plane->rowPtr(y);
-            const unsigned n = p.plane->width();
-            const bool productsFit = p.weight >= -wrapFreeWeight && p.weight <= wrapFreeWeight;
-            if (productsFit && !addRowWrapping(in, out, n, p.weight))
-                continue;
-            if (productsFit)
-                undoRowWrapping(in, out, n, p.weight);
-            addRowSaturating(in, out, n, p.weight);
-        }
+        if (productsFit && !addRowWrapping(in, out, src.width(), weight))
+            continue;
+        if (productsFit)
+            undoRowWrapping(in, out, src.width(), weight);
+        addRowSaturating(in, out, src.width(), weight);
     }
 }

@@ -5,8 +5,6 @@
 #include "ravelfit/core/image/QimImg.h"
 #include "ravelfit/core/image/QimRgba.h"
 
-#include <vector>
-
 // dst = (width / 2) x (height / 2), each pixel the mean of a 2 x 2 block; a last odd row or
 // column is not used. dst may be src.
 void qimHalve(const QimImgT<QimRgbaT<float>>& src, QimImgT<QimRgbaT<float>>& dst);
@@ -19,14 +17,3 @@ void qimAddMirrored(QimImgT<QimRgbaT<float>>& img);
 // cropped texture-morph plane in the 256 x 256 accumulator. src must fit with a column and a
 // row to spare.
 void qimAccumulateInt8At(const QimImgT<signed char>& src, QimImgT<int>& dst, int weight);
-
-// One plane of a sum of weighted planes; the plane is borrowed.
-struct QimWeightedPlane {
-    const QimImgT<signed char>* plane;
-    int weight;
-};
-
-// qimAccumulateInt8At of each plane in list order, with the same saturated sums, but row by
-// row: a row of the accumulator takes every plane while it is in the cache, where a whole pass
-// per plane would fetch the accumulator from memory once per plane.
-void qimAccumulateInt8Planes(const std::vector<QimWeightedPlane>& planes, QimImgT<int>& dst);

@@ -106,31 +106,4 @@ TEST(QimAccumulateInt8At, SaturatesOnlyTheTexelsThatLeaveTheRangeWithSmallWeight
     }
 }
 
-// Planes of different heights, weights that saturate and ones that wrap-check: each texel takes
-// the planes in list order, saturating at every step.
-TEST(QimAccumulateInt8At, ManyPlanesSumAsOneAfterAnotherRowByRow)
-{
-    const auto plane = [](unsigned height, unsigned seed) {
-        return makeImage<signed char>(40, height, [seed](unsigned c, unsigned r) {
-            return static_cast<signed char>((c * 37 + r * 11 + seed) % 256);
-        });
-    };
-    const QimImgT<signed char> a = plane(20, 1), b = plane(12, 90), c = plane(20, 200);
-    const std::vector<QimWeightedPlane> planes = {{&a, INT32_MAX / 100}, {&b, -(1 << 23)}, {&c, 4097}, {&a, -7}};
-    QimImgT<int> acc(256, 256, INT32_MAX - 5000);
-    const QimImgT<int> before = acc;
-    qimAccumulateInt8Planes(planes, acc);
-    for (unsigned r = 0; r < 20; ++r)
-        for (unsigned x = 0; x < 40; ++x) {
-            std::int64_t sum = before.at(32 + x, 39 + r);
-            for (const QimWeightedPlane& p : planes)
-                if (r < p.plane->height())
-                    sum = std::clamp<std::int64_t>(sum + std::int64_t(p.plane->at(x, r)) * p.weight, INT32_MIN,
-                                                   INT32_MAX);
-            ASSERT_EQ(acc.at(32 + x, 39 + r), int(sum)) << "texel (" << x << ", " << r << ")";
-        }
-    const QimImgT<signed char> empty;
-    expectAssertion([&] { qimAccumulateInt8Planes({{&a, 1}, {&empty, 1}}, acc); }, mvid::qimAccumulateInt8Empty);
-}
-
 } // namespace
