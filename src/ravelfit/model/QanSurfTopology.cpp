@@ -41,21 +41,32 @@ ImgCache qanImgCache(const QanSurface& surface, const std::vector<MvVec3f>& vert
 
 namespace {
 
-// The pick over corners given by corner(vertex index), whichever way they were projected.
-template <class Corner>
-bool pickProjectedFacet(const QanSurface& surface, const ImgCache& grid, float x, float y, std::int32_t& facet,
-                        Corner corner)
+QanProjectedFacet projectedFacet(const QanSurface& surface, std::uint32_t t, const std::vector<MvVec3f>& vertices,
+                                 const MvMat4f& transform)
+{
+    const MvTriIndices& corners = surface.triangles()[t];
+    QanProjectedFacet f;
+    f.P0 = mvTransformHomogeneous(transform, vertices[corners.m[0]]);
+    f.P1 = mvTransformHomogeneous(transform, vertices[corners.m[1]]);
+    f.P2 = mvTransformHomogeneous(transform, vertices[corners.m[2]]);
+    f.degenerate = mvHasZeroLengthEdge(xy(f.P0), xy(f.P1), xy(f.P2));
+    return f;
+}
+
+// The pick over the projected triangles given by facetOf(triangle index).
+template <class FacetOf>
+bool pickProjectedFacet(const ImgCache& grid, float x, float y, std::int32_t& facet, FacetOf facetOf)
 {
     const float cells = float(MvUvTriangleGrid::side);
     const auto& cell = grid.cell(cellOf((y + 1.0f) * 0.5f * cells), cellOf((x + 1.0f) * 0.5f * cells));
     float bestDepth = std::numeric_limits<float>::max();
     bool found = false;
     for (std::uint32_t t : cell) {
-        const MvTriIndices& corners = surface.triangles()[t];
-        const MvVec3f P0 = corner(corners.m[0]);
-        const MvVec3f P1 = corner(corners.m[1]);
-        const MvVec3f P2 = corner(corners.m[2]);
-        if (!mvPointInTriangle(xy(P0), xy(P1), xy(P2), x, y))
+        const QanProjectedFacet& f = facetOf(t);
+        const MvVec3f &P0 = f.P0, &P1 = f.P1, &P2 = f.P2;
+        const bool inside = f.degenerate ? mvPointInTriangle(xy(P0), xy(P1), xy(P2), x, y)
+                                         : mvPointInTriangleWithEdges(xy(P0), xy(P1), xy(P2), x, y);
+        if (!inside)
             continue;
         const MvBarycentricWeights b = mvBarycentricSafe(xy(P0), xy(P1), xy(P2), x, y);
         mvAssert(weightsInRange(b), mvid::pickWeightsRange);
@@ -74,22 +85,24 @@ bool pickProjectedFacet(const QanSurface& surface, const ImgCache& grid, float x
 bool qanPickProjectedFacet(const QanSurface& surface, const std::vector<MvVec3f>& vertices, const ImgCache& grid,
                            float x, float y, std::int32_t& facet, const MvMat4f& transform)
 {
-    return pickProjectedFacet(surface, grid, x, y, facet,
-                              [&](std::uint32_t v) { return mvTransformHomogeneous(transform, vertices[v]); });
+    return pickProjectedFacet(grid, x, y, facet,
+                              [&](std::uint32_t t) { return projectedFacet(surface, t, vertices, transform); });
 }
 
-std::vector<MvVec3f> qanProjectVertices(const std::vector<MvVec3f>& vertices, const MvMat4f& transform)
+std::vector<QanProjectedFacet> qanProjectFacets(const QanSurface& surface, const std::vector<MvVec3f>& vertices,
+                                                const MvMat4f& transform)
 {
-    std::vector<MvVec3f> projected(vertices.size());
-    for (std::size_t v = 0; v < vertices.size(); ++v)
-        projected[v] = mvTransformHomogeneous(transform, vertices[v]);
-    return projected;
+    std::vector<QanProjectedFacet> facets(surface.triangles().size());
+    for (std::uint32_t t = 0; t < facets.size(); ++t)
+        facets[t] = projectedFacet(surface, t, vertices, transform);
+    return facets;
 }
 
-bool qanPickProjectedFacet(const QanSurface& surface, const std::vector<MvVec3f>& projected, const ImgCache& grid,
-                           float x, float y, std::int32_t& facet)
+bool qanPickProjectedFacet(const std::vector<QanProjectedFacet>& facets, const ImgCache& grid, float x, float y,
+                           std::int32_t& facet)
 {
-    return pickProjectedFacet(surface, grid, x, y, facet, [&](std::uint32_t v) { return projected[v]; });
+    return pickProjectedFacet(grid, x, y, facet,
+                              [&](std::uint32_t t) -> const QanProjectedFacet& { return facets[t]; });
 }
 
 bool qanPickTexturePoint(const QanSurface& surface, std::int32_t& facet, MvVec3f& point,

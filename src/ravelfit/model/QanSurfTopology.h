@@ -25,12 +25,19 @@ ImgCache qanImgCache(const QanSurface& surface, const std::vector<MvVec3f>& vert
 bool qanPickProjectedFacet(const QanSurface& surface, const std::vector<MvVec3f>& vertices, const ImgCache& grid,
                            float x, float y, std::int32_t& facet, const MvMat4f& transform);
 
-// The vertices under an image's transform (with division by w), each as the pick above
-// computes it: a reconstruction job projects them once instead of three per candidate.
-std::vector<MvVec3f> qanProjectVertices(const std::vector<MvVec3f>& vertices, const MvMat4f& transform);
-// The same pick over vertices already projected by qanProjectVertices, with the same answer.
-bool qanPickProjectedFacet(const QanSurface& surface, const std::vector<MvVec3f>& projected, const ImgCache& grid,
-                           float x, float y, std::int32_t& facet);
+// A triangle's corners under an image's transform (with division by w), as the pick above
+// computes them, and whether an edge of it has zero length in the image plane. A
+// reconstruction job makes them once: its pick then reads one record per candidate and tests
+// most candidates with their three edge products alone.
+struct QanProjectedFacet {
+    MvVec3f P0, P1, P2;
+    bool degenerate;
+};
+std::vector<QanProjectedFacet> qanProjectFacets(const QanSurface& surface, const std::vector<MvVec3f>& vertices,
+                                                const MvMat4f& transform);
+// The same pick over the surface's triangles projected by qanProjectFacets, with the same answer.
+bool qanPickProjectedFacet(const std::vector<QanProjectedFacet>& facets, const ImgCache& grid, float x, float y,
+                           std::int32_t& facet);
 
 // The first triangle of the cell whose texture triangle holds (u, v), v in the file's upward
 // direction, and the point there over `vertices`. The outputs are written only on success.

@@ -47,6 +47,31 @@ TEST(QanPickProjectedFacet, TakesTheNearestTriangleAndTheEarlierOnTies)
         std::int32_t facet = -7;
         ASSERT_TRUE(qanPickProjectedFacet(surface, surface.vertices(), grid, c.x, c.y, facet, halfXY()));
         EXPECT_EQ(facet, c.expected);
+        // The same answer from the triangles projected once.
+        const std::vector<QanProjectedFacet> facets = qanProjectFacets(surface, surface.vertices(), halfXY());
+        facet = -7;
+        ASSERT_TRUE(qanPickProjectedFacet(facets, grid, c.x, c.y, facet));
+        EXPECT_EQ(facet, c.expected);
+    }
+}
+
+// A triangle with a zero-length edge holds only the points of its line: the projected records
+// mark it and pick it as the transform does.
+TEST(QanPickProjectedFacet, ZeroLengthEdgeHoldsOnlyItsLine)
+{
+    QanSurface::Parts parts;
+    parts.vertices = {{-1, -1, 0.5f}, {-1, -1, 0.5f}, {1, 1, 0.5f}};
+    parts.triangles = {{0u, 1u, 2u}};
+    const QanSurface surface(std::move(parts));
+    const ImgCache grid = qanImgCache(surface, surface.vertices(), halfXY());
+    const std::vector<QanProjectedFacet> facets = qanProjectFacets(surface, surface.vertices(), halfXY());
+    ASSERT_TRUE(facets[0].degenerate);
+    for (const float y : {0.1f, 0.12f}) {
+        std::int32_t byTransform = -7, byRecords = -7;
+        const bool found = qanPickProjectedFacet(surface, surface.vertices(), grid, 0.1f, y, byTransform, halfXY());
+        EXPECT_EQ(qanPickProjectedFacet(facets, grid, 0.1f, y, byRecords), found) << y;
+        EXPECT_EQ(found, y == 0.1f) << y;
+        EXPECT_EQ(byRecords, byTransform) << y;
     }
 }
 
