@@ -65,7 +65,6 @@ void QmoSynthModelC::reconstructTexture(std::vector<QimImgT<QimRgbaT<unsigned ch
     // Jobs write only their own rows; these keep every write inside the texture.
     mvCheckInternal(columnImage.width() <= W && args.endRow <= H, mvid::synthReconstructRows);
 
-    const std::vector<MvVec3f> projected = qanProjectVertices(vertices, args.transform);
     for (std::uint32_t y = args.firstRow; y < args.endRow; ++y) {
         for (unsigned x = 0; x < columnImage.width(); ++x) {
             const float u = (float(x) + 0.5f) / float(W), v = 1.0f - (float(y) + 0.5f) / float(H);
@@ -75,7 +74,7 @@ void QmoSynthModelC::reconstructTexture(std::vector<QimImgT<QimRgbaT<unsigned ch
                 continue;
             const MvVec3f q = mvTransformHomogeneous(args.transform, point);
             // Hidden in this photograph: another triangle lies in front.
-            if (!qanPickProjectedFacet(surface, projected, imgCache, q.m[0], q.m[1], seen) || seen != facet)
+            if (!qanPickProjectedFacet(surface, imgCache, q.m[0], q.m[1], seen) || seen != facet)
                 continue;
             PixelF s = qimSampleNormB(photo, q.m[0], q.m[1]);
             if (s.a <= 253.0f)
