@@ -73,11 +73,13 @@ void QmoSynthModelC::reconstructTexture(std::vector<QimImgT<QimRgbaT<unsigned ch
             if (!qanPickTexturePoint(surface, facet, point, vertices, texCache, u, v))
                 continue;
             const MvVec3f q = mvTransformHomogeneous(args.transform, point);
-            // Hidden in this photograph: another triangle lies in front.
-            if (!qanPickProjectedFacet(surface, imgCache, q.m[0], q.m[1], seen) || seen != facet)
-                continue;
+            // Off the photograph or not fully covered by it; tested before the far dearer
+            // visibility pick, which most such texels (outside the frame) would reach in vain.
             PixelF s = qimSampleNormB(photo, q.m[0], q.m[1]);
             if (s.a <= 253.0f)
+                continue;
+            // Hidden in this photograph: another triangle lies in front.
+            if (!qanPickProjectedFacet(surface, imgCache, q.m[0], q.m[1], seen) || seen != facet)
                 continue;
             if (clipped(s))
                 s = s * clippedWeight;
