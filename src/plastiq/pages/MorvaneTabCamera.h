@@ -56,9 +56,9 @@ private:
     int rowOfEdit(HWND edit) const;
     HWND control(int id) const { return GetDlgItem(hwnd, id); }
 
-    HFONT pageFont = nullptr;
-    std::array<WNDPROC, cameraRowCount> oldEditProcs{};
-    std::wstring fovLabel = L"FOV Angle";
-    std::wstring distanceLabel = L"Distance Ratio";
-    std::vector<MorvanePlacedControl> placed;
+    HFONT pageFont_ = nullptr;
+    std::array<WNDPROC, cameraRowCount> oldEditProcs_{};
+    std::wstring fovLabel_ = L"FOV Angle";
+    std::wstring distanceLabel_ = L"Distance Ratio";
+    std::vector<MorvanePlacedControl> placed_;
 };

@@ -55,11 +55,11 @@ private:
     // True when the typed text changed the randomness.
     bool commitTyped(HWND edit);
 
-    HFONT pageFont = nullptr;
+    HFONT pageFont_ = nullptr;
     float randomness_ = 0.3f;
     std::array<Cell, cellCount> cells_;
-    WNDPROC oldEditProc = nullptr;
-    SIZE pictureBox{};
-    std::array<std::wstring, 3> labels = {L"", L"Randomness", L"Generate"};
-    std::vector<MorvanePlacedControl> placed;
+    WNDPROC oldEditProc_ = nullptr;
+    SIZE pictureBox_{};
+    std::array<std::wstring, 3> labels_ = {L"", L"Randomness", L"Generate"};
+    std::vector<MorvanePlacedControl> placed_;
 };

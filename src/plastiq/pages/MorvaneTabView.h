@@ -48,7 +48,7 @@ public:
     MorvaneTabViewC();
     ~MorvaneTabViewC() override;
 
-    void setShellServices(ShellServices services) { shell = std::move(services); }
+    void setShellServices(ShellServices services) { shell_ = std::move(services); }
 
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
@@ -59,7 +59,7 @@ public:
 
     // Shows the view's present settings in every control of the page and the light panel.
     void refreshControls();
-    MorvaneTabLightSrcC& lightPanel() { return lights; }
+    MorvaneTabLightSrcC& lightPanel() { return lights_; }
 
 private:
     void layoutControls(HWND window);
@@ -80,11 +80,11 @@ private:
     std::wstring label(int id) const;
     int textWidth(const std::wstring& text) const;
 
-    HFONT pageFont = nullptr;
-    ShellServices shell;
-    MorvaneTabLightSrcC lights;
-    MorvaneNumberEditC ambientEdit;
-    std::map<int, std::wstring> labels;
-    std::vector<MorvanePlacedControl> placed;
-    RECT lightPanelBox{};
+    HFONT pageFont_ = nullptr;
+    ShellServices shell_;
+    MorvaneTabLightSrcC lights_;
+    MorvaneNumberEditC ambientEdit_;
+    std::map<int, std::wstring> labels_;
+    std::vector<MorvanePlacedControl> placed_;
+    RECT lightPanelBox_{};
 };
