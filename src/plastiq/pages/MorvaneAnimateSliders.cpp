@@ -38,12 +38,12 @@ void MorvaneAnimateSlidersC::applyValue(HWND panel, int row, float value)
 {
     face().setMorphTargetValue(row, value);
     refreshVisibleRows(panel);
-    view->redraw(false);
+    view_->redraw(false);
 }
 
 void MorvaneAnimateSlidersC::setAllToZero()
 {
     face().resetMorphTargets();
     refreshVisibleRows(hwnd);
-    view->redraw(false);
+    view_->redraw(false);
 }

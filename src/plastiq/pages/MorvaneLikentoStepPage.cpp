@@ -36,7 +36,7 @@ LRESULT MorvaneLikentoStepPageC::windowProc(HWND window, UINT message, WPARAM wP
 bool MorvaneLikentoStepPageC::onCreate(HWND window, CREATESTRUCTA*)
 {
     hwnd = window;
-    font_ = morvaneCreatePageFont(layoutUnit);
+    font_ = morvaneCreatePageFont(layoutUnit_);
     if (font_ == nullptr || !createControls(window))
         return false;
     RECT client;

@@ -41,7 +41,7 @@ void MorvaneSliderListC::setFonts(int rowHeight, int messageHeight)
 
 QanCompSamC& MorvaneSliderListC::face() const
 {
-    return *view->faceModel();
+    return *view_->faceModel();
 }
 
 int MorvaneSliderListC::valueToPosition(float value)

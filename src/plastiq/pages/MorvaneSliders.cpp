@@ -67,7 +67,7 @@ void MorvaneSlidersC::applyValue(HWND panel, int row, float value)
 {
     pushUndo(panel, firstId + row);
     face().setSliderValue(channel_, symmetry_, row, value);
-    view->redraw(false);
+    view_->redraw(false);
     // One control moves the values of others: every visible row is shown again.
     refreshVisibleRows(panel);
 }
@@ -76,5 +76,5 @@ void MorvaneSlidersC::setAllToZero()
 {
     face().clearCoeffBlock(channel_, symmetry_);
     refreshVisibleRows(hwnd);
-    view->redraw(false);
+    view_->redraw(false);
 }

@@ -20,7 +20,7 @@ MorvaneTabAnimateC::~MorvaneTabAnimateC()
 void MorvaneTabAnimateC::getCreateParams(CREATESTRUCTA& params)
 {
     QanWinViewPageT::getCreateParams(params);
-    sliders.setFonts(morvaneSliderRowFontHeight(layoutUnit), layoutUnit);
+    sliders.setFonts(morvaneSliderRowFontHeight(layoutUnit_), layoutUnit_);
 }
 
 LRESULT MorvaneTabAnimateC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -45,7 +45,7 @@ LRESULT MorvaneTabAnimateC::windowProc(HWND window, UINT message, WPARAM wParam,
 
 void MorvaneTabAnimateC::computeLayout(HWND window)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     RECT c;
     GetClientRect(window, &c);
     const int b = 3 * u / 2;
@@ -56,12 +56,12 @@ void MorvaneTabAnimateC::computeLayout(HWND window)
 
 bool MorvaneTabAnimateC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont = morvaneCreatePageFont(layoutUnit);
+    pageFont = morvaneCreatePageFont(layoutUnit_);
     if (pageFont == nullptr)
         return false;
     zeroLabel = morvaneString(hinstance, 113);
     computeLayout(window);
-    if (!sliders.create(view, hinstance, window, listBox.left, listBox.top, listBox.right - listBox.left,
+    if (!sliders.create(view_, hinstance, window, listBox.left, listBox.top, listBox.right - listBox.left,
                         listBox.bottom - listBox.top))
         return false;
     zeroButton = CreateWindowExW(0, L"button", zeroLabel.c_str(), WS_CHILD | WS_VISIBLE | WS_TABSTOP, zeroBox.left,

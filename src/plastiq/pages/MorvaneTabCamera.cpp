@@ -79,15 +79,15 @@ double MorvaneTabCameraC::shownValue(int row) const
 {
     switch (row) {
     case cameraFov:
-        return view->fieldOfView();
+        return view_->fieldOfView();
     case cameraDistance:
-        return view->cameraDistance() / view->sizeOfModel();
+        return view_->cameraDistance() / view_->sizeOfModel();
     case cameraScale:
-        return view->orthographicScale();
+        return view_->orthographicScale();
     case cameraYaw:
-        return morvaneYawDegrees(view->azimuthAngle());
+        return morvaneYawDegrees(view_->azimuthAngle());
     default:
-        return morvanePitchDegrees(view->elevationAngle());
+        return morvanePitchDegrees(view_->elevationAngle());
     }
 }
 
@@ -97,23 +97,23 @@ void MorvaneTabCameraC::setValue(int row, double value)
     const float held = std::clamp(static_cast<float>(value), traits.low, traits.high);
     switch (row) {
     case cameraFov:
-        view->setFovAngle(held);
+        view_->setFovAngle(held);
         break;
     case cameraDistance:
-        view->setDistanceRatio(held);
+        view_->setDistanceRatio(held);
         break;
     case cameraScale:
-        view->setOrthoScale(held);
+        view_->setOrthoScale(held);
         break;
     case cameraYaw:
-        view->setPanDegrees(held);
+        view_->setPanDegrees(held);
         break;
     default:
-        view->setTiltDegrees(held);
+        view_->setTiltDegrees(held);
         break;
     }
     refreshRow(row);
-    InvalidateRect(view->handle(), nullptr, FALSE);
+    InvalidateRect(view_->handle(), nullptr, FALSE);
 }
 
 void MorvaneTabCameraC::refreshRow(int row)
@@ -134,8 +134,8 @@ void MorvaneTabCameraC::refreshAllRows()
 
 void MorvaneTabCameraC::setProjectionMode(bool perspective)
 {
-    view->setPerspective(perspective);
-    InvalidateRect(view->handle(), nullptr, FALSE);
+    view_->setPerspective(perspective);
+    InvalidateRect(view_->handle(), nullptr, FALSE);
     for (const MorvanePlacedControl& item : placed) {
         if (isPerspectiveControl(item.id))
             EnableWindow(control(item.id), perspective);
@@ -156,7 +156,7 @@ void MorvaneTabCameraC::measureTrackbar(HWND window, int width, int height, int*
 
 void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
     const int trackbarX = g.trackbarX;
     const int trackbarWidth = g.trackbarWidth;
@@ -182,7 +182,7 @@ void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g)
 
 void MorvaneTabCameraC::layoutControls(HWND window)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     RECT client;
     GetClientRect(window, &client);
     const int left = client.left + u;
@@ -246,7 +246,7 @@ bool MorvaneTabCameraC::createControls(HWND window)
 {
     if (!morvaneCreatePlacedControls(window, hinstance, pageFont, placed))
         return false;
-    const int thumbLength = morvaneThumbLength(3 * layoutUnit / 2);
+    const int thumbLength = morvaneThumbLength(3 * layoutUnit_ / 2);
     for (int row = 0; row < cameraRowCount; ++row) {
         const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
         HWND trackbar = control(traits.trackbarId);
@@ -262,7 +262,7 @@ bool MorvaneTabCameraC::createControls(HWND window)
 
 bool MorvaneTabCameraC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont = morvaneCreatePageFont(layoutUnit);
+    pageFont = morvaneCreatePageFont(layoutUnit_);
     if (pageFont == nullptr)
         return false;
     fovLabel = morvaneString(hinstance, 156);
@@ -275,7 +275,7 @@ bool MorvaneTabCameraC::onCreate(HWND window, CREATESTRUCTA*)
     if (!createControls(window))
         return false;
     refreshAllRows();
-    const bool perspective = view->isPerspective();
+    const bool perspective = view_->isPerspective();
     CheckRadioButton(window, perspectiveId, orthographicId, perspective ? perspectiveId : orthographicId);
     SetWindowLongPtrW(control(perspectiveId), GWL_STYLE,
                       GetWindowLongPtrW(control(perspectiveId), GWL_STYLE) | (perspective ? WS_TABSTOP : 0));
@@ -314,9 +314,9 @@ void MorvaneTabCameraC::onCommand(HWND window, int id, HWND control, int code)
         setProjectionMode(false);
         break;
     case resetId:
-        view->resetView();
+        view_->resetView();
         refreshAllRows();
-        InvalidateRect(view->handle(), nullptr, FALSE);
+        InvalidateRect(view_->handle(), nullptr, FALSE);
         break;
     default:
         DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));

@@ -57,7 +57,7 @@ MorvaneTabGenerateC::~MorvaneTabGenerateC()
 
 void MorvaneTabGenerateC::setLayoutUnit(int unit)
 {
-    layoutUnit = unit;
+    layoutUnit_ = unit;
     smallFontHeight = morvaneWorkAreaWidth() <= 820 ? unit : unit - 1;
 }
 
@@ -68,7 +68,7 @@ bool MorvaneTabGenerateC::lockFlag(int lockId)
 
 QanCompSamC& MorvaneTabGenerateC::face() const
 {
-    return *view->faceModel();
+    return *view_->faceModel();
 }
 
 LRESULT MorvaneTabGenerateC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -200,7 +200,7 @@ void MorvaneTabGenerateC::onVScroll(HWND window, HWND trackbar, int code, int po
     applyTrackbar(index, static_cast<float>(morvaneValueOfPosition(*moved, morvaneGenerateTrackbar(index).scale)),
                   *race);
     refreshControls(window, trackbar);
-    view->redraw(false);
+    view_->redraw(false);
 }
 
 void MorvaneTabGenerateC::onCommand(HWND window, int id, HWND control, int code)
@@ -227,7 +227,7 @@ void MorvaneTabGenerateC::onCommand(HWND window, int id, HWND control, int code)
         face().setCaricature(race->group, 1, QAN_ASYMMETRY, 0.0f);
     }
     refreshControls(window, nullptr);
-    view->redraw(false);
+    view_->redraw(false);
 }
 
 LRESULT MorvaneTabGenerateC::onSelChanging(HWND, WPARAM, NMHDR*)
@@ -275,13 +275,13 @@ void MorvaneTabGenerateC::addTickLabels(int x, int width, int trackbarTop, int t
 {
     for (size_t k = 0; k < positions.size(); ++k)
         items.push_back({nullptr, 0, L"static", 0,
-                         boxAt(x, tickY(trackbarTop, trackbarIndex, positions[k]), width, layoutUnit),
+                         boxAt(x, tickY(trackbarTop, trackbarIndex, positions[k]), width, layoutUnit_),
                          label(firstString + static_cast<unsigned>(k)), Font::small});
 }
 
 void MorvaneTabGenerateC::layoutColumns(int top, int C, int Q, int K, int M)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     const bool shapeAsymmetry = asymmetricControls[0];
     const bool colourAsymmetry = asymmetricControls[1];
     const int columns = shapeAsymmetry || colourAsymmetry ? 4 : 3;
@@ -332,7 +332,7 @@ void MorvaneTabGenerateC::layoutColumns(int top, int C, int Q, int K, int M)
 
 void MorvaneTabGenerateC::layoutRaceColumns(int top, int C, int Q, int K, int M)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     items.push_back({nullptr, 0, L"static", 0, boxAt(M, top, 4 * C, u), label(58), Font::main});
     const int trackbarTop = top + 3 * u / 2;
     for (int k = 0; k < 4; ++k) {
@@ -352,7 +352,7 @@ void MorvaneTabGenerateC::layoutRaceColumns(int top, int C, int Q, int K, int M)
 
 void MorvaneTabGenerateC::layoutControls(HWND window)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     const int h = u / 2;
     const RECT R = displayArea(window);
     const int w = R.right - R.left;
@@ -433,7 +433,7 @@ bool MorvaneTabGenerateC::onCreate(HWND window, CREATESTRUCTA* params)
 {
     if (!QanWinTabControlC::onCreate(window, params))
         return false;
-    mainFont = morvaneCreatePageFont(layoutUnit);
+    mainFont = morvaneCreatePageFont(layoutUnit_);
     smallFont = morvaneCreatePageFont(smallFontHeight);
     if (mainFont == nullptr || smallFont == nullptr)
         return false;

@@ -54,7 +54,7 @@ MorvaneTabGeneticC::~MorvaneTabGeneticC()
 
 QanCompSamC& MorvaneTabGeneticC::face() const
 {
-    return *view->faceModel();
+    return *view_->faceModel();
 }
 
 LRESULT MorvaneTabGeneticC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -82,7 +82,7 @@ LRESULT MorvaneTabGeneticC::windowProc(HWND window, UINT message, WPARAM wParam,
 
 void MorvaneTabGeneticC::layoutControls(HWND window)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     RECT client;
     GetClientRect(window, &client);
     const int L = client.left;
@@ -124,7 +124,7 @@ void MorvaneTabGeneticC::layoutControls(HWND window)
 
 bool MorvaneTabGeneticC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont = morvaneCreatePageFont(layoutUnit);
+    pageFont = morvaneCreatePageFont(layoutUnit_);
     if (pageFont == nullptr)
         return false;
     labels = {morvaneString(hinstance, instructionString), morvaneString(hinstance, 99), morvaneString(hinstance, 100)};
@@ -138,7 +138,7 @@ bool MorvaneTabGeneticC::onCreate(HWND window, CREATESTRUCTA*)
     SendMessageW(trackbar, TBM_SETLINESIZE, 0, 1);
     SendMessageW(trackbar, TBM_SETPAGESIZE, 0, 10);
     SendMessageW(trackbar, TBM_SETTICFREQ, 10, 0);
-    SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(morvaneThumbLength(2 * layoutUnit)), 0);
+    SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(morvaneThumbLength(2 * layoutUnit_)), 0);
     setRandomness(randomness_);
     // The page pointer and the old procedure need pointer-sized window longs.
     HWND edit = control(randomnessEditId);
@@ -189,7 +189,7 @@ void MorvaneTabGeneticC::releasePictures()
 
 HBITMAP MorvaneTabGeneticC::pictureOfPresentFace(HWND window) const
 {
-    const QimRgbaImage frame = qanCaptureFrame(*view);
+    const QimRgbaImage frame = qanCaptureFrame(*view_);
     if (frame.width() <= 0 || frame.height() <= 0)
         return nullptr;
     const SIZE fitted = morvaneFitPicture(frame.width(), frame.height(), pictureBox.cx, pictureBox.cy);
@@ -235,7 +235,7 @@ void MorvaneTabGeneticC::choose(HWND window, int cell)
 {
     morvanePushUndo(window, -1, face());
     face().setCoeffs(cells_[static_cast<size_t>(cell)].face);
-    view->redraw(false);
+    view_->redraw(false);
 }
 
 void MorvaneTabGeneticC::onCommand(HWND window, int id, HWND control, int code)

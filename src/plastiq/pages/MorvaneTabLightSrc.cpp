@@ -75,7 +75,7 @@ LRESULT MorvaneTabLightSrcC::windowProc(HWND window, UINT message, WPARAM wParam
 
 void MorvaneTabLightSrcC::layoutControls(HWND window)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     const RECT R = displayArea(window);
     const auto textWidth = [&](const std::wstring& text) { return morvaneTextWidth(window, panelFont, text); };
     placed.clear();
@@ -137,7 +137,7 @@ bool MorvaneTabLightSrcC::onCreate(HWND window, CREATESTRUCTA* params)
 {
     if (!QanWinTabControlC::onCreate(window, params))
         return false;
-    panelFont = morvaneCreatePageFont(layoutUnit);
+    panelFont = morvaneCreatePageFont(layoutUnit_);
     if (panelFont == nullptr)
         return false;
     hwnd = window;
@@ -165,7 +165,7 @@ bool MorvaneTabLightSrcC::onCreate(HWND window, CREATESTRUCTA* params)
     SendMessageW(trackbar, TBM_SETLINESIZE, 0, 1);
     SendMessageW(trackbar, TBM_SETPAGESIZE, 0, 10);
     SendMessageW(trackbar, TBM_SETTICFREQ, 10, 0);
-    SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(morvaneThumbLength(3 * layoutUnit / 2)), 0);
+    SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(morvaneThumbLength(3 * layoutUnit_ / 2)), 0);
     attachEdits();
     refresh();
     return true;
@@ -226,15 +226,16 @@ void MorvaneTabLightSrcC::onSize(HWND window, UINT type, int cx, int cy)
 
 void MorvaneTabLightSrcC::refreshEdit(Typed which)
 {
-    const float values[] = {view->lightAzimuth(selected), view->lightElevation(selected), view->lightLevel(selected)};
+    const float values[] = {view_->lightAzimuth(selected), view_->lightElevation(selected),
+                            view_->lightLevel(selected)};
     SetWindowTextW(control(typedEditIds[which]), morvaneValueText("%.2f", values[which]).c_str());
 }
 
 void MorvaneTabLightSrcC::refresh()
 {
-    if (hwnd == nullptr || view == nullptr)
+    if (hwnd == nullptr || view_ == nullptr)
         return;
-    const bool on = view->lightsEnabled[selected];
+    const bool on = view_->lightsEnabled[selected];
     SendMessageW(control(enableId), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
     // A box being typed into keeps its text while the page repaints around it.
     HWND focus = GetFocus();
@@ -242,7 +243,7 @@ void MorvaneTabLightSrcC::refresh()
         if (control(typedEditIds[which]) != focus)
             refreshEdit(static_cast<Typed>(which));
     SendMessageW(control(brightnessId), TBM_SETPOS, TRUE,
-                 morvanePositionOfValue(view->lightLevel(selected), brightnessScale));
+                 morvanePositionOfValue(view_->lightLevel(selected), brightnessScale));
     for (const MorvanePlacedControl& item : placed)
         if (item.id != enableId)
             EnableWindow(control(item.id), on);
@@ -251,7 +252,7 @@ void MorvaneTabLightSrcC::refresh()
 void MorvaneTabLightSrcC::lightChanged()
 {
     refresh();
-    InvalidateRect(view->handle(), nullptr, FALSE);
+    InvalidateRect(view_->handle(), nullptr, FALSE);
 }
 
 void MorvaneTabLightSrcC::onCommand(HWND window, int id, HWND control, UINT code)
@@ -260,7 +261,7 @@ void MorvaneTabLightSrcC::onCommand(HWND window, int id, HWND control, UINT code
         DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
         return;
     }
-    view->setLightEnabled(selected, !view->lightsEnabled[selected]);
+    view_->setLightEnabled(selected, !view_->lightsEnabled[selected]);
     lightChanged();
 }
 
@@ -273,9 +274,9 @@ void MorvaneTabLightSrcC::onHScroll(HWND window, HWND trackbar, int code, int po
     const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);
     if (!moved)
         return;
-    view->setLightLevel(selected, static_cast<float>(morvaneValueOfPosition(*moved, brightnessScale)));
+    view_->setLightLevel(selected, static_cast<float>(morvaneValueOfPosition(*moved, brightnessScale)));
     refreshEdit(typedBrightness);
-    InvalidateRect(view->handle(), nullptr, FALSE);
+    InvalidateRect(view_->handle(), nullptr, FALSE);
 }
 
 void MorvaneTabLightSrcC::commitTyped(Typed which, const std::string& text)
@@ -291,20 +292,20 @@ void MorvaneTabLightSrcC::commitTyped(Typed which, const std::string& text)
     }
     switch (which) {
     case typedAzimuth:
-        if (*typed == view->lightAzimuth(selected))
+        if (*typed == view_->lightAzimuth(selected))
             break;
-        view->setLightAzimuth(selected, *typed);
-        view->applyLights();
+        view_->setLightAzimuth(selected, *typed);
+        view_->applyLights();
         break;
     case typedElevation:
-        if (*typed == view->lightElevation(selected))
+        if (*typed == view_->lightElevation(selected))
             break;
-        view->setLightElevation(selected, *typed);
-        view->applyLights();
+        view_->setLightElevation(selected, *typed);
+        view_->applyLights();
         break;
     default:
-        if (*typed != view->lightLevel(selected))
-            view->setLightLevel(selected, *typed);
+        if (*typed != view_->lightLevel(selected))
+            view_->setLightLevel(selected, *typed);
         break;
     }
     refreshEdit(which);

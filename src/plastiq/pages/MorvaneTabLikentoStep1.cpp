@@ -40,7 +40,7 @@ void MorvaneTabLikentoStep1C::onDestroy(HWND window)
 
 void MorvaneTabLikentoStep1C::onSize(HWND window, UINT, int width, int height)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     const int s = (width - 2 * u) / 3;
     const int boxHeight = height < 2 * u + 2 * s ? height / 2 - u : s;
     const int most = height - boxHeight - 5 * u / 2 - u / 2 - 3 * u / 2 - 2 * u;

@@ -79,7 +79,7 @@ void MorvaneTabLikentoStep2C::onDestroy(HWND window)
 
 void MorvaneTabLikentoStep2C::onSize(HWND window, UINT, int width, int height)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     const std::wstring text = morvaneString(hinstance, 125);
     const int th = wrappedTextHeight(window, text, width);
     MoveWindow(text_, 0, 0, width, th, TRUE);
@@ -120,7 +120,7 @@ void MorvaneTabLikentoStep2C::onPaint(HWND window)
         }
         FillRect(dc, &photoBoxes_[i], static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
         RECT lines = photoBoxes_[i];
-        const int lineHeight = 2 * layoutUnit + 4;
+        const int lineHeight = 2 * layoutUnit_ + 4;
         lines.top += (lines.bottom - lines.top - lineHeight) / 2;
         DrawTextW(dc, notLoaded_.c_str(), -1, &lines, DT_CENTER | DT_NOPREFIX);
     }

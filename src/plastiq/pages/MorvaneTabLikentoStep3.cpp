@@ -110,7 +110,7 @@ void MorvaneTabLikentoStep3C::onSize(HWND window, UINT, int width, int height)
 
 void MorvaneTabLikentoStep3C::layout(int width, int height)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     const int gw = std::max((width - u / 2) / 3, 7 * u);
     MoveWindow(title_, 0, 0, width, u + 4, TRUE);
     const int textHeight = std::min(wrappedTextHeight(hwnd, instructions, width), 3 * height / 8);

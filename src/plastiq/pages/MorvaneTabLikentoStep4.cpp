@@ -53,7 +53,7 @@ void MorvaneTabLikentoStep4C::onDestroy(HWND window)
 
 void MorvaneTabLikentoStep4C::onSize(HWND window, UINT, int width, int height)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     const int most = height - 3 * u / 2 - 5 * u;
     const int textHeight = std::max(0, std::min(wrappedTextHeight(window, confirmText, width), most));
     placeText(text_, confirmText, 0, width, most);

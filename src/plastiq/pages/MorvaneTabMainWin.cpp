@@ -51,7 +51,7 @@ void MorvaneTabMainWinC::getCreateParams(CREATESTRUCTA& params)
     params.dwExStyle = WS_EX_CONTROLPARENT | WS_EX_CLIENTEDGE;
     // Every page gets the unit before its window is made.
     for (PageSlot& slot : pages)
-        slot.setUnit(layoutUnit);
+        slot.setUnit(layoutUnit_);
 }
 
 LRESULT MorvaneTabMainWinC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -70,7 +70,7 @@ bool MorvaneTabMainWinC::onCreate(HWND window, CREATESTRUCTA* params)
 {
     if (!QanWinTabControlC::onCreate(window, params))
         return false;
-    tabFont = morvaneCreatePageFont(layoutUnit);
+    tabFont = morvaneCreatePageFont(layoutUnit_);
     if (tabFont == nullptr)
         return false;
     for (size_t i = 0; i < labels.size(); ++i)
@@ -113,7 +113,7 @@ RECT MorvaneTabMainWinC::pageBox(HWND window, int tab) const
 {
     RECT box = pageRect(window);
     if (pages[static_cast<size_t>(tab)].inset)
-        InflateRect(&box, -layoutUnit, -layoutUnit);
+        InflateRect(&box, -layoutUnit_, -layoutUnit_);
     return box;
 }
 
@@ -126,7 +126,7 @@ bool MorvaneTabMainWinC::showSelectedPage(HWND window)
     const PageSlot& slot = pages[static_cast<size_t>(tab)];
     SendMessageA(GetParent(window), slot.menuMessage, 0, 0);
     const RECT box = pageBox(window, tab);
-    const bool created = slot.create(view, hinstance, window, box);
+    const bool created = slot.create(view_, hinstance, window, box);
     if (created)
         // Above the tab control, which was made first.
         SetWindowPos(slot.object->handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -136,7 +136,7 @@ bool MorvaneTabMainWinC::showSelectedPage(HWND window)
 void MorvaneTabMainWinC::showFailureNote(HWND window, const RECT& box)
 {
     failureText = CreateWindowExW(0, L"static", L"This page could not be opened.", WS_CHILD | WS_VISIBLE | SS_CENTER,
-                                  box.left, box.top + (box.bottom - box.top) / 3, box.right - box.left, 2 * layoutUnit,
+                                  box.left, box.top + (box.bottom - box.top) / 3, box.right - box.left, 2 * layoutUnit_,
                                   window, nullptr, hinstance, nullptr);
     SendMessageW(failureText, WM_SETFONT, reinterpret_cast<WPARAM>(tabFont), TRUE);
     SetWindowPos(failureText, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);

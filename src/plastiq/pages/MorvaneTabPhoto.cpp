@@ -50,14 +50,14 @@ LRESULT MorvaneTabPhotoC::windowProc(HWND window, UINT message, WPARAM wParam, L
 bool MorvaneTabPhotoC::onCreate(HWND window, CREATESTRUCTA*)
 {
     hwnd = window;
-    font_ = morvaneCreatePageFont(layoutUnit);
+    font_ = morvaneCreatePageFont(layoutUnit_);
     if (font_ == nullptr)
         return false;
     title_ = morvaneString(hinstance, 115);
     for (size_t i = 0; i < buttonLabels_.size(); ++i)
         buttonLabels_[i] = morvaneString(hinstance, 116 + unsigned(i));
     for (int step = stepGuide; step <= stepConfirm; ++step)
-        stepPage(step).setLayoutUnit(layoutUnit);
+        stepPage(step).setLayoutUnit(layoutUnit_);
     RECT client;
     GetClientRect(window, &client);
     layout(client.right, client.bottom);
@@ -113,7 +113,7 @@ LikentoProgress MorvaneTabPhotoC::progress() const
 
 void MorvaneTabPhotoC::layout(int width, int height)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     const int c = 3 * u / 2;
     const int d = 5 * u + u / 2;
     titleBox_ = {0, 0, width, u};

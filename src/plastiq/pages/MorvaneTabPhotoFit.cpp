@@ -133,16 +133,16 @@ void MorvaneTabPhotoC::onFitFinished(HWND window)
     } else {
         QanSavedFace face = morvaneSavedFaceFromFit(fitParams_.result);
         mvppDeallocate();
-        view->makeCurrent();
+        view_->makeCurrent();
         pushUndo(window, -1);
-        applied = view->faceModel()->applySavedFace(face);
+        applied = view_->faceModel()->applySavedFace(face);
         if (!applied)
             failureBox(window, "The fitted face does not suit the current model set.");
         // The children too: the view, the panels and the page all show the new face.
         RedrawWindow(mainWindowOf(window), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     }
     mvppDeallocate();
-    view->makeCurrent();
+    view_->makeCurrent();
     // After a failure the photographs and points stay, so the user can correct them and retry.
     if (applied)
         resetWizard(window);
@@ -160,6 +160,6 @@ void MorvaneTabPhotoC::endThread()
 void MorvaneTabPhotoC::pushUndo(HWND window, int tag)
 {
     QanCoeffSet snapshot;
-    view->faceModel()->getCoeffs(snapshot);
+    view_->faceModel()->getCoeffs(snapshot);
     SendMessageA(mainWindowOf(window), qanMsgPushUndo, static_cast<WPARAM>(tag), reinterpret_cast<LPARAM>(&snapshot));
 }

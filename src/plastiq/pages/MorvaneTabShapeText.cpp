@@ -30,7 +30,7 @@ MorvaneTabShapeTextC::~MorvaneTabShapeTextC()
 void MorvaneTabShapeTextC::getCreateParams(CREATESTRUCTA& params)
 {
     QanWinViewPageT::getCreateParams(params);
-    const int rowHeight = morvaneSliderRowFontHeight(layoutUnit);
+    const int rowHeight = morvaneSliderRowFontHeight(layoutUnit_);
     symmetricList.setFonts(rowHeight);
     asymmetricList.setFonts(rowHeight);
 }
@@ -53,7 +53,7 @@ LRESULT MorvaneTabShapeTextC::windowProc(HWND window, UINT message, WPARAM wPara
 
 void MorvaneTabShapeTextC::computeLayout(HWND window)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     const int h = u / 2;
     const RECT r = displayArea(window);
     const int b = 3 * u / 2;
@@ -65,7 +65,7 @@ void MorvaneTabShapeTextC::computeLayout(HWND window)
 
 bool MorvaneTabShapeTextC::createShownList(HWND window)
 {
-    if (!shownList().create(view, hinstance, window, listBox.left, listBox.top, listBox.right - listBox.left,
+    if (!shownList().create(view_, hinstance, window, listBox.left, listBox.top, listBox.right - listBox.left,
                             listBox.bottom - listBox.top))
         return false;
     // Directly after the tab control: the order of the Tab key too.
@@ -78,7 +78,7 @@ bool MorvaneTabShapeTextC::onCreate(HWND window, CREATESTRUCTA* params)
 {
     if (!QanWinTabControlC::onCreate(window, params))
         return false;
-    pageFont = morvaneCreatePageFont(layoutUnit);
+    pageFont = morvaneCreatePageFont(layoutUnit_);
     if (pageFont == nullptr)
         return false;
     SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont), TRUE);
@@ -171,7 +171,7 @@ void MorvaneTabShapeTextC::onCommand(HWND window, int id, HWND control, int code
 
 void MorvaneTabShapeTextC::mirror(HWND)
 {
-    QanCompSamC& face = *view->faceModel();
+    QanCompSamC& face = *view_->faceModel();
     QanCoeffSet coeffs;
     face.getCoeffs(coeffs);
     const int symmetry = currentTab == symmetricTab ? 0 : 1;
@@ -180,7 +180,7 @@ void MorvaneTabShapeTextC::mirror(HWND)
     for (size_t i = 0; i < size_t(block.rows()) * block.cols(); ++i)
         values[i] = -values[i];
     face.setCoeffs(coeffs);
-    InvalidateRect(view->handle(), nullptr, FALSE);
+    InvalidateRect(view_->handle(), nullptr, FALSE);
     if (shownList().isOpen())
         InvalidateRect(shownList().handle(), nullptr, TRUE);
 }

@@ -60,7 +60,7 @@ MorvaneTabTweenC::~MorvaneTabTweenC()
 
 QanCompSamC& MorvaneTabTweenC::face() const
 {
-    return *view->faceModel();
+    return *view_->faceModel();
 }
 
 LRESULT MorvaneTabTweenC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -94,7 +94,7 @@ LRESULT MorvaneTabTweenC::windowProc(HWND window, UINT message, WPARAM wParam, L
 
 void MorvaneTabTweenC::layoutControls(HWND window)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     RECT client;
     GetClientRect(window, &client);
     const int L = client.left;
@@ -122,7 +122,7 @@ void MorvaneTabTweenC::layoutControls(HWND window)
 
 void MorvaneTabTweenC::layoutTrackbars(int labelTop, int bottom)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     RECT client;
     GetClientRect(hwnd, &client);
     const int L = client.left;
@@ -161,7 +161,7 @@ void MorvaneTabTweenC::layoutMarks(HWND window, int trackbarTop, int trackbarHei
     // The marks face the thumb's positions, which only a trackbar of this size can tell.
     const MorvaneTrackbarParts parts =
         morvaneMeasureTrackbar(control(firstTrackbarId), window, hinstance, WS_CHILD | TBS_VERT | TBS_NOTICKS,
-                               7 * layoutUnit / 4, trackbarHeight, 0);
+                               7 * layoutUnit_ / 4, trackbarHeight, 0);
     const RECT& thumb = parts.thumb;
     const RECT& channel = parts.channel;
     // A vertical trackbar reports its channel as if it lay on its side.
@@ -169,10 +169,10 @@ void MorvaneTabTweenC::layoutMarks(HWND window, int trackbarTop, int trackbarHei
     const int channelTop = channel.left;
     const int travel = trackbarHeight - thumbHeight - 2 * channelTop;
     for (size_t k = 0; k < 5; ++k) {
-        const int y = trackbarTop + thumbHeight / 2 + channelTop - layoutUnit / 2 +
+        const int y = trackbarTop + thumbHeight / 2 + channelTop - layoutUnit_ / 2 +
                       travel * (markValues[k] - minimumPosition) / (maximumPosition - minimumPosition);
         placed.push_back({firstMarkId + static_cast<int>(k), L"static", SS_CENTER,
-                          morvaneBoxAt(left, y, right - left, layoutUnit), labels[5 + k]});
+                          morvaneBoxAt(left, y, right - left, layoutUnit_), labels[5 + k]});
     }
 }
 
@@ -201,7 +201,7 @@ bool MorvaneTabTweenC::createControls(HWND window)
 
 bool MorvaneTabTweenC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont = morvaneCreatePageFont(layoutUnit);
+    pageFont = morvaneCreatePageFont(layoutUnit_);
     if (pageFont == nullptr)
         return false;
     for (size_t i = 0; i < labels.size(); ++i)
@@ -310,11 +310,11 @@ void MorvaneTabTweenC::rebuildPreviews(HWND window)
     for (MorvaneDib& preview : previews)
         preview.reset();
     // The previews see the target from the default camera, whatever the view was turned to.
-    view->resetView();
+    view_->resetView();
     face().setCoeffs(target);
     for (size_t i = 0; i < previews.size(); ++i) {
-        view->setAzimuthElevation(previewAzimuths[i], previewElevation);
-        previews[i].reset(morvaneDibOf(qanCaptureFrame(*view)));
+        view_->setAzimuthElevation(previewAzimuths[i], previewElevation);
+        previews[i].reset(morvaneDibOf(qanCaptureFrame(*view_)));
     }
     for (int i = 0; i < trackbarCount; ++i) {
         HWND trackbar = control(firstTrackbarId + i);
@@ -322,8 +322,8 @@ void MorvaneTabTweenC::rebuildPreviews(HWND window)
             trackbar != nullptr ? static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0)) : 0;
     }
     applyBlend();
-    view->resetView();
-    view->redraw(false);
+    view_->resetView();
+    view_->redraw(false);
     RECT row{previewBoxes[0].left, previewBoxes[0].top, previewBoxes[2].right, previewBoxes[2].bottom};
     InvalidateRect(window, &row, TRUE);
 }
@@ -332,7 +332,7 @@ void MorvaneTabTweenC::applyBlend()
 {
     const auto weight = [this](int i) { return static_cast<float>(positions[static_cast<size_t>(i)]) / 100.0f; };
     face().tween(anchor, target, weight(0), weight(1), weight(2), weight(3));
-    view->redraw(false);
+    view_->redraw(false);
 }
 
 void MorvaneTabTweenC::reanchor()

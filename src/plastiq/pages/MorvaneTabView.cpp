@@ -128,7 +128,7 @@ int MorvaneTabViewC::textWidth(const std::wstring& text) const
 int MorvaneTabViewC::layoutRadioGroup(int groupId, int left, int top, const std::vector<int>& radios)
 {
     // Radio buttons sit in one row, 7u/5 below the box's top, each as wide as its label + 20.
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     int x = left + 3 * u / 4;
     const size_t groupIndex = placed.size();
     placed.push_back({groupId, L"button", groupStyle, {}, label(groupId)});
@@ -144,7 +144,7 @@ int MorvaneTabViewC::layoutRadioGroup(int groupId, int left, int top, const std:
 
 void MorvaneTabViewC::layoutPhotoGroup(int left, int top, int width)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     placed.push_back({photoGroupId, L"button", groupStyle, morvaneBoxAt(left, top, width, 4 * u), label(photoGroupId)});
     const int contentTop = top + 5 * u / 4;
     const int buttonWidth = std::max(textWidth(label(loadPhotoLabel)), textWidth(label(clearPhotoLabel))) + 25;
@@ -173,7 +173,7 @@ void MorvaneTabViewC::layoutPhotoGroup(int left, int top, int width)
 
 int MorvaneTabViewC::layoutLightingGroup(int left, int top, int width)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     const size_t groupIndex = placed.size();
     placed.push_back({lightingGroupId, L"button", groupStyle, {}, label(lightingGroupId)});
 
@@ -219,7 +219,7 @@ int MorvaneTabViewC::layoutLightingGroup(int left, int top, int width)
 
 void MorvaneTabViewC::layoutControls(HWND window)
 {
-    const int u = layoutUnit;
+    const int u = layoutUnit_;
     RECT client;
     GetClientRect(window, &client);
     const int left = client.left + u;
@@ -262,7 +262,7 @@ void MorvaneTabViewC::setUpTrackbar(int id, int lineSize, int pageSize, int ticF
     SendMessageW(trackbar, TBM_SETLINESIZE, 0, lineSize);
     SendMessageW(trackbar, TBM_SETPAGESIZE, 0, pageSize);
     SendMessageW(trackbar, TBM_SETTICFREQ, static_cast<WPARAM>(ticFrequency), 0);
-    SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(morvaneThumbLength(3 * layoutUnit / 2)), 0);
+    SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(morvaneThumbLength(3 * layoutUnit_ / 2)), 0);
 }
 
 bool MorvaneTabViewC::createControls(HWND window)
@@ -274,9 +274,9 @@ bool MorvaneTabViewC::createControls(HWND window)
     ambientEdit.attach(
         control(ambientEditId), editTextLimit, [this](const std::string& text) { commitAmbient(text); },
         [this](bool back) { return back ? control(ambientId) : lights.tabWindow(); });
-    lights.setLayoutUnit(layoutUnit);
+    lights.setLayoutUnit(layoutUnit_);
     const RECT& box = lightPanelBox;
-    if (!lights.create(view, hinstance, window, box.left, box.top, box.right - box.left, box.bottom - box.top))
+    if (!lights.create(view_, hinstance, window, box.left, box.top, box.right - box.left, box.bottom - box.top))
         return false;
     // Above the group box around it, so that it gets its clicks.
     SetWindowPos(lights.handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -285,7 +285,7 @@ bool MorvaneTabViewC::createControls(HWND window)
 
 bool MorvaneTabViewC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont = morvaneCreatePageFont(layoutUnit);
+    pageFont = morvaneCreatePageFont(layoutUnit_);
     if (pageFont == nullptr)
         return false;
     hwnd = window;
@@ -342,32 +342,32 @@ void MorvaneTabViewC::checkRadio(int first, int last, int chosen)
 
 void MorvaneTabViewC::refreshAmbient()
 {
-    SendMessageW(control(ambientId), TBM_SETPOS, TRUE, morvanePositionOfValue(view->ambient, unitScale));
+    SendMessageW(control(ambientId), TBM_SETPOS, TRUE, morvanePositionOfValue(view_->ambient, unitScale));
     if (GetFocus() != control(ambientEditId))
-        SetWindowTextW(control(ambientEditId), morvaneValueText("%.2f", view->ambient).c_str());
+        SetWindowTextW(control(ambientEditId), morvaneValueText("%.2f", view_->ambient).c_str());
 }
 
 void MorvaneTabViewC::refreshPhotoControls()
 {
-    const bool shown = view->hasUnderlay();
+    const bool shown = view_->hasUnderlay();
     SetWindowTextW(control(photoButtonId), label(shown ? clearPhotoLabel : loadPhotoLabel).c_str());
     for (const MorvanePlacedControl& item : placed)
         if (isPhotoControl(item.id))
             EnableWindow(control(item.id), shown);
-    SendMessageW(control(opacityId), TBM_SETPOS, TRUE, morvanePositionOfValue(view->underlayAlpha(), unitScale));
+    SendMessageW(control(opacityId), TBM_SETPOS, TRUE, morvanePositionOfValue(view_->underlayAlpha(), unitScale));
 }
 
 void MorvaneTabViewC::refreshControls()
 {
-    if (hwnd == nullptr || view == nullptr || placed.empty())
+    if (hwnd == nullptr || view_ == nullptr || placed.empty())
         return;
-    const bool phong = view->faceModel()->shadingMode() != 0;
-    checkRadio(gouraudId, flatId, !view->isSmooth() ? flatId : phong ? phongId : gouraudId);
-    checkRadio(textureOffId, textureOnId, view->isTextureOn() ? textureOnId : textureOffId);
-    SendMessageW(control(wireframeId), BM_SETCHECK, view->wireframe ? BST_CHECKED : BST_UNCHECKED, 0);
-    SendMessageW(control(shinyId), BM_SETCHECK, view->shiny ? BST_CHECKED : BST_UNCHECKED, 0);
-    checkRadio(panTiltId, threeDofId, view->threeDof ? threeDofId : panTiltId);
-    checkRadio(overlayId, underlayId, view->underlayBehind ? underlayId : overlayId);
+    const bool phong = view_->faceModel()->shadingMode() != 0;
+    checkRadio(gouraudId, flatId, !view_->isSmooth() ? flatId : phong ? phongId : gouraudId);
+    checkRadio(textureOffId, textureOnId, view_->isTextureOn() ? textureOnId : textureOffId);
+    SendMessageW(control(wireframeId), BM_SETCHECK, view_->wireframe ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(control(shinyId), BM_SETCHECK, view_->shiny ? BST_CHECKED : BST_UNCHECKED, 0);
+    checkRadio(panTiltId, threeDofId, view_->threeDof ? threeDofId : panTiltId);
+    checkRadio(overlayId, underlayId, view_->underlayBehind ? underlayId : overlayId);
     refreshPhotoControls();
     refreshAmbient();
     lights.refresh();
@@ -375,12 +375,12 @@ void MorvaneTabViewC::refreshControls()
 
 void MorvaneTabViewC::redrawView()
 {
-    view->redraw(false);
+    view_->redraw(false);
 }
 
 void MorvaneTabViewC::repaintView()
 {
-    InvalidateRect(view->handle(), nullptr, FALSE);
+    InvalidateRect(view_->handle(), nullptr, FALSE);
 }
 
 void MorvaneTabViewC::onCommand(HWND window, int id, HWND control, UINT code)
@@ -388,42 +388,42 @@ void MorvaneTabViewC::onCommand(HWND window, int id, HWND control, UINT code)
     switch (id) {
     case gouraudId:
     case phongId:
-        view->setSmoothShading(true);
-        view->faceModel()->setShadingMode(id == phongId ? 1 : 0);
+        view_->setSmoothShading(true);
+        view_->faceModel()->setShadingMode(id == phongId ? 1 : 0);
         redrawView();
         break;
     case flatId:
         // The sphere flag stays as it was, so that smooth shading comes back the same way.
-        view->setSmoothShading(false);
+        view_->setSmoothShading(false);
         redrawView();
         break;
     case textureOffId:
     case textureOnId:
-        view->setTextureOn(id == textureOnId);
+        view_->setTextureOn(id == textureOnId);
         redrawView();
         SendMessageA(GetParent(GetParent(window)), qanMsgRepaintViewOptions, 0, 0);
         break;
     case wireframeId:
-        view->wireframe = !view->wireframe;
+        view_->wireframe = !view_->wireframe;
         redrawView();
         break;
     case shinyId:
-        view->shiny = !view->shiny;
-        view->applyLights();
+        view_->shiny = !view_->shiny;
+        view_->applyLights();
         redrawView();
         break;
     case panTiltId:
     case threeDofId:
-        view->setRotation3Dof(id == threeDofId);
+        view_->setRotation3Dof(id == threeDofId);
         repaintView();
         break;
     case backgroundColourId:
         if (shell.chooseBackgroundColour)
-            shell.chooseBackgroundColour(window, view);
+            shell.chooseBackgroundColour(window, view_);
         break;
     case overlayId:
     case underlayId:
-        view->underlayBehind = id == underlayId;
+        view_->underlayBehind = id == underlayId;
         repaintView();
         break;
     case photoButtonId:
@@ -432,7 +432,7 @@ void MorvaneTabViewC::onCommand(HWND window, int id, HWND control, UINT code)
     case firstPresetId:
     case firstPresetId + 1:
     case firstPresetId + 2:
-        view->setLightPreset(static_cast<unsigned>(id - firstPresetId));
+        view_->setLightPreset(static_cast<unsigned>(id - firstPresetId));
         refreshAmbient();
         lights.refresh();
         repaintView();
@@ -457,11 +457,11 @@ void MorvaneTabViewC::onHScroll(HWND window, HWND trackbar, int code, int positi
     const float value = static_cast<float>(morvaneValueOfPosition(*moved, unitScale));
     if (id == opacityId) {
         // The view redraws itself when the opacity changes.
-        view->setUnderlayOpacity(value);
+        view_->setUnderlayOpacity(value);
         return;
     }
-    view->ambient = value;
-    view->applyLights();
+    view_->ambient = value;
+    view_->applyLights();
     refreshAmbient();
     repaintView();
 }
@@ -471,20 +471,20 @@ void MorvaneTabViewC::commitAmbient(const std::string& text)
     if (hwnd == nullptr)
         return;
     const std::optional<float> typed = morvaneTypedValue(text, ambientLow, ambientHigh);
-    if (typed && *typed != view->ambient) {
-        view->ambient = *typed;
-        view->applyLights();
+    if (typed && *typed != view_->ambient) {
+        view_->ambient = *typed;
+        view_->applyLights();
         repaintView();
     }
     // Also after text that is no usable number, which gives the level shown before back.
-    SetWindowTextW(control(ambientEditId), morvaneValueText("%.2f", view->ambient).c_str());
+    SetWindowTextW(control(ambientEditId), morvaneValueText("%.2f", view_->ambient).c_str());
     refreshAmbient();
 }
 
 void MorvaneTabViewC::loadOrClearPhoto(HWND window)
 {
-    if (view->hasUnderlay()) {
-        view->clearUnderlay();
+    if (view_->hasUnderlay()) {
+        view_->clearUnderlay();
         repaintView();
         return;
     }
@@ -511,7 +511,7 @@ void MorvaneTabViewC::loadPhoto(HWND window)
         qutMessageBoxW(window, text.c_str(), L"Error", MB_OK | MB_ICONERROR);
         return;
     }
-    view->makeCurrent();
-    view->setUnderlayImage(photo);
+    view_->makeCurrent();
+    view_->setUnderlayImage(photo);
     repaintView();
 }

@@ -25,8 +25,8 @@ public:
     }
 
     // The size unit of the page's layout in pixels, handed out by the tab host before creation.
-    void setLayoutUnit(int unit) { layoutUnit = unit; }
-    int layoutUnitPixels() const { return layoutUnit; }
+    void setLayoutUnit(int unit) { layoutUnit_ = unit; }
+    int layoutUnitPixels() const { return layoutUnit_; }
 
 protected:
     bool registerAndCreatePage(HINSTANCE instance, HWND parent, int x, int y, int width, int height)
@@ -34,7 +34,7 @@ protected:
         return this->registerClass(instance) && Base::create(instance, parent, x, y, width, height);
     }
 
-    int layoutUnit = 16;
+    int layoutUnit_ = 16;
 };
 
 // A page that works on the 3D view: it cannot be created without one. The tab host, the
@@ -49,14 +49,14 @@ public:
     {
         if (pageView == nullptr)
             return false;
-        view = pageView;
+        view_ = pageView;
         return this->registerAndCreatePage(instance, parent, x, y, width, height);
     }
 
-    QanWin3dCSamC* attachedView() const { return view; }
+    QanWin3dCSamC* attachedView() const { return view_; }
 
 protected:
-    QanWin3dCSamC* view = nullptr;
+    QanWin3dCSamC* view_ = nullptr;
 };
 
 // A view page that also takes a text at creation; the text is kept even when the view is
@@ -68,14 +68,14 @@ public:
     bool create(QanWin3dCSamC* pageView, HINSTANCE instance, HWND parent, int x, int y, int width, int height,
                 const std::string& text)
     {
-        pageText = text;
+        pageText_ = text;
         return QanWinViewPageT::create(pageView, instance, parent, x, y, width, height);
     }
 
-    const std::string& text() const { return pageText; }
+    const std::string& text() const { return pageText_; }
 
 protected:
-    std::string pageText;
+    std::string pageText_;
 };
 
 // A page without the view that is told one fact about its surroundings when it is created.
@@ -85,12 +85,12 @@ public:
 
     bool create(HINSTANCE instance, HWND parent, int x, int y, int width, int height, bool flag)
     {
-        createFlag = flag;
+        createFlag_ = flag;
         return registerAndCreatePage(instance, parent, x, y, width, height);
     }
 
-    bool flag() const { return createFlag; }
+    bool flag() const { return createFlag_; }
 
 protected:
-    bool createFlag = false;
+    bool createFlag_ = false;
 };

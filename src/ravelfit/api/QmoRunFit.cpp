@@ -76,7 +76,7 @@ std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount, QmoFitRun
     stages.lap(report ? &report->landmarkFit : nullptr);
     if (report != nullptr)
         report->landmarkMerit = landmarkResult.merit;
-    if (landmarkResult.merit / double(n) > qmoLandmarkMeritLimit)
+    if (qmoLandmarkFitTooPoor(landmarkResult.merit, n))
         return -3;
     qmoPollCancelStep();
 

@@ -2,10 +2,18 @@
 
 #include "ravelfit/api/QmoFitState.h"
 
+#include <cstddef>
 #include <cstdint>
 
 // Most landmark-fit merit per photograph that the image fit starts from.
 inline constexpr double qmoLandmarkMeritLimit = 67.0;
+
+// Whether a landmark fit that ended at `merit` over `photographs` photographs is too poor for the
+// image fit: a merit per photograph of exactly the limit still passes.
+inline bool qmoLandmarkFitTooPoor(double merit, std::size_t photographs)
+{
+    return merit / double(photographs) > qmoLandmarkMeritLimit;
+}
 
 // What one run measured, for the tests and the benchmark: the landmark fit's final merit, the
 // image error (the sum over photographs of the mean squared colour difference per pixel) at the

@@ -8,6 +8,7 @@
 #include "ravelfit/api/Ravelfit.h"
 #include "ravelfit/core/diagnostics/LastErrorPrint.h"
 #include "ravelfit/core/diagnostics/MvOut.h"
+#include "ravelfit/core/graph/MvThreadScratch.h"
 #include "ravelfit/fit/QmoCancelPoll.h"
 
 #include "common/LastError.h"
@@ -69,6 +70,8 @@ std::int32_t fitImages(std::int32_t count, const MvppImage* images, bool preserv
         return -2;
     if (result == nullptr)
         return -5;
+    // The caller's thread is not one of ours: the scratch the fit made on it goes with the call.
+    const MvThreadScratchScope scratchScope;
     // A failure prints the error of this call only: the store keeps the first error it was given.
     lastErrorClear();
     if (!qmoSetupFitImages(*fitState, count, images)) {

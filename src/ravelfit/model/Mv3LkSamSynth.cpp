@@ -1,6 +1,7 @@
 #include "ravelfit/model/Mv3LkSam.h"
 
 #include "ravelfit/core/diagnostics/MvAssert.h"
+#include "ravelfit/core/graph/MvThreadScratch.h"
 #include "ravelfit/core/maths/MvConvert.h"
 #include "ravelfit/core/image/QimFilters.h"
 #include "ravelfit/core/image/QimPixelOps.h"
@@ -29,9 +30,10 @@ void mirrorFaceRegion(QimImgT<int>& plane)
     }
 }
 
-// The planes the texture sums run in. Each thread keeps its own from one call to the next: the
-// image fit synthesises and renders its texture at every merit, and under Wine the first touch
-// of a freshly allocated 256 KB plane costs about as much as the sum that fills it.
+// The planes the texture sums run in. Each thread keeps its own from one call to the next
+// (MvThreadScratch.h): the image fit synthesises and renders its texture at every merit, and
+// under Wine the first touch of a freshly allocated 256 KB plane costs about as much as the sum
+// that fills it.
 struct TextureScratch {
     QimImgT<int> modeSum;
     Mv3FloatPlanes withFirstDelta;
@@ -40,8 +42,7 @@ struct TextureScratch {
 
 TextureScratch& textureScratch()
 {
-    thread_local TextureScratch scratch;
-    return scratch;
+    return mvThreadScratch<TextureScratch>();
 }
 
 // 256 x 256 zeros in the plane's own storage.

@@ -1,6 +1,7 @@
 #include "ravelfit/model/QmoSynthModel.h"
 
 #include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/graph/MvThreadScratch.h"
 #include "ravelfit/core/maths/MvTransform.h"
 #include "ravelfit/core/maths/QutGeom.h"
 #include "ravelfit/core/image/QimBlur.h"
@@ -22,7 +23,7 @@ using ImageF = QimImgT<QimRgbaT<float>>;
 const float landmarkWeight = 3640.888916015625f;
 
 // The images and lists of one merit evaluation. Each thread keeps its own from one evaluation
-// to the next: the merits run thousands of times per fit, and under Wine the first touch of
+// to the next (MvThreadScratch.h): the merits run thousands of times per fit, and under Wine the first touch of
 // freshly allocated pages costs about as much as the rendering of a small level.
 struct MeritScratch {
     std::vector<MvVec3f> vertices, normals;
@@ -31,8 +32,7 @@ struct MeritScratch {
 
 MeritScratch& meritScratch()
 {
-    thread_local MeritScratch scratch;
-    return scratch;
+    return mvThreadScratch<MeritScratch>();
 }
 
 struct Geometry {
@@ -54,8 +54,7 @@ struct RenderReuse {
 
 RenderReuse& renderReuse()
 {
-    thread_local RenderReuse reuse;
-    return reuse;
+    return mvThreadScratch<RenderReuse>();
 }
 
 void blurTwice(ImageF& image)

@@ -1,6 +1,7 @@
 #include "ravelfit/render/MvCameraMesh.h"
 
 #include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/graph/MvThreadScratch.h"
 #include "ravelfit/render/MvAffineCompPostC.h"
 
 #include <string>
@@ -16,11 +17,11 @@ MvVec3f turn(const MvMat4f& M, const MvVec3f& n)
     return out;
 }
 
-// The lists of this thread's last finished camera mesh; nothing else ever reads them.
+// The lists of this thread's last finished camera mesh (MvThreadScratch.h); nothing else ever
+// reads them.
 MvCameraMeshLists& spareLists()
 {
-    thread_local MvCameraMeshLists spare;
-    return spare;
+    return mvThreadScratch<MvCameraMeshLists>();
 }
 
 } // namespace

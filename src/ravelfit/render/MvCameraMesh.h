@@ -42,7 +42,8 @@ public:
     MvCameraMesh(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh, const std::vector<MvVec3f>& vertices,
                  const MvMat4f& V, const MvMat4f& P);
     // Empty until project, with lists of its own: for an owner that keeps the mesh from render
-    // to render. It never touches the thread's spare lists, so it may outlive them at thread exit.
+    // to render. It never touches the thread's spare lists, so it may outlive them when the thread
+    // releases its scratch.
     MvCameraMesh();
     // Projects and hashes anew, as the constructor does, reusing this mesh's lists.
     void project(const std::vector<MvVec3f>& normals, const MvRenderMesh& mesh, const std::vector<MvVec3f>& vertices,

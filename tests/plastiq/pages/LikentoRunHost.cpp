@@ -2,6 +2,7 @@
 
 #include "../shell/DialogDriver.h"
 #include "MessagePump.h"
+#include "ViewFrame.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/shell/MorvaneLayout.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
@@ -108,12 +109,7 @@ bool LikentoRunTest::screenshot(const std::string& name)
 
 bool LikentoRunTest::viewPicture(const std::string& name)
 {
-    MorvaneDispWinC& view = main_->leftPane().display();
-    view.makeCurrent();
-    view.render(false);
-    QimRgbaImage picture;
-    view.readFrameBuffer(picture, true, 1, 1);
-    return qimSaveBmp(narrow(startFolder_) + "\\" + name, picture);
+    return qimSaveBmp(narrow(startFolder_) + "\\" + name, viewFrame(main_->leftPane().display()));
 }
 
 std::wstring currentFolder()

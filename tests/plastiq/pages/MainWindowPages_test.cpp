@@ -1,11 +1,12 @@
 // The editing pages in the program's own main window: the menus they install, and their changes
 // going through the main window's undo ring and unsaved-change record.
 
+#include "../shell/DialogDriver.h"
+#include "../shell/ScreenPictures.h"
 #include "FileDialogUser.h"
+#include "MainWindowTest.h"
 #include "MessagePump.h"
-#include "PageHost.h"
 #include "plastiq/face/MvFile.h"
-#include "plastiq/shell/MorvaneMainWin.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
 
 #include <gtest/gtest.h>
@@ -28,15 +29,6 @@ bool menuHasEdit(HWND window)
     return false;
 }
 
-QimRgbaImage viewFrame(QanWin3dCSamC& view)
-{
-    view.makeCurrent();
-    view.render(false);
-    QimRgbaImage image;
-    view.readFrameBuffer(image, true, 1, 1);
-    return image;
-}
-
 bool samePixels(const QimRgbaImage& a, const QimRgbaImage& b)
 {
     if (a.width() != b.width() || a.height() != b.height())
@@ -57,36 +49,9 @@ void command(HWND window, int id)
     pumpMessages();
 }
 
-class MainWindowPagesTest : public testing::Test {
+class MainWindowPagesTest : public MainWindowTest {
 protected:
-    void SetUp() override
-    {
-        const std::string root = PLASTIQ_PROGRAM_FOLDER;
-        if (GetFileAttributesA((root + "/csamDefault/main.qx3d").c_str()) == INVALID_FILE_ATTRIBUTES)
-            GTEST_SKIP() << "the build has not generated the model set in " << root;
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&controls);
-        ASSERT_TRUE(main.loadControlFile(root + "/qd.ctl"));
-        for (const char* part : {"skin_hi", "eyeL_hi", "eyeR_hi"})
-            ASSERT_TRUE(main.addPartFromTri(root + "/csamDefault/" + part)) << part;
-        main.setModelSetFile(root + "/csamDefault/main.qx3d");
-        main.setLayoutUnit(16);
-        const HINSTANCE instance = GetModuleHandleA(nullptr);
-        ASSERT_TRUE(main.registerClass(instance) && main.create(instance, nullptr, 0, 0, 1100, 760));
-        ShowWindow(main.handle(), SW_SHOWNORMAL);
-        pumpMessages();
-    }
-    void TearDown() override
-    {
-        // Without the close prompt: the window goes at once.
-        if (main.handle() != nullptr)
-            DestroyWindow(main.handle());
-    }
-
-    MorvaneTabMainWinC& tabs() { return main.tabHost(); }
-    HWND mainWindow() { return main.handle(); }
-
-    MorvaneMainWinC main;
+    MainWindowPagesTest() : MainWindowTest({"skin_hi", "eyeL_hi", "eyeR_hi"}) {}
 };
 
 } // namespace
@@ -96,7 +61,7 @@ TEST_F(MainWindowPagesTest, TheMorphPageAloneTakesTheEditMenuAway)
     ASSERT_EQ(tabs().selectedTab(), tabGenerate);
     EXPECT_TRUE(menuHasEdit(mainWindow()));
     for (int tab : {tabMorph, tabShape, tabMorph, tabCamera, tabGenerate}) {
-        PageHost::clickTab(tabs().tabWindow(), tab);
+        selectTab(tab);
         EXPECT_EQ(menuHasEdit(mainWindow()), tab != tabMorph) << "tab " << tab;
     }
 }
@@ -107,13 +72,13 @@ TEST_F(MainWindowPagesTest, SliderAndTrackbarChangesAreUndoneByTheEditMenu)
     const QanCoeffSet start = main.model().coeffs();
     const QimRgbaImage before = viewFrame(view);
 
-    PageHost::clickTab(tabs().tabWindow(), tabShape);
+    selectTab(tabShape);
     HWND row = GetDlgItem(tabs().shapePage().shownList().handle(), 1450);
     SetFocus(row);
     SendMessageW(row, WM_KEYDOWN, VK_END, 0);
     SendMessageW(row, WM_KEYDOWN, VK_PRIOR, 0);
     pumpMessages();
-    PageHost::clickTab(tabs().tabWindow(), tabGenerate);
+    selectTab(tabGenerate);
     HWND age = GetDlgItem(tabs().generatePage().handle(), 1204);
     SetFocus(age);
     SendMessageW(age, WM_KEYDOWN, VK_END, 0);
@@ -135,7 +100,7 @@ TEST_F(MainWindowPagesTest, SliderAndTrackbarChangesAreUndoneByTheEditMenu)
 
 TEST_F(MainWindowPagesTest, SetAllToZeroIsAnUnsavedChangeThatCannotBeUndone)
 {
-    PageHost::clickTab(tabs().tabWindow(), tabShape);
+    selectTab(tabShape);
     main.model().setSliderValue(0, 0, 0, 3.0f);
     ASSERT_TRUE(main.undoRing().cannotUndo());
     ASSERT_FALSE(main.hasUnsavedChanges());
@@ -146,9 +111,43 @@ TEST_F(MainWindowPagesTest, SetAllToZeroIsAnUnsavedChangeThatCannotBeUndone)
     EXPECT_TRUE(main.hasUnsavedChanges());
 }
 
+TEST_F(MainWindowPagesTest, TheGeneticPagesPicturesFillTheirButtons)
+{
+    selectTab(tabGenetic);
+    HWND page = tabs().geneticPage().handle();
+    SendMessageW(GetDlgItem(page, MorvaneTabGeneticC::generateId), BM_CLICK, 0, 0);
+    pumpMessages();
+    EXPECT_TRUE(saveWindowPicture(mainWindow(), "genetic-main-window.bmp"));
+
+    // The view is wider than a cell, so each picture spans its button from side to side: the
+    // view's background shows at both inner edges, and the picture keeps the view's shape.
+    const COLORREF background = main.leftPane().display().background();
+    RECT display;
+    GetClientRect(main.leftPane().display().handle(), &display);
+    for (int cell : {0, MorvaneTabGeneticC::centreCell, MorvaneTabGeneticC::cellCount - 1}) {
+        SCOPED_TRACE(cell);
+        HWND button = GetDlgItem(page, MorvaneTabGeneticC::firstCellId + cell);
+        RECT box;
+        GetWindowRect(button, &box);
+        const QimRgbaImage shown = screenPictureOf(box);
+        ASSERT_GT(shown.width(), 6);
+        for (int x : {2, shown.width() - 3}) {
+            const QimRgba8 p = shown.pixel(x, shown.height() / 2);
+            EXPECT_NEAR(p.r, GetRValue(background), 2) << x;
+            EXPECT_NEAR(p.g, GetGValue(background), 2) << x;
+            EXPECT_NEAR(p.b, GetBValue(background), 2) << x;
+        }
+        BITMAP picture{};
+        auto* bitmap = reinterpret_cast<HBITMAP>(SendMessageW(button, BM_GETIMAGE, IMAGE_BITMAP, 0));
+        ASSERT_NE(GetObjectW(bitmap, sizeof picture, &picture), 0);
+        EXPECT_EQ(picture.bmWidth, box.right - box.left);
+        EXPECT_EQ(picture.bmHeight, picture.bmWidth * display.bottom / display.right);
+    }
+}
+
 TEST_F(MainWindowPagesTest, OpeningAFaceMakesItTheTweenPagesAnchor)
 {
-    PageHost::clickTab(tabs().tabWindow(), tabTween);
+    selectTab(tabTween);
     MorvaneTabTweenC& tween = tabs().tweenPage();
     HWND trackbar = GetDlgItem(tween.handle(), MorvaneTabTweenC::firstTrackbarId);
     SetFocus(trackbar);

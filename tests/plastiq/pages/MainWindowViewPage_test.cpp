@@ -3,10 +3,10 @@
 
 #include "DialogDriver.h"
 #include "FileDialogUser.h"
+#include "MainWindowTest.h"
 #include "MessagePump.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
-#include "plastiq/shell/MorvaneMainWin.h"
 #include "plastiq/shell/MorvaneSettings.h"
 #include "support/ScratchRegistryKey.h"
 
@@ -26,42 +26,18 @@ std::string withoutSeparator(std::string folder)
     return folder;
 }
 
-void clickTab(HWND tabControl, int index)
-{
-    RECT tab{};
-    SendMessageW(tabControl, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&tab));
-    const LPARAM at = MAKELPARAM((tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2);
-    SendMessageW(tabControl, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(tabControl, WM_LBUTTONUP, 0, at);
-    pumpMessages();
-}
-
-class MainWindowViewPageTest : public testing::Test {
+class MainWindowViewPageTest : public MainWindowTest {
 protected:
+    MainWindowViewPageTest() : MainWindowTest({"skin_hi"}) {}
     void SetUp() override
     {
-        const std::string root = PLASTIQ_PROGRAM_FOLDER;
-        if (GetFileAttributesA((root + "/csamDefault/main.qx3d").c_str()) == INVALID_FILE_ATTRIBUTES)
-            GTEST_SKIP() << "the build has not generated the model set in " << root;
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
-        InitCommonControlsEx(&controls);
-        ASSERT_TRUE(main.loadControlFile(root + "/qd.ctl"));
-        ASSERT_TRUE(main.addPartFromTri(root + "/csamDefault/skin_hi"));
-        main.setModelSetFile(root + "/csamDefault/main.qx3d");
-        main.setLayoutUnit(16);
-        const HINSTANCE instance = GetModuleHandleA(nullptr);
-        ASSERT_TRUE(main.registerClass(instance) && main.create(instance, nullptr, 0, 0, 1100, 760));
-        ShowWindow(main.handle(), SW_SHOWNORMAL);
-        pumpMessages();
-        clickTab(main.tabHost().tabWindow(), tabView);
+        MainWindowTest::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        selectTab(tabView);
         ASSERT_TRUE(page().isOpen());
     }
-    void TearDown() override
-    {
-        if (main.handle() != nullptr)
-            DestroyWindow(main.handle());
-    }
-    MorvaneTabViewC& page() { return main.tabHost().viewPage(); }
+    MorvaneTabViewC& page() { return tabs().viewPage(); }
     HWND item(int id) { return GetDlgItem(page().handle(), id); }
     void click(int id)
     {
@@ -70,7 +46,6 @@ protected:
     }
 
     ScratchRegistryKey registry;
-    MorvaneMainWinC main;
 };
 
 } // namespace
@@ -87,11 +62,7 @@ TEST_F(MainWindowViewPageTest, TheBackgroundColourDialogRecoloursTheView)
     });
     click(MorvaneTabViewC::backgroundColourId);
     EXPECT_EQ(view.background(), RGB(255, 128, 0));
-    view.makeCurrent();
-    view.render(false);
-    QimRgbaImage frame;
-    view.readFrameBuffer(frame, true, 1, 1);
-    const QimRgba8 corner = frame.pixel(1, 1);
+    const QimRgba8 corner = viewFrame(view).pixel(1, 1);
     EXPECT_EQ(RGB(corner.r, corner.g, corner.b), RGB(255, 128, 0));
     unsigned long stored = 0;
     EXPECT_TRUE(morvaneReadDisplayBg(&stored));

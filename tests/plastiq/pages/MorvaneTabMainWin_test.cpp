@@ -53,13 +53,13 @@ TEST_F(TabHostTest, PagesKeepTheirSettingsWhileTheirWindowsAreClosed)
 {
     MorvaneTabMainWinC& tabs = host->tabs;
     MorvaneTabGenerateC& generate = tabs.generatePage();
-    PageHost::clickTab(generate.tabWindow(), 2);
+    clickTab(generate.tabWindow(), 2);
     const bool randLockBefore = MorvaneTabGenerateC::lockFlag(1219);
     click(item(generate, 1219));
     EXPECT_EQ(MorvaneTabGenerateC::lockFlag(1219), !randLockBefore);
 
     host->selectTab(tabShape);
-    PageHost::clickTab(tabs.shapePage().tabWindow(), 1);
+    clickTab(tabs.shapePage().tabWindow(), 1);
     EXPECT_TRUE(IsWindowEnabled(item(tabs.shapePage(), MorvaneTabShapeTextC::mirrorId)));
     host->selectTab(tabCamera);
 
@@ -73,13 +73,13 @@ TEST_F(TabHostTest, PagesKeepTheirSettingsWhileTheirWindowsAreClosed)
     EXPECT_TRUE(found);
     EXPECT_EQ(SendMessageW(item(generate, 1219), BM_GETCHECK, 0, 0), randLockBefore ? BST_UNCHECKED : BST_CHECKED);
     click(item(generate, 1219));
-    PageHost::clickTab(generate.tabWindow(), 0);
+    clickTab(generate.tabWindow(), 0);
 
     host->selectTab(tabShape);
     EXPECT_EQ(tabs.shapePage().currentSubTab(), 1);
     EXPECT_EQ(SendMessageW(tabs.shapePage().tabWindow(), TCM_GETCURSEL, 0, 0), 1);
     EXPECT_TRUE(IsWindowEnabled(item(tabs.shapePage(), MorvaneTabShapeTextC::mirrorId)));
-    PageHost::clickTab(tabs.shapePage().tabWindow(), 0);
+    clickTab(tabs.shapePage().tabWindow(), 0);
     EXPECT_FALSE(IsWindowEnabled(item(tabs.shapePage(), MorvaneTabShapeTextC::mirrorId)));
 }
 
@@ -195,7 +195,7 @@ TEST_F(TabHostTest, ARaceTabShowsItsGroupAndGenerateKeepsWhatIsLocked)
     const QanCoeffSet randomFace = face->coeffs();
 
     // European is group 4: the face stays, the texts and trackbars follow the group.
-    PageHost::clickTab(generate.tabWindow(), 2);
+    clickTab(generate.tabWindow(), 2);
     EXPECT_TRUE(face->coeffs() == randomFace);
     std::vector<std::string> texts;
     for (HWND child = GetWindow(generate.handle(), GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
@@ -222,7 +222,7 @@ TEST_F(TabHostTest, ARaceTabShowsItsGroupAndGenerateKeepsWhatIsLocked)
         EXPECT_NEAR(controls.linearValue(4, QAN_AGE, channel, face->coeffs()), std::clamp(ages[channel], 15.0f, 65.0f),
                     0.05f);
     click(item(generate, 1219));
-    PageHost::clickTab(generate.tabWindow(), 0);
+    clickTab(generate.tabWindow(), 0);
 }
 
 TEST_F(TabHostTest, SetAverageKeepsAgeAndGender)
@@ -252,14 +252,14 @@ TEST_F(TabHostTest, MirrorAndSetAllToZeroStayOutOfTheUndoRingButCountAsChanges)
     // The default model has asymmetric shape controls but no asymmetric colour controls.
     ASSERT_EQ(face->sliderCount(1, 1), 0);
     host->selectTab(tabColour);
-    PageHost::clickTab(host->tabs.colourPage().tabWindow(), 1);
+    clickTab(host->tabs.colourPage().tabWindow(), 1);
     EXPECT_EQ(host->tabs.colourPage().shownList().createdRowCount(), 0);
     EXPECT_EQ(host->tabs.colourPage().shownList().emptyListText(), L"There are no asymmetric colour controls.");
-    PageHost::clickTab(host->tabs.colourPage().tabWindow(), 0);
+    clickTab(host->tabs.colourPage().tabWindow(), 0);
 
     MorvaneTabShapeTextC& shape = host->tabs.shapePage();
     host->selectTab(tabShape);
-    PageHost::clickTab(shape.tabWindow(), 1);
+    clickTab(shape.tabWindow(), 1);
     ASSERT_GT(face->sliderCount(0, 1), 0);
     pressKey(GetDlgItem(shape.shownList().handle(), 1450), VK_END);
     HWND trackbar = GetDlgItem(shape.shownList().handle(), 1451);
@@ -279,7 +279,7 @@ TEST_F(TabHostTest, MirrorAndSetAllToZeroStayOutOfTheUndoRingButCountAsChanges)
     // The same row moved again is a new step.
     pressKey(trackbar, VK_END);
     EXPECT_EQ(host->steps.size(), 3u);
-    PageHost::clickTab(shape.tabWindow(), 0);
+    clickTab(shape.tabWindow(), 0);
 }
 
 TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults)
@@ -375,7 +375,7 @@ TEST(TabHostWithoutAsymmetryTest, AModelWithoutAsymmetricControlsShowsNoAsymmetr
     EXPECT_FALSE(asymmetryText);
 
     host.selectTab(tabShape);
-    PageHost::clickTab(host.tabs.shapePage().tabWindow(), 1);
+    clickTab(host.tabs.shapePage().tabWindow(), 1);
     EXPECT_EQ(host.tabs.shapePage().shownList().createdRowCount(), 0);
     EXPECT_EQ(host.tabs.shapePage().shownList().emptyListText(), L"There are no asymmetric shape controls.");
     host.selectTab(tabMorph);

@@ -6,7 +6,7 @@
 #include "FileDialogUser.h"
 #include "MessagePump.h"
 #include "PageHost.h"
-#include "plastiq/face/CompSam.h"
+#include "TabHostTest.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/shell/MorvaneRichText.h"
 #include "plastiq/shell/MorvaneSettings.h"
@@ -94,21 +94,14 @@ void drag(HWND window, POINT from, POINT to, bool right, int steps)
     mouseInput(window, to.x, to.y, right ? MOUSEEVENTF_RIGHTUP : MOUSEEVENTF_LEFTUP);
 }
 
-class LikentoPageTest : public testing::Test {
+class LikentoPageTest : public TabHostTest {
 protected:
     static void SetUpTestSuite()
     {
         LoadLibraryA("RichEd20.dll");
         INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
         InitCommonControlsEx(&controls);
-        face = new QanCompSamC;
-        std::string reason;
-        if (!loadDefaultFace(*face, graphics, &reason)) {
-            skipReason = reason;
-            return;
-        }
-        host = new PageHost;
-        ASSERT_TRUE(host->open(*face, 16, 1100, 760, defaultModelInfo()));
+        TabHostTest::SetUpTestSuite();
         frontal = writePhoto("frontal.bmp", 400, 300, LikentoKind::frontal);
         otherFrontal = writePhoto("frontal2.bmp", 360, 480, LikentoKind::frontal);
         profile = writePhoto("profile.bmp", 300, 400, LikentoKind::rightProfile);
@@ -117,17 +110,12 @@ protected:
         std::ofstream("broken.tga", std::ios::binary)
             << std::string(40, '\x01') << std::string(8, '\0') << "TRUEVISION-XFILE." << '\0';
     }
-    static void TearDownTestSuite()
-    {
-        delete host;
-        delete face;
-        host = nullptr;
-    }
+    // The tab host's start, and the wizard at its first step.
     void SetUp() override
     {
-        if (host == nullptr)
-            GTEST_SKIP() << skipReason;
-        host->selectTab(tabGenerate);
+        TabHostTest::SetUp();
+        if (IsSkipped())
+            return;
         page().resetWizard(nullptr);
         host->selectTab(tabLikento);
     }
@@ -160,16 +148,8 @@ protected:
         return {step.photoBox().left + s.x, step.photoBox().top + s.y};
     }
 
-    static QanViewGraphicsC graphics;
-    static QanCompSamC* face;
-    static PageHost* host;
-    static std::string skipReason;
     static std::string frontal, otherFrontal, profile;
 };
-QanViewGraphicsC LikentoPageTest::graphics;
-QanCompSamC* LikentoPageTest::face = nullptr;
-PageHost* LikentoPageTest::host = nullptr;
-std::string LikentoPageTest::skipReason;
 std::string LikentoPageTest::frontal, LikentoPageTest::otherFrontal, LikentoPageTest::profile;
 
 TEST_F(LikentoPageTest, NextBackAndResetWalkTheStepsOfAFrontalPhotograph)

@@ -86,32 +86,13 @@ void expectBlend(const QimRgba8& seen, const QimRgba8& under, double opacity)
     EXPECT_NEAR(seen.b, mix(under.b, photoColour.b), 2.0);
 }
 
-class ViewPageTest : public testing::Test {
+class ViewPageTest : public TabHostTest {
 protected:
-    static void SetUpTestSuite()
-    {
-        INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_TAB_CLASSES};
-        InitCommonControlsEx(&controls);
-        face = new QanCompSamC;
-        std::string reason;
-        if (!loadDefaultFace(*face, graphics, &reason)) {
-            skipReason = reason;
-            return;
-        }
-        host = new PageHost;
-        ASSERT_TRUE(host->open(*face, 16, 1100, 760, defaultModelInfo()));
-        host->selectTab(tabView);
-    }
-    static void TearDownTestSuite()
-    {
-        delete host;
-        delete face;
-        host = nullptr;
-    }
     void SetUp() override
     {
-        if (host == nullptr)
-            GTEST_SKIP() << skipReason;
+        TabHostTest::SetUp();
+        if (IsSkipped())
+            return;
         // Every test starts from the view's defaults, shown by a freshly made page.
         TestViewer& view = host->viewer;
         view.makeCurrent();
@@ -132,7 +113,6 @@ protected:
         view.lightsEnabled = {true, false, false};
         view.applyLights();
         view.setBackgroundColour(backgroundColour);
-        host->selectTab(tabGenerate);
         host->selectTab(tabView);
         ASSERT_TRUE(page().isOpen());
     }
@@ -140,16 +120,7 @@ protected:
     static HWND item(int id) { return GetDlgItem(page().handle(), id); }
     static HWND lightItem(int id) { return GetDlgItem(page().lightPanel().handle(), id); }
     static QimRgbaImage frame() { return host->viewer.frame(); }
-
-    static QanViewGraphicsC graphics;
-    static QanCompSamC* face;
-    static PageHost* host;
-    static std::string skipReason;
 };
-QanViewGraphicsC ViewPageTest::graphics;
-QanCompSamC* ViewPageTest::face = nullptr;
-PageHost* ViewPageTest::host = nullptr;
-std::string ViewPageTest::skipReason;
 
 } // namespace
 
@@ -304,7 +275,7 @@ TEST_F(ViewPageTest, ADisabledLightGreysItsControlsAndEachSubTabShowsItsOwnLight
 
     // The second light is off.
     const QimRgbaImage start = frame();
-    PageHost::clickTab(panel.tabWindow(), 1);
+    clickTab(panel.tabWindow(), 1);
     EXPECT_EQ(panel.selectedLight(), 1);
     EXPECT_FALSE(checked(lightItem(MorvaneTabLightSrcC::enableId)));
     EXPECT_TRUE(IsWindowEnabled(lightItem(MorvaneTabLightSrcC::enableId)));
@@ -321,7 +292,7 @@ TEST_F(ViewPageTest, ADisabledLightGreysItsControlsAndEachSubTabShowsItsOwnLight
     EXPECT_EQ(differingPixels(start, frame()), 0);
 
     // Back on the first light: its own values, and switching it off darkens the face.
-    PageHost::clickTab(panel.tabWindow(), 0);
+    clickTab(panel.tabWindow(), 0);
     EXPECT_EQ(windowText(lightItem(MorvaneTabLightSrcC::azimuthEditId)), "0.00");
     EXPECT_EQ(windowText(lightItem(MorvaneTabLightSrcC::brightnessEditId)), "0.60");
     EXPECT_EQ(trackbarPosition(lightItem(MorvaneTabLightSrcC::brightnessId)), 60);
@@ -406,7 +377,7 @@ TEST_F(ViewPageTest, PresetsSetTheAmbientLevelAndAllThreeLights)
     EXPECT_EQ(windowText(lightItem(MorvaneTabLightSrcC::brightnessEditId)), "0.30");
     EXPECT_GT(differingPixels(start, frame()), 1000);
 
-    PageHost::clickTab(page().lightPanel().tabWindow(), 2);
+    clickTab(page().lightPanel().tabWindow(), 2);
     EXPECT_TRUE(checked(lightItem(MorvaneTabLightSrcC::enableId)));
     EXPECT_EQ(windowText(lightItem(MorvaneTabLightSrcC::elevationEditId)), "26.57");
     click(item(MorvaneTabViewC::firstPresetId));
@@ -422,7 +393,7 @@ TEST_F(ViewPageTest, ScreenshotsAtBothLayoutUnits)
         PageHost shots;
         ASSERT_TRUE(shots.open(*face, unit, unit == 16 ? 1100 : 800, unit == 16 ? 760 : 580, defaultModelInfo()));
         shots.selectTab(tabView);
-        PageHost::clickTab(shots.tabs.viewPage().lightPanel().tabWindow(), 1);
+        clickTab(shots.tabs.viewPage().lightPanel().tabWindow(), 1);
         const std::string name = "view-page-unit" + std::to_string(unit) + ".bmp";
         EXPECT_TRUE(shots.saveScreenshot(name)) << name;
     }

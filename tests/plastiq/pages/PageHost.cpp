@@ -1,6 +1,7 @@
 #include "PageHost.h"
 
 #include "MessagePump.h"
+#include "ViewFrame.h"
 
 #include <commctrl.h>
 
@@ -9,11 +10,7 @@
 
 QimRgbaImage TestViewer::frame()
 {
-    makeCurrent();
-    render(false);
-    QimRgbaImage image;
-    readFrameBuffer(image, true, 1, 1);
-    return image;
+    return viewFrame(*this);
 }
 
 PageHost::PageHost() : QanWinBasicC("PagesTestMainWindow", false)
@@ -92,16 +89,6 @@ bool PageHost::undo()
     tagForgotten = true;
     viewer.redraw(false);
     return true;
-}
-
-void PageHost::clickTab(HWND tabControl, int index)
-{
-    RECT item{};
-    SendMessageW(tabControl, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-    const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-    SendMessageW(tabControl, WM_LBUTTONDOWN, MK_LBUTTON, at);
-    SendMessageW(tabControl, WM_LBUTTONUP, 0, at);
-    pumpMessages();
 }
 
 bool PageHost::saveScreenshot(const std::string& path)

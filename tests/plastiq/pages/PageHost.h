@@ -3,6 +3,7 @@
 // view on the left, the tab host on the right. It keeps the undo steps the pages send, the menus
 // they ask for and the changes made outside the undo ring.
 
+#include "ClickTab.h"
 #include "plastiq/pages/MorvaneTabMainWin.h"
 #include "plastiq/view/QanSurfRender.h"
 #include "plastiq/view/QanWin3dCSam.h"
@@ -33,8 +34,6 @@ public:
 
     // Restores the newest stored step, as Edit > Undo does.
     bool undo();
-    // Clicks a tab of a tab control (the host's or a page's own) with the mouse.
-    static void clickTab(HWND tabControl, int index);
     void selectTab(int tab) { clickTab(tabs.tabWindow(), tab); }
     // Saves what the screen shows of the window as a BMP file.
     bool saveScreenshot(const std::string& path);

@@ -8,6 +8,7 @@
 
 #include "../view/FileDialogUser.h"
 #include "../view/MessagePump.h"
+#include "../view/ViewFrame.h"
 #include "plastiq/shell/MorvaneLayout.h"
 #include "plastiq/shell/MorvaneMessages.h"
 #include "plastiq/image/QimImageFile.h"
@@ -75,15 +76,6 @@ void dropFiles(HWND window, const std::vector<std::string>& paths)
     }
     GlobalUnlock(memory);
     SendMessageA(window, WM_DROPFILES, reinterpret_cast<WPARAM>(memory), 0);
-}
-
-QimRgbaImage viewFrame(QanWin3dCSamC& view)
-{
-    view.makeCurrent();
-    view.render(false);
-    QimRgbaImage image;
-    view.readFrameBuffer(image, true, 1, 1);
-    return image;
 }
 
 // Closes the rich-text boxes of this thread as they come and keeps what they said.

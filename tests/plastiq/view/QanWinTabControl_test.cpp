@@ -1,5 +1,6 @@
 #include "plastiq/view/QanWinTabControl.h"
 
+#include "ClickTab.h"
 #include "MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -25,14 +26,6 @@ public:
     // Hidden windows: Wine creates and destroys them without waiting on the display.
     void getCreateParams(CREATESTRUCTA& params) override { params.style = WS_POPUP; }
 
-    void clickTab(int index)
-    {
-        RECT item{};
-        SendMessageA(tabHwnd, TCM_GETITEMRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&item));
-        const LPARAM at = MAKELPARAM((item.left + item.right) / 2, (item.top + item.bottom) / 2);
-        SendMessageA(tabHwnd, WM_LBUTTONDOWN, MK_LBUTTON, at);
-        SendMessageA(tabHwnd, WM_LBUTTONUP, 0, at);
-    }
     int selection() const { return static_cast<int>(SendMessageA(tabHwnd, TCM_GETCURSEL, 0, 0)); }
 
     bool refuseChanges;
@@ -85,7 +78,7 @@ TEST(QanWinTabControl, SelectionChangesCanBeRefused)
         ASSERT_TRUE(host.registerAndCreate(testInstance(), nullptr, 0, 0, 320, 240));
         host.appendTab(L"One");
         host.appendTab(L"Two");
-        host.clickTab(1);
+        clickTab(host.tabWindow(), 1);
         EXPECT_EQ(host.changingCount, 1);
         EXPECT_EQ(host.changeCount, refuse ? 0 : 1);
         EXPECT_EQ(host.selection(), refuse ? 0 : 1);

@@ -1,6 +1,7 @@
-// The fade image brought to the detail texture's side, the weights of the detail sum, the mirror
-// of the second photograph's detail, the mask's side, and the detail texture of a photograph
-// rendered from the generated fitting model, which does not depend on the number of workers.
+// The fade image brought to the detail texture's side, the weights of the detail sum, which
+// photographs add detail and whose detail is mirrored, the mask's side, and the detail texture
+// of a photograph rendered from the generated fitting model, which does not depend on the
+// number of workers.
 
 #include "FitPhotographs.h"
 #include "ravelfit/api/QmoFitResult.h"
@@ -12,6 +13,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 TEST(QmoFadeForSide, DividingSidesAreEnlargedOthersResampledToTheSide)
 {
@@ -104,11 +107,36 @@ struct ProfileFit {
 
     QimImgT<QimRgbaT<float>> detailSum(bool sideDetailOff, bool mirror) const
     {
+        return detailSum(state.photos, sideDetailOff, mirror);
+    }
+
+    // The sum of these crops in place of the state's own.
+    QimImgT<QimRgbaT<float>> detailSum(const std::vector<QimImgT<QimRgbaT<unsigned char>>>& crops, bool sideDetailOff,
+                                       bool mirror) const
+    {
         const unsigned side = state.photos[0].width();
         const QimImgT<unsigned char> mask(side, side, 255);
-        return state.synthModel.detailTexture(state.photos, mask, false, sideDetailOff, mirror).sum;
+        return state.synthModel.detailTexture(crops, mask, false, sideDetailOff, mirror).sum;
     }
 };
+
+bool sameSums(const QimImgT<QimRgbaT<float>>& a, const QimImgT<QimRgbaT<float>>& b)
+{
+    return a.width() == b.width() && a.height() == b.height() &&
+           std::equal(a.begin(), a.end(), b.begin(), [](const QimRgbaT<float>& p, const QimRgbaT<float>& q) {
+               return p.r == q.r && p.g == q.g && p.b == q.b && p.a == q.a;
+           });
+}
+
+// Three profile photographs set up once for the tests that need as many.
+class QmoDetailTextureOfThree : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() { three_ = new ProfileFit(3); }
+    static void TearDownTestSuite() { delete three_; }
+
+    static ProfileFit* three_;
+};
+ProfileFit* QmoDetailTextureOfThree::three_ = nullptr;
 
 } // namespace
 
@@ -138,4 +166,36 @@ TEST(QmoMakeFitResult, RefusesAMaskWhoseSideDoesNotDivideTheCrop)
     one.state.mask = QimImgT<unsigned char>(100, 100, 255);
     QmoFitResultC result;
     EXPECT_THROW(qmoMakeFitResult(one.state, result, false, false, false), MvException);
+}
+
+// With side detail off only the first photograph adds detail: the other two may show anything.
+// Yet every photograph is still mapped into texture space, as the reconstruction's progress
+// marks show: one mark per hundred rows of each.
+TEST_F(QmoDetailTextureOfThree, SideDetailOffTakesOnlyTheFirstPhotographButReconstructsAll)
+{
+    const ProfileFit& three = *three_;
+    mvout.logToConsole(true);
+    ::testing::internal::CaptureStdout();
+    const QimImgT<QimRgbaT<float>> first = three.detailSum(true, false);
+    mvout.flush();
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    mvout.logToConsole(false);
+    const unsigned rows = three.state.photos[0].height();
+    EXPECT_EQ(std::count(printed.begin(), printed.end(), '.'), 3 * ((rows + 99) / 100) + 1) << printed; // + "done."
+
+    std::vector<QimImgT<QimRgbaT<unsigned char>>> others = three.state.photos;
+    for (std::size_t k = 1; k < others.size(); ++k)
+        std::fill(others[k].begin(), others[k].end(), QimRgbaT<unsigned char>(40, 160, 90, 255));
+    EXPECT_TRUE(sameSums(three.detailSum(others, true, false), first));
+    EXPECT_FALSE(sameSums(three.detailSum(others, false, false), three.detailSum(false, false)))
+        << "with side detail on the other photographs contribute";
+}
+
+// Only the second of exactly two contributing photographs is mirrored: with three, or with two
+// and side detail off, the mirror flag changes nothing.
+TEST_F(QmoDetailTextureOfThree, MirrorFlagChangesNothingWithThreePhotographsOrSideDetailOff)
+{
+    EXPECT_TRUE(sameSums(three_->detailSum(false, true), three_->detailSum(false, false))) << "three photographs";
+    const ProfileFit two(2);
+    EXPECT_TRUE(sameSums(two.detailSum(true, true), two.detailSum(true, false))) << "two, side detail off";
 }

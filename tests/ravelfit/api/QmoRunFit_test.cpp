@@ -1,5 +1,5 @@
 // A whole fit of a frontal photograph and two profiles of one face rendered from the generated
-// fitting model, read through the run's report.
+// fitting model, read through the run's report; the landmark fit's limit.
 
 #include "FitPhotographs.h"
 #include "ravelfit/api/QmoFitState.h"
@@ -53,4 +53,16 @@ TEST(QmoRunFit, FrontalAndTwoProfilesOfOneFace)
     const double meanDistance = shapeDistance(state.sam, meanShape, truthShape);
     std::printf("shape distance to the photographed face: fitted %.4f, mean face %.4f\n", fittedDistance, meanDistance);
     EXPECT_LT(fittedDistance, 0.6 * meanDistance);
+}
+
+TEST(QmoLandmarkFitTooPoor, AMeritPerPhotographAboveTheLimitOnly)
+{
+    const struct {
+        double merit;
+        std::size_t photographs;
+        bool tooPoor;
+    } cases[] = {{0.0, 1, false},   {67.0, 1, false},  {67.01, 1, true}, {201.0, 3, false},
+                 {201.03, 3, true}, {268.0, 4, false}, {134.02, 2, true}};
+    for (const auto& c : cases)
+        EXPECT_EQ(qmoLandmarkFitTooPoor(c.merit, c.photographs), c.tooPoor) << c.merit << " over " << c.photographs;
 }

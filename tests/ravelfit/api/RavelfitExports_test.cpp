@@ -3,12 +3,14 @@
 
 #include "FitPhotographs.h"
 #include "ravelfit/api/Ravelfit.h"
+#include "ravelfit/core/image/MvLoadBmp.h"
 #include "ravelfit/core/image/MvLoadJpegMem.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
@@ -29,6 +31,15 @@ std::int32_t initializeGenerated(const std::string& fade = "qdFade.bmp")
                           modelFile("qdH.egt").c_str(), modelFile("qd.egt").c_str(), modelFile("qdF.egt").c_str(),
                           modelFile("qdP.egt").c_str(), modelFile(fade.c_str()).c_str(),
                           modelFile("qdMask.bmp").c_str());
+}
+
+// The log written so far to `path`: a log file that cannot be opened closes the open one and is
+// otherwise ignored, with no exception reaching the caller.
+std::string closeAndReadLog(const char* path)
+{
+    mvppLogFile("no/such/folder/log.txt");
+    std::ifstream in(path);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 // The callback of the running test: answers by step kind and call number.
@@ -92,16 +103,22 @@ TEST_F(RavelfitExports, InitializeCodes)
         mvppInitialize(m.c_str(), m.c_str(), m.c_str(), m.c_str(), m.c_str(), m.c_str(), m.c_str(), nullptr, m.c_str()),
         -1)
         << "a null fade path is refused, not read";
+    // A missing model file is named on the diagnostic output; a missing fade image is not.
+    mvppLogFile("missing-fade.log");
     EXPECT_EQ(initializeGenerated("noSuchFade.bmp"), -3);
+    const std::string missingFade = closeAndReadLog("missing-fade.log");
+    EXPECT_EQ(missingFade.find("noSuchFade"), std::string::npos) << missingFade;
     EXPECT_EQ(mvppFitImages(1, &image, 0, 0, &result), -2) << "a failed initialisation leaves the flag clear";
+    mvppLogFile("missing-mesh.log");
     EXPECT_EQ(mvppInitialize("missing.tri", "a", "b", "c", "d", "e", "f", "g", "h"), -3);
+    const std::string missingMesh = closeAndReadLog("missing-mesh.log");
+    EXPECT_NE(missingMesh.find("Unable to read file : missing.tri"), std::string::npos) << missingMesh;
     ASSERT_EQ(initializeGenerated(), 0);
     EXPECT_EQ(mvppInitialize(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0)
         << "a repeated initialisation keeps the model";
     mvppDeallocate();
     mvppDeallocate();
     EXPECT_EQ(mvppFitImages(1, &image, 0, 0, &result), -2) << "after deallocation";
-    mvppLogFile("no/such/folder/log.txt"); // ignored: no exception reaches the caller
 }
 
 TEST_F(RavelfitExports, FitImagesCodesOfBadRecords)
@@ -141,12 +158,28 @@ TEST_F(RavelfitExports, FitImagesCodesOfBadRecords)
     EXPECT_EQ(mvppFitImages(1, &good, 0, 0, nullptr), -5) << "null result";
 }
 
-TEST_F(RavelfitExports, CancelOnTheFirstPollAndOnALaterStep)
+// Points that no face of the model shows: the frontal points squeezed to a third of their width.
+TEST_F(RavelfitExports, LandmarksNoFaceMeetsEndTheFitWithMinus4)
 {
     ASSERT_EQ(initializeGenerated(), 0);
     MvppFitResult result{};
-    const MvppImage image = photo_->record();
+    MvppImage image = photo_->record();
+    const std::int32_t centre = (*std::min_element(image.pointX, image.pointX + image.pointCount) +
+                                 *std::max_element(image.pointX, image.pointX + image.pointCount)) /
+                                2;
+    for (std::int32_t k = 0; k < image.pointCount; ++k)
+        image.pointX[k] = centre + (image.pointX[k] - centre) / 3;
+    EXPECT_EQ(mvppFitImages(1, &image, 0, 0, &result), -4);
+}
+
+TEST_F(RavelfitExports, CancelOnTheFirstPollAndOnALaterStep)
+{
+    // The callback is set before a deallocation, which keeps it for the next fit.
     mvppSetCancelCallback(&testCallback);
+    mvppDeallocate();
+    ASSERT_EQ(initializeGenerated(), 0);
+    MvppFitResult result{};
+    const MvppImage image = photo_->record();
     answer = [](std::int32_t step) { return step == 0 ? 1 : 0; };
     EXPECT_EQ(mvppFitImages(1, &image, 0, 0, &result), -7);
     EXPECT_EQ(stepCalls, 0);
@@ -195,16 +228,40 @@ TEST_F(RavelfitExports, CancelledPollEndsAMultiPhotographFitWithinItsGraphUpdate
 
 TEST_F(RavelfitExports, FrontalPhotographFitsThroughTheExports)
 {
+    // Loaded afresh so that the log holds the whole story of a fit.
+    mvppDeallocate();
+    mvppLogFile("frontal-fit.log");
     ASSERT_EQ(initializeGenerated(), 0);
+    // Every coefficient of the 50, 30 and 50 modes is written: none keeps the caller's value.
     MvppFitResult result{};
+    std::fill(std::begin(result.symmetricShape), std::end(result.symmetricShape), NAN);
+    std::fill(std::begin(result.asymmetricShape), std::end(result.asymmetricShape), NAN);
+    std::fill(std::begin(result.symmetricTexture), std::end(result.symmetricTexture), NAN);
     const MvppImage image = photo_->record();
     // The answer to the step right after the landmark fit is ignored.
     mvppSetCancelCallback(&testCallback);
     answer = [](std::int32_t step) { return step == 1 && stepCalls == 1 ? 1 : 0; };
     ASSERT_EQ(mvppFitImages(1, &image, 0, 0, &result), 0);
+    const std::string log = closeAndReadLog("frontal-fit.log");
     EXPECT_GE(stepCalls, 2);
     EXPECT_EQ(result.geometryBasisId, sam_->geometryBasisId());
     EXPECT_EQ(result.textureBasisId, sam_->textureBasisId());
+    const struct {
+        const char* name;
+        const float *first, *last;
+    } blocks[] = {{"symmetric shape", std::begin(result.symmetricShape), std::end(result.symmetricShape)},
+                  {"asymmetric shape", std::begin(result.asymmetricShape), std::end(result.asymmetricShape)},
+                  {"symmetric texture", std::begin(result.symmetricTexture), std::end(result.symmetricTexture)}};
+    for (const auto& b : blocks)
+        EXPECT_EQ(std::count_if(b.first, b.last, [](float c) { return std::isnan(c); }), 0) << b.name;
+
+    // The log tells the fit's stages in their order.
+    std::size_t at = 0;
+    for (const char* line : {"Loading fit model ... ", "Fit Modes Geo: 50,30 Fit Modes Tex: 50,",
+                             "Fitting time: ", "Reconstructing texture maps ", " done."}) {
+        at = log.find(line, at);
+        ASSERT_NE(at, std::string::npos) << "no \"" << line << "\" in order in:\n" << log;
+    }
 
     // The fitted face lies nearer the photographed one than the mean face does, by a margin; one
     // frontal photograph says little about depth, so the margin is smaller than with profiles.
@@ -230,12 +287,24 @@ TEST_F(RavelfitExports, FrontalPhotographFitsThroughTheExports)
         side *= 2;
     EXPECT_EQ(detail.width(), side);
     EXPECT_EQ(detail.height(), side);
-    // Where the photograph shows the model's texture the ratio is 1 (64): the median texel.
+    // Where the photograph shows the model's texture the ratio is 1 (64). Outside the face's oval,
+    // where the fade image keeps the photograph's detail out, every texel is 64 anyway: the
+    // ratios are read inside it, and four in five lie within 64 +- 8.
+    QimImgT<unsigned char> fade;
+    ASSERT_TRUE(mvLoadBmpGrey(modelFile("qdFade.bmp"), fade));
     std::vector<int> values;
-    for (const auto& p : detail)
-        values.push_back(p.g);
-    std::nth_element(values.begin(), values.begin() + values.size() / 2, values.end());
+    for (unsigned y = 0; y < side; ++y)
+        for (unsigned x = 0; x < side; ++x)
+            if (fade.at(x * fade.width() / side, y * fade.height() / side) == 255)
+                for (unsigned c = 0; c < 3; ++c)
+                    values.push_back(detail.at(x, y)[c]);
+    std::sort(values.begin(), values.end());
+    std::printf("face texels %zu of %u; ratio x 64 at 10%%, 50%%, 90%%: %d %d %d\n", values.size() / 3, side * side,
+                values[values.size() / 10], values[values.size() / 2], values[values.size() * 9 / 10]);
+    EXPECT_GT(values.size() / 3, std::size_t(side) * side / 10);
+    EXPECT_NEAR(values[values.size() / 10], 64, 8);
     EXPECT_NEAR(values[values.size() / 2], 64, 8);
+    EXPECT_NEAR(values[values.size() * 9 / 10], 64, 8);
 }
 
 } // namespace

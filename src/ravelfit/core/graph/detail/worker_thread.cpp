@@ -1,5 +1,6 @@
 #include "ravelfit/core/graph/detail/worker_thread.h"
 
+#include "ravelfit/core/graph/MvThreadScratch.h"
 #include "ravelfit/core/graph/detail/pool_core.h"
 
 #include <boost/bind/bind.hpp>
@@ -50,6 +51,8 @@ void worker_thread::run()
     } catch (...) {
         diedUnexpectedly();
     }
+    // The tasks' scratch goes while the thread still runs, never at thread exit.
+    mvReleaseThreadScratch();
 }
 
 void worker_thread::diedUnexpectedly()
