@@ -25,22 +25,9 @@ void MorvaneTabAnimateC::getCreateParams(CREATESTRUCTA& params)
 
 LRESULT MorvaneTabAnimateC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_SIZE: {
-        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
-        onSize(window, size.type, size.width, size.height);
-        return 0;
-    }
-    case WM_COMMAND: {
-        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
-        onCommand(window, command.id, command.control, command.code);
-        return 0;
-    }
-    case WM_MOUSEWHEEL:
-        return sliders_.isOpen() ? SendMessageA(sliders_.handle(), message, wParam, lParam) : 0;
-    default:
+    if (message != WM_MOUSEWHEEL)
         return QanWinBasicC::windowProc(window, message, wParam, lParam);
-    }
+    return sliders_.isOpen() ? SendMessageA(sliders_.handle(), message, wParam, lParam) : 0;
 }
 
 void MorvaneTabAnimateC::computeLayout(HWND window)
@@ -101,5 +88,5 @@ void MorvaneTabAnimateC::onCommand(HWND window, int id, HWND control, int code)
         sliders_.setAllToZero();
         return;
     }
-    DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+    QanWinBasicC::onCommand(window, id, control, code);
 }

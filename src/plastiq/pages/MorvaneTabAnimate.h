@@ -18,8 +18,8 @@ public:
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    virtual void onSize(HWND window, UINT type, int cx, int cy);
-    virtual void onCommand(HWND window, int id, HWND control, int code);
+    void onSize(HWND window, UINT type, int cx, int cy) override;
+    void onCommand(HWND window, int id, HWND control, int code) override;
 
     MorvaneAnimateSlidersC& list() { return sliders_; }
 

@@ -48,33 +48,6 @@ MorvaneTabCameraC::~MorvaneTabCameraC()
         DeleteObject(pageFont_);
 }
 
-LRESULT MorvaneTabCameraC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_SIZE: {
-        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
-        onSize(window, size.type, size.width, size.height);
-        return 0;
-    }
-    case WM_COMMAND: {
-        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
-        onCommand(window, command.id, command.control, command.code);
-        return 0;
-    }
-    case WM_HSCROLL: {
-        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
-        onHScroll(window, scroll.control, scroll.code, scroll.position);
-        return 0;
-    }
-    case WM_PAINT:
-        // The view may have been turned with the mouse since the last paint.
-        refreshAllRows();
-        return DefWindowProcA(window, message, wParam, lParam);
-    default:
-        return QanWinBasicC::windowProc(window, message, wParam, lParam);
-    }
-}
-
 double MorvaneTabCameraC::shownValue(int row) const
 {
     switch (row) {
@@ -297,6 +270,12 @@ void MorvaneTabCameraC::onDestroy(HWND window)
     QanWinBasicC::onDestroy(window);
 }
 
+void MorvaneTabCameraC::onPaint(HWND window)
+{
+    refreshAllRows();
+    QanWinBasicC::onPaint(window);
+}
+
 void MorvaneTabCameraC::onSize(HWND window, UINT type, int, int)
 {
     if (type == SIZE_MINIMIZED || pageFont_ == nullptr)
@@ -321,7 +300,7 @@ void MorvaneTabCameraC::onCommand(HWND window, int id, HWND control, int code)
         InvalidateRect(view_->handle(), nullptr, FALSE);
         break;
     default:
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        QanWinBasicC::onCommand(window, id, control, code);
         break;
     }
 }
@@ -333,7 +312,7 @@ void MorvaneTabCameraC::onHScroll(HWND window, HWND trackbar, int code, int posi
     while (row < cameraRowCount && morvaneCameraRowTraits(row).trackbarId != id)
         ++row;
     if (row == cameraRowCount) {
-        DefWindowProcA(window, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        QanWinBasicC::onHScroll(window, trackbar, code, position);
         return;
     }
     const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);

@@ -21,12 +21,13 @@ public:
     MorvaneTabCameraC();
     ~MorvaneTabCameraC() override;
 
-    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    virtual void onSize(HWND window, UINT type, int cx, int cy);
-    virtual void onCommand(HWND window, int id, HWND control, int code);
-    virtual void onHScroll(HWND window, HWND trackbar, int code, int position);
+    void onSize(HWND window, UINT type, int cx, int cy) override;
+    // The view may have been turned with the mouse since the last paint.
+    void onPaint(HWND window) override;
+    void onCommand(HWND window, int id, HWND control, int code) override;
+    void onHScroll(HWND window, HWND trackbar, int code, int position) override;
 
     void refreshRow(int row);
     void refreshAllRows();

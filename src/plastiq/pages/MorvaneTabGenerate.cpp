@@ -71,27 +71,6 @@ QanCompSamC& MorvaneTabGenerateC::face() const
     return *view_->faceModel();
 }
 
-LRESULT MorvaneTabGenerateC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_PAINT:
-        onPaint(window);
-        return 0;
-    case WM_COMMAND: {
-        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
-        onCommand(window, command.id, command.control, command.code);
-        return 0;
-    }
-    case WM_VSCROLL: {
-        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
-        onVScroll(window, scroll.control, scroll.code, scroll.position);
-        return 0;
-    }
-    default:
-        return QanWinTabControlC::windowProc(window, message, wParam, lParam);
-    }
-}
-
 std::optional<MorvaneRaceTab> MorvaneTabGenerateC::raceGroupOfTab() const
 {
     const std::optional<MorvaneRaceTab> race = morvaneRaceTab(raceTab_);
@@ -188,7 +167,7 @@ void MorvaneTabGenerateC::onVScroll(HWND window, HWND trackbar, int code, int po
 {
     const int index = trackbar != nullptr ? GetDlgCtrlID(trackbar) - generateFirstTrackbarId : -1;
     if (index < 0 || index >= generateTrackbarCount) {
-        DefWindowProcA(window, WM_VSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        QanWinTabControlC::onVScroll(window, trackbar, code, position);
         return;
     }
     const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);
@@ -213,7 +192,7 @@ void MorvaneTabGenerateC::onCommand(HWND window, int id, HWND control, int code)
         return;
     }
     if ((id != generateId && id != setAverageId) || !race) {
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        QanWinTabControlC::onCommand(window, id, control, code);
         return;
     }
     pushUndo(window, -1);
@@ -250,7 +229,7 @@ void MorvaneTabGenerateC::onPaint(HWND window)
     for (const Item& item : items_)
         if (isTrackbarId(item.id) || (item.id >= firstLockId && item.id < firstLockId + lockCount))
             InvalidateRect(item.handle, nullptr, TRUE);
-    DefWindowProcA(window, WM_PAINT, 0, 0);
+    QanWinTabControlC::onPaint(window);
 }
 
 void MorvaneTabGenerateC::measureTrackbar(HWND window, int width, int height)

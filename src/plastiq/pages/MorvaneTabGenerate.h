@@ -26,15 +26,14 @@ public:
     // at most 820 pixels.
     void setLayoutUnit(int unit);
 
-    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
     LRESULT onSelChanging(HWND window, WPARAM wParam, NMHDR* header) override;
     LRESULT onSelChange(HWND window, WPARAM wParam, NMHDR* header) override;
     void onSize(HWND window, UINT type, int cx, int cy) override;
-    virtual void onPaint(HWND window);
-    virtual void onCommand(HWND window, int id, HWND control, int code);
-    virtual void onVScroll(HWND window, HWND trackbar, int code, int position);
+    void onPaint(HWND window) override;
+    void onCommand(HWND window, int id, HWND control, int code) override;
+    void onVScroll(HWND window, HWND trackbar, int code, int position) override;
 
     std::optional<MorvaneRaceTab> raceGroupOfTab() const;
     void refreshControls(HWND window, HWND leaveAlone);

@@ -57,29 +57,6 @@ QanCompSamC& MorvaneTabGeneticC::face() const
     return *view_->faceModel();
 }
 
-LRESULT MorvaneTabGeneticC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_COMMAND: {
-        const QanCommandArgs args = qanCommandArgs(wParam, lParam);
-        onCommand(window, args.id, args.control, static_cast<int>(args.code));
-        return 0;
-    }
-    case WM_HSCROLL: {
-        const QanScrollArgs args = qanScrollArgs(wParam, lParam);
-        onHScroll(window, args.control, args.code, args.position);
-        return 0;
-    }
-    case WM_SIZE: {
-        const QanSizeArgs args = qanSizeArgs(wParam, lParam);
-        onSize(window, args.type, args.width, args.height);
-        return 0;
-    }
-    default:
-        return QanWinBasicC::windowProc(window, message, wParam, lParam);
-    }
-}
-
 void MorvaneTabGeneticC::layoutControls(HWND window)
 {
     const int u = layoutUnit_;
@@ -246,7 +223,7 @@ void MorvaneTabGeneticC::onCommand(HWND window, int id, HWND control, int code)
     else if (id >= firstCellId && id < firstCellId + cellCount)
         choose(window, id - firstCellId);
     else
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        QanWinBasicC::onCommand(window, id, control, code);
 }
 
 void MorvaneTabGeneticC::setRandomness(float value)
@@ -259,7 +236,7 @@ void MorvaneTabGeneticC::setRandomness(float value)
 void MorvaneTabGeneticC::onHScroll(HWND window, HWND trackbar, int code, int position)
 {
     if (trackbar == nullptr || GetDlgCtrlID(trackbar) != randomnessTrackbarId) {
-        DefWindowProcA(window, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        QanWinBasicC::onHScroll(window, trackbar, code, position);
         return;
     }
     if (const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position))

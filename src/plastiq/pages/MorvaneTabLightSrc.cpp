@@ -56,21 +56,13 @@ MorvaneTabLightSrcC::~MorvaneTabLightSrcC()
 
 LRESULT MorvaneTabLightSrcC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (morvaneDispatchControlMessage(*this, window, message, wParam, lParam))
-        return 0;
-    switch (message) {
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        // A themed tab control draws its page in the window colour: the labels, check box, group
-        // box and trackbar lying on it take that colour too instead of the button face.
-        if (IsAppThemed()) {
-            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-        }
+    // A themed tab control draws its page in the window colour: the labels, check box, group box
+    // and trackbar lying on it take that colour too instead of the button face.
+    const bool controlColour = message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN;
+    if (!controlColour || !IsAppThemed())
         return QanWinTabControlC::windowProc(window, message, wParam, lParam);
-    default:
-        return QanWinTabControlC::windowProc(window, message, wParam, lParam);
-    }
+    SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
 }
 
 void MorvaneTabLightSrcC::layoutControls(HWND window)
@@ -256,10 +248,10 @@ void MorvaneTabLightSrcC::lightChanged()
     InvalidateRect(view_->handle(), nullptr, FALSE);
 }
 
-void MorvaneTabLightSrcC::onCommand(HWND window, int id, HWND control, UINT code)
+void MorvaneTabLightSrcC::onCommand(HWND window, int id, HWND control, int code)
 {
     if (id != enableId) {
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        QanWinTabControlC::onCommand(window, id, control, code);
         return;
     }
     view_->setLightEnabled(selected_, !view_->lightsEnabled[selected_]);
@@ -269,7 +261,7 @@ void MorvaneTabLightSrcC::onCommand(HWND window, int id, HWND control, UINT code
 void MorvaneTabLightSrcC::onHScroll(HWND window, HWND trackbar, int code, int position)
 {
     if (trackbar == nullptr || trackbar != control(brightnessId)) {
-        DefWindowProcA(window, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        QanWinTabControlC::onHScroll(window, trackbar, code, position);
         return;
     }
     const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);

@@ -30,8 +30,8 @@ public:
     void onDestroy(HWND window) override;
     LRESULT onSelChange(HWND window, WPARAM wParam, NMHDR* header) override;
     void onSize(HWND window, UINT type, int cx, int cy) override;
-    virtual void onCommand(HWND window, int id, HWND control, UINT code);
-    virtual void onHScroll(HWND window, HWND trackbar, int code, int position);
+    void onCommand(HWND window, int id, HWND control, int code) override;
+    void onHScroll(HWND window, HWND trackbar, int code, int position) override;
 
     // Shows the selected light's values and greys its controls while it is switched off.
     void refresh();

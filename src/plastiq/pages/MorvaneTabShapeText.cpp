@@ -37,18 +37,10 @@ void MorvaneTabShapeTextC::getCreateParams(CREATESTRUCTA& params)
 
 LRESULT MorvaneTabShapeTextC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_COMMAND: {
-        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
-        onCommand(window, command.id, command.control, command.code);
-        return 0;
-    }
-    case WM_MOUSEWHEEL:
-        // The wheel scrolls the list wherever the pointer is on the page.
-        return shownList().isOpen() ? SendMessageA(shownList().handle(), message, wParam, lParam) : 0;
-    default:
+    if (message != WM_MOUSEWHEEL)
         return QanWinTabControlC::windowProc(window, message, wParam, lParam);
-    }
+    // The wheel scrolls the list wherever the pointer is on the page.
+    return shownList().isOpen() ? SendMessageA(shownList().handle(), message, wParam, lParam) : 0;
 }
 
 void MorvaneTabShapeTextC::computeLayout(HWND window)
@@ -164,7 +156,7 @@ void MorvaneTabShapeTextC::onCommand(HWND window, int id, HWND control, int code
         tellFaceChangedOutsideUndo(window);
         break;
     default:
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        QanWinTabControlC::onCommand(window, id, control, code);
         break;
     }
 }

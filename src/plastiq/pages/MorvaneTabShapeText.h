@@ -24,7 +24,7 @@ public:
     LRESULT onSelChanging(HWND window, WPARAM wParam, NMHDR* header) override;
     LRESULT onSelChange(HWND window, WPARAM wParam, NMHDR* header) override;
     void onSize(HWND window, UINT type, int cx, int cy) override;
-    virtual void onCommand(HWND window, int id, HWND control, int code);
+    void onCommand(HWND window, int id, HWND control, int code) override;
 
     int channel() const { return channel_; }
     int currentSubTab() const { return currentTab_; }

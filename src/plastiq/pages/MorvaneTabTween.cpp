@@ -65,31 +65,10 @@ QanCompSamC& MorvaneTabTweenC::face() const
 
 LRESULT MorvaneTabTweenC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_COMMAND: {
-        const QanCommandArgs args = qanCommandArgs(wParam, lParam);
-        onCommand(window, args.id, args.control, static_cast<int>(args.code));
-        return 0;
-    }
-    case WM_VSCROLL: {
-        const QanScrollArgs args = qanScrollArgs(wParam, lParam);
-        onVScroll(window, args.control, args.code, args.position);
-        return 0;
-    }
-    case WM_SIZE: {
-        const QanSizeArgs args = qanSizeArgs(wParam, lParam);
-        onSize(window, args.type, args.width, args.height);
-        return 0;
-    }
-    case WM_PAINT:
-        onPaint(window);
-        return 0;
-    case qanMsgTweenAnchor:
-        reanchor();
-        return 0;
-    default:
+    if (message != qanMsgTweenAnchor)
         return QanWinBasicC::windowProc(window, message, wParam, lParam);
-    }
+    reanchor();
+    return 0;
 }
 
 void MorvaneTabTweenC::layoutControls(HWND window)
@@ -266,7 +245,7 @@ void MorvaneTabTweenC::onCommand(HWND window, int id, HWND control, int code)
         break;
     }
     default:
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        QanWinBasicC::onCommand(window, id, control, code);
         break;
     }
 }
@@ -355,7 +334,7 @@ void MorvaneTabTweenC::onVScroll(HWND window, HWND trackbar, int code, int posit
 {
     const int index = trackbar != nullptr ? GetDlgCtrlID(trackbar) - firstTrackbarId : -1;
     if (index < 0 || index >= trackbarCount) {
-        DefWindowProcA(window, WM_VSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        QanWinBasicC::onVScroll(window, trackbar, code, position);
         return;
     }
     const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);

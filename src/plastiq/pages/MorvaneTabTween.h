@@ -39,10 +39,10 @@ public:
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    virtual void onSize(HWND window, UINT type, int cx, int cy);
-    virtual void onCommand(HWND window, int id, HWND control, int code);
-    virtual void onVScroll(HWND window, HWND trackbar, int code, int position);
-    virtual void onPaint(HWND window);
+    void onSize(HWND window, UINT type, int cx, int cy) override;
+    void onCommand(HWND window, int id, HWND control, int code) override;
+    void onVScroll(HWND window, HWND trackbar, int code, int position) override;
+    void onPaint(HWND window) override;
 
     // Reads a target face; false after telling the user why (the target then stays).
     bool loadTarget(HWND window, std::string path);

@@ -94,24 +94,16 @@ MorvaneTabViewC::~MorvaneTabViewC()
 
 LRESULT MorvaneTabViewC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (morvaneDispatchControlMessage(*this, window, message, wParam, lParam))
-        return 0;
-    switch (message) {
-    case WM_SIZE: {
-        const QanSizeArgs args = qanSizeArgs(wParam, lParam);
-        onSize(window, args.type, args.width, args.height);
-        return 0;
-    }
-    case WM_PAINT:
-        // The view may have changed elsewhere: the mouse moves the first light, keys switch modes.
-        refreshControls();
-        return DefWindowProcA(window, message, wParam, lParam);
-    case MorvaneTabLightSrcC::msgTabPastPanel:
-        SetFocus(control(firstPresetId));
-        return 0;
-    default:
+    if (message != MorvaneTabLightSrcC::msgTabPastPanel)
         return QanWinBasicC::windowProc(window, message, wParam, lParam);
-    }
+    SetFocus(control(firstPresetId));
+    return 0;
+}
+
+void MorvaneTabViewC::onPaint(HWND window)
+{
+    refreshControls();
+    QanWinBasicC::onPaint(window);
 }
 
 std::wstring MorvaneTabViewC::label(int id) const
@@ -384,7 +376,7 @@ void MorvaneTabViewC::repaintView()
     InvalidateRect(view_->handle(), nullptr, FALSE);
 }
 
-void MorvaneTabViewC::onCommand(HWND window, int id, HWND control, UINT code)
+void MorvaneTabViewC::onCommand(HWND window, int id, HWND control, int code)
 {
     switch (id) {
     case gouraudId:
@@ -439,7 +431,7 @@ void MorvaneTabViewC::onCommand(HWND window, int id, HWND control, UINT code)
         repaintView();
         break;
     default:
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        QanWinBasicC::onCommand(window, id, control, code);
         return;
     }
     refreshControls();
@@ -449,7 +441,7 @@ void MorvaneTabViewC::onHScroll(HWND window, HWND trackbar, int code, int positi
 {
     const int id = trackbar != nullptr ? GetDlgCtrlID(trackbar) : 0;
     if (id != opacityId && id != ambientId) {
-        DefWindowProcA(window, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        QanWinBasicC::onHScroll(window, trackbar, code, position);
         return;
     }
     const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);

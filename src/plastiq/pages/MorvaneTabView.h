@@ -53,9 +53,11 @@ public:
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    virtual void onSize(HWND window, UINT type, int cx, int cy);
-    virtual void onCommand(HWND window, int id, HWND control, UINT code);
-    virtual void onHScroll(HWND window, HWND trackbar, int code, int position);
+    void onSize(HWND window, UINT type, int cx, int cy) override;
+    // The view may have changed elsewhere: the mouse moves the first light, keys switch modes.
+    void onPaint(HWND window) override;
+    void onCommand(HWND window, int id, HWND control, int code) override;
+    void onHScroll(HWND window, HWND trackbar, int code, int position) override;
 
     // Shows the view's present settings in every control of the page and the light panel.
     void refreshControls();

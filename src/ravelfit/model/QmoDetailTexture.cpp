@@ -64,22 +64,38 @@ std::vector<ImageB> QmoSynthModelC::reconstructTextures(const std::vector<ImageB
     MvThreadPool pool(workerCount == 0 ? mvProcessorCount() : workerCount);
     const QimImgRgbaF grey = qimSolid4x4(PixelF(128, 128, 128, 255));
     const QimImgRgbaF white = qimSolid4x4(PixelF(255, 255, 255, 255));
+    // Every photograph's two renders and grid first, each a job of its own: they take longer
+    // than the mapping itself and would otherwise keep all but one worker idle.
+    struct View {
+        MvMat4f transform;
+        QimImgRgbaF shading, facing;
+        ImgCache imgCache;
+    };
+    std::vector<View> views(photos.size());
     for (std::uint32_t i = 0; i < photos.size(); ++i) {
-        outputs[i].resize(mask.width(), mask.height());
         const MvMat4f V = cameraExt_[i].viewMatrix();
         const MvMat4f P = qmoProjectPoints(cameraInt_, cameraExt_[i]);
-        QimImgRgbaF shading, facing;
-        mv3SoftRender(0, normals, *sam_, vertices, grey, lighting_[i].shadeParams(), shading, V, P);
-        mv3SoftRender(0, normals, *sam_, vertices, white, facingShade(), facing, V, P);
-        const MvMat4f T = P * V;
-        const ImgCache imgCache = qanImgCache(sam_->surface(), vertices, T);
+        View* view = &views[i];
+        view->transform = P * V;
+        pool.schedule([&, i, view, V, P] {
+            mv3SoftRender(0, normals, *sam_, vertices, grey, lighting_[i].shadeParams(), view->shading, V, P);
+        });
+        pool.schedule(
+            [&, view, V, P] { mv3SoftRender(0, normals, *sam_, vertices, white, facingShade(), view->facing, V, P); });
+        pool.schedule([&, view] { view->imgCache = qanImgCache(sam_->surface(), vertices, view->transform); });
+    }
+    pool.wait();
 
+    for (std::uint32_t i = 0; i < photos.size(); ++i) {
+        outputs[i].resize(mask.width(), mask.height());
+        const View& view = views[i];
         // One band of rows per worker, so every processor works on this photograph.
         const std::uint32_t rows = outputs[i].height();
         const std::uint32_t band = (rows + pool.size() - 1) / pool.size();
         for (std::uint32_t first = 0; first < rows; first += band) {
-            const Args args{&facing, &shading, i, T, first, std::min(first + band, rows)};
-            pool.schedule([&, args] { reconstructTexture(outputs, vertices, mask, texCache, imgCache, photos, args); });
+            const Args args{&view.facing, &view.shading, i, view.transform, first, std::min(first + band, rows)};
+            pool.schedule(
+                [&, args] { reconstructTexture(outputs, vertices, mask, texCache, view.imgCache, photos, args); });
         }
         // Rethrows a job's exception here, on the caller's thread.
         pool.wait();

@@ -65,7 +65,6 @@ void QmoSynthModelC::reconstructTexture(std::vector<QimImgT<QimRgbaT<unsigned ch
     // Jobs write only their own rows; these keep every write inside the texture.
     mvCheckInternal(columnImage.width() <= W && args.endRow <= H, mvid::synthReconstructRows);
 
-    const std::vector<MvVec3f> projected = qanProjectVertices(vertices, args.transform);
     for (std::uint32_t y = args.firstRow; y < args.endRow; ++y) {
         for (unsigned x = 0; x < columnImage.width(); ++x) {
             const float u = (float(x) + 0.5f) / float(W), v = 1.0f - (float(y) + 0.5f) / float(H);
@@ -74,11 +73,13 @@ void QmoSynthModelC::reconstructTexture(std::vector<QimImgT<QimRgbaT<unsigned ch
             if (!qanPickTexturePoint(surface, facet, point, vertices, texCache, u, v))
                 continue;
             const MvVec3f q = mvTransformHomogeneous(args.transform, point);
-            // Hidden in this photograph: another triangle lies in front.
-            if (!qanPickProjectedFacet(surface, projected, imgCache, q.m[0], q.m[1], seen) || seen != facet)
-                continue;
+            // Off the photograph or not fully covered by it; tested before the far dearer
+            // visibility pick, which most such texels (outside the frame) would reach in vain.
             PixelF s = qimSampleNormB(photo, q.m[0], q.m[1]);
             if (s.a <= 253.0f)
+                continue;
+            // Hidden in this photograph: another triangle lies in front.
+            if (!qanPickProjectedFacet(imgCache, q.m[0], q.m[1], seen) || seen != facet)
                 continue;
             if (clipped(s))
                 s = s * clippedWeight;
