@@ -22,6 +22,7 @@ constexpr double cheekboneHeights[2] = {-3.0, -0.5}; // the band in which the ch
 constexpr double alarHeight = -4.0;
 constexpr double alarHalfWidth = 2.0;
 constexpr double stomionHeight = -6.72;
+constexpr double upperLipTop = -5.4; // the red of the upper lip ends below, the groove under the nose above
 constexpr double mouthHalfWidth = 2.6;
 constexpr double gonionHeight = -8.4;
 constexpr double pogonionHeight = -9.7;

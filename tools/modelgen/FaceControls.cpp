@@ -64,12 +64,13 @@ std::vector<double> ageDirection(const JointSpace& j)
 // From a typical man (-1) to a typical woman (+1).
 std::vector<double> genderDirection(const JointSpace& j)
 {
+    // A woman's chin is smaller, not set back, and her lips fuller but not pushed forwards.
     return j.vector({{"Brow ridge", -0.8},
                      {"Nose length", -0.4},
                      {"Nose width", -0.4},
-                     {"Jaw width", -0.6},
-                     {"Chin prominence", -0.5},
-                     {"Lip fullness", 0.5},
+                     {"Jaw width", -0.5},
+                     {"Chin prominence", -0.25},
+                     {"Lip fullness", 0.3},
                      {"Face width", -0.3},
                      {"Cranium size", -0.5},
                      {"Neck thickness", -0.8},

@@ -78,7 +78,7 @@ double lips(const Vec3& p)
 {
     if (p.z < 7.0)
         return 0.0;
-    return 1.0 - smoothstep(-0.05, 0.12, lipsField(p));
+    return 1.0 - smoothstep(0.0, 0.22, lipsField(p));
 }
 
 double beard(const Vec3& p)
@@ -123,9 +123,9 @@ Rgb skinColour(const Vec3& p)
     // Nostrils.
     const Vec3 s{std::abs(p.x), p.y, p.z};
     c = mix(c, {80.0f, 44.0f, 40.0f}, 0.85 * gaussian(length(s - Vec3{0.6, -4.35, 9.45}), 0.26));
-    c = mix(c, {176.0f, 108.0f, 98.0f}, lips(p));
+    c = mix(c, {182.0f, 110.0f, 102.0f}, 0.85 * lips(p));
     // Where the lips meet.
-    c = mix(c, {112.0f, 58.0f, 56.0f}, 0.8 * gaussian(p.y + 6.72, 0.12) * lips(p));
+    c = mix(c, {120.0f, 68.0f, 64.0f}, 0.7 * gaussian(p.y + 6.72, 0.1) * lips(p));
     c = mix(c, {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
     const double grain = 4.0 * ripple(p, 7.0) + 2.5 * ripple(p, 19.0);
     for (float& channel : c)

@@ -55,7 +55,10 @@ double jaw(const Vec3& p)
 {
     // It narrows less at the back, towards the angles of the jaw.
     const double taper = 1.0 - 0.3 * smoothstep(-3.0, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
-    const double face = ellipsoid({p.x / taper, p.y, p.z}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
+    // Its front leans forwards below the mouth, so that the chin grows out of it instead of standing on it.
+    const double below = -7.0 - p.y;
+    const double lean = -0.12 * (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
+    const double face = ellipsoid({p.x / taper, p.y, p.z + lean}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
     const double angles = ellipsoid(leftSide(p), {3.6, -8.0, 1.4}, {1.1, 1.7, 1.5});
     return smoothUnion(face, angles, 2.0);
 }
@@ -117,12 +120,17 @@ double noseBase(const Vec3& p)
     return ellipsoid(p, {0.0, -2.1, 7.9}, {1.4, 1.3, 0.9});
 }
 
-double cheeks(const Vec3& p)
+double cheekbones(const Vec3& p)
 {
-    const Vec3 s = leftSide(p);
-    const double bone = ellipsoid(s, {4.3, -1.5, 4.6}, {2.0, 1.4, 2.2});
-    const double fat = ellipsoid(s, {3.5, -3.9, 5.4}, {2.5, 2.4, 1.6});
-    return smoothUnion(bone, fat, 1.0);
+    return ellipsoid(leftSide(p), {4.3, -1.5, 4.6}, {2.0, 1.4, 2.2});
+}
+
+// The soft fullness of the cheeks between the cheekbones and the mouth, added to the face as a swelling
+// so that it runs into the lips and the sides of the nose without a seam.
+double cheekFullness(const Vec3& p)
+{
+    const Vec3 d = leftSide(p) - Vec3{3.9, -4.6, 5.8};
+    return 0.7 * std::exp(-(d.x * d.x / 5.0 + d.y * d.y / 5.0 + d.z * d.z / 4.0));
 }
 
 double browRidge(const Vec3& p)
@@ -134,7 +142,7 @@ double browRidge(const Vec3& p)
 
 double chin(const Vec3& p)
 {
-    return ellipsoid(p, {0.0, -9.7, 6.0}, {2.6, 1.7, 2.1});
+    return ellipsoid(p, {0.0, -9.6, 5.9}, {2.9, 1.6, 2.0});
 }
 
 // The ear: a plate that stands off the side of the head, its back edge further out than its front,
@@ -172,10 +180,10 @@ double headField(const Vec3& p)
     // A broad fillet round the nape, a tight one where the throat meets the underside of the chin.
     d = smoothUnion(d, neck(p), 0.9 + 1.3 * smoothstep(2.0, -3.0, p.z));
     d = smoothUnion(d, browRidge(p), 1.1);
-    d = smoothUnion(d, cheeks(p), 1.6);
+    d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p);
     d = smoothUnion(d, noseBase(p), 0.9);
     d = smoothUnion(d, chin(p), 1.6);
-    d = smoothUnion(d, lips(p), 0.45);
+    d = smoothUnion(d, lips(p), 0.6);
     d = smoothUnion(d, nose(p), 1.2);
     d = smoothUnion(d, ear(p), 0.6);
     return eyeRegion(p, d);

@@ -237,7 +237,7 @@ std::optional<Hit> Placer::profilePoint(const std::string& name)
     if (name == "NOSE_TIP")
         return mostForward(mesh_, anatomy::stomionHeight + 1.0, 0.0);
     if (name == "LIP_TIP_UPPER")
-        return mostForward(mesh_, anatomy::stomionHeight + 0.1, anatomy::alarHeight - 0.6);
+        return mostForward(mesh_, anatomy::stomionHeight + 0.1, anatomy::upperLipTop);
     if (name == "LIP_TIP_LOWER")
         return mostForward(mesh_, anatomy::pogonionHeight + 1.0, anatomy::stomionHeight - 0.1);
     if (name == "CHIN")

@@ -1,6 +1,7 @@
 #include "ShapeModes.h"
 
 #include "Anatomy.h"
+#include "HeadShape.h"
 #include "Random.h"
 
 #include <algorithm>
@@ -110,9 +111,11 @@ std::vector<NamedField> symmetricFields()
          [](const Vec3& p) {
              return Vec3{0.22 * sign(p.x) * eyeBump(p), 0.0, 0.0};
          }},
+        // The lips alone: the skin round them stays, or the whole mouth would push forwards like a muzzle.
         {"Lip fullness",
          [](const Vec3& p) {
-             return Vec3{0.0, 0.1 * (p.y + 6.7), 0.22} * mouthBump(p) * smoothstep(7.0, 8.5, p.z);
+             const double onLips = 1.0 - smoothstep(0.0, 0.6, lipsField(p));
+             return Vec3{0.0, 0.1 * (p.y + 6.7), 0.22} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
          }},
         {"Chin prominence",
          [](const Vec3& p) {

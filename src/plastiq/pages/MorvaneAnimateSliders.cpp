@@ -5,7 +5,7 @@
 
 bool MorvaneAnimateSlidersC::onCreate(HWND window, CREATESTRUCTA* params)
 {
-    emptyText = morvaneString(hinstance, 112);
+    emptyText_ = morvaneString(hinstance, 112);
     return QanWinSlidersC::onCreate(window, params);
 }
 

@@ -22,15 +22,10 @@ bool MorvaneLikentoStepPageC::create(HINSTANCE instance, HWND parent, const RECT
 
 LRESULT MorvaneLikentoStepPageC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (likentoDispatch(*this, window, message, wParam, lParam))
-        return 0;
-    switch (message) {
-    case WM_NOTIFY:
-        // The rich-text boxes' links open only as web or mail addresses.
-        return morvaneHandleLinkClick(window, lParam) ? 1 : 0;
-    default:
+    if (message != WM_NOTIFY)
         return QanWinBasicC::windowProc(window, message, wParam, lParam);
-    }
+    // The rich-text boxes' links open only as web or mail addresses.
+    return morvaneHandleLinkClick(window, lParam) ? 1 : 0;
 }
 
 bool MorvaneLikentoStepPageC::onCreate(HWND window, CREATESTRUCTA*)
@@ -41,8 +36,14 @@ bool MorvaneLikentoStepPageC::onCreate(HWND window, CREATESTRUCTA*)
         return false;
     RECT client;
     GetClientRect(window, &client);
-    onSize(window, SIZE_RESTORED, client.right, client.bottom);
+    layOut(window, client.right, client.bottom);
     return true;
+}
+
+void MorvaneLikentoStepPageC::onSize(HWND window, UINT type, int cx, int cy)
+{
+    if (type != SIZE_MINIMIZED)
+        layOut(window, cx, cy);
 }
 
 void MorvaneLikentoStepPageC::onDestroy(HWND)

@@ -5,31 +5,6 @@
 #include "plastiq/pages/MorvaneDib.h"
 #include "plastiq/view/QanWinPage.h"
 
-// Hands WM_SIZE, WM_PAINT and WM_COMMAND, decoded, to the Likento windows' handlers; false for
-// any other message.
-template <class Window>
-bool likentoDispatch(Window& target, HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_SIZE: {
-        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
-        if (size.type != SIZE_MINIMIZED)
-            target.onSize(window, size.type, size.width, size.height);
-        return true;
-    }
-    case WM_PAINT:
-        target.onPaint(window);
-        return true;
-    case WM_COMMAND: {
-        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
-        target.onCommand(window, command.id, command.control, static_cast<int>(command.code));
-        return true;
-    }
-    default:
-        return false;
-    }
-}
-
 class MorvaneLikentoStepPageC : public QanWinPageT<QanWinBasicC> {
 public:
     explicit MorvaneLikentoStepPageC(const std::string& className) : QanWinPageT(className, false) {}
@@ -39,9 +14,12 @@ public:
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    virtual void onSize(HWND window, UINT type, int cx, int cy) = 0;
-    virtual void onPaint(HWND window);
-    virtual void onCommand(HWND window, int id, HWND control, int code);
+    // Lays the page out again for every size but a minimised one.
+    void onSize(HWND window, UINT type, int cx, int cy) final;
+    // Places the page's controls for its client size.
+    virtual void layOut(HWND window, int width, int height) = 0;
+    void onPaint(HWND window) override;
+    void onCommand(HWND window, int id, HWND control, int code) override;
     // Makes the page's controls; the font exists already.
     virtual bool createControls(HWND window) = 0;
 

@@ -14,8 +14,8 @@ MorvaneSliderListC::MorvaneSliderListC(int firstControlId) : QanWinViewPageT(fir
 
 MorvaneSliderListC::~MorvaneSliderListC()
 {
-    if (messageFont != nullptr)
-        DeleteObject(messageFont);
+    if (messageFont_ != nullptr)
+        DeleteObject(messageFont_);
 }
 
 void MorvaneSliderListC::getCreateParams(CREATESTRUCTA& params)
@@ -33,10 +33,10 @@ void MorvaneSliderListC::setFonts(int rowHeight, int messageHeight)
     row.lfCharSet = morvanePageCharSet();
     lstrcpyA(row.lfFaceName, "Arial");
     setFont(row);
-    if (messageFont != nullptr)
-        DeleteObject(messageFont);
-    messageFont = morvaneCreatePageFont(messageHeight);
-    messageFontHeight = messageHeight;
+    if (messageFont_ != nullptr)
+        DeleteObject(messageFont_);
+    messageFont_ = morvaneCreatePageFont(messageHeight);
+    messageFontHeight_ = messageHeight;
 }
 
 QanCompSamC& MorvaneSliderListC::face() const
@@ -84,19 +84,19 @@ void MorvaneSliderListC::paintEmptyText(HWND panel)
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(panel, &paint);
     const int saved = SaveDC(dc);
-    SelectObject(dc, messageFont);
+    SelectObject(dc, messageFont_);
     SetBkMode(dc, TRANSPARENT);
     RECT box;
     GetClientRect(panel, &box);
     InflateRect(&box, -5, -5);
-    DrawTextW(dc, emptyText.c_str(), -1, &box, DT_WORDBREAK);
+    DrawTextW(dc, emptyText_.c_str(), -1, &box, DT_WORDBREAK);
     RestoreDC(dc, saved);
     EndPaint(panel, &paint);
 }
 
 void MorvaneSliderListC::onPaint(HWND panel)
 {
-    if (rowCount() == 0 && messageFont != nullptr)
+    if (rowCount() == 0 && messageFont_ != nullptr)
         paintEmptyText(panel);
     QanWinSlidersC::onPaint(panel);
 }

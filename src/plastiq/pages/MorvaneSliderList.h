@@ -25,7 +25,7 @@ public:
 
     // Row font and empty-list font; called before the window is created.
     void setFonts(int rowHeight, int messageHeight);
-    const std::wstring& emptyListText() const { return emptyText; }
+    const std::wstring& emptyListText() const { return emptyText_; }
 
 protected:
     QanCompSamC& face() const;
@@ -35,7 +35,7 @@ protected:
     virtual void applyValue(HWND panel, int row, float value) = 0;
     void paintEmptyText(HWND panel);
 
-    HFONT messageFont = nullptr;
-    int messageFontHeight = 0;
-    std::wstring emptyText;
+    HFONT messageFont_ = nullptr;
+    int messageFontHeight_ = 0;
+    std::wstring emptyText_;
 };

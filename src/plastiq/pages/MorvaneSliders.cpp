@@ -15,7 +15,7 @@ bool isZeroOrOne(int n)
 MorvaneSlidersC::MorvaneSlidersC(int firstControlId, int channel, int symmetry)
     : MorvaneSliderListC(firstControlId), channel_(channel), symmetry_(symmetry)
 {
-    emptyText = L"There are no sliders for this choice.";
+    emptyText_ = L"There are no sliders for this choice.";
 }
 
 void MorvaneSlidersC::setFonts(int rowHeight)
@@ -28,7 +28,7 @@ bool MorvaneSlidersC::onCreate(HWND window, CREATESTRUCTA* params)
     // A change after the list was opened again starts a new undo step.
     SendMessageA(GetParent(GetParent(GetParent(window))), qanMsgPushUndo, static_cast<WPARAM>(-1), 0);
     if (isZeroOrOne(channel_) && isZeroOrOne(symmetry_))
-        emptyText = morvaneString(hinstance, static_cast<unsigned>(94 + 2 * channel_ + symmetry_));
+        emptyText_ = morvaneString(hinstance, static_cast<unsigned>(94 + 2 * channel_ + symmetry_));
     return QanWinSlidersC::onCreate(window, params);
 }
 

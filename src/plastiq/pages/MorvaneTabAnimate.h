@@ -18,18 +18,18 @@ public:
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    virtual void onSize(HWND window, UINT type, int cx, int cy);
-    virtual void onCommand(HWND window, int id, HWND control, int code);
+    void onSize(HWND window, UINT type, int cx, int cy) override;
+    void onCommand(HWND window, int id, HWND control, int code) override;
 
-    MorvaneAnimateSlidersC& list() { return sliders; }
+    MorvaneAnimateSlidersC& list() { return sliders_; }
 
 private:
     void computeLayout(HWND window);
 
-    HFONT pageFont = nullptr;
-    HWND zeroButton = nullptr;
-    MorvaneAnimateSlidersC sliders;
-    std::wstring zeroLabel = L"Set All To Zero";
-    RECT listBox{};
-    RECT zeroBox{};
+    HFONT pageFont_ = nullptr;
+    HWND zeroButton_ = nullptr;
+    MorvaneAnimateSlidersC sliders_;
+    std::wstring zeroLabel_ = L"Set All To Zero";
+    RECT listBox_{};
+    RECT zeroBox_{};
 };

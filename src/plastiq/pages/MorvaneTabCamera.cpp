@@ -44,35 +44,8 @@ MorvaneTabCameraC::MorvaneTabCameraC() : QanWinViewPageT("MorvaneTabCamera", fal
 
 MorvaneTabCameraC::~MorvaneTabCameraC()
 {
-    if (pageFont != nullptr)
-        DeleteObject(pageFont);
-}
-
-LRESULT MorvaneTabCameraC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_SIZE: {
-        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
-        onSize(window, size.type, size.width, size.height);
-        return 0;
-    }
-    case WM_COMMAND: {
-        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
-        onCommand(window, command.id, command.control, command.code);
-        return 0;
-    }
-    case WM_HSCROLL: {
-        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
-        onHScroll(window, scroll.control, scroll.code, scroll.position);
-        return 0;
-    }
-    case WM_PAINT:
-        // The view may have been turned with the mouse since the last paint.
-        refreshAllRows();
-        return DefWindowProcA(window, message, wParam, lParam);
-    default:
-        return QanWinBasicC::windowProc(window, message, wParam, lParam);
-    }
+    if (pageFont_ != nullptr)
+        DeleteObject(pageFont_);
 }
 
 double MorvaneTabCameraC::shownValue(int row) const
@@ -136,7 +109,7 @@ void MorvaneTabCameraC::setProjectionMode(bool perspective)
 {
     view_->setPerspective(perspective);
     InvalidateRect(view_->handle(), nullptr, FALSE);
-    for (const MorvanePlacedControl& item : placed) {
+    for (const MorvanePlacedControl& item : placed_) {
         if (isPerspectiveControl(item.id))
             EnableWindow(control(item.id), perspective);
         else if (isOrthographicControl(item.id))
@@ -162,22 +135,24 @@ void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g)
     const int trackbarWidth = g.trackbarWidth;
     static const wchar_t* const builtInLabels[cameraRowCount] = {nullptr, nullptr, L"Relative Scale", L"Yaw Angle",
                                                                  L"Pitch Angle"};
-    const std::wstring label = row == cameraFov ? fovLabel : row == cameraDistance ? distanceLabel : builtInLabels[row];
-    placed.push_back({traits.labelId, L"static", 0, morvaneBoxAt(g.labelX, top, g.labelWidth, u), label});
-    placed.push_back({traits.trackbarId, TRACKBAR_CLASSW,
-                      TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_GROUP | WS_TABSTOP,
-                      morvaneBoxAt(trackbarX, top, trackbarWidth, 3 * u / 2), L""});
-    const int tickWidth = morvaneTextWidth(hwnd, pageFont, traits.widestTick);
+    const std::wstring label = row == cameraFov        ? fovLabel_
+                               : row == cameraDistance ? distanceLabel_
+                                                       : builtInLabels[row];
+    placed_.push_back({traits.labelId, L"static", 0, morvaneBoxAt(g.labelX, top, g.labelWidth, u), label});
+    placed_.push_back({traits.trackbarId, TRACKBAR_CLASSW,
+                       TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_GROUP | WS_TABSTOP,
+                       morvaneBoxAt(trackbarX, top, trackbarWidth, 3 * u / 2), L""});
+    const int tickWidth = morvaneTextWidth(hwnd, pageFont_, traits.widestTick);
     const int length = trackbarWidth - 2 * g.channelStart - 2 * g.thumbHalf;
     for (int k = 0; k < traits.tickCount; ++k) {
         const int step = traits.tickCount == 3 ? k : 2 * k;
         const int x = trackbarX + g.channelStart + g.thumbHalf - tickWidth / 2 + length * step / 2;
         const int position = traits.minimum + (traits.maximum - traits.minimum) * step / 2;
-        placed.push_back({traits.firstTickId + k, L"static", SS_CENTER, morvaneBoxAt(x, top + 3 * u / 2, tickWidth, u),
-                          morvaneValueText(traits.tickFormat, morvaneCameraValueOfPosition(row, position))});
+        placed_.push_back({traits.firstTickId + k, L"static", SS_CENTER, morvaneBoxAt(x, top + 3 * u / 2, tickWidth, u),
+                           morvaneValueText(traits.tickFormat, morvaneCameraValueOfPosition(row, position))});
     }
-    placed.push_back({traits.editId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
-                      morvaneBoxAt(trackbarX + trackbarWidth + u / 2, top, g.editWidth, 3 * u / 2), L""});
+    placed_.push_back({traits.editId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
+                       morvaneBoxAt(trackbarX + trackbarWidth + u / 2, top, g.editWidth, 3 * u / 2), L""});
 }
 
 void MorvaneTabCameraC::layoutControls(HWND window)
@@ -187,26 +162,26 @@ void MorvaneTabCameraC::layoutControls(HWND window)
     GetClientRect(window, &client);
     const int left = client.left + u;
     const int width = (client.right - client.left) - 2 * u;
-    const auto textWidth = [&](const std::wstring& text) { return morvaneTextWidth(window, pageFont, text); };
-    const int labelWidth = std::max({textWidth(fovLabel), textWidth(distanceLabel), textWidth(L"Relative Scale")});
-    placed.clear();
+    const auto textWidth = [&](const std::wstring& text) { return morvaneTextWidth(window, pageFont_, text); };
+    const int labelWidth = std::max({textWidth(fovLabel_), textWidth(distanceLabel_), textWidth(L"Relative Scale")});
+    placed_.clear();
 
-    placed.push_back({titleId, L"static", SS_CENTER, morvaneBoxAt(left, client.top + u, width, u), L"Camera Options"});
+    placed_.push_back({titleId, L"static", SS_CENTER, morvaneBoxAt(left, client.top + u, width, u), L"Camera Options"});
 
     // Projection mode: a box as wide as its two radio buttons.
     const int projectionTop = client.top + 5 * u / 2;
     const int perspectiveWidth = 3 * textWidth(L"Perspective") / 2;
     const int orthographicWidth = 3 * textWidth(L"Orthographic") / 2;
-    placed.push_back(
+    placed_.push_back(
         {projectionBoxId, L"button", BS_GROUPBOX | WS_GROUP,
          morvaneBoxAt(left, projectionTop, u / 2 + 3 * u / 4 + u + perspectiveWidth + orthographicWidth, 3 * u),
          L"Projection Mode"});
     const int radioX = left + 3 * u / 4;
-    placed.push_back({perspectiveId, L"button", BS_AUTORADIOBUTTON,
-                      morvaneBoxAt(radioX, projectionTop + 7 * u / 5, perspectiveWidth, u), L"Perspective"});
-    placed.push_back({orthographicId, L"button", BS_AUTORADIOBUTTON,
-                      morvaneBoxAt(radioX + perspectiveWidth + u, projectionTop + 7 * u / 5, orthographicWidth, u),
-                      L"Orthographic"});
+    placed_.push_back({perspectiveId, L"button", BS_AUTORADIOBUTTON,
+                       morvaneBoxAt(radioX, projectionTop + 7 * u / 5, perspectiveWidth, u), L"Perspective"});
+    placed_.push_back({orthographicId, L"button", BS_AUTORADIOBUTTON,
+                       morvaneBoxAt(radioX + perspectiveWidth + u, projectionTop + 7 * u / 5, orthographicWidth, u),
+                       L"Orthographic"});
 
     RowGeometry g{};
     g.labelX = left + 3 * u / 4;
@@ -220,31 +195,31 @@ void MorvaneTabCameraC::layoutControls(HWND window)
     const int rowPitch = 3 * u / 2 + u;
     const int twoRowBox = 7 * u / 5 + 2 * rowPitch + u / 2;
     const int perspectiveTop = projectionTop + 3 * u + u / 2;
-    placed.push_back({perspectiveBoxId, L"button", BS_GROUPBOX | WS_GROUP,
-                      morvaneBoxAt(left, perspectiveTop, width, twoRowBox), L"Perspective Controls"});
+    placed_.push_back({perspectiveBoxId, L"button", BS_GROUPBOX | WS_GROUP,
+                       morvaneBoxAt(left, perspectiveTop, width, twoRowBox), L"Perspective Controls"});
     layoutRow(cameraFov, perspectiveTop + 7 * u / 5, g);
     layoutRow(cameraDistance, perspectiveTop + 7 * u / 5 + rowPitch, g);
 
     const int orthographicTop = perspectiveTop + twoRowBox + u / 2;
     const int oneRowBox = 7 * u / 5 + rowPitch + u / 2;
-    placed.push_back({orthographicBoxId, L"button", BS_GROUPBOX | WS_GROUP,
-                      morvaneBoxAt(left, orthographicTop, width, oneRowBox), L"Orthographic Controls"});
+    placed_.push_back({orthographicBoxId, L"button", BS_GROUPBOX | WS_GROUP,
+                       morvaneBoxAt(left, orthographicTop, width, oneRowBox), L"Orthographic Controls"});
     layoutRow(cameraScale, orthographicTop + 7 * u / 5, g);
 
     const int rotationTop = orthographicTop + oneRowBox + u / 2;
-    placed.push_back({rotationBoxId, L"button", BS_GROUPBOX | WS_GROUP,
-                      morvaneBoxAt(left, rotationTop, width, twoRowBox), L"Camera Rotation"});
+    placed_.push_back({rotationBoxId, L"button", BS_GROUPBOX | WS_GROUP,
+                       morvaneBoxAt(left, rotationTop, width, twoRowBox), L"Camera Rotation"});
     layoutRow(cameraYaw, rotationTop + 7 * u / 5, g);
     layoutRow(cameraPitch, rotationTop + 7 * u / 5 + rowPitch, g);
 
-    placed.push_back({resetId, L"button", BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP,
-                      morvaneBoxAt(left, rotationTop + twoRowBox + u, textWidth(L"Reset Camera") + 30, 5 * u / 2),
-                      L"Reset Camera"});
+    placed_.push_back({resetId, L"button", BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP,
+                       morvaneBoxAt(left, rotationTop + twoRowBox + u, textWidth(L"Reset Camera") + 30, 5 * u / 2),
+                       L"Reset Camera"});
 }
 
 bool MorvaneTabCameraC::createControls(HWND window)
 {
-    if (!morvaneCreatePlacedControls(window, hinstance, pageFont, placed))
+    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_, placed_))
         return false;
     const int thumbLength = morvaneThumbLength(3 * layoutUnit_ / 2);
     for (int row = 0; row < cameraRowCount; ++row) {
@@ -262,15 +237,15 @@ bool MorvaneTabCameraC::createControls(HWND window)
 
 bool MorvaneTabCameraC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont = morvaneCreatePageFont(layoutUnit_);
-    if (pageFont == nullptr)
+    pageFont_ = morvaneCreatePageFont(layoutUnit_);
+    if (pageFont_ == nullptr)
         return false;
-    fovLabel = morvaneString(hinstance, 156);
-    distanceLabel = morvaneString(hinstance, 157);
+    fovLabel_ = morvaneString(hinstance, 156);
+    distanceLabel_ = morvaneString(hinstance, 157);
     hwnd = window;
     layoutControls(window);
     // Reset Camera is made last, after the rotation controls.
-    std::stable_partition(placed.begin(), placed.end(),
+    std::stable_partition(placed_.begin(), placed_.end(),
                           [](const MorvanePlacedControl& item) { return item.id != resetId; });
     if (!createControls(window))
         return false;
@@ -287,20 +262,26 @@ bool MorvaneTabCameraC::onCreate(HWND window, CREATESTRUCTA*)
 
 void MorvaneTabCameraC::onDestroy(HWND window)
 {
-    morvaneDestroyPlacedControls(window, placed);
-    oldEditProcs.fill(nullptr);
-    if (pageFont != nullptr)
-        DeleteObject(pageFont);
-    pageFont = nullptr;
+    morvaneDestroyPlacedControls(window, placed_);
+    oldEditProcs_.fill(nullptr);
+    if (pageFont_ != nullptr)
+        DeleteObject(pageFont_);
+    pageFont_ = nullptr;
     QanWinBasicC::onDestroy(window);
+}
+
+void MorvaneTabCameraC::onPaint(HWND window)
+{
+    refreshAllRows();
+    QanWinBasicC::onPaint(window);
 }
 
 void MorvaneTabCameraC::onSize(HWND window, UINT type, int, int)
 {
-    if (type == SIZE_MINIMIZED || pageFont == nullptr)
+    if (type == SIZE_MINIMIZED || pageFont_ == nullptr)
         return;
     layoutControls(window);
-    morvaneMovePlacedControls(window, placed);
+    morvaneMovePlacedControls(window, placed_);
     InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -319,7 +300,7 @@ void MorvaneTabCameraC::onCommand(HWND window, int id, HWND control, int code)
         InvalidateRect(view_->handle(), nullptr, FALSE);
         break;
     default:
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        QanWinBasicC::onCommand(window, id, control, code);
         break;
     }
 }
@@ -331,7 +312,7 @@ void MorvaneTabCameraC::onHScroll(HWND window, HWND trackbar, int code, int posi
     while (row < cameraRowCount && morvaneCameraRowTraits(row).trackbarId != id)
         ++row;
     if (row == cameraRowCount) {
-        DefWindowProcA(window, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        QanWinBasicC::onHScroll(window, trackbar, code, position);
         return;
     }
     const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);
@@ -343,7 +324,7 @@ void MorvaneTabCameraC::subclassEdit(int row, HWND edit)
 {
     // The page pointer and the old procedure need pointer-sized window longs.
     SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    oldEditProcs[static_cast<size_t>(row)] =
+    oldEditProcs_[static_cast<size_t>(row)] =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&staticEditProc)));
 }
 
@@ -381,7 +362,7 @@ void MorvaneTabCameraC::commitTyped(int row, HWND edit)
 
 LRESULT MorvaneTabCameraC::editProc(int row, HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const WNDPROC original = oldEditProcs[static_cast<size_t>(row)];
+    const WNDPROC original = oldEditProcs_[static_cast<size_t>(row)];
     switch (message) {
     case WM_GETDLGCODE:
         // Tab and Enter reach the edit box instead of the dialog manager.

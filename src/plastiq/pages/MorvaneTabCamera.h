@@ -21,12 +21,13 @@ public:
     MorvaneTabCameraC();
     ~MorvaneTabCameraC() override;
 
-    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    virtual void onSize(HWND window, UINT type, int cx, int cy);
-    virtual void onCommand(HWND window, int id, HWND control, int code);
-    virtual void onHScroll(HWND window, HWND trackbar, int code, int position);
+    void onSize(HWND window, UINT type, int cx, int cy) override;
+    // The view may have been turned with the mouse since the last paint.
+    void onPaint(HWND window) override;
+    void onCommand(HWND window, int id, HWND control, int code) override;
+    void onHScroll(HWND window, HWND trackbar, int code, int position) override;
 
     void refreshRow(int row);
     void refreshAllRows();
@@ -56,9 +57,9 @@ private:
     int rowOfEdit(HWND edit) const;
     HWND control(int id) const { return GetDlgItem(hwnd, id); }
 
-    HFONT pageFont = nullptr;
-    std::array<WNDPROC, cameraRowCount> oldEditProcs{};
-    std::wstring fovLabel = L"FOV Angle";
-    std::wstring distanceLabel = L"Distance Ratio";
-    std::vector<MorvanePlacedControl> placed;
+    HFONT pageFont_ = nullptr;
+    std::array<WNDPROC, cameraRowCount> oldEditProcs_{};
+    std::wstring fovLabel_ = L"FOV Angle";
+    std::wstring distanceLabel_ = L"Distance Ratio";
+    std::vector<MorvanePlacedControl> placed_;
 };

@@ -44,21 +44,21 @@ MorvaneTabGenerateC::MorvaneTabGenerateC() : QanWinViewPageT("MorvaneTabGenerate
 {
     const wchar_t* const builtIn[5] = {L"All Races", L"African", L"European", L"East Asian", L"South Asian"};
     for (int i = 0; i < 5; ++i)
-        labels[static_cast<size_t>(i)] = builtIn[i];
+        labels_[static_cast<size_t>(i)] = builtIn[i];
 }
 
 MorvaneTabGenerateC::~MorvaneTabGenerateC()
 {
-    if (mainFont != nullptr)
-        DeleteObject(mainFont);
-    if (smallFont != nullptr)
-        DeleteObject(smallFont);
+    if (mainFont_ != nullptr)
+        DeleteObject(mainFont_);
+    if (smallFont_ != nullptr)
+        DeleteObject(smallFont_);
 }
 
 void MorvaneTabGenerateC::setLayoutUnit(int unit)
 {
     layoutUnit_ = unit;
-    smallFontHeight = morvaneWorkAreaWidth() <= 820 ? unit : unit - 1;
+    smallFontHeight_ = morvaneWorkAreaWidth() <= 820 ? unit : unit - 1;
 }
 
 bool MorvaneTabGenerateC::lockFlag(int lockId)
@@ -71,30 +71,9 @@ QanCompSamC& MorvaneTabGenerateC::face() const
     return *view_->faceModel();
 }
 
-LRESULT MorvaneTabGenerateC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_PAINT:
-        onPaint(window);
-        return 0;
-    case WM_COMMAND: {
-        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
-        onCommand(window, command.id, command.control, command.code);
-        return 0;
-    }
-    case WM_VSCROLL: {
-        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
-        onVScroll(window, scroll.control, scroll.code, scroll.position);
-        return 0;
-    }
-    default:
-        return QanWinTabControlC::windowProc(window, message, wParam, lParam);
-    }
-}
-
 std::optional<MorvaneRaceTab> MorvaneTabGenerateC::raceGroupOfTab() const
 {
-    const std::optional<MorvaneRaceTab> race = morvaneRaceTab(raceTab);
+    const std::optional<MorvaneRaceTab> race = morvaneRaceTab(raceTab_);
     internalCheck(race.has_value(), ids::generateRaceTabUnknown);
     return race;
 }
@@ -127,12 +106,12 @@ float MorvaneTabGenerateC::trackbarValue(int index, const MorvaneRaceTab& race) 
 void MorvaneTabGenerateC::refreshControls(HWND window, HWND leaveAlone)
 {
     const std::optional<MorvaneRaceTab> race = raceGroupOfTab();
-    if (!race || items.empty())
+    if (!race || items_.empty())
         return;
-    SetWindowTextW(items[titleItem].handle, label(race->titleString).c_str());
+    SetWindowTextW(items_[titleItem_].handle, label(race->titleString).c_str());
     for (size_t k = 0; k < 4; ++k) {
-        SetWindowTextW(items[upperRaceLabels[k]].handle, label(morvaneGroupNameString(race->group)).c_str());
-        SetWindowTextW(items[lowerRaceLabels[k]].handle, label(morvaneGroupNameString(race->targets[k])).c_str());
+        SetWindowTextW(items_[upperRaceLabels_[k]].handle, label(morvaneGroupNameString(race->group)).c_str());
+        SetWindowTextW(items_[lowerRaceLabels_[k]].handle, label(morvaneGroupNameString(race->targets[k])).c_str());
     }
     for (int i = 0; i < generateTrackbarCount; ++i) {
         HWND trackbar = GetDlgItem(window, generateFirstTrackbarId + i);
@@ -188,7 +167,7 @@ void MorvaneTabGenerateC::onVScroll(HWND window, HWND trackbar, int code, int po
 {
     const int index = trackbar != nullptr ? GetDlgCtrlID(trackbar) - generateFirstTrackbarId : -1;
     if (index < 0 || index >= generateTrackbarCount) {
-        DefWindowProcA(window, WM_VSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        QanWinTabControlC::onVScroll(window, trackbar, code, position);
         return;
     }
     const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);
@@ -205,7 +184,7 @@ void MorvaneTabGenerateC::onVScroll(HWND window, HWND trackbar, int code, int po
 
 void MorvaneTabGenerateC::onCommand(HWND window, int id, HWND control, int code)
 {
-    const std::optional<MorvaneRaceTab> race = morvaneRaceTab(raceTab);
+    const std::optional<MorvaneRaceTab> race = morvaneRaceTab(raceTab_);
     if (id >= firstLockId && id < firstLockId + lockCount) {
         bool& flag = lockFlags[id - firstLockId];
         flag = !flag;
@@ -213,7 +192,7 @@ void MorvaneTabGenerateC::onCommand(HWND window, int id, HWND control, int code)
         return;
     }
     if ((id != generateId && id != setAverageId) || !race) {
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        QanWinTabControlC::onCommand(window, id, control, code);
         return;
     }
     pushUndo(window, -1);
@@ -237,7 +216,7 @@ LRESULT MorvaneTabGenerateC::onSelChanging(HWND, WPARAM, NMHDR*)
 
 LRESULT MorvaneTabGenerateC::onSelChange(HWND window, WPARAM, NMHDR*)
 {
-    raceTab = static_cast<int>(SendMessageW(tabHwnd, TCM_GETCURSEL, 0, 0));
+    raceTab_ = static_cast<int>(SendMessageW(tabHwnd, TCM_GETCURSEL, 0, 0));
     forgetUndoTag(window);
     refreshControls(window, nullptr);
     return 0;
@@ -247,10 +226,10 @@ void MorvaneTabGenerateC::onPaint(HWND window)
 {
     // Every repaint shows the face's current values, also after undo or changes on other pages.
     refreshControls(window, nullptr);
-    for (const Item& item : items)
+    for (const Item& item : items_)
         if (isTrackbarId(item.id) || (item.id >= firstLockId && item.id < firstLockId + lockCount))
             InvalidateRect(item.handle, nullptr, TRUE);
-    DefWindowProcA(window, WM_PAINT, 0, 0);
+    QanWinTabControlC::onPaint(window);
 }
 
 void MorvaneTabGenerateC::measureTrackbar(HWND window, int width, int height)
@@ -258,39 +237,39 @@ void MorvaneTabGenerateC::measureTrackbar(HWND window, int width, int height)
     // Tick labels sit beside the thumb positions, which only the trackbar control knows.
     const MorvaneTrackbarParts parts = morvaneMeasureTrackbar(
         trackbarWindow(0), window, hinstance, WS_CHILD | generateTrackbarStyle, width, height, thumbLengthFor(width));
-    thumbHalf = (parts.thumb.bottom - parts.thumb.top) / 2;
-    channelStart = parts.channel.left;
-    trackbarLength = height - 2 * thumbHalf - 2 * channelStart;
+    thumbHalf_ = (parts.thumb.bottom - parts.thumb.top) / 2;
+    channelStart_ = parts.channel.left;
+    trackbarLength_ = height - 2 * thumbHalf_ - 2 * channelStart_;
 }
 
 int MorvaneTabGenerateC::tickY(int trackbarTop, int trackbarIndex, int position) const
 {
     const MorvaneTrackbarScale& scale = morvaneGenerateTrackbar(trackbarIndex).scale;
-    return trackbarTop + thumbHalf + channelStart - smallFontHeight / 2 +
-           trackbarLength * (position - scale.minimum) / (scale.maximum - scale.minimum);
+    return trackbarTop + thumbHalf_ + channelStart_ - smallFontHeight_ / 2 +
+           trackbarLength_ * (position - scale.minimum) / (scale.maximum - scale.minimum);
 }
 
 void MorvaneTabGenerateC::addTickLabels(int x, int width, int trackbarTop, int trackbarIndex,
                                         const std::vector<int>& positions, unsigned firstString)
 {
     for (size_t k = 0; k < positions.size(); ++k)
-        items.push_back({nullptr, 0, L"static", 0,
-                         boxAt(x, tickY(trackbarTop, trackbarIndex, positions[k]), width, layoutUnit_),
-                         label(firstString + static_cast<unsigned>(k)), Font::small});
+        items_.push_back({nullptr, 0, L"static", 0,
+                          boxAt(x, tickY(trackbarTop, trackbarIndex, positions[k]), width, layoutUnit_),
+                          label(firstString + static_cast<unsigned>(k)), Font::small});
 }
 
 void MorvaneTabGenerateC::layoutColumns(int top, int C, int Q, int K, int M)
 {
     const int u = layoutUnit_;
-    const bool shapeAsymmetry = asymmetricControls[0];
-    const bool colourAsymmetry = asymmetricControls[1];
+    const bool shapeAsymmetry = asymmetricControls_[0];
+    const bool colourAsymmetry = asymmetricControls_[1];
     const int columns = shapeAsymmetry || colourAsymmetry ? 4 : 3;
 
     // Headings, then the trackbars of each column.
     for (int i = 0; i < columns; ++i) {
         const unsigned heading =
             i < 3 ? 34u + static_cast<unsigned>(i) : (shapeAsymmetry && colourAsymmetry ? 37u : 38u);
-        items.push_back({nullptr, 0, L"static", 0, boxAt(M + i * C, top, C, 2 * u), label(heading), Font::main});
+        items_.push_back({nullptr, 0, L"static", 0, boxAt(M + i * C, top, C, 2 * u), label(heading), Font::main});
     }
     const int trackbarTop = top + 5 * u / 2;
     const DWORD trackbarStyle = generateTrackbarStyle;
@@ -304,8 +283,8 @@ void MorvaneTabGenerateC::layoutColumns(int top, int C, int Q, int K, int M)
             if (index == 7 && !shapeAsymmetry)
                 x = M + 3 * C;
         }
-        items.push_back({nullptr, generateFirstTrackbarId + index, TRACKBAR_CLASSW, trackbarStyle,
-                         boxAt(x, trackbarTop, Q, K), L"", Font::main});
+        items_.push_back({nullptr, generateFirstTrackbarId + index, TRACKBAR_CLASSW, trackbarStyle,
+                          boxAt(x, trackbarTop, Q, K), L"", Font::main});
     }
 
     // Locks: sync under each pair, rand below it.
@@ -314,11 +293,11 @@ void MorvaneTabGenerateC::layoutColumns(int top, int C, int Q, int K, int M)
     const DWORD lockStyle = BS_CHECKBOX | WS_GROUP | WS_TABSTOP;
     for (int i = 0; i < columns; ++i)
         if (i < 3 || (shapeAsymmetry && colourAsymmetry))
-            items.push_back({nullptr, firstLockId + i, L"button", lockStyle,
-                             boxAt(M + i * C + lockX, syncY, C - Q / 2 - 1, u), label(56), Font::small});
+            items_.push_back({nullptr, firstLockId + i, L"button", lockStyle,
+                              boxAt(M + i * C + lockX, syncY, C - Q / 2 - 1, u), label(56), Font::small});
     for (int i = 0; i < columns; ++i)
-        items.push_back({nullptr, firstLockId + 4 + i, L"button", lockStyle,
-                         boxAt(M + i * C + lockX, syncY + 6 * u / 5, C - Q / 2 - 1, u), label(57), Font::small});
+        items_.push_back({nullptr, firstLockId + 4 + i, L"button", lockStyle,
+                          boxAt(M + i * C + lockX, syncY + 6 * u / 5, C - Q / 2 - 1, u), label(57), Font::small});
 
     // Tick labels beside the second trackbar of each column.
     const int tickX = 2 * (Q + 1);
@@ -333,19 +312,19 @@ void MorvaneTabGenerateC::layoutColumns(int top, int C, int Q, int K, int M)
 void MorvaneTabGenerateC::layoutRaceColumns(int top, int C, int Q, int K, int M)
 {
     const int u = layoutUnit_;
-    items.push_back({nullptr, 0, L"static", 0, boxAt(M, top, 4 * C, u), label(58), Font::main});
+    items_.push_back({nullptr, 0, L"static", 0, boxAt(M, top, 4 * C, u), label(58), Font::main});
     const int trackbarTop = top + 3 * u / 2;
     for (int k = 0; k < 4; ++k) {
-        items.push_back({nullptr, generateFirstTrackbarId + 8 + k, TRACKBAR_CLASSW, generateTrackbarStyle,
-                         boxAt(M + k * C + (Q + 1) / 2, trackbarTop, Q, K), L"", Font::main});
+        items_.push_back({nullptr, generateFirstTrackbarId + 8 + k, TRACKBAR_CLASSW, generateTrackbarStyle,
+                          boxAt(M + k * C + (Q + 1) / 2, trackbarTop, Q, K), L"", Font::main});
     }
     for (size_t k = 0; k < 4; ++k) {
         const int x = M + static_cast<int>(k) * C + 2 * (Q + 1);
-        upperRaceLabels[k] = items.size();
-        items.push_back(
+        upperRaceLabels_[k] = items_.size();
+        items_.push_back(
             {nullptr, 0, L"static", 0, boxAt(x, tickY(trackbarTop, 8, -10), C - 2 * Q - 3, u), L"", Font::small});
-        lowerRaceLabels[k] = items.size();
-        items.push_back(
+        lowerRaceLabels_[k] = items_.size();
+        items_.push_back(
             {nullptr, 0, L"static", 0, boxAt(x, tickY(trackbarTop, 8, 10), C - 2 * Q - 3, u), L"", Font::small});
     }
 }
@@ -356,13 +335,13 @@ void MorvaneTabGenerateC::layoutControls(HWND window)
     const int h = u / 2;
     const RECT R = displayArea(window);
     const int w = R.right - R.left;
-    items.clear();
+    items_.clear();
 
     // Title and the two step boxes with their buttons.
     const int L = R.left + h;
     const int T = R.top + (R.bottom - R.top) / 70;
-    titleItem = items.size();
-    items.push_back({nullptr, 0, L"static", SS_CENTER, boxAt(L, T, w - 2 * h, u), L"", Font::main});
+    titleItem_ = items_.size();
+    items_.push_back({nullptr, 0, L"static", SS_CENTER, boxAt(L, T, w - 2 * h, u), L"", Font::main});
     const int Y1 = T + 5 * u / 4;
     const int B = (w - 3 * h) / 2;
     const int V = 11 * B / 30;
@@ -373,26 +352,26 @@ void MorvaneTabGenerateC::layoutControls(HWND window)
     const int buttonIds[2] = {generateId, setAverageId};
     for (int i = 0; i < 2; ++i) {
         const unsigned first = i == 0 ? 26 : 29;
-        items.push_back({nullptr, 0, L"button", BS_GROUPBOX, boxAt(boxX[i], Y1, B, 4 * u), label(first), Font::main});
-        items.push_back({nullptr, buttonIds[i], L"button", BS_PUSHBUTTON | WS_TABSTOP,
-                         boxAt(boxX[i] + h, buttonY, V, 3 * u / 2), label(first + 1), Font::main});
-        items.push_back({nullptr, 0, L"static", 0, boxAt(boxX[i] + h + V + h / 2, captionY, captionWidth, u),
-                         label(first + 2), Font::main});
+        items_.push_back({nullptr, 0, L"button", BS_GROUPBOX, boxAt(boxX[i], Y1, B, 4 * u), label(first), Font::main});
+        items_.push_back({nullptr, buttonIds[i], L"button", BS_PUSHBUTTON | WS_TABSTOP,
+                          boxAt(boxX[i] + h, buttonY, V, 3 * u / 2), label(first + 1), Font::main});
+        items_.push_back({nullptr, 0, L"static", 0, boxAt(boxX[i] + h + V + h / 2, captionY, captionWidth, u),
+                          label(first + 2), Font::main});
     }
 
     // Step 2: instructions over the attribute columns and the race columns.
     const int Y2 = Y1 + 4 * u + h;
     const int E = R.bottom - Y2 - h;
-    items.push_back({nullptr, 0, L"button", BS_GROUPBOX, boxAt(L, Y2, w - 2 * h, E), label(32), Font::main});
+    items_.push_back({nullptr, 0, L"button", BS_GROUPBOX, boxAt(L, Y2, w - 2 * h, E), label(32), Font::main});
     const int M = L + h;
     RECT wrapped = boxAt(0, 0, w - 4 * h, 0);
     HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, smallFont);
+    HGDIOBJ old = SelectObject(dc, smallFont_);
     DrawTextW(dc, label(33).c_str(), -1, &wrapped, DT_WORDBREAK | DT_CALCRECT);
     SelectObject(dc, old);
     ReleaseDC(window, dc);
     const int H = wrapped.bottom - wrapped.top;
-    items.push_back({nullptr, 0, L"static", 0, boxAt(M, Y2 + 5 * u / 4, w - 4 * h, H), label(33), Font::small});
+    items_.push_back({nullptr, 0, L"static", 0, boxAt(M, Y2 + 5 * u / 4, w - 4 * h, H), label(33), Font::small});
 
     const int C = (w - 4 * h) / 4;
     const int Q = (w - 4 * h) / 25;
@@ -406,15 +385,15 @@ void MorvaneTabGenerateC::layoutControls(HWND window)
 
 bool MorvaneTabGenerateC::createItems(HWND window)
 {
-    for (Item& item : items) {
+    for (Item& item : items_) {
         item.handle =
             CreateWindowExW(0, item.className, item.text.c_str(), WS_CHILD | WS_VISIBLE | item.style, item.box.left,
                             item.box.top, item.box.right - item.box.left, item.box.bottom - item.box.top, window,
                             morvaneControlId(item.id), hinstance, nullptr);
         if (item.handle == nullptr)
             return false;
-        SendMessageW(item.handle, WM_SETFONT, reinterpret_cast<WPARAM>(item.font == Font::main ? mainFont : smallFont),
-                     TRUE);
+        SendMessageW(item.handle, WM_SETFONT,
+                     reinterpret_cast<WPARAM>(item.font == Font::main ? mainFont_ : smallFont_), TRUE);
         const int index = item.id - generateFirstTrackbarId;
         if (isTrackbarId(item.id)) {
             const MorvaneGenerateTrackbar& trackbar = morvaneGenerateTrackbar(index);
@@ -433,23 +412,23 @@ bool MorvaneTabGenerateC::onCreate(HWND window, CREATESTRUCTA* params)
 {
     if (!QanWinTabControlC::onCreate(window, params))
         return false;
-    mainFont = morvaneCreatePageFont(layoutUnit_);
-    smallFont = morvaneCreatePageFont(smallFontHeight);
-    if (mainFont == nullptr || smallFont == nullptr)
+    mainFont_ = morvaneCreatePageFont(layoutUnit_);
+    smallFont_ = morvaneCreatePageFont(smallFontHeight_);
+    if (mainFont_ == nullptr || smallFont_ == nullptr)
         return false;
-    for (unsigned i = 0; i < labels.size(); ++i)
-        labels[i] = morvaneString(hinstance, 16 + i);
-    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(mainFont), TRUE);
+    for (unsigned i = 0; i < labels_.size(); ++i)
+        labels_[i] = morvaneString(hinstance, 16 + i);
+    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(mainFont_), TRUE);
     for (size_t i = 0; i < raceTabCount; ++i) {
-        raceTabIndexes[i] = appendTab(labels[i]);
-        if (raceTabIndexes[i] == -1)
+        raceTabIndexes_[i] = appendTab(labels_[i]);
+        if (raceTabIndexes_[i] == -1)
             return false;
     }
     internalCheck(SendMessageW(tabHwnd, TCM_GETITEMCOUNT, 0, 0) == raceTabCount, ids::generateRaceTabCount);
-    setCurSel(raceTab);
+    setCurSel(raceTab_);
     hwnd = window;
     for (int channel = 0; channel < 2; ++channel)
-        asymmetricControls[static_cast<size_t>(channel)] = face().sliderCount(channel, 1) > 0;
+        asymmetricControls_[static_cast<size_t>(channel)] = face().sliderCount(channel, 1) > 0;
     layoutControls(window);
     if (!createItems(window))
         return false;
@@ -461,32 +440,32 @@ bool MorvaneTabGenerateC::onCreate(HWND window, CREATESTRUCTA* params)
 void MorvaneTabGenerateC::onDestroy(HWND window)
 {
     forgetUndoTag(window);
-    for (Item& item : items)
+    for (Item& item : items_)
         destroyWindowHandle(&item.handle);
-    items.clear();
-    if (mainFont != nullptr)
-        DeleteObject(mainFont);
-    if (smallFont != nullptr)
-        DeleteObject(smallFont);
-    mainFont = smallFont = nullptr;
+    items_.clear();
+    if (mainFont_ != nullptr)
+        DeleteObject(mainFont_);
+    if (smallFont_ != nullptr)
+        DeleteObject(smallFont_);
+    mainFont_ = smallFont_ = nullptr;
     QanWinTabControlC::onDestroy(window);
 }
 
 void MorvaneTabGenerateC::onSize(HWND window, UINT type, int cx, int cy)
 {
-    if (type == SIZE_MINIMIZED || items.empty())
+    if (type == SIZE_MINIMIZED || items_.empty())
         return;
     QanWinTabControlC::onSize(window, type, cx, cy);
     std::vector<HWND> handles;
-    for (const Item& item : items)
+    for (const Item& item : items_)
         handles.push_back(item.handle);
     layoutControls(window);
-    HDWP batch = BeginDeferWindowPos(static_cast<int>(items.size()));
-    for (size_t i = 0; i < items.size() && i < handles.size(); ++i) {
-        items[i].handle = handles[i];
+    HDWP batch = BeginDeferWindowPos(static_cast<int>(items_.size()));
+    for (size_t i = 0; i < items_.size() && i < handles.size(); ++i) {
+        items_[i].handle = handles[i];
         if (batch != nullptr)
-            batch = DeferWindowPos(batch, handles[i], nullptr, items[i].box.left, items[i].box.top,
-                                   items[i].box.right - items[i].box.left, items[i].box.bottom - items[i].box.top,
+            batch = DeferWindowPos(batch, handles[i], nullptr, items_[i].box.left, items_[i].box.top,
+                                   items_[i].box.right - items_[i].box.left, items_[i].box.bottom - items_[i].box.top,
                                    SWP_SHOWWINDOW | SWP_NOZORDER);
     }
     if (batch != nullptr)

@@ -26,20 +26,19 @@ public:
     // at most 820 pixels.
     void setLayoutUnit(int unit);
 
-    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
     LRESULT onSelChanging(HWND window, WPARAM wParam, NMHDR* header) override;
     LRESULT onSelChange(HWND window, WPARAM wParam, NMHDR* header) override;
     void onSize(HWND window, UINT type, int cx, int cy) override;
-    virtual void onPaint(HWND window);
-    virtual void onCommand(HWND window, int id, HWND control, int code);
-    virtual void onVScroll(HWND window, HWND trackbar, int code, int position);
+    void onPaint(HWND window) override;
+    void onCommand(HWND window, int id, HWND control, int code) override;
+    void onVScroll(HWND window, HWND trackbar, int code, int position) override;
 
     std::optional<MorvaneRaceTab> raceGroupOfTab() const;
     void refreshControls(HWND window, HWND leaveAlone);
-    int selectedRaceTab() const { return raceTab; }
-    int smallFontPixels() const { return smallFontHeight; }
+    int selectedRaceTab() const { return raceTab_; }
+    int smallFontPixels() const { return smallFontHeight_; }
 
     // The sync and rand locks (check boxes 1214 to 1221), shared by the whole program.
     static bool lockFlag(int lockId);
@@ -57,7 +56,7 @@ private:
     };
 
     QanCompSamC& face() const;
-    const std::wstring& label(unsigned stringId) const { return labels[stringId - 16]; }
+    const std::wstring& label(unsigned stringId) const { return labels_[stringId - 16]; }
     float trackbarValue(int index, const MorvaneRaceTab& race) const;
     void applyTrackbar(int index, float value, const MorvaneRaceTab& race);
     void pushUndo(HWND window, int tag);
@@ -71,21 +70,21 @@ private:
     bool createItems(HWND window);
     HWND trackbarWindow(int index) const;
 
-    int smallFontHeight = 15;
-    HFONT mainFont = nullptr;
-    HFONT smallFont = nullptr;
-    int raceTab = 0;
-    std::array<int, 5> raceTabIndexes{};
-    std::array<std::wstring, 48> labels;
-    std::vector<Item> items;
+    int smallFontHeight_ = 15;
+    HFONT mainFont_ = nullptr;
+    HFONT smallFont_ = nullptr;
+    int raceTab_ = 0;
+    std::array<int, 5> raceTabIndexes_{};
+    std::array<std::wstring, 48> labels_;
+    std::vector<Item> items_;
     // Whether the model has asymmetric shape and colour controls, as when the controls were made:
     // a later layout places the same controls.
-    std::array<bool, 2> asymmetricControls{};
+    std::array<bool, 2> asymmetricControls_{};
     // Thumb and channel of a trackbar of the page's size, for placing tick labels.
-    int thumbHalf = 0;
-    int channelStart = 0;
-    int trackbarLength = 0;
-    size_t titleItem = 0;
-    std::array<size_t, 4> upperRaceLabels{};
-    std::array<size_t, 4> lowerRaceLabels{};
+    int thumbHalf_ = 0;
+    int channelStart_ = 0;
+    int trackbarLength_ = 0;
+    size_t titleItem_ = 0;
+    std::array<size_t, 4> upperRaceLabels_{};
+    std::array<size_t, 4> lowerRaceLabels_{};
 };

@@ -48,36 +48,13 @@ MorvaneTabGeneticC::MorvaneTabGeneticC() : QanWinViewPageT("MorvaneTabGenetic", 
 MorvaneTabGeneticC::~MorvaneTabGeneticC()
 {
     releasePictures();
-    if (pageFont != nullptr)
-        DeleteObject(pageFont);
+    if (pageFont_ != nullptr)
+        DeleteObject(pageFont_);
 }
 
 QanCompSamC& MorvaneTabGeneticC::face() const
 {
     return *view_->faceModel();
-}
-
-LRESULT MorvaneTabGeneticC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_COMMAND: {
-        const QanCommandArgs args = qanCommandArgs(wParam, lParam);
-        onCommand(window, args.id, args.control, static_cast<int>(args.code));
-        return 0;
-    }
-    case WM_HSCROLL: {
-        const QanScrollArgs args = qanScrollArgs(wParam, lParam);
-        onHScroll(window, args.control, args.code, args.position);
-        return 0;
-    }
-    case WM_SIZE: {
-        const QanSizeArgs args = qanSizeArgs(wParam, lParam);
-        onSize(window, args.type, args.width, args.height);
-        return 0;
-    }
-    default:
-        return QanWinBasicC::windowProc(window, message, wParam, lParam);
-    }
 }
 
 void MorvaneTabGeneticC::layoutControls(HWND window)
@@ -87,50 +64,51 @@ void MorvaneTabGeneticC::layoutControls(HWND window)
     GetClientRect(window, &client);
     const int L = client.left;
     const int iw = client.right - client.left - 2 * u;
-    placed.clear();
+    placed_.clear();
 
-    const int th = wrappedTextHeight(window, pageFont, labels[0], iw);
-    placed.push_back({1301, L"static", 0, morvaneBoxAt(L + u, client.top + u, iw, th), labels[0]});
+    const int th = wrappedTextHeight(window, pageFont_, labels_[0], iw);
+    placed_.push_back({1301, L"static", 0, morvaneBoxAt(L + u, client.top + u, iw, th), labels_[0]});
     const int labelTop = client.top + u + th + u;
-    placed.push_back({1302, L"static", 0, morvaneBoxAt(L + u, labelTop, 16 * u, u), labels[1]});
+    placed_.push_back({1302, L"static", 0, morvaneBoxAt(L + u, labelTop, 16 * u, u), labels_[1]});
     const int trackbarTop = labelTop + 3 * u / 2;
-    placed.push_back({randomnessTrackbarId, TRACKBAR_CLASSW, TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP,
-                      morvaneBoxAt(L + u, trackbarTop, 16 * u, 2 * u), L""});
+    placed_.push_back({randomnessTrackbarId, TRACKBAR_CLASSW, TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_TABSTOP,
+                       morvaneBoxAt(L + u, trackbarTop, 16 * u, 2 * u), L""});
 
     // The marks 0 and 1 sit under the trackbar's ends.
     const std::wstring low = L"0";
     const std::wstring high = L"1";
-    const int z = morvaneTextWidth(window, pageFont, low);
+    const int z = morvaneTextWidth(window, pageFont_, low);
     const int marksTop = trackbarTop + 2 * u + 1;
-    placed.push_back({1304, L"static", SS_CENTER, morvaneBoxAt(L + u + 3 * z / 2, marksTop, z, u), low});
-    const int highWidth = morvaneTextWidth(window, pageFont, high);
-    placed.push_back(
+    placed_.push_back({1304, L"static", SS_CENTER, morvaneBoxAt(L + u + 3 * z / 2, marksTop, z, u), low});
+    const int highWidth = morvaneTextWidth(window, pageFont_, high);
+    placed_.push_back(
         {1305, L"static", SS_CENTER, morvaneBoxAt(L + 17 * u - 3 * z / 2 - highWidth, marksTop, highWidth, u), high});
 
-    placed.push_back({randomnessEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
-                      morvaneBoxAt(L + 17 * u, trackbarTop, 4 * u, 3 * u / 2), twoDecimals(randomness_)});
-    placed.push_back({generateId, L"button", BS_PUSHBUTTON | WS_TABSTOP,
-                      morvaneBoxAt(L + 22 * u, trackbarTop, 5 * u, 3 * u / 2), labels[2]});
+    placed_.push_back({randomnessEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
+                       morvaneBoxAt(L + 17 * u, trackbarTop, 4 * u, 3 * u / 2), twoDecimals(randomness_)});
+    placed_.push_back({generateId, L"button", BS_PUSHBUTTON | WS_TABSTOP,
+                       morvaneBoxAt(L + 22 * u, trackbarTop, 5 * u, 3 * u / 2), labels_[2]});
 
     // The pictures: a 3 x 3 grid of buttons under the marks.
     const int gridTop = marksTop + u + 3 * u / 2;
     const int pw = (std::min(27 * u, iw) - 2 * u) / 3;
     const int ph = (client.bottom - marksTop - 6 * u) / 3;
-    pictureBox = SIZE{pw, ph};
+    pictureBox_ = SIZE{pw, ph};
     for (int k = 0; k < cellCount; ++k)
-        placed.push_back({firstCellId + k, L"button", BS_PUSHBUTTON | BS_BITMAP | BS_CENTER | BS_VCENTER | WS_TABSTOP,
-                          morvaneBoxAt(L + u + (k % 3) * (pw + u), gridTop + (k / 3) * (ph + u), pw, ph), L""});
+        placed_.push_back({firstCellId + k, L"button", BS_PUSHBUTTON | BS_BITMAP | BS_CENTER | BS_VCENTER | WS_TABSTOP,
+                           morvaneBoxAt(L + u + (k % 3) * (pw + u), gridTop + (k / 3) * (ph + u), pw, ph), L""});
 }
 
 bool MorvaneTabGeneticC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont = morvaneCreatePageFont(layoutUnit_);
-    if (pageFont == nullptr)
+    pageFont_ = morvaneCreatePageFont(layoutUnit_);
+    if (pageFont_ == nullptr)
         return false;
-    labels = {morvaneString(hinstance, instructionString), morvaneString(hinstance, 99), morvaneString(hinstance, 100)};
+    labels_ = {morvaneString(hinstance, instructionString), morvaneString(hinstance, 99),
+               morvaneString(hinstance, 100)};
     hwnd = window;
     layoutControls(window);
-    if (!morvaneCreatePlacedControls(window, hinstance, pageFont, placed))
+    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_, placed_))
         return false;
 
     HWND trackbar = control(randomnessTrackbarId);
@@ -143,7 +121,7 @@ bool MorvaneTabGeneticC::onCreate(HWND window, CREATESTRUCTA*)
     // The page pointer and the old procedure need pointer-sized window longs.
     HWND edit = control(randomnessEditId);
     SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    oldEditProc =
+    oldEditProc_ =
         reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&staticEditProc)));
 
     for (Cell& cell : cells_)
@@ -158,23 +136,23 @@ void MorvaneTabGeneticC::onDestroy(HWND window)
 {
     forgetUndoTag(window);
     // The buttons go before the pictures they show.
-    for (const MorvanePlacedControl& item : placed)
+    for (const MorvanePlacedControl& item : placed_)
         if (HWND child = GetDlgItem(window, item.id))
             DestroyWindow(child);
     releasePictures();
-    oldEditProc = nullptr;
-    if (pageFont != nullptr)
-        DeleteObject(pageFont);
-    pageFont = nullptr;
+    oldEditProc_ = nullptr;
+    if (pageFont_ != nullptr)
+        DeleteObject(pageFont_);
+    pageFont_ = nullptr;
     QanWinBasicC::onDestroy(window);
 }
 
 void MorvaneTabGeneticC::onSize(HWND window, UINT type, int, int)
 {
-    if (type == SIZE_MINIMIZED || pageFont == nullptr)
+    if (type == SIZE_MINIMIZED || pageFont_ == nullptr)
         return;
     layoutControls(window);
-    morvaneMovePlacedControls(window, placed);
+    morvaneMovePlacedControls(window, placed_);
     InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -192,7 +170,7 @@ HBITMAP MorvaneTabGeneticC::pictureOfPresentFace(HWND window) const
     const QimRgbaImage frame = qanCaptureFrame(*view_);
     if (frame.width() <= 0 || frame.height() <= 0)
         return nullptr;
-    const SIZE fitted = morvaneFitPicture(frame.width(), frame.height(), pictureBox.cx, pictureBox.cy);
+    const SIZE fitted = morvaneFitPicture(frame.width(), frame.height(), pictureBox_.cx, pictureBox_.cy);
     if (fitted.cx <= 0 || fitted.cy <= 0)
         return nullptr;
     return morvaneDeviceBitmap(window, morvaneShrunkPicture(frame, fitted.cx, fitted.cy));
@@ -245,7 +223,7 @@ void MorvaneTabGeneticC::onCommand(HWND window, int id, HWND control, int code)
     else if (id >= firstCellId && id < firstCellId + cellCount)
         choose(window, id - firstCellId);
     else
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        QanWinBasicC::onCommand(window, id, control, code);
 }
 
 void MorvaneTabGeneticC::setRandomness(float value)
@@ -258,7 +236,7 @@ void MorvaneTabGeneticC::setRandomness(float value)
 void MorvaneTabGeneticC::onHScroll(HWND window, HWND trackbar, int code, int position)
 {
     if (trackbar == nullptr || GetDlgCtrlID(trackbar) != randomnessTrackbarId) {
-        DefWindowProcA(window, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        QanWinBasicC::onHScroll(window, trackbar, code, position);
         return;
     }
     if (const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position))
@@ -268,7 +246,7 @@ void MorvaneTabGeneticC::onHScroll(HWND window, HWND trackbar, int code, int pos
 LRESULT CALLBACK MorvaneTabGeneticC::staticEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
     auto* page = reinterpret_cast<MorvaneTabGeneticC*>(GetWindowLongPtrW(edit, GWLP_USERDATA));
-    if (page == nullptr || page->oldEditProc == nullptr)
+    if (page == nullptr || page->oldEditProc_ == nullptr)
         return DefWindowProcW(edit, message, wParam, lParam);
     return page->editProc(edit, message, wParam, lParam);
 }
@@ -288,7 +266,7 @@ bool MorvaneTabGeneticC::commitTyped(HWND edit)
 
 LRESULT MorvaneTabGeneticC::editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    const WNDPROC original = oldEditProc;
+    const WNDPROC original = oldEditProc_;
     switch (message) {
     case WM_GETDLGCODE:
         // Tab and Enter reach the edit box instead of the dialog manager.

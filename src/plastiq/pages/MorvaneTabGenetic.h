@@ -25,12 +25,11 @@ public:
     MorvaneTabGeneticC();
     ~MorvaneTabGeneticC() override;
 
-    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    virtual void onCommand(HWND window, int id, HWND control, int code);
-    virtual void onHScroll(HWND window, HWND trackbar, int code, int position);
-    virtual void onSize(HWND window, UINT type, int cx, int cy);
+    void onCommand(HWND window, int id, HWND control, int code) override;
+    void onHScroll(HWND window, HWND trackbar, int code, int position) override;
+    void onSize(HWND window, UINT type, int cx, int cy) override;
 
     float randomness() const { return randomness_; }
     const QanCoeffSet& cellFace(int cell) const { return cells_[static_cast<size_t>(cell)].face; }
@@ -55,11 +54,11 @@ private:
     // True when the typed text changed the randomness.
     bool commitTyped(HWND edit);
 
-    HFONT pageFont = nullptr;
+    HFONT pageFont_ = nullptr;
     float randomness_ = 0.3f;
     std::array<Cell, cellCount> cells_;
-    WNDPROC oldEditProc = nullptr;
-    SIZE pictureBox{};
-    std::array<std::wstring, 3> labels = {L"", L"Randomness", L"Generate"};
-    std::vector<MorvanePlacedControl> placed;
+    WNDPROC oldEditProc_ = nullptr;
+    SIZE pictureBox_{};
+    std::array<std::wstring, 3> labels_ = {L"", L"Randomness", L"Generate"};
+    std::vector<MorvanePlacedControl> placed_;
 };

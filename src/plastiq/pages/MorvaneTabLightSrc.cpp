@@ -45,89 +45,82 @@ MorvaneTabLightSrcC::MorvaneTabLightSrcC() : QanWinViewPageT("MorvaneTabLightSrc
 {
     const wchar_t* builtIn[] = {L"Light Source", L"Enable",    L"Lighting Position",
                                 L"Azimuth",      L"Elevation", L"Brightness"};
-    std::copy(std::begin(builtIn), std::end(builtIn), std::begin(labels));
+    std::copy(std::begin(builtIn), std::end(builtIn), std::begin(labels_));
 }
 
 MorvaneTabLightSrcC::~MorvaneTabLightSrcC()
 {
-    if (panelFont != nullptr)
-        DeleteObject(panelFont);
+    if (panelFont_ != nullptr)
+        DeleteObject(panelFont_);
 }
 
 LRESULT MorvaneTabLightSrcC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (morvaneDispatchControlMessage(*this, window, message, wParam, lParam))
-        return 0;
-    switch (message) {
-    case WM_CTLCOLORSTATIC:
-    case WM_CTLCOLORBTN:
-        // A themed tab control draws its page in the window colour: the labels, check box, group
-        // box and trackbar lying on it take that colour too instead of the button face.
-        if (IsAppThemed()) {
-            SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
-            return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
-        }
+    // A themed tab control draws its page in the window colour: the labels, check box, group box
+    // and trackbar lying on it take that colour too instead of the button face.
+    const bool controlColour = message == WM_CTLCOLORSTATIC || message == WM_CTLCOLORBTN;
+    if (!controlColour || !IsAppThemed())
         return QanWinTabControlC::windowProc(window, message, wParam, lParam);
-    default:
-        return QanWinTabControlC::windowProc(window, message, wParam, lParam);
-    }
+    SetBkColor(reinterpret_cast<HDC>(wParam), GetSysColor(COLOR_WINDOW));
+    return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_WINDOW));
 }
 
 void MorvaneTabLightSrcC::layoutControls(HWND window)
 {
     const int u = layoutUnit_;
     const RECT R = displayArea(window);
-    const auto textWidth = [&](const std::wstring& text) { return morvaneTextWidth(window, panelFont, text); };
-    placed.clear();
+    const auto textWidth = [&](const std::wstring& text) { return morvaneTextWidth(window, panelFont_, text); };
+    placed_.clear();
 
-    const int enableWidth = textWidth(labels[enable]) + 20;
-    placed.push_back({enableId, L"button", BS_CHECKBOX | WS_GROUP | WS_TABSTOP,
-                      morvaneBoxAt(R.left + u / 2, R.top + u, enableWidth, u), labels[enable]});
+    const int enableWidth = textWidth(labels_[enable]) + 20;
+    placed_.push_back({enableId, L"button", BS_CHECKBOX | WS_GROUP | WS_TABSTOP,
+                       morvaneBoxAt(R.left + u / 2, R.top + u, enableWidth, u), labels_[enable]});
 
     // The direction: both angles side by side in one group.
     const int groupX = R.left + u / 2 + enableWidth + u;
     const int groupTop = R.top + u / 2;
-    const int azimuthWidth = textWidth(labels[azimuth]);
-    const int elevationWidth = textWidth(labels[elevation]);
+    const int azimuthWidth = textWidth(labels_[azimuth]);
+    const int elevationWidth = textWidth(labels_[elevation]);
     const int groupWidth = 15 + azimuthWidth + u / 2 + 3 * u + u + elevationWidth + u / 2 + 3 * u + 15;
-    placed.push_back({positionGroupId, L"button", BS_GROUPBOX | WS_GROUP,
-                      morvaneBoxAt(groupX, groupTop, groupWidth, 7 * u / 2), labels[position]});
+    placed_.push_back({positionGroupId, L"button", BS_GROUPBOX | WS_GROUP,
+                       morvaneBoxAt(groupX, groupTop, groupWidth, 7 * u / 2), labels_[position]});
     const int rowTop = groupTop + 3 * u / 2;
     const int editTop = rowTop - u / 4;
     int x = groupX + 15;
-    placed.push_back({azimuthLabelId, L"static", 0, morvaneBoxAt(x, rowTop, azimuthWidth, u), labels[azimuth]});
+    placed_.push_back({azimuthLabelId, L"static", 0, morvaneBoxAt(x, rowTop, azimuthWidth, u), labels_[azimuth]});
     x += azimuthWidth + u / 2;
-    placed.push_back({azimuthEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
-                      morvaneBoxAt(x, editTop, 3 * u, 3 * u / 2), L""});
+    placed_.push_back({azimuthEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
+                       morvaneBoxAt(x, editTop, 3 * u, 3 * u / 2), L""});
     x += 3 * u + u;
-    placed.push_back({elevationLabelId, L"static", 0, morvaneBoxAt(x, rowTop, elevationWidth, u), labels[elevation]});
+    placed_.push_back({elevationLabelId, L"static", 0, morvaneBoxAt(x, rowTop, elevationWidth, u), labels_[elevation]});
     x += elevationWidth + u / 2;
-    placed.push_back({elevationEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
-                      morvaneBoxAt(x, editTop, 3 * u, 3 * u / 2), L""});
+    placed_.push_back({elevationEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
+                       morvaneBoxAt(x, editTop, 3 * u, 3 * u / 2), L""});
 
     // The brightness row under the group fills the width up to its edit box.
     const int brightnessTop = groupTop + 7 * u / 2 + u / 2;
-    const int labelWidth = textWidth(labels[brightness]);
+    const int labelWidth = textWidth(labels_[brightness]);
     const int labelX = R.left + u / 2;
-    placed.push_back({brightnessLabelId, L"static", 0, morvaneBoxAt(labelX, brightnessTop + u / 4, labelWidth, u),
-                      labels[brightness]});
+    placed_.push_back({brightnessLabelId, L"static", 0, morvaneBoxAt(labelX, brightnessTop + u / 4, labelWidth, u),
+                       labels_[brightness]});
     const int trackbarX = labelX + labelWidth + u / 3;
     const int trackbarWidth = std::max(static_cast<int>(R.right) - u / 2 - 3 * u - u / 2 - trackbarX, 4 * u);
     const int trackbarHeight = 3 * u / 2;
-    placed.push_back({brightnessId, TRACKBAR_CLASSW, TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_GROUP | WS_TABSTOP,
-                      morvaneBoxAt(trackbarX, brightnessTop, trackbarWidth, trackbarHeight), L""});
-    placed.push_back({brightnessEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
-                      morvaneBoxAt(trackbarX + trackbarWidth + u / 2, brightnessTop, 3 * u, 3 * u / 2), L""});
+    placed_.push_back({brightnessId, TRACKBAR_CLASSW,
+                       TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_GROUP | WS_TABSTOP,
+                       morvaneBoxAt(trackbarX, brightnessTop, trackbarWidth, trackbarHeight), L""});
+    placed_.push_back({brightnessEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
+                       morvaneBoxAt(trackbarX + trackbarWidth + u / 2, brightnessTop, 3 * u, 3 * u / 2), L""});
     const MorvaneTrackbarParts parts =
         morvaneMeasureTrackbar(control(brightnessId), window, hinstance, WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
                                trackbarWidth, trackbarHeight, morvaneThumbLength(trackbarHeight));
     const int markWidth = textWidth(L"0.0");
     const int markTop = brightnessTop + trackbarHeight;
-    placed.push_back(
+    placed_.push_back(
         {lowMarkId, L"static", SS_CENTER,
          morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, parts, markWidth, 0, 1), markTop, markWidth, u),
          L"0.0"});
-    placed.push_back(
+    placed_.push_back(
         {highMarkId, L"static", SS_CENTER,
          morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, parts, markWidth, 1, 1), markTop, markWidth, u),
          L"1.0"});
@@ -137,26 +130,26 @@ bool MorvaneTabLightSrcC::onCreate(HWND window, CREATESTRUCTA* params)
 {
     if (!QanWinTabControlC::onCreate(window, params))
         return false;
-    panelFont = morvaneCreatePageFont(layoutUnit_);
-    if (panelFont == nullptr)
+    panelFont_ = morvaneCreatePageFont(layoutUnit_);
+    if (panelFont_ == nullptr)
         return false;
     hwnd = window;
     for (size_t i = 0; i < std::size(labelStrings); ++i) {
         const std::wstring loaded = morvaneString(hinstance, labelStrings[i]);
         if (!loaded.empty())
-            labels[i] = loaded;
+            labels_[i] = loaded;
     }
-    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(panelFont), TRUE);
+    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(panelFont_), TRUE);
     for (int light = 1; light <= 3; ++light) {
         wchar_t label[128];
-        std::swprintf(label, std::size(label), L"%ls %d", labels[lightSource].c_str(), light);
+        std::swprintf(label, std::size(label), L"%ls %d", labels_[lightSource].c_str(), light);
         if (appendTab(label) == -1)
             return false;
     }
-    selected = 0;
+    selected_ = 0;
     setCurSel(0);
     layoutControls(window);
-    if (!morvaneCreatePlacedControls(window, hinstance, panelFont, placed))
+    if (!morvaneCreatePlacedControls(window, hinstance, panelFont_, placed_))
         return false;
     // The controls lie over the tab control: below them it would take their clicks.
     SetWindowPos(tabHwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -175,13 +168,13 @@ void MorvaneTabLightSrcC::attachEdits()
 {
     // Tab and Shift+Tab from each box: azimuth -> elevation -> brightness trackbar -> (its box)
     // -> on to the View page's presets.
-    edits[typedAzimuth].attach(
+    edits_[typedAzimuth].attach(
         control(azimuthEditId), editTextLimit, [this](const std::string& text) { commitTyped(typedAzimuth, text); },
         [this](bool back) { return control(back ? enableId : elevationEditId); });
-    edits[typedElevation].attach(
+    edits_[typedElevation].attach(
         control(elevationEditId), editTextLimit, [this](const std::string& text) { commitTyped(typedElevation, text); },
         [this](bool back) { return control(back ? azimuthEditId : brightnessId); });
-    edits[typedBrightness].attach(
+    edits_[typedBrightness].attach(
         control(brightnessEditId), editTextLimit,
         [this](const std::string& text) { commitTyped(typedBrightness, text); },
         [this](bool back) -> HWND {
@@ -194,13 +187,13 @@ void MorvaneTabLightSrcC::attachEdits()
 
 void MorvaneTabLightSrcC::onDestroy(HWND window)
 {
-    for (MorvaneNumberEditC& edit : edits)
+    for (MorvaneNumberEditC& edit : edits_)
         edit.detach();
-    morvaneDestroyPlacedControls(window, placed);
-    placed.clear();
-    if (panelFont != nullptr)
-        DeleteObject(panelFont);
-    panelFont = nullptr;
+    morvaneDestroyPlacedControls(window, placed_);
+    placed_.clear();
+    if (panelFont_ != nullptr)
+        DeleteObject(panelFont_);
+    panelFont_ = nullptr;
     QanWinTabControlC::onDestroy(window);
 }
 
@@ -208,7 +201,7 @@ LRESULT MorvaneTabLightSrcC::onSelChange(HWND, WPARAM, NMHDR*)
 {
     const int selection = static_cast<int>(SendMessageW(tabHwnd, TCM_GETCURSEL, 0, 0));
     if (selection >= 0 && selection < 3)
-        selected = static_cast<unsigned>(selection);
+        selected_ = static_cast<unsigned>(selection);
     refresh();
     return 0;
 }
@@ -218,16 +211,16 @@ void MorvaneTabLightSrcC::onSize(HWND window, UINT type, int cx, int cy)
     if (type == SIZE_MINIMIZED)
         return;
     QanWinTabControlC::onSize(window, type, cx, cy);
-    if (panelFont == nullptr)
+    if (panelFont_ == nullptr)
         return;
     layoutControls(window);
-    morvaneMovePlacedControls(window, placed);
+    morvaneMovePlacedControls(window, placed_);
 }
 
 void MorvaneTabLightSrcC::refreshEdit(Typed which)
 {
-    const float values[] = {view_->lightAzimuth(selected), view_->lightElevation(selected),
-                            view_->lightLevel(selected)};
+    const float values[] = {view_->lightAzimuth(selected_), view_->lightElevation(selected_),
+                            view_->lightLevel(selected_)};
     SetWindowTextW(control(typedEditIds[which]), morvaneValueText("%.2f", values[which]).c_str());
 }
 
@@ -235,7 +228,7 @@ void MorvaneTabLightSrcC::refresh()
 {
     if (hwnd == nullptr || view_ == nullptr)
         return;
-    const bool on = view_->lightsEnabled[selected];
+    const bool on = view_->lightsEnabled[selected_];
     SendMessageW(control(enableId), BM_SETCHECK, on ? BST_CHECKED : BST_UNCHECKED, 0);
     // A box being typed into keeps its text while the page repaints around it.
     HWND focus = GetFocus();
@@ -243,8 +236,8 @@ void MorvaneTabLightSrcC::refresh()
         if (control(typedEditIds[which]) != focus)
             refreshEdit(static_cast<Typed>(which));
     SendMessageW(control(brightnessId), TBM_SETPOS, TRUE,
-                 morvanePositionOfValue(view_->lightLevel(selected), brightnessScale));
-    for (const MorvanePlacedControl& item : placed)
+                 morvanePositionOfValue(view_->lightLevel(selected_), brightnessScale));
+    for (const MorvanePlacedControl& item : placed_)
         if (item.id != enableId)
             EnableWindow(control(item.id), on);
 }
@@ -255,26 +248,26 @@ void MorvaneTabLightSrcC::lightChanged()
     InvalidateRect(view_->handle(), nullptr, FALSE);
 }
 
-void MorvaneTabLightSrcC::onCommand(HWND window, int id, HWND control, UINT code)
+void MorvaneTabLightSrcC::onCommand(HWND window, int id, HWND control, int code)
 {
     if (id != enableId) {
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        QanWinTabControlC::onCommand(window, id, control, code);
         return;
     }
-    view_->setLightEnabled(selected, !view_->lightsEnabled[selected]);
+    view_->setLightEnabled(selected_, !view_->lightsEnabled[selected_]);
     lightChanged();
 }
 
 void MorvaneTabLightSrcC::onHScroll(HWND window, HWND trackbar, int code, int position)
 {
     if (trackbar == nullptr || trackbar != control(brightnessId)) {
-        DefWindowProcA(window, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        QanWinTabControlC::onHScroll(window, trackbar, code, position);
         return;
     }
     const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);
     if (!moved)
         return;
-    view_->setLightLevel(selected, static_cast<float>(morvaneValueOfPosition(*moved, brightnessScale)));
+    view_->setLightLevel(selected_, static_cast<float>(morvaneValueOfPosition(*moved, brightnessScale)));
     refreshEdit(typedBrightness);
     InvalidateRect(view_->handle(), nullptr, FALSE);
 }
@@ -292,20 +285,20 @@ void MorvaneTabLightSrcC::commitTyped(Typed which, const std::string& text)
     }
     switch (which) {
     case typedAzimuth:
-        if (*typed == view_->lightAzimuth(selected))
+        if (*typed == view_->lightAzimuth(selected_))
             break;
-        view_->setLightAzimuth(selected, *typed);
+        view_->setLightAzimuth(selected_, *typed);
         view_->applyLights();
         break;
     case typedElevation:
-        if (*typed == view_->lightElevation(selected))
+        if (*typed == view_->lightElevation(selected_))
             break;
-        view_->setLightElevation(selected, *typed);
+        view_->setLightElevation(selected_, *typed);
         view_->applyLights();
         break;
     default:
-        if (*typed != view_->lightLevel(selected))
-            view_->setLightLevel(selected, *typed);
+        if (*typed != view_->lightLevel(selected_))
+            view_->setLightLevel(selected_, *typed);
         break;
     }
     refreshEdit(which);

@@ -30,12 +30,12 @@ public:
     void onDestroy(HWND window) override;
     LRESULT onSelChange(HWND window, WPARAM wParam, NMHDR* header) override;
     void onSize(HWND window, UINT type, int cx, int cy) override;
-    virtual void onCommand(HWND window, int id, HWND control, UINT code);
-    virtual void onHScroll(HWND window, HWND trackbar, int code, int position);
+    void onCommand(HWND window, int id, HWND control, int code) override;
+    void onHScroll(HWND window, HWND trackbar, int code, int position) override;
 
     // Shows the selected light's values and greys its controls while it is switched off.
     void refresh();
-    int selectedLight() const { return selected; }
+    int selectedLight() const { return selected_; }
     // Height the panel asks of the View page for its tab control.
     static int heightFor(int layoutUnit) { return 21 * layoutUnit / 2; }
 
@@ -49,9 +49,9 @@ private:
     void lightChanged();
     HWND control(int id) const { return GetDlgItem(hwnd, id); }
 
-    HFONT panelFont = nullptr;
-    unsigned selected = 0;
-    std::wstring labels[6];
-    std::vector<MorvanePlacedControl> placed;
-    std::array<MorvaneNumberEditC, typedCount> edits;
+    HFONT panelFont_ = nullptr;
+    unsigned selected_ = 0;
+    std::wstring labels_[6];
+    std::vector<MorvanePlacedControl> placed_;
+    std::array<MorvaneNumberEditC, typedCount> edits_;
 };

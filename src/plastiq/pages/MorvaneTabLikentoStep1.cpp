@@ -38,7 +38,7 @@ void MorvaneTabLikentoStep1C::onDestroy(HWND window)
     MorvaneLikentoStepPageC::onDestroy(window);
 }
 
-void MorvaneTabLikentoStep1C::onSize(HWND window, UINT, int width, int height)
+void MorvaneTabLikentoStep1C::layOut(HWND window, int width, int height)
 {
     const int u = layoutUnit_;
     const int s = (width - 2 * u) / 3;

@@ -14,7 +14,7 @@ public:
 
     bool createControls(HWND window) override;
     void onDestroy(HWND window) override;
-    void onSize(HWND window, UINT type, int cx, int cy) override;
+    void layOut(HWND window, int width, int height) override;
     void onPaint(HWND window) override;
 
     HWND textBox() const { return text_; }

@@ -77,7 +77,7 @@ void MorvaneTabLikentoStep2C::onDestroy(HWND window)
     MorvaneLikentoStepPageC::onDestroy(window);
 }
 
-void MorvaneTabLikentoStep2C::onSize(HWND window, UINT, int width, int height)
+void MorvaneTabLikentoStep2C::layOut(HWND window, int width, int height)
 {
     const int u = layoutUnit_;
     const std::wstring text = morvaneString(hinstance, 125);

@@ -19,7 +19,7 @@ public:
     void setPhotoSet(MorvanePhotoSet* photos) { photos_ = photos; }
     bool createControls(HWND window) override;
     void onDestroy(HWND window) override;
-    void onSize(HWND window, UINT type, int cx, int cy) override;
+    void layOut(HWND window, int width, int height) override;
     void onPaint(HWND window) override;
     void onCommand(HWND window, int id, HWND control, int code) override;
 

@@ -100,7 +100,7 @@ void MorvaneTabLikentoStep3C::onDestroy(HWND window)
     MorvaneLikentoStepPageC::onDestroy(window);
 }
 
-void MorvaneTabLikentoStep3C::onSize(HWND window, UINT, int width, int height)
+void MorvaneTabLikentoStep3C::layOut(HWND window, int width, int height)
 {
     layout(width, height);
     renderGuide();

@@ -24,7 +24,7 @@ public:
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool createControls(HWND window) override;
     void onDestroy(HWND window) override;
-    void onSize(HWND window, UINT type, int cx, int cy) override;
+    void layOut(HWND window, int width, int height) override;
     void onPaint(HWND window) override;
     void onCommand(HWND window, int id, HWND control, int code) override;
     virtual void onMouseMove(HWND window, int x, int y, WPARAM buttons);

@@ -51,7 +51,7 @@ void MorvaneTabLikentoStep4C::onDestroy(HWND window)
     MorvaneLikentoStepPageC::onDestroy(window);
 }
 
-void MorvaneTabLikentoStep4C::onSize(HWND window, UINT, int width, int height)
+void MorvaneTabLikentoStep4C::layOut(HWND window, int width, int height)
 {
     const int u = layoutUnit_;
     const int most = height - 3 * u / 2 - 5 * u;

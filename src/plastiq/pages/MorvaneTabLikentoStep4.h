@@ -17,7 +17,7 @@ public:
     void setProfileLoaded(bool loaded) { profileLoaded_ = loaded; }
     bool createControls(HWND window) override;
     void onDestroy(HWND window) override;
-    void onSize(HWND window, UINT type, int cx, int cy) override;
+    void layOut(HWND window, int width, int height) override;
     void onCommand(HWND window, int id, HWND control, int code) override;
 
 private:

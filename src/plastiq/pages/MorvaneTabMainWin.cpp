@@ -26,16 +26,16 @@ auto creator(Page& page)
 
 MorvaneTabMainWinC::MorvaneTabMainWinC()
     : QanWinViewPageT("MorvaneTabMainWinClass"),
-      pages{{
-          {&generate, unitSetter(generate), creator(generate), qanMsgMenuWithEdit, false},
-          {&viewing, unitSetter(viewing), creator(viewing), qanMsgMenuWithEdit, false},
-          {&camera, unitSetter(camera), creator(camera), qanMsgMenuWithEdit, false},
-          {&shape, unitSetter(shape), creator(shape), qanMsgMenuWithEdit, false},
-          {&colour, unitSetter(colour), creator(colour), qanMsgMenuWithEdit, false},
-          {&genetic, unitSetter(genetic), creator(genetic), qanMsgMenuWithEdit, false},
-          {&tween, unitSetter(tween), creator(tween), qanMsgMenuWithEdit, true},
-          {&morph, unitSetter(morph), creator(morph), qanMsgMenuWithoutEdit, false},
-          {&likento, unitSetter(likento), creator(likento), qanMsgMenuWithEdit, true},
+      pages_{{
+          {&generate_, unitSetter(generate_), creator(generate_), qanMsgMenuWithEdit, false},
+          {&viewing_, unitSetter(viewing_), creator(viewing_), qanMsgMenuWithEdit, false},
+          {&camera_, unitSetter(camera_), creator(camera_), qanMsgMenuWithEdit, false},
+          {&shape_, unitSetter(shape_), creator(shape_), qanMsgMenuWithEdit, false},
+          {&colour_, unitSetter(colour_), creator(colour_), qanMsgMenuWithEdit, false},
+          {&genetic_, unitSetter(genetic_), creator(genetic_), qanMsgMenuWithEdit, false},
+          {&tween_, unitSetter(tween_), creator(tween_), qanMsgMenuWithEdit, true},
+          {&morph_, unitSetter(morph_), creator(morph_), qanMsgMenuWithoutEdit, false},
+          {&likento_, unitSetter(likento_), creator(likento_), qanMsgMenuWithEdit, true},
       }}
 {}
 
@@ -50,7 +50,7 @@ void MorvaneTabMainWinC::getCreateParams(CREATESTRUCTA& params)
     params.style = WS_CHILD | WS_VISIBLE;
     params.dwExStyle = WS_EX_CONTROLPARENT | WS_EX_CLIENTEDGE;
     // Every page gets the unit before its window is made.
-    for (PageSlot& slot : pages)
+    for (PageSlot& slot : pages_)
         slot.setUnit(layoutUnit_);
 }
 
@@ -70,19 +70,19 @@ bool MorvaneTabMainWinC::onCreate(HWND window, CREATESTRUCTA* params)
 {
     if (!QanWinTabControlC::onCreate(window, params))
         return false;
-    tabFont = morvaneCreatePageFont(layoutUnit_);
-    if (tabFont == nullptr)
+    tabFont_ = morvaneCreatePageFont(layoutUnit_);
+    if (tabFont_ == nullptr)
         return false;
-    for (size_t i = 0; i < labels.size(); ++i)
+    for (size_t i = 0; i < labels_.size(); ++i)
         if (labelStrings[i] != 0)
-            labels[i] = morvaneString(hinstance, labelStrings[i]);
-    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(tabFont), TRUE);
-    for (size_t i = 0; i < labels.size(); ++i) {
-        tabIndexes[i] = appendTab(labels[i]);
-        if (tabIndexes[i] == -1)
+            labels_[i] = morvaneString(hinstance, labelStrings[i]);
+    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(tabFont_), TRUE);
+    for (size_t i = 0; i < labels_.size(); ++i) {
+        tabIndexes_[i] = appendTab(labels_[i]);
+        if (tabIndexes_[i] == -1)
             return false;
     }
-    setCurSel(tabIndexes[tabGenerate]);
+    setCurSel(tabIndexes_[tabGenerate]);
     hwnd = window;
     return showSelectedPage(window);
 }
@@ -99,7 +99,7 @@ int MorvaneTabMainWinC::selectedTab() const
         return -1;
     const int selection = static_cast<int>(SendMessageW(tabHwnd, TCM_GETCURSEL, 0, 0));
     for (int tab = 0; tab < morvaneTabCount; ++tab)
-        if (tabIndexes[static_cast<size_t>(tab)] == selection)
+        if (tabIndexes_[static_cast<size_t>(tab)] == selection)
             return tab;
     return -1;
 }
@@ -112,18 +112,18 @@ RECT MorvaneTabMainWinC::pageRect(HWND window) const
 RECT MorvaneTabMainWinC::pageBox(HWND window, int tab) const
 {
     RECT box = pageRect(window);
-    if (pages[static_cast<size_t>(tab)].inset)
+    if (pages_[static_cast<size_t>(tab)].inset)
         InflateRect(&box, -layoutUnit_, -layoutUnit_);
     return box;
 }
 
 bool MorvaneTabMainWinC::showSelectedPage(HWND window)
 {
-    destroyWindowHandle(&failureText);
+    destroyWindowHandle(&failureText_);
     const int tab = selectedTab();
     if (tab < 0)
         return true;
-    const PageSlot& slot = pages[static_cast<size_t>(tab)];
+    const PageSlot& slot = pages_[static_cast<size_t>(tab)];
     SendMessageA(GetParent(window), slot.menuMessage, 0, 0);
     const RECT box = pageBox(window, tab);
     const bool created = slot.create(view_, hinstance, window, box);
@@ -135,11 +135,11 @@ bool MorvaneTabMainWinC::showSelectedPage(HWND window)
 
 void MorvaneTabMainWinC::showFailureNote(HWND window, const RECT& box)
 {
-    failureText = CreateWindowExW(0, L"static", L"This page could not be opened.", WS_CHILD | WS_VISIBLE | SS_CENTER,
-                                  box.left, box.top + (box.bottom - box.top) / 3, box.right - box.left, 2 * layoutUnit_,
-                                  window, nullptr, hinstance, nullptr);
-    SendMessageW(failureText, WM_SETFONT, reinterpret_cast<WPARAM>(tabFont), TRUE);
-    SetWindowPos(failureText, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    failureText_ = CreateWindowExW(0, L"static", L"This page could not be opened.", WS_CHILD | WS_VISIBLE | SS_CENTER,
+                                   box.left, box.top + (box.bottom - box.top) / 3, box.right - box.left,
+                                   2 * layoutUnit_, window, nullptr, hinstance, nullptr);
+    SendMessageW(failureText_, WM_SETFONT, reinterpret_cast<WPARAM>(tabFont_), TRUE);
+    SetWindowPos(failureText_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
 void MorvaneTabMainWinC::closeCurrentPage()
@@ -152,10 +152,10 @@ void MorvaneTabMainWinC::closeCurrentPage()
 void MorvaneTabMainWinC::releaseResources(HWND)
 {
     closeCurrentPage();
-    destroyWindowHandle(&failureText);
-    if (tabFont != nullptr)
-        DeleteObject(tabFont);
-    tabFont = nullptr;
+    destroyWindowHandle(&failureText_);
+    if (tabFont_ != nullptr)
+        DeleteObject(tabFont_);
+    tabFont_ = nullptr;
 }
 
 LRESULT MorvaneTabMainWinC::onSelChanging(HWND, WPARAM, NMHDR*)

@@ -52,18 +52,18 @@ public:
 
     // The selected tab (as MorvaneTab), or -1.
     int selectedTab() const;
-    QanWinBasicC& page(int tab) { return *pages[static_cast<size_t>(tab)].object; }
-    MorvaneTabGenerateC& generatePage() { return generate; }
-    MorvaneTabViewC& viewPage() { return viewing; }
-    MorvaneTabCameraC& cameraPage() { return camera; }
-    MorvaneTabShapeTextC& shapePage() { return shape; }
-    MorvaneTabShapeTextC& colourPage() { return colour; }
-    MorvaneTabGeneticC& geneticPage() { return genetic; }
-    MorvaneTabTweenC& tweenPage() { return tween; }
-    MorvaneTabAnimateC& morphPage() { return morph; }
-    MorvaneTabPhotoC& likentoPage() { return likento; }
+    QanWinBasicC& page(int tab) { return *pages_[static_cast<size_t>(tab)].object; }
+    MorvaneTabGenerateC& generatePage() { return generate_; }
+    MorvaneTabViewC& viewPage() { return viewing_; }
+    MorvaneTabCameraC& cameraPage() { return camera_; }
+    MorvaneTabShapeTextC& shapePage() { return shape_; }
+    MorvaneTabShapeTextC& colourPage() { return colour_; }
+    MorvaneTabGeneticC& geneticPage() { return genetic_; }
+    MorvaneTabTweenC& tweenPage() { return tween_; }
+    MorvaneTabAnimateC& morphPage() { return morph_; }
+    MorvaneTabPhotoC& likentoPage() { return likento_; }
     // The text shown in place of a page whose window could not be created; null when none is.
-    HWND failureNote() const { return failureText; }
+    HWND failureNote() const { return failureText_; }
 
 private:
     struct PageSlot {
@@ -78,19 +78,19 @@ private:
     RECT pageBox(HWND window, int tab) const;
     void showFailureNote(HWND window, const RECT& box);
 
-    HFONT tabFont = nullptr;
-    MorvaneTabGenerateC generate;
-    MorvaneTabViewC viewing;
-    MorvaneTabCameraC camera;
-    MorvaneTabShapeTextC shape{0};
-    MorvaneTabShapeTextC colour{1};
-    MorvaneTabGeneticC genetic;
-    MorvaneTabTweenC tween;
-    MorvaneTabAnimateC morph;
-    MorvaneTabPhotoC likento;
-    std::array<PageSlot, morvaneTabCount> pages;
-    std::array<std::wstring, morvaneTabCount> labels = {L"Generate", L"View",  L"Camera", L"Shape",  L"Colour",
-                                                        L"Genetic",  L"Tween", L"Morph",  L"Likento"};
-    std::array<int, morvaneTabCount> tabIndexes{};
-    HWND failureText = nullptr;
+    HFONT tabFont_ = nullptr;
+    MorvaneTabGenerateC generate_;
+    MorvaneTabViewC viewing_;
+    MorvaneTabCameraC camera_;
+    MorvaneTabShapeTextC shape_{0};
+    MorvaneTabShapeTextC colour_{1};
+    MorvaneTabGeneticC genetic_;
+    MorvaneTabTweenC tween_;
+    MorvaneTabAnimateC morph_;
+    MorvaneTabPhotoC likento_;
+    std::array<PageSlot, morvaneTabCount> pages_;
+    std::array<std::wstring, morvaneTabCount> labels_ = {L"Generate", L"View",  L"Camera", L"Shape",  L"Colour",
+                                                         L"Genetic",  L"Tween", L"Morph",  L"Likento"};
+    std::array<int, morvaneTabCount> tabIndexes_{};
+    HWND failureText_ = nullptr;
 };

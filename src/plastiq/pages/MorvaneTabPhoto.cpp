@@ -33,8 +33,6 @@ MorvaneTabPhotoC::~MorvaneTabPhotoC()
 
 LRESULT MorvaneTabPhotoC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (likentoDispatch(*this, window, message, wParam, lParam))
-        return 0;
     switch (message) {
     case qanMsgFitFinished:
         onFitFinished(window);

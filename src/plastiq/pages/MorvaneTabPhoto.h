@@ -37,9 +37,9 @@ public:
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    virtual void onSize(HWND window, UINT type, int cx, int cy);
-    virtual void onPaint(HWND window);
-    virtual void onCommand(HWND window, int id, HWND control, int code);
+    void onSize(HWND window, UINT type, int cx, int cy) override;
+    void onPaint(HWND window) override;
+    void onCommand(HWND window, int id, HWND control, int code) override;
 
     // The run on the worker thread, from Start Now to the end-of-fit message.
     void startFit(HWND window);

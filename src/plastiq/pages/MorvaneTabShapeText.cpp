@@ -17,38 +17,30 @@ void setBox(RECT* box, int x, int y, int width, int height)
 } // namespace
 
 MorvaneTabShapeTextC::MorvaneTabShapeTextC(int channel)
-    : QanWinViewPageT("MorvaneTabShapeText"), channel_(channel), symmetricList(firstSliderId, channel, 0),
-      asymmetricList(firstSliderId, channel, 1)
+    : QanWinViewPageT("MorvaneTabShapeText"), channel_(channel), symmetricList_(firstSliderId, channel, 0),
+      asymmetricList_(firstSliderId, channel, 1)
 {}
 
 MorvaneTabShapeTextC::~MorvaneTabShapeTextC()
 {
-    if (pageFont != nullptr)
-        DeleteObject(pageFont);
+    if (pageFont_ != nullptr)
+        DeleteObject(pageFont_);
 }
 
 void MorvaneTabShapeTextC::getCreateParams(CREATESTRUCTA& params)
 {
     QanWinViewPageT::getCreateParams(params);
     const int rowHeight = morvaneSliderRowFontHeight(layoutUnit_);
-    symmetricList.setFonts(rowHeight);
-    asymmetricList.setFonts(rowHeight);
+    symmetricList_.setFonts(rowHeight);
+    asymmetricList_.setFonts(rowHeight);
 }
 
 LRESULT MorvaneTabShapeTextC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_COMMAND: {
-        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
-        onCommand(window, command.id, command.control, command.code);
-        return 0;
-    }
-    case WM_MOUSEWHEEL:
-        // The wheel scrolls the list wherever the pointer is on the page.
-        return shownList().isOpen() ? SendMessageA(shownList().handle(), message, wParam, lParam) : 0;
-    default:
+    if (message != WM_MOUSEWHEEL)
         return QanWinTabControlC::windowProc(window, message, wParam, lParam);
-    }
+    // The wheel scrolls the list wherever the pointer is on the page.
+    return shownList().isOpen() ? SendMessageA(shownList().handle(), message, wParam, lParam) : 0;
 }
 
 void MorvaneTabShapeTextC::computeLayout(HWND window)
@@ -57,20 +49,20 @@ void MorvaneTabShapeTextC::computeLayout(HWND window)
     const int h = u / 2;
     const RECT r = displayArea(window);
     const int b = 3 * u / 2;
-    const int w = morvaneTextWidth(window, pageFont, labels[2]) + 15;
-    setBox(&listBox, r.left + h, r.top + h, r.right - r.left - 2 * h, (r.bottom - r.top - 2 * h) - b - 3 * u / 4);
-    setBox(&zeroBox, r.left + h, r.bottom - h - b, w, b);
-    setBox(&mirrorBox, r.left + h + w + u, r.bottom - h - b, w, b);
+    const int w = morvaneTextWidth(window, pageFont_, labels_[2]) + 15;
+    setBox(&listBox_, r.left + h, r.top + h, r.right - r.left - 2 * h, (r.bottom - r.top - 2 * h) - b - 3 * u / 4);
+    setBox(&zeroBox_, r.left + h, r.bottom - h - b, w, b);
+    setBox(&mirrorBox_, r.left + h + w + u, r.bottom - h - b, w, b);
 }
 
 bool MorvaneTabShapeTextC::createShownList(HWND window)
 {
-    if (!shownList().create(view_, hinstance, window, listBox.left, listBox.top, listBox.right - listBox.left,
-                            listBox.bottom - listBox.top))
+    if (!shownList().create(view_, hinstance, window, listBox_.left, listBox_.top, listBox_.right - listBox_.left,
+                            listBox_.bottom - listBox_.top))
         return false;
     // Directly after the tab control: the order of the Tab key too.
     SetWindowPos(shownList().handle(), tabHwnd, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
-    EnableWindow(mirrorButton, currentTab != symmetricTab);
+    EnableWindow(mirrorButton_, currentTab_ != symmetricTab_);
     return true;
 }
 
@@ -78,41 +70,41 @@ bool MorvaneTabShapeTextC::onCreate(HWND window, CREATESTRUCTA* params)
 {
     if (!QanWinTabControlC::onCreate(window, params))
         return false;
-    pageFont = morvaneCreatePageFont(layoutUnit_);
-    if (pageFont == nullptr)
+    pageFont_ = morvaneCreatePageFont(layoutUnit_);
+    if (pageFont_ == nullptr)
         return false;
-    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont), TRUE);
+    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont_), TRUE);
     for (unsigned i = 0; i < 4; ++i)
-        labels[i] = morvaneString(hinstance, 90 + i);
-    symmetricTab = appendTab(labels[0]);
-    asymmetricTab = appendTab(labels[1]);
-    if (symmetricTab == -1 || asymmetricTab == -1)
+        labels_[i] = morvaneString(hinstance, 90 + i);
+    symmetricTab_ = appendTab(labels_[0]);
+    asymmetricTab_ = appendTab(labels_[1]);
+    if (symmetricTab_ == -1 || asymmetricTab_ == -1)
         return false;
-    setCurSel(currentTab);
+    setCurSel(currentTab_);
 
     computeLayout(window);
     const DWORD style = WS_CHILD | WS_VISIBLE | WS_TABSTOP;
-    zeroButton =
-        CreateWindowExW(0, L"button", labels[2].c_str(), style, zeroBox.left, zeroBox.top, zeroBox.right - zeroBox.left,
-                        zeroBox.bottom - zeroBox.top, window, morvaneControlId(setAllToZeroId), hinstance, nullptr);
-    mirrorButton = CreateWindowExW(0, L"button", labels[3].c_str(), style, mirrorBox.left, mirrorBox.top,
-                                   mirrorBox.right - mirrorBox.left, mirrorBox.bottom - mirrorBox.top, window,
-                                   morvaneControlId(mirrorId), hinstance, nullptr);
-    if (zeroButton == nullptr || mirrorButton == nullptr)
+    zeroButton_ = CreateWindowExW(0, L"button", labels_[2].c_str(), style, zeroBox_.left, zeroBox_.top,
+                                  zeroBox_.right - zeroBox_.left, zeroBox_.bottom - zeroBox_.top, window,
+                                  morvaneControlId(setAllToZeroId), hinstance, nullptr);
+    mirrorButton_ = CreateWindowExW(0, L"button", labels_[3].c_str(), style, mirrorBox_.left, mirrorBox_.top,
+                                    mirrorBox_.right - mirrorBox_.left, mirrorBox_.bottom - mirrorBox_.top, window,
+                                    morvaneControlId(mirrorId), hinstance, nullptr);
+    if (zeroButton_ == nullptr || mirrorButton_ == nullptr)
         return false;
-    SendMessageW(zeroButton, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont), TRUE);
-    SendMessageW(mirrorButton, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont), TRUE);
+    SendMessageW(zeroButton_, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont_), TRUE);
+    SendMessageW(mirrorButton_, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont_), TRUE);
     return createShownList(window);
 }
 
 void MorvaneTabShapeTextC::onDestroy(HWND window)
 {
-    destroyWindowHandle(&zeroButton);
-    destroyWindowHandle(&mirrorButton);
+    destroyWindowHandle(&zeroButton_);
+    destroyWindowHandle(&mirrorButton_);
     shownList().close();
-    if (pageFont != nullptr)
-        DeleteObject(pageFont);
-    pageFont = nullptr;
+    if (pageFont_ != nullptr)
+        DeleteObject(pageFont_);
+    pageFont_ = nullptr;
     QanWinTabControlC::onDestroy(window);
 }
 
@@ -124,7 +116,7 @@ LRESULT MorvaneTabShapeTextC::onSelChanging(HWND, WPARAM, NMHDR*)
 
 LRESULT MorvaneTabShapeTextC::onSelChange(HWND window, WPARAM, NMHDR*)
 {
-    currentTab = static_cast<int>(SendMessageW(tabHwnd, TCM_GETCURSEL, 0, 0));
+    currentTab_ = static_cast<int>(SendMessageW(tabHwnd, TCM_GETCURSEL, 0, 0));
     if (!createShownList(window))
         return 0;
     InvalidateRect(shownList().handle(), nullptr, TRUE);
@@ -140,16 +132,16 @@ void MorvaneTabShapeTextC::onSize(HWND window, UINT type, int cx, int cy)
     computeLayout(window);
     HDWP batch = BeginDeferWindowPos(2);
     if (batch != nullptr)
-        batch = DeferWindowPos(batch, zeroButton, nullptr, zeroBox.left, zeroBox.top, zeroBox.right - zeroBox.left,
-                               zeroBox.bottom - zeroBox.top, SWP_NOZORDER);
+        batch = DeferWindowPos(batch, zeroButton_, nullptr, zeroBox_.left, zeroBox_.top, zeroBox_.right - zeroBox_.left,
+                               zeroBox_.bottom - zeroBox_.top, SWP_NOZORDER);
     if (batch != nullptr)
-        batch = DeferWindowPos(batch, mirrorButton, nullptr, mirrorBox.left, mirrorBox.top,
-                               mirrorBox.right - mirrorBox.left, mirrorBox.bottom - mirrorBox.top, SWP_NOZORDER);
+        batch = DeferWindowPos(batch, mirrorButton_, nullptr, mirrorBox_.left, mirrorBox_.top,
+                               mirrorBox_.right - mirrorBox_.left, mirrorBox_.bottom - mirrorBox_.top, SWP_NOZORDER);
     if (batch != nullptr)
         EndDeferWindowPos(batch);
     if (shownList().isOpen())
-        MoveWindow(shownList().handle(), listBox.left, listBox.top, listBox.right - listBox.left,
-                   listBox.bottom - listBox.top, TRUE);
+        MoveWindow(shownList().handle(), listBox_.left, listBox_.top, listBox_.right - listBox_.left,
+                   listBox_.bottom - listBox_.top, TRUE);
 }
 
 void MorvaneTabShapeTextC::onCommand(HWND window, int id, HWND control, int code)
@@ -164,7 +156,7 @@ void MorvaneTabShapeTextC::onCommand(HWND window, int id, HWND control, int code
         tellFaceChangedOutsideUndo(window);
         break;
     default:
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        QanWinTabControlC::onCommand(window, id, control, code);
         break;
     }
 }
@@ -174,7 +166,7 @@ void MorvaneTabShapeTextC::mirror(HWND)
     QanCompSamC& face = *view_->faceModel();
     QanCoeffSet coeffs;
     face.getCoeffs(coeffs);
-    const int symmetry = currentTab == symmetricTab ? 0 : 1;
+    const int symmetry = currentTab_ == symmetricTab_ ? 0 : 1;
     QanBlock& block = coeffs.block(channel_, symmetry);
     float* values = block.data();
     for (size_t i = 0; i < size_t(block.rows()) * block.cols(); ++i)

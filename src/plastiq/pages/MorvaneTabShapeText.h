@@ -24,11 +24,11 @@ public:
     LRESULT onSelChanging(HWND window, WPARAM wParam, NMHDR* header) override;
     LRESULT onSelChange(HWND window, WPARAM wParam, NMHDR* header) override;
     void onSize(HWND window, UINT type, int cx, int cy) override;
-    virtual void onCommand(HWND window, int id, HWND control, int code);
+    void onCommand(HWND window, int id, HWND control, int code) override;
 
     int channel() const { return channel_; }
-    int currentSubTab() const { return currentTab; }
-    MorvaneSlidersC& shownList() { return currentTab == symmetricTab ? symmetricList : asymmetricList; }
+    int currentSubTab() const { return currentTab_; }
+    MorvaneSlidersC& shownList() { return currentTab_ == symmetricTab_ ? symmetricList_ : asymmetricList_; }
 
 private:
     void computeLayout(HWND window);
@@ -37,16 +37,16 @@ private:
     void tellFaceChangedOutsideUndo(HWND window);
 
     int channel_;
-    int currentTab = 0;
-    int symmetricTab = 0;
-    int asymmetricTab = 1;
-    HFONT pageFont = nullptr;
-    HWND zeroButton = nullptr;
-    HWND mirrorButton = nullptr;
-    MorvaneSlidersC symmetricList;
-    MorvaneSlidersC asymmetricList;
-    std::wstring labels[4] = {L"Symmetric", L"Asymmetric", L"Set All To Zero", L"Mirror"};
-    RECT listBox{};
-    RECT zeroBox{};
-    RECT mirrorBox{};
+    int currentTab_ = 0;
+    int symmetricTab_ = 0;
+    int asymmetricTab_ = 1;
+    HFONT pageFont_ = nullptr;
+    HWND zeroButton_ = nullptr;
+    HWND mirrorButton_ = nullptr;
+    MorvaneSlidersC symmetricList_;
+    MorvaneSlidersC asymmetricList_;
+    std::wstring labels_[4] = {L"Symmetric", L"Asymmetric", L"Set All To Zero", L"Mirror"};
+    RECT listBox_{};
+    RECT zeroBox_{};
+    RECT mirrorBox_{};
 };

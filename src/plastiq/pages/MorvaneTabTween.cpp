@@ -39,23 +39,23 @@ int partnerOf(int index)
 
 MorvaneTabTweenC::MorvaneTabTweenC() : QanWinViewPageT("MorvaneTabTween", false)
 {
-    labels = {L"Target Face:",
-              L"Load Target",
-              L"Symmetry  \r\nS  /  C  ",
-              L"Asymmetry  \r\nS  /  C  ",
-              L"Asymmetry",
-              L"Less similar",
-              L"Current",
-              L"In between",
-              L"Target",
-              L"Exaggerate",
-              L"Sync Lock"};
+    labels_ = {L"Target Face:",
+               L"Load Target",
+               L"Symmetry  \r\nS  /  C  ",
+               L"Asymmetry  \r\nS  /  C  ",
+               L"Asymmetry",
+               L"Less similar",
+               L"Current",
+               L"In between",
+               L"Target",
+               L"Exaggerate",
+               L"Sync Lock"};
 }
 
 MorvaneTabTweenC::~MorvaneTabTweenC()
 {
-    if (pageFont != nullptr)
-        DeleteObject(pageFont);
+    if (pageFont_ != nullptr)
+        DeleteObject(pageFont_);
 }
 
 QanCompSamC& MorvaneTabTweenC::face() const
@@ -65,31 +65,10 @@ QanCompSamC& MorvaneTabTweenC::face() const
 
 LRESULT MorvaneTabTweenC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_COMMAND: {
-        const QanCommandArgs args = qanCommandArgs(wParam, lParam);
-        onCommand(window, args.id, args.control, static_cast<int>(args.code));
-        return 0;
-    }
-    case WM_VSCROLL: {
-        const QanScrollArgs args = qanScrollArgs(wParam, lParam);
-        onVScroll(window, args.control, args.code, args.position);
-        return 0;
-    }
-    case WM_SIZE: {
-        const QanSizeArgs args = qanSizeArgs(wParam, lParam);
-        onSize(window, args.type, args.width, args.height);
-        return 0;
-    }
-    case WM_PAINT:
-        onPaint(window);
-        return 0;
-    case qanMsgTweenAnchor:
-        reanchor();
-        return 0;
-    default:
+    if (message != qanMsgTweenAnchor)
         return QanWinBasicC::windowProc(window, message, wParam, lParam);
-    }
+    reanchor();
+    return 0;
 }
 
 void MorvaneTabTweenC::layoutControls(HWND window)
@@ -99,23 +78,23 @@ void MorvaneTabTweenC::layoutControls(HWND window)
     GetClientRect(window, &client);
     const int L = client.left;
     const int W = client.right - client.left;
-    placed.clear();
+    placed_.clear();
 
-    placed.push_back({targetLabelId, L"static", 0, morvaneBoxAt(L, client.top, W, u), labels[0]});
+    placed_.push_back({targetLabelId, L"static", 0, morvaneBoxAt(L, client.top, W, u), labels_[0]});
     const int s = (W - 40) / 3;
     for (int i = 0; i < 3; ++i)
-        previewBoxes[static_cast<size_t>(i)] = morvaneBoxAt(L + i * (s + 20), client.top + 3 * u / 2, s, s);
+        previewBoxes_[static_cast<size_t>(i)] = morvaneBoxAt(L + i * (s + 20), client.top + 3 * u / 2, s, s);
     const int buttonTop = client.top + 3 * u / 2 + s + u;
     const int buttonWidth = (2 * W - 40) / 3;
-    placed.push_back({loadTargetId, L"button", BS_PUSHBUTTON | WS_TABSTOP,
-                      morvaneBoxAt(L, buttonTop, buttonWidth, 3 * u / 2), labels[1]});
+    placed_.push_back({loadTargetId, L"button", BS_PUSHBUTTON | WS_TABSTOP,
+                       morvaneBoxAt(L, buttonTop, buttonWidth, 3 * u / 2), labels_[1]});
 
     const int labelTop = buttonTop + 3 * u / 2 + u / 2;
-    placed.push_back({targetLabelId + 1, L"static", SS_CENTER, morvaneBoxAt(L, labelTop, 7 * u, 2 * u), labels[2]});
-    if (asymmetric[0] || asymmetric[1]) {
-        const std::wstring& text = asymmetric[0] && asymmetric[1] ? labels[3] : labels[4];
-        placed.push_back({targetLabelId + 2, L"static", SS_CENTER,
-                          morvaneBoxAt(L + buttonWidth - 7 * u, labelTop, 7 * u, 2 * u), text});
+    placed_.push_back({targetLabelId + 1, L"static", SS_CENTER, morvaneBoxAt(L, labelTop, 7 * u, 2 * u), labels_[2]});
+    if (asymmetric_[0] || asymmetric_[1]) {
+        const std::wstring& text = asymmetric_[0] && asymmetric_[1] ? labels_[3] : labels_[4];
+        placed_.push_back({targetLabelId + 2, L"static", SS_CENTER,
+                           morvaneBoxAt(L + buttonWidth - 7 * u, labelTop, 7 * u, 2 * u), text});
     }
     layoutTrackbars(labelTop, client.bottom);
 }
@@ -133,7 +112,7 @@ void MorvaneTabTweenC::layoutTrackbars(int labelTop, int bottom)
     // The trackbars reach down to the sync locks at the foot of the page: a longer channel
     // gives the 200 positions more room.
     const int t = std::max((bottom - labelTop - 2 * u - 15) / 2, bottom - top - u / 4 - u - u / 2);
-    const bool present[trackbarCount] = {true, true, asymmetric[0], asymmetric[1]};
+    const bool present[trackbarCount] = {true, true, asymmetric_[0], asymmetric_[1]};
 
     int xs[trackbarCount] = {};
     for (int i = 0; i < trackbarCount; ++i) {
@@ -144,14 +123,14 @@ void MorvaneTabTweenC::layoutTrackbars(int labelTop, int bottom)
         if (!present[i])
             continue;
         const DWORD side = pair == 0 ? TBS_RIGHT : TBS_LEFT;
-        placed.push_back({firstTrackbarId + i, TRACKBAR_CLASSW, TBS_VERT | TBS_NOTICKS | side | WS_TABSTOP,
-                          morvaneBoxAt(xs[i], top, width, t), L""});
+        placed_.push_back({firstTrackbarId + i, TRACKBAR_CLASSW, TBS_VERT | TBS_NOTICKS | side | WS_TABSTOP,
+                           morvaneBoxAt(xs[i], top, width, t), L""});
     }
-    placed.push_back({syncLockId, L"button", BS_CHECKBOX | WS_TABSTOP,
-                      morvaneBoxAt(pairLefts[0], top + t + u / 4, 7 * u, u), labels[10]});
+    placed_.push_back({syncLockId, L"button", BS_CHECKBOX | WS_TABSTOP,
+                       morvaneBoxAt(pairLefts[0], top + t + u / 4, 7 * u, u), labels_[10]});
     if (present[2] && present[3])
-        placed.push_back({asymmetricSyncLockId, L"button", BS_CHECKBOX | WS_TABSTOP,
-                          morvaneBoxAt(pairLefts[1], top + t + u / 4, 7 * u, u), labels[10]});
+        placed_.push_back({asymmetricSyncLockId, L"button", BS_CHECKBOX | WS_TABSTOP,
+                           morvaneBoxAt(pairLefts[1], top + t + u / 4, 7 * u, u), labels_[10]});
     const int rightEdge = present[2] ? xs[2] : present[3] ? xs[3] : pairLefts[1] + o;
     layoutMarks(hwnd, top, t, xs[1] + width + 1, rightEdge);
 }
@@ -171,14 +150,14 @@ void MorvaneTabTweenC::layoutMarks(HWND window, int trackbarTop, int trackbarHei
     for (size_t k = 0; k < 5; ++k) {
         const int y = trackbarTop + thumbHeight / 2 + channelTop - layoutUnit_ / 2 +
                       travel * (markValues[k] - minimumPosition) / (maximumPosition - minimumPosition);
-        placed.push_back({firstMarkId + static_cast<int>(k), L"static", SS_CENTER,
-                          morvaneBoxAt(left, y, right - left, layoutUnit_), labels[5 + k]});
+        placed_.push_back({firstMarkId + static_cast<int>(k), L"static", SS_CENTER,
+                           morvaneBoxAt(left, y, right - left, layoutUnit_), labels_[5 + k]});
     }
 }
 
 bool MorvaneTabTweenC::createControls(HWND window)
 {
-    if (!morvaneCreatePlacedControls(window, hinstance, pageFont, placed))
+    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_, placed_))
         return false;
     for (int i = 0; i < trackbarCount; ++i) {
         HWND trackbar = control(firstTrackbarId + i);
@@ -189,29 +168,29 @@ bool MorvaneTabTweenC::createControls(HWND window)
         SendMessageW(trackbar, TBM_SETPAGESIZE, 0, 10);
         // The thumb is placed only when the position changes, and 0 is a new trackbar's
         // position already: pass through another one on the way.
-        const int position = positions[static_cast<size_t>(i)];
+        const int position = positions_[static_cast<size_t>(i)];
         SendMessageW(trackbar, TBM_SETPOS, TRUE, position == maximumPosition ? minimumPosition : maximumPosition);
         SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
     }
-    CheckDlgButton(window, syncLockId, syncLock ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(window, syncLockId, syncLock_ ? BST_CHECKED : BST_UNCHECKED);
     if (control(asymmetricSyncLockId) != nullptr)
-        CheckDlgButton(window, asymmetricSyncLockId, asymmetricSyncLock ? BST_CHECKED : BST_UNCHECKED);
+        CheckDlgButton(window, asymmetricSyncLockId, asymmetricSyncLock_ ? BST_CHECKED : BST_UNCHECKED);
     return true;
 }
 
 bool MorvaneTabTweenC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont = morvaneCreatePageFont(layoutUnit_);
-    if (pageFont == nullptr)
+    pageFont_ = morvaneCreatePageFont(layoutUnit_);
+    if (pageFont_ == nullptr)
         return false;
-    for (size_t i = 0; i < labels.size(); ++i)
-        labels[i] = morvaneString(hinstance, firstLabelString + static_cast<unsigned>(i));
+    for (size_t i = 0; i < labels_.size(); ++i)
+        labels_[i] = morvaneString(hinstance, firstLabelString + static_cast<unsigned>(i));
     hwnd = window;
     // A target loaded before the page last closed is not kept; the weights and locks are.
-    face().getCoeffs(anchor);
-    target = anchor;
+    face().getCoeffs(anchor_);
+    target_ = anchor_;
     for (int channel = 0; channel < 2; ++channel)
-        asymmetric[static_cast<size_t>(channel)] = face().sliderCount(channel, 1) > 0;
+        asymmetric_[static_cast<size_t>(channel)] = face().sliderCount(channel, 1) > 0;
     layoutControls(window);
     if (!createControls(window))
         return false;
@@ -223,23 +202,23 @@ void MorvaneTabTweenC::onDestroy(HWND window)
 {
     forgetUndoTag(window);
     // The controls go before the font they use.
-    for (const MorvanePlacedControl& item : placed)
+    for (const MorvanePlacedControl& item : placed_)
         if (HWND child = GetDlgItem(window, item.id))
             DestroyWindow(child);
-    for (MorvaneDib& preview : previews)
+    for (MorvaneDib& preview : previews_)
         preview.reset();
-    if (pageFont != nullptr)
-        DeleteObject(pageFont);
-    pageFont = nullptr;
+    if (pageFont_ != nullptr)
+        DeleteObject(pageFont_);
+    pageFont_ = nullptr;
     QanWinBasicC::onDestroy(window);
 }
 
 void MorvaneTabTweenC::onSize(HWND window, UINT type, int, int)
 {
-    if (type == SIZE_MINIMIZED || pageFont == nullptr)
+    if (type == SIZE_MINIMIZED || pageFont_ == nullptr)
         return;
     layoutControls(window);
-    morvaneMovePlacedControls(window, placed);
+    morvaneMovePlacedControls(window, placed_);
     InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -248,25 +227,25 @@ void MorvaneTabTweenC::onCommand(HWND window, int id, HWND control, int code)
     switch (id) {
     case loadTargetId: {
         std::string folder;
-        if (openFolder.read && openFolder.read(folder))
+        if (openFolder_.read && openFolder_.read(folder))
             lastFolder = folder;
         int filterIndex = 1;
         const std::string path = getOpenFileName(window, "Morvane File (*.mv)\0*.mv\0", &filterIndex);
-        if (openFolder.write)
-            openFolder.write(lastFolder);
+        if (openFolder_.write)
+            openFolder_.write(lastFolder);
         if (!path.empty())
             loadTarget(window, path);
         break;
     }
     case syncLockId:
     case asymmetricSyncLockId: {
-        bool& flag = id == syncLockId ? syncLock : asymmetricSyncLock;
+        bool& flag = id == syncLockId ? syncLock_ : asymmetricSyncLock_;
         flag = !flag;
         CheckDlgButton(window, id, flag ? BST_CHECKED : BST_UNCHECKED);
         break;
     }
     default:
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        QanWinBasicC::onCommand(window, id, control, code);
         break;
     }
 }
@@ -287,7 +266,7 @@ bool MorvaneTabTweenC::loadTarget(HWND window, std::string path)
         return false;
     }
     for (int b = 0; b < 4; ++b) {
-        const QanBlock& wanted = target.block(b);
+        const QanBlock& wanted = target_.block(b);
         QanBlock& block = read.block(b);
         // A block the model lacks is dropped; one the file lacks is a zero face there, as
         // opening the file would make it.
@@ -300,45 +279,45 @@ bool MorvaneTabTweenC::loadTarget(HWND window, std::string path)
             return false;
         }
     }
-    target = read;
+    target_ = read;
     rebuildPreviews(window);
     return true;
 }
 
 void MorvaneTabTweenC::rebuildPreviews(HWND window)
 {
-    for (MorvaneDib& preview : previews)
+    for (MorvaneDib& preview : previews_)
         preview.reset();
     // The previews see the target from the default camera, whatever the view was turned to.
     view_->resetView();
-    face().setCoeffs(target);
-    for (size_t i = 0; i < previews.size(); ++i) {
+    face().setCoeffs(target_);
+    for (size_t i = 0; i < previews_.size(); ++i) {
         view_->setAzimuthElevation(previewAzimuths[i], previewElevation);
-        previews[i].reset(morvaneDibOf(qanCaptureFrame(*view_)));
+        previews_[i].reset(morvaneDibOf(qanCaptureFrame(*view_)));
     }
     for (int i = 0; i < trackbarCount; ++i) {
         HWND trackbar = control(firstTrackbarId + i);
-        positions[static_cast<size_t>(i)] =
+        positions_[static_cast<size_t>(i)] =
             trackbar != nullptr ? static_cast<int>(SendMessageW(trackbar, TBM_GETPOS, 0, 0)) : 0;
     }
     applyBlend();
     view_->resetView();
     view_->redraw(false);
-    RECT row{previewBoxes[0].left, previewBoxes[0].top, previewBoxes[2].right, previewBoxes[2].bottom};
+    RECT row{previewBoxes_[0].left, previewBoxes_[0].top, previewBoxes_[2].right, previewBoxes_[2].bottom};
     InvalidateRect(window, &row, TRUE);
 }
 
 void MorvaneTabTweenC::applyBlend()
 {
-    const auto weight = [this](int i) { return static_cast<float>(positions[static_cast<size_t>(i)]) / 100.0f; };
-    face().tween(anchor, target, weight(0), weight(1), weight(2), weight(3));
+    const auto weight = [this](int i) { return static_cast<float>(positions_[static_cast<size_t>(i)]) / 100.0f; };
+    face().tween(anchor_, target_, weight(0), weight(1), weight(2), weight(3));
     view_->redraw(false);
 }
 
 void MorvaneTabTweenC::reanchor()
 {
-    face().getCoeffs(anchor);
-    positions.fill(0);
+    face().getCoeffs(anchor_);
+    positions_.fill(0);
     for (int i = 0; i < trackbarCount; ++i)
         if (HWND trackbar = control(firstTrackbarId + i))
             SendMessageW(trackbar, TBM_SETPOS, TRUE, 0);
@@ -346,7 +325,7 @@ void MorvaneTabTweenC::reanchor()
 
 void MorvaneTabTweenC::moveTrackbar(int index, int position)
 {
-    positions[static_cast<size_t>(index)] = position;
+    positions_[static_cast<size_t>(index)] = position;
     if (HWND trackbar = control(firstTrackbarId + index))
         SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
 }
@@ -355,7 +334,7 @@ void MorvaneTabTweenC::onVScroll(HWND window, HWND trackbar, int code, int posit
 {
     const int index = trackbar != nullptr ? GetDlgCtrlID(trackbar) - firstTrackbarId : -1;
     if (index < 0 || index >= trackbarCount) {
-        DefWindowProcA(window, WM_VSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        QanWinBasicC::onVScroll(window, trackbar, code, position);
         return;
     }
     const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);
@@ -363,10 +342,10 @@ void MorvaneTabTweenC::onVScroll(HWND window, HWND trackbar, int code, int posit
     morvanePushUndo(window, firstTrackbarId + index, face());
     if (!moved)
         return;
-    const bool locked = index < 2 ? syncLock : asymmetricSyncLock;
+    const bool locked = index < 2 ? syncLock_ : asymmetricSyncLock_;
     if (locked && control(firstTrackbarId + partnerOf(index)) != nullptr)
         moveTrackbar(partnerOf(index), *moved);
-    positions[static_cast<size_t>(index)] = *moved;
+    positions_[static_cast<size_t>(index)] = *moved;
     applyBlend();
 }
 
@@ -374,12 +353,12 @@ void MorvaneTabTweenC::onPaint(HWND window)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    for (size_t i = 0; i < previews.size(); ++i) {
-        const RECT& box = previewBoxes[i];
-        if (!previews[i].empty())
-            previews[i].draw(dc, box.left, box.top, box.right - box.left, box.bottom - box.top);
+    for (size_t i = 0; i < previews_.size(); ++i) {
+        const RECT& box = previewBoxes_[i];
+        if (!previews_[i].empty())
+            previews_[i].draw(dc, box.left, box.top, box.right - box.left, box.bottom - box.top);
         else
-            FillRect(dc, &previewBoxes[i], static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+            FillRect(dc, &previewBoxes_[i], static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
     EndPaint(window, &paint);
 }

@@ -34,25 +34,25 @@ public:
     MorvaneTabTweenC();
     ~MorvaneTabTweenC() override;
 
-    void setOpenFolderSetting(FolderSetting setting) { openFolder = std::move(setting); }
+    void setOpenFolderSetting(FolderSetting setting) { openFolder_ = std::move(setting); }
 
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    virtual void onSize(HWND window, UINT type, int cx, int cy);
-    virtual void onCommand(HWND window, int id, HWND control, int code);
-    virtual void onVScroll(HWND window, HWND trackbar, int code, int position);
-    virtual void onPaint(HWND window);
+    void onSize(HWND window, UINT type, int cx, int cy) override;
+    void onCommand(HWND window, int id, HWND control, int code) override;
+    void onVScroll(HWND window, HWND trackbar, int code, int position) override;
+    void onPaint(HWND window) override;
 
     // Reads a target face; false after telling the user why (the target then stays).
     bool loadTarget(HWND window, std::string path);
     // The face as it is becomes the anchor and every weight goes back to 0.
     void reanchor();
 
-    const QanCoeffSet& anchorFace() const { return anchor; }
-    const QanCoeffSet& targetFace() const { return target; }
-    int position(int block) const { return positions[static_cast<size_t>(block)]; }
-    bool hasPreviews() const { return !previews[0].empty(); }
+    const QanCoeffSet& anchorFace() const { return anchor_; }
+    const QanCoeffSet& targetFace() const { return target_; }
+    int position(int block) const { return positions_[static_cast<size_t>(block)]; }
+    bool hasPreviews() const { return !previews_[0].empty(); }
 
 private:
     QanCompSamC& face() const;
@@ -65,17 +65,17 @@ private:
     void moveTrackbar(int index, int position);
     HWND control(int id) const { return hwnd != nullptr ? GetDlgItem(hwnd, id) : nullptr; }
 
-    HFONT pageFont = nullptr;
-    QanCoeffSet anchor;
-    QanCoeffSet target;
-    std::array<int, 4> positions{};
-    bool syncLock = true;
-    bool asymmetricSyncLock = true;
+    HFONT pageFont_ = nullptr;
+    QanCoeffSet anchor_;
+    QanCoeffSet target_;
+    std::array<int, 4> positions_{};
+    bool syncLock_ = true;
+    bool asymmetricSyncLock_ = true;
     // Whether the model has named asymmetric shape and colour controls, as when the page opened.
-    std::array<bool, 2> asymmetric{};
-    std::array<MorvaneDib, 3> previews;
-    std::array<RECT, 3> previewBoxes{};
-    std::array<std::wstring, 11> labels;
-    FolderSetting openFolder;
-    std::vector<MorvanePlacedControl> placed;
+    std::array<bool, 2> asymmetric_{};
+    std::array<MorvaneDib, 3> previews_;
+    std::array<RECT, 3> previewBoxes_{};
+    std::array<std::wstring, 11> labels_;
+    FolderSetting openFolder_;
+    std::vector<MorvanePlacedControl> placed_;
 };

@@ -88,41 +88,33 @@ MorvaneTabViewC::MorvaneTabViewC() : QanWinViewPageT("MorvaneTabView", false)
 
 MorvaneTabViewC::~MorvaneTabViewC()
 {
-    if (pageFont != nullptr)
-        DeleteObject(pageFont);
+    if (pageFont_ != nullptr)
+        DeleteObject(pageFont_);
 }
 
 LRESULT MorvaneTabViewC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (morvaneDispatchControlMessage(*this, window, message, wParam, lParam))
-        return 0;
-    switch (message) {
-    case WM_SIZE: {
-        const QanSizeArgs args = qanSizeArgs(wParam, lParam);
-        onSize(window, args.type, args.width, args.height);
-        return 0;
-    }
-    case WM_PAINT:
-        // The view may have changed elsewhere: the mouse moves the first light, keys switch modes.
-        refreshControls();
-        return DefWindowProcA(window, message, wParam, lParam);
-    case MorvaneTabLightSrcC::msgTabPastPanel:
-        SetFocus(control(firstPresetId));
-        return 0;
-    default:
+    if (message != MorvaneTabLightSrcC::msgTabPastPanel)
         return QanWinBasicC::windowProc(window, message, wParam, lParam);
-    }
+    SetFocus(control(firstPresetId));
+    return 0;
+}
+
+void MorvaneTabViewC::onPaint(HWND window)
+{
+    refreshControls();
+    QanWinBasicC::onPaint(window);
 }
 
 std::wstring MorvaneTabViewC::label(int id) const
 {
-    const auto found = labels.find(id);
-    return found != labels.end() ? found->second : std::wstring();
+    const auto found = labels_.find(id);
+    return found != labels_.end() ? found->second : std::wstring();
 }
 
 int MorvaneTabViewC::textWidth(const std::wstring& text) const
 {
-    return morvaneTextWidth(hwnd, pageFont, text);
+    return morvaneTextWidth(hwnd, pageFont_, text);
 }
 
 int MorvaneTabViewC::layoutRadioGroup(int groupId, int left, int top, const std::vector<int>& radios)
@@ -130,90 +122,91 @@ int MorvaneTabViewC::layoutRadioGroup(int groupId, int left, int top, const std:
     // Radio buttons sit in one row, 7u/5 below the box's top, each as wide as its label + 20.
     const int u = layoutUnit_;
     int x = left + 3 * u / 4;
-    const size_t groupIndex = placed.size();
-    placed.push_back({groupId, L"button", groupStyle, {}, label(groupId)});
+    const size_t groupIndex = placed_.size();
+    placed_.push_back({groupId, L"button", groupStyle, {}, label(groupId)});
     for (int id : radios) {
         const int width = textWidth(label(id)) + 20;
-        placed.push_back({id, L"button", radioStyle, morvaneBoxAt(x, top + 7 * u / 5, width, u), label(id)});
+        placed_.push_back({id, L"button", radioStyle, morvaneBoxAt(x, top + 7 * u / 5, width, u), label(id)});
         x += width + u;
     }
     const int right = x - u + 3 * u / 4;
-    placed[groupIndex].box = morvaneBoxAt(left, top, right - left, 3 * u);
+    placed_[groupIndex].box = morvaneBoxAt(left, top, right - left, 3 * u);
     return right;
 }
 
 void MorvaneTabViewC::layoutPhotoGroup(int left, int top, int width)
 {
     const int u = layoutUnit_;
-    placed.push_back({photoGroupId, L"button", groupStyle, morvaneBoxAt(left, top, width, 4 * u), label(photoGroupId)});
+    placed_.push_back(
+        {photoGroupId, L"button", groupStyle, morvaneBoxAt(left, top, width, 4 * u), label(photoGroupId)});
     const int contentTop = top + 5 * u / 4;
     const int buttonWidth = std::max(textWidth(label(loadPhotoLabel)), textWidth(label(clearPhotoLabel))) + 25;
     const int buttonX = left + 3 * u / 4;
-    placed.push_back({photoButtonId, L"button", buttonStyle,
-                      morvaneBoxAt(buttonX, contentTop, buttonWidth, 3 * u / 2 + 3 * u / 4), label(loadPhotoLabel)});
+    placed_.push_back({photoButtonId, L"button", buttonStyle,
+                       morvaneBoxAt(buttonX, contentTop, buttonWidth, 3 * u / 2 + 3 * u / 4), label(loadPhotoLabel)});
     const int labelX = buttonX + buttonWidth + u;
     const int labelWidth = textWidth(label(opacityLabelId));
-    placed.push_back(
+    placed_.push_back(
         {opacityLabelId, L"static", 0, morvaneBoxAt(labelX, contentTop + u / 2, labelWidth, u), label(opacityLabelId)});
     const int trackbarX = labelX + labelWidth + u / 3;
     const int trackbarWidth = std::max(left + width - 3 * u / 4 - trackbarX, 4 * u);
-    placed.push_back({opacityId, TRACKBAR_CLASSW, trackbarStyle,
-                      morvaneBoxAt(trackbarX, contentTop, trackbarWidth, 3 * u / 2), L""});
+    placed_.push_back({opacityId, TRACKBAR_CLASSW, trackbarStyle,
+                       morvaneBoxAt(trackbarX, contentTop, trackbarWidth, 3 * u / 2), L""});
     const MorvaneTrackbarParts parts =
         morvaneMeasureTrackbar(control(opacityId), hwnd, hinstance, WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
                                trackbarWidth, 3 * u / 2, morvaneThumbLength(3 * u / 2));
     const int markWidth = textWidth(L"10.0");
     const wchar_t* marks[] = {L"0.0", L"0.5", L"1.0"};
     for (int k = 0; k < 3; ++k)
-        placed.push_back({firstOpacityMarkId + k, L"static", SS_CENTER,
-                          morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, parts, markWidth, k, 2),
-                                       contentTop + 3 * u / 2, markWidth, u),
-                          marks[k]});
+        placed_.push_back({firstOpacityMarkId + k, L"static", SS_CENTER,
+                           morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, parts, markWidth, k, 2),
+                                        contentTop + 3 * u / 2, markWidth, u),
+                           marks[k]});
 }
 
 int MorvaneTabViewC::layoutLightingGroup(int left, int top, int width)
 {
     const int u = layoutUnit_;
-    const size_t groupIndex = placed.size();
-    placed.push_back({lightingGroupId, L"button", groupStyle, {}, label(lightingGroupId)});
+    const size_t groupIndex = placed_.size();
+    placed_.push_back({lightingGroupId, L"button", groupStyle, {}, label(lightingGroupId)});
 
     // Ambient brightness: label, trackbar with its marks, and the edit box at the right.
     const int rowTop = top + 7 * u / 5;
     const int labelX = left + 3 * u / 4;
     const int labelWidth = textWidth(label(ambientLabelId));
-    placed.push_back(
+    placed_.push_back(
         {ambientLabelId, L"static", 0, morvaneBoxAt(labelX, rowTop + u / 4, labelWidth, u), label(ambientLabelId)});
     const int trackbarX = labelX + labelWidth + u / 3;
     const int editWidth = 11 * u / 4;
     const int trackbarWidth = std::max(left + width - 3 * u / 4 - editWidth - u / 2 - trackbarX, 4 * u);
-    placed.push_back(
+    placed_.push_back(
         {ambientId, TRACKBAR_CLASSW, trackbarStyle, morvaneBoxAt(trackbarX, rowTop, trackbarWidth, 3 * u / 2), L""});
-    placed.push_back({ambientEditId, L"edit", editStyle,
-                      morvaneBoxAt(trackbarX + trackbarWidth + u / 2, rowTop, editWidth, 3 * u / 2), L""});
+    placed_.push_back({ambientEditId, L"edit", editStyle,
+                       morvaneBoxAt(trackbarX + trackbarWidth + u / 2, rowTop, editWidth, 3 * u / 2), L""});
     const MorvaneTrackbarParts parts =
         morvaneMeasureTrackbar(control(ambientId), hwnd, hinstance, WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
                                trackbarWidth, 3 * u / 2, morvaneThumbLength(3 * u / 2));
     const int markWidth = textWidth(L"10.0");
     const wchar_t* marks[] = {L"0.0", L"1.0"};
     for (int k = 0; k < 2; ++k)
-        placed.push_back({firstAmbientMarkId + k, L"static", SS_CENTER,
-                          morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, parts, markWidth, k, 1),
-                                       rowTop + 3 * u / 2, markWidth, u),
-                          marks[k]});
+        placed_.push_back({firstAmbientMarkId + k, L"static", SS_CENTER,
+                           morvaneBoxAt(morvaneTickLabelX(trackbarX, trackbarWidth, parts, markWidth, k, 1),
+                                        rowTop + 3 * u / 2, markWidth, u),
+                           marks[k]});
 
     // The light panel below, its tab control where the layout puts it and its own margins around.
     const int panelTop = rowTop + 3 * u / 2 + u + u / 4;
-    lightPanelBox = morvaneBoxAt(labelX, panelTop, width - 3 * u / 2, MorvaneTabLightSrcC::heightFor(u));
-    InflateRect(&lightPanelBox, 10, 10);
+    lightPanelBox_ = morvaneBoxAt(labelX, panelTop, width - 3 * u / 2, MorvaneTabLightSrcC::heightFor(u));
+    InflateRect(&lightPanelBox_, 10, 10);
 
     // The presets at the group's bottom.
     const int presetTop = panelTop + MorvaneTabLightSrcC::heightFor(u) + u / 2;
     for (int k = 0; k < presetCount; ++k)
-        placed.push_back({firstPresetId + k, L"button", buttonStyle,
-                          morvaneBoxAt(labelX + k * (6 * u + u), presetTop, 6 * u, 3 * u / 2),
-                          label(firstPresetId) + L" " + std::to_wstring(k + 1)});
+        placed_.push_back({firstPresetId + k, L"button", buttonStyle,
+                           morvaneBoxAt(labelX + k * (6 * u + u), presetTop, 6 * u, 3 * u / 2),
+                           label(firstPresetId) + L" " + std::to_wstring(k + 1)});
     const int bottom = presetTop + 3 * u / 2 + 3 * u / 4;
-    placed[groupIndex].box = morvaneBoxAt(left, top, width, bottom - top);
+    placed_[groupIndex].box = morvaneBoxAt(left, top, width, bottom - top);
     return bottom;
 }
 
@@ -224,8 +217,8 @@ void MorvaneTabViewC::layoutControls(HWND window)
     GetClientRect(window, &client);
     const int left = client.left + u;
     const int width = client.right - client.left - 2 * u;
-    placed.clear();
-    placed.push_back({titleId, L"static", SS_CENTER, morvaneBoxAt(left, client.top + u, width, u), label(titleId)});
+    placed_.clear();
+    placed_.push_back({titleId, L"static", SS_CENTER, morvaneBoxAt(left, client.top + u, width, u), label(titleId)});
 
     // Shading and texture, with the wireframe and shiny switches beside them.
     const int shadingTop = client.top + 5 * u / 2;
@@ -233,12 +226,12 @@ void MorvaneTabViewC::layoutControls(HWND window)
     const int textureRight =
         layoutRadioGroup(textureGroupId, shadingRight + u, shadingTop, {textureOnId, textureOffId});
     const int checkX = textureRight + u;
-    placed.push_back({wireframeId, L"button", checkStyle,
-                      morvaneBoxAt(checkX, shadingTop + u / 2, textWidth(label(wireframeId)) + 20, u),
-                      label(wireframeId)});
-    placed.push_back({shinyId, L"button", checkStyle,
-                      morvaneBoxAt(checkX, shadingTop + u / 2 + 3 * u / 2, textWidth(label(shinyId)) + 20, u),
-                      label(shinyId)});
+    placed_.push_back({wireframeId, L"button", checkStyle,
+                       morvaneBoxAt(checkX, shadingTop + u / 2, textWidth(label(wireframeId)) + 20, u),
+                       label(wireframeId)});
+    placed_.push_back({shinyId, L"button", checkStyle,
+                       morvaneBoxAt(checkX, shadingTop + u / 2 + 3 * u / 2, textWidth(label(shinyId)) + 20, u),
+                       label(shinyId)});
 
     const int rotationTop = shadingTop + 4 * u;
     layoutRadioGroup(rotationGroupId, left, rotationTop, {panTiltId, threeDofId});
@@ -246,8 +239,8 @@ void MorvaneTabViewC::layoutControls(HWND window)
     // The background colour button and, beside it, how a photograph is shown.
     const int colourTop = rotationTop + 4 * u;
     const int colourWidth = textWidth(label(backgroundColourId)) + 30;
-    placed.push_back({backgroundColourId, L"button", buttonStyle, morvaneBoxAt(left, colourTop, colourWidth, 5 * u / 2),
-                      label(backgroundColourId)});
+    placed_.push_back({backgroundColourId, L"button", buttonStyle,
+                       morvaneBoxAt(left, colourTop, colourWidth, 5 * u / 2), label(backgroundColourId)});
     layoutRadioGroup(photoModeGroupId, left + colourWidth + u, colourTop - u / 2, {overlayId, underlayId});
 
     const int photoTop = colourTop + 3 * u;
@@ -267,36 +260,36 @@ void MorvaneTabViewC::setUpTrackbar(int id, int lineSize, int pageSize, int ticF
 
 bool MorvaneTabViewC::createControls(HWND window)
 {
-    if (!morvaneCreatePlacedControls(window, hinstance, pageFont, placed))
+    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_, placed_))
         return false;
     setUpTrackbar(opacityId, 10, 50, 50);
     setUpTrackbar(ambientId, 1, 10, 10);
-    ambientEdit.attach(
+    ambientEdit_.attach(
         control(ambientEditId), editTextLimit, [this](const std::string& text) { commitAmbient(text); },
-        [this](bool back) { return back ? control(ambientId) : lights.tabWindow(); });
-    lights.setLayoutUnit(layoutUnit_);
-    const RECT& box = lightPanelBox;
-    if (!lights.create(view_, hinstance, window, box.left, box.top, box.right - box.left, box.bottom - box.top))
+        [this](bool back) { return back ? control(ambientId) : lights_.tabWindow(); });
+    lights_.setLayoutUnit(layoutUnit_);
+    const RECT& box = lightPanelBox_;
+    if (!lights_.create(view_, hinstance, window, box.left, box.top, box.right - box.left, box.bottom - box.top))
         return false;
     // Above the group box around it, so that it gets its clicks.
-    SetWindowPos(lights.handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    SetWindowPos(lights_.handle(), HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     return true;
 }
 
 bool MorvaneTabViewC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont = morvaneCreatePageFont(layoutUnit_);
-    if (pageFont == nullptr)
+    pageFont_ = morvaneCreatePageFont(layoutUnit_);
+    if (pageFont_ == nullptr)
         return false;
     hwnd = window;
     for (const LabelSource& source : labelSources) {
         const std::wstring loaded = source.stringId != 0 ? morvaneString(hinstance, source.stringId) : L"";
-        labels[source.id] = loaded.empty() ? source.builtIn : loaded;
+        labels_[source.id] = loaded.empty() ? source.builtIn : loaded;
     }
     const std::wstring load = morvaneString(hinstance, 162);
     const std::wstring clear = morvaneString(hinstance, 163);
-    labels[loadPhotoLabel] = load.empty() ? L"Load Photo" : load;
-    labels[clearPhotoLabel] = clear.empty() ? L"Clear Photo" : clear;
+    labels_[loadPhotoLabel] = load.empty() ? L"Load Photo" : load;
+    labels_[clearPhotoLabel] = clear.empty() ? L"Clear Photo" : clear;
     layoutControls(window);
     if (!createControls(window))
         return false;
@@ -306,24 +299,24 @@ bool MorvaneTabViewC::onCreate(HWND window, CREATESTRUCTA*)
 
 void MorvaneTabViewC::onDestroy(HWND window)
 {
-    ambientEdit.detach();
-    lights.close();
-    morvaneDestroyPlacedControls(window, placed);
-    placed.clear();
-    if (pageFont != nullptr)
-        DeleteObject(pageFont);
-    pageFont = nullptr;
+    ambientEdit_.detach();
+    lights_.close();
+    morvaneDestroyPlacedControls(window, placed_);
+    placed_.clear();
+    if (pageFont_ != nullptr)
+        DeleteObject(pageFont_);
+    pageFont_ = nullptr;
     QanWinBasicC::onDestroy(window);
 }
 
 void MorvaneTabViewC::onSize(HWND window, UINT type, int, int)
 {
-    if (type == SIZE_MINIMIZED || pageFont == nullptr)
+    if (type == SIZE_MINIMIZED || pageFont_ == nullptr)
         return;
     layoutControls(window);
-    morvaneMovePlacedControls(window, placed);
-    const RECT& box = lightPanelBox;
-    MoveWindow(lights.handle(), box.left, box.top, box.right - box.left, box.bottom - box.top, TRUE);
+    morvaneMovePlacedControls(window, placed_);
+    const RECT& box = lightPanelBox_;
+    MoveWindow(lights_.handle(), box.left, box.top, box.right - box.left, box.bottom - box.top, TRUE);
     InvalidateRect(window, nullptr, TRUE);
 }
 
@@ -351,7 +344,7 @@ void MorvaneTabViewC::refreshPhotoControls()
 {
     const bool shown = view_->hasUnderlay();
     SetWindowTextW(control(photoButtonId), label(shown ? clearPhotoLabel : loadPhotoLabel).c_str());
-    for (const MorvanePlacedControl& item : placed)
+    for (const MorvanePlacedControl& item : placed_)
         if (isPhotoControl(item.id))
             EnableWindow(control(item.id), shown);
     SendMessageW(control(opacityId), TBM_SETPOS, TRUE, morvanePositionOfValue(view_->underlayAlpha(), unitScale));
@@ -359,7 +352,7 @@ void MorvaneTabViewC::refreshPhotoControls()
 
 void MorvaneTabViewC::refreshControls()
 {
-    if (hwnd == nullptr || view_ == nullptr || placed.empty())
+    if (hwnd == nullptr || view_ == nullptr || placed_.empty())
         return;
     const bool phong = view_->faceModel()->shadingMode() != 0;
     checkRadio(gouraudId, flatId, !view_->isSmooth() ? flatId : phong ? phongId : gouraudId);
@@ -370,7 +363,7 @@ void MorvaneTabViewC::refreshControls()
     checkRadio(overlayId, underlayId, view_->underlayBehind ? underlayId : overlayId);
     refreshPhotoControls();
     refreshAmbient();
-    lights.refresh();
+    lights_.refresh();
 }
 
 void MorvaneTabViewC::redrawView()
@@ -383,7 +376,7 @@ void MorvaneTabViewC::repaintView()
     InvalidateRect(view_->handle(), nullptr, FALSE);
 }
 
-void MorvaneTabViewC::onCommand(HWND window, int id, HWND control, UINT code)
+void MorvaneTabViewC::onCommand(HWND window, int id, HWND control, int code)
 {
     switch (id) {
     case gouraudId:
@@ -418,8 +411,8 @@ void MorvaneTabViewC::onCommand(HWND window, int id, HWND control, UINT code)
         repaintView();
         break;
     case backgroundColourId:
-        if (shell.chooseBackgroundColour)
-            shell.chooseBackgroundColour(window, view_);
+        if (shell_.chooseBackgroundColour)
+            shell_.chooseBackgroundColour(window, view_);
         break;
     case overlayId:
     case underlayId:
@@ -434,11 +427,11 @@ void MorvaneTabViewC::onCommand(HWND window, int id, HWND control, UINT code)
     case firstPresetId + 2:
         view_->setLightPreset(static_cast<unsigned>(id - firstPresetId));
         refreshAmbient();
-        lights.refresh();
+        lights_.refresh();
         repaintView();
         break;
     default:
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        QanWinBasicC::onCommand(window, id, control, code);
         return;
     }
     refreshControls();
@@ -448,7 +441,7 @@ void MorvaneTabViewC::onHScroll(HWND window, HWND trackbar, int code, int positi
 {
     const int id = trackbar != nullptr ? GetDlgCtrlID(trackbar) : 0;
     if (id != opacityId && id != ambientId) {
-        DefWindowProcA(window, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        QanWinBasicC::onHScroll(window, trackbar, code, position);
         return;
     }
     const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);
@@ -496,12 +489,12 @@ void MorvaneTabViewC::loadPhoto(HWND window)
     static const wchar_t filter[] = L"Image File (*.bmp, *.jpg, *.tga, *.tif)\0*.bmp;*.jpg;*.tga;*.tif\0"
                                     L"All Files (*.*)\0*.*\0";
     std::string folder;
-    if (shell.readPhotoFolder && shell.readPhotoFolder(folder) && !folder.empty())
+    if (shell_.readPhotoFolder && shell_.readPhotoFolder(folder) && !folder.empty())
         lastFolderW = qutToWide(folder);
     int filterIndex = 1;
     const std::wstring path = getOpenFileNameW(window, filter, &filterIndex);
-    if (shell.writePhotoFolder)
-        shell.writePhotoFolder(qutToNarrow(lastFolderW));
+    if (shell_.writePhotoFolder)
+        shell_.writePhotoFolder(qutToNarrow(lastFolderW));
     if (path.empty())
         return;
     QimRgbaImage photo;

@@ -48,18 +48,20 @@ public:
     MorvaneTabViewC();
     ~MorvaneTabViewC() override;
 
-    void setShellServices(ShellServices services) { shell = std::move(services); }
+    void setShellServices(ShellServices services) { shell_ = std::move(services); }
 
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    virtual void onSize(HWND window, UINT type, int cx, int cy);
-    virtual void onCommand(HWND window, int id, HWND control, UINT code);
-    virtual void onHScroll(HWND window, HWND trackbar, int code, int position);
+    void onSize(HWND window, UINT type, int cx, int cy) override;
+    // The view may have changed elsewhere: the mouse moves the first light, keys switch modes.
+    void onPaint(HWND window) override;
+    void onCommand(HWND window, int id, HWND control, int code) override;
+    void onHScroll(HWND window, HWND trackbar, int code, int position) override;
 
     // Shows the view's present settings in every control of the page and the light panel.
     void refreshControls();
-    MorvaneTabLightSrcC& lightPanel() { return lights; }
+    MorvaneTabLightSrcC& lightPanel() { return lights_; }
 
 private:
     void layoutControls(HWND window);
@@ -80,11 +82,11 @@ private:
     std::wstring label(int id) const;
     int textWidth(const std::wstring& text) const;
 
-    HFONT pageFont = nullptr;
-    ShellServices shell;
-    MorvaneTabLightSrcC lights;
-    MorvaneNumberEditC ambientEdit;
-    std::map<int, std::wstring> labels;
-    std::vector<MorvanePlacedControl> placed;
-    RECT lightPanelBox{};
+    HFONT pageFont_ = nullptr;
+    ShellServices shell_;
+    MorvaneTabLightSrcC lights_;
+    MorvaneNumberEditC ambientEdit_;
+    std::map<int, std::wstring> labels_;
+    std::vector<MorvanePlacedControl> placed_;
+    RECT lightPanelBox_{};
 };

@@ -10,7 +10,7 @@ RECT morvaneBoxAt(int x, int y, int width, int height)
 }
 
 bool morvaneCreatePlacedControls(HWND parent, HINSTANCE instance, HFONT font,
-                                 const std::vector<MorvanePlacedControl>& controls)
+                                 const std::vector<MorvanePlacedControl>& controls, HFONT smallFont)
 {
     for (const MorvanePlacedControl& item : controls) {
         HWND created =
@@ -19,7 +19,8 @@ bool morvaneCreatePlacedControls(HWND parent, HINSTANCE instance, HFONT font,
                             morvaneControlId(item.id), instance, nullptr);
         if (created == nullptr)
             return false;
-        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+        const HFONT itsFont = item.smallFont && smallFont != nullptr ? smallFont : font;
+        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(itsFont), TRUE);
     }
     return true;
 }

@@ -108,21 +108,10 @@ void MorvaneCustTextListWinC::getCreateParams(CREATESTRUCTA& params)
 LRESULT MorvaneCustTextListWinC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_PAINT:
-        onPaint(window);
-        return 0;
     case WM_NOTIFY:
         return onNotify(window, reinterpret_cast<const NMHDR*>(lParam));
-    case WM_COMMAND:
-        onCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
-        return 0;
-    case WM_VSCROLL:
-        if (lParam != 0 || !(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL))
-            return DefWindowProcA(window, message, wParam, lParam);
-        onVScroll(window, LOWORD(wParam));
-        return 0;
     case WM_MOUSEWHEEL:
-        onVScroll(window, GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? SB_LINEDOWN : SB_LINEUP);
+        scrollRows(window, GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? SB_LINEDOWN : SB_LINEUP);
         return 0;
     default:
         return QanWinBasicC::windowProc(window, message, wParam, lParam);
@@ -262,7 +251,16 @@ void MorvaneCustTextListWinC::onPaint(HWND window)
     EndPaint(window, &paint);
 }
 
-void MorvaneCustTextListWinC::onVScroll(HWND window, int code)
+void MorvaneCustTextListWinC::onVScroll(HWND window, HWND control, int code, int position)
+{
+    if (control != nullptr || !(GetWindowLongW(window, GWL_STYLE) & WS_VSCROLL)) {
+        QanWinBasicC::onVScroll(window, control, code, position);
+        return;
+    }
+    scrollRows(window, code);
+}
+
+void MorvaneCustTextListWinC::scrollRows(HWND window, int code)
 {
     const std::optional<int> position = qanScrollVerticalBar(window, code);
     if (!position || *position == scrollPosition_)
@@ -338,7 +336,7 @@ void MorvaneCustTextListWinC::onCommand(HWND window, int id, HWND control, int n
 {
     const int offset = id - firstButtonId;
     if (offset < 0 || size_t(offset) >= 2 * partNames_.size()) {
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, notification), reinterpret_cast<LPARAM>(control));
+        QanWinBasicC::onCommand(window, id, control, notification);
         return;
     }
     if (offset % 2 == 0)

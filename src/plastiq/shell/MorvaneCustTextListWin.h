@@ -46,10 +46,12 @@ private:
     void placeRowButtons(HWND window);
     void destroyRows();
     void setUpScrollBar(HWND window);
-    void onPaint(HWND window);
-    void onVScroll(HWND window, int code);
+    void onPaint(HWND window) override;
+    // The window's own scroll bar moves the rows; other scroll messages go to the default.
+    void onVScroll(HWND window, HWND control, int code, int position) override;
+    void scrollRows(HWND window, int code);
     LRESULT onNotify(HWND window, const NMHDR* header);
-    void onCommand(HWND window, int id, HWND control, int notification);
+    void onCommand(HWND window, int id, HWND control, int notification) override;
     void clearTexture(HWND window, size_t row);
     void browseTexture(HWND window, size_t row);
     void setHeaderWidths();

@@ -163,9 +163,6 @@ LRESULT MorvaneMainWinC::windowProc(HWND window, UINT message, WPARAM wParam, LP
         if (!confirmClose(window))
             return 0;
         return QanWinSpliterC::windowProc(window, message, wParam, lParam);
-    case WM_COMMAND:
-        onCommand(window, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
-        return 0;
     case WM_DROPFILES:
         onDropFiles(window, reinterpret_cast<HDROP>(wParam));
         return 0;

@@ -31,7 +31,7 @@ public:
     HWND paneWindow(int index) override;
     bool paneMinSize(int index, int* width, int* height) override;
     void onGetMinMaxInfo(HWND window, MINMAXINFO* info) override;
-    virtual void onCommand(HWND window, int id, HWND control, int notification);
+    void onCommand(HWND window, int id, HWND control, int notification) override;
 
     // Start-up: the life of the program from the model files to the exit code.
     int run(HINSTANCE instance, int showCommand);

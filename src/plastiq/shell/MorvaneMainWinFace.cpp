@@ -142,7 +142,7 @@ void MorvaneMainWinC::onCommand(HWND window, int id, HWND control, int notificat
         break;
     default:
         if (!onShellCommand(window, id))
-            DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, notification), reinterpret_cast<LPARAM>(control));
+            QanWinSpliterC::onCommand(window, id, control, notification);
         break;
     }
 }

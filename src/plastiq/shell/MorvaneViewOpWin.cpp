@@ -2,6 +2,7 @@
 
 #include "plastiq/face/CompSam.h"
 #include "plastiq/pages/PageFonts.h"
+#include "plastiq/pages/PlacedControls.h"
 #include "plastiq/pages/TrackbarMeasure.h"
 #include "plastiq/pages/TrackbarScale.h"
 #include "plastiq/shell/MorvaneAboutDlg.h"
@@ -19,23 +20,15 @@
 
 namespace {
 
-constexpr DWORD buttonStyle = WS_CHILD | WS_VISIBLE | WS_GROUP | WS_TABSTOP;
+// Beyond WS_CHILD | WS_VISIBLE, which every placed control has.
+constexpr DWORD buttonStyle = WS_GROUP | WS_TABSTOP;
 constexpr DWORD trackbarStyle = buttonStyle | TBS_AUTOTICKS | TBS_FIXEDLENGTH;
-constexpr DWORD comboStyle = WS_CHILD | WS_VISIBLE | WS_VSCROLL | WS_GROUP | WS_TABSTOP | CBS_DROPDOWNLIST;
-constexpr DWORD labelStyle = WS_CHILD | WS_VISIBLE;
+constexpr DWORD comboStyle = WS_VSCROLL | WS_GROUP | WS_TABSTOP | CBS_DROPDOWNLIST;
+constexpr DWORD labelStyle = 0;
 constexpr int defaultGammaPosition = 200;
 // Both trackbars carry their value times 100.
 constexpr MorvaneTrackbarScale modulationScale{100.0, morvaneModulationMinimum, morvaneModulationMaximum};
 constexpr MorvaneTrackbarScale gammaScale{100.0, morvaneGammaMinimum, morvaneGammaMaximum};
-
-struct PanelControl {
-    int id;
-    const wchar_t* className;
-    DWORD style;
-    std::wstring text;
-    MorvaneBox box;
-    bool smallFont;
-};
 
 std::wstring tickText(double value)
 {
@@ -44,30 +37,32 @@ std::wstring tickText(double value)
     return text;
 }
 
-// The controls in the order they are made (and in the Tab order), with their places.
-std::vector<PanelControl> panelControls(HINSTANCE instance, const MorvaneViewOpLayout& l)
+// The controls in the order they are made (and in the Tab order), with their places; the tick
+// labels take the small font.
+std::vector<MorvanePlacedControl> panelControls(HINSTANCE instance, const MorvaneViewOpLayout& l)
 {
     const auto text = [&](unsigned id) { return morvaneString(instance, id); };
+    const auto at = [](const MorvaneBox& box) { return morvaneBoxAt(box.x, box.y, box.width, box.height); };
     const auto& mt = l.modulationTicks;
     const auto& gt = l.gammaTicks;
     return {
-        {MorvaneViewOpWinC::helpId, WC_BUTTONW, buttonStyle, text(MORVANE_STRING_VIEWPORT_HELP), l.helpButton, false},
-        {MorvaneViewOpWinC::detailLabelId, WC_STATICW, labelStyle, text(MORVANE_STRING_DETAIL_TEXTURE), l.detailLabel,
-         false},
-        {MorvaneViewOpWinC::detailComboId, WC_COMBOBOXW, comboStyle, L"", l.detailCombo, false},
-        {MorvaneViewOpWinC::modulationLabelId, WC_STATICW, labelStyle, text(MORVANE_STRING_DETAIL_MODULATION),
-         l.modulationLabel, false},
-        {MorvaneViewOpWinC::modulationId, TRACKBAR_CLASSW, trackbarStyle, L"", l.modulationTrackbar, false},
-        {MorvaneViewOpWinC::modulationLowId, WC_STATICW, labelStyle, tickText(0.0), mt[0], true},
-        {MorvaneViewOpWinC::modulationHighId, WC_STATICW, labelStyle, tickText(1.5), mt[1], true},
-        {MorvaneViewOpWinC::overlayId, WC_BUTTONW, buttonStyle, text(MORVANE_STRING_TEXTURE_OVERLAY), l.overlayButton,
-         false},
-        {MorvaneViewOpWinC::gammaLabelId, WC_STATICW, labelStyle, text(MORVANE_STRING_GAMMA), l.gammaLabel, false},
-        {MorvaneViewOpWinC::gammaId, TRACKBAR_CLASSW, trackbarStyle, L"", l.gammaTrackbar, false},
-        {MorvaneViewOpWinC::gammaLowId, WC_STATICW, labelStyle, tickText(1.5), gt[0], true},
-        {MorvaneViewOpWinC::gammaMiddleId, WC_STATICW, labelStyle, tickText(2.0), gt[1], true},
-        {MorvaneViewOpWinC::gammaHighId, WC_STATICW, labelStyle, tickText(2.5), gt[2], true},
-        {MorvaneViewOpWinC::polysId, WC_BUTTONW, buttonStyle, text(MORVANE_STRING_CHANGE_POLYS), l.polysButton, false},
+        {MorvaneViewOpWinC::helpId, WC_BUTTONW, buttonStyle, at(l.helpButton), text(MORVANE_STRING_VIEWPORT_HELP)},
+        {MorvaneViewOpWinC::detailLabelId, WC_STATICW, labelStyle, at(l.detailLabel),
+         text(MORVANE_STRING_DETAIL_TEXTURE)},
+        {MorvaneViewOpWinC::detailComboId, WC_COMBOBOXW, comboStyle, at(l.detailCombo), L""},
+        {MorvaneViewOpWinC::modulationLabelId, WC_STATICW, labelStyle, at(l.modulationLabel),
+         text(MORVANE_STRING_DETAIL_MODULATION)},
+        {MorvaneViewOpWinC::modulationId, TRACKBAR_CLASSW, trackbarStyle, at(l.modulationTrackbar), L""},
+        {MorvaneViewOpWinC::modulationLowId, WC_STATICW, labelStyle, at(mt[0]), tickText(0.0), true},
+        {MorvaneViewOpWinC::modulationHighId, WC_STATICW, labelStyle, at(mt[1]), tickText(1.5), true},
+        {MorvaneViewOpWinC::overlayId, WC_BUTTONW, buttonStyle, at(l.overlayButton),
+         text(MORVANE_STRING_TEXTURE_OVERLAY)},
+        {MorvaneViewOpWinC::gammaLabelId, WC_STATICW, labelStyle, at(l.gammaLabel), text(MORVANE_STRING_GAMMA)},
+        {MorvaneViewOpWinC::gammaId, TRACKBAR_CLASSW, trackbarStyle, at(l.gammaTrackbar), L""},
+        {MorvaneViewOpWinC::gammaLowId, WC_STATICW, labelStyle, at(gt[0]), tickText(1.5), true},
+        {MorvaneViewOpWinC::gammaMiddleId, WC_STATICW, labelStyle, at(gt[1]), tickText(2.0), true},
+        {MorvaneViewOpWinC::gammaHighId, WC_STATICW, labelStyle, at(gt[2]), tickText(2.5), true},
+        {MorvaneViewOpWinC::polysId, WC_BUTTONW, buttonStyle, at(l.polysButton), text(MORVANE_STRING_CHANGE_POLYS)},
     };
 }
 
@@ -78,11 +73,6 @@ void setTrackbar(HWND trackbar, int minimum, int maximum, int tickStep, int posi
     SendMessageW(trackbar, TBM_SETPAGESIZE, 0, 10);
     SendMessageW(trackbar, TBM_SETTICFREQ, static_cast<WPARAM>(tickStep), 0);
     SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
-}
-
-int thumbLength(int trackbarHeight)
-{
-    return 2 * trackbarHeight / 3;
 }
 
 } // namespace
@@ -112,32 +102,6 @@ void MorvaneViewOpWinC::getCreateParams(CREATESTRUCTA& params)
 QanCompSamC& MorvaneViewOpWinC::model() const
 {
     return *display_->faceModel();
-}
-
-LRESULT MorvaneViewOpWinC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_SIZE: {
-        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
-        onSize(window, size.type, size.width, size.height);
-        return 0;
-    }
-    case WM_PAINT:
-        onPaint(window);
-        return 0;
-    case WM_COMMAND: {
-        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
-        onCommand(window, command.id, command.control, command.code);
-        return 0;
-    }
-    case WM_HSCROLL: {
-        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
-        onHScroll(window, scroll.control, scroll.code, scroll.position);
-        return 0;
-    }
-    default:
-        return QanWinBasicC::windowProc(window, message, wParam, lParam);
-    }
 }
 
 bool MorvaneViewOpWinC::onCreate(HWND window, CREATESTRUCTA*)
@@ -193,7 +157,7 @@ MorvaneViewOpLayout MorvaneViewOpWinC::computeLayout(HWND window) const
     const MorvaneBox& box = morvaneViewOpLayout(client.right, measures).modulationTrackbar;
     const MorvaneTrackbarParts parts =
         morvaneMeasureTrackbar(control(modulationId), window, hinstance, WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
-                               box.width, box.height, thumbLength(box.height));
+                               box.width, box.height, morvaneThumbLength(box.height));
     measures.channelStart = parts.channel.left;
     measures.thumbHalf = (parts.thumb.right - parts.thumb.left) / 2;
     return morvaneViewOpLayout(client.right, measures);
@@ -201,33 +165,21 @@ MorvaneViewOpLayout MorvaneViewOpWinC::computeLayout(HWND window) const
 
 bool MorvaneViewOpWinC::createControls(HWND window, const MorvaneViewOpLayout& layout)
 {
-    for (const PanelControl& item : panelControls(hinstance, layout)) {
-        HWND created =
-            CreateWindowExW(0, item.className, item.text.c_str(), item.style, item.box.x, item.box.y, item.box.width,
-                            item.box.height, window, morvaneControlId(item.id), hinstance, nullptr);
-        if (created == nullptr)
-            return false;
-        SendMessageW(created, WM_SETFONT, reinterpret_cast<WPARAM>(item.smallFont ? smallFont_.get() : font_.get()),
-                     FALSE);
-        if (item.id == modulationId || item.id == gammaId)
-            SendMessageW(created, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLength(item.box.height)), 0);
-    }
+    if (!morvaneCreatePlacedControls(window, hinstance, font_.get(), panelControls(hinstance, layout),
+                                     smallFont_.get()))
+        return false;
+    const auto setThumb = [this](int id, const MorvaneBox& box) {
+        SendMessageW(control(id), TBM_SETTHUMBLENGTH, static_cast<WPARAM>(morvaneThumbLength(box.height)), 0);
+    };
+    setThumb(modulationId, layout.modulationTrackbar);
+    setThumb(gammaId, layout.gammaTrackbar);
     countsBox_ = layout.countsText;
     return true;
 }
 
 void MorvaneViewOpWinC::moveControls(const MorvaneViewOpLayout& layout)
 {
-    const std::vector<PanelControl> controls = panelControls(hinstance, layout);
-    HDWP positions = BeginDeferWindowPos(static_cast<int>(controls.size()));
-    for (const PanelControl& item : controls) {
-        if (positions == nullptr)
-            break;
-        positions = DeferWindowPos(positions, control(item.id), nullptr, item.box.x, item.box.y, item.box.width,
-                                   item.box.height, SWP_NOZORDER | SWP_SHOWWINDOW);
-    }
-    if (positions != nullptr)
-        EndDeferWindowPos(positions);
+    morvaneMovePlacedControls(hwnd, panelControls(hinstance, layout));
     countsBox_ = layout.countsText;
 }
 
@@ -339,7 +291,7 @@ void MorvaneViewOpWinC::onCommand(HWND window, int id, HWND control, int code)
         SendMessageA(GetParent(GetParent(window)), WM_COMMAND, MORVANE_CMD_CHANGE_MODEL_PARTS, 0);
         return;
     default:
-        DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+        QanWinBasicC::onCommand(window, id, control, code);
         return;
     }
 }
@@ -365,7 +317,7 @@ void MorvaneViewOpWinC::onHScroll(HWND window, HWND trackbar, int code, int posi
 {
     const int id = GetDlgCtrlID(trackbar);
     if (trackbar == nullptr || (id != modulationId && id != gammaId)) {
-        DefWindowProcA(window, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        QanWinBasicC::onHScroll(window, trackbar, code, position);
         return;
     }
     const std::optional<int> reached = qanTrackbarScrollPosition(trackbar, code, position);

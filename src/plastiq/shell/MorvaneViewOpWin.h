@@ -36,13 +36,12 @@ public:
     // False without a display window.
     bool create(MorvaneDispWinC* display, HINSTANCE instance, HWND parent, int x, int y, int width, int height);
     void getCreateParams(CREATESTRUCTA& params) override;
-    LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    virtual void onSize(HWND window, UINT type, int width, int height);
-    virtual void onPaint(HWND window);
-    virtual void onCommand(HWND window, int id, HWND control, int code);
-    virtual void onHScroll(HWND window, HWND trackbar, int code, int position);
+    void onSize(HWND window, UINT type, int width, int height) override;
+    void onPaint(HWND window) override;
+    void onCommand(HWND window, int id, HWND control, int code) override;
+    void onHScroll(HWND window, HWND trackbar, int code, int position) override;
 
     // The layout unit and the height of the small font, handed on by the main window.
     void setUnits(int unit, int smallHeight)

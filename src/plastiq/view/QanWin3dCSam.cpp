@@ -63,12 +63,6 @@ void QanWin3dCSamC::getCreateParams(CREATESTRUCTA& params)
 LRESULT QanWin3dCSamC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_SIZE:
-        onSize(window, static_cast<UINT>(wParam), GET_X_LPARAM(lParam), HIWORD(lParam));
-        return 0;
-    case WM_PAINT:
-        onPaint(window);
-        return 0;
     case WM_CHAR:
         onChar(window, static_cast<int>(wParam), LOWORD(lParam));
         return 0;
@@ -79,7 +73,7 @@ LRESULT QanWin3dCSamC::windowProc(HWND window, UINT message, WPARAM wParam, LPAR
         onLButtonDown(window, false, GET_X_LPARAM(lParam), HIWORD(lParam), wParam);
         return 0;
     default:
-        // Creation, destruction and the default procedure.
+        // Creation, destruction, sizes and painting.
         return QanWinBasicC::windowProc(window, message, wParam, lParam);
     }
 }

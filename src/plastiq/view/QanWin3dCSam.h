@@ -26,11 +26,11 @@ public:
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
 
-    virtual void onSize(HWND window, UINT type, int cx, int cy);
+    void onSize(HWND window, UINT type, int cx, int cy) override;
     virtual void onMouseMove(HWND window, int x, int y, WPARAM keys);
     virtual void onLButtonDown(HWND window, bool doubleClick, int x, int y, WPARAM keys);
     virtual void onChar(HWND window, int character, int repeat);
-    virtual void onPaint(HWND window);
+    void onPaint(HWND window) override;
 
     bool makeCurrent();
 

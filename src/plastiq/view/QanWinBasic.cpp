@@ -63,6 +63,28 @@ LRESULT QanWinBasicC::windowProc(HWND window, UINT message, WPARAM wParam, LPARA
     case WM_DESTROY:
         onDestroy(window);
         return 0;
+    case WM_SIZE: {
+        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
+        onSize(window, size.type, size.width, size.height);
+        return 0;
+    }
+    case WM_PAINT:
+        onPaint(window);
+        return 0;
+    case WM_COMMAND: {
+        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
+        onCommand(window, command.id, command.control, static_cast<int>(command.code));
+        return 0;
+    }
+    case WM_HSCROLL:
+    case WM_VSCROLL: {
+        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
+        if (message == WM_HSCROLL)
+            onHScroll(window, scroll.control, scroll.code, scroll.position);
+        else
+            onVScroll(window, scroll.control, scroll.code, scroll.position);
+        return 0;
+    }
     default:
         return DefWindowProcA(window, message, wParam, lParam);
     }
@@ -76,6 +98,31 @@ bool QanWinBasicC::onCreate(HWND, CREATESTRUCTA*)
 void QanWinBasicC::onDestroy(HWND)
 {
     forgetWindow();
+}
+
+void QanWinBasicC::onSize(HWND window, UINT type, int width, int height)
+{
+    DefWindowProcA(window, WM_SIZE, type, MAKELPARAM(width, height));
+}
+
+void QanWinBasicC::onPaint(HWND window)
+{
+    DefWindowProcA(window, WM_PAINT, 0, 0);
+}
+
+void QanWinBasicC::onCommand(HWND window, int id, HWND control, int code)
+{
+    DefWindowProcA(window, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+}
+
+void QanWinBasicC::onHScroll(HWND window, HWND control, int code, int position)
+{
+    DefWindowProcA(window, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(control));
+}
+
+void QanWinBasicC::onVScroll(HWND window, HWND control, int code, int position)
+{
+    DefWindowProcA(window, WM_VSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(control));
 }
 
 void QanWinBasicC::forgetWindow()

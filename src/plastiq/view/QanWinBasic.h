@@ -1,6 +1,9 @@
 #pragma once
 // Base of every window object of the program: one static window procedure finds the object
 // in the window's extra bytes and forwards each message to the object's virtual windowProc.
+// The base's windowProc decodes the messages every window shares (creation, destruction, size,
+// painting, commands, scrolls) into virtual handlers; a derived windowProc takes only messages
+// of its own and passes the rest on.
 //
 // Destruction: when the object goes while its window still exists, this base's destructor
 // closes the window, but by then the derived parts are gone and their onDestroy no longer
@@ -27,6 +30,12 @@ public:
     virtual LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     virtual bool onCreate(HWND window, CREATESTRUCTA* params);
     virtual void onDestroy(HWND window);
+    // Each default does what the default window procedure does with the message.
+    virtual void onSize(HWND window, UINT type, int width, int height);
+    virtual void onPaint(HWND window);
+    virtual void onCommand(HWND window, int id, HWND control, int code);
+    virtual void onHScroll(HWND window, HWND control, int code, int position);
+    virtual void onVScroll(HWND window, HWND control, int code, int position);
 
     bool create(HINSTANCE instance, HWND parent, int x, int y, int width, int height);
     bool registerAndCreate(HINSTANCE instance, HWND parent, int x, int y, int width, int height);
@@ -75,8 +84,9 @@ protected:
     std::wstring lastFolderW;
 };
 
-// Message parameters decoded once, for the windowProc of derived windows. Coordinates and sizes
-// are signed: a captured mouse may be left of or above the window.
+// Message parameters decoded once, by the base's windowProc and by derived windows for the
+// messages of their own. Coordinates and sizes are signed: a captured mouse may be left of or
+// above the window.
 struct QanSizeArgs { // WM_SIZE
     UINT type;
     int width;

@@ -47,35 +47,12 @@ QanWinSlidersC::~QanWinSlidersC()
 LRESULT QanWinSlidersC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_SIZE: {
-        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
-        onSize(window, size.type, size.width, size.height);
-        return 0;
-    }
-    case WM_PAINT:
-        onPaint(window);
-        return 0;
-    case WM_COMMAND: {
-        const QanCommandArgs command = qanCommandArgs(wParam, lParam);
-        onCommand(window, command.id, command.control, command.code);
-        return 0;
-    }
-    case WM_HSCROLL: {
-        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
-        onHScroll(window, scroll.control, scroll.code, scroll.position);
-        return 0;
-    }
-    case WM_VSCROLL: {
-        const QanScrollArgs scroll = qanScrollArgs(wParam, lParam);
-        onVScroll(window, scroll.control, scroll.code, scroll.position);
-        return 0;
-    }
     case WM_MOUSEWHEEL:
         // One row per wheel message, whatever the size of the turn.
         SendMessageA(window, WM_VSCROLL, GET_WHEEL_DELTA_WPARAM(wParam) < 0 ? SB_LINEDOWN : SB_LINEUP, 0);
         return 0;
     default:
-        // Creation, destruction and the default procedure.
+        // Creation, destruction, sizes, painting, commands and scrolls.
         return QanWinBasicC::windowProc(window, message, wParam, lParam);
     }
 }
@@ -289,13 +266,13 @@ void QanWinSlidersC::onSize(HWND panel, UINT type, int, int)
 void QanWinSlidersC::onPaint(HWND panel)
 {
     refreshVisibleRows(panel);
-    DefWindowProcA(panel, WM_PAINT, 0, 0);
+    QanWinBasicC::onPaint(panel);
 }
 
 void QanWinSlidersC::onVScroll(HWND panel, HWND scrollBar, int code, int position)
 {
     if (!hasStyle(panel, WS_VSCROLL) || scrollBar != nullptr) {
-        DefWindowProcA(panel, WM_VSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(scrollBar));
+        QanWinBasicC::onVScroll(panel, scrollBar, code, position);
         return;
     }
     const std::optional<int> row = qanScrollVerticalBar(panel, code);
@@ -310,7 +287,7 @@ void QanWinSlidersC::onHScroll(HWND panel, HWND trackbar, int code, int position
 {
     const int id = static_cast<int>(GetWindowLongPtrW(trackbar, GWLP_ID));
     if (trackbar == nullptr || id < firstId || id >= firstId + createdRowCount()) {
-        DefWindowProcA(panel, WM_HSCROLL, MAKEWPARAM(code, position), reinterpret_cast<LPARAM>(trackbar));
+        QanWinBasicC::onHScroll(panel, trackbar, code, position);
         return;
     }
     const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);
@@ -324,7 +301,7 @@ void QanWinSlidersC::onCommand(HWND panel, int id, HWND control, int code)
     const int row = id - firstId;
     if (row >= 0 && row < createdRowCount() && control == rows[static_cast<size_t>(row)].edit)
         return;
-    DefWindowProcA(panel, WM_COMMAND, MAKEWPARAM(id, code), reinterpret_cast<LPARAM>(control));
+    QanWinBasicC::onCommand(panel, id, control, code);
 }
 
 LRESULT CALLBACK QanWinSlidersC::staticEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)

@@ -26,11 +26,11 @@ public:
     void onDestroy(HWND window) override;
 
     virtual void setAllToZero() = 0;
-    virtual void onSize(HWND panel, UINT type, int cx, int cy);
-    virtual void onPaint(HWND panel);
-    virtual void onVScroll(HWND panel, HWND scrollBar, int code, int position);
-    virtual void onHScroll(HWND panel, HWND trackbar, int code, int position);
-    virtual void onCommand(HWND panel, int id, HWND control, int code);
+    void onSize(HWND panel, UINT type, int cx, int cy) override;
+    void onPaint(HWND panel) override;
+    void onVScroll(HWND panel, HWND scrollBar, int code, int position) override;
+    void onHScroll(HWND panel, HWND trackbar, int code, int position) override;
+    void onCommand(HWND panel, int id, HWND control, int code) override;
     virtual int rangeMin() = 0;
     virtual int rangeMax() = 0;
     virtual int pageSize() = 0;

@@ -28,9 +28,6 @@ LRESULT QanWinSpliterC::windowProc(HWND window, UINT message, WPARAM wParam, LPA
     const int x = GET_X_LPARAM(lParam);
     const int y = GET_Y_LPARAM(lParam);
     switch (message) {
-    case WM_SIZE:
-        onSize(window, static_cast<UINT>(wParam), x, y);
-        return 0;
     case WM_SETCURSOR:
         return onSetCursor(window, wParam, LOWORD(lParam), HIWORD(lParam));
     case WM_GETMINMAXINFO:
@@ -46,7 +43,7 @@ LRESULT QanWinSpliterC::windowProc(HWND window, UINT message, WPARAM wParam, LPA
         onLButtonUp(window, x, y, wParam);
         return 0;
     default:
-        // Creation, destruction and the default procedure.
+        // Creation, destruction and sizes.
         return QanWinBasicC::windowProc(window, message, wParam, lParam);
     }
 }

@@ -22,7 +22,7 @@ public:
     virtual void onLButtonDown(HWND window, bool doubleClick, int x, int y, WPARAM keys);
     virtual void onMouseMove(HWND window, int x, int y, WPARAM keys);
     virtual void onLButtonUp(HWND window, int x, int y, WPARAM keys);
-    virtual void onSize(HWND window, UINT type, int cx, int cy);
+    void onSize(HWND window, UINT type, int cx, int cy) override;
     virtual void onGetMinMaxInfo(HWND window, MINMAXINFO* info);
 
     // Modes 0 and 1: the bar's centre along its axis; mode 2 ignores it.

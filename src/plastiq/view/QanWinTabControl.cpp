@@ -13,18 +13,10 @@ QanWinTabControlC::~QanWinTabControlC()
 
 LRESULT QanWinTabControlC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_SIZE: {
-        const QanSizeArgs size = qanSizeArgs(wParam, lParam);
-        onSize(window, size.type, size.width, size.height);
-        return 0;
-    }
-    case WM_NOTIFY:
+    if (message == WM_NOTIFY)
         return onNotify(window, wParam, reinterpret_cast<NMHDR*>(lParam));
-    default:
-        // Creation, destruction and the default procedure.
-        return QanWinBasicC::windowProc(window, message, wParam, lParam);
-    }
+    // Creation, destruction, sizes, painting, commands and scrolls.
+    return QanWinBasicC::windowProc(window, message, wParam, lParam);
 }
 
 bool QanWinTabControlC::onCreate(HWND window, CREATESTRUCTA*)

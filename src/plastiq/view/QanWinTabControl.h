@@ -16,7 +16,7 @@ public:
     // Non-zero refuses the change of tab.
     virtual LRESULT onSelChanging(HWND window, WPARAM wParam, NMHDR* header);
     virtual LRESULT onSelChange(HWND window, WPARAM wParam, NMHDR* header);
-    virtual void onSize(HWND window, UINT type, int cx, int cy);
+    void onSize(HWND window, UINT type, int cx, int cy) override;
     virtual LRESULT onNotify(HWND window, WPARAM wParam, NMHDR* header);
 
     int insertTab(int index, const std::wstring& label);

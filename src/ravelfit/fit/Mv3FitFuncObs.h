@@ -9,6 +9,7 @@
 #include "ravelfit/fit/MvFitFuncObsResult.h"
 #include "ravelfit/fit/QmoCancelPoll.h"
 
+#include <atomic>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -25,17 +26,26 @@
 //                                                      -> minus result, plus result, difference
 //   T::obsDot(a, b)                   inner product of two differences, carrying the data
 //                                     term's weights
+//   T::obsDots(a, bs, out)            out[k] = obsDot(a, *bs[k]) for each k, bit for bit
 //   T::resetGlobals()                 settings of T that a new fit function starts from
 //
 // The graph holds the state model, each axis's minus and plus models, the merit pairs and one
-// inner product per pair of axes: setState then merit evaluates one model, evalPoints two per
-// flagged axis, hessian none.
+// row of inner products per axis: setState then merit evaluates one model, evalPoints two per
+// flagged axis, hessian none. A row forms again only the products whose differences changed.
 template <class T>
 class Mv3FitFuncObs : public MvFitFunc {
 public:
     using Model = typename T::Model;
     using Obs = typename T::Obs;
     using MeritPairs = std::vector<MvMatrixC<double, 2, 1>>;
+
+    // Row i of the Hessian's upper triangle: the products (i, j) for j = i..N-1 and the stamps
+    // of differences i..N-1 they were formed from. One task per row rather than one per
+    // product: a task costs a thread wake-up, far more than a product of small images.
+    struct HessianRow {
+        std::vector<double> terms;
+        std::vector<std::uint64_t> stamps;
+    };
 
     // The pool has one worker per processor, or workerCount.
     explicit Mv3FitFuncObs(const Model& model) : Mv3FitFuncObs(model, mvProcessorCount()) {}
@@ -128,19 +138,50 @@ public:
             pairs[k] = MvMatrixC<double, 2, 1>(mvRef<MvFitFuncObsResult>(sources[2 * k]).merit,
                                                mvRef<MvFitFuncObsResult>(sources[2 * k + 1]).merit);
     }
-    static void hessianTerm(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
+    // Minus model, plus model -> minus result, plus result, difference, and a stamp new to
+    // this evaluation, by which the Hessian rows tell a changed difference.
+    static void evalAxisStamped(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
     {
-        mvCheckInternal(sources.size() == 2, mvid::obsHessianTermSources);
-        mvCheckInternal(sinks.size() == 1, mvid::obsHessianTermSinks);
-        mvRef<double>(sinks[0]) = T::obsDot(mvRef<Obs>(sources[0]), mvRef<Obs>(sources[1]));
+        T::evalAxis(sources, {sinks[0], sinks[1], sinks[2]});
+        static std::atomic<std::uint64_t> lastStamp{0};
+        mvRef<std::uint64_t>(sinks[3]) = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
     }
+    // Differences i..N-1, then their stamps -> row i; a product is formed when the stamp of
+    // difference i or j differs from the one it was last formed with.
+    static void hessianRow(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
+    {
+        mvCheckInternal(sources.size() >= 2 && sources.size() % 2 == 0, mvid::obsHessianTermSources);
+        mvCheckInternal(sinks.size() == 1, mvid::obsHessianTermSinks);
+        const std::size_t m = sources.size() / 2;
+        HessianRow& row = mvRef<HessianRow>(sinks[0]);
+        std::vector<std::uint64_t> stamps(m);
+        for (std::size_t k = 0; k < m; ++k)
+            stamps[k] = mvRef<std::uint64_t>(sources[m + k]);
+        const bool rowChanged = row.stamps.size() != m || row.stamps[0] != stamps[0];
+        std::vector<std::size_t> changed;
+        std::vector<const Obs*> others;
+        for (std::size_t k = 0; k < m; ++k)
+            if (rowChanged || row.stamps[k] != stamps[k]) {
+                changed.push_back(k);
+                others.push_back(&mvRef<Obs>(sources[k]));
+            }
+        std::vector<double> products;
+        T::obsDots(mvRef<Obs>(sources[0]), others, products);
+        row.terms.resize(m);
+        for (std::size_t k = 0; k < changed.size(); ++k)
+            row.terms[changed[k]] = products[k];
+        row.stamps = std::move(stamps);
+    }
+    // Rows 0..N-1 -> the upper triangle row by row.
     static void gatherHessian(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
     {
         mvCheckInternal(sinks.size() == 1, mvid::obsHessianSumsSinks);
         std::vector<double>& sums = mvRef<std::vector<double>>(sinks[0]);
-        sums.resize(sources.size());
-        for (std::size_t k = 0; k < sources.size(); ++k)
-            sums[k] = mvRef<double>(sources[k]);
+        sums.clear();
+        for (const MvVariant* source : sources) {
+            const std::vector<double>& terms = mvRef<HessianRow>(source).terms;
+            sums.insert(sums.end(), terms.begin(), terms.end());
+        }
     }
 
 private:
@@ -159,34 +200,40 @@ private:
         axisNodes_.resize(n);
         MvIndexList results;
         MvIndexList differences;
+        MvIndexList stamps;
         for (std::uint32_t i = 0; i < n; ++i)
-            addAxisNodes(model, i, results, differences);
+            addAxisNodes(model, i, results, differences, stamps);
 
         meritPairsNode_ = graph_.addNode(MeritPairs());
         graph_.addLink(&gatherMeritPairs, results, mvIndexList(meritPairsNode_));
 
-        MvIndexList terms;
-        for (std::uint32_t i = 0; i < n; ++i)
-            for (std::uint32_t j = i; j < n; ++j) {
-                terms.push_back(graph_.addNode(0.0));
-                graph_.addLink(&hessianTerm, mvIndexList(differences[i], differences[j]), mvIndexList(terms.back()));
-            }
+        MvIndexList rows;
+        for (std::uint32_t i = 0; i < n; ++i) {
+            MvIndexList sources(differences.begin() + i, differences.end());
+            sources.insert(sources.end(), stamps.begin() + i, stamps.end());
+            rows.push_back(graph_.addNode(HessianRow()));
+            graph_.addLink(&hessianRow, sources, mvIndexList(rows.back()));
+        }
         hessianSumsNode_ = graph_.addNode(std::vector<double>());
-        graph_.addLink(&gatherHessian, terms, mvIndexList(hessianSumsNode_));
+        graph_.addLink(&gatherHessian, rows, mvIndexList(hessianSumsNode_));
     }
 
-    void addAxisNodes(const Model& model, std::uint32_t i, MvIndexList& results, MvIndexList& differences)
+    void addAxisNodes(const Model& model, std::uint32_t i, MvIndexList& results, MvIndexList& differences,
+                      MvIndexList& stamps)
     {
         axisNodes_[i].first = graph_.addNode(model);
         axisNodes_[i].second = graph_.addNode(model);
         const std::uint32_t minusResult = graph_.addNode(MvFitFuncObsResult());
         const std::uint32_t plusResult = graph_.addNode(MvFitFuncObsResult());
         const std::uint32_t difference = graph_.addNode(Obs());
-        graph_.addLink(&T::evalAxis, mvIndexList(axisNodes_[i].first, axisNodes_[i].second),
-                       mvIndexList(minusResult, plusResult, difference));
+        const std::uint32_t stamp = graph_.addNode(std::uint64_t(0));
+        MvIndexList sinks = mvIndexList(minusResult, plusResult, difference);
+        sinks.push_back(stamp);
+        graph_.addLink(&evalAxisStamped, mvIndexList(axisNodes_[i].first, axisNodes_[i].second), sinks);
         results.push_back(minusResult);
         results.push_back(plusResult);
         differences.push_back(difference);
+        stamps.push_back(stamp);
     }
 
     // mutable: reading the state node brings it up to date, which changes no value.

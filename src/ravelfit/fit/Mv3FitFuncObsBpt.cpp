@@ -37,3 +37,10 @@ double Mv3FitFuncObsBpt::obsDot(const Obs& a, const Obs& b)
 {
     return qmoLandmarkDot(a.points, b.points);
 }
+
+void Mv3FitFuncObsBpt::obsDots(const Obs& a, const std::vector<const Obs*>& bs, std::vector<double>& out)
+{
+    out.resize(bs.size());
+    for (std::size_t k = 0; k < bs.size(); ++k)
+        out[k] = obsDot(a, *bs[k]);
+}

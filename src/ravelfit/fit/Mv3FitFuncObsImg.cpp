@@ -71,3 +71,20 @@ double Mv3FitFuncObsImg::obsDot(const Obs& a, const Obs& b)
         s = s + qimDotRgb(a.images[k], b.images[k], 0.0) / variance;
     return s;
 }
+
+void Mv3FitFuncObsImg::obsDots(const Obs& a, const std::vector<const Obs*>& bs, std::vector<double>& out)
+{
+    const double variance = checkedNoiseVariance();
+    out.resize(bs.size());
+    for (std::size_t k = 0; k < bs.size(); ++k)
+        out[k] = qmoLandmarkDot(a.points, bs[k]->points);
+    std::vector<const QimImgRgbaF*> images(bs.size());
+    std::vector<double> products;
+    for (std::size_t p = 0; p < a.images.size(); ++p) {
+        for (std::size_t k = 0; k < bs.size(); ++k)
+            images[k] = &bs[k]->images[p];
+        qimDotRgbMany(a.images[p], images, products);
+        for (std::size_t k = 0; k < bs.size(); ++k)
+            out[k] = out[k] + products[k] / variance;
+    }
+}

@@ -44,6 +44,8 @@ struct Mv3FitFuncObsImg {
     // The landmark products plus the image products over the noise variance: the
     // Gauss-Newton curvature of the landmark and image terms.
     static double obsDot(const Obs& a, const Obs& b);
+    // obsDot of a with each of bs, the images of all of them in one pass.
+    static void obsDots(const Obs& a, const std::vector<const Obs*>& bs, std::vector<double>& out);
 };
 
 using Mv3FitFuncObsImgFunc = Mv3FitFuncObs<Mv3FitFuncObsImg>;

@@ -144,20 +144,38 @@ Candidates candidatesAt(const ImgCache& cache, float x, float y)
     return {all + cache.subStart[k], all + cache.subStart[k + 1]};
 }
 
+QanProjectedFacet projectedFacet(const MvVec3f& P0, const MvVec3f& P1, const MvVec3f& P2)
+{
+    return {P0, P1, P2, mvHasZeroLengthEdge(xy(P0), xy(P1), xy(P2))};
+}
+
+QanProjectedFacet projectedFacet(const QanSurface& surface, std::uint32_t t, const std::vector<MvVec3f>& vertices,
+                                 const MvMat4f& transform)
+{
+    const MvTriIndices& corners = surface.triangles()[t];
+    return projectedFacet(mvTransformHomogeneous(transform, vertices[corners.m[0]]),
+                          mvTransformHomogeneous(transform, vertices[corners.m[1]]),
+                          mvTransformHomogeneous(transform, vertices[corners.m[2]]));
+}
+
 } // namespace
 
 ImgCache qanImgCache(const QanSurface& surface, const std::vector<MvVec3f>& vertices, const MvMat4f& transform)
 {
     ImgCache cache;
     cache.grid = mvUvTriangleGridProjected(surface.triangles(), vertices, transform);
-    cache.projected.resize(vertices.size());
+    std::vector<MvVec3f> projected(vertices.size());
     for (std::size_t v = 0; v < vertices.size(); ++v)
-        cache.projected[v] = mvTransformHomogeneous(transform, vertices[v]);
+        projected[v] = mvTransformHomogeneous(transform, vertices[v]);
     const std::vector<MvTriIndices>& triangles = surface.triangles();
+    cache.facets.resize(triangles.size());
     std::vector<Reach> reach(triangles.size());
-    for (std::size_t t = 0; t < triangles.size(); ++t)
-        reach[t] = reachOf(cache.projected[triangles[t].m[0]], cache.projected[triangles[t].m[1]],
-                           cache.projected[triangles[t].m[2]]);
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        const MvVec3f &P0 = projected[triangles[t].m[0]], &P1 = projected[triangles[t].m[1]],
+                      &P2 = projected[triangles[t].m[2]];
+        cache.facets[t] = projectedFacet(P0, P1, P2);
+        reach[t] = reachOf(P0, P1, P2);
+    }
 
     // Counted first, then filled: one flat list in place of 65536 small ones.
     cache.subStart.assign(std::size_t(ImgCache::subSide) * ImgCache::subSide + 1, 0);
@@ -172,21 +190,20 @@ ImgCache qanImgCache(const QanSurface& surface, const std::vector<MvVec3f>& vert
 
 namespace {
 
-// The pick over corners given by corner(vertex index), whichever way they were projected.
-template <class Corner>
-bool pickProjectedFacet(const QanSurface& surface, const ImgCache& grid, float x, float y, std::int32_t& facet,
-                        Corner corner)
+// The pick over the projected triangles given by facetOf(triangle index).
+template <class FacetOf>
+bool pickProjectedFacet(const ImgCache& grid, float x, float y, std::int32_t& facet, FacetOf facetOf)
 {
     const Candidates candidates = candidatesAt(grid, x, y);
     float bestDepth = std::numeric_limits<float>::max();
     bool found = false;
     for (const std::uint32_t* it = candidates.begin; it != candidates.end; ++it) {
         const std::uint32_t t = *it;
-        const MvTriIndices& corners = surface.triangles()[t];
-        const MvVec3f P0 = corner(corners.m[0]);
-        const MvVec3f P1 = corner(corners.m[1]);
-        const MvVec3f P2 = corner(corners.m[2]);
-        if (!mvPointInTriangle(xy(P0), xy(P1), xy(P2), x, y))
+        const QanProjectedFacet& f = facetOf(t);
+        const MvVec3f &P0 = f.P0, &P1 = f.P1, &P2 = f.P2;
+        const bool inside = f.degenerate ? mvPointInTriangle(xy(P0), xy(P1), xy(P2), x, y)
+                                         : mvPointInTriangleWithEdges(xy(P0), xy(P1), xy(P2), x, y);
+        if (!inside)
             continue;
         const MvBarycentricWeights b = mvBarycentricSafe(xy(P0), xy(P1), xy(P2), x, y);
         mvAssert(weightsInRange(b), mvid::pickWeightsRange);
@@ -205,13 +222,14 @@ bool pickProjectedFacet(const QanSurface& surface, const ImgCache& grid, float x
 bool qanPickProjectedFacet(const QanSurface& surface, const std::vector<MvVec3f>& vertices, const ImgCache& grid,
                            float x, float y, std::int32_t& facet, const MvMat4f& transform)
 {
-    return pickProjectedFacet(surface, grid, x, y, facet,
-                              [&](std::uint32_t v) { return mvTransformHomogeneous(transform, vertices[v]); });
+    return pickProjectedFacet(grid, x, y, facet,
+                              [&](std::uint32_t t) { return projectedFacet(surface, t, vertices, transform); });
 }
 
-bool qanPickProjectedFacet(const QanSurface& surface, const ImgCache& grid, float x, float y, std::int32_t& facet)
+bool qanPickProjectedFacet(const ImgCache& grid, float x, float y, std::int32_t& facet)
 {
-    return pickProjectedFacet(surface, grid, x, y, facet, [&](std::uint32_t v) { return grid.projected[v]; });
+    return pickProjectedFacet(grid, x, y, facet,
+                              [&](std::uint32_t t) -> const QanProjectedFacet& { return grid.facets[t]; });
 }
 
 bool qanPickTexturePoint(const QanSurface& surface, std::int32_t& facet, MvVec3f& point,

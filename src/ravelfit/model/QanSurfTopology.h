@@ -11,6 +11,14 @@
 
 // Texture space: a triangle is listed under the cells its stored texture corners span.
 using TexCache = MvUvTriangleGrid;
+// A triangle's corners under an image's transform (with division by w), as the pick computes
+// them, and whether an edge of it has zero length in the image plane: the pick then reads one
+// record per candidate and tests most candidates with their three edge products alone.
+struct QanProjectedFacet {
+    MvVec3f P0, P1, P2;
+    bool degenerate;
+};
+
 // Projected image plane: the cells its corners span after the image's 4 x 4 transform. The
 // reconstruction asks it for every texel, so each cell is split into sub-cells that keep, in the
 // cell's order, only those of its triangles that may hold a point of the sub-cell.
@@ -19,8 +27,8 @@ struct ImgCache {
     static constexpr unsigned subSide = MvUvTriangleGrid::side * split;
 
     MvUvTriangleGrid grid;
-    std::vector<MvVec3f> projected;      // the vertices under the transform, with division by w
-    std::vector<std::uint32_t> subStart; // sub-cell k lists subTriangles[subStart[k], subStart[k + 1])
+    std::vector<QanProjectedFacet> facets; // per triangle, under the cache's transform
+    std::vector<std::uint32_t> subStart;   // sub-cell k lists subTriangles[subStart[k], subStart[k + 1])
     std::vector<std::uint32_t> subTriangles;
 };
 
@@ -35,8 +43,8 @@ ImgCache qanImgCache(const QanSurface& surface, const std::vector<MvVec3f>& vert
 bool qanPickProjectedFacet(const QanSurface& surface, const std::vector<MvVec3f>& vertices, const ImgCache& grid,
                            float x, float y, std::int32_t& facet, const MvMat4f& transform);
 
-// The same pick over the cache's own projected vertices, with the same answer.
-bool qanPickProjectedFacet(const QanSurface& surface, const ImgCache& grid, float x, float y, std::int32_t& facet);
+// The same pick over the cache's own projected triangles, with the same answer.
+bool qanPickProjectedFacet(const ImgCache& grid, float x, float y, std::int32_t& facet);
 
 // The first triangle of the cell whose texture triangle holds (u, v), v in the file's upward
 // direction, and the point there over `vertices`. The outputs are written only on success.

@@ -79,7 +79,7 @@ void QmoSynthModelC::reconstructTexture(std::vector<QimImgT<QimRgbaT<unsigned ch
             if (s.a <= 253.0f)
                 continue;
             // Hidden in this photograph: another triangle lies in front.
-            if (!qanPickProjectedFacet(surface, imgCache, q.m[0], q.m[1], seen) || seen != facet)
+            if (!qanPickProjectedFacet(imgCache, q.m[0], q.m[1], seen) || seen != facet)
                 continue;
             if (clipped(s))
                 s = s * clippedWeight;

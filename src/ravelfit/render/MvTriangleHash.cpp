@@ -43,7 +43,7 @@ CellBlock cellBlock(const MvTriangleHash& hash, std::size_t t)
 {
     const MvVec4f& box = hash.triangleBounds[t];
     const MvVec2f lo = mvOffsetAndScale(MvVec2f(box.m[0], box.m[1]), hash.cellMap);
-    const MvVec2f hi = mvOffsetAndScale(MvVec2f(box.m[2], box.m[3]), hash.cellMap);
+    const MvVec2f hi = mvOffsetAndScale(MvVec2f(-box.m[2], -box.m[3]), hash.cellMap);
     return {cellRange(lo.m[0], hi.m[0], hash.columns), cellRange(lo.m[1], hi.m[1], hash.rows)};
 }
 
@@ -83,7 +83,7 @@ void boundTriangles(MvTriangleHash& hash)
     for (std::size_t t = 0; t < hash.triangles.size(); ++t) {
         const MvTriIndices& c = hash.triangles[t];
         const MvMat2f box = mvBounds(hash.points[c.m[0]], hash.points[c.m[1]], hash.points[c.m[2]]);
-        hash.triangleBounds[t] = MvVec4f(box(0, 0), box(1, 0), box(0, 1), box(1, 1));
+        hash.triangleBounds[t] = MvVec4f(box(0, 0), box(1, 0), -box(0, 1), -box(1, 1));
     }
 }
 

@@ -6,6 +6,7 @@
 #include "ravelfit/core/maths/MvUvTriangleGrid.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 // A uniform grid over the bounds of projected mesh points, about 0.7 cells per triangle and
@@ -19,8 +20,9 @@ struct MvTriangleHash {
 
     std::vector<MvVec2f> points;
     std::vector<MvTriIndices> triangles;
-    // Per triangle (x min, y min, x max, y max) of its corners: a cell lists every triangle
-    // whose box touches it, and most of them are passed over by this box alone.
+    // Per triangle (x min, y min, -x max, -y max) of its corners: a cell lists every triangle
+    // whose box touches it, and most of them are passed over by this box alone, in one
+    // four-lane comparison with (x, y, -x, -y).
     std::vector<MvVec4f> triangleBounds;
     MvOffsetScale2f cellMap{MvVec2f(0.0f, 0.0f), MvVec2f(1.0f, 1.0f)};
     std::uint32_t columns = 1;
@@ -74,15 +76,25 @@ void mvForEachTriangleHit(const MvTriangleHash& hash, float x, float y, Visit&& 
         return;
     const auto column = std::uint32_t(cell.m[0]);
     const auto row = std::uint32_t(cell.m[1]);
-    for (const std::uint32_t* t = hash.cellBegin(column, row); t != hash.cellEnd(column, row); ++t) {
-        // Inclusive, like the containment test: a point on an edge lies in the box.
-        const MvVec4f& box = hash.triangleBounds[*t];
-        if (x < box.m[0] || y < box.m[1] || x > box.m[2] || y > box.m[3])
+    using Float4 = float __attribute__((vector_size(16)));
+    using Int4 = std::int32_t __attribute__((vector_size(16)));
+    static_assert(sizeof(MvVec4f) == sizeof(Float4), "a box is four packed floats");
+    const Float4 q = {x, y, -x, -y};
+    const std::uint32_t* const end = hash.cellEnd(column, row);
+    for (const std::uint32_t* t = hash.cellBegin(column, row); t != end; ++t) {
+        // Inclusive, like the containment test: a point on an edge lies in the box. Negation is
+        // exact, so -x < -x max is x max < x, and a NaN bound rejects nothing, as it would alone.
+        Float4 box;
+        std::memcpy(&box, hash.triangleBounds[*t].m, sizeof box);
+        const Int4 outside = q < box;
+        if ((outside[0] | outside[1]) | (outside[2] | outside[3]))
             continue;
         const MvTriIndices& corners = hash.triangles[*t];
-        MvBarycentricWeights w;
-        if (!mvBarycentric(query, hash.points[corners.m[0]], hash.points[corners.m[1]], hash.points[corners.m[2]], w))
+        const MvSubAreas areas =
+            mvSubAreas(query, hash.points[corners.m[0]], hash.points[corners.m[1]], hash.points[corners.m[2]]);
+        if (areas.S == 0.0 || mvOutsideForCertain(areas))
             continue;
+        const MvBarycentricWeights w = mvWeightsOf(areas);
         if (w.w0 >= 0.0f && w.w1 >= 0.0f && w.w2 >= 0.0f)
             visit(MvTriangleHit{*t, corners.m[0], corners.m[1], corners.m[2], w.w0, w.w1, w.w2});
     }

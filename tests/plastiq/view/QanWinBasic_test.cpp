@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <commctrl.h>
+
 #include <cstdlib>
 #include <vector>
 
@@ -207,4 +209,79 @@ TEST(QanWinBasic, DialogMessagesMoveTheFocusBetweenControlsOnlyWhileTheWindowExi
     tab.hwnd = first;
     EXPECT_TRUE(window.isDialogMessage(&tab));
     EXPECT_EQ(GetFocus(), second);
+}
+
+namespace {
+
+// Keeps what the base's decoding hands to each handler.
+class DecodedWindow : public QanWinBasicC {
+public:
+    DecodedWindow() : QanWinBasicC("QanTestDecoded", false) {}
+    void getCreateParams(CREATESTRUCTA& params) override { params.style = WS_POPUP; }
+    void onSize(HWND, UINT type, int width, int height) override { sizes.push_back({type, width, height}); }
+    void onCommand(HWND, int id, HWND control, int code) override { commands.push_back({id, control, UINT(code)}); }
+    void onHScroll(HWND, HWND control, int code, int position) override
+    {
+        hScrolls.push_back({control, code, position});
+    }
+    void onVScroll(HWND, HWND control, int code, int position) override
+    {
+        vScrolls.push_back({control, code, position});
+    }
+
+    std::vector<QanSizeArgs> sizes;
+    std::vector<QanCommandArgs> commands;
+    std::vector<QanScrollArgs> hScrolls;
+    std::vector<QanScrollArgs> vScrolls;
+};
+
+} // namespace
+
+TEST(QanWinBasic, HandsSizesCommandsAndScrollsDecodedToTheirHandlers)
+{
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES};
+    InitCommonControlsEx(&controls);
+    DecodedWindow window;
+    ASSERT_TRUE(createHidden(window));
+    MoveWindow(window.handle(), 0, 0, 250, 180, FALSE);
+    RECT client;
+    GetClientRect(window.handle(), &client);
+    ASSERT_FALSE(window.sizes.empty());
+    EXPECT_EQ(window.sizes.back().type, static_cast<UINT>(SIZE_RESTORED));
+    EXPECT_EQ(window.sizes.back().width, client.right);
+    EXPECT_EQ(window.sizes.back().height, client.bottom);
+
+    HWND button = CreateWindowExA(0, "button", "A", WS_CHILD | WS_VISIBLE, 0, 0, 40, 20, window.handle(),
+                                  reinterpret_cast<HMENU>(static_cast<INT_PTR>(7)), testInstance(), nullptr);
+    SendMessageA(button, BM_CLICK, 0, 0);
+    ASSERT_EQ(window.commands.size(), 1u);
+    EXPECT_EQ(window.commands[0].id, 7);
+    EXPECT_EQ(window.commands[0].control, button);
+    EXPECT_EQ(window.commands[0].code, static_cast<UINT>(BN_CLICKED));
+
+    HWND trackbar = CreateWindowExA(0, TRACKBAR_CLASSA, "", WS_CHILD | WS_VISIBLE, 0, 30, 120, 30, window.handle(),
+                                    nullptr, testInstance(), nullptr);
+    SendMessageA(trackbar, WM_KEYDOWN, VK_RIGHT, 0);
+    ASSERT_FALSE(window.hScrolls.empty());
+    EXPECT_EQ(window.hScrolls[0].control, trackbar);
+    EXPECT_EQ(window.hScrolls[0].code, TB_LINEDOWN);
+
+    // The window's own scroll bar: no control, and the thumb position as a signed 16-bit value.
+    SendMessageA(window.handle(), WM_VSCROLL, MAKEWPARAM(SB_THUMBTRACK, static_cast<WORD>(-5)), 0);
+    ASSERT_EQ(window.vScrolls.size(), 1u);
+    EXPECT_EQ(window.vScrolls[0].control, nullptr);
+    EXPECT_EQ(window.vScrolls[0].code, SB_THUMBTRACK);
+    EXPECT_EQ(window.vScrolls[0].position, -5);
+    window.close();
+}
+
+TEST(QanWinBasic, DefaultPaintingValidatesTheWindow)
+{
+    // Without that, the system would send WM_PAINT again and again.
+    OtherDefaultClassWindow window;
+    ASSERT_TRUE(window.registerAndCreate(testInstance(), nullptr, 0, 0, 120, 90));
+    InvalidateRect(window.handle(), nullptr, TRUE);
+    SendMessageA(window.handle(), WM_PAINT, 0, 0);
+    EXPECT_FALSE(GetUpdateRect(window.handle(), nullptr, FALSE));
+    window.close();
 }

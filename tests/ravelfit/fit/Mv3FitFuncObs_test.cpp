@@ -53,6 +53,12 @@ struct CountingObs {
             sum += a[k] * b[k];
         return weight * sum;
     }
+    static void obsDots(const Obs& a, const std::vector<const Obs*>& bs, std::vector<double>& out)
+    {
+        out.clear();
+        for (const Obs* b : bs)
+            out.push_back(obsDot(a, *b));
+    }
 
     static void evaluate(const Model& m, MvFitFuncObsResult& result, Obs& r)
     {
@@ -304,7 +310,7 @@ TEST(Mv3FitFuncObs, GenericOperationsCheckTheirNodeCounts)
             CountingFitFunc::gatherMeritPairs(twoResults, {&pairs, &pairs});
         },
         mvid::obsMeritPairsSinks);
-    expectInternalError([&] { CountingFitFunc::hessianTerm(oneObs, {&term}); }, mvid::obsHessianTermSources);
-    expectInternalError([&] { CountingFitFunc::hessianTerm(twoObs, {&term, &term}); }, mvid::obsHessianTermSinks);
+    expectInternalError([&] { CountingFitFunc::hessianRow(oneObs, {&term}); }, mvid::obsHessianTermSources);
+    expectInternalError([&] { CountingFitFunc::hessianRow(twoObs, {&term, &term}); }, mvid::obsHessianTermSinks);
     expectInternalError([&] { CountingFitFunc::gatherHessian({&term}, {&sums, &sums}); }, mvid::obsHessianSumsSinks);
 }

@@ -56,6 +56,29 @@ TEST(QanPickProjectedFacet, TakesTheNearestTriangleAndTheEarlierOnTies)
         std::int32_t facet = -7;
         ASSERT_TRUE(qanPickProjectedFacet(surface, surface.vertices(), grid, c.x, c.y, facet, halfXY()));
         EXPECT_EQ(facet, c.expected);
+        // The same answer from the triangles the cache projected once.
+        facet = -7;
+        ASSERT_TRUE(qanPickProjectedFacet(grid, c.x, c.y, facet));
+        EXPECT_EQ(facet, c.expected);
+    }
+}
+
+// A triangle with a zero-length edge holds only the points of its line: the projected records
+// mark it and pick it as the transform does.
+TEST(QanPickProjectedFacet, ZeroLengthEdgeHoldsOnlyItsLine)
+{
+    QanSurface::Parts parts;
+    parts.vertices = {{-1, -1, 0.5f}, {-1, -1, 0.5f}, {1, 1, 0.5f}};
+    parts.triangles = {{0u, 1u, 2u}};
+    const QanSurface surface(std::move(parts));
+    const ImgCache grid = qanImgCache(surface, surface.vertices(), halfXY());
+    ASSERT_TRUE(grid.facets[0].degenerate);
+    for (const float y : {0.1f, 0.12f}) {
+        std::int32_t byTransform = -7, byRecords = -7;
+        const bool found = qanPickProjectedFacet(surface, surface.vertices(), grid, 0.1f, y, byTransform, halfXY());
+        EXPECT_EQ(qanPickProjectedFacet(grid, 0.1f, y, byRecords), found) << y;
+        EXPECT_EQ(found, y == 0.1f) << y;
+        EXPECT_EQ(byRecords, byTransform) << y;
     }
 }
 
@@ -108,17 +131,17 @@ QanSurface triangleSoup()
 }
 
 // The pick as it runs over a whole 64 x 64 cell; nullopt when its weight check fails.
-std::optional<std::int32_t> pickOverWholeCell(const QanSurface& surface, const ImgCache& grid, float x, float y)
+std::optional<std::int32_t> pickOverWholeCell(const ImgCache& grid, float x, float y)
 {
     const auto cellOf = [](float c) { return unsigned(std::clamp(mvTruncToInt((c + 1.0f) * 0.5f * 64.0f), 0, 63)); };
     float bestDepth = std::numeric_limits<float>::max();
     std::int32_t facet = -1;
     for (std::uint32_t t : grid.grid.cell(cellOf(y), cellOf(x))) {
-        const MvTriIndices& corners = surface.triangles()[t];
+        const QanProjectedFacet& f = grid.facets[t];
         MvVec2f p[3];
         float z[3];
         for (int i = 0; i < 3; ++i) {
-            const MvVec3f& v = grid.projected[corners.m[i]];
+            const MvVec3f& v = i == 0 ? f.P0 : i == 1 ? f.P1 : f.P2;
             p[i] = MvVec2f(v.m[0], v.m[1]);
             z[i] = v.m[2];
         }
@@ -159,11 +182,11 @@ TEST(QanPickProjectedFacet, SubCellsGiveTheAnswerOfTheWholeCell)
         }
     int found = 0;
     for (const MvVec2f& p : points) {
-        const std::optional<std::int32_t> expected = pickOverWholeCell(surface, grid, p.m[0], p.m[1]);
+        const std::optional<std::int32_t> expected = pickOverWholeCell(grid, p.m[0], p.m[1]);
         std::int32_t facet = -1;
         std::optional<std::int32_t> actual;
         try {
-            qanPickProjectedFacet(surface, grid, p.m[0], p.m[1], facet);
+            qanPickProjectedFacet(grid, p.m[0], p.m[1], facet);
             actual = facet;
         } catch (const MvException&) {
         }

@@ -2,6 +2,7 @@
 
 #include "modelgen/Anatomy.h"
 #include "modelgen/HeadShape.h"
+#include "modelgen/MeshRay.h"
 
 #include <gtest/gtest.h>
 
@@ -140,4 +141,36 @@ TEST(HeadMesh, ProportionsAreThoseOfAnAdultHead)
     EXPECT_NEAR(hi.z - lo.z, 22.0, 2.5); // nose tip to the back of the head
     EXPECT_NEAR(hi.z, 11.3, 1.0);        // the nose tip is the most forward point
     EXPECT_NEAR(lo.y, -16.5, 1.0);       // the neck ends about 5 cm below the chin
+}
+
+// Between the nostril wings and the corners of the mouth the cheek runs into the lips without a fold:
+// seen from the front, no horizontal section of the skin there sinks more than 1 mm under a chord
+// of itself. Skin that parts lips and cheeks in a groove reads as a muzzle in a side light.
+TEST(HeadMesh, CheeksRunIntoTheMouthWithoutAFold)
+{
+    const FaceModel& model = sharedModel();
+    const auto genderMean = [&](int distribution) {
+        const std::vector<float>& mean = model.controls.genders[distribution].meanShape;
+        return synthesizeShape(model, std::vector<double>(mean.begin(), mean.end()), {});
+    };
+    const std::pair<const char*, std::vector<Vec3>> heads[] = {
+        {"mean head", model.positions}, {"mean man", genderMean(0)}, {"mean woman", genderMean(1)}};
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : heads) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (double y = anatomy::alarHeight - 0.8; y >= anatomy::stomionHeight - 0.1; y -= 0.4) {
+            std::vector<Vec3> section;
+            for (double x = 1.2; x <= 5.5; x += 0.1)
+                if (const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0}))
+                    section.push_back(pointOf(skin, *hit));
+            double deepest = 0.0;
+            for (size_t a = 0; a < section.size(); ++a)
+                for (size_t b = a + 2; b < section.size(); ++b)
+                    for (size_t k = a + 1; k < b; ++k) {
+                        const double f = (section[k].x - section[a].x) / (section[b].x - section[a].x);
+                        deepest = std::max(deepest, section[a].z + f * (section[b].z - section[a].z) - section[k].z);
+                    }
+            EXPECT_LT(deepest, 0.1) << name << " at height " << y;
+        }
+    }
 }

@@ -16,6 +16,34 @@ double qimDotRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start)
     return qimReduce(a, b, start, QimDotRgbStep());
 }
 
+void qimDotRgbMany(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs, std::vector<double>& out)
+{
+    // Four sums at a time, each in the order and with the rounding of QimDotRgbStep.
+    const std::size_t group = 4;
+    out.resize(bs.size());
+    std::size_t k = 0;
+    for (; k + group <= bs.size(); k += group) {
+        for (std::size_t g = 0; g < group; ++g) {
+            mvAssert(a.hasPixels(), mvid::qimOpsReduceEmpty);
+            mvAssert(a.width() == bs[k + g]->width(), mvid::qimOpsReduceWidths);
+            mvAssert(a.height() == bs[k + g]->height(), mvid::qimOpsReduceHeights);
+        }
+        const PixelF* pa = a.data();
+        const PixelF *b0 = bs[k]->data(), *b1 = bs[k + 1]->data(), *b2 = bs[k + 2]->data(), *b3 = bs[k + 3]->data();
+        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
+        const QimDotRgbStep step;
+        for (std::size_t i = 0, n = a.pixelCount(); i < n; ++i) {
+            step(s0, pa[i], b0[i]);
+            step(s1, pa[i], b1[i]);
+            step(s2, pa[i], b2[i]);
+            step(s3, pa[i], b3[i]);
+        }
+        out[k] = s0, out[k + 1] = s1, out[k + 2] = s2, out[k + 3] = s3;
+    }
+    for (; k < bs.size(); ++k)
+        out[k] = qimDotRgb(a, *bs[k], 0.0);
+}
+
 double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start)
 {
     return qimReduce(a, b, start, QimSsdRgbStep());

@@ -11,6 +11,9 @@ using QimImgRgbaB = QimImgT<QimRgbaT<unsigned char>>;
 
 // start + sum of (A.R B.R + A.G B.G + A.B B.B); alpha takes no part. Summed in double.
 double qimDotRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start);
+// out[k] = qimDotRgb(a, *bs[k], 0.0), bit for bit. The sums run side by side: each one waits
+// on its own last addition, so one sum alone keeps the processor idle most of the time.
+void qimDotRgbMany(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs, std::vector<double>& out);
 // start + sum of the squared red, green and blue differences; alpha takes no part.
 double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start);
 // The same from 0, with the sizes compared first.

@@ -4,19 +4,6 @@
 
 namespace {
 
-// An edge whose length is not greater than 0 (zero, or NaN) counts as zero. The square root of
-// the squared length is above 0 exactly when the squared length is, so the test, run for every
-// candidate triangle of a pick, takes none.
-bool isZeroLength(const MvVec2f& edge)
-{
-    return !(edge.m[0] * edge.m[0] + edge.m[1] * edge.m[1] > 0.0f);
-}
-
-bool sameSign(float c0, float c1, float c2)
-{
-    return (c0 >= 0 && c1 >= 0 && c2 >= 0) || (c0 <= 0 && c1 <= 0 && c2 <= 0);
-}
-
 // Exactly on the line through M and V.
 bool onLine(const MvVec2f& M, const MvVec2f& V, float px, float py)
 {
@@ -44,19 +31,13 @@ MvVec2f midpoint(const MvVec2f& a, const MvVec2f& b)
 
 bool mvPointInTriangle(const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2, float px, float py)
 {
-    const bool zero01 = isZeroLength(p0 - p1);
-    const bool zero12 = isZeroLength(p1 - p2);
-    const bool zero20 = isZeroLength(p2 - p0);
+    const bool zero01 = mvIsZeroLength(p0 - p1);
+    const bool zero12 = mvIsZeroLength(p1 - p2);
+    const bool zero20 = mvIsZeroLength(p2 - p0);
     const int zeroCount = int(zero01) + int(zero12) + int(zero20);
 
-    if (zeroCount == 0) {
-        const float x0 = p0.m[0], y0 = p0.m[1], x1 = p1.m[0], y1 = p1.m[1];
-        const float x2 = p2.m[0], y2 = p2.m[1];
-        const float c0 = (y0 - y1) * (px - x1) - (x0 - x1) * (py - y1);
-        const float c1 = (y1 - y2) * (px - x2) - (x1 - x2) * (py - y2);
-        const float c2 = (y2 - y0) * (px - x0) - (x2 - x0) * (py - y0);
-        return sameSign(c0, c1, c2);
-    }
+    if (zeroCount == 0)
+        return mvPointInTriangleWithEdges(p0, p1, p2, px, py);
     if (zeroCount == 1) {
         if (zero01)
             return onLine(midpoint(p0, p1), p2, px, py);
@@ -98,25 +79,4 @@ MvBarycentricWeights mvBarycentricSafe(const MvVec2f& p0, const MvVec2f& p1, con
         w.w0 = 1.0f;
     }
     return w;
-}
-
-bool mvBarycentric(const MvVec2f& P, const MvVec2f& p0, const MvVec2f& p1, const MvVec2f& p2,
-                   MvBarycentricWeights& weights)
-{
-    // In double: the differences and products of float coordinates stay (nearly) exact, so a
-    // point on a corner gets exact unit weights.
-    const double a0x = double(p0.m[0]) - P.m[0], a0y = double(p0.m[1]) - P.m[1];
-    const double a1x = double(p1.m[0]) - P.m[0], a1y = double(p1.m[1]) - P.m[1];
-    const double a2x = double(p2.m[0]) - P.m[0], a2y = double(p2.m[1]) - P.m[1];
-    const double u0 = a1x * a2y - a1y * a2x;
-    const double u1 = a2x * a0y - a2y * a0x;
-    const double u2 = a0x * a1y - a0y * a1x;
-    const double S = (u1 + u0) + u2;
-    if (S == 0.0)
-        return false;
-    const double r = 1.0 / S;
-    weights.w0 = float(u0 * r);
-    weights.w1 = float(u1 * r);
-    weights.w2 = float(u2 * r);
-    return true;
 }

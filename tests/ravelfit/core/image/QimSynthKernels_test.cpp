@@ -8,6 +8,8 @@
 #include <cmath>
 #include <functional>
 #include <limits>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -111,6 +113,35 @@ TEST(QimSynthKernels, ReductionsIgnoreAlphaAndCheckSizes)
         expectAssertion([&] { reduce(ImageF(2, 1), ImageF(1, 2), 0); }, mvid::qimOpsReduceWidths);
         expectAssertion([&] { reduce(ImageF(2, 1), ImageF(2, 2), 0); }, mvid::qimOpsReduceHeights);
     }
+}
+
+// Many products at once give each product of qimDotRgb exactly: the group of four and the rest.
+TEST(QimSynthKernels, ManyProductsEqualSingleOnesBitForBit)
+{
+    std::mt19937 rng(16);
+    std::uniform_real_distribution<float> value(-255.0f, 255.0f);
+    const auto randomImage = [&] {
+        ImageF image(7, 5);
+        for (PixelF& p : image)
+            p = PixelF{value(rng), value(rng), value(rng), value(rng)};
+        return image;
+    };
+    const ImageF a = randomImage();
+    std::vector<ImageF> bs;
+    for (unsigned k = 0; k < 6; ++k)
+        bs.push_back(randomImage());
+    std::vector<const ImageF*> pointers;
+    for (const ImageF& b : bs)
+        pointers.push_back(&b);
+    std::vector<double> out;
+    qimDotRgbMany(a, pointers, out);
+    ASSERT_EQ(out.size(), bs.size());
+    for (std::size_t k = 0; k < bs.size(); ++k)
+        EXPECT_EQ(out[k], qimDotRgb(a, bs[k], 0.0)) << "product " << k;
+
+    const ImageF narrow(6, 5);
+    pointers[2] = &narrow;
+    expectAssertion([&] { qimDotRgbMany(a, pointers, out); }, mvid::qimOpsReduceWidths);
 }
 
 TEST(QimSynthKernels, MaskByAlphaKeepsPixelsUnderTransparentMask)

@@ -72,6 +72,26 @@ TEST(MvGeometry, BarycentricWeights)
     w = {7, 8, 9};
     EXPECT_FALSE(mvBarycentric(MvVec2f(1, 0), MvVec2f(0, 0), MvVec2f(2, 0), MvVec2f(1, 0), w));
     expectWeights(w, 7, 8, 9);
+
+    // Certainly outside only where a weight comes out below 0, for either winding; a point on
+    // an edge or a hair outside it, whose weight may round to -0, is left to the weights.
+    const float hair = 1e-30f;
+    struct Case {
+        MvVec2f P;
+        bool outside;
+    };
+    for (const Case& c : {Case{MvVec2f(1, 1), false}, Case{MvVec2f(2, 0), false}, Case{MvVec2f(0, 0), false},
+                          Case{MvVec2f(-1, 1), true}, Case{MvVec2f(3, 3), true}, Case{MvVec2f(2, -hair), false}}) {
+        for (const bool flipped : {false, true}) {
+            const MvVec2f p1 = flipped ? MvVec2f(0, 4) : MvVec2f(4, 0), p2 = flipped ? MvVec2f(4, 0) : MvVec2f(0, 4);
+            const MvSubAreas areas = mvSubAreas(c.P, MvVec2f(0, 0), p1, p2);
+            const MvBarycentricWeights weights = mvWeightsOf(areas);
+            EXPECT_EQ(mvOutsideForCertain(areas), c.outside) << c.P.m[0] << ", " << c.P.m[1] << " flipped " << flipped;
+            if (mvOutsideForCertain(areas)) {
+                EXPECT_TRUE(weights.w0 < 0.0f || weights.w1 < 0.0f || weights.w2 < 0.0f);
+            }
+        }
+    }
 }
 
 TEST(MvGeometry, ClosestPointOnPolyline)
