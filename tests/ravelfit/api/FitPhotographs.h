@@ -5,6 +5,7 @@
 
 #include "ravelfit/api/QmoFitState.h"
 #include "ravelfit/api/Ravelfit.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/core/image/QimCoord.h"
 #include "ravelfit/core/image/QimToneCurve.h"
 #include "ravelfit/core/maths/MvTransform.h"
@@ -15,6 +16,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <random>
 #include <string>
 #include <vector>
@@ -158,6 +160,36 @@ inline FitPhotograph renderPhotograph(const Mv3LkSam& sam, const MvMatrixV<float
             }
     }
     return photo;
+}
+
+// Photographs of the face `shape` as renderPhotograph makes them, one per view type, from
+// seed firstSeed on, with the records that hand them to the library (they point into the
+// photographs' pixels).
+struct FitPhotographSet {
+    std::vector<FitPhotograph> photos;
+    std::vector<MvppImage> records;
+};
+
+inline FitPhotographSet renderPhotographs(const Mv3LkSam& sam, const MvMatrixV<float>& shape, unsigned firstSeed,
+                                          const std::vector<std::int32_t>& viewTypes)
+{
+    FitPhotographSet set;
+    for (std::size_t k = 0; k < viewTypes.size(); ++k)
+        set.photos.push_back(renderPhotograph(sam, shape, 3.0f, 2, firstSeed + unsigned(k), viewTypes[k]));
+    for (const FitPhotograph& photo : set.photos)
+        set.records.push_back(photo.record());
+    return set;
+}
+
+// For the benchmarks: the generated fitting model loaded into `state` with the diagnostics off
+// the console, or a line saying that it did not load.
+inline bool loadGeneratedFitModelQuietly(QmoFitStateC& state)
+{
+    mvout.logToConsole(false);
+    if (loadGeneratedFitModel(state))
+        return true;
+    std::printf("the generated fitting model did not load\n");
+    return false;
 }
 
 // Root mean square distance, in model units, between the vertices of two faces given by their

@@ -5,7 +5,6 @@
 
 #include "FitPhotographs.h"
 #include "ravelfit/api/QmoFitResult.h"
-#include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/core/image/QimMagnify.h"
 
 #include <chrono>
@@ -36,21 +35,12 @@ struct Digest {
 int main(int argc, char** argv)
 {
     const std::uint32_t maxWorkers = argc > 1 ? std::uint32_t(std::atoi(argv[1])) : 2u;
-    mvout.logToConsole(false);
     QmoFitStateC state;
-    if (!loadGeneratedFitModel(state)) {
-        std::printf("the generated fitting model did not load\n");
+    if (!loadGeneratedFitModelQuietly(state))
         return 1;
-    }
-    const MvMatrixV<float> truth = photographedShape(state.sam);
-    const std::int32_t views[] = {mvview::frontal11, mvview::profileLeft9, mvview::profileRight9};
-    std::vector<FitPhotograph> photos;
-    std::vector<MvppImage> records;
-    for (unsigned k = 0; k < 3; ++k)
-        photos.push_back(renderPhotograph(state.sam, truth, 3.0f, 2, 20 + k, views[k]));
-    for (const FitPhotograph& p : photos)
-        records.push_back(p.record());
-    if (!qmoSetupFitImages(state, 3, records.data()) || !state.synthModel.initForFit(state.sam, state.images)) {
+    const FitPhotographSet photos = renderPhotographs(state.sam, photographedShape(state.sam), 20,
+                                                      {mvview::frontal11, mvview::profileLeft9, mvview::profileRight9});
+    if (!qmoSetupFitImages(state, 3, photos.records.data()) || !state.synthModel.initForFit(state.sam, state.images)) {
         std::printf("the photographs were not set up\n");
         return 1;
     }
