@@ -7,7 +7,6 @@
 #include "ravelfit/api/QmoFitResult.h"
 #include "ravelfit/api/QmoFitState.h"
 #include "ravelfit/api/QmoRunFit.h"
-#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include <chrono>
 #include <cstdlib>
@@ -43,19 +42,13 @@ int main(int argc, char** argv)
 {
     const std::int32_t maxPhotos = argc > 1 ? std::atoi(argv[1]) : 3;
     const std::uint32_t maxWorkers = argc > 2 ? std::uint32_t(std::atoi(argv[2])) : 8u;
-    mvout.logToConsole(false);
     QmoFitStateC state;
-    if (!loadGeneratedFitModel(state)) {
-        std::printf("the generated fitting model did not load\n");
+    if (!loadGeneratedFitModelQuietly(state))
         return 1;
-    }
-    const MvMatrixV<float> truth = photographedShape(state.sam);
-    std::vector<FitPhotograph> photos;
-    std::vector<MvppImage> records;
-    for (unsigned k = 0; k < 3; ++k)
-        photos.push_back(renderPhotograph(state.sam, truth, 3.0f, 2, 20 + k));
-    for (const FitPhotograph& p : photos)
-        records.push_back(p.record());
+    // A frontal photograph, then the left and the right profile, as the wizard asks for them.
+    const FitPhotographSet photos = renderPhotographs(state.sam, photographedShape(state.sam), 20,
+                                                      {mvview::frontal11, mvview::profileLeft9, mvview::profileRight9});
+    const std::vector<MvppImage>& records = photos.records;
 
     std::printf("%6s %7s %8s %8s %8s %8s %8s %8s %8s %8s %8s %9s\n", "photos", "workers", "set-up", "landmark",
                 "pass 1", "pass 2", "pass 3", "recon", "JPEG", "total", "speed-up", "digest");
