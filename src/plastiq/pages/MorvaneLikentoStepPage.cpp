@@ -8,13 +8,6 @@
 
 #include <algorithm>
 
-MorvaneLikentoStepPageC::~MorvaneLikentoStepPageC()
-{
-    if (font_ != nullptr)
-        DeleteObject(font_);
-    font_ = nullptr;
-}
-
 bool MorvaneLikentoStepPageC::create(HINSTANCE instance, HWND parent, const RECT& box)
 {
     return registerAndCreatePage(instance, parent, box.left, box.top, box.right - box.left, box.bottom - box.top);
@@ -31,8 +24,8 @@ LRESULT MorvaneLikentoStepPageC::windowProc(HWND window, UINT message, WPARAM wP
 bool MorvaneLikentoStepPageC::onCreate(HWND window, CREATESTRUCTA*)
 {
     hwnd = window;
-    font_ = morvaneCreatePageFont(layoutUnit_);
-    if (font_ == nullptr || !createControls(window))
+    font_.reset(morvaneCreatePageFont(layoutUnit_));
+    if (!font_ || !createControls(window))
         return false;
     RECT client;
     GetClientRect(window, &client);
@@ -48,9 +41,7 @@ void MorvaneLikentoStepPageC::onSize(HWND window, UINT type, int cx, int cy)
 
 void MorvaneLikentoStepPageC::onDestroy(HWND)
 {
-    if (font_ != nullptr)
-        DeleteObject(font_);
-    font_ = nullptr;
+    font_.reset();
     forgetWindow();
 }
 
@@ -70,7 +61,7 @@ HWND MorvaneLikentoStepPageC::makeControl(HWND window, const wchar_t* className,
     HWND control = CreateWindowExW(0, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, 0, 0, 10, 10, window,
                                    morvaneControlId(id), hinstance, nullptr);
     if (control != nullptr)
-        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     return control;
 }
 
@@ -81,7 +72,7 @@ HWND MorvaneLikentoStepPageC::makeLinkText(HWND window, const std::wstring& text
         CreateWindowExW(0, L"RichEdit20W", L"", style, 0, 0, 10, 10, window, morvaneControlId(id), hinstance, nullptr);
     if (box == nullptr)
         return makeControl(window, L"edit", text, ES_MULTILINE | ES_READONLY | ES_AUTOVSCROLL, id);
-    SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(box, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     SendMessageW(box, EM_SETBKGNDCOLOR, 0, GetSysColor(COLOR_BTNFACE));
     SendMessageW(box, EM_AUTOURLDETECT, TRUE, 0);
     SendMessageW(box, EM_SETEVENTMASK, 0, SendMessageW(box, EM_GETEVENTMASK, 0, 0) | ENM_LINK);
@@ -92,7 +83,7 @@ HWND MorvaneLikentoStepPageC::makeLinkText(HWND window, const std::wstring& text
 int MorvaneLikentoStepPageC::wrappedTextHeight(HWND window, const std::wstring& text, int width) const
 {
     HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, font_);
+    HGDIOBJ old = SelectObject(dc, font_.get());
     // The edit boxes keep a few pixels of margin on each side and wrap inside them.
     RECT box{0, 0, width - 8 - GetSystemMetrics(SM_CXVSCROLL), 0};
     DrawTextW(dc, text.c_str(), -1, &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);

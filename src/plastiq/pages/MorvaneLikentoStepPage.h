@@ -4,11 +4,11 @@
 
 #include "plastiq/pages/MorvaneDib.h"
 #include "plastiq/view/QanWinPage.h"
+#include "platform/win/ScopedGdiObject.h"
 
 class MorvaneLikentoStepPageC : public QanWinPageT<QanWinBasicC> {
 public:
     explicit MorvaneLikentoStepPageC(const std::string& className) : QanWinPageT(className, false) {}
-    ~MorvaneLikentoStepPageC() override;
 
     bool create(HINSTANCE instance, HWND parent, const RECT& box);
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -35,5 +35,5 @@ protected:
     void placeText(HWND box, const std::wstring& text, int top, int width, int most) const;
     // Fills a box with a colour and draws the picture fitted and centred in it.
     static void drawFitted(HDC dc, const RECT& box, const MorvaneDib& picture, COLORREF background);
-    HFONT font_ = nullptr;
+    ScopedFont font_;
 };

@@ -12,12 +12,6 @@
 MorvaneSliderListC::MorvaneSliderListC(int firstControlId) : QanWinViewPageT(firstControlId, false)
 {}
 
-MorvaneSliderListC::~MorvaneSliderListC()
-{
-    if (messageFont_ != nullptr)
-        DeleteObject(messageFont_);
-}
-
 void MorvaneSliderListC::getCreateParams(CREATESTRUCTA& params)
 {
     params.lpszName = nullptr;
@@ -33,9 +27,7 @@ void MorvaneSliderListC::setFonts(int rowHeight, int messageHeight)
     row.lfCharSet = morvanePageCharSet();
     lstrcpyA(row.lfFaceName, "Arial");
     setFont(row);
-    if (messageFont_ != nullptr)
-        DeleteObject(messageFont_);
-    messageFont_ = morvaneCreatePageFont(messageHeight);
+    messageFont_.reset(morvaneCreatePageFont(messageHeight));
     messageFontHeight_ = messageHeight;
 }
 
@@ -84,7 +76,7 @@ void MorvaneSliderListC::paintEmptyText(HWND panel)
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(panel, &paint);
     const int saved = SaveDC(dc);
-    SelectObject(dc, messageFont_);
+    SelectObject(dc, messageFont_.get());
     SetBkMode(dc, TRANSPARENT);
     RECT box;
     GetClientRect(panel, &box);
@@ -96,7 +88,7 @@ void MorvaneSliderListC::paintEmptyText(HWND panel)
 
 void MorvaneSliderListC::onPaint(HWND panel)
 {
-    if (rowCount() == 0 && messageFont_ != nullptr)
+    if (rowCount() == 0 && messageFont_)
         paintEmptyText(panel);
     QanWinSlidersC::onPaint(panel);
 }

@@ -4,6 +4,7 @@
 
 #include "plastiq/view/QanWinPage.h"
 #include "plastiq/view/QanWinSliders.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <string>
 
@@ -12,7 +13,6 @@ class QanCompSamC;
 class MorvaneSliderListC : public QanWinViewPageT<QanWinSlidersC> {
 public:
     explicit MorvaneSliderListC(int firstControlId);
-    ~MorvaneSliderListC() override;
 
     void getCreateParams(CREATESTRUCTA& params) override;
     void onPaint(HWND panel) override;
@@ -35,7 +35,7 @@ protected:
     virtual void applyValue(HWND panel, int row, float value) = 0;
     void paintEmptyText(HWND panel);
 
-    HFONT messageFont_ = nullptr;
+    ScopedFont messageFont_;
     int messageFontHeight_ = 0;
     std::wstring emptyText_;
 };

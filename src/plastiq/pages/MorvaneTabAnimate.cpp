@@ -11,12 +11,6 @@ constexpr int firstSliderId = 1750;
 MorvaneTabAnimateC::MorvaneTabAnimateC() : QanWinViewPageT("MorvaneTabAnimate", false), sliders_(firstSliderId)
 {}
 
-MorvaneTabAnimateC::~MorvaneTabAnimateC()
-{
-    if (pageFont_ != nullptr)
-        DeleteObject(pageFont_);
-}
-
 void MorvaneTabAnimateC::getCreateParams(CREATESTRUCTA& params)
 {
     QanWinViewPageT::getCreateParams(params);
@@ -36,15 +30,15 @@ void MorvaneTabAnimateC::computeLayout(HWND window)
     RECT c;
     GetClientRect(window, &c);
     const int b = 3 * u / 2;
-    const int w = morvaneTextWidth(window, pageFont_, zeroLabel_) + 15;
+    const int w = morvaneTextWidth(window, pageFont_.get(), zeroLabel_) + 15;
     SetRect(&listBox_, c.left + u, c.top + u, c.right - u, c.top + u + (c.bottom - c.top - 3 * u - b));
     SetRect(&zeroBox_, c.left + u, c.bottom - u - b, c.left + u + w, c.bottom - u);
 }
 
 bool MorvaneTabAnimateC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont_ = morvaneCreatePageFont(layoutUnit_);
-    if (pageFont_ == nullptr)
+    pageFont_.reset(morvaneCreatePageFont(layoutUnit_));
+    if (!pageFont_)
         return false;
     zeroLabel_ = morvaneString(hinstance, 113);
     computeLayout(window);
@@ -56,7 +50,7 @@ bool MorvaneTabAnimateC::onCreate(HWND window, CREATESTRUCTA*)
                                   morvaneControlId(setAllToZeroId), hinstance, nullptr);
     if (zeroButton_ == nullptr)
         return false;
-    SendMessageW(zeroButton_, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont_), TRUE);
+    SendMessageW(zeroButton_, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont_.get()), TRUE);
     return true;
 }
 
@@ -64,9 +58,7 @@ void MorvaneTabAnimateC::onDestroy(HWND window)
 {
     destroyWindowHandle(&zeroButton_);
     sliders_.close();
-    if (pageFont_ != nullptr)
-        DeleteObject(pageFont_);
-    pageFont_ = nullptr;
+    pageFont_.reset();
     QanWinBasicC::onDestroy(window);
 }
 

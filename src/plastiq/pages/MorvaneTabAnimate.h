@@ -4,6 +4,7 @@
 
 #include "plastiq/pages/MorvaneAnimateSliders.h"
 #include "plastiq/view/QanWinPage.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <string>
 
@@ -12,7 +13,6 @@ public:
     static constexpr int setAllToZeroId = 1700;
 
     MorvaneTabAnimateC();
-    ~MorvaneTabAnimateC() override;
 
     void getCreateParams(CREATESTRUCTA& params) override;
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -26,7 +26,7 @@ public:
 private:
     void computeLayout(HWND window);
 
-    HFONT pageFont_ = nullptr;
+    ScopedFont pageFont_;
     HWND zeroButton_ = nullptr;
     MorvaneAnimateSlidersC sliders_;
     std::wstring zeroLabel_ = L"Set All To Zero";

@@ -42,12 +42,6 @@ bool isOrthographicControl(int id)
 MorvaneTabCameraC::MorvaneTabCameraC() : QanWinViewPageT("MorvaneTabCamera", false)
 {}
 
-MorvaneTabCameraC::~MorvaneTabCameraC()
-{
-    if (pageFont_ != nullptr)
-        DeleteObject(pageFont_);
-}
-
 double MorvaneTabCameraC::shownValue(int row) const
 {
     switch (row) {
@@ -142,7 +136,7 @@ void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g)
     placed_.push_back({traits.trackbarId, TRACKBAR_CLASSW,
                        TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_GROUP | WS_TABSTOP,
                        morvaneBoxAt(trackbarX, top, trackbarWidth, 3 * u / 2), L""});
-    const int tickWidth = morvaneTextWidth(hwnd, pageFont_, traits.widestTick);
+    const int tickWidth = morvaneTextWidth(hwnd, pageFont_.get(), traits.widestTick);
     const int length = trackbarWidth - 2 * g.channelStart - 2 * g.thumbHalf;
     for (int k = 0; k < traits.tickCount; ++k) {
         const int step = traits.tickCount == 3 ? k : 2 * k;
@@ -162,7 +156,7 @@ void MorvaneTabCameraC::layoutControls(HWND window)
     GetClientRect(window, &client);
     const int left = client.left + u;
     const int width = (client.right - client.left) - 2 * u;
-    const auto textWidth = [&](const std::wstring& text) { return morvaneTextWidth(window, pageFont_, text); };
+    const auto textWidth = [&](const std::wstring& text) { return morvaneTextWidth(window, pageFont_.get(), text); };
     const int labelWidth = std::max({textWidth(fovLabel_), textWidth(distanceLabel_), textWidth(L"Relative Scale")});
     placed_.clear();
 
@@ -219,7 +213,7 @@ void MorvaneTabCameraC::layoutControls(HWND window)
 
 bool MorvaneTabCameraC::createControls(HWND window)
 {
-    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_, placed_))
+    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_.get(), placed_))
         return false;
     const int thumbLength = morvaneThumbLength(3 * layoutUnit_ / 2);
     for (int row = 0; row < cameraRowCount; ++row) {
@@ -237,8 +231,8 @@ bool MorvaneTabCameraC::createControls(HWND window)
 
 bool MorvaneTabCameraC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont_ = morvaneCreatePageFont(layoutUnit_);
-    if (pageFont_ == nullptr)
+    pageFont_.reset(morvaneCreatePageFont(layoutUnit_));
+    if (!pageFont_)
         return false;
     fovLabel_ = morvaneString(hinstance, 156);
     distanceLabel_ = morvaneString(hinstance, 157);
@@ -264,9 +258,7 @@ void MorvaneTabCameraC::onDestroy(HWND window)
 {
     morvaneDestroyPlacedControls(window, placed_);
     oldEditProcs_.fill(nullptr);
-    if (pageFont_ != nullptr)
-        DeleteObject(pageFont_);
-    pageFont_ = nullptr;
+    pageFont_.reset();
     QanWinBasicC::onDestroy(window);
 }
 
@@ -278,7 +270,7 @@ void MorvaneTabCameraC::onPaint(HWND window)
 
 void MorvaneTabCameraC::onSize(HWND window, UINT type, int, int)
 {
-    if (type == SIZE_MINIMIZED || pageFont_ == nullptr)
+    if (type == SIZE_MINIMIZED || !pageFont_)
         return;
     layoutControls(window);
     morvaneMovePlacedControls(window, placed_);

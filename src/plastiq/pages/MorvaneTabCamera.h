@@ -7,6 +7,7 @@
 #include "plastiq/pages/CameraRows.h"
 #include "plastiq/pages/PlacedControls.h"
 #include "plastiq/view/QanWinPage.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <array>
 #include <string>
@@ -19,7 +20,6 @@ public:
     static constexpr int resetId = 1384;
 
     MorvaneTabCameraC();
-    ~MorvaneTabCameraC() override;
 
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
@@ -57,7 +57,7 @@ private:
     int rowOfEdit(HWND edit) const;
     HWND control(int id) const { return GetDlgItem(hwnd, id); }
 
-    HFONT pageFont_ = nullptr;
+    ScopedFont pageFont_;
     std::array<WNDPROC, cameraRowCount> oldEditProcs_{};
     std::wstring fovLabel_ = L"FOV Angle";
     std::wstring distanceLabel_ = L"Distance Ratio";

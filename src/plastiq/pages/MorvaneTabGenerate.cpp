@@ -47,14 +47,6 @@ MorvaneTabGenerateC::MorvaneTabGenerateC() : QanWinViewPageT("MorvaneTabGenerate
         labels_[static_cast<size_t>(i)] = builtIn[i];
 }
 
-MorvaneTabGenerateC::~MorvaneTabGenerateC()
-{
-    if (mainFont_ != nullptr)
-        DeleteObject(mainFont_);
-    if (smallFont_ != nullptr)
-        DeleteObject(smallFont_);
-}
-
 void MorvaneTabGenerateC::setLayoutUnit(int unit)
 {
     layoutUnit_ = unit;
@@ -366,7 +358,7 @@ void MorvaneTabGenerateC::layoutControls(HWND window)
     const int M = L + h;
     RECT wrapped = boxAt(0, 0, w - 4 * h, 0);
     HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, smallFont_);
+    HGDIOBJ old = SelectObject(dc, smallFont_.get());
     DrawTextW(dc, label(33).c_str(), -1, &wrapped, DT_WORDBREAK | DT_CALCRECT);
     SelectObject(dc, old);
     ReleaseDC(window, dc);
@@ -393,7 +385,7 @@ bool MorvaneTabGenerateC::createItems(HWND window)
         if (item.handle == nullptr)
             return false;
         SendMessageW(item.handle, WM_SETFONT,
-                     reinterpret_cast<WPARAM>(item.font == Font::main ? mainFont_ : smallFont_), TRUE);
+                     reinterpret_cast<WPARAM>(item.font == Font::main ? mainFont_.get() : smallFont_.get()), TRUE);
         const int index = item.id - generateFirstTrackbarId;
         if (isTrackbarId(item.id)) {
             const MorvaneGenerateTrackbar& trackbar = morvaneGenerateTrackbar(index);
@@ -412,13 +404,13 @@ bool MorvaneTabGenerateC::onCreate(HWND window, CREATESTRUCTA* params)
 {
     if (!QanWinTabControlC::onCreate(window, params))
         return false;
-    mainFont_ = morvaneCreatePageFont(layoutUnit_);
-    smallFont_ = morvaneCreatePageFont(smallFontHeight_);
-    if (mainFont_ == nullptr || smallFont_ == nullptr)
+    mainFont_.reset(morvaneCreatePageFont(layoutUnit_));
+    smallFont_.reset(morvaneCreatePageFont(smallFontHeight_));
+    if (!mainFont_ || !smallFont_)
         return false;
     for (unsigned i = 0; i < labels_.size(); ++i)
         labels_[i] = morvaneString(hinstance, 16 + i);
-    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(mainFont_), TRUE);
+    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(mainFont_.get()), TRUE);
     for (size_t i = 0; i < raceTabCount; ++i) {
         raceTabIndexes_[i] = appendTab(labels_[i]);
         if (raceTabIndexes_[i] == -1)
@@ -443,11 +435,8 @@ void MorvaneTabGenerateC::onDestroy(HWND window)
     for (Item& item : items_)
         destroyWindowHandle(&item.handle);
     items_.clear();
-    if (mainFont_ != nullptr)
-        DeleteObject(mainFont_);
-    if (smallFont_ != nullptr)
-        DeleteObject(smallFont_);
-    mainFont_ = smallFont_ = nullptr;
+    mainFont_.reset();
+    smallFont_.reset();
     QanWinTabControlC::onDestroy(window);
 }
 

@@ -6,6 +6,7 @@
 #include "plastiq/pages/GenerateControls.h"
 #include "plastiq/view/QanWinPage.h"
 #include "plastiq/view/QanWinTabControl.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <array>
 #include <string>
@@ -20,7 +21,6 @@ public:
     static constexpr int firstLockId = 1214;
 
     MorvaneTabGenerateC();
-    ~MorvaneTabGenerateC() override;
 
     // Also chooses the small font: one pixel under the unit, or the unit itself on work areas of
     // at most 820 pixels.
@@ -71,8 +71,8 @@ private:
     HWND trackbarWindow(int index) const;
 
     int smallFontHeight_ = 15;
-    HFONT mainFont_ = nullptr;
-    HFONT smallFont_ = nullptr;
+    ScopedFont mainFont_;
+    ScopedFont smallFont_;
     int raceTab_ = 0;
     std::array<int, 5> raceTabIndexes_{};
     std::array<std::wstring, 48> labels_;

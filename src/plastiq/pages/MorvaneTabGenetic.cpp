@@ -48,8 +48,6 @@ MorvaneTabGeneticC::MorvaneTabGeneticC() : QanWinViewPageT("MorvaneTabGenetic", 
 MorvaneTabGeneticC::~MorvaneTabGeneticC()
 {
     releasePictures();
-    if (pageFont_ != nullptr)
-        DeleteObject(pageFont_);
 }
 
 QanCompSamC& MorvaneTabGeneticC::face() const
@@ -66,7 +64,7 @@ void MorvaneTabGeneticC::layoutControls(HWND window)
     const int iw = client.right - client.left - 2 * u;
     placed_.clear();
 
-    const int th = wrappedTextHeight(window, pageFont_, labels_[0], iw);
+    const int th = wrappedTextHeight(window, pageFont_.get(), labels_[0], iw);
     placed_.push_back({1301, L"static", 0, morvaneBoxAt(L + u, client.top + u, iw, th), labels_[0]});
     const int labelTop = client.top + u + th + u;
     placed_.push_back({1302, L"static", 0, morvaneBoxAt(L + u, labelTop, 16 * u, u), labels_[1]});
@@ -77,10 +75,10 @@ void MorvaneTabGeneticC::layoutControls(HWND window)
     // The marks 0 and 1 sit under the trackbar's ends.
     const std::wstring low = L"0";
     const std::wstring high = L"1";
-    const int z = morvaneTextWidth(window, pageFont_, low);
+    const int z = morvaneTextWidth(window, pageFont_.get(), low);
     const int marksTop = trackbarTop + 2 * u + 1;
     placed_.push_back({1304, L"static", SS_CENTER, morvaneBoxAt(L + u + 3 * z / 2, marksTop, z, u), low});
-    const int highWidth = morvaneTextWidth(window, pageFont_, high);
+    const int highWidth = morvaneTextWidth(window, pageFont_.get(), high);
     placed_.push_back(
         {1305, L"static", SS_CENTER, morvaneBoxAt(L + 17 * u - 3 * z / 2 - highWidth, marksTop, highWidth, u), high});
 
@@ -101,14 +99,14 @@ void MorvaneTabGeneticC::layoutControls(HWND window)
 
 bool MorvaneTabGeneticC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont_ = morvaneCreatePageFont(layoutUnit_);
-    if (pageFont_ == nullptr)
+    pageFont_.reset(morvaneCreatePageFont(layoutUnit_));
+    if (!pageFont_)
         return false;
     labels_ = {morvaneString(hinstance, instructionString), morvaneString(hinstance, 99),
                morvaneString(hinstance, 100)};
     hwnd = window;
     layoutControls(window);
-    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_, placed_))
+    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_.get(), placed_))
         return false;
 
     HWND trackbar = control(randomnessTrackbarId);
@@ -136,20 +134,16 @@ void MorvaneTabGeneticC::onDestroy(HWND window)
 {
     forgetUndoTag(window);
     // The buttons go before the pictures they show.
-    for (const MorvanePlacedControl& item : placed_)
-        if (HWND child = GetDlgItem(window, item.id))
-            DestroyWindow(child);
+    morvaneDestroyPlacedControls(window, placed_);
     releasePictures();
     oldEditProc_ = nullptr;
-    if (pageFont_ != nullptr)
-        DeleteObject(pageFont_);
-    pageFont_ = nullptr;
+    pageFont_.reset();
     QanWinBasicC::onDestroy(window);
 }
 
 void MorvaneTabGeneticC::onSize(HWND window, UINT type, int, int)
 {
-    if (type == SIZE_MINIMIZED || pageFont_ == nullptr)
+    if (type == SIZE_MINIMIZED || !pageFont_)
         return;
     layoutControls(window);
     morvaneMovePlacedControls(window, placed_);

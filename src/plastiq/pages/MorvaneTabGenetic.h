@@ -6,6 +6,7 @@
 #include "plastiq/face/CoeffSet.h"
 #include "plastiq/pages/PlacedControls.h"
 #include "plastiq/view/QanWinPage.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <array>
 #include <string>
@@ -54,7 +55,7 @@ private:
     // True when the typed text changed the randomness.
     bool commitTyped(HWND edit);
 
-    HFONT pageFont_ = nullptr;
+    ScopedFont pageFont_;
     float randomness_ = 0.3f;
     std::array<Cell, cellCount> cells_;
     WNDPROC oldEditProc_ = nullptr;

@@ -48,12 +48,6 @@ MorvaneTabLightSrcC::MorvaneTabLightSrcC() : QanWinViewPageT("MorvaneTabLightSrc
     std::copy(std::begin(builtIn), std::end(builtIn), std::begin(labels_));
 }
 
-MorvaneTabLightSrcC::~MorvaneTabLightSrcC()
-{
-    if (panelFont_ != nullptr)
-        DeleteObject(panelFont_);
-}
-
 LRESULT MorvaneTabLightSrcC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     // A themed tab control draws its page in the window colour: the labels, check box, group box
@@ -69,7 +63,7 @@ void MorvaneTabLightSrcC::layoutControls(HWND window)
 {
     const int u = layoutUnit_;
     const RECT R = displayArea(window);
-    const auto textWidth = [&](const std::wstring& text) { return morvaneTextWidth(window, panelFont_, text); };
+    const auto textWidth = [&](const std::wstring& text) { return morvaneTextWidth(window, panelFont_.get(), text); };
     placed_.clear();
 
     const int enableWidth = textWidth(labels_[enable]) + 20;
@@ -130,8 +124,8 @@ bool MorvaneTabLightSrcC::onCreate(HWND window, CREATESTRUCTA* params)
 {
     if (!QanWinTabControlC::onCreate(window, params))
         return false;
-    panelFont_ = morvaneCreatePageFont(layoutUnit_);
-    if (panelFont_ == nullptr)
+    panelFont_.reset(morvaneCreatePageFont(layoutUnit_));
+    if (!panelFont_)
         return false;
     hwnd = window;
     for (size_t i = 0; i < std::size(labelStrings); ++i) {
@@ -139,7 +133,7 @@ bool MorvaneTabLightSrcC::onCreate(HWND window, CREATESTRUCTA* params)
         if (!loaded.empty())
             labels_[i] = loaded;
     }
-    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(panelFont_), TRUE);
+    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(panelFont_.get()), TRUE);
     for (int light = 1; light <= 3; ++light) {
         wchar_t label[128];
         std::swprintf(label, std::size(label), L"%ls %d", labels_[lightSource].c_str(), light);
@@ -149,7 +143,7 @@ bool MorvaneTabLightSrcC::onCreate(HWND window, CREATESTRUCTA* params)
     selected_ = 0;
     setCurSel(0);
     layoutControls(window);
-    if (!morvaneCreatePlacedControls(window, hinstance, panelFont_, placed_))
+    if (!morvaneCreatePlacedControls(window, hinstance, panelFont_.get(), placed_))
         return false;
     // The controls lie over the tab control: below them it would take their clicks.
     SetWindowPos(tabHwnd, HWND_BOTTOM, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
@@ -190,10 +184,7 @@ void MorvaneTabLightSrcC::onDestroy(HWND window)
     for (MorvaneNumberEditC& edit : edits_)
         edit.detach();
     morvaneDestroyPlacedControls(window, placed_);
-    placed_.clear();
-    if (panelFont_ != nullptr)
-        DeleteObject(panelFont_);
-    panelFont_ = nullptr;
+    panelFont_.reset();
     QanWinTabControlC::onDestroy(window);
 }
 
@@ -211,7 +202,7 @@ void MorvaneTabLightSrcC::onSize(HWND window, UINT type, int cx, int cy)
     if (type == SIZE_MINIMIZED)
         return;
     QanWinTabControlC::onSize(window, type, cx, cy);
-    if (panelFont_ == nullptr)
+    if (!panelFont_)
         return;
     layoutControls(window);
     morvaneMovePlacedControls(window, placed_);

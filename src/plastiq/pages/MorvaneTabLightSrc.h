@@ -7,6 +7,7 @@
 #include "plastiq/pages/PlacedControls.h"
 #include "plastiq/view/QanWinPage.h"
 #include "plastiq/view/QanWinTabControl.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <array>
 #include <string>
@@ -23,7 +24,6 @@ public:
     static constexpr UINT msgTabPastPanel = WM_USER + 1;
 
     MorvaneTabLightSrcC();
-    ~MorvaneTabLightSrcC() override;
 
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
@@ -49,7 +49,7 @@ private:
     void lightChanged();
     HWND control(int id) const { return GetDlgItem(hwnd, id); }
 
-    HFONT panelFont_ = nullptr;
+    ScopedFont panelFont_;
     unsigned selected_ = 0;
     std::wstring labels_[6];
     std::vector<MorvanePlacedControl> placed_;

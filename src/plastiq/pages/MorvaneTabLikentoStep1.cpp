@@ -61,7 +61,7 @@ void MorvaneTabLikentoStep1C::onPaint(HWND window)
     HDC dc = BeginPaint(window, &paint);
     for (size_t i = 0; i < boxes_.size(); ++i)
         drawFitted(dc, boxes_[i], examples_[i], GetSysColor(COLOR_BTNFACE));
-    HGDIOBJ old = SelectObject(dc, font_);
+    HGDIOBJ old = SelectObject(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     const std::wstring front = morvaneString(hinstance, 122);
     DrawTextW(dc, front.c_str(), -1, &frontLabel_, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);

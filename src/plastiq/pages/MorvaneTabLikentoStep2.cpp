@@ -110,7 +110,7 @@ void MorvaneTabLikentoStep2C::onPaint(HWND window)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    HGDIOBJ old = SelectObject(dc, font_);
+    HGDIOBJ old = SelectObject(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     for (size_t i = 0; i < 3; ++i) {
         drawFitted(dc, exampleBoxes_[i], examples_[i], GetSysColor(COLOR_BTNFACE));

@@ -57,8 +57,10 @@ void MorvaneTabLikentoStep4C::layOut(HWND window, int width, int height)
     const int most = height - 3 * u / 2 - 5 * u;
     const int textHeight = std::max(0, std::min(wrappedTextHeight(window, confirmText, width), most));
     placeText(text_, confirmText, 0, width, most);
-    MoveWindow(facialHair_, 0, textHeight + u, morvaneTextWidth(window, font_, facialHairLabel) + 20, u + 4, TRUE);
-    MoveWindow(sideDetail_, 0, textHeight + 3 * u, morvaneTextWidth(window, font_, sideDetailLabel) + 20, u + 4, TRUE);
+    MoveWindow(facialHair_, 0, textHeight + u, morvaneTextWidth(window, font_.get(), facialHairLabel) + 20, u + 4,
+               TRUE);
+    MoveWindow(sideDetail_, 0, textHeight + 3 * u, morvaneTextWidth(window, font_.get(), sideDetailLabel) + 20, u + 4,
+               TRUE);
 }
 
 void MorvaneTabLikentoStep4C::onCommand(HWND window, int id, HWND, int code)

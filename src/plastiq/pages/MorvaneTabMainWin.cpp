@@ -70,13 +70,13 @@ bool MorvaneTabMainWinC::onCreate(HWND window, CREATESTRUCTA* params)
 {
     if (!QanWinTabControlC::onCreate(window, params))
         return false;
-    tabFont_ = morvaneCreatePageFont(layoutUnit_);
-    if (tabFont_ == nullptr)
+    tabFont_.reset(morvaneCreatePageFont(layoutUnit_));
+    if (!tabFont_)
         return false;
     for (size_t i = 0; i < labels_.size(); ++i)
         if (labelStrings[i] != 0)
             labels_[i] = morvaneString(hinstance, labelStrings[i]);
-    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(tabFont_), TRUE);
+    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(tabFont_.get()), TRUE);
     for (size_t i = 0; i < labels_.size(); ++i) {
         tabIndexes_[i] = appendTab(labels_[i]);
         if (tabIndexes_[i] == -1)
@@ -138,7 +138,7 @@ void MorvaneTabMainWinC::showFailureNote(HWND window, const RECT& box)
     failureText_ = CreateWindowExW(0, L"static", L"This page could not be opened.", WS_CHILD | WS_VISIBLE | SS_CENTER,
                                    box.left, box.top + (box.bottom - box.top) / 3, box.right - box.left,
                                    2 * layoutUnit_, window, nullptr, hinstance, nullptr);
-    SendMessageW(failureText_, WM_SETFONT, reinterpret_cast<WPARAM>(tabFont_), TRUE);
+    SendMessageW(failureText_, WM_SETFONT, reinterpret_cast<WPARAM>(tabFont_.get()), TRUE);
     SetWindowPos(failureText_, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
 }
 
@@ -153,9 +153,7 @@ void MorvaneTabMainWinC::releaseResources(HWND)
 {
     closeCurrentPage();
     destroyWindowHandle(&failureText_);
-    if (tabFont_ != nullptr)
-        DeleteObject(tabFont_);
-    tabFont_ = nullptr;
+    tabFont_.reset();
 }
 
 LRESULT MorvaneTabMainWinC::onSelChanging(HWND, WPARAM, NMHDR*)

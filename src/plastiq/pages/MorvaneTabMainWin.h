@@ -14,6 +14,7 @@
 #include "plastiq/pages/MorvaneTabView.h"
 #include "plastiq/view/QanWinPage.h"
 #include "plastiq/view/QanWinTabControl.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <array>
 #include <functional>
@@ -78,7 +79,7 @@ private:
     RECT pageBox(HWND window, int tab) const;
     void showFailureNote(HWND window, const RECT& box);
 
-    HFONT tabFont_ = nullptr;
+    ScopedFont tabFont_;
     MorvaneTabGenerateC generate_;
     MorvaneTabViewC viewing_;
     MorvaneTabCameraC camera_;

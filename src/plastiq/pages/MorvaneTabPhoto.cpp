@@ -48,8 +48,8 @@ LRESULT MorvaneTabPhotoC::windowProc(HWND window, UINT message, WPARAM wParam, L
 bool MorvaneTabPhotoC::onCreate(HWND window, CREATESTRUCTA*)
 {
     hwnd = window;
-    font_ = morvaneCreatePageFont(layoutUnit_);
-    if (font_ == nullptr)
+    font_.reset(morvaneCreatePageFont(layoutUnit_));
+    if (!font_)
         return false;
     title_ = morvaneString(hinstance, 115);
     for (size_t i = 0; i < buttonLabels_.size(); ++i)
@@ -78,9 +78,7 @@ void MorvaneTabPhotoC::onDestroy(HWND window)
 void MorvaneTabPhotoC::releaseResources()
 {
     reset_ = back_ = next_ = start_ = nullptr;
-    if (font_ != nullptr)
-        DeleteObject(font_);
-    font_ = nullptr;
+    font_.reset();
 }
 
 MorvaneLikentoStepPageC& MorvaneTabPhotoC::stepPage(int step)
@@ -138,7 +136,7 @@ HWND MorvaneTabPhotoC::makeButton(HWND window, HWND* button, int id, const std::
                                   box.right - box.left, box.bottom - box.top, window, morvaneControlId(id), hinstance,
                                   nullptr);
         if (*button != nullptr)
-            SendMessageW(*button, WM_SETFONT, reinterpret_cast<WPARAM>(font_), TRUE);
+            SendMessageW(*button, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), TRUE);
     }
     return *button;
 }
@@ -268,7 +266,7 @@ void MorvaneTabPhotoC::onPaint(HWND window)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    HGDIOBJ old = SelectObject(dc, font_);
+    HGDIOBJ old = SelectObject(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     DrawTextW(dc, title_.c_str(), -1, &titleBox_, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(dc, old);

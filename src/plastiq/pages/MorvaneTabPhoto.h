@@ -14,6 +14,7 @@
 #include "plastiq/pages/MorvaneTabLikentoStep4.h"
 #include "plastiq/shell/MorvaneWorkingFolder.h"
 #include "plastiq/view/QanWinPage.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <array>
 #include <memory>
@@ -68,7 +69,7 @@ private:
     LikentoProgress progress() const;
     void releaseResources();
 
-    HFONT font_ = nullptr;
+    ScopedFont font_;
     int step_ = stepGuide;
     MorvanePhotoSet photos_;
     MorvaneTabLikentoStep1C guidePage_;

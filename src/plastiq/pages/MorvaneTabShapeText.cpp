@@ -21,12 +21,6 @@ MorvaneTabShapeTextC::MorvaneTabShapeTextC(int channel)
       asymmetricList_(firstSliderId, channel, 1)
 {}
 
-MorvaneTabShapeTextC::~MorvaneTabShapeTextC()
-{
-    if (pageFont_ != nullptr)
-        DeleteObject(pageFont_);
-}
-
 void MorvaneTabShapeTextC::getCreateParams(CREATESTRUCTA& params)
 {
     QanWinViewPageT::getCreateParams(params);
@@ -49,7 +43,7 @@ void MorvaneTabShapeTextC::computeLayout(HWND window)
     const int h = u / 2;
     const RECT r = displayArea(window);
     const int b = 3 * u / 2;
-    const int w = morvaneTextWidth(window, pageFont_, labels_[2]) + 15;
+    const int w = morvaneTextWidth(window, pageFont_.get(), labels_[2]) + 15;
     setBox(&listBox_, r.left + h, r.top + h, r.right - r.left - 2 * h, (r.bottom - r.top - 2 * h) - b - 3 * u / 4);
     setBox(&zeroBox_, r.left + h, r.bottom - h - b, w, b);
     setBox(&mirrorBox_, r.left + h + w + u, r.bottom - h - b, w, b);
@@ -70,10 +64,10 @@ bool MorvaneTabShapeTextC::onCreate(HWND window, CREATESTRUCTA* params)
 {
     if (!QanWinTabControlC::onCreate(window, params))
         return false;
-    pageFont_ = morvaneCreatePageFont(layoutUnit_);
-    if (pageFont_ == nullptr)
+    pageFont_.reset(morvaneCreatePageFont(layoutUnit_));
+    if (!pageFont_)
         return false;
-    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont_), TRUE);
+    SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont_.get()), TRUE);
     for (unsigned i = 0; i < 4; ++i)
         labels_[i] = morvaneString(hinstance, 90 + i);
     symmetricTab_ = appendTab(labels_[0]);
@@ -92,8 +86,8 @@ bool MorvaneTabShapeTextC::onCreate(HWND window, CREATESTRUCTA* params)
                                     morvaneControlId(mirrorId), hinstance, nullptr);
     if (zeroButton_ == nullptr || mirrorButton_ == nullptr)
         return false;
-    SendMessageW(zeroButton_, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont_), TRUE);
-    SendMessageW(mirrorButton_, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont_), TRUE);
+    SendMessageW(zeroButton_, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont_.get()), TRUE);
+    SendMessageW(mirrorButton_, WM_SETFONT, reinterpret_cast<WPARAM>(pageFont_.get()), TRUE);
     return createShownList(window);
 }
 
@@ -102,9 +96,7 @@ void MorvaneTabShapeTextC::onDestroy(HWND window)
     destroyWindowHandle(&zeroButton_);
     destroyWindowHandle(&mirrorButton_);
     shownList().close();
-    if (pageFont_ != nullptr)
-        DeleteObject(pageFont_);
-    pageFont_ = nullptr;
+    pageFont_.reset();
     QanWinTabControlC::onDestroy(window);
 }
 

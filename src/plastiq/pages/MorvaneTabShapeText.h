@@ -6,6 +6,7 @@
 #include "plastiq/pages/MorvaneSliders.h"
 #include "plastiq/view/QanWinPage.h"
 #include "plastiq/view/QanWinTabControl.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <string>
 
@@ -15,7 +16,6 @@ public:
     static constexpr int mirrorId = 1401;
 
     explicit MorvaneTabShapeTextC(int channel);
-    ~MorvaneTabShapeTextC() override;
 
     void getCreateParams(CREATESTRUCTA& params) override;
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
@@ -40,7 +40,7 @@ private:
     int currentTab_ = 0;
     int symmetricTab_ = 0;
     int asymmetricTab_ = 1;
-    HFONT pageFont_ = nullptr;
+    ScopedFont pageFont_;
     HWND zeroButton_ = nullptr;
     HWND mirrorButton_ = nullptr;
     MorvaneSlidersC symmetricList_;

@@ -52,12 +52,6 @@ MorvaneTabTweenC::MorvaneTabTweenC() : QanWinViewPageT("MorvaneTabTween", false)
                L"Sync Lock"};
 }
 
-MorvaneTabTweenC::~MorvaneTabTweenC()
-{
-    if (pageFont_ != nullptr)
-        DeleteObject(pageFont_);
-}
-
 QanCompSamC& MorvaneTabTweenC::face() const
 {
     return *view_->faceModel();
@@ -157,7 +151,7 @@ void MorvaneTabTweenC::layoutMarks(HWND window, int trackbarTop, int trackbarHei
 
 bool MorvaneTabTweenC::createControls(HWND window)
 {
-    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_, placed_))
+    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_.get(), placed_))
         return false;
     for (int i = 0; i < trackbarCount; ++i) {
         HWND trackbar = control(firstTrackbarId + i);
@@ -180,8 +174,8 @@ bool MorvaneTabTweenC::createControls(HWND window)
 
 bool MorvaneTabTweenC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont_ = morvaneCreatePageFont(layoutUnit_);
-    if (pageFont_ == nullptr)
+    pageFont_.reset(morvaneCreatePageFont(layoutUnit_));
+    if (!pageFont_)
         return false;
     for (size_t i = 0; i < labels_.size(); ++i)
         labels_[i] = morvaneString(hinstance, firstLabelString + static_cast<unsigned>(i));
@@ -202,20 +196,16 @@ void MorvaneTabTweenC::onDestroy(HWND window)
 {
     forgetUndoTag(window);
     // The controls go before the font they use.
-    for (const MorvanePlacedControl& item : placed_)
-        if (HWND child = GetDlgItem(window, item.id))
-            DestroyWindow(child);
+    morvaneDestroyPlacedControls(window, placed_);
     for (MorvaneDib& preview : previews_)
         preview.reset();
-    if (pageFont_ != nullptr)
-        DeleteObject(pageFont_);
-    pageFont_ = nullptr;
+    pageFont_.reset();
     QanWinBasicC::onDestroy(window);
 }
 
 void MorvaneTabTweenC::onSize(HWND window, UINT type, int, int)
 {
-    if (type == SIZE_MINIMIZED || pageFont_ == nullptr)
+    if (type == SIZE_MINIMIZED || !pageFont_)
         return;
     layoutControls(window);
     morvaneMovePlacedControls(window, placed_);

@@ -9,6 +9,7 @@
 #include "plastiq/pages/MorvaneDib.h"
 #include "plastiq/pages/PlacedControls.h"
 #include "plastiq/view/QanWinPage.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <array>
 #include <functional>
@@ -32,7 +33,6 @@ public:
     };
 
     MorvaneTabTweenC();
-    ~MorvaneTabTweenC() override;
 
     void setOpenFolderSetting(FolderSetting setting) { openFolder_ = std::move(setting); }
 
@@ -65,7 +65,7 @@ private:
     void moveTrackbar(int index, int position);
     HWND control(int id) const { return hwnd != nullptr ? GetDlgItem(hwnd, id) : nullptr; }
 
-    HFONT pageFont_ = nullptr;
+    ScopedFont pageFont_;
     QanCoeffSet anchor_;
     QanCoeffSet target_;
     std::array<int, 4> positions_{};

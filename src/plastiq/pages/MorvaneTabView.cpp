@@ -86,12 +86,6 @@ bool isPhotoControl(int id)
 MorvaneTabViewC::MorvaneTabViewC() : QanWinViewPageT("MorvaneTabView", false)
 {}
 
-MorvaneTabViewC::~MorvaneTabViewC()
-{
-    if (pageFont_ != nullptr)
-        DeleteObject(pageFont_);
-}
-
 LRESULT MorvaneTabViewC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
     if (message != MorvaneTabLightSrcC::msgTabPastPanel)
@@ -114,7 +108,7 @@ std::wstring MorvaneTabViewC::label(int id) const
 
 int MorvaneTabViewC::textWidth(const std::wstring& text) const
 {
-    return morvaneTextWidth(hwnd, pageFont_, text);
+    return morvaneTextWidth(hwnd, pageFont_.get(), text);
 }
 
 int MorvaneTabViewC::layoutRadioGroup(int groupId, int left, int top, const std::vector<int>& radios)
@@ -260,7 +254,7 @@ void MorvaneTabViewC::setUpTrackbar(int id, int lineSize, int pageSize, int ticF
 
 bool MorvaneTabViewC::createControls(HWND window)
 {
-    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_, placed_))
+    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_.get(), placed_))
         return false;
     setUpTrackbar(opacityId, 10, 50, 50);
     setUpTrackbar(ambientId, 1, 10, 10);
@@ -278,8 +272,8 @@ bool MorvaneTabViewC::createControls(HWND window)
 
 bool MorvaneTabViewC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont_ = morvaneCreatePageFont(layoutUnit_);
-    if (pageFont_ == nullptr)
+    pageFont_.reset(morvaneCreatePageFont(layoutUnit_));
+    if (!pageFont_)
         return false;
     hwnd = window;
     for (const LabelSource& source : labelSources) {
@@ -302,16 +296,13 @@ void MorvaneTabViewC::onDestroy(HWND window)
     ambientEdit_.detach();
     lights_.close();
     morvaneDestroyPlacedControls(window, placed_);
-    placed_.clear();
-    if (pageFont_ != nullptr)
-        DeleteObject(pageFont_);
-    pageFont_ = nullptr;
+    pageFont_.reset();
     QanWinBasicC::onDestroy(window);
 }
 
 void MorvaneTabViewC::onSize(HWND window, UINT type, int, int)
 {
-    if (type == SIZE_MINIMIZED || pageFont_ == nullptr)
+    if (type == SIZE_MINIMIZED || !pageFont_)
         return;
     layoutControls(window);
     morvaneMovePlacedControls(window, placed_);

@@ -10,6 +10,7 @@
 #include "plastiq/pages/MorvaneTabLightSrc.h"
 #include "plastiq/pages/PlacedControls.h"
 #include "plastiq/view/QanWinPage.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <functional>
 #include <map>
@@ -46,7 +47,6 @@ public:
     };
 
     MorvaneTabViewC();
-    ~MorvaneTabViewC() override;
 
     void setShellServices(ShellServices services) { shell_ = std::move(services); }
 
@@ -82,7 +82,7 @@ private:
     std::wstring label(int id) const;
     int textWidth(const std::wstring& text) const;
 
-    HFONT pageFont_ = nullptr;
+    ScopedFont pageFont_;
     ShellServices shell_;
     MorvaneTabLightSrcC lights_;
     MorvaneNumberEditC ambientEdit_;

@@ -25,11 +25,12 @@ bool morvaneCreatePlacedControls(HWND parent, HINSTANCE instance, HFONT font,
     return true;
 }
 
-void morvaneDestroyPlacedControls(HWND parent, const std::vector<MorvanePlacedControl>& controls)
+void morvaneDestroyPlacedControls(HWND parent, std::vector<MorvanePlacedControl>& controls)
 {
     for (const MorvanePlacedControl& item : controls)
         if (HWND child = GetDlgItem(parent, item.id))
             DestroyWindow(child);
+    controls.clear();
 }
 
 void morvaneMovePlacedControls(HWND parent, const std::vector<MorvanePlacedControl>& controls)

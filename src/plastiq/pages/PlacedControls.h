@@ -24,8 +24,8 @@ RECT morvaneBoxAt(int x, int y, int width, int height);
 // false at the first that cannot be made.
 bool morvaneCreatePlacedControls(HWND parent, HINSTANCE instance, HFONT font,
                                  const std::vector<MorvanePlacedControl>& controls, HFONT smallFont = nullptr);
-// Destroys the controls that exist; the list stays.
-void morvaneDestroyPlacedControls(HWND parent, const std::vector<MorvanePlacedControl>& controls);
+// Destroys the controls that exist and empties the list.
+void morvaneDestroyPlacedControls(HWND parent, std::vector<MorvanePlacedControl>& controls);
 // Moves (and shows) every control to its box with one deferred positioning.
 void morvaneMovePlacedControls(HWND parent, const std::vector<MorvanePlacedControl>& controls);
 

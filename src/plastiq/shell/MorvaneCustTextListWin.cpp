@@ -67,24 +67,18 @@ MorvaneCustTextListWinC::MorvaneCustTextListWinC(QanWinBasicC* display, QanCompS
 MorvaneCustTextListWinC::~MorvaneCustTextListWinC()
 {
     destroyRows();
-    if (font_)
-        DeleteObject(font_);
-    if (clearBitmap_)
-        DeleteObject(clearBitmap_);
-    if (browseBitmap_)
-        DeleteObject(browseBitmap_);
 }
 
 bool MorvaneCustTextListWinC::create(HINSTANCE instance, HWND parent, int x, int y, int width, int height)
 {
     if (!font_)
-        font_ = CreateFontA(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, morvaneUiCharSet(), OUT_DEFAULT_PRECIS,
-                            CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif");
+        font_.reset(CreateFontA(14, 0, 0, 0, FW_NORMAL, FALSE, FALSE, FALSE, morvaneUiCharSet(), OUT_DEFAULT_PRECIS,
+                                CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, "MS Sans Serif"));
     HINSTANCE module = instance ? instance : GetModuleHandleW(nullptr);
     if (!clearBitmap_)
-        clearBitmap_ = LoadBitmapW(module, MAKEINTRESOURCEW(MORVANE_BITMAP_CLEAR));
+        clearBitmap_.reset(LoadBitmapW(module, MAKEINTRESOURCEW(MORVANE_BITMAP_CLEAR)));
     if (!browseBitmap_)
-        browseBitmap_ = LoadBitmapW(module, MAKEINTRESOURCEW(MORVANE_BITMAP_BROWSE));
+        browseBitmap_.reset(LoadBitmapW(module, MAKEINTRESOURCEW(MORVANE_BITMAP_BROWSE)));
     if (!font_ || !clearBitmap_ || !browseBitmap_)
         return false;
     return registerAndCreate(module, parent, x, y, width, height);
@@ -134,7 +128,7 @@ bool MorvaneCustTextListWinC::onCreate(HWND window, CREATESTRUCTA*)
         return false;
     }
     SetWindowPos(header_, place.hwndInsertAfter, place.x, place.y, place.cx, place.cy, place.flags | SWP_SHOWWINDOW);
-    SendMessageW(header_, WM_SETFONT, reinterpret_cast<WPARAM>(font_), FALSE);
+    SendMessageW(header_, WM_SETFONT, reinterpret_cast<WPARAM>(font_.get()), FALSE);
     // What the two columns leave is the buttons' width.
     modelsWidth_ = (3 * place.cx - 3 * kButtonsWidth) / 8;
     texturesWidth_ = (5 * place.cx - 5 * kButtonsWidth) / 8;
@@ -200,7 +194,7 @@ void MorvaneCustTextListWinC::createRowButtons(HWND window)
                                 x + rowHeight * kind, y, rowHeight, rowHeight, window,
                                 controlId(firstButtonId + 2 * int(i) + kind), GetModuleHandleW(nullptr), nullptr);
             SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP,
-                         reinterpret_cast<LPARAM>(kind == 0 ? clearBitmap_ : browseBitmap_));
+                         reinterpret_cast<LPARAM>(kind == 0 ? clearBitmap_.get() : browseBitmap_.get()));
             EnableWindow(button, enabled);
             (kind == 0 ? clearButtons_ : browseButtons_).push_back(button);
         }
@@ -237,7 +231,7 @@ void MorvaneCustTextListWinC::onPaint(HWND window)
 {
     PAINTSTRUCT paint;
     HDC dc = BeginPaint(window, &paint);
-    HGDIOBJ previous = SelectObject(dc, font_);
+    HGDIOBJ previous = SelectObject(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     const int firstRowY = headerHeight() - rowHeight * scrollPosition_;
     for (size_t i = 0; i < partNames_.size(); ++i) {

@@ -4,6 +4,7 @@
 // texture again and one that loads an image file as its texture.
 
 #include "plastiq/view/QanWinBasic.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <functional>
 #include <string>
@@ -61,9 +62,9 @@ private:
     QanWinBasicC* display_;
     QanCompSamC* model_;
     std::string setFolder_;
-    HFONT font_ = nullptr;
-    HBITMAP clearBitmap_ = nullptr;
-    HBITMAP browseBitmap_ = nullptr;
+    ScopedFont font_;
+    ScopedBitmap clearBitmap_;
+    ScopedBitmap browseBitmap_;
     HWND header_ = nullptr;
     int modelsWidth_ = 5;
     int texturesWidth_ = 5;

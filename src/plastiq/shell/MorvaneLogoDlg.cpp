@@ -28,8 +28,6 @@ MorvaneLogoDlgC::~MorvaneLogoDlgC()
 {
     if (isOpen(window_))
         DestroyWindow(window_);
-    if (bitmap_ != nullptr)
-        DeleteObject(bitmap_);
 }
 
 bool MorvaneLogoDlgC::show(HINSTANCE instance, HWND owner)
@@ -37,10 +35,8 @@ bool MorvaneLogoDlgC::show(HINSTANCE instance, HWND owner)
     if (isOpen(window_))
         return true;
     instance_ = instance != nullptr ? instance : GetModuleHandleA(nullptr);
-    if (bitmap_ != nullptr)
-        DeleteObject(bitmap_);
-    bitmap_ = LoadBitmapA(instance_, MAKEINTRESOURCEA(MORVANE_BITMAP_SPLASH));
-    if (bitmap_ == nullptr)
+    bitmap_.reset(LoadBitmapA(instance_, MAKEINTRESOURCEA(MORVANE_BITMAP_SPLASH)));
+    if (!bitmap_)
         return false;
 
     SplashTemplate dialog{};
@@ -104,7 +100,7 @@ INT_PTR MorvaneLogoDlgC::onInitDialog(HWND dialog)
     window_ = dialog;
     BITMAP info{};
     RECT frame{0, 0, 100, 100};
-    if (bitmap_ != nullptr && GetObjectA(bitmap_, sizeof info, &info) != 0)
+    if (bitmap_ && GetObjectA(bitmap_.get(), sizeof info, &info) != 0)
         frame = RECT{0, 0, info.bmWidth, info.bmHeight};
     AdjustWindowRectEx(&frame, splashStyle, FALSE, 0);
     const int width = frame.right - frame.left;
@@ -118,9 +114,7 @@ INT_PTR MorvaneLogoDlgC::onInitDialog(HWND dialog)
 
 void MorvaneLogoDlgC::onDestroy(HWND)
 {
-    if (bitmap_ != nullptr)
-        DeleteObject(bitmap_);
-    bitmap_ = nullptr;
+    bitmap_.reset();
     window_ = nullptr;
 }
 
@@ -130,8 +124,8 @@ void MorvaneLogoDlgC::onPaint(HWND dialog)
     HDC dc = BeginPaint(dialog, &paint);
     RECT client;
     GetClientRect(dialog, &client);
-    if (bitmap_ != nullptr) {
-        HBRUSH brush = CreatePatternBrush(bitmap_);
+    if (bitmap_) {
+        HBRUSH brush = CreatePatternBrush(bitmap_.get());
         POINT oldOrigin;
         SetBrushOrgEx(dc, 0, 0, &oldOrigin);
         const int oldMode = SetStretchBltMode(dc, HALFTONE);

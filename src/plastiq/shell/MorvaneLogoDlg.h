@@ -2,6 +2,8 @@
 // The splash screen: a modeless popup showing bitmap 152 in the middle of the work area while
 // the model loads.
 
+#include "platform/win/ScopedGdiObject.h"
+
 #include <windows.h>
 
 class MorvaneLogoDlgC {
@@ -27,7 +29,7 @@ public:
 private:
     HWND window_ = nullptr;
     HINSTANCE instance_ = nullptr;
-    HBITMAP bitmap_ = nullptr;
+    ScopedBitmap bitmap_;
 };
 
 // The one splash screen of the process.

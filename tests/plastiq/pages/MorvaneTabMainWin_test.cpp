@@ -83,6 +83,38 @@ TEST_F(TabHostTest, PagesKeepTheirSettingsWhileTheirWindowsAreClosed)
     EXPECT_FALSE(IsWindowEnabled(item(tabs.shapePage(), MorvaneTabShapeTextC::mirrorId)));
 }
 
+TEST_F(TabHostTest, EveryPageOpenedAgainDrawsItsControlsWithALiveFont)
+{
+    // A page object outlives its window: closing it releases its fonts, opening it again must make
+    // new ones, never hand its controls a released handle.
+    MorvaneTabMainWinC& tabs = host_->tabs;
+    for (int round = 0; round < 2; ++round)
+        for (int step = 1; step <= morvaneTabCount; ++step) {
+            const int tab = step % morvaneTabCount;
+            SCOPED_TRACE(testing::Message() << "round " << round << " tab " << tab);
+            host_->selectTab(tab);
+            ASSERT_TRUE(tabs.page(tab).isOpen());
+            struct Fonts {
+                int live = 0;
+                int released = 0;
+            } fonts;
+            EnumChildWindows(
+                tabs.page(tab).handle(),
+                [](HWND child, LPARAM found) -> BOOL {
+                    auto* fonts = reinterpret_cast<Fonts*>(found);
+                    const auto font = reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0));
+                    LOGFONTW described{};
+                    if (font != nullptr)
+                        ++(GetObjectW(font, sizeof described, &described) == sizeof described ? fonts->live
+                                                                                              : fonts->released);
+                    return TRUE;
+                },
+                reinterpret_cast<LPARAM>(&fonts));
+            EXPECT_GT(fonts.live, 0);
+            EXPECT_EQ(fonts.released, 0);
+        }
+}
+
 TEST_F(TabHostTest, TheWheelReachesOnlyThePagesThatScroll)
 {
     MorvaneTabMainWinC& tabs = host_->tabs;
