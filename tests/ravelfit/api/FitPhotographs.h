@@ -181,6 +181,14 @@ inline FitPhotographSet renderPhotographs(const Mv3LkSam& sam, const MvMatrixV<f
     return set;
 }
 
+// For the benchmarks: the photographed face in a frontal photograph, then the left and the right
+// profile, as the wizard asks for them.
+inline FitPhotographSet renderWizardPhotographs(const Mv3LkSam& sam)
+{
+    return renderPhotographs(sam, photographedShape(sam), 20,
+                             {mvview::frontal11, mvview::profileLeft9, mvview::profileRight9});
+}
+
 // For the benchmarks: the generated fitting model loaded into `state` with the diagnostics off
 // the console, or a line saying that it did not load.
 inline bool loadGeneratedFitModelQuietly(QmoFitStateC& state)

@@ -38,8 +38,7 @@ int main(int argc, char** argv)
     QmoFitStateC state;
     if (!loadGeneratedFitModelQuietly(state))
         return 1;
-    const FitPhotographSet photos = renderPhotographs(state.sam, photographedShape(state.sam), 20,
-                                                      {mvview::frontal11, mvview::profileLeft9, mvview::profileRight9});
+    const FitPhotographSet photos = renderWizardPhotographs(state.sam);
     if (!qmoSetupFitImages(state, 3, photos.records.data()) || !state.synthModel.initForFit(state.sam, state.images)) {
         std::printf("the photographs were not set up\n");
         return 1;

@@ -45,9 +45,7 @@ int main(int argc, char** argv)
     QmoFitStateC state;
     if (!loadGeneratedFitModelQuietly(state))
         return 1;
-    // A frontal photograph, then the left and the right profile, as the wizard asks for them.
-    const FitPhotographSet photos = renderPhotographs(state.sam, photographedShape(state.sam), 20,
-                                                      {mvview::frontal11, mvview::profileLeft9, mvview::profileRight9});
+    const FitPhotographSet photos = renderWizardPhotographs(state.sam);
     const std::vector<MvppImage>& records = photos.records;
 
     std::printf("%6s %7s %8s %8s %8s %8s %8s %8s %8s %8s %8s %9s\n", "photos", "workers", "set-up", "landmark",
