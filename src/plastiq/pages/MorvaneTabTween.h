@@ -6,6 +6,7 @@
 // degrees and in profile.
 
 #include "plastiq/face/CoeffSet.h"
+#include "plastiq/pages/FolderSetting.h"
 #include "plastiq/pages/MorvaneDib.h"
 #include "plastiq/pages/PlacedControls.h"
 #include "plastiq/view/QanWinPage.h"
@@ -26,15 +27,9 @@ public:
     static constexpr int syncLockId = 1405;
     static constexpr int asymmetricSyncLockId = 1406;
 
-    // Where the file dialog starts, kept by the program's settings: read gives false when unset.
-    struct FolderSetting {
-        std::function<bool(std::string& folder)> read;
-        std::function<void(const std::string& folder)> write;
-    };
-
     MorvaneTabTweenC();
 
-    void setOpenFolderSetting(FolderSetting setting) { openFolder_ = std::move(setting); }
+    void setOpenFolderSetting(MorvaneFolderSetting setting) { openFolder_ = std::move(setting); }
 
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
@@ -76,6 +71,6 @@ private:
     std::array<MorvaneDib, 3> previews_;
     std::array<RECT, 3> previewBoxes_{};
     std::array<std::wstring, 11> labels_;
-    FolderSetting openFolder_;
+    MorvaneFolderSetting openFolder_;
     std::vector<MorvanePlacedControl> placed_;
 };

@@ -480,12 +480,12 @@ void MorvaneTabViewC::loadPhoto(HWND window)
     static const wchar_t filter[] = L"Image File (*.bmp, *.jpg, *.tga, *.tif)\0*.bmp;*.jpg;*.tga;*.tif\0"
                                     L"All Files (*.*)\0*.*\0";
     std::string folder;
-    if (shell_.readPhotoFolder && shell_.readPhotoFolder(folder) && !folder.empty())
+    if (shell_.photoFolder.read && shell_.photoFolder.read(folder) && !folder.empty())
         lastFolderW = qutToWide(folder);
     int filterIndex = 1;
     const std::wstring path = getOpenFileNameW(window, filter, &filterIndex);
-    if (shell_.writePhotoFolder)
-        shell_.writePhotoFolder(qutToNarrow(lastFolderW));
+    if (shell_.photoFolder.write)
+        shell_.photoFolder.write(qutToNarrow(lastFolderW));
     if (path.empty())
         return;
     QimRgbaImage photo;

@@ -6,6 +6,7 @@
 // keeps no state of its own and reads the view again whenever it paints. Nothing here is an
 // undo step: the face does not change.
 
+#include "plastiq/pages/FolderSetting.h"
 #include "plastiq/pages/MorvaneNumberEdit.h"
 #include "plastiq/pages/MorvaneTabLightSrc.h"
 #include "plastiq/pages/PlacedControls.h"
@@ -42,8 +43,7 @@ public:
     // Missing services leave the colour button without effect and the folder to the dialog.
     struct ShellServices {
         std::function<void(HWND owner, QanWin3dCSamC* view)> chooseBackgroundColour;
-        std::function<bool(std::string& folder)> readPhotoFolder;
-        std::function<void(const std::string& folder)> writePhotoFolder;
+        MorvaneFolderSetting photoFolder;
     };
 
     MorvaneTabViewC();

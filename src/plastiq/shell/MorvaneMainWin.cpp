@@ -33,8 +33,7 @@ MorvaneMainWinC::MorvaneMainWinC() : QanWinSpliterC(1, "MorvaneMainWinClass", tr
             MorvaneDisplayBackgroundModalDlgC dialog(view);
             dialog.doModal(hinstance, owner);
         },
-        [](std::string& folder) { return morvaneReadOpenPath(folder); },
-        [](const std::string& folder) { morvaneWriteOpenPath(folder); },
+        {morvaneReadOpenPath, morvaneWriteOpenPath},
     });
     tabHost_.tweenPage().setOpenFolderSetting({morvaneReadOpenPath, morvaneWriteOpenPath});
 }
