@@ -2,6 +2,8 @@
 
 #include "ravelfit/core/image/QimPixelOps.h"
 
+#include <emmintrin.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -78,6 +80,91 @@ void addRowSaturating(const signed char* in, int* out, unsigned n, int weight)
     }
 }
 
+// The largest magnitude of dst's sums in the region where sources land, plus what the weights
+// can add there: when it fits in 32 bits no partial sum of any order can leave the range, so
+// none saturates and the sums may be formed in any grouping.
+bool sumsStayInRange(const std::vector<QimWeightedPlane>& terms, const QimImgT<int>& dst)
+{
+    const unsigned w = terms.front().plane->width(), h = terms.front().plane->height();
+    std::int64_t bound = 0;
+    for (const QimWeightedPlane& term : terms) {
+        if (term.plane->width() != w || term.plane->height() != h)
+            return false;
+        bound += 128 * std::abs(std::int64_t(term.weight));
+    }
+    std::int64_t largest = 0;
+    for (unsigned y = 0; y < h; ++y) {
+        const int* row = dst.rowPtr(qimCropRow + y) + qimCropColumn;
+        for (unsigned x = 0; x < w; ++x)
+            largest = std::max(largest, std::abs(std::int64_t(row[x])));
+    }
+    return bound + largest <= INT32_MAX;
+}
+
+// One plane pair's 16-bit lanes: weight = high x 2^15 + low with low in 0..32767, so both halves
+// are 16-bit values (|high| <= 2^9 + 1 for any weight that passed the range test) and the
+// products of pmaddwd are exact.
+struct WeightPair {
+    __m128i low;
+    __m128i high;
+};
+
+WeightPair splitWeights(int a, int b)
+{
+    const auto low = [](int w) { return short(w & 0x7FFF); };
+    const auto high = [](int w) { return short(w >> 15); };
+    return {_mm_setr_epi16(low(a), low(b), low(a), low(b), low(a), low(b), low(a), low(b)),
+            _mm_setr_epi16(high(a), high(b), high(a), high(b), high(a), high(b), high(a), high(b))};
+}
+
+// a x weight a + b x weight b for four texels whose bytes are interleaved (a0 b0 a1 b1 ...) in
+// 16-bit lanes, modulo 2^32.
+__m128i pairProducts(__m128i interleaved, const WeightPair& w)
+{
+    const __m128i low = _mm_madd_epi16(interleaved, w.low);
+    const __m128i high = _mm_madd_epi16(interleaved, w.high);
+    return _mm_add_epi32(low, _mm_slli_epi32(high, 15));
+}
+
+// Rows of dst += sum of sources x weights, eight texels at a time over two planes at a time, in
+// wrapping arithmetic: exact, since no sum leaves the range.
+void addPlanePairs(const std::vector<QimWeightedPlane>& terms, QimImgT<int>& dst)
+{
+    const unsigned w = terms.front().plane->width(), h = terms.front().plane->height();
+    const std::size_t n = terms.size();
+    std::vector<WeightPair> pairs;
+    for (std::size_t k = 0; k < n; k += 2)
+        pairs.push_back(splitWeights(terms[k].weight, k + 1 < n ? terms[k + 1].weight : 0));
+    for (unsigned y = 0; y < h; ++y) {
+        int* out = dst.rowPtr(qimCropRow + y) + qimCropColumn;
+        unsigned x = 0;
+        for (; x + 8 <= w; x += 8) {
+            __m128i sum0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
+            __m128i sum1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x + 4));
+            for (std::size_t k = 0; k < n; k += 2) {
+                const signed char* a = terms[k].plane->rowPtr(y) + x;
+                // An odd last plane is paired with itself at weight 0.
+                const signed char* b = k + 1 < n ? terms[k + 1].plane->rowPtr(y) + x : a;
+                const __m128i bytes = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
+                                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
+                // Each byte doubled into a 16-bit lane, then shifted down with its sign.
+                const __m128i first = _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8);
+                const __m128i second = _mm_srai_epi16(_mm_unpackhi_epi8(bytes, bytes), 8);
+                sum0 = _mm_add_epi32(sum0, pairProducts(first, pairs[k / 2]));
+                sum1 = _mm_add_epi32(sum1, pairProducts(second, pairs[k / 2]));
+            }
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), sum0);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), sum1);
+        }
+        for (; x < w; ++x) {
+            std::uint32_t sum = std::uint32_t(out[x]);
+            for (const QimWeightedPlane& term : terms)
+                sum += std::uint32_t(term.plane->rowPtr(y)[x]) * std::uint32_t(term.weight);
+            out[x] = std::int32_t(sum);
+        }
+    }
+}
+
 } // namespace
 
 void qimHalve(const QimImgT<PixelF>& src, QimImgT<PixelF>& dst)
@@ -121,4 +208,21 @@ void qimAccumulateInt8At(const QimImgT<signed char>& src, QimImgT<int>& dst, int
             undoRowWrapping(in, out, src.width(), weight);
         addRowSaturating(in, out, src.width(), weight);
     }
+}
+
+void qimAccumulateInt8AtAll(const std::vector<QimWeightedPlane>& terms, QimImgT<int>& dst)
+{
+    for (const QimWeightedPlane& term : terms) {
+        mvAssert(term.plane->hasPixels(), mvid::qimAccumulateInt8Empty);
+        mvAssert(term.plane->width() + qimCropColumn < dst.width() && term.plane->height() + qimCropRow < dst.height(),
+                 mvid::qimAccumulateInt8Fits);
+    }
+    if (terms.empty())
+        return;
+    if (!sumsStayInRange(terms, dst)) {
+        for (const QimWeightedPlane& term : terms)
+            qimAccumulateInt8At(*term.plane, dst, term.weight);
+        return;
+    }
+    addPlanePairs(terms, dst);
 }
