@@ -107,6 +107,8 @@ bool sumsStayInRange(const std::vector<QimWeightedPlane>& terms, const QimImgT<i
 struct WeightPair {
     __m128i low;
     __m128i high;
+    int a;
+    int b;
 };
 
 WeightPair splitWeights(int a, int b)
@@ -114,7 +116,7 @@ WeightPair splitWeights(int a, int b)
     const auto low = [](int w) { return short(w & 0x7FFF); };
     const auto high = [](int w) { return short(w >> 15); };
     return {_mm_setr_epi16(low(a), low(b), low(a), low(b), low(a), low(b), low(a), low(b)),
-            _mm_setr_epi16(high(a), high(b), high(a), high(b), high(a), high(b), high(a), high(b))};
+            _mm_setr_epi16(high(a), high(b), high(a), high(b), high(a), high(b), high(a), high(b)), a, b};
 }
 
 // a x weight a + b x weight b for four texels whose bytes are interleaved (a0 b0 a1 b1 ...) in
@@ -126,42 +128,32 @@ __m128i pairProducts(__m128i interleaved, const WeightPair& w)
     return _mm_add_epi32(low, _mm_slli_epi32(high, 15));
 }
 
-// Rows of dst += sum of sources x weights, eight texels at a time over two planes at a time, in
-// wrapping arithmetic: exact, since no sum leaves the range.
-void addPlanePairs(const std::vector<QimWeightedPlane>& terms, QimImgT<int>& dst)
+// dst += a x weight a + b x weight b over the planes' region, eight texels at a time, in
+// wrapping arithmetic: exact, since no sum leaves the range. One pair at a time over the whole
+// region: two plane streams the processor prefetches, where a pass over all planes per row
+// would wait on a cache miss in every plane.
+void addPlanePair(const QimImgT<signed char>& a, const QimImgT<signed char>& b, const WeightPair& weights,
+                  QimImgT<int>& dst)
 {
-    const unsigned w = terms.front().plane->width(), h = terms.front().plane->height();
-    const std::size_t n = terms.size();
-    std::vector<WeightPair> pairs;
-    for (std::size_t k = 0; k < n; k += 2)
-        pairs.push_back(splitWeights(terms[k].weight, k + 1 < n ? terms[k + 1].weight : 0));
+    const unsigned w = a.width(), h = a.height();
     for (unsigned y = 0; y < h; ++y) {
+        const signed char* rowA = a.rowPtr(y);
+        const signed char* rowB = b.rowPtr(y);
         int* out = dst.rowPtr(qimCropRow + y) + qimCropColumn;
         unsigned x = 0;
         for (; x + 8 <= w; x += 8) {
-            __m128i sum0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x));
-            __m128i sum1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(out + x + 4));
-            for (std::size_t k = 0; k < n; k += 2) {
-                const signed char* a = terms[k].plane->rowPtr(y) + x;
-                // An odd last plane is paired with itself at weight 0.
-                const signed char* b = k + 1 < n ? terms[k + 1].plane->rowPtr(y) + x : a;
-                const __m128i bytes = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a)),
-                                                        _mm_loadl_epi64(reinterpret_cast<const __m128i*>(b)));
-                // Each byte doubled into a 16-bit lane, then shifted down with its sign.
-                const __m128i first = _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8);
-                const __m128i second = _mm_srai_epi16(_mm_unpackhi_epi8(bytes, bytes), 8);
-                sum0 = _mm_add_epi32(sum0, pairProducts(first, pairs[k / 2]));
-                sum1 = _mm_add_epi32(sum1, pairProducts(second, pairs[k / 2]));
-            }
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), sum0);
-            _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x + 4), sum1);
+            const __m128i bytes = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowA + x)),
+                                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowB + x)));
+            // Each byte doubled into a 16-bit lane, then shifted down with its sign.
+            const __m128i first = _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8);
+            const __m128i second = _mm_srai_epi16(_mm_unpackhi_epi8(bytes, bytes), 8);
+            __m128i* sums = reinterpret_cast<__m128i*>(out + x);
+            _mm_storeu_si128(sums, _mm_add_epi32(_mm_loadu_si128(sums), pairProducts(first, weights)));
+            _mm_storeu_si128(sums + 1, _mm_add_epi32(_mm_loadu_si128(sums + 1), pairProducts(second, weights)));
         }
-        for (; x < w; ++x) {
-            std::uint32_t sum = std::uint32_t(out[x]);
-            for (const QimWeightedPlane& term : terms)
-                sum += std::uint32_t(term.plane->rowPtr(y)[x]) * std::uint32_t(term.weight);
-            out[x] = std::int32_t(sum);
-        }
+        for (; x < w; ++x)
+            out[x] = std::int32_t(std::uint32_t(out[x]) + std::uint32_t(rowA[x]) * std::uint32_t(weights.a) +
+                                  std::uint32_t(rowB[x]) * std::uint32_t(weights.b));
     }
 }
 
@@ -224,5 +216,10 @@ void qimAccumulateInt8AtAll(const std::vector<QimWeightedPlane>& terms, QimImgT<
             qimAccumulateInt8At(*term.plane, dst, term.weight);
         return;
     }
-    addPlanePairs(terms, dst);
+    // An odd last plane is paired with itself at weight 0.
+    for (std::size_t k = 0; k < terms.size(); k += 2) {
+        const bool paired = k + 1 < terms.size();
+        addPlanePair(*terms[k].plane, *terms[paired ? k + 1 : k].plane,
+                     splitWeights(terms[k].weight, paired ? terms[k + 1].weight : 0), dst);
+    }
 }
