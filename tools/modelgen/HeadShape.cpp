@@ -69,14 +69,14 @@ double jaw(const Vec3& p)
     const double taper = 1.0 - 0.3 * smoothstep(-3.0, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
     // Its front leans forwards below the mouth, so that the chin grows out of it instead of standing on it.
     const double below = -7.0 - p.y;
-    const double lean = -0.12 * (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
+    const double lean = -0.25 * (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
     const double face = ellipsoid({p.x / taper, p.y, p.z + lean}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
     // Swellings, not solids joined on: a joined solid's fillet shows as a line from the ear to the chin.
-    const double angles = 0.5 * swelling(leftSide(p) - Vec3{4.6, -8.6, 1.0}, {1.0, 2.0, 2.5});
-    const double chin = 1.2 * swelling(p - Vec3{0.0, -11.0, 6.4}, {8.0, 1.5, 2.0});
+    const double angles = 0.45 * swelling(leftSide(p) - Vec3{4.6, -9.0, 1.0}, {1.5, 4.0, 3.0});
+    const double chin = 0.8 * swelling(p - Vec3{0.0, -11.0, 6.4}, {8.0, 1.5, 2.0});
     // The underside is cut near level, rising towards the sides, so that the chin ends at a rounded edge
     // (where the frontal outline shows its end) and the underside runs back to the throat.
-    const double underside = -11.8 + 0.08 * p.x * p.x - p.y;
+    const double underside = -11.8 + 0.12 * p.x * p.x - p.y;
     return smoothIntersect(face - angles - chin, underside, 0.8);
 }
 
