@@ -70,14 +70,14 @@ std::vector<double> ageDirection(const JointSpace& j)
 // woman's chin is smaller but not set back, or her lips pout.
 std::vector<double> genderDirection(const JointSpace& j)
 {
-    return j.vector({{"Brow ridge", -0.8},
+    return j.vector({{"Brow ridge", -1.0},
                      {"Nose length", -0.4},
                      {"Nose width", -0.5},
                      {"Jaw width", -0.25},
                      {"Jaw angle", -0.6},
-                     {"Chin prominence", -0.2},
-                     {"Chin height", -0.3},
-                     {"Lip fullness", 0.4},
+                     {"Chin prominence", -0.1},
+                     {"Chin height", -0.2},
+                     {"Lip fullness", 0.5},
                      {"Face width", -0.3},
                      {"Cranium size", -0.5},
                      {"Neck thickness", -0.8},
