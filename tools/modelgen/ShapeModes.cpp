@@ -194,7 +194,7 @@ std::vector<NamedField> symmetricFields()
         // outline stays one curve instead of gaining a knob at each angle.
         {"Jaw angle",
          [](const Vec3& p) {
-             const double atAngles = bump({0.0, p.y, p.z}, {0.0, -8.8, 0.8}, {1.0, 3.2, 4.0});
+             const double atAngles = bump({0.0, p.y, p.z}, {0.0, -9.0, -0.2}, {1.0, 3.0, 3.0});
              return Vec3{0.035 * p.x, -0.0037 * p.x * p.x, 0.0} * atAngles;
          }},
     };
