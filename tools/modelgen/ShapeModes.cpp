@@ -127,7 +127,7 @@ std::vector<NamedField> symmetricFields()
         {"Lip fullness",
          [](const Vec3& p) {
              const double onLips = 1.0 - smoothstep(-0.1, 0.9, lipsField(p));
-             return Vec3{0.0, 0.15 * (p.y + 6.7), 0.12} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
+             return Vec3{0.0, 0.15 * (p.y + 6.7), 0.08} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
          }},
         {"Chin prominence",
          [](const Vec3& p) {
