@@ -1,6 +1,11 @@
 #include "SharedModel.h"
 
+#include "modelgen/Random.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <set>
 
 using namespace modelgen;
 
@@ -16,6 +21,67 @@ double symmetryError(const ShapeMode& mode, const std::vector<int>& mirror, doub
         error = std::max(error, length(mode.displacement[mirror[i]] - mirrored(d) * symmetry));
     }
     return largest > 0.0 ? error / largest : 1.0;
+}
+
+// The curvature that a displacement adds to the mean skin at each vertex (1/cm): the Laplacian of its
+// component along the vertex normal, from the mean of the vertex's neighbours. A smooth change of
+// proportion adds little; a bump adds its own curvature, and a dent or a knob stands out at its rim.
+class AddedCurvature {
+public:
+    explicit AddedCurvature(const MeshPart& skin) : neighbours_(skin.positions.size()), normals_(skin.positions.size())
+    {
+        std::vector<std::set<int>> linked(skin.positions.size());
+        for (const Triangle& t : skin.triangles) {
+            const Vec3 n =
+                cross(skin.positions[t[1]] - skin.positions[t[0]], skin.positions[t[2]] - skin.positions[t[0]]);
+            for (int k = 0; k < 3; ++k) {
+                normals_[t[k]] += n;
+                linked[t[k]].insert({t[(k + 1) % 3], t[(k + 2) % 3]});
+            }
+        }
+        for (size_t i = 0; i < linked.size(); ++i) {
+            neighbours_[i].assign(linked[i].begin(), linked[i].end());
+            normals_[i] = normalized(normals_[i]);
+            double spacing = 0.0;
+            for (int j : neighbours_[i])
+                spacing += dot(skin.positions[j] - skin.positions[i], skin.positions[j] - skin.positions[i]);
+            spacingSquared_.push_back(spacing / neighbours_[i].size());
+        }
+    }
+
+    double at(size_t i, const std::vector<Vec3>& displacement) const
+    {
+        double around = 0.0;
+        for (int j : neighbours_[i])
+            around += dot(displacement[j], normals_[i]);
+        around /= neighbours_[i].size();
+        // On a regular grid the mean of the neighbours exceeds the centre by spacing^2 / 4 times the Laplacian.
+        return 4.0 * (around - dot(displacement[i], normals_[i])) / spacingSquared_[i];
+    }
+
+private:
+    std::vector<std::vector<int>> neighbours_;
+    std::vector<Vec3> normals_;
+    std::vector<double> spacingSquared_;
+};
+
+// A random face of a group as the program draws one: the group's joint spread over the symmetric
+// coefficients, one standard deviation on every asymmetric one.
+std::vector<Vec3> randomFace(const FaceModel& model, int group, Random& random)
+{
+    const modelfiles::CtlGroupStats& s = model.controls.groups[group];
+    const size_t gs = s.meanShape.size(), n = gs + s.meanTexture.size();
+    std::vector<double> z(n), shape(gs), asymmetric(model.shape.asymmetric.size());
+    for (double& v : z)
+        v = random.normal();
+    for (size_t r = 0; r < gs; ++r) {
+        shape[r] = s.meanShape[r];
+        for (size_t c = 0; c < n; ++c)
+            shape[r] += s.joint[r * n + c] * z[c];
+    }
+    for (double& v : asymmetric)
+        v = random.normal();
+    return synthesizeShape(model, shape, asymmetric);
 }
 
 } // namespace
@@ -90,4 +156,45 @@ TEST(ShapeModes, TheSameSeedGivesTheSameModes)
         EXPECT_EQ(again.symmetric[k].name, model.shape.symmetric[k].name);
         EXPECT_EQ(modeVariance(again.symmetric[k]), modeVariance(model.shape.symmetric[k]));
     }
+}
+
+// Random faces differ from the mean by changes of proportion, not by knobs and dents: over a hundred
+// seeded faces, none adds more curvature to the skin of the jaw and the lower cheek than the limit
+// of its region. Lips, nose and ears, whose modes reshape small features, lie outside the regions.
+TEST(ShapeModes, RandomFacesAddNoBumpsToTheJawOrTheCheeks)
+{
+    struct Region {
+        const char* name;
+        Vec3 low, high; // box on the subject's left; its mirror is taken too
+        double limit;   // 1/cm
+    };
+    const Region regions[] = {
+        {"lower cheek", {3.0, -8.0, 3.0}, {6.5, -3.5, 9.0}, 0.32},
+        {"angle of the jaw", {3.5, -11.0, -2.0}, {8.0, -6.5, 3.0}, 0.36},
+        {"side of the jaw", {3.0, -12.0, 2.0}, {7.5, -7.5, 7.0}, 0.34},
+        {"chin", {0.0, -12.0, 4.0}, {3.0, -9.0, 10.0}, 0.32},
+        {"underside of the jaw", {0.0, -13.0, 0.5}, {6.0, -10.0, 8.0}, 0.36},
+    };
+    const FaceModel& model = sharedModel();
+    const size_t skinCount = model.mesh.skin.positions.size();
+    const AddedCurvature curvature(model.mesh.skin);
+    std::vector<double> largest(std::size(regions), 0.0);
+    Random random(5);
+    for (int face = 0; face < 100; ++face) {
+        const std::vector<Vec3> positions = randomFace(model, face % modelfiles::kCtlGroupCount, random);
+        std::vector<Vec3> displacement(skinCount);
+        for (size_t i = 0; i < skinCount; ++i)
+            displacement[i] = positions[i] - model.positions[i];
+        for (size_t i = 0; i < skinCount; ++i) {
+            const Vec3 p{std::abs(model.positions[i].x), model.positions[i].y, model.positions[i].z};
+            for (size_t r = 0; r < std::size(regions); ++r) {
+                const Region& region = regions[r];
+                if (p.x >= region.low.x && p.x <= region.high.x && p.y >= region.low.y && p.y <= region.high.y &&
+                    p.z >= region.low.z && p.z <= region.high.z)
+                    largest[r] = std::max(largest[r], std::abs(curvature.at(i, displacement)));
+            }
+        }
+    }
+    for (size_t r = 0; r < std::size(regions); ++r)
+        EXPECT_LT(largest[r], regions[r].limit) << regions[r].name;
 }
