@@ -197,7 +197,11 @@ double eyeRegion(const Vec3& p, double face)
 
 double headField(const Vec3& p)
 {
-    double d = smoothUnion(cranium(p), jaw(p), 2.0);
+    // Below the cheekbones the cranium runs into the jaw with a broad fillet (a narrow one shows in a side
+    // light as a line from below the ear to the chin), but not at the front, where the cheeks meet the mouth.
+    const double lowerCheek =
+        smoothstep(2.0, 5.0, std::abs(p.x)) * smoothstep(-2.0, -5.0, p.y) * smoothstep(7.0, 4.0, p.z);
+    double d = smoothUnion(cranium(p), jaw(p), 2.0 + 2.0 * lowerCheek);
     // A broad fillet round the nape, a narrower one where the throat meets the underside of the chin.
     d = smoothUnion(d, neck(p), 1.2 + 1.0 * smoothstep(2.0, -3.0, p.z));
     d = smoothUnion(d, browRidge(p), 1.1);
