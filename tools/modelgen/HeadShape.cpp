@@ -1,7 +1,9 @@
 #include "HeadShape.h"
 
 #include "Anatomy.h"
+#include "EarShape.h"
 #include "EyeOpening.h"
+#include "SmoothJoin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,18 +19,6 @@ double ellipsoid(const Vec3& p, const Vec3& centre, const Vec3& radii)
     const Vec3 q{d.x / radii.x, d.y / radii.y, d.z / radii.z};
     const double minRadius = std::min({radii.x, radii.y, radii.z});
     return (length(q) - 1.0) * minRadius;
-}
-
-// Polynomial smooth minimum: joins two solids with a fillet of width k.
-double smoothUnion(double a, double b, double k)
-{
-    const double h = clamp01(0.5 + 0.5 * (b - a) / k);
-    return b + (a - b) * h - k * h * (1.0 - h);
-}
-
-double smoothSubtract(double a, double cut, double k)
-{
-    return -smoothUnion(-a, cut, k);
 }
 
 // Features of one side are modelled on the left (x > 0) and mirrored.
@@ -145,20 +135,6 @@ double chin(const Vec3& p)
     return ellipsoid(p, {0.0, -9.6, 5.9}, {2.9, 1.6, 2.0});
 }
 
-// The ear: a plate that stands off the side of the head, its back edge further out than its front,
-// with the rim of the helix round a bowl that opens outwards and a little forwards.
-double ear(const Vec3& p)
-{
-    const Vec3 d = leftSide(p) - Vec3{7.45, -1.3, -1.4};
-    constexpr double kTurn = 0.35; // radians the plate's outer face turns forwards
-    const double across = d.x * std::cos(kTurn) + d.z * std::sin(kTurn);
-    const double along = d.z * std::cos(kTurn) - d.x * std::sin(kTurn);
-    const Vec3 local{across, d.y, along};
-    const double plate = ellipsoid(local, {0.0, 0.1, 0.0}, {1.05, 2.9, 1.75});
-    const double bowl = ellipsoid(local, {1.0, -0.2, 0.35}, {0.65, 1.8, 1.15});
-    return smoothSubtract(plate, bowl, 0.25);
-}
-
 // Socket around the eye and the lids standing on the eyeball around the opening.
 double eyeRegion(const Vec3& p, double face)
 {
@@ -185,7 +161,7 @@ double headField(const Vec3& p)
     d = smoothUnion(d, chin(p), 1.6);
     d = smoothUnion(d, lips(p), 0.6);
     d = smoothUnion(d, nose(p), 1.2);
-    d = smoothUnion(d, ear(p), 0.6);
+    d = withEars(d, p);
     return eyeRegion(p, d);
 }
 
