@@ -21,6 +21,13 @@ double ellipsoid(const Vec3& p, const Vec3& centre, const Vec3& radii)
     return (length(q) - 1.0) * minRadius;
 }
 
+// A smooth swelling of height 1 at d = 0, falling off as exp(-d.x^2 / spread.x - ...). Subtracted from a
+// field it raises the surface without the crease that a solid joined on leaves round its edge.
+double swelling(const Vec3& d, const Vec3& spread)
+{
+    return std::exp(-(d.x * d.x / spread.x + d.y * d.y / spread.y + d.z * d.z / spread.z));
+}
+
 // Features of one side are modelled on the left (x > 0) and mirrored.
 Vec3 leftSide(const Vec3& p)
 {
@@ -39,18 +46,23 @@ double cranium(const Vec3& p)
     return (n - 1.0) * r.x;
 }
 
-// Lower face and jaw: an ellipsoid that narrows towards the chin, with the angles of the jaw standing out
-// at the back of its lower edge.
+// Lower face and jaw: an ellipsoid that narrows towards the chin, with the angles of the jaw swelling at the
+// back of its lower edge and the chin filling its lower front.
 double jaw(const Vec3& p)
 {
     // It narrows less at the back, towards the angles of the jaw.
     const double taper = 1.0 - 0.3 * smoothstep(-3.0, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
     // Its front leans forwards below the mouth, so that the chin grows out of it instead of standing on it.
     const double below = -7.0 - p.y;
-    const double lean = -0.12 * (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
+    const double lean = -0.25 * (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
     const double face = ellipsoid({p.x / taper, p.y, p.z + lean}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
-    const double angles = ellipsoid(leftSide(p), {3.6, -8.0, 1.4}, {1.1, 1.7, 1.5});
-    return smoothUnion(face, angles, 2.0);
+    // Swellings, not solids joined on: a joined solid's fillet shows as a line from the ear to the chin.
+    const double angles = 0.45 * swelling(leftSide(p) - Vec3{4.6, -9.0, 1.0}, {1.5, 4.0, 3.0});
+    const double chin = 0.8 * swelling(p - Vec3{0.0, -11.0, 6.4}, {8.0, 1.5, 2.0});
+    // The underside is cut near level, rising towards the sides, so that the chin ends at a rounded edge
+    // (where the frontal outline shows its end) and the underside runs back to the throat.
+    const double underside = -11.8 + 0.12 * p.x * p.x - p.y;
+    return smoothIntersect(face - angles - chin, underside, 0.8);
 }
 
 double neck(const Vec3& p)
@@ -119,8 +131,7 @@ double cheekbones(const Vec3& p)
 // so that it runs into the lips and the sides of the nose without a seam.
 double cheekFullness(const Vec3& p)
 {
-    const Vec3 d = leftSide(p) - Vec3{3.9, -4.6, 5.8};
-    return 0.7 * std::exp(-(d.x * d.x / 5.0 + d.y * d.y / 5.0 + d.z * d.z / 4.0));
+    return 0.7 * swelling(leftSide(p) - Vec3{3.9, -4.6, 5.8}, {5.0, 5.0, 4.0});
 }
 
 double browRidge(const Vec3& p)
@@ -130,9 +141,14 @@ double browRidge(const Vec3& p)
     return smoothUnion(ellipsoid(p, {0.0, 2.2, 6.6}, {5.8, 1.1, 1.6}), glabella, 0.8);
 }
 
-double chin(const Vec3& p)
+// The front of the chin, flat across its middle, and a shallow groove between it and the lower lip.
+double chinFront(const Vec3& p)
 {
-    return ellipsoid(p, {0.0, -9.6, 5.9}, {2.9, 1.6, 2.0});
+    const Vec3 d = p - Vec3{0.0, -9.8, 7.6};
+    const double across = d.x * d.x / 4.0;
+    const double front = 0.3 * std::exp(-(across * across + d.y * d.y / 1.4 + d.z * d.z / 2.5));
+    const double groove = 0.2 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
+    return front - groove;
 }
 
 // Socket around the eye and the lids standing on the eyeball around the opening.
@@ -152,13 +168,17 @@ double eyeRegion(const Vec3& p, double face)
 
 double headField(const Vec3& p)
 {
-    double d = smoothUnion(cranium(p), jaw(p), 2.0);
-    // A broad fillet round the nape, a tight one where the throat meets the underside of the chin.
-    d = smoothUnion(d, neck(p), 0.9 + 1.3 * smoothstep(2.0, -3.0, p.z));
+    // Below the cheekbones the cranium runs into the jaw with a broad fillet (a narrow one shows in a side
+    // light as a line from below the ear to the chin), but not at the front, where the cheeks meet the mouth.
+    const double lowerCheek =
+        smoothstep(2.0, 5.0, std::abs(p.x)) * smoothstep(-2.0, -5.0, p.y) * smoothstep(7.0, 4.0, p.z);
+    double d = smoothUnion(cranium(p), jaw(p), 2.0 + 2.0 * lowerCheek);
+    // A broad fillet round the nape, a narrower one where the throat meets the underside of the chin.
+    d = smoothUnion(d, neck(p), 1.2 + 1.0 * smoothstep(2.0, -3.0, p.z));
     d = smoothUnion(d, browRidge(p), 1.1);
     d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p);
     d = smoothUnion(d, noseBase(p), 0.9);
-    d = smoothUnion(d, chin(p), 1.6);
+    d -= chinFront(p);
     d = smoothUnion(d, lips(p), 0.6);
     d = smoothUnion(d, nose(p), 1.2);
     d = withEars(d, p);

@@ -3,6 +3,7 @@
 
 #include "TabHostTest.h"
 
+#include "../shell/ScreenPictures.h"
 #include "MessagePump.h"
 
 #include <commctrl.h>
@@ -90,7 +91,7 @@ TEST_F(GeneticPageTest, WithoutRandomnessMakesEightCopiesAndAChoiceIsOneUndoStep
     EXPECT_FALSE(genetic.cellFace(0) == start);
     EXPECT_FALSE(genetic.cellFace(0) == genetic.cellFace(8));
     EXPECT_NE(buttonPicture(item(genetic, MorvaneTabGeneticC::firstCellId)), centrePicture);
-    EXPECT_TRUE(host_->saveScreenshot("genetic-generated-unit16.bmp"));
+    EXPECT_TRUE(saveWindowPicture(host_->handle(), "genetic-generated-unit16.bmp"));
 
     const QimRgbaImage before = host_->viewer.frame();
     click(item(genetic, MorvaneTabGeneticC::firstCellId));

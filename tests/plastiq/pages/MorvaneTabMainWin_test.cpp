@@ -2,6 +2,7 @@
 
 #include "TabHostTest.h"
 
+#include "../shell/ScreenPictures.h"
 #include "MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -413,7 +414,7 @@ TEST(TabHostWithoutAsymmetryTest, AModelWithoutAsymmetricControlsShowsNoAsymmetr
     host.selectTab(tabMorph);
     EXPECT_EQ(host.tabs.morphPage().list().emptyListText(),
               L"There are no animation morphs for the currently loaded models.");
-    EXPECT_TRUE(host.saveScreenshot("no-asymmetry-morph.bmp"));
+    EXPECT_TRUE(saveWindowPicture(host.handle(), "no-asymmetry-morph.bmp"));
     host.selectTab(tabTween);
     HWND tween = host.tabs.tweenPage().handle();
     for (int id : {1403, 1404, 1406})
@@ -430,7 +431,7 @@ TEST_F(TabHostTest, ScreenshotsOfEveryPageAtBothLayoutUnits)
         for (int tab = 0; tab < morvaneTabCount; ++tab) {
             shots.selectTab(tab);
             const std::string name = "page" + std::to_string(tab) + "-unit" + std::to_string(unit) + ".bmp";
-            EXPECT_TRUE(shots.saveScreenshot(name)) << name;
+            EXPECT_TRUE(saveWindowPicture(shots.handle(), name)) << name;
         }
     }
 }
