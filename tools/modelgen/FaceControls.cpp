@@ -48,7 +48,7 @@ std::vector<double> ageDirection(const JointSpace& j)
     return j.vector({{"Nose length", 0.6},
                      {"Ear size", 0.6},
                      {"Upper lip length", 0.5},
-                     {"Lip fullness", -0.7},
+                     {"Lip fullness", -0.5},
                      {"Cheek fullness", -0.4},
                      {"Cheekbones", -0.3},
                      {"Eye depth", 0.5},
@@ -66,8 +66,8 @@ std::vector<double> ageDirection(const JointSpace& j)
 }
 
 // From a typical man (-1) to a typical woman (+1). A man's brow, nose, jaw angles and chin are
-// stronger and his lips thinner; his jaw is not much wider, or the lower face reads as jowls. A
-// woman's chin is smaller but not set back, or her lips pout.
+// stronger, his lower face longer and his lips thinner; his jaw is not much wider, or the lower face
+// reads as jowls. A woman's chin is smaller but hardly set back, or her lips pout.
 std::vector<double> genderDirection(const JointSpace& j)
 {
     return j.vector({{"Brow ridge", -1.0},
@@ -77,8 +77,9 @@ std::vector<double> genderDirection(const JointSpace& j)
                      {"Jaw angle", -0.6},
                      {"Chin prominence", -0.1},
                      {"Chin height", -0.2},
-                     {"Lip fullness", 0.5},
+                     {"Lip fullness", 0.4},
                      {"Face width", -0.3},
+                     {"Face length", -0.6},
                      {"Cranium size", -0.5},
                      {"Neck thickness", -0.8},
                      {"Eye size", 0.4},

@@ -69,14 +69,14 @@ double jaw(const Vec3& p)
     const double taper = 1.0 - 0.3 * smoothstep(-3.0, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
     // Its front leans forwards below the mouth, so that the chin grows out of it instead of standing on it.
     const double below = -7.0 - p.y;
-    const double lean = -0.12 * (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
+    const double lean = -0.25 * (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
     const double face = ellipsoid({p.x / taper, p.y, p.z + lean}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
     // Swellings, not solids joined on: a joined solid's fillet shows as a line from the ear to the chin.
-    const double angles = 0.5 * swelling(leftSide(p) - Vec3{4.6, -8.6, 1.0}, {1.0, 2.0, 2.5});
-    const double chin = 1.2 * swelling(p - Vec3{0.0, -11.0, 6.4}, {8.0, 1.5, 2.0});
+    const double angles = 0.45 * swelling(leftSide(p) - Vec3{4.6, -9.0, 1.0}, {1.5, 4.0, 3.0});
+    const double chin = 0.8 * swelling(p - Vec3{0.0, -11.0, 6.4}, {8.0, 1.5, 2.0});
     // The underside is cut near level, rising towards the sides, so that the chin ends at a rounded edge
     // (where the frontal outline shows its end) and the underside runs back to the throat.
-    const double underside = -11.8 + 0.08 * p.x * p.x - p.y;
+    const double underside = -11.8 + 0.12 * p.x * p.x - p.y;
     return smoothIntersect(face - angles - chin, underside, 0.8);
 }
 
@@ -197,7 +197,11 @@ double eyeRegion(const Vec3& p, double face)
 
 double headField(const Vec3& p)
 {
-    double d = smoothUnion(cranium(p), jaw(p), 2.0);
+    // Below the cheekbones the cranium runs into the jaw with a broad fillet (a narrow one shows in a side
+    // light as a line from below the ear to the chin), but not at the front, where the cheeks meet the mouth.
+    const double lowerCheek =
+        smoothstep(2.0, 5.0, std::abs(p.x)) * smoothstep(-2.0, -5.0, p.y) * smoothstep(7.0, 4.0, p.z);
+    double d = smoothUnion(cranium(p), jaw(p), 2.0 + 2.0 * lowerCheek);
     // A broad fillet round the nape, a narrower one where the throat meets the underside of the chin.
     d = smoothUnion(d, neck(p), 1.2 + 1.0 * smoothstep(2.0, -3.0, p.z));
     d = smoothUnion(d, browRidge(p), 1.1);

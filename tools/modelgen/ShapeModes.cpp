@@ -56,7 +56,7 @@ double mouthBump(const Vec3& p)
 // Centred inside the chin and broad, so that the whole front of the jaw moves and no ball forms on it.
 double chinBump(const Vec3& p)
 {
-    return bump(p, {0.0, -10.0, 6.4}, {3.6, 2.6, 3.4});
+    return bump(p, {0.0, -10.0, 6.2}, {4.0, 3.0, 3.8});
 }
 double earBump(const Vec3& p)
 {
@@ -127,7 +127,7 @@ std::vector<NamedField> symmetricFields()
         {"Lip fullness",
          [](const Vec3& p) {
              const double onLips = 1.0 - smoothstep(-0.1, 0.9, lipsField(p));
-             return Vec3{0.0, 0.15 * (p.y + 6.7), 0.12} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
+             return Vec3{0.0, 0.15 * (p.y + 6.7), 0.08} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
          }},
         {"Chin prominence",
          [](const Vec3& p) {
@@ -167,8 +167,8 @@ std::vector<NamedField> symmetricFields()
         {"Neck thickness",
          [](const Vec3& p) {
              const Vec3 radial{p.x, 0.0, p.z + 2.4};
-             const double onNeck = smoothstep(-8.5, -14.5, p.y) * (1.0 - smoothstep(5.0, 9.0, length(radial)));
-             return normalized(radial) * (0.38 * onNeck);
+             const double onNeck = smoothstep(-9.0, -15.0, p.y) * (1.0 - smoothstep(5.0, 9.0, length(radial)));
+             return normalized(radial) * (0.32 * onNeck);
          }},
         {"Head depth",
          [](const Vec3& p) {
@@ -188,13 +188,13 @@ std::vector<NamedField> symmetricFields()
          }},
         {"Cheek fullness",
          [](const Vec3& p) {
-             return outwards(p) * (0.2 * sideBump(p, {3.6, -4.6, 5.8}, {3.0, 2.8, 3.0}));
+             return outwards(p) * (0.2 * sideBump(p, {3.8, -4.8, 5.6}, {3.4, 3.2, 3.4}));
          }},
         // The back of the jaw widens in proportion to x and drops a little, most at the angles: its
         // outline stays one curve instead of gaining a knob at each angle.
         {"Jaw angle",
          [](const Vec3& p) {
-             const double atAngles = bump({0.0, p.y, p.z}, {0.0, -9.0, -0.2}, {1.0, 3.0, 3.0});
+             const double atAngles = bump({0.0, p.y, p.z}, {0.0, -9.2, -0.5}, {1.0, 3.6, 3.6});
              return Vec3{0.035 * p.x, -0.0037 * p.x * p.x, 0.0} * atAngles;
          }},
     };
@@ -237,7 +237,7 @@ std::vector<NamedField> asymmetricFields()
          }},
         {"Cheek fullness difference",
          [](const Vec3& p) {
-             return outwards(p) * (0.18 * sign(p.x) * sideBump(p, {3.6, -4.6, 5.8}, {3.0, 2.8, 3.0}));
+             return outwards(p) * (0.18 * sign(p.x) * sideBump(p, {3.8, -4.8, 5.6}, {3.4, 3.2, 3.4}));
          }},
         {"Chin shift",
          [](const Vec3& p) {

@@ -4,6 +4,9 @@
 #include "ravelfit/core/graph/MvThreadScratch.h"
 #include "ravelfit/render/MvAffineCompPostC.h"
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
 #include <string>
 
 namespace {
@@ -15,6 +18,54 @@ MvVec3f turn(const MvMat4f& M, const MvVec3f& n)
     for (unsigned i = 0; i < 3; ++i)
         out.m[i] = (M(i, 0) * n.m[0] + M(i, 1) * n.m[1]) + M(i, 2) * n.m[2];
     return out;
+}
+
+// Depth bands of the triangles' nearest corners. Only the bands' order matters, not their
+// width: a finer split only ends a lookup a little sooner.
+const std::uint32_t depthBandCount = 1024;
+
+// An interpolated depth is a sum of corner depths times weights of float rounding, each at
+// least 0 and together at least 1 - 2^-21: it lies above the nearest corner's depth times
+// (1 - 2^-20). The floors take a wider margin still.
+const float depthFloorFactor = 1.0f - 0x1p-16f;
+
+// Orders the triangles for the hash's cells by the depth band of their nearest corner and
+// gives each the floor of its band: the least nearest-corner depth of the band. The band of a
+// depth grows with the depth (each rounding step keeps the order), so floors grow along the
+// order, and a triangle's floor lies below every point of it. Depths are above 0 and not NaN
+// (the projection checks them); an infinite one falls into the last band.
+void orderNearestFirst(const std::vector<MvTriIndices>& triangles, MvCameraMeshLists& lists)
+{
+    const std::vector<float>& depths = lists.depths;
+    std::vector<float>& floors = lists.depthFloors;
+    floors.resize(triangles.size());
+    float lo = FLT_MAX, hi = 0.0f;
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        const MvTriIndices& c = triangles[t];
+        floors[t] = std::min(std::min(depths[c.m[0]], depths[c.m[1]]), depths[c.m[2]]);
+        lo = std::min(lo, floors[t]);
+        hi = std::max(hi, floors[t]);
+    }
+    const float scale = hi > lo && std::isfinite(hi - lo) ? float(depthBandCount) / (hi - lo) : 0.0f;
+
+    std::vector<std::uint32_t> start(depthBandCount + 1, 0);
+    std::vector<float> bandFloor(depthBandCount, FLT_MAX);
+    lists.bands.resize(triangles.size());
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        const float at = (floors[t] - lo) * scale;
+        const std::uint32_t band = at < float(depthBandCount) ? std::uint32_t(at) : depthBandCount - 1;
+        lists.bands[t] = band;
+        ++start[band + 1];
+        bandFloor[band] = std::min(bandFloor[band], floors[t]);
+    }
+    for (std::uint32_t band = 1; band <= depthBandCount; ++band)
+        start[band] += start[band - 1];
+    lists.nearOrder.resize(triangles.size());
+    for (std::size_t t = 0; t < triangles.size(); ++t) {
+        const std::uint32_t band = lists.bands[t];
+        lists.nearOrder[start[band]++] = std::uint32_t(t);
+        floors[t] = bandFloor[band] * depthFloorFactor;
+    }
 }
 
 // The lists of this thread's last finished camera mesh (MvThreadScratch.h); nothing else ever
@@ -64,7 +115,8 @@ void MvCameraMesh::project(const std::vector<MvVec3f>& normals, const MvRenderMe
         r = r / r.m[3];
         projected[i] = toUnitSquare.apply(MvVec2f(r.m[0], r.m[1]));
     }
-    mvHashTriangles(projected, mesh.triangles, lists_.hash);
+    orderNearestFirst(mesh.triangles, lists_);
+    mvHashTriangles(projected, mesh.triangles, lists_.nearOrder, lists_.hash);
 
     lists_.cameraNormals.resize(normals.size());
     for (std::size_t i = 0; i < normals.size(); ++i)

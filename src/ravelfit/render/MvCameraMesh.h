@@ -22,11 +22,19 @@ struct MvSurfaceSample {
 // and hands them to its next: under Wine the first touch of freshly allocated pages costs more
 // than a small render itself, and the lists keep their sizes from one render to the next.
 struct MvCameraMeshLists {
+    // Its cells list the triangles nearest first (see depthFloors).
     MvTriangleHash hash;
     std::vector<MvVec2f> projected;     // per vertex: on the unit image square
     std::vector<float> depths;          // per vertex: its distance in front of the camera
     std::vector<MvVec3f> positions;     // per vertex: camera coordinates
     std::vector<MvVec3f> cameraNormals; // per vertex: turned by V's upper-left 3 x 3
+    // Per triangle: a little less than the least corner depth of its depth band or any later
+    // band, so no point of it, nor of any triangle listed after it in a cell, lies nearer.
+    std::vector<float> depthFloors;
+    // The order of the hash's cells: triangles by depth band of their nearest corner, each
+    // band in ascending order; and the bands of the triangles, used while ordering.
+    std::vector<std::uint32_t> nearOrder;
+    std::vector<std::uint32_t> bands;
 };
 
 // A mesh seen from one camera: every vertex transformed into camera coordinates and projected
@@ -54,21 +62,26 @@ public:
 
     // The nearest surface point under (x, y) of the unit image square, whichever way its
     // triangle faces; false where no triangle covers the point. Of hits at equal depth the
-    // first in the hash cell's order wins.
+    // one of the lowest triangle index wins. The cells list near triangles first, so the
+    // lookup ends at the first triangle whose depth floor lies beyond the nearest hit so far:
+    // most points are tested against the front layer of the mesh alone.
     bool nearest(float x, float y, MvSurfaceSample& out) const
     {
         MvTriangleHit best{};
         bool found = false;
         float bestDepth = FLT_MAX;
-        mvForEachTriangleHit(lists_.hash, x, y, [&](const MvTriangleHit& hit) {
-            const float depth =
-                hit.wa * lists_.depths[hit.a] + hit.wb * lists_.depths[hit.b] + hit.wc * lists_.depths[hit.c];
-            if (depth < bestDepth) {
-                bestDepth = depth;
-                best = hit;
-                found = true;
-            }
-        });
+        const float* const floors = lists_.depthFloors.data();
+        mvForEachTriangleHitWhile(
+            lists_.hash, x, y, [&](std::uint32_t t) { return !(floors[t] > bestDepth); },
+            [&](const MvTriangleHit& hit) {
+                const float depth =
+                    hit.wa * lists_.depths[hit.a] + hit.wb * lists_.depths[hit.b] + hit.wc * lists_.depths[hit.c];
+                if (depth < bestDepth || (found && depth == bestDepth && hit.triangle < best.triangle)) {
+                    bestDepth = depth;
+                    best = hit;
+                    found = true;
+                }
+            });
         if (found)
             interpolate(best, out);
         return found;

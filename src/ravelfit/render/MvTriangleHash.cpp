@@ -55,10 +55,12 @@ void forEachCell(const MvTriangleHash& hash, const CellBlock& block, Visit visit
             visit(r * hash.columns + c);
 }
 
-// Lists every triangle in each cell of its bounding box, in ascending triangle order, without
-// lists of its own (the renderer reuses the hash's storage from render to render): one pass
-// counts the entries per cell, the second fills each cell from its end, last triangle first.
-void fillCells(MvTriangleHash& hash)
+// Lists every triangle in each cell of its bounding box, in the order given by nextLast (which
+// yields the triangles last first), without lists of its own (the renderer reuses the hash's
+// storage from render to render): one pass counts the entries per cell, the second fills each
+// cell from its end.
+template <class NextLast>
+void fillCells(MvTriangleHash& hash, NextLast nextLast)
 {
     const std::uint32_t cellCount = hash.cellCount();
     std::vector<std::uint32_t>& start = hash.cellStart;
@@ -70,9 +72,10 @@ void fillCells(MvTriangleHash& hash)
         start[cell] += start[cell - 1];
 
     hash.cellTriangles.resize(start[cellCount]);
-    for (std::size_t t = hash.triangles.size(); t-- > 0;)
-        forEachCell(hash, cellBlock(hash, t),
-                    [&](std::uint32_t cell) { hash.cellTriangles[--start[cell]] = std::uint32_t(t); });
+    for (std::size_t k = hash.triangles.size(); k-- > 0;) {
+        const std::uint32_t t = nextLast(k);
+        forEachCell(hash, cellBlock(hash, t), [&](std::uint32_t cell) { hash.cellTriangles[--start[cell]] = t; });
+    }
 }
 
 // The box of every triangle's corners; a corner that is not a number is left out, which
@@ -87,10 +90,9 @@ void boundTriangles(MvTriangleHash& hash)
     }
 }
 
-} // namespace
-
-void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
-                     MvTriangleHash& hash)
+template <class NextLast>
+void hashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles, MvTriangleHash& hash,
+                   NextLast nextLast)
 {
     hash.points = points;
     hash.triangles = triangles;
@@ -108,7 +110,22 @@ void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTri
     hash.cellMap.offset = MvVec2f(-bounds(0, 0), -bounds(1, 0));
     hash.cellMap.scale = MvVec2f(float(hash.columns) / (dx * k), float(hash.rows) / (dy * k));
     boundTriangles(hash);
-    fillCells(hash);
+    fillCells(hash, nextLast);
+}
+
+} // namespace
+
+void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
+                     MvTriangleHash& hash)
+{
+    hashTriangles(points, triangles, hash, [](std::size_t k) { return std::uint32_t(k); });
+}
+
+void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
+                     const std::vector<std::uint32_t>& order, MvTriangleHash& hash)
+{
+    mvCheckInternal(order.size() == triangles.size(), mvid::hashTrianglesOrder);
+    hashTriangles(points, triangles, hash, [&order](std::size_t k) { return order[k]; });
 }
 
 std::vector<MvTriangleHit> mvHashTrianglesLookup(const MvTriangleHash& hash, float x, float y)

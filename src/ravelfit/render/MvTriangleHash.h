@@ -10,9 +10,10 @@
 #include <vector>
 
 // A uniform grid over the bounds of projected mesh points, about 0.7 cells per triangle and
-// shaped like the bounds so that cells are nearly square. Each cell lists, in ascending order,
-// every triangle whose bounding box touches it, so a point is tested only against one cell.
-// Built once per rendered image; it copies its inputs and lookups only read it.
+// shaped like the bounds so that cells are nearly square. Each cell lists every triangle whose
+// bounding box touches it, in ascending order or in an order the builder was given, so a point
+// is tested only against one cell. Built once per rendered image; it copies its inputs and
+// lookups only read it.
 struct MvTriangleHash {
     // The grid stretches the bounds by this factor so that the largest corner still lies in
     // the last column and row.
@@ -33,7 +34,7 @@ struct MvTriangleHash {
     std::vector<std::uint32_t> cellTriangles;
 
     std::uint32_t cellCount() const { return columns * rows; }
-    // The triangles of cell (column, row), in ascending order.
+    // The triangles of cell (column, row), in the build's order.
     const std::uint32_t* cellBegin(std::uint32_t column, std::uint32_t row) const
     {
         return cellTriangles.data() + cellStart[row * columns + column];
@@ -61,13 +62,19 @@ struct MvTriangleHit {
 // errors.
 void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
                      MvTriangleHash& hash);
+// The same hash with every cell listing its triangles in the order of `order`, a permutation of
+// the triangle indices (another length is an internal error, repeats are not checked): a caller that looks for one best
+// hit lists the likely winners first.
+void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
+                     const std::vector<std::uint32_t>& order, MvTriangleHash& hash);
 
 // Calls visit(hit) for every triangle of the point's cell that holds the point (edges and
-// corners count as inside, either winding), in the cell's order; triangles of zero area are
-// skipped. A point outside the grid, or with a coordinate that is not a number, has no hits.
-// Allocates nothing: the renderer calls it for every sample.
-template <class Visit>
-void mvForEachTriangleHit(const MvTriangleHash& hash, float x, float y, Visit&& visit)
+// corners count as inside, either winding), in the cell's order, while goOn(triangle) holds for
+// the next listed triangle: the first false ends the lookup. Triangles of zero area are skipped.
+// A point outside the grid, or with a coordinate that is not a number, has no hits. Allocates
+// nothing: the renderer calls it for every sample.
+template <class GoOn, class Visit>
+void mvForEachTriangleHitWhile(const MvTriangleHash& hash, float x, float y, GoOn&& goOn, Visit&& visit)
 {
     const MvVec2f query(x, y);
     const MvVec2f cell = mvOffsetAndScale(query, hash.cellMap);
@@ -82,6 +89,8 @@ void mvForEachTriangleHit(const MvTriangleHash& hash, float x, float y, Visit&& 
     const Float4 q = {x, y, -x, -y};
     const std::uint32_t* const end = hash.cellEnd(column, row);
     for (const std::uint32_t* t = hash.cellBegin(column, row); t != end; ++t) {
+        if (!goOn(*t))
+            return;
         // Inclusive, like the containment test: a point on an edge lies in the box. Negation is
         // exact, so -x < -x max is x max < x, and a NaN bound rejects nothing, as it would alone.
         Float4 box;
@@ -98,6 +107,14 @@ void mvForEachTriangleHit(const MvTriangleHash& hash, float x, float y, Visit&& 
         if (w.w0 >= 0.0f && w.w1 >= 0.0f && w.w2 >= 0.0f)
             visit(MvTriangleHit{*t, corners.m[0], corners.m[1], corners.m[2], w.w0, w.w1, w.w2});
     }
+}
+
+// mvForEachTriangleHitWhile over the whole cell.
+template <class Visit>
+void mvForEachTriangleHit(const MvTriangleHash& hash, float x, float y, Visit&& visit)
+{
+    mvForEachTriangleHitWhile(
+        hash, x, y, [](std::uint32_t) { return true; }, visit);
 }
 
 // The hits of mvForEachTriangleHit as a list.

@@ -84,6 +84,29 @@ TEST(MvTriangleHash, SharedEdgesAndCornersYieldEveryTriangleInAscendingOrder)
     EXPECT_EQ(hits[0].wc, 1.0f);
 }
 
+TEST(MvTriangleHash, CellsListAGivenOrderAndALookupEndsWhereItsCallerStops)
+{
+    const std::vector<MvVec2f> points{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
+    const std::vector<MvTriIndices> triangles{{0u, 1u, 2u}, {1u, 2u, 3u}, {0u, 1u, 3u}};
+    MvTriangleHash hash;
+    mvHashTriangles(points, triangles, {2u, 0u, 1u}, hash);
+    EXPECT_EQ(hitTriangles(hash, 0.5f, 0.5f), (std::vector<std::uint32_t>{2, 0, 1}));
+
+    // The lookup asks before each listed triangle, hit or not, and stops at the first refusal.
+    std::vector<std::uint32_t> asked, hits;
+    mvForEachTriangleHitWhile(
+        hash, 0.9f, 0.05f,
+        [&](std::uint32_t t) {
+            asked.push_back(t);
+            return t != 1u;
+        },
+        [&](const MvTriangleHit& hit) { hits.push_back(hit.triangle); });
+    EXPECT_EQ(asked, (std::vector<std::uint32_t>{2, 0, 1}));
+    EXPECT_EQ(hits, (std::vector<std::uint32_t>{2, 0}));
+
+    expectInternalError([&] { mvHashTriangles(points, triangles, {0u, 1u}, hash); }, mvid::hashTrianglesOrder);
+}
+
 TEST(MvTriangleHash, LargestCornerOfTheBoundsLiesInTheLastCell)
 {
     const MvTriangleHash hash = hashOfBox(10, 4, 1);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <set>
 
 using namespace modelgen;
@@ -23,12 +24,21 @@ double symmetryError(const ShapeMode& mode, const std::vector<int>& mirror, doub
     return largest > 0.0 ? error / largest : 1.0;
 }
 
+// Inverse of a symmetric 3 x 3 matrix (its rows), by the adjugate.
+std::array<Vec3, 3> inverse(const std::array<Vec3, 3>& m)
+{
+    const Vec3 c0 = cross(m[1], m[2]), c1 = cross(m[2], m[0]), c2 = cross(m[0], m[1]);
+    const double det = dot(m[0], c0);
+    return {c0 * (1.0 / det), c1 * (1.0 / det), c2 * (1.0 / det)};
+}
+
 // The curvature that a displacement adds to the mean skin at each vertex (1/cm): the Laplacian of its
-// component along the vertex normal, from the mean of the vertex's neighbours. A smooth change of
-// proportion adds little; a bump adds its own curvature, and a dent or a knob stands out at its rim.
+// component along the vertex normal over the ring of neighbours, less what an affine map fitted to the
+// ring explains. Scaling, shearing or turning a region adds nothing, even across a crease of the mean
+// head; a knob or a dent adds its own curvature.
 class AddedCurvature {
 public:
-    explicit AddedCurvature(const MeshPart& skin) : neighbours_(skin.positions.size()), normals_(skin.positions.size())
+    explicit AddedCurvature(const MeshPart& skin) : rings_(skin.positions.size()), normals_(skin.positions.size())
     {
         std::vector<std::set<int>> linked(skin.positions.size());
         for (const Triangle& t : skin.triangles) {
@@ -40,29 +50,50 @@ public:
             }
         }
         for (size_t i = 0; i < linked.size(); ++i) {
-            neighbours_[i].assign(linked[i].begin(), linked[i].end());
             normals_[i] = normalized(normals_[i]);
-            double spacing = 0.0;
-            for (int j : neighbours_[i])
-                spacing += dot(skin.positions[j] - skin.positions[i], skin.positions[j] - skin.positions[i]);
-            spacingSquared_.push_back(spacing / neighbours_[i].size());
+            rings_[i] = ring(skin.positions, static_cast<int>(i), linked[i]);
         }
     }
 
     double at(size_t i, const std::vector<Vec3>& displacement) const
     {
-        double around = 0.0;
-        for (int j : neighbours_[i])
-            around += dot(displacement[j], normals_[i]);
-        around /= neighbours_[i].size();
-        // On a regular grid the mean of the neighbours exceeds the centre by spacing^2 / 4 times the Laplacian.
-        return 4.0 * (around - dot(displacement[i], normals_[i])) / spacingSquared_[i];
+        double sum = 0.0;
+        for (const auto& [j, weight] : rings_[i])
+            sum += weight * dot(displacement[j] - displacement[i], normals_[i]);
+        return sum;
     }
 
 private:
-    std::vector<std::vector<int>> neighbours_;
+    // With offsets u_j to the neighbours, values r_j and the least-squares gradient G = M^-1 sum u_j r_j
+    // (M = sum u_j u_j^T, damped where the ring is flat), the mean residual r_j - G.u_j is a fixed
+    // weighting of the r_j. On a regular grid it is spacing^2 / 4 times the Laplacian.
+    static std::vector<std::pair<int, double>> ring(const std::vector<Vec3>& p, int i, const std::set<int>& linked)
+    {
+        std::array<Vec3, 3> m{};
+        Vec3 meanOffset;
+        double spacing = 0.0;
+        for (int j : linked) {
+            const Vec3 u = p[j] - p[i];
+            m[0] += u * u.x;
+            m[1] += u * u.y;
+            m[2] += u * u.z;
+            meanOffset += u * (1.0 / linked.size());
+            spacing += dot(u, u) / linked.size();
+        }
+        const double damping = 1e-3 * (m[0].x + m[1].y + m[2].z);
+        m[0].x += damping;
+        m[1].y += damping;
+        m[2].z += damping;
+        const std::array<Vec3, 3> mInverse = inverse(m);
+        const Vec3 pull{dot(mInverse[0], meanOffset), dot(mInverse[1], meanOffset), dot(mInverse[2], meanOffset)};
+        std::vector<std::pair<int, double>> weights;
+        for (int j : linked)
+            weights.push_back({j, 4.0 * (1.0 / linked.size() - dot(pull, p[j] - p[i])) / spacing});
+        return weights;
+    }
+
+    std::vector<std::vector<std::pair<int, double>>> rings_;
     std::vector<Vec3> normals_;
-    std::vector<double> spacingSquared_;
 };
 
 // A random face of a group as the program draws one: the group's joint spread over the symmetric
@@ -169,11 +200,11 @@ TEST(ShapeModes, RandomFacesAddNoBumpsToTheJawOrTheCheeks)
         double limit;   // 1/cm
     };
     const Region regions[] = {
-        {"lower cheek", {3.0, -8.0, 3.0}, {6.5, -3.5, 9.0}, 0.32},
-        {"angle of the jaw", {3.5, -11.0, -2.0}, {8.0, -6.5, 3.0}, 0.36},
-        {"side of the jaw", {3.0, -12.0, 2.0}, {7.5, -7.5, 7.0}, 0.34},
-        {"chin", {0.0, -12.0, 4.0}, {3.0, -9.0, 10.0}, 0.32},
-        {"underside of the jaw", {0.0, -13.0, 0.5}, {6.0, -10.0, 8.0}, 0.36},
+        {"lower cheek", {3.0, -8.0, 3.0}, {6.5, -3.5, 9.0}, 0.26},
+        {"angle of the jaw", {3.5, -11.0, -2.0}, {8.0, -6.5, 3.0}, 0.26},
+        {"side of the jaw", {3.0, -12.0, 2.0}, {7.5, -7.5, 7.0}, 0.19},
+        {"chin", {0.0, -12.0, 4.0}, {3.0, -9.0, 10.0}, 0.27},
+        {"underside of the jaw", {0.0, -13.0, 0.5}, {6.0, -10.0, 8.0}, 0.215},
     };
     const FaceModel& model = sharedModel();
     const size_t skinCount = model.mesh.skin.positions.size();

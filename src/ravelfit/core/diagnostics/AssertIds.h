@@ -198,6 +198,7 @@ inline constexpr MvCheckId depGraphSecondWaiter{"MvDepGraph", 222};
 // Triangle hash, adaptive sampler and software renderer.
 inline constexpr MvCheckId hashTrianglesExtent{"MvHashTriangles", 30};
 inline constexpr MvCheckId hashTrianglesEmpty{"MvHashTriangles", 31};
+inline constexpr MvCheckId hashTrianglesOrder{"MvHashTriangles", 40};
 inline constexpr MvCheckId samplerImageSides{"MvSampler", 95};
 inline constexpr MvCheckId samplerPrecision{"MvSampler", 96};
 inline constexpr MvCheckId affineCompBoxes{"MvAffineCompPostC", 35};
