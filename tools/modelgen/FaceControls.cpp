@@ -41,17 +41,21 @@ struct JointSpace {
     }
 };
 
-// One unit of the age latent (kAgeSpread years): the face lengthens and sags, lips thin, skin yellows.
+// One unit of the age latent (kAgeSpread years): the nose, ears and upper lip lengthen, the lips
+// thin, the cheeks lose their fat and the soft tissue of the lower face sinks; the skin yellows.
 std::vector<double> ageDirection(const JointSpace& j)
 {
-    return j.vector({{"Jaw angle", 0.6},
-                     {"Nose length", 0.6},
+    return j.vector({{"Nose length", 0.6},
                      {"Ear size", 0.6},
-                     {"Lip fullness", -0.6},
-                     {"Cheek fullness", -0.6},
-                     {"Eye depth", 0.4},
+                     {"Upper lip length", 0.5},
+                     {"Lip fullness", -0.5},
+                     {"Cheek fullness", -0.4},
+                     {"Cheekbones", -0.3},
+                     {"Eye depth", 0.5},
                      {"Eye size", -0.3},
                      {"Face length", 0.2},
+                     {"Chin height", 0.3},
+                     {"Jaw width", 0.2},
                      {"Neck thickness", 0.3}},
                     {{"Under-eye shade", 0.9},
                      {"Grey hair", 0.8},
@@ -61,23 +65,26 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Brow darkness", -0.2}});
 }
 
-// From a typical man (-1) to a typical woman (+1).
+// From a typical man (-1) to a typical woman (+1). A man's brow, nose, jaw angles and chin are
+// stronger, his lower face longer and his lips thinner; his jaw is not much wider, or the lower face
+// reads as jowls. A woman's chin is smaller but hardly set back, or her lips pout.
 std::vector<double> genderDirection(const JointSpace& j)
 {
-    // A woman's chin is smaller, not set back, and her lips fuller but not pushed forwards.
-    return j.vector({{"Brow ridge", -0.8},
+    return j.vector({{"Brow ridge", -1.0},
                      {"Nose length", -0.4},
-                     {"Nose width", -0.4},
-                     {"Jaw width", -0.5},
-                     {"Chin prominence", -0.25},
-                     {"Lip fullness", 0.3},
+                     {"Nose width", -0.5},
+                     {"Jaw width", -0.25},
+                     {"Jaw angle", -0.6},
+                     {"Chin prominence", -0.1},
+                     {"Chin height", -0.2},
+                     {"Lip fullness", 0.4},
                      {"Face width", -0.3},
+                     {"Face length", -0.6},
                      {"Cranium size", -0.5},
                      {"Neck thickness", -0.8},
                      {"Eye size", 0.4},
-                     {"Cheek fullness", 0.3},
-                     {"Forehead slope", -0.4},
-                     {"Jaw angle", -0.3}},
+                     {"Cheek fullness", 0.2},
+                     {"Forehead slope", -0.4}},
                     {{"Beard shadow", -1.2},
                      {"Brow darkness", -0.3},
                      {"Lip colour", 0.5},

@@ -53,9 +53,10 @@ double mouthBump(const Vec3& p)
 {
     return bump(p, {0.0, -6.7, 8.8}, {3.0, 1.5, 1.6});
 }
+// Centred inside the chin and broad, so that the whole front of the jaw moves and no ball forms on it.
 double chinBump(const Vec3& p)
 {
-    return bump(p, {0.0, -10.0, 6.8}, {2.8, 2.2, 2.4});
+    return bump(p, {0.0, -10.0, 6.2}, {4.0, 3.0, 3.8});
 }
 double earBump(const Vec3& p)
 {
@@ -65,9 +66,19 @@ double browBump(const Vec3& p)
 {
     return sideBump(p, {2.9, 2.3, 7.2}, {2.8, 1.2, 1.8});
 }
+// Fades out down the neck, so that its cut stays where it is.
+double aboveNeckCut(const Vec3& p)
+{
+    return 1.0 - smoothstep(-12.0, -16.0, p.y);
+}
 double lowerFace(const Vec3& p)
 {
-    return smoothstep(-2.0, -7.0, p.y) * (1.0 - smoothstep(-12.0, -16.0, p.y));
+    return smoothstep(-2.0, -7.0, p.y) * aboveNeckCut(p);
+}
+// The jaw below the mouth: the upper lip stays under the nose.
+double lowerJaw(const Vec3& p)
+{
+    return smoothstep(-5.0, -9.0, p.y) * aboveNeckCut(p);
 }
 // Out of the head, away from the ray centre: a direction that depends on position alone, so that
 // coincident vertices of two parts always move together.
@@ -112,10 +123,11 @@ std::vector<NamedField> symmetricFields()
              return Vec3{0.22 * sign(p.x) * eyeBump(p), 0.0, 0.0};
          }},
         // The lips alone: the skin round them stays, or the whole mouth would push forwards like a muzzle.
+        // Fuller lips grow mostly in height, a little forwards: pushed forwards alone they pout.
         {"Lip fullness",
          [](const Vec3& p) {
-             const double onLips = 1.0 - smoothstep(0.0, 0.6, lipsField(p));
-             return Vec3{0.0, 0.1 * (p.y + 6.7), 0.22} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
+             const double onLips = 1.0 - smoothstep(-0.1, 0.9, lipsField(p));
+             return Vec3{0.0, 0.15 * (p.y + 6.7), 0.08} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
          }},
         {"Chin prominence",
          [](const Vec3& p) {
@@ -150,9 +162,13 @@ std::vector<NamedField> symmetricFields()
          [](const Vec3& p) {
              return Vec3{0.3 * sign(p.x), 0.0, 0.0} * earBump(p);
          }},
+        // Out from the neck's own axis, fading out towards the jaw: a thick neck does not push the chin
+        // and the underside of the jaw out.
         {"Neck thickness",
          [](const Vec3& p) {
-             return Vec3{0.07 * p.x, 0.0, 0.07 * (p.z + 1.8)} * smoothstep(-9.0, -14.0, p.y);
+             const Vec3 radial{p.x, 0.0, p.z + 2.4};
+             const double onNeck = smoothstep(-9.0, -15.0, p.y) * (1.0 - smoothstep(5.0, 9.0, length(radial)));
+             return normalized(radial) * (0.32 * onNeck);
          }},
         {"Head depth",
          [](const Vec3& p) {
@@ -172,11 +188,14 @@ std::vector<NamedField> symmetricFields()
          }},
         {"Cheek fullness",
          [](const Vec3& p) {
-             return outwards(p) * (0.2 * sideBump(p, {3.4, -4.3, 6.2}, {2.6, 2.6, 2.6}));
+             return outwards(p) * (0.2 * sideBump(p, {3.8, -4.8, 5.6}, {3.4, 3.2, 3.4}));
          }},
+        // The back of the jaw widens in proportion to x and drops a little, most at the angles: its
+        // outline stays one curve instead of gaining a knob at each angle.
         {"Jaw angle",
          [](const Vec3& p) {
-             return Vec3{0.18 * sign(p.x), -0.12, 0.0} * sideBump(p, {5.2, -8.5, 0.5}, {2.8, 2.8, 3.0});
+             const double atAngles = bump({0.0, p.y, p.z}, {0.0, -9.2, -0.5}, {1.0, 3.6, 3.6});
+             return Vec3{0.035 * p.x, -0.0037 * p.x * p.x, 0.0} * atAngles;
          }},
     };
 }
@@ -190,7 +209,7 @@ std::vector<NamedField> asymmetricFields()
          }},
         {"Jaw shift",
          [](const Vec3& p) {
-             return Vec3{0.25 * lowerFace(p) * front(p), 0.0, 0.0};
+             return Vec3{0.15 * lowerJaw(p) * front(p), 0.0, 0.0};
          }},
         {"Eye height",
          [](const Vec3& p) {
@@ -202,7 +221,7 @@ std::vector<NamedField> asymmetricFields()
          }},
         {"Face twist",
          [](const Vec3& p) {
-             return Vec3{p.z, 0.0, -p.x} * (0.022 * lowerFace(p));
+             return Vec3{p.z, 0.0, -p.x} * (0.015 * lowerFace(p));
          }},
         {"Face tilt",
          [](const Vec3& p) {
@@ -218,11 +237,11 @@ std::vector<NamedField> asymmetricFields()
          }},
         {"Cheek fullness difference",
          [](const Vec3& p) {
-             return outwards(p) * (0.18 * sign(p.x) * sideBump(p, {3.3, -4.5, 6.3}, {2.2, 2.2, 2.2}));
+             return outwards(p) * (0.18 * sign(p.x) * sideBump(p, {3.8, -4.8, 5.6}, {3.4, 3.2, 3.4}));
          }},
         {"Chin shift",
          [](const Vec3& p) {
-             return Vec3{0.2 * chinBump(p), 0.0, 0.0};
+             return Vec3{0.12 * chinBump(p), 0.0, 0.0};
          }},
     };
 }

@@ -2,11 +2,12 @@
 
 #include <vector>
 
-void MorvaneNumberEditC::attach(HWND edit, int textLimit, Commit commit, TabTarget tabTarget)
+void MorvaneNumberEditC::attach(HWND edit, int textLimit, Commit commit, TabTarget tabTarget, Commit enter)
 {
     edit_ = edit;
     textLimit_ = textLimit;
     commit_ = std::move(commit);
+    enter_ = enter ? std::move(enter) : commit_;
     tabTarget_ = std::move(tabTarget);
     // The object pointer and the old procedure need pointer-sized window longs.
     SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
@@ -14,11 +15,11 @@ void MorvaneNumberEditC::attach(HWND edit, int textLimit, Commit commit, TabTarg
         reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&staticProc)));
 }
 
-void MorvaneNumberEditC::commit()
+void MorvaneNumberEditC::commit(const Commit& through)
 {
     std::vector<char> text(static_cast<size_t>(textLimit_) + 1, '\0');
     GetWindowTextA(edit_, text.data(), textLimit_ + 1);
-    commit_(text.data());
+    through(text.data());
 }
 
 LRESULT CALLBACK MorvaneNumberEditC::staticProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
@@ -32,11 +33,11 @@ LRESULT CALLBACK MorvaneNumberEditC::staticProc(HWND edit, UINT message, WPARAM 
         // Tab and Enter reach the box instead of the dialog manager.
         return DLGC_WANTALLKEYS;
     case WM_KILLFOCUS:
-        self->commit();
+        self->commit(self->commit_);
         break;
     case WM_KEYDOWN:
         if (wParam == VK_RETURN) {
-            self->commit();
+            self->commit(self->enter_);
         } else if (wParam == VK_TAB) {
             const bool backwards = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
             if (HWND target = self->tabTarget_(backwards))

@@ -18,19 +18,21 @@ public:
     MorvaneNumberEditC(const MorvaneNumberEditC&) = delete;
     MorvaneNumberEditC& operator=(const MorvaneNumberEditC&) = delete;
 
-    // Installs the box's procedure; at most `textLimit` characters are read. The object must
-    // stay where it is while the box exists.
-    void attach(HWND edit, int textLimit, Commit commit, TabTarget tabTarget);
+    // Installs the box's procedure; at most `textLimit` characters are read. Enter commits
+    // through `enter` where one is given (it may do more than the commit). The object must stay
+    // where it is while the box exists.
+    void attach(HWND edit, int textLimit, Commit commit, TabTarget tabTarget, Commit enter = nullptr);
     HWND handle() const { return edit_; }
     void detach() { edit_ = nullptr; }
 
 private:
     static LRESULT CALLBACK staticProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
-    void commit();
+    void commit(const Commit& through);
 
     HWND edit_ = nullptr;
     WNDPROC original_ = nullptr;
     int textLimit_ = 24;
     Commit commit_;
+    Commit enter_;
     TabTarget tabTarget_;
 };

@@ -39,7 +39,7 @@ bool isOrthographicControl(int id)
 
 } // namespace
 
-MorvaneTabCameraC::MorvaneTabCameraC() : QanWinViewPageT("MorvaneTabCamera", false)
+MorvaneTabCameraC::MorvaneTabCameraC() : MorvanePlacedControlsPageC("MorvaneTabCamera", false)
 {}
 
 double MorvaneTabCameraC::shownValue(int row) const
@@ -136,7 +136,7 @@ void MorvaneTabCameraC::layoutRow(int row, int top, const RowGeometry& g)
     placed_.push_back({traits.trackbarId, TRACKBAR_CLASSW,
                        TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_GROUP | WS_TABSTOP,
                        morvaneBoxAt(trackbarX, top, trackbarWidth, 3 * u / 2), L""});
-    const int tickWidth = morvaneTextWidth(hwnd, pageFont_.get(), traits.widestTick);
+    const int tickWidth = morvaneTextWidth(hwnd, pageFont(), traits.widestTick);
     const int length = trackbarWidth - 2 * g.channelStart - 2 * g.thumbHalf;
     for (int k = 0; k < traits.tickCount; ++k) {
         const int step = traits.tickCount == 3 ? k : 2 * k;
@@ -156,7 +156,7 @@ void MorvaneTabCameraC::layoutControls(HWND window)
     GetClientRect(window, &client);
     const int left = client.left + u;
     const int width = (client.right - client.left) - 2 * u;
-    const auto textWidth = [&](const std::wstring& text) { return morvaneTextWidth(window, pageFont_.get(), text); };
+    const auto textWidth = [&](const std::wstring& text) { return morvaneTextWidth(window, pageFont(), text); };
     const int labelWidth = std::max({textWidth(fovLabel_), textWidth(distanceLabel_), textWidth(L"Relative Scale")});
     placed_.clear();
 
@@ -206,15 +206,14 @@ void MorvaneTabCameraC::layoutControls(HWND window)
     layoutRow(cameraYaw, rotationTop + 7 * u / 5, g);
     layoutRow(cameraPitch, rotationTop + 7 * u / 5 + rowPitch, g);
 
+    // Reset Camera is made last, after the rotation controls, so Tab reaches it last.
     placed_.push_back({resetId, L"button", BS_PUSHBUTTON | WS_GROUP | WS_TABSTOP,
                        morvaneBoxAt(left, rotationTop + twoRowBox + u, textWidth(L"Reset Camera") + 30, 5 * u / 2),
                        L"Reset Camera"});
 }
 
-bool MorvaneTabCameraC::createControls(HWND window)
+void MorvaneTabCameraC::setUpControls()
 {
-    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_.get(), placed_))
-        return false;
     const int thumbLength = morvaneThumbLength(3 * layoutUnit_ / 2);
     for (int row = 0; row < cameraRowCount; ++row) {
         const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
@@ -224,25 +223,17 @@ bool MorvaneTabCameraC::createControls(HWND window)
         SendMessageW(trackbar, TBM_SETPAGESIZE, 0, traits.pageSize);
         SendMessageW(trackbar, TBM_SETTICFREQ, static_cast<WPARAM>(traits.tickFrequency), 0);
         SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(thumbLength), 0);
-        subclassEdit(row, control(traits.editId));
+        attachEdit(row);
     }
-    return true;
 }
 
 bool MorvaneTabCameraC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont_.reset(morvaneCreatePageFont(layoutUnit_));
-    if (!pageFont_)
-        return false;
     fovLabel_ = morvaneString(hinstance, 156);
     distanceLabel_ = morvaneString(hinstance, 157);
-    hwnd = window;
-    layoutControls(window);
-    // Reset Camera is made last, after the rotation controls.
-    std::stable_partition(placed_.begin(), placed_.end(),
-                          [](const MorvanePlacedControl& item) { return item.id != resetId; });
-    if (!createControls(window))
+    if (!createPlacedControls(window))
         return false;
+    setUpControls();
     refreshAllRows();
     const bool perspective = view_->isPerspective();
     CheckRadioButton(window, perspectiveId, orthographicId, perspective ? perspectiveId : orthographicId);
@@ -256,25 +247,17 @@ bool MorvaneTabCameraC::onCreate(HWND window, CREATESTRUCTA*)
 
 void MorvaneTabCameraC::onDestroy(HWND window)
 {
-    morvaneDestroyPlacedControls(window, placed_);
-    oldEditProcs_.fill(nullptr);
-    pageFont_.reset();
-    QanWinBasicC::onDestroy(window);
+    // Detached only once gone: a box that loses the focus as it goes still commits its text.
+    destroyPlacedControls(window);
+    for (MorvaneNumberEditC& edit : edits_)
+        edit.detach();
+    MorvanePlacedControlsPageC::onDestroy(window);
 }
 
 void MorvaneTabCameraC::onPaint(HWND window)
 {
     refreshAllRows();
     QanWinBasicC::onPaint(window);
-}
-
-void MorvaneTabCameraC::onSize(HWND window, UINT type, int, int)
-{
-    if (type == SIZE_MINIMIZED || !pageFont_)
-        return;
-    layoutControls(window);
-    morvaneMovePlacedControls(window, placed_);
-    InvalidateRect(window, nullptr, TRUE);
 }
 
 void MorvaneTabCameraC::onCommand(HWND window, int id, HWND control, int code)
@@ -312,36 +295,17 @@ void MorvaneTabCameraC::onHScroll(HWND window, HWND trackbar, int code, int posi
         setValue(row, morvaneCameraValueOfPosition(row, *moved));
 }
 
-void MorvaneTabCameraC::subclassEdit(int row, HWND edit)
+void MorvaneTabCameraC::attachEdit(int row)
 {
-    // The page pointer and the old procedure need pointer-sized window longs.
-    SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    oldEditProcs_[static_cast<size_t>(row)] =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&staticEditProc)));
+    const TabChain chain = editTabChain[row];
+    edits_[static_cast<size_t>(row)].attach(
+        control(morvaneCameraRowTraits(row).editId), editTextLimit,
+        [this, row](const std::string& text) { commitTyped(row, text); },
+        [this, chain](bool back) { return control(back ? chain.previous : chain.next); });
 }
 
-int MorvaneTabCameraC::rowOfEdit(HWND edit) const
+void MorvaneTabCameraC::commitTyped(int row, const std::string& text)
 {
-    const int id = GetDlgCtrlID(edit);
-    for (int row = 0; row < cameraRowCount; ++row)
-        if (morvaneCameraRowTraits(row).editId == id)
-            return row;
-    return -1;
-}
-
-LRESULT CALLBACK MorvaneTabCameraC::staticEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    auto* page = reinterpret_cast<MorvaneTabCameraC*>(GetWindowLongPtrW(edit, GWLP_USERDATA));
-    const int row = page != nullptr ? page->rowOfEdit(edit) : -1;
-    if (row < 0)
-        return DefWindowProcW(edit, message, wParam, lParam);
-    return page->editProc(row, edit, message, wParam, lParam);
-}
-
-void MorvaneTabCameraC::commitTyped(int row, HWND edit)
-{
-    char text[editTextLimit + 1] = {};
-    GetWindowTextA(edit, text, sizeof text);
     const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
     const std::optional<float> typed = morvaneTypedValue(text, traits.low, traits.high);
     if (!typed) {
@@ -350,29 +314,4 @@ void MorvaneTabCameraC::commitTyped(int row, HWND edit)
     }
     if (static_cast<double>(*typed) != shownValue(row))
         setValue(row, *typed);
-}
-
-LRESULT MorvaneTabCameraC::editProc(int row, HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const WNDPROC original = oldEditProcs_[static_cast<size_t>(row)];
-    switch (message) {
-    case WM_GETDLGCODE:
-        // Tab and Enter reach the edit box instead of the dialog manager.
-        return DLGC_WANTALLKEYS;
-    case WM_KILLFOCUS:
-        commitTyped(row, edit);
-        break;
-    case WM_KEYDOWN:
-        if (wParam == VK_RETURN) {
-            commitTyped(row, edit);
-        } else if (wParam == VK_TAB) {
-            const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-            const TabChain& chain = editTabChain[row];
-            SetFocus(control(shift ? chain.previous : chain.next));
-        }
-        break;
-    default:
-        break;
-    }
-    return CallWindowProcW(original, edit, message, wParam, lParam);
 }

@@ -5,15 +5,13 @@
 // into it.
 
 #include "plastiq/pages/CameraRows.h"
-#include "plastiq/pages/PlacedControls.h"
-#include "plastiq/view/QanWinPage.h"
-#include "platform/win/ScopedGdiObject.h"
+#include "plastiq/pages/MorvaneNumberEdit.h"
+#include "plastiq/pages/PlacedControlsPage.h"
 
 #include <array>
 #include <string>
-#include <vector>
 
-class MorvaneTabCameraC : public QanWinViewPageT<QanWinBasicC> {
+class MorvaneTabCameraC : public MorvanePlacedControlsPageC {
 public:
     static constexpr int perspectiveId = 1362;
     static constexpr int orthographicId = 1363;
@@ -23,7 +21,6 @@ public:
 
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    void onSize(HWND window, UINT type, int cx, int cy) override;
     // The view may have been turned with the mouse since the last paint.
     void onPaint(HWND window) override;
     void onCommand(HWND window, int id, HWND control, int code) override;
@@ -33,12 +30,10 @@ public:
     void refreshAllRows();
     void setProjectionMode(bool perspective);
 
-    static LRESULT CALLBACK staticEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
-
 private:
     double shownValue(int row) const;
     void setValue(int row, double value);
-    void layoutControls(HWND window);
+    void layoutControls(HWND window) override;
     struct RowGeometry {
         int labelX;
         int labelWidth;
@@ -50,16 +45,11 @@ private:
     };
     void layoutRow(int row, int top, const RowGeometry& geometry);
     void measureTrackbar(HWND window, int width, int height, int* thumbHalf, int* channelStart);
-    bool createControls(HWND window);
-    void subclassEdit(int row, HWND edit);
-    LRESULT editProc(int row, HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
-    void commitTyped(int row, HWND edit);
-    int rowOfEdit(HWND edit) const;
-    HWND control(int id) const { return GetDlgItem(hwnd, id); }
+    void setUpControls();
+    void attachEdit(int row);
+    void commitTyped(int row, const std::string& text);
 
-    ScopedFont pageFont_;
-    std::array<WNDPROC, cameraRowCount> oldEditProcs_{};
+    std::array<MorvaneNumberEditC, cameraRowCount> edits_;
     std::wstring fovLabel_ = L"FOV Angle";
     std::wstring distanceLabel_ = L"Distance Ratio";
-    std::vector<MorvanePlacedControl> placed_;
 };

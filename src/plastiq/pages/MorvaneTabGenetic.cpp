@@ -42,7 +42,7 @@ int wrappedTextHeight(HWND window, HFONT font, const std::wstring& text, int wid
 
 } // namespace
 
-MorvaneTabGeneticC::MorvaneTabGeneticC() : QanWinViewPageT("MorvaneTabGenetic", false)
+MorvaneTabGeneticC::MorvaneTabGeneticC() : MorvanePlacedControlsPageC("MorvaneTabGenetic", false)
 {}
 
 MorvaneTabGeneticC::~MorvaneTabGeneticC()
@@ -64,7 +64,7 @@ void MorvaneTabGeneticC::layoutControls(HWND window)
     const int iw = client.right - client.left - 2 * u;
     placed_.clear();
 
-    const int th = wrappedTextHeight(window, pageFont_.get(), labels_[0], iw);
+    const int th = wrappedTextHeight(window, pageFont(), labels_[0], iw);
     placed_.push_back({1301, L"static", 0, morvaneBoxAt(L + u, client.top + u, iw, th), labels_[0]});
     const int labelTop = client.top + u + th + u;
     placed_.push_back({1302, L"static", 0, morvaneBoxAt(L + u, labelTop, 16 * u, u), labels_[1]});
@@ -75,10 +75,10 @@ void MorvaneTabGeneticC::layoutControls(HWND window)
     // The marks 0 and 1 sit under the trackbar's ends.
     const std::wstring low = L"0";
     const std::wstring high = L"1";
-    const int z = morvaneTextWidth(window, pageFont_.get(), low);
+    const int z = morvaneTextWidth(window, pageFont(), low);
     const int marksTop = trackbarTop + 2 * u + 1;
     placed_.push_back({1304, L"static", SS_CENTER, morvaneBoxAt(L + u + 3 * z / 2, marksTop, z, u), low});
-    const int highWidth = morvaneTextWidth(window, pageFont_.get(), high);
+    const int highWidth = morvaneTextWidth(window, pageFont(), high);
     placed_.push_back(
         {1305, L"static", SS_CENTER, morvaneBoxAt(L + 17 * u - 3 * z / 2 - highWidth, marksTop, highWidth, u), high});
 
@@ -99,14 +99,9 @@ void MorvaneTabGeneticC::layoutControls(HWND window)
 
 bool MorvaneTabGeneticC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont_.reset(morvaneCreatePageFont(layoutUnit_));
-    if (!pageFont_)
-        return false;
     labels_ = {morvaneString(hinstance, instructionString), morvaneString(hinstance, 99),
                morvaneString(hinstance, 100)};
-    hwnd = window;
-    layoutControls(window);
-    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_.get(), placed_))
+    if (!createPlacedControls(window))
         return false;
 
     HWND trackbar = control(randomnessTrackbarId);
@@ -116,11 +111,14 @@ bool MorvaneTabGeneticC::onCreate(HWND window, CREATESTRUCTA*)
     SendMessageW(trackbar, TBM_SETTICFREQ, 10, 0);
     SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(morvaneThumbLength(2 * layoutUnit_)), 0);
     setRandomness(randomness_);
-    // The page pointer and the old procedure need pointer-sized window longs.
-    HWND edit = control(randomnessEditId);
-    SetWindowLongPtrW(edit, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    oldEditProc_ =
-        reinterpret_cast<WNDPROC>(SetWindowLongPtrW(edit, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&staticEditProc)));
+    // Enter with a new randomness makes new variations at once.
+    randomnessEdit_.attach(
+        control(randomnessEditId), editTextLimit, [this](const std::string& text) { commitTyped(text); },
+        [this](bool back) { return control(back ? randomnessTrackbarId : generateId); },
+        [this](const std::string& text) {
+            if (commitTyped(text))
+                generate(hwnd);
+        });
 
     for (Cell& cell : cells_)
         face().getCoeffs(cell.face);
@@ -134,20 +132,10 @@ void MorvaneTabGeneticC::onDestroy(HWND window)
 {
     forgetUndoTag(window);
     // The buttons go before the pictures they show.
-    morvaneDestroyPlacedControls(window, placed_);
+    destroyPlacedControls(window);
     releasePictures();
-    oldEditProc_ = nullptr;
-    pageFont_.reset();
-    QanWinBasicC::onDestroy(window);
-}
-
-void MorvaneTabGeneticC::onSize(HWND window, UINT type, int, int)
-{
-    if (type == SIZE_MINIMIZED || !pageFont_)
-        return;
-    layoutControls(window);
-    morvaneMovePlacedControls(window, placed_);
-    InvalidateRect(window, nullptr, TRUE);
+    randomnessEdit_.detach();
+    MorvanePlacedControlsPageC::onDestroy(window);
 }
 
 void MorvaneTabGeneticC::releasePictures()
@@ -237,18 +225,8 @@ void MorvaneTabGeneticC::onHScroll(HWND window, HWND trackbar, int code, int pos
         setRandomness(static_cast<float>(morvaneValueOfPosition(*moved, randomnessScale)));
 }
 
-LRESULT CALLBACK MorvaneTabGeneticC::staticEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
+bool MorvaneTabGeneticC::commitTyped(const std::string& text)
 {
-    auto* page = reinterpret_cast<MorvaneTabGeneticC*>(GetWindowLongPtrW(edit, GWLP_USERDATA));
-    if (page == nullptr || page->oldEditProc_ == nullptr)
-        return DefWindowProcW(edit, message, wParam, lParam);
-    return page->editProc(edit, message, wParam, lParam);
-}
-
-bool MorvaneTabGeneticC::commitTyped(HWND edit)
-{
-    char text[editTextLimit + 1] = {};
-    GetWindowTextA(edit, text, sizeof text);
     // Held to the trackbar's range; what is not a finite number leaves the randomness as it was.
     const std::optional<float> typed =
         morvaneTypedValue(text, static_cast<float>(randomnessScale.minimum / randomnessScale.scale),
@@ -256,29 +234,4 @@ bool MorvaneTabGeneticC::commitTyped(HWND edit)
     const bool changed = typed && *typed != randomness_;
     setRandomness(changed ? *typed : randomness_);
     return changed;
-}
-
-LRESULT MorvaneTabGeneticC::editProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    const WNDPROC original = oldEditProc_;
-    switch (message) {
-    case WM_GETDLGCODE:
-        // Tab and Enter reach the edit box instead of the dialog manager.
-        return DLGC_WANTALLKEYS;
-    case WM_KILLFOCUS:
-        commitTyped(edit);
-        break;
-    case WM_KEYDOWN:
-        if (wParam == VK_RETURN) {
-            if (commitTyped(edit))
-                generate(hwnd);
-        } else if (wParam == VK_TAB) {
-            const bool shift = (GetKeyState(VK_SHIFT) & 0x8000) != 0;
-            SetFocus(control(shift ? randomnessTrackbarId : generateId));
-        }
-        break;
-    default:
-        break;
-    }
-    return CallWindowProcW(original, edit, message, wParam, lParam);
 }

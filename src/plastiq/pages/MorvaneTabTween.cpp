@@ -37,7 +37,7 @@ int partnerOf(int index)
 
 } // namespace
 
-MorvaneTabTweenC::MorvaneTabTweenC() : QanWinViewPageT("MorvaneTabTween", false)
+MorvaneTabTweenC::MorvaneTabTweenC() : MorvanePlacedControlsPageC("MorvaneTabTween", false)
 {
     labels_ = {L"Target Face:",
                L"Load Target",
@@ -149,10 +149,8 @@ void MorvaneTabTweenC::layoutMarks(HWND window, int trackbarTop, int trackbarHei
     }
 }
 
-bool MorvaneTabTweenC::createControls(HWND window)
+void MorvaneTabTweenC::setUpControls(HWND window)
 {
-    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_.get(), placed_))
-        return false;
     for (int i = 0; i < trackbarCount; ++i) {
         HWND trackbar = control(firstTrackbarId + i);
         if (trackbar == nullptr)
@@ -169,25 +167,20 @@ bool MorvaneTabTweenC::createControls(HWND window)
     CheckDlgButton(window, syncLockId, syncLock_ ? BST_CHECKED : BST_UNCHECKED);
     if (control(asymmetricSyncLockId) != nullptr)
         CheckDlgButton(window, asymmetricSyncLockId, asymmetricSyncLock_ ? BST_CHECKED : BST_UNCHECKED);
-    return true;
 }
 
 bool MorvaneTabTweenC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont_.reset(morvaneCreatePageFont(layoutUnit_));
-    if (!pageFont_)
-        return false;
     for (size_t i = 0; i < labels_.size(); ++i)
         labels_[i] = morvaneString(hinstance, firstLabelString + static_cast<unsigned>(i));
-    hwnd = window;
     // A target loaded before the page last closed is not kept; the weights and locks are.
     face().getCoeffs(anchor_);
     target_ = anchor_;
     for (int channel = 0; channel < 2; ++channel)
         asymmetric_[static_cast<size_t>(channel)] = face().sliderCount(channel, 1) > 0;
-    layoutControls(window);
-    if (!createControls(window))
+    if (!createPlacedControls(window))
         return false;
+    setUpControls(window);
     forgetUndoTag(window);
     return true;
 }
@@ -195,21 +188,9 @@ bool MorvaneTabTweenC::onCreate(HWND window, CREATESTRUCTA*)
 void MorvaneTabTweenC::onDestroy(HWND window)
 {
     forgetUndoTag(window);
-    // The controls go before the font they use.
-    morvaneDestroyPlacedControls(window, placed_);
     for (MorvaneDib& preview : previews_)
         preview.reset();
-    pageFont_.reset();
-    QanWinBasicC::onDestroy(window);
-}
-
-void MorvaneTabTweenC::onSize(HWND window, UINT type, int, int)
-{
-    if (type == SIZE_MINIMIZED || !pageFont_)
-        return;
-    layoutControls(window);
-    morvaneMovePlacedControls(window, placed_);
-    InvalidateRect(window, nullptr, TRUE);
+    MorvanePlacedControlsPageC::onDestroy(window);
 }
 
 void MorvaneTabTweenC::onCommand(HWND window, int id, HWND control, int code)

@@ -8,18 +8,14 @@
 #include "plastiq/face/CoeffSet.h"
 #include "plastiq/pages/FolderSetting.h"
 #include "plastiq/pages/MorvaneDib.h"
-#include "plastiq/pages/PlacedControls.h"
-#include "plastiq/view/QanWinPage.h"
-#include "platform/win/ScopedGdiObject.h"
+#include "plastiq/pages/PlacedControlsPage.h"
 
 #include <array>
-#include <functional>
 #include <string>
-#include <vector>
 
 class QanCompSamC;
 
-class MorvaneTabTweenC : public QanWinViewPageT<QanWinBasicC> {
+class MorvaneTabTweenC : public MorvanePlacedControlsPageC {
 public:
     static constexpr int loadTargetId = 1400;
     // Symmetric shape, symmetric colour, asymmetric shape, asymmetric colour.
@@ -34,7 +30,6 @@ public:
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    void onSize(HWND window, UINT type, int cx, int cy) override;
     void onCommand(HWND window, int id, HWND control, int code) override;
     void onVScroll(HWND window, HWND trackbar, int code, int position) override;
     void onPaint(HWND window) override;
@@ -51,16 +46,14 @@ public:
 
 private:
     QanCompSamC& face() const;
-    void layoutControls(HWND window);
+    void layoutControls(HWND window) override;
     void layoutTrackbars(int labelTop, int bottom);
     void layoutMarks(HWND window, int trackbarTop, int trackbarHeight, int left, int right);
-    bool createControls(HWND window);
+    void setUpControls(HWND window);
     void rebuildPreviews(HWND window);
     void applyBlend();
     void moveTrackbar(int index, int position);
-    HWND control(int id) const { return hwnd != nullptr ? GetDlgItem(hwnd, id) : nullptr; }
 
-    ScopedFont pageFont_;
     QanCoeffSet anchor_;
     QanCoeffSet target_;
     std::array<int, 4> positions_{};
@@ -72,5 +65,4 @@ private:
     std::array<RECT, 3> previewBoxes_{};
     std::array<std::wstring, 11> labels_;
     MorvaneFolderSetting openFolder_;
-    std::vector<MorvanePlacedControl> placed_;
 };

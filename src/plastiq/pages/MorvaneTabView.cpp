@@ -83,7 +83,7 @@ bool isPhotoControl(int id)
 
 } // namespace
 
-MorvaneTabViewC::MorvaneTabViewC() : QanWinViewPageT("MorvaneTabView", false)
+MorvaneTabViewC::MorvaneTabViewC() : MorvanePlacedControlsPageC("MorvaneTabView", false)
 {}
 
 LRESULT MorvaneTabViewC::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
@@ -108,7 +108,7 @@ std::wstring MorvaneTabViewC::label(int id) const
 
 int MorvaneTabViewC::textWidth(const std::wstring& text) const
 {
-    return morvaneTextWidth(hwnd, pageFont_.get(), text);
+    return morvaneTextWidth(hwnd, pageFont(), text);
 }
 
 int MorvaneTabViewC::layoutRadioGroup(int groupId, int left, int top, const std::vector<int>& radios)
@@ -252,10 +252,8 @@ void MorvaneTabViewC::setUpTrackbar(int id, int lineSize, int pageSize, int ticF
     SendMessageW(trackbar, TBM_SETTHUMBLENGTH, static_cast<WPARAM>(morvaneThumbLength(3 * layoutUnit_ / 2)), 0);
 }
 
-bool MorvaneTabViewC::createControls(HWND window)
+bool MorvaneTabViewC::setUpControls(HWND window)
 {
-    if (!morvaneCreatePlacedControls(window, hinstance, pageFont_.get(), placed_))
-        return false;
     setUpTrackbar(opacityId, 10, 50, 50);
     setUpTrackbar(ambientId, 1, 10, 10);
     ambientEdit_.attach(
@@ -272,10 +270,6 @@ bool MorvaneTabViewC::createControls(HWND window)
 
 bool MorvaneTabViewC::onCreate(HWND window, CREATESTRUCTA*)
 {
-    pageFont_.reset(morvaneCreatePageFont(layoutUnit_));
-    if (!pageFont_)
-        return false;
-    hwnd = window;
     for (const LabelSource& source : labelSources) {
         const std::wstring loaded = source.stringId != 0 ? morvaneString(hinstance, source.stringId) : L"";
         labels_[source.id] = loaded.empty() ? source.builtIn : loaded;
@@ -284,8 +278,7 @@ bool MorvaneTabViewC::onCreate(HWND window, CREATESTRUCTA*)
     const std::wstring clear = morvaneString(hinstance, 163);
     labels_[loadPhotoLabel] = load.empty() ? L"Load Photo" : load;
     labels_[clearPhotoLabel] = clear.empty() ? L"Clear Photo" : clear;
-    layoutControls(window);
-    if (!createControls(window))
+    if (!createPlacedControls(window) || !setUpControls(window))
         return false;
     refreshControls();
     return true;
@@ -295,20 +288,15 @@ void MorvaneTabViewC::onDestroy(HWND window)
 {
     ambientEdit_.detach();
     lights_.close();
-    morvaneDestroyPlacedControls(window, placed_);
-    pageFont_.reset();
-    QanWinBasicC::onDestroy(window);
+    MorvanePlacedControlsPageC::onDestroy(window);
 }
 
-void MorvaneTabViewC::onSize(HWND window, UINT type, int, int)
+void MorvaneTabViewC::moveControls(HWND window)
 {
-    if (type == SIZE_MINIMIZED || !pageFont_)
-        return;
-    layoutControls(window);
-    morvaneMovePlacedControls(window, placed_);
+    MorvanePlacedControlsPageC::moveControls(window);
+    // The light panel is a window of its own, in the box the layout keeps for it.
     const RECT& box = lightPanelBox_;
     MoveWindow(lights_.handle(), box.left, box.top, box.right - box.left, box.bottom - box.top, TRUE);
-    InvalidateRect(window, nullptr, TRUE);
 }
 
 void MorvaneTabViewC::checkRadio(int first, int last, int chosen)

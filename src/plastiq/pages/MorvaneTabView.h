@@ -9,16 +9,14 @@
 #include "plastiq/pages/FolderSetting.h"
 #include "plastiq/pages/MorvaneNumberEdit.h"
 #include "plastiq/pages/MorvaneTabLightSrc.h"
-#include "plastiq/pages/PlacedControls.h"
-#include "plastiq/view/QanWinPage.h"
-#include "platform/win/ScopedGdiObject.h"
+#include "plastiq/pages/PlacedControlsPage.h"
 
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
-class MorvaneTabViewC : public QanWinViewPageT<QanWinBasicC> {
+class MorvaneTabViewC : public MorvanePlacedControlsPageC {
 public:
     static constexpr int gouraudId = 1302;
     static constexpr int phongId = 1303;
@@ -53,7 +51,6 @@ public:
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    void onSize(HWND window, UINT type, int cx, int cy) override;
     // The view may have changed elsewhere: the mouse moves the first light, keys switch modes.
     void onPaint(HWND window) override;
     void onCommand(HWND window, int id, HWND control, int code) override;
@@ -64,11 +61,12 @@ public:
     MorvaneTabLightSrcC& lightPanel() { return lights_; }
 
 private:
-    void layoutControls(HWND window);
+    void layoutControls(HWND window) override;
+    void moveControls(HWND window) override;
     int layoutRadioGroup(int groupId, int left, int top, const std::vector<int>& radios);
     void layoutPhotoGroup(int left, int top, int width);
     int layoutLightingGroup(int left, int top, int width);
-    bool createControls(HWND window);
+    bool setUpControls(HWND window);
     void setUpTrackbar(int id, int lineSize, int pageSize, int ticFrequency);
     void refreshAmbient();
     void refreshPhotoControls();
@@ -78,15 +76,12 @@ private:
     void loadOrClearPhoto(HWND window);
     void loadPhoto(HWND window);
     void commitAmbient(const std::string& text);
-    HWND control(int id) const { return GetDlgItem(hwnd, id); }
     std::wstring label(int id) const;
     int textWidth(const std::wstring& text) const;
 
-    ScopedFont pageFont_;
     ShellServices shell_;
     MorvaneTabLightSrcC lights_;
     MorvaneNumberEditC ambientEdit_;
     std::map<int, std::wstring> labels_;
-    std::vector<MorvanePlacedControl> placed_;
     RECT lightPanelBox_{};
 };

@@ -42,26 +42,21 @@ void MvModalProgressBar::getCreateParams(CREATESTRUCTA& params)
 
 LRESULT MvModalProgressBar::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    switch (message) {
-    case WM_COMMAND:
-        if (LOWORD(wParam) == cancelId) {
-            cancel_(userData_);
-            return 1;
-        }
-        break;
-    case WM_SYSCOMMAND:
-        if ((wParam & 0xFFF0) == SC_CLOSE) {
-            cancel_(userData_);
-            return 1;
-        }
-        break;
-    case WM_CREATE:
-    case WM_DESTROY:
-        return QanWinBasicC::windowProc(window, message, wParam, lParam);
-    default:
-        break;
+    // The close box asks for the cancel as the button does; the window stays until its owner
+    // has ended the operation.
+    if (message == WM_SYSCOMMAND && (wParam & 0xFFF0) == SC_CLOSE) {
+        cancel_(userData_);
+        return 0;
     }
-    return DefWindowProcA(window, message, wParam, lParam);
+    return QanWinBasicC::windowProc(window, message, wParam, lParam);
+}
+
+void MvModalProgressBar::onCommand(HWND window, int id, HWND control, int code)
+{
+    if (id == cancelId)
+        cancel_(userData_);
+    else
+        QanWinBasicC::onCommand(window, id, control, code);
 }
 
 void MvModalProgressBar::step()

@@ -18,6 +18,7 @@ public:
 
     void getCreateParams(CREATESTRUCTA& params) override;
     LRESULT windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+    void onCommand(HWND window, int id, HWND control, int code) override;
 
     // One more step done; may be called from any thread.
     void step();

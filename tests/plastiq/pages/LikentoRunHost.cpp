@@ -1,6 +1,6 @@
 #include "LikentoRunHost.h"
 
-#include "../shell/DialogDriver.h"
+#include "../shell/ScreenPictures.h"
 #include "MessagePump.h"
 #include "ViewFrame.h"
 #include "plastiq/image/QimBmpFile.h"

@@ -1,7 +1,6 @@
 // The editing pages in the program's own main window: the menus they install, and their changes
 // going through the main window's undo ring and unsaved-change record.
 
-#include "../shell/DialogDriver.h"
 #include "../shell/ScreenPictures.h"
 #include "FileDialogUser.h"
 #include "MainWindowTest.h"

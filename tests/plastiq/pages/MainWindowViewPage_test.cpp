@@ -93,7 +93,6 @@ TEST_F(MainWindowViewPageTest, PhotographsAreLookedForInTheStoredFolderAndItsSuc
     std::string folder;
     ASSERT_TRUE(morvaneReadOpenPath(folder));
     EXPECT_EQ(folder, chosen + "\\");
-    _chdir(current);
 }
 
 TEST_F(MainWindowViewPageTest, TextureOffGreysTheViewOptionsPanel)

@@ -2,6 +2,7 @@
 
 #include "TabHostTest.h"
 
+#include "../shell/ScreenPictures.h"
 #include "MessagePump.h"
 
 #include <gtest/gtest.h>
@@ -335,6 +336,11 @@ TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults)
     }
     EXPECT_FLOAT_EQ(host_->viewer.fieldOfView(), 0.1f);
     EXPECT_EQ(trackbarPosition(item(camera, 1366)), 1);
+    // Tab leads from a box along the page's own chain: to the next row, or to Reset Camera.
+    pressKey(item(camera, 1370), VK_TAB);
+    EXPECT_EQ(GetFocus(), item(camera, 1372));
+    pressKey(item(camera, 1397), VK_TAB);
+    EXPECT_EQ(GetFocus(), item(camera, MorvaneTabCameraC::resetId));
     // Nor does the trackbar's left end reach a field of view of 0.
     pressKey(item(camera, 1366), VK_END);
     EXPECT_EQ(windowText(item(camera, 1370)), "60.0");
@@ -413,7 +419,7 @@ TEST(TabHostWithoutAsymmetryTest, AModelWithoutAsymmetricControlsShowsNoAsymmetr
     host.selectTab(tabMorph);
     EXPECT_EQ(host.tabs.morphPage().list().emptyListText(),
               L"There are no animation morphs for the currently loaded models.");
-    EXPECT_TRUE(host.saveScreenshot("no-asymmetry-morph.bmp"));
+    EXPECT_TRUE(saveWindowPicture(host.handle(), "no-asymmetry-morph.bmp"));
     host.selectTab(tabTween);
     HWND tween = host.tabs.tweenPage().handle();
     for (int id : {1403, 1404, 1406})
@@ -430,7 +436,7 @@ TEST_F(TabHostTest, ScreenshotsOfEveryPageAtBothLayoutUnits)
         for (int tab = 0; tab < morvaneTabCount; ++tab) {
             shots.selectTab(tab);
             const std::string name = "page" + std::to_string(tab) + "-unit" + std::to_string(unit) + ".bmp";
-            EXPECT_TRUE(shots.saveScreenshot(name)) << name;
+            EXPECT_TRUE(saveWindowPicture(shots.handle(), name)) << name;
         }
     }
 }

@@ -3,6 +3,7 @@
 // and turned, and the wizard resuming after a change of tab. Results are read from the windows,
 // the photo set and the registry.
 
+#include "../shell/ScreenPictures.h"
 #include "FileDialogUser.h"
 #include "MessagePump.h"
 #include "PageHost.h"
@@ -443,7 +444,8 @@ TEST_F(LikentoPageTest, ScreenshotsOfEveryStep)
         shots.selectTab(tabLikento);
         MorvaneTabPhotoC& wizard = shots.tabs.likentoPage();
         const auto shoot = [&](const std::string& name) {
-            EXPECT_TRUE(shots.saveScreenshot("likento-" + name + "-" + std::to_string(size.cx) + ".bmp")) << name;
+            EXPECT_TRUE(saveWindowPicture(shots.handle(), "likento-" + name + "-" + std::to_string(size.cx) + ".bmp"))
+                << name;
         };
         const auto pressIn = [&](int id) { clickButton(GetDlgItem(wizard.handle(), id)); };
         shoot("step1");

@@ -3,6 +3,7 @@
 
 #include "TabHostTest.h"
 
+#include "../shell/ScreenPictures.h"
 #include "../face/TestModelSet.h"
 #include "FileDialogUser.h"
 #include "MessagePump.h"
@@ -126,7 +127,7 @@ TEST_F(TweenPageTest, BlendsEachBlockTowardTheSavedTargetByItsWeight)
     EXPECT_FLOAT_EQ(host_->viewer.elevationAngle(), 0.2f);
     for (int b = 0; b < 4; ++b)
         expectBlockNear(face_->coeffs().block(b), anchor.block(b), "all weights 0");
-    EXPECT_TRUE(host_->saveScreenshot("tween-target-unit16.bmp"));
+    EXPECT_TRUE(saveWindowPicture(host_->handle(), "tween-target-unit16.bmp"));
 
     // Symmetric shape, with the sync lock on: the colour trackbar follows.
     struct Case {
@@ -148,7 +149,7 @@ TEST_F(TweenPageTest, BlendsEachBlockTowardTheSavedTargetByItsWeight)
         expectBlockNear(face_->coeffs().block(0, 1), anchor.block(0, 1), "asymmetric shape");
     }
     expectBlockNear(face_->coeffs().block(1, 0), target.block(1, 0), "symmetric colour at 100");
-    EXPECT_TRUE(host_->saveScreenshot("tween-blended-unit16.bmp"));
+    EXPECT_TRUE(saveWindowPicture(host_->handle(), "tween-blended-unit16.bmp"));
 
     // The lone asymmetric trackbar; then without the sync lock only the moved trackbar changes.
     pressKey(item(tween, asymmetricShape), VK_END);
@@ -250,5 +251,5 @@ TEST(TweenWithAsymmetricColourTest, TheAsymmetricColourBlockBlendsWithItsOwnSync
     expectBlockNear(model.coeffs().block(1, 1), blended(controls, anchor, target, 3, 1.5f), "asymmetric colour");
     expectBlockNear(model.coeffs().block(0, 1), blended(controls, anchor, target, 1, 1.5f), "asymmetric shape");
     expectBlockNear(model.coeffs().block(0, 0), anchor.block(0, 0), "symmetric shape");
-    EXPECT_TRUE(host.saveScreenshot("tween-asymmetric-unit12.bmp"));
+    EXPECT_TRUE(saveWindowPicture(host.handle(), "tween-asymmetric-unit12.bmp"));
 }

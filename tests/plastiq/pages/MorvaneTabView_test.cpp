@@ -1,6 +1,7 @@
 // The View page and its light-source panel in a stand-in main window: clicks, keys, typed text
 // and a chosen photograph, checked against the view's settings and the pixels it draws.
 
+#include "../shell/ScreenPictures.h"
 #include "FileDialogUser.h"
 #include "MessagePump.h"
 #include "PageHost.h"
@@ -221,7 +222,7 @@ TEST_F(ViewPageTest, APhotographShowsOverOrBehindTheFaceAtTheChosenOpacity)
     expectBlend(behind.pixel(edgeX, edgeY), background, 1.0);
     const QimRgba8 faceBehind = behind.pixel(middleX, edgeY);
     EXPECT_EQ(RGB(faceBehind.r, faceBehind.g, faceBehind.b), RGB(faceMiddle.r, faceMiddle.g, faceMiddle.b));
-    EXPECT_TRUE(host_->saveScreenshot("view-page-photo-unit16.bmp"));
+    EXPECT_TRUE(saveWindowPicture(host_->handle(), "view-page-photo-unit16.bmp"));
 
     click(item(MorvaneTabViewC::photoButtonId));
     EXPECT_FALSE(host_->viewer.hasUnderlay());
@@ -395,6 +396,6 @@ TEST_F(ViewPageTest, ScreenshotsAtBothLayoutUnits)
         shots.selectTab(tabView);
         clickTab(shots.tabs.viewPage().lightPanel().tabWindow(), 1);
         const std::string name = "view-page-unit" + std::to_string(unit) + ".bmp";
-        EXPECT_TRUE(shots.saveScreenshot(name)) << name;
+        EXPECT_TRUE(saveWindowPicture(shots.handle(), name)) << name;
     }
 }

@@ -5,9 +5,6 @@
 
 #include <commctrl.h>
 
-#include <cstdio>
-#include <fstream>
-
 QimRgbaImage TestViewer::frame()
 {
     return viewFrame(*this);
@@ -89,49 +86,6 @@ bool PageHost::undo()
     tagForgotten_ = true;
     viewer.redraw(false);
     return true;
-}
-
-bool PageHost::saveScreenshot(const std::string& path)
-{
-    pumpMessages();
-    RECT box;
-    GetWindowRect(hwnd, &box);
-    const int width = box.right - box.left;
-    const int height = box.bottom - box.top;
-    RedrawWindow(hwnd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    HBITMAP bitmap = CreateCompatibleBitmap(screen, width, height);
-    HGDIOBJ old = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, box.left, box.top, SRCCOPY);
-    SelectObject(memory, old);
-
-    BITMAPINFOHEADER header{};
-    header.biSize = sizeof header;
-    header.biWidth = width;
-    header.biHeight = height;
-    header.biPlanes = 1;
-    header.biBitCount = 32;
-    header.biCompression = BI_RGB;
-    std::vector<unsigned char> pixels(static_cast<size_t>(width) * height * 4);
-    GetDIBits(memory, bitmap, 0, static_cast<UINT>(height), pixels.data(), reinterpret_cast<BITMAPINFO*>(&header),
-              DIB_RGB_COLORS);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    // GDI leaves the fourth byte of a pixel at 0; viewers would take it for transparency.
-    for (size_t i = 3; i < pixels.size(); i += 4)
-        pixels[i] = 255;
-    ReleaseDC(nullptr, screen);
-
-    BITMAPFILEHEADER file{};
-    file.bfType = 0x4D42;
-    file.bfOffBits = sizeof file + sizeof header;
-    file.bfSize = static_cast<DWORD>(file.bfOffBits + pixels.size());
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(&file), sizeof file);
-    out.write(reinterpret_cast<const char*>(&header), sizeof header);
-    out.write(reinterpret_cast<const char*>(pixels.data()), static_cast<std::streamsize>(pixels.size()));
-    return static_cast<bool>(out);
 }
 
 bool loadDefaultFace(QanCompSamC& face, QanViewGraphicsC& graphics, std::string* reason)

@@ -35,8 +35,6 @@ public:
     // Restores the newest stored step, as Edit > Undo does.
     bool undo();
     void selectTab(int tab) { clickTab(tabs.tabWindow(), tab); }
-    // Saves what the screen shows of the window as a BMP file.
-    bool saveScreenshot(const std::string& path);
 
     TestViewer viewer;
     MorvaneTabMainWinC tabs;

@@ -1,9 +1,5 @@
 #include "DialogDriver.h"
 
-#include "ScreenPictures.h"
-
-#include "plastiq/image/QimBmpFile.h"
-
 #include <commctrl.h>
 
 #include <algorithm>
@@ -152,13 +148,4 @@ void scrollTrackbar(HWND dialog, int id, int code, int position)
     if (code == TB_THUMBTRACK || code == TB_THUMBPOSITION)
         SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
     SendMessageW(GetParent(trackbar), WM_HSCROLL, MAKEWPARAM(code, position), LPARAM(trackbar));
-}
-
-bool saveWindowPicture(HWND window, const std::string& path)
-{
-    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_FRAME);
-    RECT place;
-    GetWindowRect(window, &place);
-    const QimRgbaImage picture = screenPictureOf(place);
-    return picture.width() > 0 && qimSaveBmp(path, picture);
 }

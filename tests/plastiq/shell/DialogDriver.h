@@ -47,6 +47,3 @@ std::vector<std::wstring> listEntries(HWND dialog, int id);
 std::wstring windowText(HWND window);
 // Sends the trackbar scroll code (and position for the thumb codes) as the trackbar does.
 void scrollTrackbar(HWND dialog, int id, int code, int position = 0);
-
-// Saves what the window shows on screen as a BMP file beside the test's working folder.
-bool saveWindowPicture(HWND window, const std::string& path);

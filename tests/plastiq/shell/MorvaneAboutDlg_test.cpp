@@ -1,6 +1,7 @@
 #include "plastiq/shell/MorvaneAboutDlg.h"
 
 #include "DialogDriver.h"
+#include "ScreenPictures.h"
 #include "plastiq/shell/MorvaneCustomModelSetDlg.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
 #include "plastiq/shell/MorvaneLicenseDlg.h"

@@ -1,6 +1,7 @@
 #include "plastiq/shell/MorvaneBackgroundDlg.h"
 
 #include "DialogDriver.h"
+#include "ScreenPictures.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
 #include "plastiq/shell/MorvaneSettings.h"
 #include "plastiq/view/QanSurfRender.h"

@@ -1,6 +1,7 @@
 #include "plastiq/shell/MorvaneChangeSubDlg.h"
 
 #include "DialogDriver.h"
+#include "ScreenPictures.h"
 #include "ModelSetFolders.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
 

@@ -1,6 +1,7 @@
 #include "plastiq/shell/MorvaneCustomTextureDlg.h"
 
 #include "DialogDriver.h"
+#include "ScreenPictures.h"
 #include "TestModelSet.h"
 #include "common/LastError.h"
 #include "plastiq/face/CompSam.h"

@@ -1,6 +1,7 @@
 #include "plastiq/shell/MorvaneTextureOverlayDlg.h"
 
 #include "DialogDriver.h"
+#include "ScreenPictures.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
 #include "plastiq/shell/MorvaneOverlayLists.h"
 

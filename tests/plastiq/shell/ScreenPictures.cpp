@@ -1,12 +1,29 @@
 #include "ScreenPictures.h"
 
+#include "plastiq/image/QimBmpFile.h"
+
 #include <cstdlib>
+
+namespace {
+
+// Wine paints a window into a copy in the process's memory and hands the copy to the screen
+// only when the thread finds no message waiting; until then the screen shows an older picture,
+// or part of a repaint. Looking for a message that is never sent hands the painting over
+// without taking a message that the caller's own loop should see.
+void handPaintingToScreen()
+{
+    MSG none;
+    PeekMessageW(&none, nullptr, WM_USER - 1, WM_USER - 1, PM_NOREMOVE);
+}
+
+} // namespace
 
 QimRgbaImage screenPictureOf(const RECT& onScreen)
 {
     const int width = onScreen.right - onScreen.left, height = onScreen.bottom - onScreen.top;
     if (width <= 0 || height <= 0)
         return QimRgbaImage();
+    handPaintingToScreen();
     QimRgbaImage picture(width, height);
     HDC screen = GetDC(nullptr);
     HDC memory = CreateCompatibleDC(screen);
@@ -33,6 +50,20 @@ QimRgbaImage screenPictureOf(const RECT& onScreen)
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     return picture;
+}
+
+QimRgbaImage windowPicture(HWND window)
+{
+    RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    RECT place;
+    GetWindowRect(window, &place);
+    return screenPictureOf(place);
+}
+
+bool saveWindowPicture(HWND window, const std::string& path)
+{
+    const QimRgbaImage picture = windowPicture(window);
+    return picture.width() > 0 && qimSaveBmp(path, picture);
 }
 
 std::optional<double> meanDifference(const QimRgbaImage& a, const QimRgbaImage& b)

@@ -87,5 +87,4 @@ TEST(QanWinFileDialogs, RememberTheFolderOfTheLastChoicePerWindowAndPerWidth)
     EXPECT_EQ(window.getSaveFileName(nullptr, narrowFilter, &filterIndex), folderB + "\\new.txt");
     EXPECT_EQ(withSeparator(dialogUser.openedFolder), folderA + "\\");
     EXPECT_EQ(window.rememberedFolder(), folderB + "\\");
-    _chdir(start.c_str());
 }

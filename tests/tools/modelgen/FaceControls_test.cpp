@@ -1,9 +1,12 @@
 #include "SharedModel.h"
 
+#include "modelgen/MeshRay.h"
 #include "plastiq/face/CtlFile.h"
 #include "plastiq/util/QutRandom.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
 
 using namespace modelgen;
 
@@ -121,4 +124,57 @@ TEST_F(FaceControlsTest, RandomFacesAreTypicalAndGenderedFacesHaveTheirGender)
     EXPECT_LT(men / 100.0, -1.0);
     EXPECT_GT(women / 100.0, 1.0);
     EXPECT_GT(toneSquares / 200.0, 1.5);
+}
+
+namespace {
+
+// Where a ray along an axis first meets the skin, from outside: the surface's z seen from the front
+// at (x, y), or its x seen from the subject's left at (y, z).
+double frontAt(const MeshPart& skin, double x, double y)
+{
+    const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+    return hit ? pointOf(skin, *hit).z : -1e9;
+}
+double sideAt(const MeshPart& skin, double y, double z)
+{
+    const std::optional<MeshHit> hit = castRay(skin, {30.0, y, z}, {-1.0, 0.0, 0.0});
+    return hit ? pointOf(skin, *hit).x : -1e9;
+}
+// The most forward point of the midline or of a vertical line between two heights.
+double foremost(const MeshPart& skin, double x, double low, double high)
+{
+    double z = -1e9;
+    for (double y = low; y <= high; y += 0.05)
+        z = std::max(z, frontAt(skin, x, y));
+    return z;
+}
+
+} // namespace
+
+// The mean man and the mean woman of the control file differ where men and women do: his brow and the
+// angles of his jaw stand out further. Her fuller lips stand hardly further ahead of her chin than
+// his do; any more reads as a pout over a receding chin.
+TEST(FaceControls, MenAndWomenDifferInBrowAndJawButNotByAPout)
+{
+    struct Difference {
+        const char* measure;
+        double (*of)(const MeshPart& skin); // cm
+        double least;                       // man's value less the woman's
+    };
+    const Difference differences[] = {
+        {"brow ridge ahead of the eyes", [](const MeshPart& skin) { return foremost(skin, 2.9, 1.8, 2.8); }, 0.3},
+        {"half width at the angles of the jaw", [](const MeshPart& skin) { return sideAt(skin, -8.4, 0.0); }, 0.3},
+        {"lower lip ahead of the chin",
+         [](const MeshPart& skin) { return foremost(skin, 0.0, -7.9, -6.8) - foremost(skin, 0.0, -10.8, -8.8); },
+         -0.15},
+    };
+    const FaceModel& model = sharedModel();
+    MeshPart man = model.mesh.skin, woman = model.mesh.skin;
+    for (auto [skin, distribution] : {std::pair{&man, 0}, std::pair{&woman, 1}}) {
+        const std::vector<float>& mean = model.controls.genders[distribution].meanShape;
+        const std::vector<Vec3> positions = synthesizeShape(model, std::vector<double>(mean.begin(), mean.end()), {});
+        skin->positions.assign(positions.begin(), positions.begin() + skin->positions.size());
+    }
+    for (const Difference& d : differences)
+        EXPECT_GT(d.of(man) - d.of(woman), d.least) << d.measure;
 }

@@ -1,6 +1,7 @@
 #include "SharedModel.h"
 
 #include "modelgen/Anatomy.h"
+#include "modelgen/EarShape.h"
 #include "modelgen/HeadShape.h"
 #include "modelgen/MeshRay.h"
 
@@ -28,6 +29,34 @@ std::multiset<std::pair<int, int>> boundaryEdges(const MeshPart& part)
                 edges.insert(e);
         }
     return edges;
+}
+
+// A section of the skin: each point's place along the section and its height out of the skin there.
+using Section = std::vector<std::pair<double, double>>;
+
+// How far a section sinks at most under the straight line between two of its points: the depth of a fold
+// or of the crease round a bulge.
+double deepestDip(const Section& section)
+{
+    double deepest = 0.0;
+    for (size_t a = 0; a < section.size(); ++a)
+        for (size_t b = a + 2; b < section.size(); ++b)
+            for (size_t k = a + 1; k < b; ++k) {
+                const double f = (section[k].first - section[a].first) / (section[b].first - section[a].first);
+                const double line = section[a].second + f * (section[b].second - section[a].second);
+                deepest = std::max(deepest, line - section[k].second);
+            }
+    return deepest;
+}
+
+// The mean head and the mean man and woman of the control file.
+std::vector<std::pair<const char*, std::vector<Vec3>>> meanHeads(const FaceModel& model)
+{
+    const auto genderMean = [&](int distribution) {
+        const std::vector<float>& mean = model.controls.genders[distribution].meanShape;
+        return synthesizeShape(model, std::vector<double>(mean.begin(), mean.end()), {});
+    };
+    return {{"mean head", model.positions}, {"mean man", genderMean(0)}, {"mean woman", genderMean(1)}};
 }
 
 std::set<int> verticesOf(const std::multiset<std::pair<int, int>>& edges)
@@ -149,28 +178,103 @@ TEST(HeadMesh, ProportionsAreThoseOfAnAdultHead)
 TEST(HeadMesh, CheeksRunIntoTheMouthWithoutAFold)
 {
     const FaceModel& model = sharedModel();
-    const auto genderMean = [&](int distribution) {
-        const std::vector<float>& mean = model.controls.genders[distribution].meanShape;
-        return synthesizeShape(model, std::vector<double>(mean.begin(), mean.end()), {});
-    };
-    const std::pair<const char*, std::vector<Vec3>> heads[] = {
-        {"mean head", model.positions}, {"mean man", genderMean(0)}, {"mean woman", genderMean(1)}};
     MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : heads) {
+    for (const auto& [name, positions] : meanHeads(model)) {
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         for (double y = anatomy::alarHeight - 0.8; y >= anatomy::stomionHeight - 0.1; y -= 0.4) {
-            std::vector<Vec3> section;
+            Section section;
             for (double x = 1.2; x <= 5.5; x += 0.1)
                 if (const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0}))
-                    section.push_back(pointOf(skin, *hit));
-            double deepest = 0.0;
-            for (size_t a = 0; a < section.size(); ++a)
-                for (size_t b = a + 2; b < section.size(); ++b)
-                    for (size_t k = a + 1; k < b; ++k) {
-                        const double f = (section[k].x - section[a].x) / (section[b].x - section[a].x);
-                        deepest = std::max(deepest, section[a].z + f * (section[b].z - section[a].z) - section[k].z);
-                    }
-            EXPECT_LT(deepest, 0.1) << name << " at height " << y;
+                    section.emplace_back(pointOf(skin, *hit).x, pointOf(skin, *hit).z);
+            EXPECT_LT(deepestDip(section), 0.1) << name << " at height " << y;
         }
+    }
+}
+
+// The chin grows out of the jaw and the cheeks run down into it without a crease: seen from the front, no
+// horizontal section across the chin, from below the lower lip to its most forward point, sinks more than
+// 1 mm under a chord of itself; seen from the side, no vertical section of the lower face between the ear
+// and the jaw's lower edge more than 0.7 mm. A chin joined on as a ball sank 1.4 to 16 mm round its edge,
+// and the fillet where the jaw met the cranium 0.9 to 1.6 mm along a line from below the ear to the chin.
+TEST(HeadMesh, ChinAndLowerCheeksRunWithoutACrease)
+{
+    struct Sections {
+        const char* seen;
+        Vec3 direction;   // of the rays
+        double fixedFrom; // the coordinate that is fixed for one section: y from the front, z from the side
+        double fixedTo;
+        double fixedStep;
+        double alongFrom; // the coordinate along the section: x from the front, y from the side
+        double alongTo;
+        double limit;
+    };
+    const Sections cases[] = {
+        {"from the front",
+         {0.0, 0.0, -1.0},
+         anatomy::pogonionHeight + 0.7,
+         anatomy::pogonionHeight - 0.1,
+         -0.2,
+         -4.0,
+         4.0,
+         0.1},
+        {"from the side", {-1.0, 0.0, 0.0}, 0.0, 3.0, 1.0, -3.5, anatomy::gonionHeight, 0.07},
+    };
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const Sections& c : cases)
+            for (double fixed = c.fixedFrom; (fixed - c.fixedTo) * c.fixedStep <= 1e-9; fixed += c.fixedStep) {
+                const bool front = c.direction.z != 0.0;
+                const double step = c.alongTo > c.alongFrom ? 0.1 : -0.1;
+                Section section;
+                for (double along = c.alongFrom; (along - c.alongTo) * step <= 1e-9; along += step) {
+                    const Vec3 origin = front ? Vec3{along, fixed, 30.0} : Vec3{30.0, along, fixed};
+                    if (const std::optional<MeshHit> hit = castRay(skin, origin, c.direction)) {
+                        const Vec3 p = pointOf(skin, *hit);
+                        section.emplace_back(along, front ? p.z : p.x);
+                    }
+                }
+                EXPECT_LT(deepestDip(section), c.limit) << name << " seen " << c.seen << " at " << fixed;
+            }
+    }
+}
+
+// The ears' rims, ridges and bowls lie on the mesh without folds or slivers: within 4.5 cm of an ear no
+// two triangles that share an edge meet at more than 100 degrees, and no triangle has an angle under
+// 6 degrees. The old ear's bowl folded the skin over itself (neighbours at 144 degrees, angles of 1.3).
+TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
+{
+    const FaceModel& model = sharedModel();
+    const std::vector<Triangle>& triangles = model.mesh.skin.triangles;
+    Vec3 ear;
+    for (const Vec3& corner : leftEarBoxCorners())
+        ear += corner * (1.0 / 8.0);
+    const auto nearAnEar = [&](const Vec3& v) { return length(Vec3{std::abs(v.x), v.y, v.z} - ear) < 4.5; };
+    const double leastSine = std::sin(6.0 * 3.14159265 / 180.0), leastCosine = std::cos(100.0 * 3.14159265 / 180.0);
+    for (const auto& [name, p] : meanHeads(model)) {
+        std::map<std::pair<int, int>, Vec3> normalByEdge;
+        int checked = 0;
+        for (const Triangle& t : triangles) {
+            const Vec3 centroid = (p[t[0]] + p[t[1]] + p[t[2]]) * (1.0 / 3.0);
+            if (!nearAnEar(centroid))
+                continue;
+            ++checked;
+            const Vec3 n = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 a = p[t[(k + 1) % 3]] - p[t[k]], b = p[t[(k + 2) % 3]] - p[t[k]];
+                EXPECT_GT(length(n) / (length(a) * length(b)), leastSine)
+                    << name << ": sliver at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
+            }
+            for (int k = 0; k < 3; ++k) {
+                const int from = t[k], to = t[(k + 1) % 3];
+                if (const auto other = normalByEdge.find({to, from}); other != normalByEdge.end())
+                    EXPECT_GT(dot(normalized(n), other->second), leastCosine)
+                        << name << ": fold at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
+                else
+                    normalByEdge[{from, to}] = normalized(n);
+            }
+        }
+        EXPECT_GT(checked, 2000) << name; // both ears and the skin round them
     }
 }

@@ -1,6 +1,12 @@
 #include "SharedModel.h"
 
+#include "modelgen/Random.h"
+
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
 
 using namespace modelgen;
 
@@ -16,6 +22,97 @@ double symmetryError(const ShapeMode& mode, const std::vector<int>& mirror, doub
         error = std::max(error, length(mode.displacement[mirror[i]] - mirrored(d) * symmetry));
     }
     return largest > 0.0 ? error / largest : 1.0;
+}
+
+// Inverse of a symmetric 3 x 3 matrix (its rows), by the adjugate.
+std::array<Vec3, 3> inverse(const std::array<Vec3, 3>& m)
+{
+    const Vec3 c0 = cross(m[1], m[2]), c1 = cross(m[2], m[0]), c2 = cross(m[0], m[1]);
+    const double det = dot(m[0], c0);
+    return {c0 * (1.0 / det), c1 * (1.0 / det), c2 * (1.0 / det)};
+}
+
+// The curvature that a displacement adds to the mean skin at each vertex (1/cm): the Laplacian of its
+// component along the vertex normal over the ring of neighbours, less what an affine map fitted to the
+// ring explains. Scaling, shearing or turning a region adds nothing, even across a crease of the mean
+// head; a knob or a dent adds its own curvature.
+class AddedCurvature {
+public:
+    explicit AddedCurvature(const MeshPart& skin) : rings_(skin.positions.size()), normals_(skin.positions.size())
+    {
+        std::vector<std::set<int>> linked(skin.positions.size());
+        for (const Triangle& t : skin.triangles) {
+            const Vec3 n =
+                cross(skin.positions[t[1]] - skin.positions[t[0]], skin.positions[t[2]] - skin.positions[t[0]]);
+            for (int k = 0; k < 3; ++k) {
+                normals_[t[k]] += n;
+                linked[t[k]].insert({t[(k + 1) % 3], t[(k + 2) % 3]});
+            }
+        }
+        for (size_t i = 0; i < linked.size(); ++i) {
+            normals_[i] = normalized(normals_[i]);
+            rings_[i] = ring(skin.positions, static_cast<int>(i), linked[i]);
+        }
+    }
+
+    double at(size_t i, const std::vector<Vec3>& displacement) const
+    {
+        double sum = 0.0;
+        for (const auto& [j, weight] : rings_[i])
+            sum += weight * dot(displacement[j] - displacement[i], normals_[i]);
+        return sum;
+    }
+
+private:
+    // With offsets u_j to the neighbours, values r_j and the least-squares gradient G = M^-1 sum u_j r_j
+    // (M = sum u_j u_j^T, damped where the ring is flat), the mean residual r_j - G.u_j is a fixed
+    // weighting of the r_j. On a regular grid it is spacing^2 / 4 times the Laplacian.
+    static std::vector<std::pair<int, double>> ring(const std::vector<Vec3>& p, int i, const std::set<int>& linked)
+    {
+        std::array<Vec3, 3> m{};
+        Vec3 meanOffset;
+        double spacing = 0.0;
+        for (int j : linked) {
+            const Vec3 u = p[j] - p[i];
+            m[0] += u * u.x;
+            m[1] += u * u.y;
+            m[2] += u * u.z;
+            meanOffset += u * (1.0 / linked.size());
+            spacing += dot(u, u) / linked.size();
+        }
+        const double damping = 1e-3 * (m[0].x + m[1].y + m[2].z);
+        m[0].x += damping;
+        m[1].y += damping;
+        m[2].z += damping;
+        const std::array<Vec3, 3> mInverse = inverse(m);
+        const Vec3 pull{dot(mInverse[0], meanOffset), dot(mInverse[1], meanOffset), dot(mInverse[2], meanOffset)};
+        std::vector<std::pair<int, double>> weights;
+        for (int j : linked)
+            weights.push_back({j, 4.0 * (1.0 / linked.size() - dot(pull, p[j] - p[i])) / spacing});
+        return weights;
+    }
+
+    std::vector<std::vector<std::pair<int, double>>> rings_;
+    std::vector<Vec3> normals_;
+};
+
+// A random face of a group as the program draws one: the group's joint spread over the symmetric
+// coefficients, one standard deviation on every asymmetric one.
+std::vector<Vec3> randomFace(const FaceModel& model, int group, Random& random)
+{
+    const modelfiles::CtlGroupStats& s = model.controls.groups[group];
+    const size_t gs = s.meanShape.size(), n = gs + s.meanTexture.size();
+    std::vector<double> z(n), shape(gs), asymmetric(model.shape.asymmetric.size());
+    for (double& v : z)
+        v = random.normal();
+    for (size_t r = 0; r < gs; ++r) {
+        shape[r] = s.meanShape[r];
+        for (size_t c = 0; c < n; ++c)
+            shape[r] += s.joint[r * n + c] * z[c];
+    }
+    for (double& v : asymmetric)
+        v = random.normal();
+    return synthesizeShape(model, shape, asymmetric);
 }
 
 } // namespace
@@ -90,4 +187,45 @@ TEST(ShapeModes, TheSameSeedGivesTheSameModes)
         EXPECT_EQ(again.symmetric[k].name, model.shape.symmetric[k].name);
         EXPECT_EQ(modeVariance(again.symmetric[k]), modeVariance(model.shape.symmetric[k]));
     }
+}
+
+// Random faces differ from the mean by changes of proportion, not by knobs and dents: over a hundred
+// seeded faces, none adds more curvature to the skin of the jaw and the lower cheek than the limit
+// of its region. Lips, nose and ears, whose modes reshape small features, lie outside the regions.
+TEST(ShapeModes, RandomFacesAddNoBumpsToTheJawOrTheCheeks)
+{
+    struct Region {
+        const char* name;
+        Vec3 low, high; // box on the subject's left; its mirror is taken too
+        double limit;   // 1/cm
+    };
+    const Region regions[] = {
+        {"lower cheek", {3.0, -8.0, 3.0}, {6.5, -3.5, 9.0}, 0.26},
+        {"angle of the jaw", {3.5, -11.0, -2.0}, {8.0, -6.5, 3.0}, 0.26},
+        {"side of the jaw", {3.0, -12.0, 2.0}, {7.5, -7.5, 7.0}, 0.19},
+        {"chin", {0.0, -12.0, 4.0}, {3.0, -9.0, 10.0}, 0.27},
+        {"underside of the jaw", {0.0, -13.0, 0.5}, {6.0, -10.0, 8.0}, 0.215},
+    };
+    const FaceModel& model = sharedModel();
+    const size_t skinCount = model.mesh.skin.positions.size();
+    const AddedCurvature curvature(model.mesh.skin);
+    std::vector<double> largest(std::size(regions), 0.0);
+    Random random(5);
+    for (int face = 0; face < 100; ++face) {
+        const std::vector<Vec3> positions = randomFace(model, face % modelfiles::kCtlGroupCount, random);
+        std::vector<Vec3> displacement(skinCount);
+        for (size_t i = 0; i < skinCount; ++i)
+            displacement[i] = positions[i] - model.positions[i];
+        for (size_t i = 0; i < skinCount; ++i) {
+            const Vec3 p{std::abs(model.positions[i].x), model.positions[i].y, model.positions[i].z};
+            for (size_t r = 0; r < std::size(regions); ++r) {
+                const Region& region = regions[r];
+                if (p.x >= region.low.x && p.x <= region.high.x && p.y >= region.low.y && p.y <= region.high.y &&
+                    p.z >= region.low.z && p.z <= region.high.z)
+                    largest[r] = std::max(largest[r], std::abs(curvature.at(i, displacement)));
+            }
+        }
+    }
+    for (size_t r = 0; r < std::size(regions); ++r)
+        EXPECT_LT(largest[r], regions[r].limit) << regions[r].name;
 }
