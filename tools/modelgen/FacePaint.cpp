@@ -84,9 +84,9 @@ double lips(const Vec3& p)
     // Texel points lie on the mesh's flat triangles, which bridge the groove between the lips in front
     // of the lips' own surface: the field is allowed that much more along the groove.
     const double groove =
-        0.15 * gaussian(p.y - anatomy::stomionHeight, 0.2) *
+        0.15 * gaussian(p.y - anatomy::stomionHeight + 0.15, 0.3) *
         (1.0 - smoothstep(anatomy::mouthHalfWidth - 0.3, anatomy::mouthHalfWidth + 0.1, std::abs(p.x)));
-    return 1.0 - smoothstep(-0.03, 0.12, lipsField(p) - groove);
+    return 1.0 - smoothstep(0.0, 0.12, lipsField(p) - groove);
 }
 
 double beard(const Vec3& p)
