@@ -1,7 +1,9 @@
 #include "HeadShape.h"
 
 #include "Anatomy.h"
+#include "EarShape.h"
 #include "EyeOpening.h"
+#include "SmoothJoin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,23 +19,6 @@ double ellipsoid(const Vec3& p, const Vec3& centre, const Vec3& radii)
     const Vec3 q{d.x / radii.x, d.y / radii.y, d.z / radii.z};
     const double minRadius = std::min({radii.x, radii.y, radii.z});
     return (length(q) - 1.0) * minRadius;
-}
-
-// Polynomial smooth minimum: joins two solids with a fillet of width k.
-double smoothUnion(double a, double b, double k)
-{
-    const double h = clamp01(0.5 + 0.5 * (b - a) / k);
-    return b + (a - b) * h - k * h * (1.0 - h);
-}
-
-double smoothIntersect(double a, double b, double k)
-{
-    return -smoothUnion(-a, -b, k);
-}
-
-double smoothSubtract(double a, double cut, double k)
-{
-    return -smoothUnion(-a, cut, k);
 }
 
 // A smooth swelling of height 1 at d = 0, falling off as exp(-d.x^2 / spread.x - ...). Subtracted from a
@@ -215,20 +200,6 @@ double chinFront(const Vec3& p)
     return front - groove;
 }
 
-// The ear: a plate that stands off the side of the head, its back edge further out than its front,
-// with the rim of the helix round a bowl that opens outwards and a little forwards.
-double ear(const Vec3& p)
-{
-    const Vec3 d = leftSide(p) - Vec3{7.45, -1.3, -1.4};
-    constexpr double kTurn = 0.35; // radians the plate's outer face turns forwards
-    const double across = d.x * std::cos(kTurn) + d.z * std::sin(kTurn);
-    const double along = d.z * std::cos(kTurn) - d.x * std::sin(kTurn);
-    const Vec3 local{across, d.y, along};
-    const double plate = ellipsoid(local, {0.0, 0.1, 0.0}, {1.05, 2.9, 1.75});
-    const double bowl = ellipsoid(local, {1.0, -0.2, 0.35}, {0.65, 1.8, 1.15});
-    return smoothSubtract(plate, bowl, 0.25);
-}
-
 // Socket around the eye and the lids standing on the eyeball around the opening.
 double eyeRegion(const Vec3& p, double face)
 {
@@ -259,7 +230,7 @@ double headField(const Vec3& p)
     d -= chinFront(p);
     d = smoothUnion(d, lips(p), 0.6) - mouthRelief(p);
     d = smoothUnion(d, nose(p), 1.2);
-    d = smoothUnion(d, ear(p), 0.6);
+    d = withEars(d, p);
     return eyeRegion(p, d);
 }
 

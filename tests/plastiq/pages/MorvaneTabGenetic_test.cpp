@@ -135,10 +135,15 @@ TEST_F(GeneticPageTest, TypedRandomnessIsHeldToItsRangeAndNonNumbersRefused)
         EXPECT_TRUE(finite(genetic.cellFace(0)));
     }
     // The value typed last is committed when the focus leaves the box, without generating.
+    const QanCoeffSet generated = genetic.cellFace(0);
     SetWindowTextA(edit, "0.7");
     SetFocus(trackbar);
     pumpMessages();
     EXPECT_FLOAT_EQ(genetic.randomness(), 0.7f);
     EXPECT_EQ(trackbarPosition(trackbar), 70);
+    EXPECT_TRUE(genetic.cellFace(0) == generated);
     typeInto(edit, "0.3");
+    // Tab leads from the box to Generate.
+    pressKey(edit, VK_TAB);
+    EXPECT_EQ(GetFocus(), item(genetic, MorvaneTabGeneticC::generateId));
 }

@@ -336,6 +336,11 @@ TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults)
     }
     EXPECT_FLOAT_EQ(host_->viewer.fieldOfView(), 0.1f);
     EXPECT_EQ(trackbarPosition(item(camera, 1366)), 1);
+    // Tab leads from a box along the page's own chain: to the next row, or to Reset Camera.
+    pressKey(item(camera, 1370), VK_TAB);
+    EXPECT_EQ(GetFocus(), item(camera, 1372));
+    pressKey(item(camera, 1397), VK_TAB);
+    EXPECT_EQ(GetFocus(), item(camera, MorvaneTabCameraC::resetId));
     // Nor does the trackbar's left end reach a field of view of 0.
     pressKey(item(camera, 1366), VK_END);
     EXPECT_EQ(windowText(item(camera, 1370)), "60.0");
