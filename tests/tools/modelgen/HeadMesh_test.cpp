@@ -1,8 +1,8 @@
 #include "SharedModel.h"
 
 #include "modelgen/Anatomy.h"
-#include "modelgen/FacePaint.h"
 #include "modelgen/EarShape.h"
+#include "modelgen/FacePaint.h"
 #include "modelgen/HeadShape.h"
 #include "modelgen/MeshRay.h"
 
