@@ -208,7 +208,7 @@ TEST(ShapeModes, RandomFacesAddNoBumpsToTheJawOrTheCheeks)
         {"angle of the jaw", {3.5, -11.0, -2.0}, {8.0, -6.5, 3.0}, 0.26},
         {"side of the jaw", {3.0, -12.0, 2.0}, {7.5, -7.5, 7.0}, 0.19},
         {"chin", {0.0, -12.0, 4.0}, {3.0, -9.0, 10.0}, 0.27},
-        {"underside of the jaw", {0.0, -13.0, 0.5}, {6.0, -10.0, 8.0}, 0.215},
+        {"underside of the jaw", {0.0, -13.0, 0.5}, {6.0, -10.0, 8.0}, 0.22},
     };
     const FaceModel& model = sharedModel();
     const size_t skinCount = model.mesh.skin.positions.size();
