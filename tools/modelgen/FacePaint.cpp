@@ -11,6 +11,9 @@ namespace modelgen::paint {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
+const Rgb kSkinBase{214.0f, 162.0f, 134.0f};
+const Rgb kLipColour{182.0f, 110.0f, 102.0f};
+constexpr double kLipOpacity = 0.85;
 
 Rgb mix(const Rgb& a, const Rgb& b, double w)
 {
@@ -78,7 +81,12 @@ double lips(const Vec3& p)
 {
     if (p.z < 7.0)
         return 0.0;
-    return 1.0 - smoothstep(0.0, 0.22, lipsField(p));
+    // Texel points lie on the mesh's flat triangles, which bridge the groove between the lips in front
+    // of the lips' own surface: the field is allowed that much more along the groove.
+    const double groove =
+        0.15 * gaussian(p.y - anatomy::stomionHeight, 0.2) *
+        (1.0 - smoothstep(anatomy::mouthHalfWidth - 0.3, anatomy::mouthHalfWidth + 0.1, std::abs(p.x)));
+    return 1.0 - smoothstep(-0.03, 0.12, lipsField(p) - groove);
 }
 
 double beard(const Vec3& p)
@@ -109,8 +117,7 @@ double ears(const Vec3& p)
 
 Rgb skinColour(const Vec3& p)
 {
-    const Rgb base{214.0f, 162.0f, 134.0f};
-    Rgb c = base;
+    Rgb c = kSkinBase;
     // Warmer over the cheeks, nose and ears, cooler on the neck.
     const double nose = gaussian(length(p - Vec3{0.0, -3.3, 10.6}), 1.3);
     c = mix(c, {222.0f, 148.0f, 128.0f}, 0.45 * cheeks(p) + 0.35 * nose + 0.4 * ears(p));
@@ -123,9 +130,11 @@ Rgb skinColour(const Vec3& p)
     // Nostrils.
     const Vec3 s{std::abs(p.x), p.y, p.z};
     c = mix(c, {80.0f, 44.0f, 40.0f}, 0.85 * gaussian(length(s - Vec3{0.6, -4.35, 9.45}), 0.26));
-    c = mix(c, {182.0f, 110.0f, 102.0f}, 0.85 * lips(p));
+    c = mix(c, kLipColour, kLipOpacity * lips(p));
     // Where the lips meet.
-    c = mix(c, {120.0f, 68.0f, 64.0f}, 0.7 * gaussian(p.y + 6.72, 0.1) * lips(p));
+    // Where the lips meet: a soft shade that fades before the corners, not a drawn line.
+    const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.2, 2.4, std::abs(p.x)));
+    c = mix(c, {120.0f, 68.0f, 64.0f}, 0.45 * meeting * lips(p));
     c = mix(c, {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
     const double grain = 4.0 * ripple(p, 7.0) + 2.5 * ripple(p, 19.0);
     for (float& channel : c)
@@ -133,6 +142,15 @@ Rgb skinColour(const Vec3& p)
     const Rgb hairColour{static_cast<float>(52.0 + 7.0 * ripple(p, 11.0)),
                          static_cast<float>(38.0 + 5.0 * ripple(p, 11.0)), 30.0f};
     return mix(c, hairColour, hair(p));
+}
+
+Rgb skinChange(const Rgb& delta, const Vec3& p)
+{
+    const double onLips = kLipOpacity * lips(p);
+    Rgb out;
+    for (int c = 0; c < 3; ++c)
+        out[c] = static_cast<float>(delta[c] * (1.0 + onLips * (kLipColour[c] / kSkinBase[c] - 1.0)));
+    return out;
 }
 
 // Offsets du, dv are in eyeball radii; the iris and the pupil keep their sizes in centimetres.

@@ -1,6 +1,7 @@
 #include "HeadMesh.h"
 
 #include "Anatomy.h"
+#include "EarShape.h"
 #include "EyeOpening.h"
 #include "HeadShape.h"
 #include "RayGrid.h"
@@ -18,6 +19,16 @@ constexpr int kRows = 90;     // row intervals from the crown to the bottom of t
 // way); the last steps are short so that the lid margin stays a thin edge.
 constexpr std::array<double, 7> kLidRings{0.0, 0.3, 0.55, 0.74, 0.87, 0.95, 1.0};
 constexpr int kCapRings = 8; // rings of an eye cap from its rim to the pupil
+// Each column of the grid over an ear is split in five: the columns there are 6 mm apart, wider than
+// the ear's ridges, which mostly run up and down, while the rows are 2 mm apart.
+constexpr int kEarSplit = 5;
+// The ears' extra vertices lie above and behind the head's vertex mean, on which the fitting library
+// centres the model. The back of the head, where the rows lie far closer than the columns, keeps only
+// every fifth row from the first to the last of these rows and from column kSparseColumn round to its
+// mirror, so that the vertex mean stays where the plain grid puts it.
+constexpr int kSparseRows[2] = {1, 61};
+constexpr int kSparseStride = 5;
+constexpr int kSparseColumn = 95;
 // Rounds of sliding the grid's vertices along the surface towards the middle of their neighbours:
 // rays from one centre graze the sides of the nose and leave long thin triangles there.
 constexpr int kRelaxRounds = 16;
@@ -28,7 +39,7 @@ constexpr double kRelaxBelow = -14.0; // height (cm) under which the grid is not
 constexpr double kCorneaBulge = 0.09;
 constexpr double kCorneaRadius = 0.55 / anatomy::eyeballRadius;
 
-double columnT(int j)
+double columnT(double j)
 {
     return -1.0 + 2.0 * j / kColumns;
 }
@@ -43,19 +54,35 @@ struct Block {
     bool holds(int i, int j) const { return i >= i0 && i < i1 && j >= j0 && j < j1; } // quads
 };
 
-Block leftEyeBlock()
+// The rectangle of whole cells round the rays through the given points, widened by `margin` cells.
+Block blockAround(const std::vector<Vec3>& points, int margin)
 {
     double tMin = 1.0, tMax = -1.0, sMin = 1.0, sMax = 0.0;
-    for (int k = 0; k < 64; ++k) {
-        const GridParam g = gridParamOf(eyeballPoint(openingPoint(k, 64), true));
+    for (const Vec3& p : points) {
+        const GridParam g = gridParamOf(p);
         tMin = std::min(tMin, g.t);
         tMax = std::max(tMax, g.t);
         sMin = std::min(sMin, g.s);
         sMax = std::max(sMax, g.s);
     }
     const auto column = [](double t) { return (t + 1.0) * 0.5 * kColumns; };
-    return {static_cast<int>(std::floor(sMin * kRows)) - 1, static_cast<int>(std::ceil(sMax * kRows)) + 1,
-            static_cast<int>(std::floor(column(tMin))) - 1, static_cast<int>(std::ceil(column(tMax))) + 1};
+    return {static_cast<int>(std::floor(sMin * kRows)) - margin, static_cast<int>(std::ceil(sMax * kRows)) + margin,
+            static_cast<int>(std::floor(column(tMin))) - margin, static_cast<int>(std::ceil(column(tMax))) + margin};
+}
+
+Block leftEyeBlock()
+{
+    std::vector<Vec3> opening;
+    for (int k = 0; k < 64; ++k)
+        opening.push_back(eyeballPoint(openingPoint(k, 64), true));
+    return blockAround(opening, 1);
+}
+
+// The rectangle of whole cells round the left ear.
+Block leftEarBlock()
+{
+    const std::array<Vec3, 8> box = leftEarBoxCorners();
+    return blockAround({box.begin(), box.end()}, 0);
 }
 
 Block mirroredBlock(const Block& b)
@@ -91,6 +118,34 @@ EyeAngles rimCrossing(const EyeAngles& outside)
     return {centre.ax + lo * (outside.ax - centre.ax), centre.ay + lo * (outside.ay - centre.ay)};
 }
 
+// The band across the back of the head with sparser rows: its first and last rows and its two edge
+// columns keep every grid point, the rows between them only every kSparseStride-th.
+bool sparseRow(int i)
+{
+    return i > kSparseRows[0] && i < kSparseRows[1] && (i - kSparseRows[0]) % kSparseStride != 0;
+}
+bool insideSparseColumns(int j)
+{
+    return j > kSparseColumn || j < kColumns - kSparseColumn;
+}
+bool inSparseBand(int i, int j)
+{
+    return i >= kSparseRows[0] && i < kSparseRows[1] && (j >= kSparseColumn || j < kColumns - kSparseColumn);
+}
+
+// A vertex and its texture coordinate.
+struct Corner {
+    int vertex, tex;
+};
+
+// A finer grid over an ear: its rows are the grid's rows, its columns split each of the grid's in
+// kEarSplit; the block's first and last rows keep the grid's columns and fan out to the finer ones.
+struct EarGrid {
+    Block block;
+    std::vector<int> vertices; // by row and fine column, -1 where the grid's own vertex stands
+    int width() const { return (block.j1 - block.j0) * kEarSplit + 1; }
+};
+
 class Builder {
 public:
     HeadMesh build();
@@ -99,6 +154,12 @@ private:
     int addSkinVertex(const Vec3& p, const GridParam& g);
     void buildGrid(const Block& left, const Block& right);
     void buildGridTriangles(const Block& left, const Block& right);
+    // Triangles between the edge l-r of a cell and the chain of points along its opposite edge: l takes
+    // the first `split` links of the chain, r the rest.
+    void fan(const Corner& l, const Corner& r, const std::vector<Corner>& chain, int split);
+    void buildEarGrid(EarGrid& ear);
+    int earVertex(const EarGrid& ear, int i, int fineColumn) const;
+    void buildEarTriangles(const EarGrid& ear, bool mirroredCells);
     // Returns the skin's rim vertices. The left eye finds its rim (in left-eye angles) into
     // `rimAngles`; the right eye takes it from there, mirrored point by point.
     std::vector<int> buildLidRings(const std::vector<std::array<int, 2>>& cells, bool leftEye,
@@ -106,11 +167,13 @@ private:
     MeshPart buildEyeCap(const std::vector<EyeAngles>& rim, bool leftEye) const;
     void addSkinTriangle(Triangle t, Triangle tex);
     void buildMirror();
-    void relaxGrid(int gridEnd);
+    void relaxGrid();
 
     HeadMesh mesh_;
     std::vector<int> grid_; // vertex index of grid point (i, j), -1 inside an eye block
     std::vector<GridParam> params_;
+    int topPole_ = -1, bottomPole_ = -1;
+    std::array<EarGrid, 2> ears_; // left, right
     std::vector<std::vector<int>> lidRingsLeft_, lidRingsRight_;
 };
 
@@ -145,18 +208,18 @@ void Builder::buildGrid(const Block& left, const Block& right)
     grid_.assign((kRows + 1) * kColumns, -1);
     const Vec3 top = outerSurfacePoint(anatomy::rayCentre, {0.0, 1.0, 0.0});
     const Vec3 bottom = outerSurfacePoint(anatomy::rayCentre, {0.0, -1.0, 0.0});
-    const int topIndex = addSkinVertex(top, {0.0, 0.0});
+    topPole_ = addSkinVertex(top, {0.0, 0.0});
     for (int i = 1; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j) {
-            if (left.interior(i, j) || right.interior(i, j))
+            if (left.interior(i, j) || right.interior(i, j) || (sparseRow(i) && insideSparseColumns(j)))
                 continue;
             const GridParam g{columnT(j), rowS(i)};
             grid_[i * kColumns + j] = addSkinVertex(outerSurfacePoint(anatomy::rayCentre, rayDirection(g)), g);
         }
-    const int bottomIndex = addSkinVertex(bottom, {0.0, 1.0});
+    bottomPole_ = addSkinVertex(bottom, {0.0, 1.0});
     for (int j = 0; j < kColumns; ++j) {
-        grid_[j] = topIndex;
-        grid_[kRows * kColumns + j] = bottomIndex;
+        grid_[j] = topPole_;
+        grid_[kRows * kColumns + j] = bottomPole_;
     }
 }
 
@@ -175,9 +238,28 @@ void Builder::buildGridTriangles(const Block& left, const Block& right)
         skin.texCoords.push_back({u, skinV(rowS(i))});
         return static_cast<int>(skin.texCoords.size()) - 1;
     };
+    const auto corner = [&](int i, int j) { return Corner{grid_[i * kColumns + j % kColumns], texOf(i, j)}; };
+    for (int i = kSparseRows[0]; i < kSparseRows[1]; i += kSparseStride) {
+        const int below = i + kSparseStride;
+        // The edge columns fan out from the band's rows to their own.
+        for (const int edge : {kSparseColumn, kColumns - kSparseColumn}) {
+            const int inner = edge == kSparseColumn ? edge + 1 : edge - 1;
+            std::vector<Corner> chain;
+            for (int k = i; k <= below; ++k)
+                chain.push_back(corner(k, edge));
+            fan(corner(i, inner), corner(below, inner), chain, kSparseStride / 2);
+        }
+        for (int cell = kSparseColumn + 1; cell < 2 * kColumns - kSparseColumn - 1; ++cell) {
+            const int j = cell % kColumns;
+            const Corner a = corner(i, j), b = corner(i, j + 1), c = corner(below, j + 1), d = corner(below, j);
+            addSkinTriangle({a.vertex, b.vertex, c.vertex}, {a.tex, b.tex, c.tex});
+            addSkinTriangle({a.vertex, c.vertex, d.vertex}, {a.tex, c.tex, d.tex});
+        }
+    }
     for (int i = 0; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j) {
-            if (left.holds(i, j) || right.holds(i, j))
+            if (left.holds(i, j) || right.holds(i, j) || ears_[0].block.holds(i, j) || ears_[1].block.holds(i, j) ||
+                inSparseBand(i, j))
                 continue;
             const int jn = (j + 1) % kColumns;
             const int a = grid_[i * kColumns + j], b = grid_[i * kColumns + jn];
@@ -186,6 +268,74 @@ void Builder::buildGridTriangles(const Block& left, const Block& right)
                 addSkinTriangle({a, b, c}, {texOf(i, j), texOf(i, j + 1), texOf(i + 1, j + 1)});
             if (i + 1 < kRows)
                 addSkinTriangle({a, c, d}, {texOf(i, j), texOf(i + 1, j + 1), texOf(i + 1, j)});
+        }
+}
+
+void Builder::fan(const Corner& l, const Corner& r, const std::vector<Corner>& chain, int split)
+{
+    for (size_t k = 0; k + 1 < chain.size(); ++k) {
+        const Corner& apex = static_cast<int>(k) < split ? l : r;
+        addSkinTriangle({apex.vertex, chain[k].vertex, chain[k + 1].vertex},
+                        {apex.tex, chain[k].tex, chain[k + 1].tex});
+    }
+    addSkinTriangle({l.vertex, r.vertex, chain[split].vertex}, {l.tex, r.tex, chain[split].tex});
+}
+
+void Builder::buildEarGrid(EarGrid& ear)
+{
+    const Block& b = ear.block;
+    ear.vertices.assign((b.i1 - b.i0 + 1) * ear.width(), -1);
+    for (int i = b.i0 + 1; i < b.i1; ++i)
+        for (int fine = 0; fine < ear.width(); ++fine) {
+            if (fine % kEarSplit == 0)
+                continue;
+            const GridParam g{columnT(b.j0 + static_cast<double>(fine) / kEarSplit), rowS(i)};
+            ear.vertices[(i - b.i0) * ear.width() + fine] =
+                addSkinVertex(outerSurfacePoint(anatomy::rayCentre, rayDirection(g)), g);
+        }
+}
+
+int Builder::earVertex(const EarGrid& ear, int i, int fineColumn) const
+{
+    if (fineColumn % kEarSplit == 0)
+        return grid_[i * kColumns + ear.block.j0 + fineColumn / kEarSplit];
+    return ear.vertices[(i - ear.block.i0) * ear.width() + fineColumn];
+}
+
+// The right ear's cells are cut as the mirror images of the left ear's, so that relaxing the grid, which
+// keeps the vertices mirror images, treats both ears alike.
+void Builder::buildEarTriangles(const EarGrid& ear, bool mirroredCells)
+{
+    const Block& b = ear.block;
+    const auto add = [&](int p, int q, int r) { addSkinTriangle({p, q, r}, {p, q, r}); };
+    const auto at = [&](int i, int fine) {
+        const int v = earVertex(ear, i, fine);
+        return Corner{v, v};
+    };
+    // A cell whose edge on row `coarse` has only its corners fans out to the fine points on row `fine`.
+    const auto fanOut = [&](int coarse, int fine, int first) {
+        std::vector<Corner> chain;
+        for (int k = 0; k <= kEarSplit; ++k)
+            chain.push_back(at(fine, first + k));
+        fan(at(coarse, first), at(coarse, first + kEarSplit), chain,
+            mirroredCells ? kEarSplit - kEarSplit / 2 : kEarSplit / 2);
+    };
+    for (int i = b.i0; i < b.i1; ++i)
+        for (int fine = 0; fine + 1 < ear.width(); ++fine) {
+            if (i == b.i0 || i + 1 == b.i1) {
+                if (fine % kEarSplit == 0)
+                    i == b.i0 ? fanOut(i, i + 1, fine) : fanOut(i + 1, i, fine);
+                continue;
+            }
+            const int a = earVertex(ear, i, fine), b = earVertex(ear, i, fine + 1);
+            const int c = earVertex(ear, i + 1, fine + 1), d = earVertex(ear, i + 1, fine);
+            if (mirroredCells) {
+                add(a, b, d);
+                add(b, c, d);
+            } else {
+                add(a, b, c);
+                add(a, c, d);
+            }
         }
 }
 
@@ -284,6 +434,15 @@ void Builder::buildMirror()
             mesh_.mirror[lidRingsLeft_[r][k]] = lidRingsRight_[r][k];
             mesh_.mirror[lidRingsRight_[r][k]] = lidRingsLeft_[r][k];
         }
+    const EarGrid &left = ears_[0], &right = ears_[1];
+    for (size_t v = 0; v < left.vertices.size(); ++v) {
+        const int row = static_cast<int>(v) / left.width(), fine = static_cast<int>(v) % left.width();
+        const int partner = right.vertices[row * right.width() + right.width() - 1 - fine];
+        if (left.vertices[v] >= 0) {
+            mesh_.mirror[left.vertices[v]] = partner;
+            mesh_.mirror[partner] = left.vertices[v];
+        }
+    }
     for (int k = 0; k < capCount; ++k) {
         mesh_.mirror[skinCount + k] = skinCount + capCount + k;
         mesh_.mirror[skinCount + capCount + k] = skinCount + k;
@@ -295,7 +454,10 @@ HeadMesh Builder::build()
     const Block left = leftEyeBlock();
     const Block right = mirroredBlock(left);
     buildGrid(left, right);
-    const int gridEnd = static_cast<int>(mesh_.skin.positions.size()) - 1; // the bottom pole follows
+    ears_[0].block = leftEarBlock();
+    ears_[1].block = mirroredBlock(ears_[0].block);
+    for (EarGrid& ear : ears_)
+        buildEarGrid(ear);
     // Every vertex of the skin has the texture coordinate of its own index; the lid rings are
     // added before the grid triangles append the extra coordinates of the layout's seam and poles.
     std::vector<EyeAngles> rim;
@@ -306,10 +468,12 @@ HeadMesh Builder::build()
         cell[1] = kColumns - cell[1];
     mesh_.rimRight = buildLidRings(cells, false, rim);
     buildGridTriangles(left, right);
+    buildEarTriangles(ears_[0], false);
+    buildEarTriangles(ears_[1], true);
     mesh_.eyeLeft = buildEyeCap(rim, true);
     mesh_.eyeRight = buildEyeCap(rim, false);
     buildMirror();
-    relaxGrid(gridEnd);
+    relaxGrid();
     return std::move(mesh_);
 }
 
@@ -330,7 +494,7 @@ Vec3 ontoSurface(Vec3 p, const Vec3& normal)
     return p;
 }
 
-void Builder::relaxGrid(int gridEnd)
+void Builder::relaxGrid()
 {
     MeshPart& skin = mesh_.skin;
     const int count = static_cast<int>(skin.positions.size());
@@ -357,8 +521,8 @@ void Builder::relaxGrid(int gridEnd)
     // The poles, the lid rings and the rims stay where they are, and so does the neck, whose sharp
     // cut at the bottom would pull vertices across its edge.
     std::vector<char> movable(count, 0);
-    for (int v = 1; v < gridEnd; ++v)
-        movable[v] = skin.positions[v].y > kRelaxBelow;
+    for (int v = 0; v < count; ++v)
+        movable[v] = v != topPole_ && v != bottomPole_ && skin.positions[v].y > kRelaxBelow;
     for (const auto* rings : {&lidRingsLeft_, &lidRingsRight_})
         for (const auto& ring : *rings)
             for (int v : ring)

@@ -1,7 +1,9 @@
 #include "HeadShape.h"
 
 #include "Anatomy.h"
+#include "EarShape.h"
 #include "EyeOpening.h"
+#include "SmoothJoin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,23 +19,6 @@ double ellipsoid(const Vec3& p, const Vec3& centre, const Vec3& radii)
     const Vec3 q{d.x / radii.x, d.y / radii.y, d.z / radii.z};
     const double minRadius = std::min({radii.x, radii.y, radii.z});
     return (length(q) - 1.0) * minRadius;
-}
-
-// Polynomial smooth minimum: joins two solids with a fillet of width k.
-double smoothUnion(double a, double b, double k)
-{
-    const double h = clamp01(0.5 + 0.5 * (b - a) / k);
-    return b + (a - b) * h - k * h * (1.0 - h);
-}
-
-double smoothIntersect(double a, double b, double k)
-{
-    return -smoothUnion(-a, -b, k);
-}
-
-double smoothSubtract(double a, double cut, double k)
-{
-    return -smoothUnion(-a, cut, k);
 }
 
 // A smooth swelling of height 1 at d = 0, falling off as exp(-d.x^2 / spread.x - ...). Subtracted from a
@@ -113,21 +98,70 @@ double nose(const Vec3& p)
     return d;
 }
 
+// One lip: a roll swept across the mouth from the middle (x = 0) to its corner (x = reach). `section`
+// gives, for a distance x from the middle, the roll's cross-section in the (y, z) plane.
+struct LipSection {
+    double top, bottom; // heights of its upper and lower edge
+    double front;       // z of its most forward point
+    double depth;       // half its thickness front to back
+    double lean;        // z gained per unit of height: > 0 leans the top forwards
+};
+
+template <typename SectionF>
+double lipRoll(const Vec3& p, double reach, SectionF section)
+{
+    const double x = std::abs(p.x);
+    const LipSection s = section(std::min(x, reach));
+    const double halfHeight = 0.5 * (s.top - s.bottom);
+    const double dy = p.y - 0.5 * (s.top + s.bottom);
+    const double dz = p.z - (s.front - s.depth) - s.lean * dy;
+    const double across = (std::hypot(dy / halfHeight, dz / s.depth) - 1.0) * std::min(halfHeight, s.depth);
+    // Beyond the corner the roll ends in the point its section has shrunk to.
+    return x > reach ? std::hypot(std::max(across, 0.0), x - reach) : across;
+}
+
+// Lips wrap round the teeth, and their corners sink into the face.
+double mouthArch(double x)
+{
+    return 0.18 * x * x + 0.5 * std::pow(x / anatomy::mouthHalfWidth, 4.0);
+}
+
 double lips(const Vec3& p)
 {
-    // The upper lip rises a little at each side of the middle (the bow) and both thin towards the
-    // corners of the mouth.
+    constexpr double kStomion = anatomy::stomionHeight;
+    constexpr double kReach = anatomy::mouthHalfWidth;
+    // The upper lip's border dips in the middle, rises into the two peaks of the bow and falls to the
+    // corners; its top leans forwards, so that the red faces down and forwards from a rolled edge.
+    const double upper = lipRoll(p, kReach, [](double x) {
+        const double bow = 0.8 + 0.08 * gaussian(x - 0.5, 0.45) - 0.06 * gaussian(x, 0.3);
+        const double t = x / kReach;
+        const double height = bow * std::pow(1.0 - t * t, 0.75);
+        const double tubercle = 0.06 * gaussian(x, 0.45); // the middle of the red hangs a little lower
+        return LipSection{kStomion + height + 0.03, kStomion - 0.12 - tubercle, 9.05 - mouthArch(x), 0.55 - 0.25 * t,
+                          0.35};
+    });
+    // The lower lip is fuller and set a little back; its foot rolls under into the groove above the chin.
+    const double lower = lipRoll(p, kReach - 0.15, [](double x) {
+        const double t = x / (kReach - 0.15);
+        const double height = std::pow(1.0 - t * t, 0.8);
+        return LipSection{kStomion + 0.12, kStomion - height - 0.03, 8.74 - mouthArch(x), 0.62 - 0.3 * t, -0.25};
+    });
+    return smoothUnion(upper, lower, 0.25);
+}
+
+// The skin of the upper lip: it slopes forwards from the foot of the nose down to the red, with the two
+// ridges of the philtrum and the groove between them. Added to the face as a relief (cm), so that it
+// runs into the cheeks without a seam.
+double mouthRelief(const Vec3& p)
+{
     const double x = std::abs(p.x);
-    const double bow = 0.12 * std::exp(-std::pow((x - 0.55) / 0.45, 2.0));
-    const double thin = 1.0 - 0.35 * smoothstep(0.9, 2.6, x);
-    // Both follow the arch of the teeth, back towards the corners.
-    const double arch = 0.16 * p.x * p.x;
-    const double upper = ellipsoid({p.x, (p.y + 6.08 - bow) / thin, p.z + arch}, {0.0, 0.0, 8.35}, {2.75, 0.5, 0.67});
-    const double lower = ellipsoid({p.x, (p.y + 7.3) / thin, p.z + arch}, {0.0, 0.0, 7.95}, {2.45, 0.55, 0.71});
-    const double both = smoothUnion(upper, lower, 0.25);
-    // A shallow groove where the lips meet.
-    const double line = ellipsoid({p.x, p.y, p.z + arch}, {0.0, -6.72, 9.2}, {2.7, 0.1, 0.8});
-    return smoothSubtract(both, line, 0.12);
+    const double y = p.y;
+    const double underNose = smoothstep(-4.55, -5.7, y) * (1.0 - smoothstep(-5.6, -6.2, y));
+    const double slope = 0.22 * underNose * gaussian(x, 2.0);
+    const double ridgeX = 0.3 + 0.18 * clamp01((-4.6 - y) / 1.2); // the ridges part towards the bow
+    const double ridges =
+        0.07 * gaussian(x - ridgeX, 0.22) * smoothstep(-4.55, -4.85, y) * (1.0 - smoothstep(-5.6, -5.9, y));
+    return (slope + ridges) * smoothstep(6.5, 7.5, p.z);
 }
 
 // The broad base under the bridge: the sides of the nose slope into the cheeks instead of meeting them
@@ -166,20 +200,6 @@ double chinFront(const Vec3& p)
     return front - groove;
 }
 
-// The ear: a plate that stands off the side of the head, its back edge further out than its front,
-// with the rim of the helix round a bowl that opens outwards and a little forwards.
-double ear(const Vec3& p)
-{
-    const Vec3 d = leftSide(p) - Vec3{7.45, -1.3, -1.4};
-    constexpr double kTurn = 0.35; // radians the plate's outer face turns forwards
-    const double across = d.x * std::cos(kTurn) + d.z * std::sin(kTurn);
-    const double along = d.z * std::cos(kTurn) - d.x * std::sin(kTurn);
-    const Vec3 local{across, d.y, along};
-    const double plate = ellipsoid(local, {0.0, 0.1, 0.0}, {1.05, 2.9, 1.75});
-    const double bowl = ellipsoid(local, {1.0, -0.2, 0.35}, {0.65, 1.8, 1.15});
-    return smoothSubtract(plate, bowl, 0.25);
-}
-
 // Socket around the eye and the lids standing on the eyeball around the opening.
 double eyeRegion(const Vec3& p, double face)
 {
@@ -208,15 +228,16 @@ double headField(const Vec3& p)
     d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p);
     d = smoothUnion(d, noseBase(p), 0.9);
     d -= chinFront(p);
-    d = smoothUnion(d, lips(p), 0.6);
+    d = smoothUnion(d, lips(p), 0.6) - mouthRelief(p);
     d = smoothUnion(d, nose(p), 1.2);
-    d = smoothUnion(d, ear(p), 0.6);
+    d = withEars(d, p);
     return eyeRegion(p, d);
 }
 
 double lipsField(const Vec3& p)
 {
-    return lips(p);
+    // Measured from the skin in front of the lips, which the relief moves.
+    return lips(p) - mouthRelief(p);
 }
 
 Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir)

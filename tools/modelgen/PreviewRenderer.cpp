@@ -9,9 +9,8 @@ namespace modelgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-const Vec3 kLookAt{0.0, -3.5, 0.0};
 constexpr double kCameraDistance = 90.0;
-constexpr double kHalfHeight = 15.0; // centimetres from the middle to the top of the picture
+constexpr double kEdgePixels = 0.6; // half the width of a drawn edge
 
 struct ScreenVertex {
     double x, y, depth;
@@ -63,9 +62,9 @@ private:
 
     ScreenVertex project(const Vec3& p, const Vec3& n) const
     {
-        const Vec3 v = turn(p - kLookAt);
+        const Vec3 v = turn(p - view_.lookAt);
         const double depth = kCameraDistance - v.z;
-        const double scale = kCameraDistance / depth * (view_.height / 2.0) / kHalfHeight;
+        const double scale = kCameraDistance / depth * (view_.height / 2.0) / view_.halfHeight;
         return {view_.width / 2.0 + v.x * scale, view_.height / 2.0 - v.y * scale, depth, turn(n)};
     }
 
@@ -91,6 +90,10 @@ private:
         const double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
         if (area >= 0.0)
             return; // facing away (screen y runs down)
+        // Distance in pixels from a point to an edge, per unit of the opposite barycentric weight.
+        const double toBc = -area / std::hypot(c.x - b.x, c.y - b.y);
+        const double toCa = -area / std::hypot(a.x - c.x, a.y - c.y);
+        const double toAb = -area / std::hypot(b.x - a.x, b.y - a.y);
         const int x0 = std::max(0, static_cast<int>(std::floor(std::min({a.x, b.x, c.x}))));
         const int x1 = std::min(view_.width - 1, static_cast<int>(std::ceil(std::max({a.x, b.x, c.x}))));
         const int y0 = std::max(0, static_cast<int>(std::floor(std::min({a.y, b.y, c.y}))));
@@ -112,7 +115,11 @@ private:
                 const double u = w0 * uv[tt[0]].u + w1 * uv[tt[1]].u + w2 * uv[tt[2]].u;
                 const double v = w0 * uv[tt[0]].v + w1 * uv[tt[1]].v + w2 * uv[tt[2]].v;
                 const Vec3 n = a.normal * w0 + b.normal * w1 + c.normal * w2;
-                image_.at(x, y) = shade(part.texture->sample(u, v), n);
+                Rgb& out = image_.at(x, y);
+                out = shade(part.texture->sample(u, v), n);
+                if (view_.edges && std::min({w0 * toBc, w1 * toCa, w2 * toAb}) < kEdgePixels)
+                    for (float& channel : out)
+                        channel *= 0.45f;
             }
     }
 

@@ -19,6 +19,9 @@ struct PreviewView {
     int height = 440;
     double yawDegrees = 0.0; // head turned to its left for positive values
     double pitchDegrees = 0.0;
+    Vec3 lookAt{0.0, -3.5, 0.0}; // the point in the middle of the picture
+    double halfHeight = 15.0;    // centimetres from the middle to the top of the picture
+    bool edges = false;          // draw the triangles' edges, to see how the mesh lies
 };
 
 ColourImage renderPreview(const std::vector<PreviewPart>& parts, const PreviewView& view);

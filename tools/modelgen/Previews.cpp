@@ -9,6 +9,7 @@ namespace modelgen {
 namespace {
 
 constexpr uint32_t kPreviewSeed = 77;
+const Vec3 kLeftEar{7.6, -1.2, -1.0};
 
 struct Face {
     std::vector<Vec3> positions; // master order
@@ -131,7 +132,19 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
                          withModes(skin, model.texture, texture, false), eye, mirroredLeftRight(eye)};
             attributes.push_back(render(model, f, {240, 300, 20.0, 0.0}));
         }
-    return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
+    // The left ear close up, seen from the side, from the front and three-quarter, and from behind;
+    // the last with the triangles' edges, to see how the mesh lies over its ridges.
+    std::vector<ColourImage> ears;
+    const std::pair<double, bool> earViews[] = {{-90.0, false}, {-35.0, false}, {-130.0, false}, {-90.0, true}};
+    for (const auto& [yaw, edges] : earViews) {
+        PreviewView view{320, 320, yaw, 0.0};
+        view.lookAt = kLeftEar;
+        view.halfHeight = 4.0;
+        view.edges = edges;
+        ears.push_back(render(model, mean, view));
+    }
+    return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/ears.png", sheet(ears, 4)) &&
+           writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
            writeSheet(folder + "/age-gender.png", sheet(attributes, 3));
 }
 

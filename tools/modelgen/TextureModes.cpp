@@ -100,7 +100,7 @@ std::vector<NamedDelta> namedTextureDeltas()
     return {
         {"Skin tone",
          [](const Vec3& p) {
-             return scaled({-38.0f, -36.0f, -30.0f}, skin(p));
+             return skinChange(scaled({-38.0f, -36.0f, -30.0f}, skin(p)), p);
          },
          [](double du, double dv) {
              return scaled({-22.0f, -28.0f, -26.0f}, iris(du, dv));
@@ -115,9 +115,10 @@ std::vector<NamedDelta> namedTextureDeltas()
              return scaled({3.0f, 2.0f, -6.0f}, skin(p));
          },
          kNoEyeChange},
+        // Deeper or paler in proportion to the lips' colour, as real lips vary, never towards a painted red.
         {"Lip colour",
          [](const Vec3& p) {
-             return scaled({-16.0f, -24.0f, -18.0f}, lips(p));
+             return scaled({-20.0f, -15.0f, -13.0f}, lips(p));
          },
          kNoEyeChange},
         {"Brow darkness",
@@ -230,7 +231,7 @@ std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int se
                    }},
                   {"Lip contrast",
                    [](const Vec3& p) {
-                       return scaled({-14.0f, -18.0f, -14.0f}, lips(p));
+                       return scaled({-14.0f, -10.0f, -9.0f}, lips(p));
                    }},
                   {"Nostril shade", at({0.62, -4.75, 9.55}, 0.45, {-30.0f, -24.0f, -20.0f})},
                   {"Eyelid shade", at({3.1, 0.9, 7.0}, 0.8, {-16.0f, -16.0f, -10.0f})}};

@@ -38,6 +38,7 @@ struct TextureScratch {
     QimImgT<int> modeSum;
     Mv3FloatPlanes withFirstDelta;
     QimImgT<float> withDelta;
+    std::vector<QimWeightedPlane> terms;
 };
 
 TextureScratch& textureScratch()
@@ -58,11 +59,14 @@ void accumulateModes(const std::vector<Mv3TextureMode>& modes, const MvMatrixV<f
                      QimImgT<int>& acc)
 {
     const std::size_t n = std::min<std::size_t>(modes.size(), coefficients.rows());
+    std::vector<QimWeightedPlane>& terms = textureScratch().terms;
+    terms.clear();
     for (std::size_t m = 0; m < n; ++m) {
         const float c = coefficients(std::uint32_t(m), 0);
         if (c != 0.0f)
-            qimAccumulateInt8At(modes[m].planes[channel], acc, fixedFactor(c, modes[m].scale));
+            terms.push_back({&modes[m].planes[channel], fixedFactor(c, modes[m].scale)});
     }
+    qimAccumulateInt8AtAll(terms, acc);
     mvAssert(acc.sameSize(Mv3LkSam::textureSide, Mv3LkSam::textureSide), mvid::samSynthAccumulatorSize);
     mirrorFaceRegion(acc);
 }

@@ -1,6 +1,7 @@
 #include "SharedModel.h"
 
 #include "modelgen/Anatomy.h"
+#include "modelgen/EarShape.h"
 #include "modelgen/HeadShape.h"
 #include "modelgen/MeshRay.h"
 
@@ -236,5 +237,44 @@ TEST(HeadMesh, ChinAndLowerCheeksRunWithoutACrease)
                 }
                 EXPECT_LT(deepestDip(section), c.limit) << name << " seen " << c.seen << " at " << fixed;
             }
+    }
+}
+
+// The ears' rims, ridges and bowls lie on the mesh without folds or slivers: within 4.5 cm of an ear no
+// two triangles that share an edge meet at more than 100 degrees, and no triangle has an angle under
+// 6 degrees. The old ear's bowl folded the skin over itself (neighbours at 144 degrees, angles of 1.3).
+TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
+{
+    const FaceModel& model = sharedModel();
+    const std::vector<Triangle>& triangles = model.mesh.skin.triangles;
+    Vec3 ear;
+    for (const Vec3& corner : leftEarBoxCorners())
+        ear += corner * (1.0 / 8.0);
+    const auto nearAnEar = [&](const Vec3& v) { return length(Vec3{std::abs(v.x), v.y, v.z} - ear) < 4.5; };
+    const double leastSine = std::sin(6.0 * 3.14159265 / 180.0), leastCosine = std::cos(100.0 * 3.14159265 / 180.0);
+    for (const auto& [name, p] : meanHeads(model)) {
+        std::map<std::pair<int, int>, Vec3> normalByEdge;
+        int checked = 0;
+        for (const Triangle& t : triangles) {
+            const Vec3 centroid = (p[t[0]] + p[t[1]] + p[t[2]]) * (1.0 / 3.0);
+            if (!nearAnEar(centroid))
+                continue;
+            ++checked;
+            const Vec3 n = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 a = p[t[(k + 1) % 3]] - p[t[k]], b = p[t[(k + 2) % 3]] - p[t[k]];
+                EXPECT_GT(length(n) / (length(a) * length(b)), leastSine)
+                    << name << ": sliver at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
+            }
+            for (int k = 0; k < 3; ++k) {
+                const int from = t[k], to = t[(k + 1) % 3];
+                if (const auto other = normalByEdge.find({to, from}); other != normalByEdge.end())
+                    EXPECT_GT(dot(normalized(n), other->second), leastCosine)
+                        << name << ": fold at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
+                else
+                    normalByEdge[{from, to}] = normalized(n);
+            }
+        }
+        EXPECT_GT(checked, 2000) << name; // both ears and the skin round them
     }
 }

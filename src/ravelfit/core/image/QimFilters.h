@@ -5,6 +5,8 @@
 #include "ravelfit/core/image/QimImg.h"
 #include "ravelfit/core/image/QimRgba.h"
 
+#include <vector>
+
 // dst = (width / 2) x (height / 2), each pixel the mean of a 2 x 2 block; a last odd row or
 // column is not used. dst may be src.
 void qimHalve(const QimImgT<QimRgbaT<float>>& src, QimImgT<QimRgbaT<float>>& dst);
@@ -17,3 +19,13 @@ void qimAddMirrored(QimImgT<QimRgbaT<float>>& img);
 // cropped texture-morph plane in the 256 x 256 accumulator. src must fit with a column and a
 // row to spare.
 void qimAccumulateInt8At(const QimImgT<signed char>& src, QimImgT<int>& dst, int weight);
+
+// A plane of qimAccumulateInt8AtAll with its weight; the plane is borrowed.
+struct QimWeightedPlane {
+    const QimImgT<signed char>* plane;
+    int weight;
+};
+
+// qimAccumulateInt8At of every term in turn, with the same result; sums that cannot leave the
+// 32-bit range are formed two planes at a time, far faster.
+void qimAccumulateInt8AtAll(const std::vector<QimWeightedPlane>& terms, QimImgT<int>& dst);

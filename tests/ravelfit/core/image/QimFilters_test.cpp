@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +105,52 @@ TEST(QimAccumulateInt8At, SaturatesOnlyTheTexelsThatLeaveTheRangeWithSmallWeight
                         << "width " << width << ", weight " << weight << ", texel (" << c << ", " << r << ")";
                 }
         }
+    }
+}
+
+// The batch must give what one plane after another gives, bit for bit: on its two-plane path
+// (odd and even counts, weights whose 15-bit halves sit at their edges, a width with a tail)
+// and where it falls back (sums that saturate, planes of unequal sizes).
+TEST(QimAccumulateInt8AtAll, EqualsEachPlaneAddedInTurn)
+{
+    const auto plane = [](unsigned width, unsigned height, unsigned seed) {
+        return makeImage<signed char>(width, height, [seed](unsigned c, unsigned r) {
+            return static_cast<signed char>((c * 37 + r * 11 + seed * 101) % 256 - 128);
+        });
+    };
+    struct Case {
+        const char* name;
+        std::vector<int> weights;
+        int start;
+    };
+    const int large = INT32_MAX / 128 / 3;
+    const Case cases[] = {
+        {"seven planes", {5, -7, 32767, 32768, -32768, -1, 123456}, 1000},
+        {"halves at their edges", {large, -large}, -(INT32_MAX / 3)},
+        {"tail columns", {3, -4, 70000}, 0},
+        {"saturating", {INT32_MAX / 100, INT32_MAX / 100, -5}, 0},
+        {"unequal sizes", {9, -11}, 7},
+        {"no planes", {}, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<QimImgT<signed char>> planes;
+        for (unsigned k = 0; k < c.weights.size(); ++k) {
+            const bool tail = std::string(c.name) == "tail columns";
+            const bool unequal = std::string(c.name) == "unequal sizes" && k == 1;
+            planes.push_back(plane(tail ? 13 : (unequal ? 95 : 96), unequal ? 190 : 191, k));
+        }
+        std::vector<QimWeightedPlane> terms;
+        QimImgT<int> expected(256, 256, c.start);
+        for (unsigned k = 0; k < planes.size(); ++k) {
+            terms.push_back({&planes[k], c.weights[k]});
+            qimAccumulateInt8At(planes[k], expected, c.weights[k]);
+        }
+        QimImgT<int> acc(256, 256, c.start);
+        qimAccumulateInt8AtAll(terms, acc);
+        for (unsigned r = 0; r < 256; ++r)
+            for (unsigned x = 0; x < 256; ++x)
+                ASSERT_EQ(acc.at(x, r), expected.at(x, r)) << "texel (" << x << ", " << r << ")";
     }
 }
 

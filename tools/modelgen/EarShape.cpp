@@ -1,0 +1,162 @@
+#include "EarShape.h"
+
+#include "SmoothJoin.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace modelgen {
+
+namespace {
+
+// The ear's own frame: `out` is the plate's outer face, turned forwards so that the back edge stands
+// off the head; `up` is its long axis, leaning back at the top; `back` runs across it.
+struct EarFrame {
+    Vec3 origin; // the mouth of the canal, a little off the side of the head
+    Vec3 back, up, out;
+};
+
+const EarFrame& earFrame()
+{
+    static const EarFrame frame = [] {
+        constexpr double kTurn = 0.45; // radians the outer face turns forwards
+        constexpr double kLean = 0.25; // radians the long axis leans back
+        const Vec3 out{std::cos(kTurn), 0.0, std::sin(kTurn)};
+        const Vec3 level{std::sin(kTurn), 0.0, -std::cos(kTurn)};
+        const Vec3 vertical{0.0, 1.0, 0.0};
+        return EarFrame{{7.25, -1.45, -1.15},
+                        level * std::cos(kLean) - vertical * std::sin(kLean),
+                        vertical * std::cos(kLean) + level * std::sin(kLean),
+                        out};
+    }();
+    return frame;
+}
+
+struct Plate {
+    double u, v; // across (backwards) and along (upwards) the plate, from the canal
+};
+
+// A point in the ear's frame: across and along the plate, and its height h above it.
+struct EarPoint {
+    Plate q;
+    double h;
+};
+
+EarPoint inEarFrame(const Vec3& p)
+{
+    const EarFrame& f = earFrame();
+    const Vec3 d = p - f.origin;
+    return {{dot(d, f.back), dot(d, f.up)}, dot(d, f.out)};
+}
+
+// Outline of the plate: an oval 6.2 cm long and 3.4 cm across that narrows into the lobe.
+constexpr double kCentreU = 1.0, kCentreV = 0.5, kHalfLength = 3.1, kHalfWidth = 1.72;
+
+double halfWidthAt(double v)
+{
+    return kHalfWidth * (1.0 - 0.2 * smoothstep(-0.3, -2.6, v));
+}
+
+// Signed distance in the plate from its outline, negative inside (first order, exact on the outline).
+double outlineDistance(const Plate& q)
+{
+    const double a = halfWidthAt(q.v);
+    const double x = (q.u - kCentreU) / a, y = (q.v - kCentreV) / kHalfLength;
+    const double r = std::max(std::hypot(x, y), 1e-6);
+    const double gradient = std::hypot(x / a, y / kHalfLength) / r;
+    return (r - 1.0) / std::max(gradient, 1e-6);
+}
+
+// Angle round the outline: 0 at the back, pi/2 at the top, +-pi at the front.
+double outlineAngle(const Plate& q)
+{
+    return std::atan2((q.v - kCentreV) / kHalfLength, (q.u - kCentreU) / halfWidthAt(q.v));
+}
+
+// Distance in the plate from the segment a-b.
+double segmentDistance(const Plate& q, const Plate& a, const Plate& b)
+{
+    const double du = b.u - a.u, dv = b.v - a.v;
+    const double t = clamp01(((q.u - a.u) * du + (q.v - a.v) * dv) / (du * du + dv * dv));
+    return std::hypot(q.u - a.u - t * du, q.v - a.v - t * dv);
+}
+
+double polylineDistance(const Plate& q, std::initializer_list<Plate> points)
+{
+    double d = 1e9;
+    for (auto p = points.begin(); p + 1 != points.end(); ++p)
+        d = std::min(d, segmentDistance(q, *p, *(p + 1)));
+    return d;
+}
+
+double ridge(double distance, double height, double width)
+{
+    return height * gaussian(distance, width);
+}
+
+double blob(const Plate& q, const Plate& centre, double ru, double rv, double height)
+{
+    const double du = (q.u - centre.u) / ru, dv = (q.v - centre.v) / rv;
+    return height * std::exp(-(du * du + dv * dv));
+}
+
+// Height of the ear's outer face above the plate (cm).
+double relief(const Plate& q)
+{
+    const double inside = -outlineDistance(q);
+    const double angle = outlineAngle(q);
+    // The rim runs from the lobe round the back and the top to where it enters the bowl at the front.
+    const double along = smoothstep(-1.2, -0.6, angle) * smoothstep(2.9, 2.35, angle);
+    double h = 0.05 + ridge(inside - 0.45, 0.45, 0.34) * along;
+    // The inner ridge rises from above the lobe and forks under the top of the rim.
+    h += ridge(polylineDistance(q, {{0.75, -1.0}, {1.35, -0.35}, {1.6, 0.5}, {1.5, 1.4}, {1.2, 2.3}, {0.9, 2.75}}), 0.4,
+               0.33);
+    h += ridge(polylineDistance(q, {{1.5, 1.4}, {0.8, 1.6}, {0.15, 1.45}}), 0.25, 0.3);
+    // The rim's root crosses the bowl above the canal.
+    h += ridge(polylineDistance(q, {{-0.6, 1.25}, {0.5, 0.8}}), 0.2, 0.25);
+    // The flap in front of the canal and its partner below the inner ridge.
+    h += blob(q, {-0.4, -0.05}, 0.36, 0.5, 0.5);
+    h += blob(q, {0.7, -1.0}, 0.35, 0.35, 0.3);
+    // The lobe is thick and soft.
+    h += 0.35 * smoothstep(-1.0, -2.0, q.v);
+    return h;
+}
+
+// The ear's solid, open inwards into the head, in the ear's frame.
+double earSolid(const Vec3& p)
+{
+    const auto [q, h] = inEarFrame(p);
+    // It ends inside the head, short of the far side.
+    return std::max(smoothIntersect(h - relief(q), outlineDistance(q), 0.3), -2.5 - h);
+}
+
+// The bowl in front of the inner ridge, sunk into the head down to the mouth of the canal. Its walls
+// flare outwards, so that the rays of the skin grid see them.
+double bowl(const Vec3& p)
+{
+    const auto [q, h] = inEarFrame(p);
+    const double across = std::hypot((q.u - 0.4) / 0.62, (q.v - 0.05) / 0.95);
+    const double rim = (across - 1.0) * 0.62 - 0.7 * h;
+    const double floor = -0.3 - 0.45 * gaussian(std::hypot(q.u - 0.1, q.v + 0.05), 0.35) - h;
+    return smoothIntersect(rim, floor, 0.3);
+}
+
+} // namespace
+
+double withEars(double head, const Vec3& p)
+{
+    const Vec3 left{std::abs(p.x), p.y, p.z};
+    return smoothSubtract(smoothUnion(head, earSolid(left), 0.45), bowl(left), 0.2);
+}
+
+std::array<Vec3, 8> leftEarBoxCorners()
+{
+    const EarFrame& f = earFrame();
+    std::array<Vec3, 8> corners;
+    for (int k = 0; k < 8; ++k)
+        corners[k] =
+            f.origin + f.back * (k & 1 ? 2.8 : -0.8) + f.up * (k & 2 ? 3.7 : -2.7) + f.out * (k & 4 ? 1.0 : -0.4);
+    return corners;
+}
+
+} // namespace modelgen

@@ -1,0 +1,17 @@
+#pragma once
+// The outer ear: the rim rolling round its top and back, the inner ridge, the bowl before the canal
+// with the small flap in front of it, and the soft lobe, as relief on a plate that stands off the side
+// of the head. The relief is seen along the skin grid's rays, so nothing of it overhangs.
+#include "Vec3.h"
+
+#include <array>
+
+namespace modelgen {
+
+// The head's field value `head` at p with both ears joined to it and their canals sunk into it.
+double withEars(double head, const Vec3& p);
+
+// Corners of a box round the left ear (x > 0); the right ear is its mirror image.
+std::array<Vec3, 8> leftEarBoxCorners();
+
+} // namespace modelgen
