@@ -34,24 +34,21 @@ CellRange cellRange(float lo, float hi, std::uint32_t count)
     return {std::uint32_t(std::clamp(mvTruncToInt(lo), 0, last)), std::uint32_t(std::clamp(mvTruncToInt(hi), 0, last))};
 }
 
-struct CellBlock {
-    CellRange columns;
-    CellRange rows;
-};
-
-CellBlock cellBlock(const MvTriangleHash& hash, std::size_t t)
+MvCellBlock cellBlock(const MvTriangleHash& hash, std::size_t t)
 {
     const MvVec4f& box = hash.triangleBounds[t];
     const MvVec2f lo = mvOffsetAndScale(MvVec2f(box.m[0], box.m[1]), hash.cellMap);
     const MvVec2f hi = mvOffsetAndScale(MvVec2f(-box.m[2], -box.m[3]), hash.cellMap);
-    return {cellRange(lo.m[0], hi.m[0], hash.columns), cellRange(lo.m[1], hi.m[1], hash.rows)};
+    const CellRange columns = cellRange(lo.m[0], hi.m[0], hash.columns);
+    const CellRange rows = cellRange(lo.m[1], hi.m[1], hash.rows);
+    return {columns.first, columns.last, rows.first, rows.last};
 }
 
 template <class Visit>
-void forEachCell(const MvTriangleHash& hash, const CellBlock& block, Visit visit)
+void forEachCell(const MvTriangleHash& hash, const MvCellBlock& block, Visit visit)
 {
-    for (std::uint32_t r = block.rows.first; r <= block.rows.last; ++r)
-        for (std::uint32_t c = block.columns.first; c <= block.columns.last; ++c)
+    for (std::uint32_t r = block.firstRow; r <= block.lastRow; ++r)
+        for (std::uint32_t c = block.firstColumn; c <= block.lastColumn; ++c)
             visit(r * hash.columns + c);
 }
 
@@ -65,8 +62,11 @@ void fillCells(MvTriangleHash& hash, NextLast nextLast)
     const std::uint32_t cellCount = hash.cellCount();
     std::vector<std::uint32_t>& start = hash.cellStart;
     start.assign(std::size_t(cellCount) + 1, 0);
-    for (std::size_t t = 0; t < hash.triangles.size(); ++t)
-        forEachCell(hash, cellBlock(hash, t), [&](std::uint32_t cell) { ++start[cell]; });
+    hash.triangleCells.resize(hash.triangles.size());
+    for (std::size_t t = 0; t < hash.triangles.size(); ++t) {
+        hash.triangleCells[t] = cellBlock(hash, t);
+        forEachCell(hash, hash.triangleCells[t], [&](std::uint32_t cell) { ++start[cell]; });
+    }
     // start[c] becomes the end of cell c; start[cellCount], left 0 by the count, the total.
     for (std::uint32_t cell = 1; cell <= cellCount; ++cell)
         start[cell] += start[cell - 1];
@@ -74,7 +74,7 @@ void fillCells(MvTriangleHash& hash, NextLast nextLast)
     hash.cellTriangles.resize(start[cellCount]);
     for (std::size_t k = hash.triangles.size(); k-- > 0;) {
         const std::uint32_t t = nextLast(k);
-        forEachCell(hash, cellBlock(hash, t), [&](std::uint32_t cell) { hash.cellTriangles[--start[cell]] = t; });
+        forEachCell(hash, hash.triangleCells[t], [&](std::uint32_t cell) { hash.cellTriangles[--start[cell]] = t; });
     }
 }
 

@@ -9,6 +9,14 @@
 #include <cstring>
 #include <vector>
 
+// The cells (column, row) with firstColumn <= column <= lastColumn, firstRow <= row <= lastRow.
+struct MvCellBlock {
+    std::uint32_t firstColumn;
+    std::uint32_t lastColumn;
+    std::uint32_t firstRow;
+    std::uint32_t lastRow;
+};
+
 // A uniform grid over the bounds of projected mesh points, about 0.7 cells per triangle and
 // shaped like the bounds so that cells are nearly square. Each cell lists every triangle whose
 // bounding box touches it, in ascending order or in an order the builder was given, so a point
@@ -28,6 +36,8 @@ struct MvTriangleHash {
     MvOffsetScale2f cellMap{MvVec2f(0.0f, 0.0f), MvVec2f(1.0f, 1.0f)};
     std::uint32_t columns = 1;
     std::uint32_t rows = 1;
+    // Per triangle the cells its box covers, found once for both passes of the build.
+    std::vector<MvCellBlock> triangleCells;
     // Cell (c, r) lists cellTriangles[cellStart[i] .. cellStart[i + 1]) with i = r x columns + c:
     // one flat list instead of a list per cell, so a build allocates twice, not once per cell.
     std::vector<std::uint32_t> cellStart;
