@@ -2,25 +2,19 @@
 // folder: the file dialogs that tests answer move the process's current folder, as they do for
 // a user, and the tests after them write and read their files by relative paths.
 
+#include "plastiq/shell/MorvaneWorkingFolder.h"
+
 #include <gtest/gtest.h>
 
-#include <windows.h>
+#include <optional>
 
 namespace {
 
 class RestoreWorkingFolder : public ::testing::EmptyTestEventListener {
-public:
-    RestoreWorkingFolder() { kept_ = GetCurrentDirectoryW(MAX_PATH, folder_) - 1 < MAX_PATH - 1; }
+    void OnTestStart(const ::testing::TestInfo&) override { folder_.emplace(); }
+    void OnTestEnd(const ::testing::TestInfo&) override { folder_.reset(); }
 
-private:
-    void OnTestEnd(const ::testing::TestInfo&) override
-    {
-        if (kept_)
-            SetCurrentDirectoryW(folder_);
-    }
-
-    wchar_t folder_[MAX_PATH] = {};
-    bool kept_ = false;
+    std::optional<MorvaneWorkingFolderKeeper> folder_;
 };
 
 const auto* const kListener = [] {

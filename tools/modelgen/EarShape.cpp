@@ -123,18 +123,18 @@ double relief(const Plate& q)
 }
 
 // The ear's solid, open inwards into the head, in the ear's frame.
-double earSolid(const Vec3& p)
+double earSolid(const EarPoint& e)
 {
-    const auto [q, h] = inEarFrame(p);
+    const auto& [q, h] = e;
     // It ends inside the head, short of the far side.
     return std::max(smoothIntersect(h - relief(q), outlineDistance(q), 0.3), -2.5 - h);
 }
 
 // The bowl in front of the inner ridge, sunk into the head down to the mouth of the canal. Its walls
 // flare outwards, so that the rays of the skin grid see them.
-double bowl(const Vec3& p)
+double bowl(const EarPoint& e)
 {
-    const auto [q, h] = inEarFrame(p);
+    const auto& [q, h] = e;
     const double across = std::hypot((q.u - 0.4) / 0.62, (q.v - 0.05) / 0.95);
     const double rim = (across - 1.0) * 0.62 - 0.7 * h;
     const double floor = -0.3 - 0.45 * gaussian(std::hypot(q.u - 0.1, q.v + 0.05), 0.35) - h;
@@ -145,8 +145,12 @@ double bowl(const Vec3& p)
 
 double withEars(double head, const Vec3& p)
 {
-    const Vec3 left{std::abs(p.x), p.y, p.z};
-    return smoothSubtract(smoothUnion(head, earSolid(left), 0.45), bowl(left), 0.2);
+    const EarPoint e = inEarFrame({std::abs(p.x), p.y, p.z});
+    // Away from the ear neither it nor its bowl moves the head's surface; most of the head is spared the
+    // relief's cost.
+    if (std::abs(e.h) > 3.0 || e.q.u < -2.5 || e.q.u > 4.5 || e.q.v < -4.5 || e.q.v > 5.5)
+        return head;
+    return smoothSubtract(smoothUnion(head, earSolid(e), 0.45), bowl(e), 0.2);
 }
 
 std::array<Vec3, 8> leftEarBoxCorners()

@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 const Rgb kSkinBase{214.0f, 162.0f, 134.0f};
-const Rgb kLipColour{182.0f, 110.0f, 102.0f};
+const Rgb kLipColour{184.0f, 116.0f, 106.0f};
 constexpr double kLipOpacity = 0.85;
 
 Rgb mix(const Rgb& a, const Rgb& b, double w)
@@ -84,9 +84,9 @@ double lips(const Vec3& p)
     // Texel points lie on the mesh's flat triangles, which bridge the groove between the lips in front
     // of the lips' own surface: the field is allowed that much more along the groove.
     const double groove =
-        0.15 * gaussian(p.y - anatomy::stomionHeight, 0.2) *
+        0.15 * gaussian(p.y - anatomy::stomionHeight + 0.15, 0.3) *
         (1.0 - smoothstep(anatomy::mouthHalfWidth - 0.3, anatomy::mouthHalfWidth + 0.1, std::abs(p.x)));
-    return 1.0 - smoothstep(-0.03, 0.12, lipsField(p) - groove);
+    return 1.0 - smoothstep(0.0, 0.12, lipsField(p) - groove);
 }
 
 double beard(const Vec3& p)
@@ -134,7 +134,7 @@ Rgb skinColour(const Vec3& p)
     // Where the lips meet.
     // Where the lips meet: a soft shade that fades before the corners, not a drawn line.
     const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.2, 2.4, std::abs(p.x)));
-    c = mix(c, {120.0f, 68.0f, 64.0f}, 0.45 * meeting * lips(p));
+    c = mix(c, {120.0f, 68.0f, 64.0f}, 0.55 * meeting * lips(p));
     c = mix(c, {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
     const double grain = 4.0 * ripple(p, 7.0) + 2.5 * ripple(p, 19.0);
     for (float& channel : c)

@@ -133,18 +133,18 @@ double lips(const Vec3& p)
     // The upper lip's border dips in the middle, rises into the two peaks of the bow and falls to the
     // corners; its top leans forwards, so that the red faces down and forwards from a rolled edge.
     const double upper = lipRoll(p, kReach, [](double x) {
-        const double bow = 0.8 + 0.08 * gaussian(x - 0.5, 0.45) - 0.06 * gaussian(x, 0.3);
+        const double bow = 0.78 + 0.08 * gaussian(x - 0.5, 0.45) - 0.06 * gaussian(x, 0.3);
         const double t = x / kReach;
         const double height = bow * std::pow(1.0 - t * t, 0.75);
         const double tubercle = 0.06 * gaussian(x, 0.45); // the middle of the red hangs a little lower
-        return LipSection{kStomion + height + 0.03, kStomion - 0.12 - tubercle, 9.05 - mouthArch(x), 0.55 - 0.25 * t,
+        return LipSection{kStomion + height + 0.03, kStomion + 0.02 - tubercle, 9.05 - mouthArch(x), 0.55 - 0.25 * t,
                           0.35};
     });
     // The lower lip is fuller and set a little back; its foot rolls under into the groove above the chin.
     const double lower = lipRoll(p, kReach - 0.15, [](double x) {
         const double t = x / (kReach - 0.15);
-        const double height = std::pow(1.0 - t * t, 0.8);
-        return LipSection{kStomion + 0.12, kStomion - height - 0.03, 8.74 - mouthArch(x), 0.62 - 0.3 * t, -0.25};
+        const double height = 1.05 * std::pow(1.0 - t * t, 0.8);
+        return LipSection{kStomion + 0.15, kStomion - height - 0.03, 8.74 - mouthArch(x), 0.62 - 0.3 * t, -0.25};
     });
     return smoothUnion(upper, lower, 0.25);
 }

@@ -58,6 +58,11 @@ double chinBump(const Vec3& p)
 {
     return bump(p, {0.0, -10.0, 6.2}, {4.0, 3.0, 3.8});
 }
+// The soft fullness between the cheekbone, the mouth and the jaw.
+double cheekBump(const Vec3& p)
+{
+    return sideBump(p, {3.8, -4.8, 5.6}, {3.4, 3.2, 3.4});
+}
 double earBump(const Vec3& p)
 {
     return sideBump(p, {7.9, -1.3, -1.2}, {1.9, 3.4, 2.2});
@@ -186,10 +191,7 @@ std::vector<NamedField> symmetricFields()
          [](const Vec3& p) {
              return Vec3{0.0, -0.18 * bump(p, {0.0, -6.4, 9.0}, {2.6, 1.0, 1.5}), 0.0};
          }},
-        {"Cheek fullness",
-         [](const Vec3& p) {
-             return outwards(p) * (0.2 * sideBump(p, {3.8, -4.8, 5.6}, {3.4, 3.2, 3.4}));
-         }},
+        {"Cheek fullness", [](const Vec3& p) { return outwards(p) * (0.2 * cheekBump(p)); }},
         // The back of the jaw widens in proportion to x and drops a little, most at the angles: its
         // outline stays one curve instead of gaining a knob at each angle.
         {"Jaw angle",
@@ -235,10 +237,7 @@ std::vector<NamedField> asymmetricFields()
          [](const Vec3& p) {
              return Vec3{0.0, 0.22 * sign(p.x) * earBump(p), 0.0};
          }},
-        {"Cheek fullness difference",
-         [](const Vec3& p) {
-             return outwards(p) * (0.18 * sign(p.x) * sideBump(p, {3.8, -4.8, 5.6}, {3.4, 3.2, 3.4}));
-         }},
+        {"Cheek fullness difference", [](const Vec3& p) { return outwards(p) * (0.18 * sign(p.x) * cheekBump(p)); }},
         {"Chin shift",
          [](const Vec3& p) {
              return Vec3{0.12 * chinBump(p), 0.0, 0.0};

@@ -118,7 +118,7 @@ std::vector<NamedDelta> namedTextureDeltas()
         // Deeper or paler in proportion to the lips' colour, as real lips vary, never towards a painted red.
         {"Lip colour",
          [](const Vec3& p) {
-             return scaled({-20.0f, -15.0f, -13.0f}, lips(p));
+             return scaled({-17.0f, -13.0f, -11.0f}, lips(p));
          },
          kNoEyeChange},
         {"Brow darkness",

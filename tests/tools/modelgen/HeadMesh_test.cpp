@@ -2,6 +2,7 @@
 
 #include "modelgen/Anatomy.h"
 #include "modelgen/EarShape.h"
+#include "modelgen/FacePaint.h"
 #include "modelgen/HeadShape.h"
 #include "modelgen/MeshRay.h"
 
@@ -237,6 +238,47 @@ TEST(HeadMesh, ChinAndLowerCheeksRunWithoutACrease)
                 }
                 EXPECT_LT(deepestDip(section), c.limit) << name << " seen " << c.seen << " at " << fixed;
             }
+    }
+}
+
+// The lips a person expects: the red of the upper lip rises into the two peaks of the bow beside a dip in
+// the middle and falls towards the corners; the lower red is at least as tall as the upper and sits
+// behind it; two ridges run down the skin of the upper lip with a groove between them. The red is
+// measured on the mean head (its texture is painted there), the philtrum on the mean man and woman too.
+TEST(HeadMesh, LipsHaveABowAFullerLowerLipAndAPhiltrum)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const auto front = [&skin](double x, double y) {
+        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(skin, *hit) : Vec3{x, y, -100.0};
+    };
+    // Where the red ends above (step > 0) or below (step < 0) the line where the lips meet.
+    const auto redEnd = [&front](double x, double step) {
+        double end = anatomy::stomionHeight;
+        for (double y = end; paint::lips(front(x, y)) >= 0.5; y += step)
+            end = y;
+        return end;
+    };
+    const double middle = redEnd(0.0, 0.01), peak = redEnd(0.5, 0.01), side = redEnd(1.6, 0.01);
+    EXPECT_GT(peak - middle, 0.08) << "the bow's peaks stand above its middle";
+    EXPECT_GT(peak - side, 0.3) << "the border falls towards the corners";
+    const double lowerRed = anatomy::stomionHeight - redEnd(0.0, -0.01);
+    EXPECT_GE(lowerRed, middle - anatomy::stomionHeight) << "the lower red is at least as tall as the upper";
+    double upperFront = -100.0, lowerFront = -100.0;
+    for (double y = middle; y > anatomy::stomionHeight - lowerRed; y -= 0.05) {
+        double& foremost = y > anatomy::stomionHeight ? upperFront : lowerFront;
+        foremost = std::max(foremost, front(0.0, y).z);
+    }
+    EXPECT_GT(upperFront - lowerFront, 0.1) << "the upper lip stands ahead of the lower";
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (double y : {-5.1, -5.3}) {
+            double ridge = -100.0;
+            for (double x = 0.2; x <= 0.6; x += 0.05)
+                ridge = std::max(ridge, front(x, y).z);
+            EXPECT_GT(ridge - front(0.0, y).z, 0.03) << name << ": the philtrum's groove at height " << y;
+        }
     }
 }
 

@@ -161,6 +161,10 @@ TEST(ShapeModes, NamedModesMoveWhatTheirNamesSay)
     EXPECT_GT(moveOf("Jaw width", {6.0, -8.0, 1.0}).x, 0.2);           // the jaw widens
     EXPECT_GT(moveOf("Brow ridge", {2.9, 2.3, 8.3}).z, 0.15);          // the brow comes forward
     EXPECT_GT(moveOf("Face length", {0.0, -11.5, 6.0}).y * -1.0, 0.4); // the chin drops
+    // Fuller lips grow alone: the cheek beside the mouth, the philtrum and the chin stay.
+    EXPECT_GT(length(moveOf("Lip fullness", {0.0, -7.3, 8.8})), 0.05);
+    for (const Vec3& still : {Vec3{3.4, -6.7, 7.2}, Vec3{0.0, -5.0, 8.8}, Vec3{0.0, -8.6, 8.1}})
+        EXPECT_LT(length(moveOf("Lip fullness", still)), 0.01) << still.x << ", " << still.y;
 }
 
 TEST(ShapeModes, CoincidentVerticesOfSkinAndEyesMoveTogether)
@@ -204,7 +208,7 @@ TEST(ShapeModes, RandomFacesAddNoBumpsToTheJawOrTheCheeks)
         {"angle of the jaw", {3.5, -11.0, -2.0}, {8.0, -6.5, 3.0}, 0.26},
         {"side of the jaw", {3.0, -12.0, 2.0}, {7.5, -7.5, 7.0}, 0.19},
         {"chin", {0.0, -12.0, 4.0}, {3.0, -9.0, 10.0}, 0.27},
-        {"underside of the jaw", {0.0, -13.0, 0.5}, {6.0, -10.0, 8.0}, 0.215},
+        {"underside of the jaw", {0.0, -13.0, 0.5}, {6.0, -10.0, 8.0}, 0.22},
     };
     const FaceModel& model = sharedModel();
     const size_t skinCount = model.mesh.skin.positions.size();

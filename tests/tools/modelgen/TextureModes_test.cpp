@@ -58,3 +58,46 @@ TEST(TextureModes, MeanTextureHasSkinLipsBrowsHairAndEyes)
     const ColourImage texture = paintSkinTexture(model.surface256);
     EXPECT_EQ(texture.width, 256);
 }
+
+// From pale to dark skin and from pale to deep lips, the lips keep a natural colour: never less red than
+// the cheek beside them, never towards a painted deep red (green falling to nothing), never near black.
+TEST(TextureModes, LipsKeepANaturalColourFromPaleToDarkSkin)
+{
+    const FaceModel& model = sharedModel();
+    const TexelSurface& surface = model.surface256;
+    const ColourImage mean = paintSkinTexture(surface);
+    const auto texelNear = [&surface](const Vec3& at) {
+        size_t best = 0;
+        for (size_t i = 0; i < surface.points.size(); ++i)
+            if (surface.covered[i] && length(surface.points[i] - at) < length(surface.points[best] - at))
+                best = i;
+        return best;
+    };
+    const auto mode = [&model](const char* name) {
+        for (const TextureMode& m : model.texture)
+            if (m.name == name)
+                return &m.skin;
+        return static_cast<const ColourImage*>(nullptr);
+    };
+    const ColourImage* tone = mode("Skin tone");
+    const ColourImage* lipColour = mode("Lip colour");
+    ASSERT_TRUE(tone && lipColour);
+    const size_t lip = texelNear({0.0, -7.3, 8.8}), cheek = texelNear({4.0, -3.0, 7.0});
+    ASSERT_GT(paint::lips(surface.points[lip]), 0.5);
+    const auto colour = [&](size_t texel, double t, double l) {
+        const int x = static_cast<int>(texel % surface.side), y = static_cast<int>(texel / surface.side);
+        Rgb c{};
+        for (int ch = 0; ch < 3; ++ch)
+            c[ch] = static_cast<float>(mean.at(x, y)[ch] + t * tone->at(x, y)[ch] + l * lipColour->at(x, y)[ch]);
+        return c;
+    };
+    // Coefficients in standard deviations: the darkest group's mean tone is about +1.5.
+    for (double t : {-2.0, 0.0, 2.5})
+        for (double l : {-2.0, 0.0, 2.0}) {
+            const Rgb lips = colour(lip, t, l), skin = colour(cheek, t, 0.0);
+            EXPECT_LE(lips[1] / lips[0], skin[1] / skin[0] + 0.05) << "tone " << t << ", lip colour " << l;
+            EXPECT_GT(lips[1] / lips[0], 0.35) << "tone " << t << ", lip colour " << l;
+            EXPECT_GT(lips[0] + lips[1] + lips[2], 0.45 * (skin[0] + skin[1] + skin[2]))
+                << "tone " << t << ", lip colour " << l;
+        }
+}
