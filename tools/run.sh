@@ -4,7 +4,9 @@
 # it runs on a virtual one, saves a picture of the main window into the build tree and says where.
 set -euo pipefail
 source "$(dirname "$0")/prepare.sh"
+source "$(dirname "$0")/installed-model-set.sh"
 program="$build/bin/Plastiq.exe"
+drop_stale_default_model_set "${PLASTIQ_WINE_PREFIX:-$build/wineprefix}" "$build/bin"
 cd "$(dirname "$program")"
 
 if [ -n "${DISPLAY:-}" ]; then
