@@ -54,7 +54,7 @@ double jaw(const Vec3& p)
     const double taper = 1.0 - 0.3 * smoothstep(-3.0, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
     // Its front leans forwards below the mouth, so that the chin grows out of it instead of standing on it.
     const double below = -7.0 - p.y;
-    const double lean = -0.25 * (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
+    const double lean = -0.3 * (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
     const double face = ellipsoid({p.x / taper, p.y, p.z + lean}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
     // Swellings, not solids joined on: a joined solid's fillet shows as a line from the ear to the chin.
     const double angles = 0.45 * swelling(leftSide(p) - Vec3{4.6, -9.0, 1.0}, {1.5, 4.0, 3.0});
@@ -195,7 +195,7 @@ double chinFront(const Vec3& p)
 {
     const Vec3 d = p - Vec3{0.0, -9.8, 7.6};
     const double across = d.x * d.x / 4.0;
-    const double front = 0.3 * std::exp(-(across * across + d.y * d.y / 1.4 + d.z * d.z / 2.5));
+    const double front = 0.4 * std::exp(-(across * across + d.y * d.y / 1.4 + d.z * d.z / 2.5));
     const double groove = 0.2 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
     return front - groove;
 }
