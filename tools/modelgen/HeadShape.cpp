@@ -144,7 +144,7 @@ double lips(const Vec3& p)
     const double lower = lipRoll(p, kReach - 0.15, [](double x) {
         const double t = x / (kReach - 0.15);
         const double height = 1.05 * std::pow(1.0 - t * t, 0.8);
-        return LipSection{kStomion + 0.15, kStomion - height - 0.03, 8.74 - mouthArch(x), 0.62 - 0.3 * t, -0.25};
+        return LipSection{kStomion + 0.15, kStomion - height - 0.03, 8.64 - mouthArch(x), 0.62 - 0.3 * t, -0.25};
     });
     return smoothUnion(upper, lower, 0.25);
 }

@@ -323,8 +323,8 @@ TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
 }
 
 // An adult profile: the lips lie at or a little behind the line from the nose tip to the chin, and the
-// lower lip stands less than a centimetre ahead of the chin. Lips well ahead over a receding chin
-// (0.93 to 1.04 cm over the chin) read as a muzzle in three-quarter and side views.
+// lower lip stands at most 7.5 mm ahead of the chin. Lips well ahead of a receding chin (0.89 to 0.98 cm)
+// read as a muzzle in three-quarter and side views.
 TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
 {
     struct Limits {
@@ -335,7 +335,7 @@ TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
     // The nose tip stands far forward, so the lips may lie up to a centimetre behind the line.
     const Limits limits[] = {{"upper lip", &LipProfile::upper, -1.0, 0.0},
                              {"lower lip", &LipProfile::lower, -0.9, 0.2},
-                             {"lower lip over the chin", &LipProfile::lowerOverChin, 0.0, 0.85}};
+                             {"lower lip over the chin", &LipProfile::lowerOverChin, 0.0, 0.75}};
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
     for (const auto& [name, positions] : meanHeads(model)) {

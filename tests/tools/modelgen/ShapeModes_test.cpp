@@ -235,8 +235,9 @@ TEST(ShapeModes, RandomFacesAddNoBumpsToTheJawOrTheCheeks)
         EXPECT_LT(largest[r], regions[r].limit) << regions[r].name;
 }
 
-// Random faces keep an adult profile: fuller lips or a smaller chin move the lips towards the line from
-// the nose tip to the chin, never far ahead of it as a muzzle.
+// Random faces keep an adult profile: over thirty seeded faces no lip stands ahead of the line from the
+// nose tip to the chin (the lower lip by at most 2 mm) and no lower lip more than 1.25 cm ahead of the
+// chin. Lips on a muzzle stood up to 1.4 cm ahead of the chin.
 TEST(ShapeModes, RandomFacesKeepTheirLipsNearTheLineFromTheNoseTipToTheChin)
 {
     const FaceModel& model = sharedModel();
@@ -247,8 +248,10 @@ TEST(ShapeModes, RandomFacesKeepTheirLipsNearTheLineFromTheNoseTipToTheChin)
         const std::vector<Vec3> positions = randomFace(model, face % modelfiles::kCtlGroupCount, random);
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         const LipProfile profile = lipProfile(skin);
-        most = {std::max(most.upper, profile.upper), std::max(most.lower, profile.lower)};
+        most = {std::max(most.upper, profile.upper), std::max(most.lower, profile.lower),
+                std::max(most.lowerOverChin, profile.lowerOverChin)};
     }
-    EXPECT_LT(most.upper, 0.2);
-    EXPECT_LT(most.lower, 0.5);
+    EXPECT_LT(most.upper, 0.0);
+    EXPECT_LT(most.lower, 0.2);
+    EXPECT_LT(most.lowerOverChin, 1.25);
 }
