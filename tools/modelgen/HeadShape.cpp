@@ -137,7 +137,7 @@ double lips(const Vec3& p)
         const double t = x / kReach;
         const double height = bow * std::pow(1.0 - t * t, 0.75);
         const double tubercle = 0.06 * gaussian(x, 0.45); // the middle of the red hangs a little lower
-        return LipSection{kStomion + height + 0.03, kStomion + 0.02 - tubercle, 9.05 - mouthArch(x), 0.55 - 0.25 * t,
+        return LipSection{kStomion + height + 0.03, kStomion + 0.02 - tubercle, 8.95 - mouthArch(x), 0.55 - 0.25 * t,
                           0.35};
     });
     // The lower lip is fuller and set a little back; its foot rolls under into the groove above the chin.
