@@ -54,7 +54,7 @@ double jaw(const Vec3& p)
     const double taper = 1.0 - 0.3 * smoothstep(-3.0, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
     // Its front leans forwards below the mouth, so that the chin grows out of it instead of standing on it.
     const double below = -7.0 - p.y;
-    const double lean = -0.25 * (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
+    const double lean = -0.3 * (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
     const double face = ellipsoid({p.x / taper, p.y, p.z + lean}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
     // Swellings, not solids joined on: a joined solid's fillet shows as a line from the ear to the chin.
     const double angles = 0.45 * swelling(leftSide(p) - Vec3{4.6, -9.0, 1.0}, {1.5, 4.0, 3.0});
@@ -137,14 +137,14 @@ double lips(const Vec3& p)
         const double t = x / kReach;
         const double height = bow * std::pow(1.0 - t * t, 0.75);
         const double tubercle = 0.06 * gaussian(x, 0.45); // the middle of the red hangs a little lower
-        return LipSection{kStomion + height + 0.03, kStomion + 0.02 - tubercle, 9.05 - mouthArch(x), 0.55 - 0.25 * t,
+        return LipSection{kStomion + height + 0.03, kStomion + 0.02 - tubercle, 8.95 - mouthArch(x), 0.55 - 0.25 * t,
                           0.35};
     });
     // The lower lip is fuller and set a little back; its foot rolls under into the groove above the chin.
     const double lower = lipRoll(p, kReach - 0.15, [](double x) {
         const double t = x / (kReach - 0.15);
         const double height = 1.05 * std::pow(1.0 - t * t, 0.8);
-        return LipSection{kStomion + 0.15, kStomion - height - 0.03, 8.74 - mouthArch(x), 0.62 - 0.3 * t, -0.25};
+        return LipSection{kStomion + 0.15, kStomion - height - 0.03, 8.64 - mouthArch(x), 0.62 - 0.3 * t, -0.25};
     });
     return smoothUnion(upper, lower, 0.25);
 }
@@ -195,7 +195,7 @@ double chinFront(const Vec3& p)
 {
     const Vec3 d = p - Vec3{0.0, -9.8, 7.6};
     const double across = d.x * d.x / 4.0;
-    const double front = 0.3 * std::exp(-(across * across + d.y * d.y / 1.4 + d.z * d.z / 2.5));
+    const double front = 0.4 * std::exp(-(across * across + d.y * d.y / 1.4 + d.z * d.z / 2.5));
     const double groove = 0.2 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
     return front - groove;
 }

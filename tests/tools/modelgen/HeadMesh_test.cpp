@@ -1,3 +1,4 @@
+#include "LipProfile.h"
 #include "SharedModel.h"
 
 #include "modelgen/Anatomy.h"
@@ -318,5 +319,31 @@ TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
             }
         }
         EXPECT_GT(checked, 2000) << name; // both ears and the skin round them
+    }
+}
+
+// An adult profile: the lips lie at or a little behind the line from the nose tip to the chin, and the
+// lower lip stands at most 7.5 mm ahead of the chin. Lips well ahead of a receding chin (0.89 to 0.98 cm)
+// read as a muzzle in three-quarter and side views.
+TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
+{
+    struct Limits {
+        const char* lip;
+        double LipProfile::*ahead;
+        double least, most; // cm ahead
+    };
+    // The nose tip stands far forward, so the lips may lie up to a centimetre behind the line.
+    const Limits limits[] = {{"upper lip", &LipProfile::upper, -1.0, 0.0},
+                             {"lower lip", &LipProfile::lower, -0.9, 0.2},
+                             {"lower lip over the chin", &LipProfile::lowerOverChin, 0.0, 0.75}};
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        const LipProfile profile = lipProfile(skin);
+        for (const Limits& l : limits) {
+            EXPECT_GE(profile.*l.ahead, l.least) << name << ": " << l.lip;
+            EXPECT_LE(profile.*l.ahead, l.most) << name << ": " << l.lip;
+        }
     }
 }

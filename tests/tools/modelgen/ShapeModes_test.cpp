@@ -1,3 +1,4 @@
+#include "LipProfile.h"
 #include "SharedModel.h"
 
 #include "modelgen/Random.h"
@@ -232,4 +233,25 @@ TEST(ShapeModes, RandomFacesAddNoBumpsToTheJawOrTheCheeks)
     }
     for (size_t r = 0; r < std::size(regions); ++r)
         EXPECT_LT(largest[r], regions[r].limit) << regions[r].name;
+}
+
+// Random faces keep an adult profile: over thirty seeded faces no lip stands ahead of the line from the
+// nose tip to the chin (the lower lip by at most 2 mm) and no lower lip more than 1.25 cm ahead of the
+// chin. Lips on a muzzle stood up to 1.4 cm ahead of the chin.
+TEST(ShapeModes, RandomFacesKeepTheirLipsNearTheLineFromTheNoseTipToTheChin)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    LipProfile most{-1e9, -1e9, 0.0};
+    Random random(7);
+    for (int face = 0; face < 30; ++face) {
+        const std::vector<Vec3> positions = randomFace(model, face % modelfiles::kCtlGroupCount, random);
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        const LipProfile profile = lipProfile(skin);
+        most = {std::max(most.upper, profile.upper), std::max(most.lower, profile.lower),
+                std::max(most.lowerOverChin, profile.lowerOverChin)};
+    }
+    EXPECT_LT(most.upper, 0.0);
+    EXPECT_LT(most.lower, 0.2);
+    EXPECT_LT(most.lowerOverChin, 1.25);
 }

@@ -1,0 +1,36 @@
+#include "LipProfile.h"
+
+#include "modelgen/Anatomy.h"
+#include "modelgen/MeshRay.h"
+
+#include <cmath>
+
+using namespace modelgen;
+
+namespace {
+
+// The most forward point of the midline between two heights, as a level camera at the side sees it.
+Vec3 foremost(const MeshPart& skin, double low, double high)
+{
+    Vec3 best{0.0, low, -1e9};
+    for (double y = low; y <= high; y += 0.05)
+        if (const std::optional<MeshHit> hit = castRay(skin, {0.0, y, 30.0}, {0.0, 0.0, -1.0}))
+            if (pointOf(skin, *hit).z > best.z)
+                best = pointOf(skin, *hit);
+    return best;
+}
+
+} // namespace
+
+LipProfile lipProfile(const MeshPart& skin)
+{
+    constexpr double kStomion = anatomy::stomionHeight;
+    const Vec3 noseTip = foremost(skin, kStomion + 1.0, 0.0);
+    const Vec3 chin = foremost(skin, anatomy::pogonionHeight - 1.5, anatomy::pogonionHeight + 1.0);
+    const Vec3 upper = foremost(skin, kStomion + 0.05, anatomy::upperLipTop);
+    const Vec3 lower = foremost(skin, anatomy::pogonionHeight + 1.0, kStomion - 0.2);
+    // The line's normal in the midline plane, pointing out of the face.
+    const double dy = chin.y - noseTip.y, dz = chin.z - noseTip.z, span = std::hypot(dy, dz);
+    const auto ahead = [&](const Vec3& p) { return ((p.y - noseTip.y) * dz - (p.z - noseTip.z) * dy) / span; };
+    return {ahead(upper), ahead(lower), lower.z - chin.z};
+}
