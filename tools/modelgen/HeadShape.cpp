@@ -149,15 +149,15 @@ double lips(const Vec3& p)
     return smoothUnion(upper, lower, 0.25);
 }
 
-// The skin of the upper lip: it slopes forwards from the foot of the nose down to the red, with the two
-// ridges of the philtrum and the groove between them. Added to the face as a relief (cm), so that it
-// runs into the cheeks without a seam.
+// The skin of the upper lip: it leans only a little forwards from the foot of the nose down to the red (a
+// steeper lean reads as a pout), with the two ridges of the philtrum and the groove between them. Added to
+// the face as a relief (cm), so that it runs into the cheeks without a seam.
 double mouthRelief(const Vec3& p)
 {
     const double x = std::abs(p.x);
     const double y = p.y;
     const double underNose = smoothstep(-4.55, -5.7, y) * (1.0 - smoothstep(-5.6, -6.2, y));
-    const double slope = 0.22 * underNose * gaussian(x, 2.0);
+    const double slope = 0.15 * underNose * gaussian(x, 2.0);
     const double ridgeX = 0.3 + 0.18 * clamp01((-4.6 - y) / 1.2); // the ridges part towards the bow
     const double ridges =
         0.07 * gaussian(x - ridgeX, 0.22) * smoothstep(-4.55, -4.85, y) * (1.0 - smoothstep(-5.6, -5.9, y));
