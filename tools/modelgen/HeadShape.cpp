@@ -190,12 +190,13 @@ double browRidge(const Vec3& p)
     return smoothUnion(ellipsoid(p, {0.0, 2.2, 6.6}, {5.8, 1.1, 1.6}), glabella, 0.8);
 }
 
-// The front of the chin, flat across its middle, and a shallow groove between it and the lower lip.
+// The front of the chin, flat across its middle, and a shallow groove between it and the lower lip. It is
+// narrow enough to stay inside a woman's narrower jaw, where a wider one stands out as a knob.
 double chinFront(const Vec3& p)
 {
     const Vec3 d = p - Vec3{0.0, -9.8, 7.6};
-    const double across = d.x * d.x / 4.0;
-    const double front = 0.4 * std::exp(-(across * across + d.y * d.y / 1.4 + d.z * d.z / 2.5));
+    const double across = d.x * d.x / 3.0;
+    const double front = 0.48 * std::exp(-(across * across + d.y * d.y / 1.4 + d.z * d.z / 2.5));
     const double groove = 0.2 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
     return front - groove;
 }

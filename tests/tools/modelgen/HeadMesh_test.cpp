@@ -335,7 +335,7 @@ TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
     // The nose tip stands far forward, so the lips may lie up to a centimetre behind the line.
     const Limits limits[] = {{"upper lip", &LipProfile::upper, -1.0, 0.0},
                              {"lower lip", &LipProfile::lower, -0.9, 0.2},
-                             {"lower lip over the chin", &LipProfile::lowerOverChin, 0.0, 0.75}};
+                             {"lower lip over the chin", &LipProfile::lowerOverChin, 0.0, 0.65}};
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
     for (const auto& [name, positions] : meanHeads(model)) {
