@@ -3,6 +3,7 @@
 #include "ravelfit/render/Shader.h"
 
 #include "../core/CheckIds.h"
+#include "SceneMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -16,13 +17,7 @@ using Image = QimImgT<Colour>;
 
 // Tiny scenes seen by a camera at the origin looking along -z, with P = identity: a vertex
 // (x, y, z) lands at clip (x, y), so x and y from -1 to 1 span the image.
-struct Scene {
-    std::vector<MvVec3f> vertices;
-    std::vector<MvVec3f> normals;
-    std::vector<MvTriIndices> triangles;
-    std::vector<MvVec2f> uvs;
-    std::vector<MvTriIndices> uvTriangles;
-
+struct Scene : SceneMesh {
     // A rectangle x0..x1 by y0..y1 at depth z (two triangles), its normal n at every corner.
     // Every corner samples the middle of the 2 x 2 texture, which holds one value: the
     // render then shows the shading alone.
@@ -40,8 +35,6 @@ struct Scene {
             uvTriangles.push_back(t);
         }
     }
-
-    MvRenderMesh mesh() const { return {triangles, uvs, uvTriangles}; }
 };
 
 const MvVec3f towardCamera(0, 0, 1);

@@ -1,5 +1,7 @@
 #include "ravelfit/render/MvCameraMesh.h"
 
+#include "SceneMesh.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -15,13 +17,7 @@ namespace {
 // has texture coordinates of its own, so triangles that meet at one depth (around a shared
 // corner) give different samples there. The camera is the identity with P = identity: a
 // vertex (x, y, z) lands at clip (x, y).
-struct LayeredScene {
-    std::vector<MvVec3f> vertices;
-    std::vector<MvVec3f> normals;
-    std::vector<MvTriIndices> triangles;
-    std::vector<MvVec2f> uvs;
-    std::vector<MvTriIndices> uvTriangles;
-
+struct LayeredScene : SceneMesh {
     explicit LayeredScene(std::uint32_t seed)
     {
         std::mt19937 random(seed);
@@ -120,7 +116,7 @@ TEST(MvCameraMesh, NearestEqualsTheFirstLeastDepthHitOfTheAscendingScan)
     for (std::uint32_t seed : {1u, 2u, 3u}) {
         SCOPED_TRACE(seed);
         const LayeredScene scene(seed);
-        const MvRenderMesh mesh{scene.triangles, scene.uvs, scene.uvTriangles};
+        const MvRenderMesh mesh = scene.mesh();
         const MvCameraMesh cameraMesh(scene.normals, mesh, scene.vertices, MvMat4f::identity(), MvMat4f::identity());
         MvTriangleHash ascending;
         mvHashTriangles(cameraMesh.projectedPoints(), scene.triangles, ascending);
