@@ -56,13 +56,17 @@ double jaw(const Vec3& p)
     const double below = -7.0 - p.y;
     const double lean = -0.3 * (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
     const double face = ellipsoid({p.x / taper, p.y, p.z + lean}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
+    // Below the cheekbones the side of the face falls back towards the ear, so that the face narrows from the
+    // cheekbones to the mouth; a full ellipsoid there stands out beside the mouth as a muzzle.
+    const double fallBack =
+        0.7 * smoothstep(3.2, 6.0, std::abs(p.x)) * smoothstep(1.0, 5.5, p.z) * smoothstep(-2.0, -5.5, p.y);
     // Swellings, not solids joined on: a joined solid's fillet shows as a line from the ear to the chin.
     const double angles = 0.45 * swelling(leftSide(p) - Vec3{4.6, -9.0, 1.0}, {1.5, 4.0, 3.0});
     const double chin = 0.8 * swelling(p - Vec3{0.0, -11.0, 6.4}, {8.0, 1.5, 2.0});
     // The underside is cut near level, rising towards the sides, so that the chin ends at a rounded edge
     // (where the frontal outline shows its end) and the underside runs back to the throat.
     const double underside = -11.8 + 0.12 * p.x * p.x - p.y;
-    return smoothIntersect(face - angles - chin, underside, 0.8);
+    return smoothIntersect(face + fallBack - angles - chin, underside, 0.8);
 }
 
 double neck(const Vec3& p)
@@ -177,10 +181,11 @@ double cheekbones(const Vec3& p)
 }
 
 // The soft fullness of the cheeks between the cheekbones and the mouth, added to the face as a swelling
-// so that it runs into the lips and the sides of the nose without a seam.
+// so that it runs into the lips and the sides of the nose without a seam. Slight: a fuller one rounds the
+// lower cheek out beside the mouth.
 double cheekFullness(const Vec3& p)
 {
-    return 0.7 * swelling(leftSide(p) - Vec3{3.9, -4.6, 5.8}, {5.0, 5.0, 4.0});
+    return 0.3 * swelling(leftSide(p) - Vec3{3.9, -4.6, 5.8}, {5.0, 5.0, 4.0});
 }
 
 double browRidge(const Vec3& p)
@@ -220,9 +225,10 @@ double headField(const Vec3& p)
 {
     // Below the cheekbones the cranium runs into the jaw with a broad fillet (a narrow one shows in a side
     // light as a line from below the ear to the chin), but not at the front, where the cheeks meet the mouth.
+    // Not broader, or it fills the hollow under the cheekbone.
     const double lowerCheek =
         smoothstep(2.0, 5.0, std::abs(p.x)) * smoothstep(-2.0, -5.0, p.y) * smoothstep(7.0, 4.0, p.z);
-    double d = smoothUnion(cranium(p), jaw(p), 2.0 + 2.0 * lowerCheek);
+    double d = smoothUnion(cranium(p), jaw(p), 2.0 + 1.0 * lowerCheek);
     // A broad fillet round the nape, a narrower one where the throat meets the underside of the chin.
     d = smoothUnion(d, neck(p), 1.2 + 1.0 * smoothstep(2.0, -3.0, p.z));
     d = smoothUnion(d, browRidge(p), 1.1);

@@ -347,3 +347,75 @@ TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
         }
     }
 }
+
+namespace {
+
+// The skin's triangles that reach a height: a ray across the head at that height meets no other.
+MeshPart trianglesAtHeight(const MeshPart& skin, double y)
+{
+    MeshPart band = skin;
+    band.triangles.clear();
+    for (const Triangle& t : skin.triangles) {
+        const double a = skin.positions[t[0]].y, b = skin.positions[t[1]].y, c = skin.positions[t[2]].y;
+        if (std::min({a, b, c}) <= y && std::max({a, b, c}) >= y)
+            band.triangles.push_back(t);
+    }
+    return band;
+}
+
+// Where the outline of the subject's left side lies in a view turned by `yaw` degrees towards the subject's
+// right (0 is the front view): cm across the image from the head's vertical axis, at height y. `band` holds
+// the triangles at that height.
+double leftOutline(const MeshPart& band, double y, double yaw)
+{
+    const double a = yaw * 3.14159265358979 / 180.0;
+    const Vec3 across{std::cos(a), 0.0, std::sin(a)}, ray{std::sin(a), 0.0, -std::cos(a)};
+    const auto meets = [&](double u) {
+        return castRay(band, across * u + Vec3{0.0, y, 0.0} - ray * 30.0, ray).has_value();
+    };
+    // Step in from beyond the head to the first ray that meets it, then bisect that step.
+    double in = 12.0, out = 12.0;
+    while (in > 0.0 && !meets(in)) {
+        out = in;
+        in -= 0.1;
+    }
+    for (int i = 0; i < 20; ++i)
+        (meets(0.5 * (in + out)) ? in : out) = 0.5 * (in + out);
+    return in;
+}
+
+} // namespace
+
+// An adult face narrows and falls back from the cheekbones to the mouth: in three-quarter views the far
+// cheek's outline between the nose wing and the chin stays within 1.5 mm of the straight line from its
+// outline at the cheekbone to its outline at the chin. A full lower cheek bulged 4 to 6 mm beyond that
+// line beside the mouth and read as a muzzle.
+TEST(HeadMesh, FarCheekFallsBackFromTheCheekboneToTheChin)
+{
+    const double yaws[] = {30.0, 35.0, 40.0, 45.0};
+    const double cheekbone = 0.5 * (anatomy::cheekboneHeights[0] + anatomy::cheekboneHeights[1]);
+    const double chin = anatomy::pogonionHeight;
+    std::vector<double> heights{cheekbone, chin};
+    for (double y = anatomy::alarHeight - 0.5; y >= chin + 0.5; y -= 0.25)
+        heights.push_back(y);
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        // outline[h][v]: at heights[h], turned by yaws[v]
+        std::vector<std::vector<double>> outline;
+        for (double y : heights) {
+            const MeshPart band = trianglesAtHeight(skin, y);
+            outline.emplace_back();
+            for (double yaw : yaws)
+                outline.back().push_back(leftOutline(band, y, yaw));
+        }
+        for (size_t v = 0; v < std::size(yaws); ++v)
+            for (size_t h = 2; h < heights.size(); ++h) {
+                const double f = (heights[h] - cheekbone) / (chin - cheekbone);
+                const double line = outline[0][v] + f * (outline[1][v] - outline[0][v]);
+                EXPECT_LT(outline[h][v] - line, 0.2)
+                    << name << " turned by " << yaws[v] << " degrees, at height " << heights[h];
+            }
+    }
+}
