@@ -52,9 +52,11 @@ double jaw(const Vec3& p)
 {
     // It narrows less at the back, towards the angles of the jaw.
     const double taper = 1.0 - 0.3 * smoothstep(-3.0, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
-    // Its front leans forwards below the mouth, so that the chin grows out of it instead of standing on it.
+    // Its front leans forwards below the mouth, so that the chin grows out of it instead of standing on it;
+    // less at the sides, where a forward lean rounds the lower cheek into jowls.
     const double below = -7.0 - p.y;
-    const double lean = -0.3 * (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
+    const double lean = -0.3 * (1.0 - 0.6 * smoothstep(2.0, 5.0, std::abs(p.x))) *
+                        (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
     const double face = ellipsoid({p.x / taper, p.y, p.z + lean}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
     // Below the cheekbones the side of the face falls back towards the ear, so that the face narrows from the
     // cheekbones to the mouth; a full ellipsoid there stands out beside the mouth as a muzzle.
@@ -202,7 +204,7 @@ double chinFront(const Vec3& p)
     const Vec3 d = p - Vec3{0.0, -9.8, 7.6};
     const double across = d.x * d.x / 3.0;
     const double front = 0.48 * std::exp(-(across * across + d.y * d.y / 1.4 + d.z * d.z / 2.5));
-    const double groove = 0.2 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
+    const double groove = 0.3 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
     return front - groove;
 }
 

@@ -386,13 +386,13 @@ double leftOutline(const MeshPart& band, double y, double yaw)
 
 } // namespace
 
-// An adult face narrows and falls back from the cheekbones to the mouth: in three-quarter views the far
-// cheek's outline between the nose wing and the chin stays within 1.5 mm of the straight line from its
-// outline at the cheekbone to its outline at the chin. A full lower cheek bulged 4 to 6 mm beyond that
+// An adult face narrows and falls back from the cheekbones to the mouth: in views turned by 25 to 45 degrees
+// the far cheek's outline between the nose wing and the chin stays within 2 mm of the straight line from its
+// outline at the cheekbone to its outline at the chin. A full lower cheek bulged 3.3 to 7.6 mm beyond that
 // line beside the mouth and read as a muzzle.
 TEST(HeadMesh, FarCheekFallsBackFromTheCheekboneToTheChin)
 {
-    const double yaws[] = {30.0, 35.0, 40.0, 45.0};
+    const double yaws[] = {25.0, 30.0, 35.0, 40.0, 45.0};
     const double cheekbone = 0.5 * (anatomy::cheekboneHeights[0] + anatomy::cheekboneHeights[1]);
     const double chin = anatomy::pogonionHeight;
     std::vector<double> heights{cheekbone, chin};
