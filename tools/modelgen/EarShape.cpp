@@ -126,7 +126,7 @@ double relief(const Plate& q)
     // The rim's root crosses the bowl above the canal.
     h += ridge(polylineDistance(q, {{-0.6, 1.25}, {0.5, 0.8}}), 0.3, 0.25);
     // The flap in front of the canal and its partner below the inner ridge.
-    h += blob(q, {-0.4, -0.05}, 0.36, 0.5, 0.6);
+    h += blob(q, {-0.4, -0.05}, 0.36, 0.5, 0.7);
     h += blob(q, {0.7, -1.0}, 0.35, 0.35, 0.4);
     // The lobe is thick and soft.
     h += 0.35 * smoothstep(-1.0, -2.0, q.v);
@@ -138,20 +138,22 @@ double relief(const Plate& q)
 double earSolid(const EarPoint& e)
 {
     const auto& [q, h] = e;
-    const double side = outlineDistance(q) + 0.2 * standingOff(outlineAngle(q)) * (0.3 - h);
+    const double side = outlineDistance(q) + 0.32 * standingOff(outlineAngle(q)) * (-0.1 - h);
     // It ends inside the head, short of the far side.
     return std::max(smoothIntersect(h - relief(q), side, 0.3), -2.5 - h);
 }
 
-// The bowl in front of the inner ridge, sunk into the head down to the mouth of the canal. Its walls
-// flare outwards, so that the rays of the skin grid see them.
+// The bowl in front of the inner ridge, sunk into the head, and the mouth of the canal at its front, a
+// funnel that runs in along the skin's rays, forwards and down. The walls of both flare outwards, so that
+// the rays of the skin grid see them.
 double bowl(const EarPoint& e)
 {
     const auto& [q, h] = e;
     const double across = std::hypot((q.u - 0.4) / 0.62, (q.v - 0.05) / 0.95);
     const double rim = (across - 1.0) * 0.62 - 0.5 * h;
-    const double floor = -0.55 - 0.8 * gaussian(std::hypot(q.u - 0.1, q.v + 0.05), 0.32) - h;
-    return smoothIntersect(rim, floor, 0.3);
+    const double floor = -0.75 - h;
+    const double canal = std::hypot(q.u - 0.05 - 0.35 * h, q.v + 0.05 - 0.33 * h) - 0.08 - 0.3 * (h + 1.4);
+    return smoothUnion(smoothIntersect(rim, floor, 0.3), std::max(canal, -1.4 - h), 0.15);
 }
 
 } // namespace

@@ -94,7 +94,7 @@ EarRelief earRelief(const MeshPart& skin)
     r.insideRim = 100.0;
     for (double angle : {0.0, 0.6, 1.2}) {
         Section outwards;
-        for (double f = 0.3; f <= 0.97; f += 0.02)
+        for (double f = 0.3; f <= 0.92; f += 0.02)
             outwards.push_back({f, height(1.0 + 1.72 * f * std::cos(angle), 0.5 + 3.1 * f * std::sin(angle))});
         r.insideRim = std::min(r.insideRim, deepestDip(outwards));
     }
@@ -386,7 +386,7 @@ TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
 
 // The ear has a person's relief, not a flat one: a bowl sunk deep towards the canal, a groove between the
 // inner ridge and the rolled rim, and a back edge that stands off the head with a deep groove behind it.
-// The flat ear this replaced measured 0.79, 0.085, 0.47 and 1.16 cm.
+// The flat ear this replaced measured 0.79, 0.085, 0.47 and 1.16 cm; the mean head now 1.05, 0.16, 0.90, 1.69.
 TEST(HeadMesh, EarsHaveADeepBowlARolledRimAndStandOffTheHead)
 {
     struct Least {
@@ -396,7 +396,7 @@ TEST(HeadMesh, EarsHaveADeepBowlARolledRimAndStandOffTheHead)
     };
     const Least least[] = {{"bowl", &EarRelief::bowl, 0.95},
                            {"groove inside the rim", &EarRelief::insideRim, 0.14},
-                           {"groove behind the rim", &EarRelief::behindRim, 0.75},
+                           {"groove behind the rim", &EarRelief::behindRim, 0.8},
                            {"back edge standing off the head", &EarRelief::standingOff, 1.5}};
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
