@@ -152,8 +152,8 @@ double bowl(const EarPoint& e)
     const double across = std::hypot((q.u - 0.4) / 0.62, (q.v - 0.05) / 0.95);
     const double rim = (across - 1.0) * 0.62 - 0.5 * h;
     const double floor = -0.75 - h;
-    const double canal = std::hypot(q.u - 0.05 - 0.35 * h, q.v + 0.05 - 0.33 * h) - 0.08 - 0.3 * (h + 1.4);
-    return smoothUnion(smoothIntersect(rim, floor, 0.3), std::max(canal, -1.4 - h), 0.15);
+    const double canal = std::hypot(q.u - 0.05 - 0.35 * h, q.v + 0.05 - 0.33 * h) - 0.3 * (h + 1.4);
+    return smoothUnion(smoothIntersect(rim, floor, 0.3), canal, 0.15);
 }
 
 } // namespace
