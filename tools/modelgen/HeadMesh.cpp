@@ -337,14 +337,12 @@ void Builder::buildEarTriangles(const EarGrid& ear, bool mirroredCells)
             const int a = earVertex(ear, i, fine), b = earVertex(ear, i, fine + 1);
             const int c = earVertex(ear, i + 1, fine + 1), d = earVertex(ear, i + 1, fine);
             const int row = (i - ear.block.i0) * ear.width();
-            bool acrossAC;
-            if (mirroredCells) {
-                acrossAC = !earCuts_[row + ear.width() - 2 - fine];
-            } else {
-                acrossAC = deviation(a, c) <= deviation(b, d);
-                earCuts_[row + fine] = acrossAC;
-            }
-            if (acrossAC) {
+            // The mirror image of the left ear's cut from a to c runs from b to d.
+            const bool cutAC =
+                mirroredCells ? !earCuts_[row + ear.width() - 2 - fine] : deviation(a, c) <= deviation(b, d);
+            if (!mirroredCells)
+                earCuts_[row + fine] = cutAC;
+            if (cutAC) {
                 add(a, b, c);
                 add(a, c, d);
             } else {
