@@ -433,3 +433,46 @@ TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
         }
     }
 }
+
+// Under the program's flat light the face shows depth only where its shape turns: the brow stands ahead of
+// the eye over a hollow above the lid (a woman's less far), the face turns back from the midline towards the
+// temples, and the sides of the nose run down into the cheeks without a crease. Before, a bar of a brow stood
+// 6.8 mm ahead of the mean head's eye, the temples lay 1.8 cm behind the midline at brow height, and a tube of
+// a nose met a flat base beside it at a bend of up to 63 degrees within 3 mm.
+TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin, eye = model.mesh.eyeLeft;
+    const size_t eyeStart = skin.positions.size() + model.mesh.eyeRight.positions.size();
+    const std::map<std::string, double> leastBrowLead{{"mean head", 0.8}, {"mean man", 0.8}, {"mean woman", 0.5}};
+    const auto depthOf = [](const MeshPart& part, double x, double y) {
+        const std::optional<MeshHit> hit = castRay(part, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(part, *hit).z : -1e9;
+    };
+    for (const auto& [name, positions] : meanHeads(model)) {
+        SCOPED_TRACE(name);
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        eye.positions.assign(positions.begin() + eyeStart, positions.end());
+        const Vec3& pupil = anatomy::leftEyeCentre;
+        double brow = -1e9, hollow = 1e9;
+        for (double y = 1.5; y <= 3.0; y += 0.05)
+            brow = std::max(brow, depthOf(skin, pupil.x, y));
+        for (double y = 0.8; y <= 2.0; y += 0.05)
+            hollow = std::min(hollow, depthOf(skin, pupil.x, y));
+        EXPECT_GT(brow - depthOf(eye, pupil.x, pupil.y), leastBrowLead.at(name)) << "brow ahead of the eye";
+        EXPECT_GT(brow - hollow, 0.8) << "hollow under the brow";
+        const double browHeight = anatomy::browHeight - 0.3;
+        EXPECT_GT(depthOf(skin, 0.0, browHeight) - depthOf(skin, 5.5, browHeight), 2.5) << "temples behind the brow";
+        // The sharpest concave bend of a horizontal section from the nose's ridge out to the cheek, in
+        // degrees between neighbouring 3 mm chords.
+        for (double y = -1.4; y >= -2.6; y -= 0.4) {
+            double sharpest = 0.0;
+            for (double x = 0.3; x <= 1.6; x += 0.05) {
+                const double in = std::atan2(depthOf(skin, x, y) - depthOf(skin, x - 0.3, y), 0.3);
+                const double out = std::atan2(depthOf(skin, x + 0.3, y) - depthOf(skin, x, y), 0.3);
+                sharpest = std::max(sharpest, (out - in) * 180.0 / 3.14159265358979);
+            }
+            EXPECT_LT(sharpest, 40.0) << "side of the nose at height " << y;
+        }
+    }
+}
