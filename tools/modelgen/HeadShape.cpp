@@ -50,8 +50,9 @@ double cranium(const Vec3& p)
 // back of its lower edge and the chin filling its lower front.
 double jaw(const Vec3& p)
 {
-    // It narrows less at the back, towards the angles of the jaw.
-    const double taper = 1.0 - 0.3 * smoothstep(-3.0, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
+    // It narrows from just under the cheekbones down to the chin, so that the face is widest at the cheekbones
+    // and not full to the jaw line; less at the back, towards the angles of the jaw.
+    const double taper = 1.0 - 0.3 * smoothstep(-1.0, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
     // Its front leans forwards below the mouth, so that the chin grows out of it instead of standing on it;
     // less at the sides, where a forward lean rounds the lower cheek into jowls.
     const double below = -7.0 - p.y;

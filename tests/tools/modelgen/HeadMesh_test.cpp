@@ -436,14 +436,15 @@ TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
 
 namespace {
 
-// The skin's triangles that reach a height: a ray across the head at that height meets no other.
-MeshPart trianglesAtHeight(const MeshPart& skin, double y)
+// The skin's triangles that reach a height and lie wholly in front of `frontOf` (z): a ray across the head at
+// that height meets no other in front of it.
+MeshPart trianglesAtHeight(const MeshPart& skin, double y, double frontOf)
 {
     MeshPart band = skin;
     band.triangles.clear();
     for (const Triangle& t : skin.triangles) {
-        const double a = skin.positions[t[0]].y, b = skin.positions[t[1]].y, c = skin.positions[t[2]].y;
-        if (std::min({a, b, c}) <= y && std::max({a, b, c}) >= y)
+        const Vec3 &a = skin.positions[t[0]], &b = skin.positions[t[1]], &c = skin.positions[t[2]];
+        if (std::min({a.y, b.y, c.y}) <= y && std::max({a.y, b.y, c.y}) >= y && std::min({a.z, b.z, c.z}) > frontOf)
             band.triangles.push_back(t);
     }
     return band;
@@ -472,37 +473,43 @@ double leftOutline(const MeshPart& band, double y, double yaw)
 
 } // namespace
 
-// An adult face narrows and falls back from the cheekbones to the mouth: in views turned by 25 to 45 degrees
-// the far cheek's outline between the nose wing and the chin stays within 2 mm of the straight line from its
-// outline at the cheekbone to its outline at the chin. A full lower cheek bulged 3.3 to 7.6 mm beyond that
-// line beside the mouth and read as a muzzle.
-TEST(HeadMesh, FarCheekFallsBackFromTheCheekboneToTheChin)
+// An adult face narrows and falls back from the cheekbones: below the nose wing its outline stays within a
+// limit of the straight line from its outline at the cheekbone (the ears left out) to its outline lower down,
+// at the angle of the jaw from the front and at the chin in views turned by 25 to 45 degrees. The jaw was
+// widest just under the cheekbones, 5.8 to 6.3 mm beyond the line from the front, and the full lower cheek
+// bulged 3.5 to 7.7 mm beyond it beside the mouth when turned and read as a muzzle.
+TEST(HeadMesh, LowerFaceNarrowsAndFallsBackFromTheCheekbones)
 {
-    const double yaws[] = {25.0, 30.0, 35.0, 40.0, 45.0};
+    struct View {
+        double yaw;    // degrees
+        double bottom; // height of the line's lower end
+        double limit;  // cm beyond the line
+    };
+    const View views[] = {{0.0, anatomy::gonionHeight, 0.5},    {25.0, anatomy::pogonionHeight, 0.2},
+                          {30.0, anatomy::pogonionHeight, 0.2}, {35.0, anatomy::pogonionHeight, 0.2},
+                          {40.0, anatomy::pogonionHeight, 0.2}, {45.0, anatomy::pogonionHeight, 0.2}};
     const double cheekbone = 0.5 * (anatomy::cheekboneHeights[0] + anatomy::cheekboneHeights[1]);
-    const double chin = anatomy::pogonionHeight;
-    std::vector<double> heights{cheekbone, chin};
-    for (double y = anatomy::alarHeight - 0.5; y >= chin + 0.5; y -= 0.25)
-        heights.push_back(y);
+    constexpr double kFrontOfTheEars = 1.5;
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
     for (const auto& [name, positions] : meanHeads(model)) {
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
-        // outline[h][v]: at heights[h], turned by yaws[v]
-        std::vector<std::vector<double>> outline;
-        for (double y : heights) {
-            const MeshPart band = trianglesAtHeight(skin, y);
-            outline.emplace_back();
-            for (double yaw : yaws)
-                outline.back().push_back(leftOutline(band, y, yaw));
-        }
-        for (size_t v = 0; v < std::size(yaws); ++v)
-            for (size_t h = 2; h < heights.size(); ++h) {
-                const double f = (heights[h] - cheekbone) / (chin - cheekbone);
-                const double line = outline[0][v] + f * (outline[1][v] - outline[0][v]);
-                EXPECT_LT(outline[h][v] - line, 0.2)
-                    << name << " turned by " << yaws[v] << " degrees, at height " << heights[h];
+        const MeshPart cheekboneBand = trianglesAtHeight(skin, cheekbone, kFrontOfTheEars);
+        std::map<double, MeshPart> bands; // by height, shared by the views
+        const auto outlineAt = [&](double y, double yaw) {
+            auto band = bands.find(y);
+            if (band == bands.end())
+                band = bands.emplace(y, trianglesAtHeight(skin, y, -1e9)).first;
+            return leftOutline(band->second, y, yaw);
+        };
+        for (const View& v : views) {
+            const double top = leftOutline(cheekboneBand, cheekbone, v.yaw), bottom = outlineAt(v.bottom, v.yaw);
+            for (double y = anatomy::alarHeight - 0.5; y >= v.bottom + 0.4; y -= 0.25) {
+                const double line = top + (bottom - top) * (y - cheekbone) / (v.bottom - cheekbone);
+                const double beyond = outlineAt(y, v.yaw) - line;
+                EXPECT_LT(beyond, v.limit) << name << " turned by " << v.yaw << " degrees, at height " << y;
             }
+        }
     }
 }
 
