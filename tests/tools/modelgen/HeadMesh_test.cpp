@@ -193,6 +193,46 @@ TEST(HeadMesh, CheeksRunIntoTheMouthWithoutAFold)
     }
 }
 
+// Each corner of the mouth sinks into a small hollow where the lips turn in: seen from the front, some
+// horizontal section through the corner, from 1 cm inside it to 1.4 cm beside it, dips at least 0.8 mm
+// under a chord of itself (the fold test above keeps it shallow). Corners that ran on into the cheek with
+// a dip of 0.6 mm read as a mask's.
+TEST(HeadMesh, MouthCornersSinkIntoASmallHollow)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        double deepest = 0.0;
+        for (double y = anatomy::stomionHeight + 0.3; y >= anatomy::stomionHeight - 0.4; y -= 0.05) {
+            Section section;
+            for (double x = anatomy::mouthHalfWidth - 1.0; x <= anatomy::mouthHalfWidth + 1.4; x += 0.1)
+                if (const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0}))
+                    section.emplace_back(pointOf(skin, *hit).x, pointOf(skin, *hit).z);
+            deepest = std::max(deepest, deepestDip(section));
+        }
+        EXPECT_GT(deepest, 0.08) << name;
+    }
+}
+
+// The red of the lips reaches their corners: along the upper and the lower lip, just off the line where
+// they meet, it is painted to at least 85% of the mouth's half width. Lips whose outer parts sink under the
+// cheek's skin stay red only in the middle, and the line between them runs on grey to the corners.
+TEST(HeadMesh, LipsAreRedToTheirCorners)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    for (const double above : {0.25, -0.3}) {
+        double x = 0.0;
+        for (;; x += 0.02) {
+            const std::optional<MeshHit> hit =
+                castRay(skin, {x, anatomy::stomionHeight + above, 30.0}, {0.0, 0.0, -1.0});
+            if (!hit || paint::lips(pointOf(skin, *hit)) < 0.5)
+                break;
+        }
+        EXPECT_GT(x, 0.85 * anatomy::mouthHalfWidth) << "at " << above << " cm from the line where the lips meet";
+    }
+}
+
 // The chin grows out of the jaw and the cheeks run down into it without a crease: seen from the front, no
 // horizontal section across the chin, from below the lower lip to its most forward point, sinks more than
 // 1 mm under a chord of itself; seen from the side, no vertical section of the lower face between the ear
