@@ -187,7 +187,7 @@ double mouthRelief(const Vec3& p)
     // a fold between the cheek and the mouth.
     const double cornerX = anatomy::mouthHalfWidth + 0.25, cornerY = anatomy::stomionHeight - 0.05;
     const double hollow =
-        0.07 * std::exp(-((x - cornerX) * (x - cornerX) / 0.2 + (y - cornerY) * (y - cornerY) / 0.15));
+        0.06 * std::exp(-((x - cornerX) * (x - cornerX) / 0.2 + (y - cornerY) * (y - cornerY) / 0.15));
     return (slope + ridges) * smoothstep(6.5, 7.5, p.z) - hollow * smoothstep(5.5, 6.5, p.z);
 }
 

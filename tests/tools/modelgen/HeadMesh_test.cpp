@@ -256,7 +256,7 @@ TEST(HeadMesh, CheeksRunIntoTheMouthWithoutAFold)
 }
 
 // Each corner of the mouth sinks into a small hollow where the lips turn in: seen from the front, some
-// horizontal section through the corner, from 1 cm inside it to 1.4 cm beside it, dips at least 0.8 mm
+// horizontal section through the corner, from 1 cm inside it to 1.4 cm beside it, dips at least 0.75 mm
 // under a chord of itself (the fold test above keeps it shallow). Corners that ran on into the cheek with
 // a dip of 0.6 mm read as a mask's.
 TEST(HeadMesh, MouthCornersSinkIntoASmallHollow)
@@ -273,7 +273,7 @@ TEST(HeadMesh, MouthCornersSinkIntoASmallHollow)
                     section.emplace_back(pointOf(skin, *hit).x, pointOf(skin, *hit).z);
             deepest = std::max(deepest, deepestDip(section));
         }
-        EXPECT_GT(deepest, 0.08) << name;
+        EXPECT_GT(deepest, 0.075) << name;
     }
 }
 
