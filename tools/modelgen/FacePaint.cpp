@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 const Rgb kSkinBase{214.0f, 162.0f, 134.0f};
-const Rgb kLipColour{184.0f, 116.0f, 106.0f};
+const Rgb kLipColour{192.0f, 112.0f, 100.0f};
 constexpr double kLipOpacity = 0.85;
 
 Rgb mix(const Rgb& a, const Rgb& b, double w)
