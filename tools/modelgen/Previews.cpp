@@ -144,8 +144,8 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
         view.edges = edges;
         ears.push_back(render(model, mean, view));
     }
-    // The mouth close up: from the front, three-quarter, in profile and from below, where the lips' reach
-    // over the chin and the hollows at their corners show.
+    // The mouth close up: from the front, three-quarter, in profile and from a little above the side, where the lips'
+    // reach over the chin and the hollows at their corners show.
     std::vector<ColourImage> mouth;
     const std::pair<double, double> mouthViews[] = {{0.0, 0.0}, {35.0, 0.0}, {90.0, 0.0}, {60.0, 15.0}};
     for (const auto& [yaw, pitch] : mouthViews) {
