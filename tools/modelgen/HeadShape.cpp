@@ -101,9 +101,14 @@ double nasalPyramid(const Vec3& p)
     return smoothIntersect(d, 6.5 - p.z, 0.5);        // nor through the back of the head
 }
 
+// The wing of the left nostril (x > 0).
+double noseWing(const Vec3& s)
+{
+    return ellipsoid(s, {1.35, -3.85, 8.55}, {0.8, 0.56, 0.8});
+}
+
 double nose(const Vec3& p)
 {
-    const Vec3 s = leftSide(p);
     // The ridge: narrow from between the eyes down to the tip.
     const Vec3 narrowed{p.x * 1.1, p.y, p.z};
     double d = taperedCapsule(narrowed, {0.0, 0.5, 8.0}, {0.0, -3.2, 10.72}, 0.5, 0.7);
@@ -111,9 +116,17 @@ double nose(const Vec3& p)
     d = smoothUnion(d, nasalPyramid(p), 0.3);
     // Wings of the nostrils and the column between them. The wings sit back from the column, so that the
     // column's foot shows in profile.
-    d = smoothUnion(d, ellipsoid(s, {1.35, -3.85, 8.55}, {0.8, 0.56, 0.8}), 0.45);
-    d = smoothUnion(d, ellipsoid(p, {0.0, -4.1, 9.9}, {0.42, 0.42, 0.75}), 0.3);
-    return d;
+    d = smoothUnion(d, noseWing(leftSide(p)), 0.45);
+    return smoothUnion(d, ellipsoid(p, {0.0, -4.1, 9.9}, {0.42, 0.42, 0.75}), 0.3);
+}
+
+// The groove that parts the back and top of a nostril's wing from the cheek, which the broad fillet
+// between the nose and the face fills in. Added to the field as a relief (cm).
+double alarGroove(const Vec3& p)
+{
+    const Vec3 s = leftSide(p);
+    const double round = gaussian(noseWing(s) - 0.2, 0.2);
+    return 0.12 * round * smoothstep(-4.55, -4.1, s.y) * smoothstep(9.4, 8.9, s.z) * smoothstep(0.9, 1.4, s.x);
 }
 
 // One lip: a roll swept across the mouth from the middle (x = 0) to its corner (x = reach). `section`
@@ -258,7 +271,7 @@ double headField(const Vec3& p)
     d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p);
     d -= chinFront(p);
     d = smoothUnion(d, lips(p), 0.6) - mouthRelief(p);
-    d = smoothUnion(d, nose(p), 1.2);
+    d = smoothUnion(d, nose(p), 1.2) + alarGroove(p);
     d = withEars(d, p);
     return eyeRegion(p, d);
 }
