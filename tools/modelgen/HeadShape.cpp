@@ -199,12 +199,23 @@ double mouthRelief(const Vec3& p)
 // broad plate to the sides of the head. Added to the field as a relief (cm), fading out behind the face.
 double templeRecess(const Vec3& p)
 {
-    return 0.4 * smoothstep(4.6, 6.3, std::abs(p.x)) * gaussian(p.y - 1.2, 2.8) * smoothstep(4.5, 6.5, p.z);
+    const double x = std::abs(p.x);
+    const double temples = 0.4 * smoothstep(4.6, 6.3, x) * gaussian(p.y - 1.2, 2.8) * smoothstep(4.5, 6.5, p.z);
+    // Below the eyes the cheek turns back from under the pupil, so that only the cheekbone stands out.
+    const double cheeks = 0.4 * smoothstep(3.2, 5.6, x) * gaussian(p.y + 2.0, 1.6) * smoothstep(5.0, 7.0, p.z);
+    return temples + cheeks;
 }
 
 double cheekbones(const Vec3& p)
 {
-    return ellipsoid(leftSide(p), {4.3, -1.5, 4.6}, {2.0, 1.4, 2.2});
+    return ellipsoid(leftSide(p), {4.3, -1.6, 4.8}, {2.0, 1.5, 1.8});
+}
+
+// The cheek under the eye beside the nose lies back a little, so that it does not swell level with the
+// nose's sides. Added to the field as a relief (cm).
+double cheekUnderEye(const Vec3& p)
+{
+    return 0.2 * swelling(leftSide(p) - Vec3{2.2, -2.2, 8.4}, {0.8, 1.5, 1.5});
 }
 
 // The soft fullness of the cheeks between the cheekbones and the mouth, added to the face as a swelling
@@ -268,7 +279,7 @@ double headField(const Vec3& p)
     // A broad fillet round the nape, a narrower one where the throat meets the underside of the chin.
     d = smoothUnion(d, neck(p), 1.2 + 1.0 * smoothstep(2.0, -3.0, p.z));
     d = smoothUnion(d, browRidge(p), 1.1) + templeRecess(p);
-    d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p);
+    d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p) + cheekUnderEye(p);
     d -= chinFront(p);
     d = smoothUnion(d, lips(p), 0.6) - mouthRelief(p);
     d = smoothUnion(d, nose(p), 1.2) + alarGroove(p);
