@@ -101,9 +101,14 @@ double nasalPyramid(const Vec3& p)
     return smoothIntersect(d, 6.5 - p.z, 0.5);        // nor through the back of the head
 }
 
+// The wing of the left nostril (x > 0).
+double noseWing(const Vec3& s)
+{
+    return ellipsoid(s, {1.35, -3.85, 8.55}, {0.8, 0.56, 0.8});
+}
+
 double nose(const Vec3& p)
 {
-    const Vec3 s = leftSide(p);
     // The ridge: narrow from between the eyes down to the tip.
     const Vec3 narrowed{p.x * 1.1, p.y, p.z};
     double d = taperedCapsule(narrowed, {0.0, 0.5, 8.0}, {0.0, -3.2, 10.72}, 0.5, 0.7);
@@ -111,9 +116,17 @@ double nose(const Vec3& p)
     d = smoothUnion(d, nasalPyramid(p), 0.3);
     // Wings of the nostrils and the column between them. The wings sit back from the column, so that the
     // column's foot shows in profile.
-    d = smoothUnion(d, ellipsoid(s, {1.35, -3.85, 8.55}, {0.8, 0.56, 0.8}), 0.45);
-    d = smoothUnion(d, ellipsoid(p, {0.0, -4.1, 9.9}, {0.42, 0.42, 0.75}), 0.3);
-    return d;
+    d = smoothUnion(d, noseWing(leftSide(p)), 0.45);
+    return smoothUnion(d, ellipsoid(p, {0.0, -4.1, 9.9}, {0.42, 0.42, 0.75}), 0.3);
+}
+
+// The groove that parts the back and top of a nostril's wing from the cheek, which the broad fillet
+// between the nose and the face fills in. Added to the field as a relief (cm).
+double alarGroove(const Vec3& p)
+{
+    const Vec3 s = leftSide(p);
+    const double round = gaussian(noseWing(s) - 0.2, 0.2);
+    return 0.12 * round * smoothstep(-4.55, -4.1, s.y) * smoothstep(9.4, 8.9, s.z) * smoothstep(0.9, 1.4, s.x);
 }
 
 // One lip: a roll swept across the mouth from the middle (x = 0) to its corner (x = reach). `section`
@@ -195,12 +208,23 @@ double mouthRelief(const Vec3& p)
 // broad plate to the sides of the head. Added to the field as a relief (cm), fading out behind the face.
 double templeRecess(const Vec3& p)
 {
-    return 0.4 * smoothstep(4.6, 6.3, std::abs(p.x)) * gaussian(p.y - 1.2, 2.8) * smoothstep(4.5, 6.5, p.z);
+    const double x = std::abs(p.x);
+    const double temples = 0.4 * smoothstep(4.6, 6.3, x) * gaussian(p.y - 1.2, 2.8) * smoothstep(4.5, 6.5, p.z);
+    // Below the eyes the cheek turns back from under the pupil, so that only the cheekbone stands out.
+    const double cheeks = 0.4 * smoothstep(3.2, 5.6, x) * gaussian(p.y + 2.0, 1.6) * smoothstep(5.0, 7.0, p.z);
+    return temples + cheeks;
 }
 
 double cheekbones(const Vec3& p)
 {
-    return ellipsoid(leftSide(p), {4.3, -1.5, 4.6}, {2.0, 1.4, 2.2});
+    return ellipsoid(leftSide(p), {4.3, -1.6, 4.8}, {2.0, 1.5, 1.8});
+}
+
+// The cheek under the eye beside the nose lies back a little, so that it does not swell level with the
+// nose's sides. Added to the field as a relief (cm).
+double cheekUnderEye(const Vec3& p)
+{
+    return 0.2 * swelling(leftSide(p) - Vec3{2.2, -2.2, 8.4}, {0.8, 1.5, 1.5});
 }
 
 // The soft fullness of the cheeks between the cheekbones and the mouth, added to the face as a swelling
@@ -264,11 +288,11 @@ double headField(const Vec3& p)
     // A broad fillet round the nape, a narrower one where the throat meets the underside of the chin.
     d = smoothUnion(d, neck(p), 1.2 + 1.0 * smoothstep(2.0, -3.0, p.z));
     d = smoothUnion(d, browRidge(p), 1.1) + templeRecess(p);
-    d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p);
+    d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p) + cheekUnderEye(p);
     d -= chinFront(p);
     // A narrow fillet round the lips: a broad one raised the skin round them into a muzzle.
     d = smoothUnion(d, lips(p), 0.45) - mouthRelief(p);
-    d = smoothUnion(d, nose(p), 1.2);
+    d = smoothUnion(d, nose(p), 1.2) + alarGroove(p);
     d = withEars(d, p);
     return eyeRegion(p, d);
 }

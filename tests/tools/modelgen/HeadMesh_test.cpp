@@ -476,9 +476,10 @@ TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
 
 // Under the program's flat light the face shows depth only where its shape turns: the brow stands ahead of
 // the eye over a hollow above the lid (a woman's less far), the face turns back from the midline towards the
-// temples, and the sides of the nose run down into the cheeks without a crease. Before, a bar of a brow stood
-// 6.8 mm ahead of the mean head's eye, the temples lay 1.8 cm behind the midline at brow height, and a tube of
-// a nose met a flat base beside it at a bend of up to 63 degrees within 3 mm.
+// temples and from under the pupil towards the side of the cheek, and the sides of the nose run down into the
+// cheeks without a crease. Before, a bar of a brow stood 6.8 mm ahead of the mean head's eye, the temples lay
+// 1.8 cm behind the midline at brow height, the cheek under the eye was a plate that fell 5 mm over 1.5 cm,
+// and a tube of a nose met a flat base beside it at a bend of up to 63 degrees within 3 mm.
 TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
 {
     const FaceModel& model = sharedModel();
@@ -503,6 +504,7 @@ TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
         EXPECT_GT(brow - hollow, 0.8) << "hollow under the brow";
         const double browHeight = anatomy::browHeight - 0.3;
         EXPECT_GT(depthOf(skin, 0.0, browHeight) - depthOf(skin, 5.5, browHeight), 2.5) << "temples behind the brow";
+        EXPECT_GT(depthOf(skin, 3.0, -2.0) - depthOf(skin, 4.5, -2.0), 0.58) << "cheek turning back under the eye";
         // The sharpest concave bend of a horizontal section from the nose's ridge out to the cheek, in
         // degrees between neighbouring 3 mm chords.
         for (double y = -1.4; y >= -2.6; y -= 0.4) {
