@@ -42,11 +42,6 @@ std::wstring loadFailureReason(const std::wstring& path)
 
 MorvaneTabLikentoStep2C::~MorvaneTabLikentoStep2C() = default;
 
-const wchar_t* MorvaneTabLikentoStep2C::fileFilter()
-{
-    return imageFilter;
-}
-
 bool MorvaneTabLikentoStep2C::createControls(HWND window)
 {
     text_ = makeControl(window, L"edit", morvaneString(hinstance, 125), ES_MULTILINE | ES_READONLY, 0);
