@@ -192,6 +192,23 @@ std::vector<NamedField> symmetricFields()
              return Vec3{0.0, -0.18 * bump(p, {0.0, -6.4, 9.0}, {2.6, 1.0, 1.5}), 0.0};
          }},
         {"Cheek fullness", [](const Vec3& p) { return outwards(p) * (0.2 * cheekBump(p)); }},
+        // Stretches the front of the jaw sideways: a stretch keeps the chin's own shape.
+        {"Chin width",
+         [](const Vec3& p) {
+             return Vec3{0.06 * p.x * bump(p, {0.0, -10.0, 6.0}, {3.4, 3.4, 4.6}), 0.0, 0.0};
+         }},
+        // The soft tissue of the lower cheek sags towards the jaw line and gathers over it. Mostly downwards
+        // and broad: an outward swelling here reads as a lump, and lifted the other way as a hollow.
+        {"Jowls",
+         [](const Vec3& p) {
+             const double jawLine = sideBump(p, {4.4, -8.6, 4.0}, {3.0, 2.8, 3.2});
+             return outwards(p) * (0.03 * jawLine) + Vec3{0.0, -0.08 * jawLine, 0.0};
+         }},
+        // Full or hollow beside the eyes, behind the rim of the eye socket.
+        {"Temples",
+         [](const Vec3& p) {
+             return outwards(p) * (0.22 * sideBump(p, {6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}));
+         }},
         // The back of the jaw widens in proportion to x and drops a little, most at the angles: its
         // outline stays one curve instead of gaining a knob at each angle.
         {"Jaw angle",
