@@ -53,7 +53,7 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Upper lip length", 0.5},
                      {"Lip fullness", -0.6},
                      {"Jowls", 1.0},
-                     {"Temples", -0.8},
+                     {"Temples", -0.6},
                      {"Cheek fullness", -0.3},
                      {"Cheekbones", -0.2},
                      {"Eye depth", 0.4},

@@ -132,11 +132,11 @@ std::vector<NamedField> symmetricFields()
         {"Lip fullness",
          [](const Vec3& p) {
              const double onLips = 1.0 - smoothstep(-0.1, 0.9, lipsField(p));
-             return Vec3{0.0, 0.15 * (p.y + 6.7), 0.08} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
+             return Vec3{0.0, 0.15 * (p.y + 6.7), 0.05} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
          }},
         {"Chin prominence",
          [](const Vec3& p) {
-             return Vec3{0.0, -0.05, 0.38} * chinBump(p);
+             return Vec3{0.0, -0.05, 0.32} * chinBump(p);
          }},
         {"Nose bridge",
          [](const Vec3& p) {
@@ -201,8 +201,8 @@ std::vector<NamedField> symmetricFields()
         // and broad: an outward swelling here reads as a lump, and lifted the other way as a hollow.
         {"Jowls",
          [](const Vec3& p) {
-             const double jawLine = sideBump(p, {4.4, -8.6, 4.0}, {3.0, 2.8, 3.2});
-             return outwards(p) * (0.03 * jawLine) + Vec3{0.0, -0.08 * jawLine, 0.0};
+             const double jawLine = sideBump(p, {4.4, -8.8, 3.6}, {3.2, 3.0, 3.4});
+             return outwards(p) * (0.02 * jawLine) + Vec3{0.0, -0.1 * jawLine, 0.0};
          }},
         // Full or hollow beside the eyes, behind the rim of the eye socket.
         {"Temples",
