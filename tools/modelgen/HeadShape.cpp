@@ -84,13 +84,31 @@ double taperedCapsule(const Vec3& p, const Vec3& a, const Vec3& b, double ra, do
     return length(p - (a + ab * t)) - (ra + (rb - ra) * t);
 }
 
+// The sides of the nose, from the root between the eyes down to the tip: they slope from under the ridge
+// down into the cheeks, as a pyramid's do, so that the ridge does not stand on the face as a tube.
+double nasalPyramid(const Vec3& p)
+{
+    constexpr double kRootY = 0.5, kRootZ = 8.4, kTipY = -3.2, kTipZ = 11.0;
+    const double t = std::clamp((kRootY - p.y) / (kRootY - kTipY), 0.0, 1.0);
+    const double ridgeZ = kRootZ + (kTipZ - kRootZ) * t;
+    const double round = 0.3 + 0.2 * t; // the ridge is narrow at the root and broadens to the tip
+    const double slope = 1.4 + 1.4 * t; // depth lost per unit of width on its sides
+    const double surface = ridgeZ - slope * (std::hypot(p.x, round) - round);
+    double d = (p.z - surface) / std::hypot(1.0, slope);
+    d = smoothIntersect(d, p.y - 1.5, 0.5);           // hidden in the brow above the root
+    d = smoothIntersect(d, -3.0 - p.y, 0.5);          // the tip and the wings end it below
+    d = smoothIntersect(d, std::abs(p.x) - 2.0, 0.6); // it never reaches past the cheeks
+    return smoothIntersect(d, 6.5 - p.z, 0.5);        // nor through the back of the head
+}
+
 double nose(const Vec3& p)
 {
     const Vec3 s = leftSide(p);
-    // The bridge: a narrow ridge from between the eyes down to the tip.
+    // The ridge: narrow from between the eyes down to the tip.
     const Vec3 narrowed{p.x * 1.1, p.y, p.z};
-    double d = taperedCapsule(narrowed, {0.0, 0.5, 8.0}, {0.0, -3.2, 10.75}, 0.5, 0.7);
-    d = smoothUnion(d, ellipsoid(p, {0.0, -3.35, 10.5}, {0.92, 0.82, 0.85}), 0.45);
+    double d = taperedCapsule(narrowed, {0.0, 0.5, 8.0}, {0.0, -3.2, 10.72}, 0.5, 0.7);
+    d = smoothUnion(d, ellipsoid(p, {0.0, -3.35, 10.47}, {0.92, 0.82, 0.85}), 0.45);
+    d = smoothUnion(d, nasalPyramid(p), 0.3);
     // Wings of the nostrils and the column between them. The wings sit back from the column, so that the
     // column's foot shows in profile.
     d = smoothUnion(d, ellipsoid(s, {1.35, -3.85, 8.55}, {0.8, 0.56, 0.8}), 0.45);
@@ -164,11 +182,11 @@ double mouthRelief(const Vec3& p)
     return (slope + ridges) * smoothstep(6.5, 7.5, p.z);
 }
 
-// The broad base under the bridge: the sides of the nose slope into the cheeks instead of meeting them
-// in a crease.
-double noseBase(const Vec3& p)
+// The face turns back round the outer corners of the eyes towards the temples, instead of running on as a
+// broad plate to the sides of the head. Added to the field as a relief (cm), fading out behind the face.
+double templeRecess(const Vec3& p)
 {
-    return ellipsoid(p, {0.0, -2.1, 7.9}, {1.4, 1.3, 0.9});
+    return 0.4 * smoothstep(4.6, 6.3, std::abs(p.x)) * gaussian(p.y - 1.2, 2.8) * smoothstep(4.5, 6.5, p.z);
 }
 
 double cheekbones(const Vec3& p)
@@ -185,9 +203,16 @@ double cheekFullness(const Vec3& p)
 
 double browRidge(const Vec3& p)
 {
-    // Between the brows the ridge stands forward of the root of the nose below it.
-    const double glabella = ellipsoid(p, {0.0, 1.75, 8.1}, {1.7, 0.95, 0.85});
-    return smoothUnion(ellipsoid(p, {0.0, 2.2, 6.6}, {5.8, 1.1, 1.6}), glabella, 0.8);
+    // The brow follows the forehead's curve round to the temples instead of standing across the face as a
+    // bar. Its section is tall above, so that it runs up into the forehead without a groove, and short
+    // below, where it overhangs the eye.
+    constexpr double kArcCentre = 1.8, kArcRadius = 7.2, kThickness = 1.0;
+    const double radial = std::hypot(p.x, p.z - kArcCentre) - (kArcRadius - kThickness);
+    const double dy = p.y - (anatomy::browHeight - 0.2);
+    const double height = dy > 0.0 ? 1.8 : 1.1;
+    const double arc = (std::hypot(dy / height, radial / kThickness) - 1.0) * kThickness;
+    // It ends over the outer corner of the eye, where the temple begins.
+    return smoothIntersect(arc, std::abs(p.x) - 5.6, 0.8);
 }
 
 // The front of the chin, flat across its middle, and a shallow groove between it and the lower lip. It is
@@ -206,7 +231,11 @@ double eyeRegion(const Vec3& p, double face)
 {
     const Vec3 s = leftSide(p);
     const Vec3& centre = anatomy::leftEyeCentre;
-    const double socket = ellipsoid(s, centre + Vec3{0.1, 0.2, 2.7}, {2.25, 1.6, 2.0});
+    // The socket's roof leans forwards up to the brow, so that the brow does not hang over the upper lid;
+    // below the eye line it keeps its shape.
+    const double above = s.y - centre.y;
+    const Vec3 leaning{s.x, s.y, s.z - 0.25 * (above + std::sqrt(above * above + 0.1))};
+    const double socket = ellipsoid(leaning, centre + Vec3{0.1, 0.2, 2.7}, {2.25, 1.6, 2.0});
     const double carved = smoothSubtract(face, socket, 0.6);
     const double shell = length(s - centre) - (anatomy::eyeballRadius + anatomy::lidThickness);
     const double opening = openingField(eyeAnglesOf(s, true)) * anatomy::eyeballRadius;
@@ -225,9 +254,8 @@ double headField(const Vec3& p)
     double d = smoothUnion(cranium(p), jaw(p), 2.0 + 2.0 * lowerCheek);
     // A broad fillet round the nape, a narrower one where the throat meets the underside of the chin.
     d = smoothUnion(d, neck(p), 1.2 + 1.0 * smoothstep(2.0, -3.0, p.z));
-    d = smoothUnion(d, browRidge(p), 1.1);
+    d = smoothUnion(d, browRidge(p), 1.1) + templeRecess(p);
     d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p);
-    d = smoothUnion(d, noseBase(p), 0.9);
     d -= chinFront(p);
     d = smoothUnion(d, lips(p), 0.6) - mouthRelief(p);
     d = smoothUnion(d, nose(p), 1.2);

@@ -11,6 +11,7 @@
 #include "../view/ViewFrame.h"
 #include "plastiq/shell/MorvaneLayout.h"
 #include "plastiq/shell/MorvaneMessages.h"
+#include "plastiq/image/QimBmpFile.h"
 #include "plastiq/image/QimImageFile.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
 #include "plastiq/shell/MorvaneScreenDepth.h"
@@ -133,6 +134,8 @@ protected:
     {
         mainWindow_ = std::make_unique<MorvaneMainWinC>();
         ASSERT_TRUE(mainWindow_->loadControlFile(programFolder + "qd.ctl"));
+        // The model set's own file turns the face upright, as the program's start does.
+        mainWindow_->setModelSetFile(programFolder + "csamDefault\\main.qx3d");
         for (const char* part : {"skin_hi", "eyeL_hi", "eyeR_hi"})
             ASSERT_TRUE(mainWindow_->addPartFromTri(programFolder + "csamDefault\\" + part));
         morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(unit == 16 ? 1280 : 800));
@@ -405,6 +408,34 @@ TEST_F(MainWindowTest, PicturesOfTheMainWindowWithItsPanelAtBothLayoutUnits)
         EXPECT_TRUE(saveWindowPicture(window_, "main-window-unit" + std::to_string(unit) + ".bmp"));
     }
     morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(1280));
+}
+
+TEST_F(MainWindowTest, ThePictureOfTheMainWindowShowsTheFaceInTheView)
+{
+    const QimRgbaImage picture = windowPicture(window_);
+    EXPECT_TRUE(qimSaveBmp("main-window-face.bmp", picture));
+    RECT frame, view;
+    GetWindowRect(window_, &frame);
+    HWND display = mainWindow_->leftPane().display().handle();
+    GetClientRect(display, &view);
+    MapWindowPoints(display, nullptr, reinterpret_cast<POINT*>(&view), 2);
+    OffsetRect(&view, -frame.left, -frame.top);
+    ASSERT_LE(view.right, picture.width());
+    ASSERT_LE(view.bottom, picture.height());
+
+    // The middle of the view, a tenth of its width each way, is the lit face: skin, red above
+    // green above blue. A view left black, or grey background, has none of it.
+    const int cx = (view.left + view.right) / 2, cy = (view.top + view.bottom) / 2;
+    const int reach = (view.right - view.left) / 10;
+    int skin = 0, all = 0;
+    for (int y = cy - reach; y <= cy + reach; ++y)
+        for (int x = cx - reach; x <= cx + reach; ++x) {
+            const QimRgba8& p = picture.pixel(x, y);
+            ++all;
+            if (p.r > 80 && p.r > p.g && p.g > p.b)
+                ++skin;
+        }
+    EXPECT_GT(skin, all * 9 / 10) << skin << " of " << all;
 }
 
 TEST_F(MainWindowTest, SavingUnderANameWithoutExtensionAsksBeforeReplacingTheMvFile)
