@@ -69,15 +69,14 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Brow darkness", -0.2}});
 }
 
-// From a typical man (-1) to a typical woman (+1). A man's brow stands out over deeper eyes and his
+// From a typical man (-1) to a typical woman (+1). A man's brow stands out over the eyes and his
 // forehead slopes back; his nose is larger, his jaw, chin and neck wider and his lower face longer.
 // A woman's lips are a little fuller in height, her mouth narrower; her chin is smaller but not set
 // back, or her lips pout.
 std::vector<double> genderDirection(const JointSpace& j)
 {
-    return j.vector({{"Brow ridge", -1.2},
+    return j.vector({{"Brow ridge", -1.1},
                      {"Forehead slope", -0.8},
-                     {"Eye depth", -0.3},
                      {"Nose length", -0.4},
                      {"Nose width", -0.6},
                      {"Nose bridge", -0.3},
