@@ -62,6 +62,7 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Chin height", 0.3},
                      {"Neck thickness", 0.3}},
                     {{"Under-eye shade", 0.9},
+                     {"Fold shade", 0.9},
                      {"Grey hair", 0.8},
                      {"Lip colour", -0.4},
                      {"Yellowness", 0.4},

@@ -323,3 +323,30 @@ TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
         EXPECT_LT(side.lowerOverChin, 0.85) << at;
     }
 }
+
+// Age shows in the skin where the cheek folds beside the mouth: set on the program's age control, the skin
+// on the fold from the nose to the mouth darkens against the cheek 1 cm out from it as the face ages.
+TEST_F(FaceControlsTest, AgeDarkensTheFoldFromTheNoseToTheMouth)
+{
+    const FaceModel& model = sharedModel();
+    const TexelSurface& surface = model.surface256;
+    const auto brightnessChange = [&](const Vec3& at) {
+        size_t texel = 0;
+        for (size_t i = 0; i < surface.points.size(); ++i)
+            if (surface.covered[i] && length(surface.points[i] - at) < length(surface.points[texel] - at))
+                texel = i;
+        QanCoeffSet young = groupMean(0), old = groupMean(0);
+        controls_.setAgeGender(0, kTexture, {20.0f, 0.0f}, young);
+        controls_.setAgeGender(0, kTexture, {65.0f, 0.0f}, old);
+        const int x = static_cast<int>(texel % surface.side), y = static_cast<int>(texel / surface.side);
+        double change = 0.0;
+        for (size_t k = 0; k < model.texture.size(); ++k) {
+            const Rgb& d = model.texture[k].skin.at(x, y);
+            const auto row = static_cast<uint32_t>(k);
+            change += (old.block(kTexture, 0)(row, 0) - young.block(kTexture, 0)(row, 0)) * (d[0] + d[1] + d[2]);
+        }
+        return change;
+    };
+    const double onFold = brightnessChange({2.65, -5.75, 7.9}), besideIt = brightnessChange({3.65, -5.4, 7.4});
+    EXPECT_LT(onFold - besideIt, -45.0) << "on the fold " << onFold << ", beside it " << besideIt;
+}
