@@ -27,28 +27,41 @@ bool drawsWithOpenGl(HWND window)
     return hasPixelFormat;
 }
 
+struct FoundView {
+    HWND window;
+    std::vector<RECT> above; // the top-level windows in front of the view's own
+};
+
 struct OpenGlWindowSearch {
     RECT onScreen;
-    std::vector<HWND> found;
+    std::vector<RECT> above;
+    std::vector<FoundView> found;
 };
 
 BOOL CALLBACK collectOpenGlWindow(HWND window, LPARAM search)
 {
     auto* s = reinterpret_cast<OpenGlWindowSearch*>(search);
     if (IsWindowVisible(window) && liesIn(window, s->onScreen) && drawsWithOpenGl(window))
-        s->found.push_back(window);
+        s->found.push_back({window, s->above});
     return TRUE;
 }
 
-// Only this process's windows: another process's frames cannot be read from here.
+// Top-level windows come front to back. Only this process's views are read: another process's
+// frames cannot be read from here. Every process's windows cover what lies behind them.
 BOOL CALLBACK collectFromTopLevel(HWND window, LPARAM search)
 {
+    if (!IsWindowVisible(window))
+        return TRUE;
+    auto* s = reinterpret_cast<OpenGlWindowSearch*>(search);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId() && IsWindowVisible(window)) {
+    if (process == GetCurrentProcessId()) {
         collectOpenGlWindow(window, search);
         EnumChildWindows(window, collectOpenGlWindow, search);
     }
+    RECT place;
+    GetWindowRect(window, &place);
+    s->above.push_back(place);
     return TRUE;
 }
 
@@ -80,11 +93,18 @@ QimRgbaImage lastFrameOf(HDC dc, int width, int height)
 }
 
 // The parts of the device context's window that no other window covers, in screen coordinates.
-std::vector<RECT> uncoveredParts(HDC dc)
+// Wine clips a window only by the windows of its own top-level window, as each top-level window
+// paints into a picture of its own; the top-level windows in front are taken off here.
+std::vector<RECT> uncoveredParts(HDC dc, const std::vector<RECT>& above)
 {
     std::vector<RECT> parts;
     HRGN visible = CreateRectRgn(0, 0, 0, 0);
     if (GetRandomRgn(dc, visible, SYSRGN) == 1) {
+        for (const RECT& place : above) {
+            HRGN covered = CreateRectRgnIndirect(&place);
+            CombineRgn(visible, visible, covered, RGN_DIFF);
+            DeleteObject(covered);
+        }
         const DWORD size = GetRegionData(visible, 0, nullptr);
         std::vector<DWORD> data((size + sizeof(DWORD) - 1) / sizeof(DWORD));
         auto* region = reinterpret_cast<RGNDATA*>(data.data());
@@ -115,9 +135,10 @@ void pasteFrame(QimRgbaImage& picture, const RECT& onScreen, const QimRgbaImage&
 
 void pasteOpenGlFrames(QimRgbaImage& picture, const RECT& onScreen)
 {
-    OpenGlWindowSearch search{onScreen, {}};
+    OpenGlWindowSearch search{onScreen, {}, {}};
     EnumWindows(collectFromTopLevel, reinterpret_cast<LPARAM>(&search));
-    for (HWND window : search.found) {
+    for (const FoundView& view : search.found) {
+        const HWND window = view.window;
         RECT client;
         GetClientRect(window, &client);
         POINT origin{0, 0};
@@ -125,7 +146,7 @@ void pasteOpenGlFrames(QimRgbaImage& picture, const RECT& onScreen)
         HDC dc = GetDC(window);
         const QimRgbaImage frame = lastFrameOf(dc, client.right, client.bottom);
         if (frame.width() > 0)
-            for (const RECT& part : uncoveredParts(dc))
+            for (const RECT& part : uncoveredParts(dc, view.above))
                 pasteFrame(picture, onScreen, frame, origin, part);
         ReleaseDC(window, dc);
     }

@@ -255,6 +255,46 @@ TEST(HeadMesh, CheeksRunIntoTheMouthWithoutAFold)
     }
 }
 
+// Each corner of the mouth sinks into a small hollow where the lips turn in: seen from the front, some
+// horizontal section through the corner, from 1 cm inside it to 1.4 cm beside it, dips at least 0.75 mm
+// under a chord of itself (the fold test above keeps it shallow). Corners that ran on into the cheek with
+// a dip of 0.6 mm read as a mask's.
+TEST(HeadMesh, MouthCornersSinkIntoASmallHollow)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        double deepest = 0.0;
+        for (double y = anatomy::stomionHeight + 0.3; y >= anatomy::stomionHeight - 0.4; y -= 0.05) {
+            Section section;
+            for (double x = anatomy::mouthHalfWidth - 1.0; x <= anatomy::mouthHalfWidth + 1.4; x += 0.1)
+                if (const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0}))
+                    section.emplace_back(pointOf(skin, *hit).x, pointOf(skin, *hit).z);
+            deepest = std::max(deepest, deepestDip(section));
+        }
+        EXPECT_GT(deepest, 0.075) << name;
+    }
+}
+
+// The red of the lips reaches their corners: along the upper and the lower lip, just off the line where
+// they meet, it is painted to at least 85% of the mouth's half width. Lips whose outer parts sink under the
+// cheek's skin stay red only in the middle, and the line between them runs on grey to the corners.
+TEST(HeadMesh, LipsAreRedToTheirCorners)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    for (const double above : {0.25, -0.3}) {
+        double x = 0.0;
+        for (;; x += 0.02) {
+            const std::optional<MeshHit> hit =
+                castRay(skin, {x, anatomy::stomionHeight + above, 30.0}, {0.0, 0.0, -1.0});
+            if (!hit || paint::lips(pointOf(skin, *hit)) < 0.5)
+                break;
+        }
+        EXPECT_GT(x, 0.85 * anatomy::mouthHalfWidth) << "at " << above << " cm from the line where the lips meet";
+    }
+}
+
 // The chin grows out of the jaw and the cheeks run down into it without a crease: seen from the front, no
 // horizontal section across the chin, from below the lower lip to its most forward point, sinks more than
 // 1 mm under a chord of itself; seen from the side, no vertical section of the lower face between the ear
@@ -436,9 +476,10 @@ TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
 
 // Under the program's flat light the face shows depth only where its shape turns: the brow stands ahead of
 // the eye over a hollow above the lid (a woman's less far), the face turns back from the midline towards the
-// temples, and the sides of the nose run down into the cheeks without a crease. Before, a bar of a brow stood
-// 6.8 mm ahead of the mean head's eye, the temples lay 1.8 cm behind the midline at brow height, and a tube of
-// a nose met a flat base beside it at a bend of up to 63 degrees within 3 mm.
+// temples and from under the pupil towards the side of the cheek, and the sides of the nose run down into the
+// cheeks without a crease. Before, a bar of a brow stood 6.8 mm ahead of the mean head's eye, the temples lay
+// 1.8 cm behind the midline at brow height, the cheek under the eye was a plate that fell 5 mm over 1.5 cm,
+// and a tube of a nose met a flat base beside it at a bend of up to 63 degrees within 3 mm.
 TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
 {
     const FaceModel& model = sharedModel();
@@ -463,6 +504,7 @@ TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
         EXPECT_GT(brow - hollow, 0.8) << "hollow under the brow";
         const double browHeight = anatomy::browHeight - 0.3;
         EXPECT_GT(depthOf(skin, 0.0, browHeight) - depthOf(skin, 5.5, browHeight), 2.5) << "temples behind the brow";
+        EXPECT_GT(depthOf(skin, 3.0, -2.0) - depthOf(skin, 4.5, -2.0), 0.58) << "cheek turning back under the eye";
         // The sharpest concave bend of a horizontal section from the nose's ridge out to the cheek, in
         // degrees between neighbouring 3 mm chords.
         for (double y = -1.4; y >= -2.6; y -= 0.4) {
