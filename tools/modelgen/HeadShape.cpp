@@ -151,10 +151,11 @@ double lipRoll(const Vec3& p, double reach, SectionF section)
     return x > reach ? std::hypot(std::max(across, 0.0), x - reach) : across;
 }
 
-// Lips wrap round the teeth, and their corners sink into the face.
+// Lips wrap round the teeth. Towards the corners they stay a little proud of the cheek's skin: sunk under
+// it, they showed red only in the middle and the line where they meet ran on grey to the corners.
 double mouthArch(double x)
 {
-    return 0.18 * x * x + 0.5 * std::pow(x / anatomy::mouthHalfWidth, 4.0);
+    return 0.18 * x * x + 0.3 * std::pow(x / anatomy::mouthHalfWidth, 4.0);
 }
 
 double lips(const Vec3& p)
@@ -164,35 +165,43 @@ double lips(const Vec3& p)
     // The upper lip's border dips in the middle, rises into the two peaks of the bow and falls to the
     // corners; its top leans forwards, so that the red faces down and forwards from a rolled edge.
     const double upper = lipRoll(p, kReach, [](double x) {
-        const double bow = 0.78 + 0.08 * gaussian(x - 0.5, 0.45) - 0.06 * gaussian(x, 0.3);
+        const double bow = 0.78 + 0.1 * gaussian(x - 0.5, 0.4) - 0.08 * gaussian(x, 0.25);
         const double t = x / kReach;
         const double height = bow * std::pow(1.0 - t * t, 0.75);
         const double tubercle = 0.06 * gaussian(x, 0.45); // the middle of the red hangs a little lower
-        return LipSection{kStomion + height + 0.03, kStomion + 0.02 - tubercle, 8.95 - mouthArch(x), 0.55 - 0.25 * t,
+        return LipSection{kStomion + height + 0.03, kStomion + 0.02 - tubercle, 8.94 - mouthArch(x), 0.55 - 0.25 * t,
                           0.35};
     });
-    // The lower lip is fuller and set a little back; its foot rolls under into the groove above the chin.
+    // The lower lip is fuller and set a little back; it turns out, so that its fullest point lies low, and its
+    // foot rolls under into the groove above the chin.
     const double lower = lipRoll(p, kReach - 0.15, [](double x) {
         const double t = x / (kReach - 0.15);
         const double height = 1.05 * std::pow(1.0 - t * t, 0.8);
-        return LipSection{kStomion + 0.15, kStomion - height - 0.03, 8.64 - mouthArch(x), 0.62 - 0.3 * t, -0.25};
+        return LipSection{kStomion + 0.15, kStomion - height - 0.03, 8.62 - mouthArch(x), 0.62 - 0.3 * t, -0.45};
     });
     return smoothUnion(upper, lower, 0.25);
 }
 
 // The skin of the upper lip: it leans only a little forwards from the foot of the nose down to the red (a
-// steeper lean reads as a pout), with the two ridges of the philtrum and the groove between them. Added to
-// the face as a relief (cm), so that it runs into the cheeks without a seam.
+// steeper lean reads as a pout), with the two ridges of the philtrum and the groove between them; and the
+// hollows at the mouth's corners. Added to the face as a relief (cm), so that it runs into the cheeks
+// without a seam.
 double mouthRelief(const Vec3& p)
 {
     const double x = std::abs(p.x);
     const double y = p.y;
     const double underNose = smoothstep(-4.55, -5.7, y) * (1.0 - smoothstep(-5.6, -6.2, y));
-    const double slope = 0.15 * underNose * gaussian(x, 2.0);
+    const double slope = 0.10 * underNose * gaussian(x, 2.0);
     const double ridgeX = 0.3 + 0.18 * clamp01((-4.6 - y) / 1.2); // the ridges part towards the bow
     const double ridges =
         0.07 * gaussian(x - ridgeX, 0.22) * smoothstep(-4.55, -4.85, y) * (1.0 - smoothstep(-5.6, -5.9, y));
-    return (slope + ridges) * smoothstep(6.5, 7.5, p.z);
+    // A shallow hollow where the lips turn in at each corner. The skin there faces half sideways, so a
+    // section seen from the front shows it about a third deeper than it is: deeper or tighter, it reads as
+    // a fold between the cheek and the mouth.
+    const double cornerX = anatomy::mouthHalfWidth + 0.25, cornerY = anatomy::stomionHeight - 0.05;
+    const double hollow =
+        0.06 * std::exp(-((x - cornerX) * (x - cornerX) / 0.2 + (y - cornerY) * (y - cornerY) / 0.15));
+    return (slope + ridges) * smoothstep(6.5, 7.5, p.z) - hollow * smoothstep(5.5, 6.5, p.z);
 }
 
 // The face turns back round the outer corners of the eyes towards the temples, instead of running on as a
@@ -281,7 +290,8 @@ double headField(const Vec3& p)
     d = smoothUnion(d, browRidge(p), 1.1) + templeRecess(p);
     d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p) + cheekUnderEye(p);
     d -= chinFront(p);
-    d = smoothUnion(d, lips(p), 0.6) - mouthRelief(p);
+    // A narrow fillet round the lips: a broad one raised the skin round them into a muzzle.
+    d = smoothUnion(d, lips(p), 0.45) - mouthRelief(p);
     d = smoothUnion(d, nose(p), 1.2) + alarGroove(p);
     d = withEars(d, p);
     return eyeRegion(p, d);

@@ -11,6 +11,7 @@
 #include "../view/ViewFrame.h"
 #include "plastiq/shell/MorvaneLayout.h"
 #include "plastiq/shell/MorvaneMessages.h"
+#include "plastiq/image/QimBmpFile.h"
 #include "plastiq/image/QimImageFile.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
 #include "plastiq/shell/MorvaneScreenDepth.h"
@@ -133,6 +134,8 @@ protected:
     {
         mainWindow_ = std::make_unique<MorvaneMainWinC>();
         ASSERT_TRUE(mainWindow_->loadControlFile(programFolder + "qd.ctl"));
+        // The model set's own file turns the face upright, as the program's start does.
+        mainWindow_->setModelSetFile(programFolder + "csamDefault\\main.qx3d");
         for (const char* part : {"skin_hi", "eyeL_hi", "eyeR_hi"})
             ASSERT_TRUE(mainWindow_->addPartFromTri(programFolder + "csamDefault\\" + part));
         morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(unit == 16 ? 1280 : 800));
@@ -170,6 +173,20 @@ protected:
     std::unique_ptr<MorvaneMainWinC> mainWindow_;
     HWND window_ = nullptr;
 };
+
+// The share of skin-coloured pixels, red above green above blue, in a square of a picture.
+double skinShare(const QimRgbaImage& picture, POINT centre, int reach)
+{
+    int skin = 0, all = 0;
+    for (int y = centre.y - reach; y <= centre.y + reach; ++y)
+        for (int x = centre.x - reach; x <= centre.x + reach; ++x) {
+            const QimRgba8& p = picture.pixel(x, y);
+            ++all;
+            if (p.r > 80 && p.r > p.g && p.g > p.b)
+                ++skin;
+        }
+    return double(skin) / all;
+}
 
 } // namespace
 
@@ -405,6 +422,36 @@ TEST_F(MainWindowTest, PicturesOfTheMainWindowWithItsPanelAtBothLayoutUnits)
         EXPECT_TRUE(saveWindowPicture(window_, "main-window-unit" + std::to_string(unit) + ".bmp"));
     }
     morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(1280));
+}
+
+TEST_F(MainWindowTest, ThePictureOfTheMainWindowShowsTheFaceInTheViewWhereNothingCoversIt)
+{
+    RECT frame, view;
+    GetWindowRect(window_, &frame);
+    HWND display = mainWindow_->leftPane().display().handle();
+    GetClientRect(display, &view);
+    MapWindowPoints(display, nullptr, reinterpret_cast<POINT*>(&view), 2);
+    const POINT middle{(view.left + view.right) / 2, (view.top + view.bottom) / 2};
+    const POINT middleInPicture{middle.x - frame.left, middle.y - frame.top};
+    const int reach = (view.right - view.left) / 10;
+
+    // The middle of the view is the lit face; a view left black or the background has no skin.
+    const QimRgbaImage picture = windowPicture(window_);
+    EXPECT_TRUE(qimSaveBmp("main-window-face.bmp", picture));
+    ASSERT_LE(view.right - frame.left, picture.width());
+    ASSERT_LE(view.bottom - frame.top, picture.height());
+    EXPECT_GT(skinShare(picture, middleInPicture, reach), 0.9);
+
+    // Another window in front of the view hides the face where it lies.
+    HWND cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE | SS_WHITERECT,
+                                 middle.x - 2 * reach, middle.y - 2 * reach, 4 * reach, 4 * reach, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(cover, nullptr);
+    UpdateWindow(cover);
+    const QimRgbaImage covered = windowPicture(window_);
+    DestroyWindow(cover);
+    EXPECT_TRUE(qimSaveBmp("main-window-face-covered.bmp", covered));
+    EXPECT_LT(skinShare(covered, middleInPicture, reach), 0.01);
 }
 
 TEST_F(MainWindowTest, SavingUnderANameWithoutExtensionAsksBeforeReplacingTheMvFile)

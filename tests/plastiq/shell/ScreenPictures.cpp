@@ -1,5 +1,6 @@
 #include "ScreenPictures.h"
 
+#include "OpenGlViewFrames.h"
 #include "plastiq/image/QimBmpFile.h"
 
 #include <cstdlib>
@@ -49,6 +50,7 @@ QimRgbaImage screenPictureOf(const RECT& onScreen)
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
+    pasteOpenGlFrames(picture, onScreen);
     return picture;
 }
 
