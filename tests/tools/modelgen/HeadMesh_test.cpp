@@ -107,6 +107,8 @@ EarRelief earRelief(const MeshPart& skin)
         for (double z = level.z - 0.5; z > level.z - 6.0; z -= 0.05)
             if (const std::optional<MeshHit> hit = castRay(skin, {15.0, level.y, z}, {-1.0, 0.0, 0.0}))
                 backwards.push_back({-z, pointOf(skin, *hit).x});
+        if (backwards.empty())
+            return {}; // no skin beside the ear: every measure fails
         const auto rim = std::max_element(backwards.begin(), backwards.end(),
                                           [](const auto& a, const auto& b) { return a.second < b.second; });
         Section groove;
@@ -426,7 +428,7 @@ TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
 
 // The ear has a person's relief, not a flat one: a bowl sunk deep towards the canal, a groove between the
 // inner ridge and the rolled rim, and a back edge that stands off the head with a deep groove behind it.
-// The flat ear this replaced measured 0.79, 0.085, 0.47 and 1.16 cm; the mean head now 1.05, 0.16, 0.90, 1.69.
+// The flat ear this replaced measured 0.79, 0.085, 0.47 and 1.16 cm; the mean head now 1.09, 0.16, 0.90, 1.69.
 TEST(HeadMesh, EarsHaveADeepBowlARolledRimAndStandOffTheHead)
 {
     struct Least {
