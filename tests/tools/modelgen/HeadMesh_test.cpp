@@ -557,10 +557,11 @@ TEST(HeadMesh, LowerFaceNarrowsAndFallsBackFromTheCheekbones)
 
 // Under the program's flat light the face shows depth only where its shape turns: the brow stands ahead of
 // the eye over a hollow above the lid (a woman's less far), the face turns back from the midline towards the
-// temples and from under the pupil towards the side of the cheek, and the sides of the nose run down into the
-// cheeks without a crease. Before, a bar of a brow stood 6.8 mm ahead of the mean head's eye, the temples lay
-// 1.8 cm behind the midline at brow height, the cheek under the eye was a plate that fell 5 mm over 1.5 cm,
-// and a tube of a nose met a flat base beside it at a bend of up to 63 degrees within 3 mm.
+// temples and from under the pupil towards the side of the cheek, the lower lid runs into the cheek without
+// the edge of a bag, and the sides of the nose run down into the cheeks without a crease. Before, a bar of a
+// brow stood 6.8 mm ahead of the mean head's eye, the temples lay 1.8 cm behind the midline at brow height,
+// the cheek under the eye was a plate that fell 5 mm over 1.5 cm, a groove 3 mm deep ran under the lower
+// lid, and a tube of a nose met a flat base beside it at a bend of up to 63 degrees within 3 mm.
 TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
 {
     const FaceModel& model = sharedModel();
@@ -586,6 +587,10 @@ TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
         const double browHeight = anatomy::browHeight - 0.3;
         EXPECT_GT(depthOf(skin, 0.0, browHeight) - depthOf(skin, 5.5, browHeight), 2.5) << "temples behind the brow";
         EXPECT_GT(depthOf(skin, 3.0, -2.0) - depthOf(skin, 4.5, -2.0), 0.58) << "cheek turning back under the eye";
+        Section underEye; // from just under the lower lid's margin down the cheek
+        for (double y = -0.6; y >= -2.0; y -= 0.05)
+            underEye.emplace_back(-y, depthOf(skin, pupil.x, y));
+        EXPECT_LT(deepestDip(underEye), 0.2) << "lower lid running into the cheek";
         // The sharpest concave bend of a horizontal section from the nose's ridge out to the cheek, in
         // degrees between neighbouring 3 mm chords.
         for (double y = -1.4; y >= -2.6; y -= 0.4) {
