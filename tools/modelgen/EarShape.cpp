@@ -7,30 +7,25 @@
 
 namespace modelgen {
 
-namespace {
-
-// The ear's own frame: `out` is the plate's outer face, turned forwards so that the back edge stands
-// off the head; `up` is its long axis, leaning back at the top; `back` runs across it.
-struct EarFrame {
-    Vec3 origin; // the mouth of the canal, a little off the side of the head
-    Vec3 back, up, out;
-};
-
-const EarFrame& earFrame()
+// The plate's outer face turns forwards so that its back edge stands off the head; the canal's mouth
+// lies a little off the side of the head.
+const EarAxes& leftEarAxes()
 {
-    static const EarFrame frame = [] {
+    static const EarAxes frame = [] {
         constexpr double kTurn = 0.45; // radians the outer face turns forwards
         constexpr double kLean = 0.25; // radians the long axis leans back
         const Vec3 out{std::cos(kTurn), 0.0, std::sin(kTurn)};
         const Vec3 level{std::sin(kTurn), 0.0, -std::cos(kTurn)};
         const Vec3 vertical{0.0, 1.0, 0.0};
-        return EarFrame{{7.25, -1.45, -1.15},
-                        level * std::cos(kLean) - vertical * std::sin(kLean),
-                        vertical * std::cos(kLean) + level * std::sin(kLean),
-                        out};
+        return EarAxes{{7.25, -1.45, -1.15},
+                       level * std::cos(kLean) - vertical * std::sin(kLean),
+                       vertical * std::cos(kLean) + level * std::sin(kLean),
+                       out};
     }();
     return frame;
 }
+
+namespace {
 
 struct Plate {
     double u, v; // across (backwards) and along (upwards) the plate, from the canal
@@ -44,8 +39,8 @@ struct EarPoint {
 
 EarPoint inEarFrame(const Vec3& p)
 {
-    const EarFrame& f = earFrame();
-    const Vec3 d = p - f.origin;
+    const EarAxes& f = leftEarAxes();
+    const Vec3 d = p - f.canal;
     return {{dot(d, f.back), dot(d, f.up)}, dot(d, f.out)};
 }
 
@@ -100,6 +95,20 @@ double blob(const Plate& q, const Plate& centre, double ru, double rv, double he
     return height * std::exp(-(du * du + dv * dv));
 }
 
+// A ridge with a round top and a short foot, for the rolled rim: a gaussian's long foot would fill the
+// groove inside it.
+double roll(double distance, double height, double width)
+{
+    const double t = clamp01(1.0 - (distance * distance) / (width * width));
+    return height * t * t;
+}
+
+// How much of the outline at `angle` lies at the back and the top, where the ear stands off the head.
+double standingOff(double angle)
+{
+    return smoothstep(-1.4, -0.8, angle) * smoothstep(2.3, 1.5, angle);
+}
+
 // Height of the ear's outer face above the plate (cm).
 double relief(const Plate& q)
 {
@@ -107,38 +116,44 @@ double relief(const Plate& q)
     const double angle = outlineAngle(q);
     // The rim runs from the lobe round the back and the top to where it enters the bowl at the front.
     const double along = smoothstep(-1.2, -0.6, angle) * smoothstep(2.9, 2.35, angle);
-    double h = 0.05 + ridge(inside - 0.45, 0.45, 0.34) * along;
-    // The inner ridge rises from above the lobe and forks under the top of the rim.
-    h += ridge(polylineDistance(q, {{0.75, -1.0}, {1.35, -0.35}, {1.6, 0.5}, {1.5, 1.4}, {1.2, 2.3}, {0.9, 2.75}}), 0.4,
-               0.33);
-    h += ridge(polylineDistance(q, {{1.5, 1.4}, {0.8, 1.6}, {0.15, 1.45}}), 0.25, 0.3);
+    double h = roll(inside - 0.4, 0.55, 0.52) * along;
+    // The inner ridge rises from above the lobe and forks under the top of the rim; where the two arms
+    // part, the taller one is kept, as their sum would stand up as a knob.
+    const double antihelix = ridge(
+        polylineDistance(q, {{0.75, -1.0}, {1.35, -0.35}, {1.6, 0.5}, {1.5, 1.4}, {1.2, 2.3}, {0.9, 2.75}}), 0.5, 0.33);
+    const double lowerArm = ridge(polylineDistance(q, {{1.5, 1.4}, {0.8, 1.6}, {0.15, 1.45}}), 0.35, 0.3);
+    h -= smoothUnion(-antihelix, -lowerArm, 0.1);
     // The rim's root crosses the bowl above the canal.
-    h += ridge(polylineDistance(q, {{-0.6, 1.25}, {0.5, 0.8}}), 0.2, 0.25);
+    h += ridge(polylineDistance(q, {{-0.6, 1.25}, {0.5, 0.8}}), 0.3, 0.25);
     // The flap in front of the canal and its partner below the inner ridge.
-    h += blob(q, {-0.4, -0.05}, 0.36, 0.5, 0.5);
-    h += blob(q, {0.7, -1.0}, 0.35, 0.35, 0.3);
+    h += blob(q, {-0.4, -0.05}, 0.36, 0.5, 0.7);
+    h += blob(q, {0.7, -1.0}, 0.35, 0.35, 0.4);
     // The lobe is thick and soft.
     h += 0.35 * smoothstep(-1.0, -2.0, q.v);
     return h;
 }
 
-// The ear's solid, open inwards into the head, in the ear's frame.
+// The ear's solid, open inwards into the head, in the ear's frame. At the back and the top its side
+// leans in towards the head, as far as the skin's rays still see it, so that a groove parts it from the head.
 double earSolid(const EarPoint& e)
 {
     const auto& [q, h] = e;
+    const double side = outlineDistance(q) + 0.32 * standingOff(outlineAngle(q)) * (-0.1 - h);
     // It ends inside the head, short of the far side.
-    return std::max(smoothIntersect(h - relief(q), outlineDistance(q), 0.3), -2.5 - h);
+    return std::max(smoothIntersect(h - relief(q), side, 0.3), -2.5 - h);
 }
 
-// The bowl in front of the inner ridge, sunk into the head down to the mouth of the canal. Its walls
-// flare outwards, so that the rays of the skin grid see them.
+// The bowl in front of the inner ridge, sunk into the head, and the mouth of the canal at its front, a
+// funnel that runs in along the skin's rays, forwards and down. The walls of both flare outwards, so that
+// the rays of the skin grid see them.
 double bowl(const EarPoint& e)
 {
     const auto& [q, h] = e;
     const double across = std::hypot((q.u - 0.4) / 0.62, (q.v - 0.05) / 0.95);
-    const double rim = (across - 1.0) * 0.62 - 0.7 * h;
-    const double floor = -0.3 - 0.45 * gaussian(std::hypot(q.u - 0.1, q.v + 0.05), 0.35) - h;
-    return smoothIntersect(rim, floor, 0.3);
+    const double rim = (across - 1.0) * 0.62 - 0.5 * h;
+    const double floor = -0.75 - h;
+    const double canal = std::hypot(q.u - 0.05 - 0.35 * h, q.v + 0.05 - 0.33 * h) - 0.3 * (h + 1.4);
+    return smoothUnion(smoothIntersect(rim, floor, 0.3), canal, 0.15);
 }
 
 } // namespace
@@ -150,16 +165,18 @@ double withEars(double head, const Vec3& p)
     // relief's cost.
     if (std::abs(e.h) > 3.0 || e.q.u < -2.5 || e.q.u > 4.5 || e.q.v < -4.5 || e.q.v > 5.5)
         return head;
-    return smoothSubtract(smoothUnion(head, earSolid(e), 0.45), bowl(e), 0.2);
+    // A narrower fillet where the ear stands off keeps the groove behind it.
+    const double fillet = 0.45 - 0.3 * standingOff(outlineAngle(e.q));
+    return smoothSubtract(smoothUnion(head, earSolid(e), fillet), bowl(e), 0.2);
 }
 
 std::array<Vec3, 8> leftEarBoxCorners()
 {
-    const EarFrame& f = earFrame();
+    const EarAxes& f = leftEarAxes();
     std::array<Vec3, 8> corners;
     for (int k = 0; k < 8; ++k)
         corners[k] =
-            f.origin + f.back * (k & 1 ? 2.8 : -0.8) + f.up * (k & 2 ? 3.7 : -2.7) + f.out * (k & 4 ? 1.0 : -0.4);
+            f.canal + f.back * (k & 1 ? 2.8 : -0.8) + f.up * (k & 2 ? 3.7 : -2.7) + f.out * (k & 4 ? 1.0 : -0.4);
     return corners;
 }
 

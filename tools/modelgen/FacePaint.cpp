@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 const Rgb kSkinBase{214.0f, 162.0f, 134.0f};
-const Rgb kLipColour{184.0f, 116.0f, 106.0f};
+const Rgb kLipColour{192.0f, 112.0f, 100.0f};
 constexpr double kLipOpacity = 0.85;
 
 Rgb mix(const Rgb& a, const Rgb& b, double w)
@@ -131,9 +131,8 @@ Rgb skinColour(const Vec3& p)
     const Vec3 s{std::abs(p.x), p.y, p.z};
     c = mix(c, {80.0f, 44.0f, 40.0f}, 0.85 * gaussian(length(s - Vec3{0.6, -4.35, 9.45}), 0.26));
     c = mix(c, kLipColour, kLipOpacity * lips(p));
-    // Where the lips meet.
-    // Where the lips meet: a soft shade that fades before the corners, not a drawn line.
-    const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.2, 2.4, std::abs(p.x)));
+    // Where the lips meet: a soft shade that fades just before the corners, not a drawn line.
+    const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.8, 2.6, std::abs(p.x)));
     c = mix(c, {120.0f, 68.0f, 64.0f}, 0.55 * meeting * lips(p));
     c = mix(c, {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
     const double grain = 4.0 * ripple(p, 7.0) + 2.5 * ripple(p, 19.0);

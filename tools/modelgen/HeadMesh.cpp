@@ -174,6 +174,7 @@ private:
     std::vector<GridParam> params_;
     int topPole_ = -1, bottomPole_ = -1;
     std::array<EarGrid, 2> ears_; // left, right
+    std::vector<char> earCuts_;   // by cell of the left ear: cut along the diagonal from its first corner
     std::vector<std::vector<int>> lidRingsLeft_, lidRingsRight_;
 };
 
@@ -302,8 +303,10 @@ int Builder::earVertex(const EarGrid& ear, int i, int fineColumn) const
     return ear.vertices[(i - ear.block.i0) * ear.width() + fineColumn];
 }
 
-// The right ear's cells are cut as the mirror images of the left ear's, so that relaxing the grid, which
-// keeps the vertices mirror images, treats both ears alike.
+// Each cell of the left ear is cut along the diagonal whose middle lies nearer the surface: a ridge that
+// runs slantwise across the cells, cut the other way, shows as a row of teeth. The right ear's cells are
+// cut as the mirror images of the left ear's, so that relaxing the grid, which keeps the vertices mirror
+// images, treats both ears alike.
 void Builder::buildEarTriangles(const EarGrid& ear, bool mirroredCells)
 {
     const Block& b = ear.block;
@@ -320,6 +323,10 @@ void Builder::buildEarTriangles(const EarGrid& ear, bool mirroredCells)
         fan(at(coarse, first), at(coarse, first + kEarSplit), chain,
             mirroredCells ? kEarSplit - kEarSplit / 2 : kEarSplit / 2);
     };
+    const auto& p = mesh_.skin.positions;
+    const auto deviation = [&](int from, int to) { return std::abs(headField((p[from] + p[to]) * 0.5)); };
+    if (!mirroredCells)
+        earCuts_.assign(ear.vertices.size(), 0);
     for (int i = b.i0; i < b.i1; ++i)
         for (int fine = 0; fine + 1 < ear.width(); ++fine) {
             if (i == b.i0 || i + 1 == b.i1) {
@@ -329,12 +336,18 @@ void Builder::buildEarTriangles(const EarGrid& ear, bool mirroredCells)
             }
             const int a = earVertex(ear, i, fine), b = earVertex(ear, i, fine + 1);
             const int c = earVertex(ear, i + 1, fine + 1), d = earVertex(ear, i + 1, fine);
-            if (mirroredCells) {
-                add(a, b, d);
-                add(b, c, d);
-            } else {
+            const int row = (i - ear.block.i0) * ear.width();
+            // The mirror image of the left ear's cut from a to c runs from b to d.
+            const bool cutAC =
+                mirroredCells ? !earCuts_[row + ear.width() - 2 - fine] : deviation(a, c) <= deviation(b, d);
+            if (!mirroredCells)
+                earCuts_[row + fine] = cutAC;
+            if (cutAC) {
                 add(a, b, c);
                 add(a, c, d);
+            } else {
+                add(a, b, d);
+                add(b, c, d);
             }
         }
 }

@@ -70,15 +70,20 @@ std::optional<Hit> deepestBetween(const MeshPart& mesh, const MidlineProfile& pr
                 best = k;
         return best;
     };
+    // The chord joins the profile's own points nearest to a and b, so that its ends lie at depth 0.
     const size_t ia = nearest(a), ib = nearest(b);
-    const Vec3 chord = normalized(b - a);
-    const Vec3 toInside = profile.inside - a;
+    const Vec3 from = pointOf(mesh, hits[ia]);
+    const Vec3 chord = normalized(pointOf(mesh, hits[ib]) - from);
+    const Vec3 toInside = profile.inside - from;
     const Vec3 inwards = normalized(toInside - chord * dot(toInside, chord));
     std::optional<Hit> best;
     double deepest = -1e9;
+    // Where the profile between the two points bulges outwards, both ends lie at depth 0 and rounding alone
+    // would choose between them: the lower end is kept unless a point lies measurably deeper.
+    constexpr double kMeasurable = 1e-9;
     for (size_t k = std::min(ia, ib); k <= std::max(ia, ib); ++k) {
-        const double depth = dot(pointOf(mesh, hits[k]) - a, inwards);
-        if (depth > deepest) {
+        const double depth = dot(pointOf(mesh, hits[k]) - from, inwards);
+        if (depth > deepest + kMeasurable) {
             deepest = depth;
             best = hits[k];
         }

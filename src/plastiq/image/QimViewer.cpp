@@ -136,8 +136,8 @@ void sizeToDib(HWND window, const void* dib, int x, int y)
 
 void paintDib(HWND window)
 {
-    PAINTSTRUCT ps;
-    HDC dc = BeginPaint(window, &ps);
+    const ScopedPaintDc paint(window);
+    HDC dc = paint.get();
     void* dib = nullptr;
     bool hasSlot = false;
     {
@@ -154,13 +154,12 @@ void paintDib(HWND window)
         const ScopedBitmap bitmap(CreateDIBitmap(dc, &info->bmiHeader, CBM_INIT, bits, info, DIB_RGB_COLORS));
         const ScopedMemoryDc memory(dc);
         const ScopedSelection selected(memory.get(), bitmap.get());
-        const RECT& r = ps.rcPaint;
+        const RECT& r = paint.area();
         BitBlt(dc, r.left, r.top, r.right - r.left, r.bottom - r.top, memory.get(), r.left, r.top, SRCCOPY);
     } else if (hasSlot) {
         static const char text[] = "IPL Image is NULL";
         TextOutA(dc, 10, 10, text, int(sizeof text - 1));
     }
-    EndPaint(window, &ps);
 }
 
 INT_PTR CALLBACK viewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)

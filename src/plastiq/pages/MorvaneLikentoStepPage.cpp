@@ -3,6 +3,7 @@
 #include "plastiq/pages/LikentoView.h"
 #include "plastiq/pages/PageFonts.h"
 #include "plastiq/shell/MorvaneRichText.h"
+#include "platform/win/ScopedDc.h"
 
 #include <richedit.h>
 
@@ -47,9 +48,7 @@ void MorvaneLikentoStepPageC::onDestroy(HWND)
 
 void MorvaneLikentoStepPageC::onPaint(HWND window)
 {
-    PAINTSTRUCT paint;
-    BeginPaint(window, &paint);
-    EndPaint(window, &paint);
+    const ScopedPaintDc paint(window);
 }
 
 void MorvaneLikentoStepPageC::onCommand(HWND, int, HWND, int)

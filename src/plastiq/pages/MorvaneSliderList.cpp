@@ -3,6 +3,7 @@
 #include "plastiq/pages/PageFonts.h"
 #include "plastiq/pages/TrackbarScale.h"
 #include "plastiq/view/QanWin3dCSam.h"
+#include "platform/win/ScopedDc.h"
 
 #include <commctrl.h>
 
@@ -73,8 +74,8 @@ void MorvaneSliderListC::onValueTyped(HWND panel, float typed, HWND, int row)
 
 void MorvaneSliderListC::paintEmptyText(HWND panel)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(panel, &paint);
+    const ScopedPaintDc paint(panel);
+    HDC dc = paint.get();
     const int saved = SaveDC(dc);
     SelectObject(dc, messageFont_.get());
     SetBkMode(dc, TRANSPARENT);
@@ -83,7 +84,6 @@ void MorvaneSliderListC::paintEmptyText(HWND panel)
     InflateRect(&box, -5, -5);
     DrawTextW(dc, emptyText_.c_str(), -1, &box, DT_WORDBREAK);
     RestoreDC(dc, saved);
-    EndPaint(panel, &paint);
 }
 
 void MorvaneSliderListC::onPaint(HWND panel)

@@ -2,6 +2,8 @@
 
 #include "plastiq/pages/PageFonts.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedSelection.h"
 
 #include <algorithm>
 
@@ -57,15 +59,13 @@ void MorvaneTabLikentoStep1C::layOut(HWND window, int width, int height)
 
 void MorvaneTabLikentoStep1C::onPaint(HWND window)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
+    const ScopedPaintDc paint(window);
+    HDC dc = paint.get();
     for (size_t i = 0; i < boxes_.size(); ++i)
         drawFitted(dc, boxes_[i], examples_[i], GetSysColor(COLOR_BTNFACE));
-    HGDIOBJ old = SelectObject(dc, font_.get());
+    const ScopedSelection font(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     const std::wstring front = morvaneString(hinstance, 122);
     DrawTextW(dc, front.c_str(), -1, &frontLabel_, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
     DrawTextW(dc, L"Profile images (optional)", -1, &profileLabel_, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, old);
-    EndPaint(window, &paint);
 }

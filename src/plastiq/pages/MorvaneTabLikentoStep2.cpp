@@ -5,6 +5,8 @@
 #include "plastiq/pages/PageFonts.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
 #include "plastiq/util/QutMessageBox.h"
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedSelection.h"
 
 #include <algorithm>
 
@@ -41,11 +43,6 @@ std::wstring loadFailureReason(const std::wstring& path)
 } // namespace
 
 MorvaneTabLikentoStep2C::~MorvaneTabLikentoStep2C() = default;
-
-const wchar_t* MorvaneTabLikentoStep2C::fileFilter()
-{
-    return imageFilter;
-}
 
 bool MorvaneTabLikentoStep2C::createControls(HWND window)
 {
@@ -108,9 +105,9 @@ void MorvaneTabLikentoStep2C::layOut(HWND window, int width, int height)
 
 void MorvaneTabLikentoStep2C::onPaint(HWND window)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    HGDIOBJ old = SelectObject(dc, font_.get());
+    const ScopedPaintDc paint(window);
+    HDC dc = paint.get();
+    const ScopedSelection font(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     for (size_t i = 0; i < 3; ++i) {
         drawFitted(dc, exampleBoxes_[i], examples_[i], GetSysColor(COLOR_BTNFACE));
@@ -124,8 +121,6 @@ void MorvaneTabLikentoStep2C::onPaint(HWND window)
         lines.top += (lines.bottom - lines.top - lineHeight) / 2;
         DrawTextW(dc, notLoaded_.c_str(), -1, &lines, DT_CENTER | DT_NOPREFIX);
     }
-    SelectObject(dc, old);
-    EndPaint(window, &paint);
 }
 
 void MorvaneTabLikentoStep2C::onCommand(HWND window, int id, HWND, int code)

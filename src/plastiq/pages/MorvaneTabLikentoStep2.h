@@ -27,8 +27,6 @@ public:
     // when it cannot be read.
     bool loadPhoto(HWND window, size_t slot, const std::wstring& path);
     void removePhoto(HWND window, size_t slot);
-    // The file dialog's filters and the one chosen last, shared by the three Load buttons.
-    static const wchar_t* fileFilter();
 
 private:
     void rebuildThumbnail(size_t slot);

@@ -3,6 +3,7 @@
 #include "plastiq/image/QimImgOps.h"
 #include "plastiq/pages/PageFonts.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
+#include "platform/win/ScopedDc.h"
 
 #include <windowsx.h>
 
@@ -157,8 +158,8 @@ void MorvaneTabLikentoStep3C::renderPhoto()
 
 void MorvaneTabLikentoStep3C::onPaint(HWND window)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
+    const ScopedPaintDc paint(window);
+    HDC dc = paint.get();
     const struct {
         const RECT& box;
         const MorvaneDib& picture;
@@ -183,7 +184,6 @@ void MorvaneTabLikentoStep3C::onPaint(HWND window)
         s.picture.draw(dc, picture.left, picture.top, s.view.width, s.view.height);
         drawCrosses(dc, s.box, s.view, s.points, s.arm);
     }
-    EndPaint(window, &paint);
 }
 
 void MorvaneTabLikentoStep3C::drawCrosses(HDC dc, const RECT& box, const LikentoViewMapping& view,

@@ -3,6 +3,8 @@
 #include "plastiq/pages/PageFonts.h"
 #include "plastiq/shell/MvModalProgressBar.h"
 #include "plastiq/util/QutMessageBox.h"
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedSelection.h"
 
 namespace {
 
@@ -264,11 +266,9 @@ void MorvaneTabPhotoC::onSize(HWND window, UINT type, int cx, int cy)
 
 void MorvaneTabPhotoC::onPaint(HWND window)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    HGDIOBJ old = SelectObject(dc, font_.get());
+    const ScopedPaintDc paint(window);
+    HDC dc = paint.get();
+    const ScopedSelection font(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     DrawTextW(dc, title_.c_str(), -1, &titleBox_, DT_CENTER | DT_SINGLELINE | DT_NOPREFIX);
-    SelectObject(dc, old);
-    EndPaint(window, &paint);
 }

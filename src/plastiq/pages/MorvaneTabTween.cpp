@@ -10,6 +10,7 @@
 #include "plastiq/view/QanFrameCapture.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
+#include "platform/win/ScopedDc.h"
 
 #include <commctrl.h>
 
@@ -322,8 +323,8 @@ void MorvaneTabTweenC::onVScroll(HWND window, HWND trackbar, int code, int posit
 
 void MorvaneTabTweenC::onPaint(HWND window)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
+    const ScopedPaintDc paint(window);
+    HDC dc = paint.get();
     for (size_t i = 0; i < previews_.size(); ++i) {
         const RECT& box = previewBoxes_[i];
         if (!previews_[i].empty())
@@ -331,5 +332,4 @@ void MorvaneTabTweenC::onPaint(HWND window)
         else
             FillRect(dc, &previewBoxes_[i], static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
     }
-    EndPaint(window, &paint);
 }

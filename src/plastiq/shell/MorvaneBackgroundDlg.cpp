@@ -17,14 +17,12 @@ constexpr int kEdits[3] = {MORVANE_BG_RED_TEXT, MORVANE_BG_GREEN_TEXT, MORVANE_B
 } // namespace
 
 MorvaneDisplayBackgroundModalDlgC::MorvaneDisplayBackgroundModalDlgC(QanWin3dCSamC* view)
-    : QanWinModalDlgBasicC(MORVANE_DIALOG_BACKGROUND), view_(view)
+    : QanWinCommandDlgC(MORVANE_DIALOG_BACKGROUND), view_(view)
 {}
 
 INT_PTR MorvaneDisplayBackgroundModalDlgC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
 {
     switch (message) {
-    case WM_COMMAND:
-        return onCommand(dialog, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
     case WM_HSCROLL:
         return onHScroll(dialog, reinterpret_cast<HWND>(lParam), LOWORD(wParam), short(HIWORD(wParam)));
     case WM_SYSCOMMAND:
@@ -36,7 +34,7 @@ INT_PTR MorvaneDisplayBackgroundModalDlgC::dialogProc(HWND dialog, UINT message,
         }
         return FALSE;
     default:
-        return QanWinModalDlgBasicC::dialogProc(dialog, message, wParam, lParam);
+        return QanWinCommandDlgC::dialogProc(dialog, message, wParam, lParam);
     }
 }
 
@@ -60,7 +58,7 @@ INT_PTR MorvaneDisplayBackgroundModalDlgC::onInitDialog(HWND dialog, WPARAM wPar
         SendMessageW(trackbar, TBM_SETPOS, TRUE, components_[channel]);
         showComponent(dialog, channel);
     }
-    return QanWinModalDlgBasicC::onInitDialog(dialog, wParam, lParam);
+    return QanWinCommandDlgC::onInitDialog(dialog, wParam, lParam);
 }
 
 bool MorvaneDisplayBackgroundModalDlgC::onCommand(HWND dialog, int id, HWND, int)

@@ -3,17 +3,17 @@
 // background while they move; OK and the close box keep and store the colour, Cancel restores
 // the colour the dialog opened with.
 
-#include "plastiq/view/QanWinModalDlgBasic.h"
+#include "plastiq/view/QanWinCommandDlg.h"
 
 class QanWin3dCSamC;
 
-class MorvaneDisplayBackgroundModalDlgC : public QanWinModalDlgBasicC {
+class MorvaneDisplayBackgroundModalDlgC : public QanWinCommandDlgC {
 public:
     explicit MorvaneDisplayBackgroundModalDlgC(QanWin3dCSamC* view);
 
     INT_PTR dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
     INT_PTR onInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam) override;
-    virtual bool onCommand(HWND dialog, int id, HWND control, int notification);
+    bool onCommand(HWND dialog, int id, HWND control, int notification) override;
     virtual bool onHScroll(HWND dialog, HWND trackbar, int code, int position);
 
 private:

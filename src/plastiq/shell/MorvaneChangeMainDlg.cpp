@@ -35,18 +35,8 @@ std::string addParts(QanCompSamC& model, const std::string& folder, const std::v
 } // namespace
 
 MorvaneChangeMainModalDlgC::MorvaneChangeMainModalDlgC(QanCompSamC* model, std::string currentSet)
-    : QanWinModalDlgBasicC(MORVANE_DIALOG_CHANGE_SET), model_(model), current_(std::move(currentSet)), chosen_(current_)
+    : QanWinCommandDlgC(MORVANE_DIALOG_CHANGE_SET), model_(model), current_(std::move(currentSet)), chosen_(current_)
 {}
-
-INT_PTR MorvaneChangeMainModalDlgC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_COMMAND:
-        return onCommand(dialog, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
-    default:
-        return QanWinModalDlgBasicC::dialogProc(dialog, message, wParam, lParam);
-    }
-}
 
 INT_PTR MorvaneChangeMainModalDlgC::onInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam)
 {
@@ -57,7 +47,7 @@ INT_PTR MorvaneChangeMainModalDlgC::onInitDialog(HWND dialog, WPARAM wParam, LPA
         EndDialog(dialog, -1);
         return TRUE;
     }
-    return QanWinModalDlgBasicC::onInitDialog(dialog, wParam, lParam);
+    return QanWinCommandDlgC::onInitDialog(dialog, wParam, lParam);
 }
 
 bool MorvaneChangeMainModalDlgC::fillChoices(HWND dialog)

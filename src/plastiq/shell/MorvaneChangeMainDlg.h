@@ -3,20 +3,19 @@
 // dialog closes. Ends with 1 when another set was loaded, 0 when nothing changed, -1 when there
 // is nothing to choose from.
 
-#include "plastiq/view/QanWinModalDlgBasic.h"
+#include "plastiq/view/QanWinCommandDlg.h"
 
 #include <string>
 #include <vector>
 
 class QanCompSamC;
 
-class MorvaneChangeMainModalDlgC : public QanWinModalDlgBasicC {
+class MorvaneChangeMainModalDlgC : public QanWinCommandDlgC {
 public:
     MorvaneChangeMainModalDlgC(QanCompSamC* model, std::string currentSet);
 
-    INT_PTR dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
     INT_PTR onInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam) override;
-    virtual bool onCommand(HWND dialog, int id, HWND control, int notification);
+    bool onCommand(HWND dialog, int id, HWND control, int notification) override;
 
     // Loads the chosen set in place of the model's parts; false after showing the error.
     bool loadModelSet(HWND owner);

@@ -32,7 +32,7 @@ void insertSorted(HWND list, std::vector<std::string>& names, const std::wstring
 } // namespace
 
 MorvaneChangeSubModalDlgC::MorvaneChangeSubModalDlgC(QanCompSamC* model, std::string currentSet)
-    : QanWinModalDlgBasicC(MORVANE_DIALOG_CHANGE_PARTS), model_(model), current_(std::move(currentSet))
+    : QanWinCommandDlgC(MORVANE_DIALOG_CHANGE_PARTS), model_(model), current_(std::move(currentSet))
 {}
 
 std::string MorvaneChangeSubModalDlgC::setFolder() const
@@ -43,16 +43,6 @@ std::string MorvaneChangeSubModalDlgC::setFolder() const
 std::vector<std::string>& MorvaneChangeSubModalDlgC::namesOf(int listId)
 {
     return listId == MORVANE_PARTS_SHOWN ? shown_ : hidden_;
-}
-
-INT_PTR MorvaneChangeSubModalDlgC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)
-{
-    switch (message) {
-    case WM_COMMAND:
-        return onCommand(dialog, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
-    default:
-        return QanWinModalDlgBasicC::dialogProc(dialog, message, wParam, lParam);
-    }
 }
 
 INT_PTR MorvaneChangeSubModalDlgC::onInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam)
@@ -73,7 +63,7 @@ INT_PTR MorvaneChangeSubModalDlgC::onInitDialog(HWND dialog, WPARAM wParam, LPAR
         const int listId = isLoaded ? MORVANE_PARTS_SHOWN : MORVANE_PARTS_HIDDEN;
         insertSorted(GetDlgItem(dialog, listId), namesOf(listId), morvanePartDisplayName(setFolder(), part), part);
     }
-    return QanWinModalDlgBasicC::onInitDialog(dialog, wParam, lParam);
+    return QanWinCommandDlgC::onInitDialog(dialog, wParam, lParam);
 }
 
 bool MorvaneChangeSubModalDlgC::onCommand(HWND dialog, int id, HWND, int)

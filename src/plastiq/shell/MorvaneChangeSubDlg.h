@@ -2,20 +2,19 @@
 // "Change Model Parts": moves the parts of the current model set between "Show these parts" and
 // "Don't show these parts"; OK makes the model's parts the shown ones, keeping the face.
 
-#include "plastiq/view/QanWinModalDlgBasic.h"
+#include "plastiq/view/QanWinCommandDlg.h"
 
 #include <string>
 #include <vector>
 
 class QanCompSamC;
 
-class MorvaneChangeSubModalDlgC : public QanWinModalDlgBasicC {
+class MorvaneChangeSubModalDlgC : public QanWinCommandDlgC {
 public:
     MorvaneChangeSubModalDlgC(QanCompSamC* model, std::string currentSet);
 
-    INT_PTR dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
     INT_PTR onInitDialog(HWND dialog, WPARAM wParam, LPARAM lParam) override;
-    virtual bool onCommand(HWND dialog, int id, HWND control, int notification);
+    bool onCommand(HWND dialog, int id, HWND control, int notification) override;
 
     // Makes the model's parts equal to the shown parts.
     void applyParts();

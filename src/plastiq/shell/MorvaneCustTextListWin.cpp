@@ -9,6 +9,8 @@
 #include "plastiq/shell/MorvaneResourceIds.h"
 #include "plastiq/util/QutStrings.h"
 #include "plastiq/view/QanScrollBarScroll.h"
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedSelection.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -229,9 +231,9 @@ void MorvaneCustTextListWinC::setUpScrollBar(HWND window)
 
 void MorvaneCustTextListWinC::onPaint(HWND window)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    HGDIOBJ previous = SelectObject(dc, font_.get());
+    const ScopedPaintDc paint(window);
+    HDC dc = paint.get();
+    const ScopedSelection font(dc, font_.get());
     SetBkMode(dc, TRANSPARENT);
     const int firstRowY = headerHeight() - rowHeight * scrollPosition_;
     for (size_t i = 0; i < partNames_.size(); ++i) {
@@ -241,8 +243,6 @@ void MorvaneCustTextListWinC::onPaint(HWND window)
         RECT texture{modelsWidth_, top, modelsWidth_ + texturesWidth_ - 1, top + 14};
         DrawTextW(dc, qutToWide(textureNames_[i]).c_str(), -1, &texture, DT_LEFT | DT_TOP | DT_SINGLELINE);
     }
-    SelectObject(dc, previous);
-    EndPaint(window, &paint);
 }
 
 void MorvaneCustTextListWinC::onVScroll(HWND window, HWND control, int code, int position)

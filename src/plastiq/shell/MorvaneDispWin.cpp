@@ -70,7 +70,10 @@ LRESULT MorvaneDispWinC::onButtonDown(HWND window, bool left, WPARAM keys, int x
     if (leftDown_ && rightDown_) {
         setCursor(window, kArrow);
     } else {
-        startDeform(window, left, keys, x, y);
+        if (left)
+            startSymmetricDeform(window, keys, x, y);
+        else
+            startAsymmetricDeform(window, keys, x, y);
         if (!controlHeld(keys))
             setCursor(window, cursorFor(keys));
     }
@@ -93,14 +96,16 @@ LRESULT MorvaneDispWinC::onDragMove(HWND window, WPARAM keys, int x, int y)
         return 0;
     }
     // A Ctrl pressed during a drag starts a deformation where the mouse is.
-    startDeform(window, true, keys, x, y);
-    startDeform(window, false, keys, x, y);
+    startSymmetricDeform(window, keys, x, y);
+    startAsymmetricDeform(window, keys, x, y);
     const int cursor = cursorFor(keys);
     if (cursor != currentCursor_)
         setCursor(window, cursor);
     const bool moved = x != lastMouseX || y != lastMouseY;
-    if (symmetricDeform_ || asymmetricDeform_)
-        dragStep(symmetricDeform_, x, y);
+    if (symmetricDeform_)
+        dragSymmetric(x, y);
+    else if (asymmetricDeform_)
+        dragAsymmetric(x, y);
     else
         onMouseMove(window, x, y, keys);
     // The Camera page follows the field of view, once per actual change.

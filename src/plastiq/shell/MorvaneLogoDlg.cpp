@@ -1,6 +1,7 @@
 #include "plastiq/shell/MorvaneLogoDlg.h"
 
 #include "plastiq/shell/MorvaneResourceIds.h"
+#include "platform/win/ScopedDc.h"
 
 #include <cstring>
 
@@ -120,8 +121,8 @@ void MorvaneLogoDlgC::onDestroy(HWND)
 
 void MorvaneLogoDlgC::onPaint(HWND dialog)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(dialog, &paint);
+    const ScopedPaintDc paint(dialog);
+    HDC dc = paint.get();
     RECT client;
     GetClientRect(dialog, &client);
     if (bitmap_) {
@@ -134,5 +135,4 @@ void MorvaneLogoDlgC::onPaint(HWND dialog)
         SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
         DeleteObject(brush);
     }
-    EndPaint(dialog, &paint);
 }

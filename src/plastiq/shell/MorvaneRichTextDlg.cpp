@@ -8,10 +8,8 @@ INT_PTR MorvaneRichTextModalDlgC::dialogProc(HWND dialog, UINT message, WPARAM w
     switch (message) {
     case WM_NOTIFY:
         return morvaneHandleLinkClick(dialog, lParam);
-    case WM_COMMAND:
-        return onCommand(dialog, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
     default:
-        return QanWinModalDlgBasicC::dialogProc(dialog, message, wParam, lParam);
+        return QanWinCommandDlgC::dialogProc(dialog, message, wParam, lParam);
     }
 }
 

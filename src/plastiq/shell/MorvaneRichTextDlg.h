@@ -2,16 +2,16 @@
 // A modal dialog that shows a text in a rich-text control over its read-only edit box, so that
 // web addresses in the text open when clicked; one button closes it.
 
-#include "plastiq/view/QanWinModalDlgBasic.h"
+#include "plastiq/view/QanWinCommandDlg.h"
 
-class MorvaneRichTextModalDlgC : public QanWinModalDlgBasicC {
+class MorvaneRichTextModalDlgC : public QanWinCommandDlgC {
 public:
     INT_PTR dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
     void onDestroy(HWND dialog) override;
-    virtual bool onCommand(HWND dialog, int id, HWND control, int notification);
+    bool onCommand(HWND dialog, int id, HWND control, int notification) override;
 
 protected:
-    MorvaneRichTextModalDlgC(int templateId, int closeId) : QanWinModalDlgBasicC(templateId), closeId_(closeId) {}
+    MorvaneRichTextModalDlgC(int templateId, int closeId) : QanWinCommandDlgC(templateId), closeId_(closeId) {}
 
     // Puts a rich-text control of the given class over the edit `editId` (see
     // morvaneReplaceEditWithRichText); returns the control that shows the text: the rich-text

@@ -20,7 +20,7 @@ std::vector<int> selectedIndex(HWND list)
 
 } // namespace
 
-MorvaneTextureOverlayDlgC::MorvaneTextureOverlayDlgC() : QanWinModalDlgBasicC(MORVANE_DIALOG_OVERLAY)
+MorvaneTextureOverlayDlgC::MorvaneTextureOverlayDlgC() : QanWinCommandDlgC(MORVANE_DIALOG_OVERLAY)
 {}
 
 INT_PTR MorvaneTextureOverlayDlgC::run(HINSTANCE instance, HWND owner, const std::vector<std::string>& all,
@@ -43,15 +43,13 @@ INT_PTR MorvaneTextureOverlayDlgC::dialogProc(HWND dialog, UINT message, WPARAM 
             lists_.emplace(std::vector<std::string>{}, std::vector<std::string>{});
         showLists(dialog, -1);
         return onInitDialog(dialog, wParam, lParam);
-    case WM_COMMAND:
-        return onCommand(dialog, LOWORD(wParam), reinterpret_cast<HWND>(lParam), HIWORD(wParam));
     case WM_SYSCOMMAND:
         if ((wParam & 0xFFF0) != SC_CLOSE)
             return FALSE;
         EndDialog(dialog, IDCANCEL);
         return TRUE;
     default:
-        return QanWinModalDlgBasicC::dialogProc(dialog, message, wParam, lParam);
+        return QanWinCommandDlgC::dialogProc(dialog, message, wParam, lParam);
     }
 }
 

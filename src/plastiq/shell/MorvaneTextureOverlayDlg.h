@@ -2,13 +2,13 @@
 // "Texture Overlay": chooses which overlays are laid over the part textures, and in which order.
 
 #include "plastiq/shell/MorvaneOverlayLists.h"
-#include "plastiq/view/QanWinModalDlgBasic.h"
+#include "plastiq/view/QanWinCommandDlg.h"
 
 #include <optional>
 #include <string>
 #include <vector>
 
-class MorvaneTextureOverlayDlgC : public QanWinModalDlgBasicC {
+class MorvaneTextureOverlayDlgC : public QanWinCommandDlgC {
 public:
     MorvaneTextureOverlayDlgC();
 
@@ -19,7 +19,7 @@ public:
     void currentOverlays(std::vector<std::string>& names) const;
 
     INT_PTR dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam) override;
-    virtual bool onCommand(HWND dialog, int id, HWND control, int notification);
+    bool onCommand(HWND dialog, int id, HWND control, int notification) override;
 
 private:
     // Refills both list boxes from the lists and selects `currentSelection` in "Current Overlays".

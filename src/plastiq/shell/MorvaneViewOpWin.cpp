@@ -12,6 +12,7 @@
 #include "plastiq/shell/MorvaneTextureOverlayDlg.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "platform/win/ScopedSelection.h"
+#include "platform/win/ScopedDc.h"
 
 #include <commctrl.h>
 
@@ -215,10 +216,8 @@ void MorvaneViewOpWinC::refreshDetailList()
 
 void MorvaneViewOpWinC::onPaint(HWND window)
 {
-    PAINTSTRUCT paint;
-    HDC dc = BeginPaint(window, &paint);
-    drawCounts(dc);
-    EndPaint(window, &paint);
+    const ScopedPaintDc paint(window);
+    drawCounts(paint.get());
 
     HWND combo = control(detailComboId);
     if (SendMessageW(combo, CB_GETCOUNT, 0, 0) != model().detailTextureCount())

@@ -1,5 +1,6 @@
 #include "plastiq/view/QanMipMapBuild.h"
 
+#include "common/PowerOfTwo.h"
 #include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimImgOps.h"
 
@@ -13,28 +14,13 @@ namespace ids = internal_error_ids;
 
 namespace {
 
-bool isPowerOfTwo(int n)
-{
-    return n > 0 && (n & (n - 1)) == 0;
-}
-
-int log2Floor(int n)
-{
-    int levels = 0;
-    while (n > 1) {
-        n >>= 1;
-        ++levels;
-    }
-    return levels;
-}
-
 bool chainFitsImage(const QimRgbaImage& image)
 {
     return internalCheck(image.allocated(), ids::mipMapBuildNoPixels) &&
            internalCheck(image.width() > 0, ids::mipMapBuildZeroWidth) &&
            internalCheck(image.height() > 0, ids::mipMapBuildZeroHeight) &&
-           internalCheck(isPowerOfTwo(image.width()), ids::mipMapBuildWidthNotPowerOfTwo) &&
-           internalCheck(isPowerOfTwo(image.height()), ids::mipMapBuildHeightNotPowerOfTwo);
+           internalCheck(qutIsPowerOf2(unsigned(image.width())), ids::mipMapBuildWidthNotPowerOfTwo) &&
+           internalCheck(qutIsPowerOf2(unsigned(image.height())), ids::mipMapBuildHeightNotPowerOfTwo);
 }
 
 } // namespace
@@ -45,8 +31,8 @@ void qanBuildMipMap(const QimRgbaImage& image, QimMipMapT<QimRgba8>& chain)
         return;
     const int w = image.width();
     const int h = image.height();
-    const int levelCount = log2Floor(std::max(w, h)) + 1;
-    const int halvingLevels = log2Floor(std::min(w, h)) + 1;
+    const int levelCount = qutLog2Floor(unsigned(std::max(w, h))) + 1;
+    const int halvingLevels = qutLog2Floor(unsigned(std::min(w, h))) + 1;
 
     const bool reusable =
         !chain.levels.empty() && chain.levels.front().width() == w && chain.levels.front().height() == h;

@@ -6,6 +6,7 @@
 #include "plastiq/view/QanGlIdentityScope.h"
 #include "plastiq/view/QanLightingMap.h"
 #include "plastiq/view/QanMipMapBuild.h"
+#include "platform/win/ScopedDc.h"
 
 #include <windowsx.h>
 
@@ -116,10 +117,8 @@ void QanWin3dCSamC::onSize(HWND, UINT type, int cx, int cy)
 
 void QanWin3dCSamC::onPaint(HWND window)
 {
-    PAINTSTRUCT paint;
-    BeginPaint(window, &paint);
+    const ScopedPaintDc paint(window);
     redraw(false);
-    EndPaint(window, &paint);
 }
 
 bool QanWin3dCSamC::makeCurrent()

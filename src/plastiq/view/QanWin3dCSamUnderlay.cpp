@@ -4,6 +4,7 @@
 
 #include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
+#include "common/PowerOfTwo.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/image/QimImgOps.h"
 #include "plastiq/image/QimJpegFile.h"
@@ -20,17 +21,10 @@ namespace ids = internal_error_ids;
 
 namespace {
 
-bool isPowerOfTwo(int n)
-{
-    return n > 0 && (n & (n - 1)) == 0;
-}
-
+// n > 0.
 int powerOfTwoAtOrBelow(int n)
 {
-    int power = 1;
-    while (power <= n / 2)
-        power *= 2;
-    return power;
+    return 1 << qutLog2Floor(unsigned(n));
 }
 
 } // namespace
@@ -49,7 +43,7 @@ void QanWin3dCSamC::setUnderlayImage(const QimRgbaImage& image)
     underlayAspect = static_cast<float>(image.width()) / static_cast<float>(image.height());
 
     // Textures need sides that are powers of two: other photographs are resampled down to them.
-    if (isPowerOfTwo(image.width()) && isPowerOfTwo(image.height())) {
+    if (qutIsPowerOf2(unsigned(image.width())) && qutIsPowerOf2(unsigned(image.height()))) {
         qanBuildMipMap(image, underlayMipMap);
     } else {
         QimRgbaImage resized;

@@ -1,6 +1,7 @@
 #pragma once
 // Device contexts, released the way they were obtained: a window's DC (GetDC or GetWindowDC)
-// goes back with ReleaseDC, a memory DC (CreateCompatibleDC) is deleted with DeleteDC.
+// goes back with ReleaseDC, a paint DC (BeginPaint) with EndPaint, a memory DC
+// (CreateCompatibleDC) is deleted with DeleteDC.
 
 #include <windows.h>
 
@@ -25,6 +26,25 @@ private:
     ScopedWindowDc(HWND window, HDC dc) : window_(window), dc_(dc) {}
 
     HWND window_;
+    HDC dc_;
+};
+
+// For WM_PAINT only: BeginPaint validates the update region, so the window asks for no more
+// paints even when nothing is drawn.
+class ScopedPaintDc {
+public:
+    explicit ScopedPaintDc(HWND window) : window_(window), dc_(BeginPaint(window, &paint_)) {}
+    ~ScopedPaintDc() { EndPaint(window_, &paint_); }
+    ScopedPaintDc(const ScopedPaintDc&) = delete;
+    ScopedPaintDc& operator=(const ScopedPaintDc&) = delete;
+
+    HDC get() const { return dc_; }
+    // The part of the client area to paint.
+    const RECT& area() const { return paint_.rcPaint; }
+
+private:
+    HWND window_;
+    PAINTSTRUCT paint_{};
     HDC dc_;
 };
 

@@ -21,7 +21,8 @@ bool gdiObjectExists(HGDIOBJ object)
 static_assert(!std::is_copy_constructible_v<ScopedRegKey> && !std::is_copy_assignable_v<ScopedRegKey>);
 static_assert(!std::is_copy_constructible_v<ScopedBrush> && !std::is_copy_assignable_v<ScopedBrush>);
 static_assert(!std::is_copy_constructible_v<ScopedMenu> && !std::is_copy_assignable_v<ScopedMenu>);
-static_assert(!std::is_copy_constructible_v<ScopedWindowDc> && !std::is_copy_constructible_v<ScopedMemoryDc>);
+static_assert(!std::is_copy_constructible_v<ScopedWindowDc> && !std::is_copy_constructible_v<ScopedMemoryDc> &&
+              !std::is_copy_constructible_v<ScopedPaintDc>);
 static_assert(!std::is_copy_constructible_v<ScopedSelection>);
 
 TEST(ScopedGdiObject, DeletesItsObjectOnceAndMovesOwnership)
@@ -80,6 +81,27 @@ TEST(ScopedDc, MemoryDcIsDeletedAndWindowDcsAreGivenBack)
         EXPECT_TRUE(whole);
         EXPECT_EQ(WindowFromDC(client.get()), window);
     }
+    DestroyWindow(window);
+}
+
+TEST(ScopedDc, PaintDcCoversTheInvalidAreaAndLeavesTheWindowValid)
+{
+    // Only a shown window keeps an update region.
+    HWND window =
+        CreateWindowExA(0, "STATIC", "paint", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ValidateRect(window, nullptr);
+    const RECT invalid{5, 6, 17, 19};
+    InvalidateRect(window, &invalid, FALSE);
+    {
+        const ScopedPaintDc paint(window);
+        ASSERT_NE(paint.get(), nullptr);
+        EXPECT_EQ(WindowFromDC(paint.get()), window);
+        const RECT& area = paint.area();
+        EXPECT_TRUE(EqualRect(&area, &invalid))
+            << area.left << ", " << area.top << ", " << area.right << ", " << area.bottom;
+    }
+    EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "nothing is left to paint";
     DestroyWindow(window);
 }
 

@@ -1,6 +1,7 @@
 // The seven exports through Ravelfit.dll itself: the return codes of every failure the caller
 // can cause, and a whole fit of a photograph rendered from the generated fitting model.
 
+#include "../model/GeneratedModel.h"
 #include "FitPhotographs.h"
 #include "ravelfit/api/Ravelfit.h"
 #include "ravelfit/core/image/MvLoadBmp.h"
@@ -58,9 +59,7 @@ protected:
     {
         mvppDiagnostics(0);
         sam_ = new Mv3LkSam;
-        const std::string dir = internalFolder;
-        sam_->load(dir + "qd.tri", dir + "qd.bmp", dir + "qd.egm", dir + "qd.egt", dir + "qdH.egt", dir + "qdF.egt",
-                   dir + "qdP.egt");
+        loadGeneratedModel(*sam_);
         truth_ = photographedShape(*sam_);
         photo_ = new FitPhotograph(renderPhotograph(*sam_, truth_, 3.0f, 2, 11));
         profile_ = new FitPhotograph(renderPhotograph(*sam_, truth_, 3.0f, 2, 12, mvview::profileLeft9));

@@ -2,7 +2,7 @@
 // fit's prior camera: where the face lands, that its landmarks are drawn where the landmark
 // term projects them, and pictures of both written to the test's folder.
 
-#include "GeneratedModel.h"
+#include "GeneratedModelSuite.h"
 #include "ravelfit/core/maths/MvTransform.h"
 #include "ravelfit/model/Mv3LkSam.h"
 #include "ravelfit/model/QmoSynthModel.h"
@@ -30,19 +30,8 @@ void writePicture(const std::string& path, const ImageF& image)
     EXPECT_TRUE(modelgen::writePng(path, int(image.width()), int(image.height()), rgb));
 }
 
-class GeneratedModelRender : public ::testing::Test {
+class GeneratedModelRender : public GeneratedModelSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        sam_ = new Mv3LkSam;
-        loadGeneratedModel(*sam_);
-    }
-    static void TearDownTestSuite()
-    {
-        delete sam_;
-        sam_ = nullptr;
-    }
-
     void SetUp() override
     {
         QimMarkedImgC photo;
@@ -91,15 +80,12 @@ protected:
         return MvVec2f((q.m[0] + 1.0f) * 0.5f * float(side) - 0.5f, (1.0f - q.m[1]) * 0.5f * float(side) - 0.5f);
     }
 
-    static Mv3LkSam* sam_;
     std::vector<QmoSynthImageC> images_;
     QmoSynthModelC model_;
     MvMatrixV<float> zeroShape_[2] = {MvMatrixV<float>(std::uint32_t(sam_->geometryModes(0).size()), 1),
                                       MvMatrixV<float>(std::uint32_t(sam_->geometryModes(1).size()), 1)};
     std::vector<MvVec3f> vertices_, normals_;
 };
-
-Mv3LkSam* GeneratedModelRender::sam_ = nullptr;
 
 } // namespace
 

@@ -2,7 +2,7 @@
 // read through the library as a fit would: its sizes and basis ids, and its landmarks seen by
 // the prior camera and named by the user-point mappings.
 
-#include "GeneratedModel.h"
+#include "GeneratedModelSuite.h"
 #include "MatrixPrinting.h"
 #include "common/EgmFile.h"
 #include "common/EgtFile.h"
@@ -19,19 +19,8 @@
 
 namespace {
 
-class InternalModel : public ::testing::Test {
+class InternalModel : public GeneratedModelSuite {
 protected:
-    static void SetUpTestSuite()
-    {
-        sam_ = new Mv3LkSam;
-        loadGeneratedModel(*sam_);
-    }
-    static void TearDownTestSuite()
-    {
-        delete sam_;
-        sam_ = nullptr;
-    }
-
     // The landmark's place in a 512 x 512 photograph taken at the fit's prior camera turned by
     // `pan`, in pixels (x right, y down).
     static MvUserPoint photographed(const char* name, float pan)
@@ -75,11 +64,7 @@ protected:
                 << mvBootPointName(index) << " at " << expected.x << ", " << expected.y;
         }
     }
-
-    static Mv3LkSam* sam_;
 };
-
-Mv3LkSam* InternalModel::sam_ = nullptr;
 
 TEST_F(InternalModel, LoadsWithTheSizesAndBasisOfTheDisplaySet)
 {

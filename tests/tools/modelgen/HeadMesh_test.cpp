@@ -9,7 +9,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -59,6 +62,65 @@ std::vector<std::pair<const char*, std::vector<Vec3>>> meanHeads(const FaceModel
         return synthesizeShape(model, std::vector<double>(mean.begin(), mean.end()), {});
     };
     return {{"mean head", model.positions}, {"mean man", genderMean(0)}, {"mean woman", genderMean(1)}};
+}
+
+// The relief of the left ear, measured on the skin (cm).
+struct EarRelief {
+    double bowl = 0.0;        // how deep the bowl sinks between the flap before the canal and the inner ridge
+    double insideRim = 0.0;   // the shallowest groove between the inner ridge and the rim, round the back and top
+    double behindRim = 0.0;   // the shallowest groove behind the rim, between it and the head
+    double standingOff = 0.0; // the least height of the rim's back edge over the head 1 cm behind it
+};
+
+EarRelief earRelief(const MeshPart& skin)
+{
+    const EarAxes& ear = leftEarAxes();
+    // Height of the skin over the ear's plate at (across, along) it, seen along the plate's normal.
+    const auto height = [&](double u, double v) {
+        const Vec3 above = ear.canal + ear.back * u + ear.up * v + ear.out * 6.0;
+        const std::optional<MeshHit> hit = castRay(skin, above, ear.out * -1.0);
+        return hit ? dot(pointOf(skin, *hit) - ear.canal, ear.out) : -100.0;
+    };
+    EarRelief r;
+    // Rows across the bowl at and either side of the canal.
+    for (double v : {-0.3, 0.0, 0.3}) {
+        Section row;
+        for (double u = -0.9; u <= 1.9; u += 0.05)
+            row.push_back({u, height(u, v)});
+        r.bowl = std::max(r.bowl, deepestDip(row));
+    }
+    // From inside the inner ridge out to the ear's edge, at the back, the back of the top and the top: the
+    // plate is an oval round (1.0, 0.5), 3.44 cm across and 6.2 long.
+    r.insideRim = 100.0;
+    for (double angle : {0.0, 0.6, 1.2}) {
+        Section outwards;
+        for (double f = 0.3; f <= 0.92; f += 0.02)
+            outwards.push_back({f, height(1.0 + 1.72 * f * std::cos(angle), 0.5 + 3.1 * f * std::sin(angle))});
+        r.insideRim = std::min(r.insideRim, deepestDip(outwards));
+    }
+    // Level sections from the canal backwards, seen from the side: the rim is the outermost point behind the
+    // canal; the groove lies within 2 cm behind it.
+    r.behindRim = r.standingOff = 100.0;
+    for (double v : {0.0, 0.7, 1.4}) {
+        const Vec3 level = ear.canal + ear.up * v;
+        Section backwards; // by -z, the skin's x
+        for (double z = level.z - 0.5; z > level.z - 6.0; z -= 0.05)
+            if (const std::optional<MeshHit> hit = castRay(skin, {15.0, level.y, z}, {-1.0, 0.0, 0.0}))
+                backwards.push_back({-z, pointOf(skin, *hit).x});
+        const auto rim = std::max_element(backwards.begin(), backwards.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+        Section groove;
+        double behind = rim->second;
+        for (const auto& [minusZ, x] : backwards) {
+            if (minusZ >= rim->first && minusZ <= rim->first + 2.0)
+                groove.push_back({minusZ, x});
+            if (std::abs(minusZ - rim->first - 1.0) < 0.026)
+                behind = x;
+        }
+        r.behindRim = std::min(r.behindRim, deepestDip(groove));
+        r.standingOff = std::min(r.standingOff, rim->second - behind);
+    }
+    return r;
 }
 
 std::set<int> verticesOf(const std::multiset<std::pair<int, int>>& edges)
@@ -193,6 +255,46 @@ TEST(HeadMesh, CheeksRunIntoTheMouthWithoutAFold)
     }
 }
 
+// Each corner of the mouth sinks into a small hollow where the lips turn in: seen from the front, some
+// horizontal section through the corner, from 1 cm inside it to 1.4 cm beside it, dips at least 0.75 mm
+// under a chord of itself (the fold test above keeps it shallow). Corners that ran on into the cheek with
+// a dip of 0.6 mm read as a mask's.
+TEST(HeadMesh, MouthCornersSinkIntoASmallHollow)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        double deepest = 0.0;
+        for (double y = anatomy::stomionHeight + 0.3; y >= anatomy::stomionHeight - 0.4; y -= 0.05) {
+            Section section;
+            for (double x = anatomy::mouthHalfWidth - 1.0; x <= anatomy::mouthHalfWidth + 1.4; x += 0.1)
+                if (const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0}))
+                    section.emplace_back(pointOf(skin, *hit).x, pointOf(skin, *hit).z);
+            deepest = std::max(deepest, deepestDip(section));
+        }
+        EXPECT_GT(deepest, 0.075) << name;
+    }
+}
+
+// The red of the lips reaches their corners: along the upper and the lower lip, just off the line where
+// they meet, it is painted to at least 85% of the mouth's half width. Lips whose outer parts sink under the
+// cheek's skin stay red only in the middle, and the line between them runs on grey to the corners.
+TEST(HeadMesh, LipsAreRedToTheirCorners)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    for (const double above : {0.25, -0.3}) {
+        double x = 0.0;
+        for (;; x += 0.02) {
+            const std::optional<MeshHit> hit =
+                castRay(skin, {x, anatomy::stomionHeight + above, 30.0}, {0.0, 0.0, -1.0});
+            if (!hit || paint::lips(pointOf(skin, *hit)) < 0.5)
+                break;
+        }
+        EXPECT_GT(x, 0.85 * anatomy::mouthHalfWidth) << "at " << above << " cm from the line where the lips meet";
+    }
+}
+
 // The chin grows out of the jaw and the cheeks run down into it without a crease: seen from the front, no
 // horizontal section across the chin, from below the lower lip to its most forward point, sinks more than
 // 1 mm under a chord of itself; seen from the side, no vertical section of the lower face between the ear
@@ -322,6 +424,30 @@ TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
     }
 }
 
+// The ear has a person's relief, not a flat one: a bowl sunk deep towards the canal, a groove between the
+// inner ridge and the rolled rim, and a back edge that stands off the head with a deep groove behind it.
+// The flat ear this replaced measured 0.79, 0.085, 0.47 and 1.16 cm; the mean head now 1.05, 0.16, 0.90, 1.69.
+TEST(HeadMesh, EarsHaveADeepBowlARolledRimAndStandOffTheHead)
+{
+    struct Least {
+        const char* what;
+        double EarRelief::*measure;
+        double cm;
+    };
+    const Least least[] = {{"bowl", &EarRelief::bowl, 0.95},
+                           {"groove inside the rim", &EarRelief::insideRim, 0.14},
+                           {"groove behind the rim", &EarRelief::behindRim, 0.8},
+                           {"back edge standing off the head", &EarRelief::standingOff, 1.5}};
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        const EarRelief relief = earRelief(skin);
+        for (const Least& l : least)
+            EXPECT_GE(relief.*l.measure, l.cm) << name << ": " << l.what;
+    }
+}
+
 // An adult profile: the lips lie at or a little behind the line from the nose tip to the chin, and the
 // lower lip stands at most 7.5 mm ahead of the chin. Lips well ahead of a receding chin (0.89 to 0.98 cm)
 // read as a muzzle in three-quarter and side views.
@@ -344,6 +470,51 @@ TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
         for (const Limits& l : limits) {
             EXPECT_GE(profile.*l.ahead, l.least) << name << ": " << l.lip;
             EXPECT_LE(profile.*l.ahead, l.most) << name << ": " << l.lip;
+        }
+    }
+}
+
+// Under the program's flat light the face shows depth only where its shape turns: the brow stands ahead of
+// the eye over a hollow above the lid (a woman's less far), the face turns back from the midline towards the
+// temples and from under the pupil towards the side of the cheek, and the sides of the nose run down into the
+// cheeks without a crease. Before, a bar of a brow stood 6.8 mm ahead of the mean head's eye, the temples lay
+// 1.8 cm behind the midline at brow height, the cheek under the eye was a plate that fell 5 mm over 1.5 cm,
+// and a tube of a nose met a flat base beside it at a bend of up to 63 degrees within 3 mm.
+TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin, eye = model.mesh.eyeLeft;
+    const size_t eyeStart = skin.positions.size() + model.mesh.eyeRight.positions.size();
+    const std::map<std::string, double> leastBrowLead{{"mean head", 0.8}, {"mean man", 0.8}, {"mean woman", 0.5}};
+    const auto depthOf = [](const MeshPart& part, double x, double y) {
+        const std::optional<MeshHit> hit = castRay(part, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(part, *hit).z : -1e9;
+    };
+    for (const auto& [name, positions] : meanHeads(model)) {
+        SCOPED_TRACE(name);
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        eye.positions.assign(positions.begin() + eyeStart, positions.end());
+        const Vec3& pupil = anatomy::leftEyeCentre;
+        double brow = -1e9, hollow = 1e9;
+        for (double y = 1.5; y <= 3.0; y += 0.05)
+            brow = std::max(brow, depthOf(skin, pupil.x, y));
+        for (double y = 0.8; y <= 2.0; y += 0.05)
+            hollow = std::min(hollow, depthOf(skin, pupil.x, y));
+        EXPECT_GT(brow - depthOf(eye, pupil.x, pupil.y), leastBrowLead.at(name)) << "brow ahead of the eye";
+        EXPECT_GT(brow - hollow, 0.8) << "hollow under the brow";
+        const double browHeight = anatomy::browHeight - 0.3;
+        EXPECT_GT(depthOf(skin, 0.0, browHeight) - depthOf(skin, 5.5, browHeight), 2.5) << "temples behind the brow";
+        EXPECT_GT(depthOf(skin, 3.0, -2.0) - depthOf(skin, 4.5, -2.0), 0.58) << "cheek turning back under the eye";
+        // The sharpest concave bend of a horizontal section from the nose's ridge out to the cheek, in
+        // degrees between neighbouring 3 mm chords.
+        for (double y = -1.4; y >= -2.6; y -= 0.4) {
+            double sharpest = 0.0;
+            for (double x = 0.3; x <= 1.6; x += 0.05) {
+                const double in = std::atan2(depthOf(skin, x, y) - depthOf(skin, x - 0.3, y), 0.3);
+                const double out = std::atan2(depthOf(skin, x + 0.3, y) - depthOf(skin, x, y), 0.3);
+                sharpest = std::max(sharpest, (out - in) * 180.0 / 3.14159265358979);
+            }
+            EXPECT_LT(sharpest, 40.0) << "side of the nose at height " << y;
         }
     }
 }
