@@ -113,7 +113,7 @@ std::vector<NamedField> symmetricFields()
          }},
         {"Nose length",
          [](const Vec3& p) {
-             return Vec3{0.0, -0.11 * (1.0 - p.y), 0.04 * (1.0 - p.y)} * noseBump(p);
+             return Vec3{0.0, -0.075 * (1.0 - p.y), 0.03 * (1.0 - p.y)} * noseBump(p);
          }},
         {"Nose width",
          [](const Vec3& p) {
