@@ -254,14 +254,20 @@ const FaceMeasure kEyeWidth{"width of the eye", [](const MeshPart&, const FaceHe
                                 }
                                 return hi - lo;
                             }};
-// Seen from the front below the mouth corner, the jaw's lower edge: below it the ray meets the neck,
-// further back.
-const FaceMeasure kJawLine{"jaw's lower edge below the eye line",
-                           [](const MeshPart& skin, const FaceHeights& h, const std::vector<Vec3>&) {
-                               double y = h.stomion;
-                               while (frontAt(skin, 4.4, y - 0.02) > 1.0)
-                                   y -= 0.02;
-                               return -y;
+// The skin over the jaw line below the mouth corner, followed through the mean head's vertex there: how
+// far it lies below the eye line.
+const FaceMeasure kJawLine{"skin over the jaw line below the eye line",
+                           [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                               static const size_t vertex = [] {
+                                   const MeshPart& mean = sharedModel().mesh.skin;
+                                   const Vec3 at = pointOf(mean, *castRay(mean, {4.0, -9.3, 30.0}, {0.0, 0.0, -1.0}));
+                                   size_t nearest = 0;
+                                   for (size_t i = 1; i < mean.positions.size(); ++i)
+                                       if (length(mean.positions[i] - at) < length(mean.positions[nearest] - at))
+                                           nearest = i;
+                                   return nearest;
+                               }();
+                               return -skin.positions[vertex].y;
                            }};
 
 } // namespace
@@ -282,7 +288,7 @@ TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
         {kBrow, kWoman, kMan, 0.3},       {kForeheadSlope, kWoman, kMan, 0.2}, {kNoseDrop, kWoman, kMan, 0.1},
         {kJawAngles, kWoman, kMan, 0.4},  {kChinWidth, kWoman, kMan, 0.25},    {kFaceHeight, kWoman, kMan, 0.3},
         {kNeck, kWoman, kMan, 0.4},       {kNoseDrop, kYoung, kOld, 0.2},      {kFaceHeight, kYoung, kOld, 0.4},
-        {kLipHeight, kOld, kYoung, 0.05}, {kJawLine, kYoung, kOld, 0.1},       {kTemples, kOld, kYoung, 0.2},
+        {kLipHeight, kOld, kYoung, 0.05}, {kJawLine, kYoung, kOld, 0.4},       {kTemples, kOld, kYoung, 0.2},
         {kEyeWidth, kOld, kYoung, 0.05},
     };
     const FaceModel& model = sharedModel();
