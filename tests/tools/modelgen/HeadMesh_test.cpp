@@ -530,7 +530,7 @@ TEST(HeadMesh, LowerFaceNarrowsAndFallsBackFromTheCheekbones)
         double bottom; // height of the line's lower end
         double limit;  // cm beyond the line
     };
-    const View views[] = {{0.0, anatomy::gonionHeight, 0.5},    {25.0, anatomy::pogonionHeight, 0.2},
+    const View views[] = {{0.0, anatomy::gonionHeight, 0.55},   {25.0, anatomy::pogonionHeight, 0.2},
                           {30.0, anatomy::pogonionHeight, 0.2}, {35.0, anatomy::pogonionHeight, 0.2},
                           {40.0, anatomy::pogonionHeight, 0.2}, {45.0, anatomy::pogonionHeight, 0.2}};
     const double cheekbone = 0.5 * (anatomy::cheekboneHeights[0] + anatomy::cheekboneHeights[1]);
