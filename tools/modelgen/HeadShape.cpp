@@ -50,19 +50,26 @@ double cranium(const Vec3& p)
 // back of its lower edge and the chin filling its lower front.
 double jaw(const Vec3& p)
 {
-    // It narrows less at the back, towards the angles of the jaw.
-    const double taper = 1.0 - 0.3 * smoothstep(-3.0, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
-    // Its front leans forwards below the mouth, so that the chin grows out of it instead of standing on it.
+    // It narrows from just under the cheekbones down to the chin, so that the face is widest at the cheekbones
+    // and not full to the jaw line; less at the back, towards the angles of the jaw.
+    const double taper = 1.0 - 0.3 * smoothstep(-1.0, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
+    // Its front leans forwards below the mouth, so that the chin grows out of it instead of standing on it;
+    // less at the sides, where a forward lean rounds the lower cheek into jowls.
     const double below = -7.0 - p.y;
-    const double lean = -0.3 * (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
+    const double lean = -0.3 * (1.0 - 0.6 * smoothstep(2.0, 5.0, std::abs(p.x))) *
+                        (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
     const double face = ellipsoid({p.x / taper, p.y, p.z + lean}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
+    // Below the cheekbones the side of the face falls back towards the ear, so that the face narrows from the
+    // cheekbones to the mouth; a full ellipsoid there stands out beside the mouth as a muzzle.
+    const double fallBack =
+        0.7 * smoothstep(3.2, 6.0, std::abs(p.x)) * smoothstep(1.0, 5.5, p.z) * smoothstep(-2.0, -5.5, p.y);
     // Swellings, not solids joined on: a joined solid's fillet shows as a line from the ear to the chin.
     const double angles = 0.45 * swelling(leftSide(p) - Vec3{4.6, -9.0, 1.0}, {1.5, 4.0, 3.0});
     const double chin = 0.8 * swelling(p - Vec3{0.0, -11.0, 6.4}, {8.0, 1.5, 2.0});
     // The underside is cut near level, rising towards the sides, so that the chin ends at a rounded edge
     // (where the frontal outline shows its end) and the underside runs back to the throat.
     const double underside = -11.8 + 0.12 * p.x * p.x - p.y;
-    return smoothIntersect(face - angles - chin, underside, 0.8);
+    return smoothIntersect(face + fallBack - angles - chin, underside, 0.8);
 }
 
 double neck(const Vec3& p)
@@ -228,10 +235,11 @@ double cheekUnderEye(const Vec3& p)
 }
 
 // The soft fullness of the cheeks between the cheekbones and the mouth, added to the face as a swelling
-// so that it runs into the lips and the sides of the nose without a seam.
+// so that it runs into the lips and the sides of the nose without a seam. Slight: a fuller one rounds the
+// lower cheek out beside the mouth.
 double cheekFullness(const Vec3& p)
 {
-    return 0.7 * swelling(leftSide(p) - Vec3{3.9, -4.6, 5.8}, {5.0, 5.0, 4.0});
+    return 0.3 * swelling(leftSide(p) - Vec3{3.9, -4.6, 5.8}, {5.0, 5.0, 4.0});
 }
 
 double browRidge(const Vec3& p)
@@ -255,7 +263,7 @@ double chinFront(const Vec3& p)
     const Vec3 d = p - Vec3{0.0, -9.8, 7.6};
     const double across = d.x * d.x / 3.0;
     const double front = 0.48 * std::exp(-(across * across + d.y * d.y / 1.4 + d.z * d.z / 2.5));
-    const double groove = 0.2 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
+    const double groove = 0.3 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
     return front - groove;
 }
 
@@ -264,10 +272,11 @@ double eyeRegion(const Vec3& p, double face)
 {
     const Vec3 s = leftSide(p);
     const Vec3& centre = anatomy::leftEyeCentre;
-    // The socket's roof leans forwards up to the brow, so that the brow does not hang over the upper lid;
-    // below the eye line it keeps its shape.
+    // The socket's roof leans forwards up to the brow, so that the brow does not hang over the upper lid,
+    // and its floor a little, so that the lower lid runs into the cheek without the edge of a bag.
     const double above = s.y - centre.y;
-    const Vec3 leaning{s.x, s.y, s.z - 0.25 * (above + std::sqrt(above * above + 0.1))};
+    const double bend = std::sqrt(above * above + 0.1); // about |above|, rounded at the eye line
+    const Vec3 leaning{s.x, s.y, s.z - 0.25 * (bend + above) - 0.15 * (bend - above)};
     const double socket = ellipsoid(leaning, centre + Vec3{0.1, 0.2, 2.7}, {2.25, 1.6, 2.0});
     const double carved = smoothSubtract(face, socket, 0.6);
     const double shell = length(s - centre) - (anatomy::eyeballRadius + anatomy::lidThickness);
@@ -282,9 +291,10 @@ double headField(const Vec3& p)
 {
     // Below the cheekbones the cranium runs into the jaw with a broad fillet (a narrow one shows in a side
     // light as a line from below the ear to the chin), but not at the front, where the cheeks meet the mouth.
+    // Not broader, or it fills the hollow under the cheekbone.
     const double lowerCheek =
         smoothstep(2.0, 5.0, std::abs(p.x)) * smoothstep(-2.0, -5.0, p.y) * smoothstep(7.0, 4.0, p.z);
-    double d = smoothUnion(cranium(p), jaw(p), 2.0 + 2.0 * lowerCheek);
+    double d = smoothUnion(cranium(p), jaw(p), 2.0 + 1.0 * lowerCheek);
     // A broad fillet round the nape, a narrower one where the throat meets the underside of the chin.
     d = smoothUnion(d, neck(p), 1.2 + 1.0 * smoothstep(2.0, -3.0, p.z));
     d = smoothUnion(d, browRidge(p), 1.1) + templeRecess(p);
