@@ -12,7 +12,7 @@ namespace {
 
 constexpr double kPi = 3.14159265358979323846;
 const Rgb kSkinBase{214.0f, 162.0f, 134.0f};
-const Rgb kLipColour{184.0f, 116.0f, 106.0f};
+const Rgb kLipColour{192.0f, 112.0f, 100.0f};
 constexpr double kLipOpacity = 0.85;
 
 Rgb mix(const Rgb& a, const Rgb& b, double w)
@@ -108,6 +108,18 @@ double underEyes(const Vec3& p)
     return gaussian(length(s - Vec3{3.1, -1.35, 7.2}), 0.85) * smoothstep(5.5, 6.8, p.z);
 }
 
+double noseToMouthFolds(const Vec3& p)
+{
+    // The line from above the nostril wing down and out past the mouth corner, fading at both ends.
+    const double ax = 2.2, ay = -4.2, bx = 3.1, by = -7.3;
+    const double dx = bx - ax, dy = by - ay;
+    const double t = ((std::abs(p.x) - ax) * dx + (p.y - ay) * dy) / (dx * dx + dy * dy);
+    const double along = std::clamp(t, 0.0, 1.0);
+    const double off = std::hypot(std::abs(p.x) - ax - along * dx, p.y - ay - along * dy);
+    return gaussian(off, 0.3) * smoothstep(-0.15, 0.2, t) * (1.0 - smoothstep(0.8, 1.15, t)) *
+           smoothstep(4.5, 6.0, p.z);
+}
+
 double ears(const Vec3& p)
 {
     const Vec3 s{std::abs(p.x), p.y, p.z};
@@ -131,9 +143,8 @@ Rgb skinColour(const Vec3& p)
     const Vec3 s{std::abs(p.x), p.y, p.z};
     c = mix(c, {80.0f, 44.0f, 40.0f}, 0.85 * gaussian(length(s - Vec3{0.6, -4.35, 9.45}), 0.26));
     c = mix(c, kLipColour, kLipOpacity * lips(p));
-    // Where the lips meet.
-    // Where the lips meet: a soft shade that fades before the corners, not a drawn line.
-    const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.2, 2.4, std::abs(p.x)));
+    // Where the lips meet: a soft shade that fades just before the corners, not a drawn line.
+    const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.8, 2.6, std::abs(p.x)));
     c = mix(c, {120.0f, 68.0f, 64.0f}, 0.55 * meeting * lips(p));
     c = mix(c, {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
     const double grain = 4.0 * ripple(p, 7.0) + 2.5 * ripple(p, 19.0);

@@ -50,19 +50,26 @@ double cranium(const Vec3& p)
 // back of its lower edge and the chin filling its lower front.
 double jaw(const Vec3& p)
 {
-    // It narrows less at the back, towards the angles of the jaw.
-    const double taper = 1.0 - 0.3 * smoothstep(-3.0, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
-    // Its front leans forwards below the mouth, so that the chin grows out of it instead of standing on it.
+    // It narrows from just under the cheekbones down to the chin, so that the face is widest at the cheekbones
+    // and not full to the jaw line; less at the back, towards the angles of the jaw.
+    const double taper = 1.0 - 0.3 * smoothstep(-1.0, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
+    // Its front leans forwards below the mouth, so that the chin grows out of it instead of standing on it;
+    // less at the sides, where a forward lean rounds the lower cheek into jowls.
     const double below = -7.0 - p.y;
-    const double lean = -0.3 * (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
+    const double lean = -0.3 * (1.0 - 0.6 * smoothstep(2.0, 5.0, std::abs(p.x))) *
+                        (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
     const double face = ellipsoid({p.x / taper, p.y, p.z + lean}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
+    // Below the cheekbones the side of the face falls back towards the ear, so that the face narrows from the
+    // cheekbones to the mouth; a full ellipsoid there stands out beside the mouth as a muzzle.
+    const double fallBack =
+        0.7 * smoothstep(3.2, 6.0, std::abs(p.x)) * smoothstep(1.0, 5.5, p.z) * smoothstep(-2.0, -5.5, p.y);
     // Swellings, not solids joined on: a joined solid's fillet shows as a line from the ear to the chin.
     const double angles = 0.45 * swelling(leftSide(p) - Vec3{4.6, -9.0, 1.0}, {1.5, 4.0, 3.0});
     const double chin = 0.8 * swelling(p - Vec3{0.0, -11.0, 6.4}, {8.0, 1.5, 2.0});
     // The underside is cut near level, rising towards the sides, so that the chin ends at a rounded edge
     // (where the frontal outline shows its end) and the underside runs back to the throat.
     const double underside = -11.8 + 0.12 * p.x * p.x - p.y;
-    return smoothIntersect(face - angles - chin, underside, 0.8);
+    return smoothIntersect(face + fallBack - angles - chin, underside, 0.8);
 }
 
 double neck(const Vec3& p)
@@ -101,9 +108,14 @@ double nasalPyramid(const Vec3& p)
     return smoothIntersect(d, 6.5 - p.z, 0.5);        // nor through the back of the head
 }
 
+// The wing of the left nostril (x > 0).
+double noseWing(const Vec3& s)
+{
+    return ellipsoid(s, {1.35, -3.85, 8.55}, {0.8, 0.56, 0.8});
+}
+
 double nose(const Vec3& p)
 {
-    const Vec3 s = leftSide(p);
     // The ridge: narrow from between the eyes down to the tip.
     const Vec3 narrowed{p.x * 1.1, p.y, p.z};
     double d = taperedCapsule(narrowed, {0.0, 0.5, 8.0}, {0.0, -3.2, 10.72}, 0.5, 0.7);
@@ -111,9 +123,17 @@ double nose(const Vec3& p)
     d = smoothUnion(d, nasalPyramid(p), 0.3);
     // Wings of the nostrils and the column between them. The wings sit back from the column, so that the
     // column's foot shows in profile.
-    d = smoothUnion(d, ellipsoid(s, {1.35, -3.85, 8.55}, {0.8, 0.56, 0.8}), 0.45);
-    d = smoothUnion(d, ellipsoid(p, {0.0, -4.1, 9.9}, {0.42, 0.42, 0.75}), 0.3);
-    return d;
+    d = smoothUnion(d, noseWing(leftSide(p)), 0.45);
+    return smoothUnion(d, ellipsoid(p, {0.0, -4.1, 9.9}, {0.42, 0.42, 0.75}), 0.3);
+}
+
+// The groove that parts the back and top of a nostril's wing from the cheek, which the broad fillet
+// between the nose and the face fills in. Added to the field as a relief (cm).
+double alarGroove(const Vec3& p)
+{
+    const Vec3 s = leftSide(p);
+    const double round = gaussian(noseWing(s) - 0.2, 0.2);
+    return 0.12 * round * smoothstep(-4.55, -4.1, s.y) * smoothstep(9.4, 8.9, s.z) * smoothstep(0.9, 1.4, s.x);
 }
 
 // One lip: a roll swept across the mouth from the middle (x = 0) to its corner (x = reach). `section`
@@ -138,10 +158,11 @@ double lipRoll(const Vec3& p, double reach, SectionF section)
     return x > reach ? std::hypot(std::max(across, 0.0), x - reach) : across;
 }
 
-// Lips wrap round the teeth, and their corners sink into the face.
+// Lips wrap round the teeth. Towards the corners they stay a little proud of the cheek's skin: sunk under
+// it, they showed red only in the middle and the line where they meet ran on grey to the corners.
 double mouthArch(double x)
 {
-    return 0.18 * x * x + 0.5 * std::pow(x / anatomy::mouthHalfWidth, 4.0);
+    return 0.18 * x * x + 0.3 * std::pow(x / anatomy::mouthHalfWidth, 4.0);
 }
 
 double lips(const Vec3& p)
@@ -151,54 +172,74 @@ double lips(const Vec3& p)
     // The upper lip's border dips in the middle, rises into the two peaks of the bow and falls to the
     // corners; its top leans forwards, so that the red faces down and forwards from a rolled edge.
     const double upper = lipRoll(p, kReach, [](double x) {
-        const double bow = 0.78 + 0.08 * gaussian(x - 0.5, 0.45) - 0.06 * gaussian(x, 0.3);
+        const double bow = 0.78 + 0.1 * gaussian(x - 0.5, 0.4) - 0.08 * gaussian(x, 0.25);
         const double t = x / kReach;
         const double height = bow * std::pow(1.0 - t * t, 0.75);
         const double tubercle = 0.06 * gaussian(x, 0.45); // the middle of the red hangs a little lower
-        return LipSection{kStomion + height + 0.03, kStomion + 0.02 - tubercle, 8.95 - mouthArch(x), 0.55 - 0.25 * t,
+        return LipSection{kStomion + height + 0.03, kStomion + 0.02 - tubercle, 8.94 - mouthArch(x), 0.55 - 0.25 * t,
                           0.35};
     });
-    // The lower lip is fuller and set a little back; its foot rolls under into the groove above the chin.
+    // The lower lip is fuller and set a little back; it turns out, so that its fullest point lies low, and its
+    // foot rolls under into the groove above the chin.
     const double lower = lipRoll(p, kReach - 0.15, [](double x) {
         const double t = x / (kReach - 0.15);
         const double height = 1.05 * std::pow(1.0 - t * t, 0.8);
-        return LipSection{kStomion + 0.15, kStomion - height - 0.03, 8.64 - mouthArch(x), 0.62 - 0.3 * t, -0.25};
+        return LipSection{kStomion + 0.15, kStomion - height - 0.03, 8.62 - mouthArch(x), 0.62 - 0.3 * t, -0.45};
     });
     return smoothUnion(upper, lower, 0.25);
 }
 
 // The skin of the upper lip: it leans only a little forwards from the foot of the nose down to the red (a
-// steeper lean reads as a pout), with the two ridges of the philtrum and the groove between them. Added to
-// the face as a relief (cm), so that it runs into the cheeks without a seam.
+// steeper lean reads as a pout), with the two ridges of the philtrum and the groove between them; and the
+// hollows at the mouth's corners. Added to the face as a relief (cm), so that it runs into the cheeks
+// without a seam.
 double mouthRelief(const Vec3& p)
 {
     const double x = std::abs(p.x);
     const double y = p.y;
     const double underNose = smoothstep(-4.55, -5.7, y) * (1.0 - smoothstep(-5.6, -6.2, y));
-    const double slope = 0.15 * underNose * gaussian(x, 2.0);
+    const double slope = 0.10 * underNose * gaussian(x, 2.0);
     const double ridgeX = 0.3 + 0.18 * clamp01((-4.6 - y) / 1.2); // the ridges part towards the bow
     const double ridges =
         0.07 * gaussian(x - ridgeX, 0.22) * smoothstep(-4.55, -4.85, y) * (1.0 - smoothstep(-5.6, -5.9, y));
-    return (slope + ridges) * smoothstep(6.5, 7.5, p.z);
+    // A shallow hollow where the lips turn in at each corner. The skin there faces half sideways, so a
+    // section seen from the front shows it about a third deeper than it is: deeper or tighter, it reads as
+    // a fold between the cheek and the mouth.
+    const double cornerX = anatomy::mouthHalfWidth + 0.25, cornerY = anatomy::stomionHeight - 0.05;
+    const double hollow =
+        0.06 * std::exp(-((x - cornerX) * (x - cornerX) / 0.2 + (y - cornerY) * (y - cornerY) / 0.15));
+    return (slope + ridges) * smoothstep(6.5, 7.5, p.z) - hollow * smoothstep(5.5, 6.5, p.z);
 }
 
 // The face turns back round the outer corners of the eyes towards the temples, instead of running on as a
 // broad plate to the sides of the head. Added to the field as a relief (cm), fading out behind the face.
 double templeRecess(const Vec3& p)
 {
-    return 0.4 * smoothstep(4.6, 6.3, std::abs(p.x)) * gaussian(p.y - 1.2, 2.8) * smoothstep(4.5, 6.5, p.z);
+    const double x = std::abs(p.x);
+    const double temples = 0.4 * smoothstep(4.6, 6.3, x) * gaussian(p.y - 1.2, 2.8) * smoothstep(4.5, 6.5, p.z);
+    // Below the eyes the cheek turns back from under the pupil, so that only the cheekbone stands out.
+    const double cheeks = 0.4 * smoothstep(3.2, 5.6, x) * gaussian(p.y + 2.0, 1.6) * smoothstep(5.0, 7.0, p.z);
+    return temples + cheeks;
 }
 
 double cheekbones(const Vec3& p)
 {
-    return ellipsoid(leftSide(p), {4.3, -1.5, 4.6}, {2.0, 1.4, 2.2});
+    return ellipsoid(leftSide(p), {4.3, -1.6, 4.8}, {2.0, 1.5, 1.8});
+}
+
+// The cheek under the eye beside the nose lies back a little, so that it does not swell level with the
+// nose's sides. Added to the field as a relief (cm).
+double cheekUnderEye(const Vec3& p)
+{
+    return 0.2 * swelling(leftSide(p) - Vec3{2.2, -2.2, 8.4}, {0.8, 1.5, 1.5});
 }
 
 // The soft fullness of the cheeks between the cheekbones and the mouth, added to the face as a swelling
-// so that it runs into the lips and the sides of the nose without a seam.
+// so that it runs into the lips and the sides of the nose without a seam. Slight: a fuller one rounds the
+// lower cheek out beside the mouth.
 double cheekFullness(const Vec3& p)
 {
-    return 0.7 * swelling(leftSide(p) - Vec3{3.9, -4.6, 5.8}, {5.0, 5.0, 4.0});
+    return 0.3 * swelling(leftSide(p) - Vec3{3.9, -4.6, 5.8}, {5.0, 5.0, 4.0});
 }
 
 double browRidge(const Vec3& p)
@@ -222,7 +263,7 @@ double chinFront(const Vec3& p)
     const Vec3 d = p - Vec3{0.0, -9.8, 7.6};
     const double across = d.x * d.x / 3.0;
     const double front = 0.48 * std::exp(-(across * across + d.y * d.y / 1.4 + d.z * d.z / 2.5));
-    const double groove = 0.2 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
+    const double groove = 0.3 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
     return front - groove;
 }
 
@@ -231,10 +272,11 @@ double eyeRegion(const Vec3& p, double face)
 {
     const Vec3 s = leftSide(p);
     const Vec3& centre = anatomy::leftEyeCentre;
-    // The socket's roof leans forwards up to the brow, so that the brow does not hang over the upper lid;
-    // below the eye line it keeps its shape.
+    // The socket's roof leans forwards up to the brow, so that the brow does not hang over the upper lid,
+    // and its floor a little, so that the lower lid runs into the cheek without the edge of a bag.
     const double above = s.y - centre.y;
-    const Vec3 leaning{s.x, s.y, s.z - 0.25 * (above + std::sqrt(above * above + 0.1))};
+    const double bend = std::sqrt(above * above + 0.1); // about |above|, rounded at the eye line
+    const Vec3 leaning{s.x, s.y, s.z - 0.25 * (bend + above) - 0.15 * (bend - above)};
     const double socket = ellipsoid(leaning, centre + Vec3{0.1, 0.2, 2.7}, {2.25, 1.6, 2.0});
     const double carved = smoothSubtract(face, socket, 0.6);
     const double shell = length(s - centre) - (anatomy::eyeballRadius + anatomy::lidThickness);
@@ -249,16 +291,18 @@ double headField(const Vec3& p)
 {
     // Below the cheekbones the cranium runs into the jaw with a broad fillet (a narrow one shows in a side
     // light as a line from below the ear to the chin), but not at the front, where the cheeks meet the mouth.
+    // Not broader, or it fills the hollow under the cheekbone.
     const double lowerCheek =
         smoothstep(2.0, 5.0, std::abs(p.x)) * smoothstep(-2.0, -5.0, p.y) * smoothstep(7.0, 4.0, p.z);
-    double d = smoothUnion(cranium(p), jaw(p), 2.0 + 2.0 * lowerCheek);
+    double d = smoothUnion(cranium(p), jaw(p), 2.0 + 1.0 * lowerCheek);
     // A broad fillet round the nape, a narrower one where the throat meets the underside of the chin.
     d = smoothUnion(d, neck(p), 1.2 + 1.0 * smoothstep(2.0, -3.0, p.z));
     d = smoothUnion(d, browRidge(p), 1.1) + templeRecess(p);
-    d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p);
+    d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p) + cheekUnderEye(p);
     d -= chinFront(p);
-    d = smoothUnion(d, lips(p), 0.6) - mouthRelief(p);
-    d = smoothUnion(d, nose(p), 1.2);
+    // A narrow fillet round the lips: a broad one raised the skin round them into a muzzle.
+    d = smoothUnion(d, lips(p), 0.45) - mouthRelief(p);
+    d = smoothUnion(d, nose(p), 1.2) + alarGroove(p);
     d = withEars(d, p);
     return eyeRegion(p, d);
 }

@@ -10,6 +10,7 @@ namespace {
 
 constexpr uint32_t kPreviewSeed = 77;
 const Vec3 kLeftEar{7.6, -1.2, -1.0};
+const Vec3 kMouth{0.0, -6.8, 6.0};
 
 struct Face {
     std::vector<Vec3> positions; // master order
@@ -143,8 +144,18 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
         view.edges = edges;
         ears.push_back(render(model, mean, view));
     }
+    // The mouth close up: from the front, three-quarter, in profile and from a little above the side, where the lips'
+    // reach over the chin and the hollows at their corners show.
+    std::vector<ColourImage> mouth;
+    const std::pair<double, double> mouthViews[] = {{0.0, 0.0}, {35.0, 0.0}, {90.0, 0.0}, {60.0, 15.0}};
+    for (const auto& [yaw, pitch] : mouthViews) {
+        PreviewView view{320, 320, yaw, pitch};
+        view.lookAt = kMouth;
+        view.halfHeight = 6.0;
+        mouth.push_back(render(model, mean, view));
+    }
     return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/ears.png", sheet(ears, 4)) &&
-           writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
+           writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
            writeSheet(folder + "/age-gender.png", sheet(attributes, 3));
 }
 

@@ -410,32 +410,35 @@ TEST_F(MainWindowTest, PicturesOfTheMainWindowWithItsPanelAtBothLayoutUnits)
     morvaneSetLayout(*morvaneLayoutForWorkAreaWidth(1280));
 }
 
-TEST_F(MainWindowTest, ThePictureOfTheMainWindowShowsTheFaceInTheView)
+TEST_F(MainWindowTest, ThePictureOfTheMainWindowShowsTheFaceInTheViewWhereNothingCoversIt)
 {
-    const QimRgbaImage picture = windowPicture(window_);
-    EXPECT_TRUE(qimSaveBmp("main-window-face.bmp", picture));
     RECT frame, view;
     GetWindowRect(window_, &frame);
     HWND display = mainWindow_->leftPane().display().handle();
     GetClientRect(display, &view);
     MapWindowPoints(display, nullptr, reinterpret_cast<POINT*>(&view), 2);
-    OffsetRect(&view, -frame.left, -frame.top);
-    ASSERT_LE(view.right, picture.width());
-    ASSERT_LE(view.bottom, picture.height());
-
-    // The middle of the view, a tenth of its width each way, is the lit face: skin, red above
-    // green above blue. A view left black, or grey background, has none of it.
-    const int cx = (view.left + view.right) / 2, cy = (view.top + view.bottom) / 2;
+    const POINT middle{(view.left + view.right) / 2, (view.top + view.bottom) / 2};
     const int reach = (view.right - view.left) / 10;
-    int skin = 0, all = 0;
-    for (int y = cy - reach; y <= cy + reach; ++y)
-        for (int x = cx - reach; x <= cx + reach; ++x) {
-            const QimRgba8& p = picture.pixel(x, y);
-            ++all;
-            if (p.r > 80 && p.r > p.g && p.g > p.b)
-                ++skin;
-        }
-    EXPECT_GT(skin, all * 9 / 10) << skin << " of " << all;
+    const RECT middleInPicture{middle.x - frame.left - reach, middle.y - frame.top - reach,
+                               middle.x - frame.left + reach, middle.y - frame.top + reach};
+
+    // The middle of the view is the lit face; a view left black or the background has no skin.
+    const QimRgbaImage picture = windowPicture(window_);
+    EXPECT_TRUE(qimSaveBmp("main-window-face.bmp", picture));
+    ASSERT_LE(view.right - frame.left, picture.width());
+    ASSERT_LE(view.bottom - frame.top, picture.height());
+    EXPECT_GT(skinShare(picture, middleInPicture), 0.9);
+
+    // Another window in front of the view hides the face where it lies.
+    HWND cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE | SS_WHITERECT,
+                                 middle.x - 2 * reach, middle.y - 2 * reach, 4 * reach, 4 * reach, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(cover, nullptr);
+    UpdateWindow(cover);
+    const QimRgbaImage covered = windowPicture(window_);
+    DestroyWindow(cover);
+    EXPECT_TRUE(qimSaveBmp("main-window-face-covered.bmp", covered));
+    EXPECT_LT(skinShare(covered, middleInPicture), 0.01);
 }
 
 TEST_F(MainWindowTest, SavingUnderANameWithoutExtensionAsksBeforeReplacingTheMvFile)

@@ -107,6 +107,8 @@ EarRelief earRelief(const MeshPart& skin)
         for (double z = level.z - 0.5; z > level.z - 6.0; z -= 0.05)
             if (const std::optional<MeshHit> hit = castRay(skin, {15.0, level.y, z}, {-1.0, 0.0, 0.0}))
                 backwards.push_back({-z, pointOf(skin, *hit).x});
+        if (backwards.empty())
+            return {}; // no skin beside the ear: every measure fails
         const auto rim = std::max_element(backwards.begin(), backwards.end(),
                                           [](const auto& a, const auto& b) { return a.second < b.second; });
         Section groove;
@@ -255,6 +257,46 @@ TEST(HeadMesh, CheeksRunIntoTheMouthWithoutAFold)
     }
 }
 
+// Each corner of the mouth sinks into a small hollow where the lips turn in: seen from the front, some
+// horizontal section through the corner, from 1 cm inside it to 1.4 cm beside it, dips at least 0.75 mm
+// under a chord of itself (the fold test above keeps it shallow). Corners that ran on into the cheek with
+// a dip of 0.6 mm read as a mask's.
+TEST(HeadMesh, MouthCornersSinkIntoASmallHollow)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        double deepest = 0.0;
+        for (double y = anatomy::stomionHeight + 0.3; y >= anatomy::stomionHeight - 0.4; y -= 0.05) {
+            Section section;
+            for (double x = anatomy::mouthHalfWidth - 1.0; x <= anatomy::mouthHalfWidth + 1.4; x += 0.1)
+                if (const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0}))
+                    section.emplace_back(pointOf(skin, *hit).x, pointOf(skin, *hit).z);
+            deepest = std::max(deepest, deepestDip(section));
+        }
+        EXPECT_GT(deepest, 0.075) << name;
+    }
+}
+
+// The red of the lips reaches their corners: along the upper and the lower lip, just off the line where
+// they meet, it is painted to at least 85% of the mouth's half width. Lips whose outer parts sink under the
+// cheek's skin stay red only in the middle, and the line between them runs on grey to the corners.
+TEST(HeadMesh, LipsAreRedToTheirCorners)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    for (const double above : {0.25, -0.3}) {
+        double x = 0.0;
+        for (;; x += 0.02) {
+            const std::optional<MeshHit> hit =
+                castRay(skin, {x, anatomy::stomionHeight + above, 30.0}, {0.0, 0.0, -1.0});
+            if (!hit || paint::lips(pointOf(skin, *hit)) < 0.5)
+                break;
+        }
+        EXPECT_GT(x, 0.85 * anatomy::mouthHalfWidth) << "at " << above << " cm from the line where the lips meet";
+    }
+}
+
 // The chin grows out of the jaw and the cheeks run down into it without a crease: seen from the front, no
 // horizontal section across the chin, from below the lower lip to its most forward point, sinks more than
 // 1 mm under a chord of itself; seen from the side, no vertical section of the lower face between the ear
@@ -386,7 +428,7 @@ TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
 
 // The ear has a person's relief, not a flat one: a bowl sunk deep towards the canal, a groove between the
 // inner ridge and the rolled rim, and a back edge that stands off the head with a deep groove behind it.
-// The flat ear this replaced measured 0.79, 0.085, 0.47 and 1.16 cm; the mean head now 1.05, 0.16, 0.90, 1.69.
+// The flat ear this replaced measured 0.79, 0.085, 0.47 and 1.16 cm; the mean head now 1.09, 0.16, 0.90, 1.69.
 TEST(HeadMesh, EarsHaveADeepBowlARolledRimAndStandOffTheHead)
 {
     struct Least {
@@ -434,11 +476,92 @@ TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
     }
 }
 
+namespace {
+
+// The skin's triangles that reach a height and lie wholly in front of `frontOf` (z): a ray across the head at
+// that height meets no other in front of it.
+MeshPart trianglesAtHeight(const MeshPart& skin, double y, double frontOf)
+{
+    MeshPart band = skin;
+    band.triangles.clear();
+    for (const Triangle& t : skin.triangles) {
+        const Vec3 &a = skin.positions[t[0]], &b = skin.positions[t[1]], &c = skin.positions[t[2]];
+        if (std::min({a.y, b.y, c.y}) <= y && std::max({a.y, b.y, c.y}) >= y && std::min({a.z, b.z, c.z}) > frontOf)
+            band.triangles.push_back(t);
+    }
+    return band;
+}
+
+// Where the outline of the subject's left side lies in a view turned by `yaw` degrees towards the subject's
+// right (0 is the front view): cm across the image from the head's vertical axis, at height y. `band` holds
+// the triangles at that height.
+double leftOutline(const MeshPart& band, double y, double yaw)
+{
+    const double a = yaw * 3.14159265358979 / 180.0;
+    const Vec3 across{std::cos(a), 0.0, std::sin(a)}, ray{std::sin(a), 0.0, -std::cos(a)};
+    const auto meets = [&](double u) {
+        return castRay(band, across * u + Vec3{0.0, y, 0.0} - ray * 30.0, ray).has_value();
+    };
+    // Step in from beyond the head to the first ray that meets it, then bisect that step.
+    double in = 12.0, out = 12.0;
+    while (in > 0.0 && !meets(in)) {
+        out = in;
+        in -= 0.1;
+    }
+    for (int i = 0; i < 20; ++i)
+        (meets(0.5 * (in + out)) ? in : out) = 0.5 * (in + out);
+    return in;
+}
+
+} // namespace
+
+// An adult face narrows and falls back from the cheekbones: below the nose wing its outline stays within a
+// limit of the straight line from its outline at the cheekbone (the ears left out) to its outline lower down,
+// at the angle of the jaw from the front and at the chin in views turned by 25 to 45 degrees. The jaw was
+// widest just under the cheekbones, 5.8 to 6.3 mm beyond the line from the front, and the full lower cheek
+// bulged 3.5 to 7.7 mm beyond it beside the mouth when turned and read as a muzzle.
+TEST(HeadMesh, LowerFaceNarrowsAndFallsBackFromTheCheekbones)
+{
+    struct View {
+        double yaw;    // degrees
+        double bottom; // height of the line's lower end
+        double limit;  // cm beyond the line
+    };
+    const View views[] = {{0.0, anatomy::gonionHeight, 0.5},    {25.0, anatomy::pogonionHeight, 0.2},
+                          {30.0, anatomy::pogonionHeight, 0.2}, {35.0, anatomy::pogonionHeight, 0.2},
+                          {40.0, anatomy::pogonionHeight, 0.2}, {45.0, anatomy::pogonionHeight, 0.2}};
+    const double cheekbone = 0.5 * (anatomy::cheekboneHeights[0] + anatomy::cheekboneHeights[1]);
+    constexpr double kFrontOfTheEars = 1.5;
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        const MeshPart cheekboneBand = trianglesAtHeight(skin, cheekbone, kFrontOfTheEars);
+        std::map<double, MeshPart> bands; // by height, shared by the views
+        const auto outlineAt = [&](double y, double yaw) {
+            auto band = bands.find(y);
+            if (band == bands.end())
+                band = bands.emplace(y, trianglesAtHeight(skin, y, -1e9)).first;
+            return leftOutline(band->second, y, yaw);
+        };
+        for (const View& v : views) {
+            const double top = leftOutline(cheekboneBand, cheekbone, v.yaw), bottom = outlineAt(v.bottom, v.yaw);
+            for (double y = anatomy::alarHeight - 0.5; y >= v.bottom + 0.4; y -= 0.25) {
+                const double line = top + (bottom - top) * (y - cheekbone) / (v.bottom - cheekbone);
+                const double beyond = outlineAt(y, v.yaw) - line;
+                EXPECT_LT(beyond, v.limit) << name << " turned by " << v.yaw << " degrees, at height " << y;
+            }
+        }
+    }
+}
+
 // Under the program's flat light the face shows depth only where its shape turns: the brow stands ahead of
 // the eye over a hollow above the lid (a woman's less far), the face turns back from the midline towards the
-// temples, and the sides of the nose run down into the cheeks without a crease. Before, a bar of a brow stood
-// 6.8 mm ahead of the mean head's eye, the temples lay 1.8 cm behind the midline at brow height, and a tube of
-// a nose met a flat base beside it at a bend of up to 63 degrees within 3 mm.
+// temples and from under the pupil towards the side of the cheek, the lower lid runs into the cheek without
+// the edge of a bag, and the sides of the nose run down into the cheeks without a crease. Before, a bar of a
+// brow stood 6.8 mm ahead of the mean head's eye, the temples lay 1.8 cm behind the midline at brow height,
+// the cheek under the eye was a plate that fell 5 mm over 1.5 cm, a groove 3 mm deep ran under the lower
+// lid, and a tube of a nose met a flat base beside it at a bend of up to 63 degrees within 3 mm.
 TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
 {
     const FaceModel& model = sharedModel();
@@ -463,6 +586,11 @@ TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
         EXPECT_GT(brow - hollow, 0.8) << "hollow under the brow";
         const double browHeight = anatomy::browHeight - 0.3;
         EXPECT_GT(depthOf(skin, 0.0, browHeight) - depthOf(skin, 5.5, browHeight), 2.5) << "temples behind the brow";
+        EXPECT_GT(depthOf(skin, 3.0, -2.0) - depthOf(skin, 4.5, -2.0), 0.58) << "cheek turning back under the eye";
+        Section underEye; // from just under the lower lid's margin down the cheek
+        for (double y = -0.6; y >= -2.0; y -= 0.05)
+            underEye.emplace_back(-y, depthOf(skin, pupil.x, y));
+        EXPECT_LT(deepestDip(underEye), 0.2) << "lower lid running into the cheek";
         // The sharpest concave bend of a horizontal section from the nose's ridge out to the cheek, in
         // degrees between neighbouring 3 mm chords.
         for (double y = -1.4; y >= -2.6; y -= 0.4) {
