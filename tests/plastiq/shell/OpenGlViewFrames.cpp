@@ -164,10 +164,20 @@ SIZE clientSize(HWND window)
 }
 
 // Another process's view is told from its other windows by its size alone: a window whose size
-// only it and exactly one off-screen OpenGL window have shows that window's frame.
-void pasteOthersViews(QimRgbaImage& picture, const RECT& onScreen, const std::vector<FoundWindow>& windows)
+// only it and exactly one off-screen OpenGL window have shows that window's frame. A size that one
+// of this process's views has is left alone, as that off-screen window may be the view's.
+void pasteOthersViews(QimRgbaImage& picture, const RECT& onScreen, const WindowSearch& search)
 {
-    const std::vector<OffscreenOpenGlWindow> offscreen = offscreenOpenGlWindows();
+    const std::vector<FoundWindow>& windows = search.othersWindows;
+    std::vector<OffscreenOpenGlWindow> offscreen = offscreenOpenGlWindows();
+    for (const FoundWindow& own : search.ownViews) {
+        const SIZE size = clientSize(own.window);
+        offscreen.erase(std::remove_if(offscreen.begin(), offscreen.end(),
+                                       [size](const OffscreenOpenGlWindow& w) {
+                                           return w.width == size.cx && w.height == size.cy;
+                                       }),
+                        offscreen.end());
+    }
     struct Candidate {
         const FoundWindow* found;
         SIZE size;
@@ -206,5 +216,5 @@ void pasteOpenGlFrames(QimRgbaImage& picture, const RECT& onScreen)
             pasteFrame(picture, onScreen, view, frame);
     }
     if (!search.othersWindows.empty())
-        pasteOthersViews(picture, onScreen, search.othersWindows);
+        pasteOthersViews(picture, onScreen, search);
 }
