@@ -128,10 +128,10 @@ TEST_F(GeneratedModelRender, LandmarksAreDrawnWhereTheLandmarkTermProjectsThem)
     std::vector<std::string> names;
     surface.surfacePointNames(names);
     const unsigned side = 256;
-    // The prior camera frames the face from the brows to the mouth; the chin lies below. The nose
-    // tip is left out: the surface turns away from the camera beneath it, so its spot is partly
-    // hidden and its visible centre lies above the point itself.
-    for (const char* name : {"NOSE_BRIDGE", "EYE_RIGHT_CENTRE", "EYE_LEFT_CENTRE", "MOUTH_LEFT", "MOUTH_RIGHT"}) {
+    // Points on skin that faces the camera. Where the surface turns away round a point (the nose tip,
+    // the nostrils, the outer eye corners, the mouth corners in their hollows) part of its spot is
+    // hidden and the visible centre lies off the point itself by up to a pixel.
+    for (const char* name : {"BROW_CENTRE", "SELLION", "NOSE_BRIDGE", "EYE_RIGHT_CENTRE", "EYE_LEFT_CENTRE"}) {
         SCOPED_TRACE(name);
         const auto found = std::find(names.begin(), names.end(), name);
         ASSERT_NE(found, names.end());
