@@ -2,7 +2,7 @@
 // The morph body shared by TRI delta morphs and EGM morphs: a float scale, then one int16
 // triple per vertex, each read in its own call (so scrambled files leave them plain).
 
-#include "common/ModelFileOpen.h"
+#include "common/QutBinaryFile.h"
 
 #include <array>
 #include <cstdint>

@@ -8,6 +8,26 @@
 
 using namespace artwork;
 
+namespace {
+
+using Drawing = void (*)(Canvas&);
+
+// Cursors are 32 x 32 with the hot spot in the middle.
+struct CursorPicture {
+    const char* file;
+    Drawing draw;
+};
+
+struct BitmapPicture {
+    const char* file;
+    int width;
+    int height;
+    COLORREF background;
+    Drawing draw;
+};
+
+} // namespace
+
 int main(int argc, char** argv)
 {
     if (argc != 2) {
@@ -23,47 +43,35 @@ int main(int argc, char** argv)
     drawAppIcon(icon16);
     ok &= writeIcon(out + "Plastiq.ico", {&icon32, &icon16}, transparentKey);
 
-    Canvas move(32, 32, transparentKey);
-    drawMoveCursor(move);
-    ok &= writeCursor(out + "MovePoint.cur", move, transparentKey, 16, 16);
-    Canvas place(32, 32, transparentKey);
-    drawPlaceCursor(place);
-    ok &= writeCursor(out + "PlacePoint.cur", place, transparentKey, 16, 16);
-    Canvas rotate(32, 32, transparentKey);
-    drawRotateCursor(rotate);
-    ok &= writeCursor(out + "Rotate.cur", rotate, transparentKey, 16, 16);
+    const CursorPicture cursors[] = {
+        {"MovePoint.cur", drawMoveCursor},
+        {"PlacePoint.cur", drawPlaceCursor},
+        {"Rotate.cur", drawRotateCursor},
+    };
+    for (const CursorPicture& cursor : cursors) {
+        Canvas canvas(32, 32, transparentKey);
+        cursor.draw(canvas);
+        ok &= writeCursor(out + cursor.file, canvas, transparentKey, 16, 16);
+    }
 
-    Canvas splash(480, 300, 0);
-    drawSplash(splash);
-    ok &= writeBmp(out + "Splash.bmp", splash);
-
-    Canvas clear(16, 16, GetSysColor(COLOR_BTNFACE));
-    drawClearButton(clear);
-    ok &= writeBmp(out + "ClearButton.bmp", clear);
-    Canvas browse(16, 16, GetSysColor(COLOR_BTNFACE));
-    drawBrowseButton(browse);
-    ok &= writeBmp(out + "BrowseButton.bmp", browse);
-
+    const COLORREF button = GetSysColor(COLOR_BTNFACE);
     const COLORREF paper = RGB(255, 255, 255);
-    Canvas exampleFront(180, 240, paper);
-    drawFrontHead(exampleFront);
-    ok &= writeBmp(out + "ExampleFront.bmp", exampleFront);
-    Canvas exampleLeft(180, 240, paper);
-    drawProfileHead(exampleLeft, true);
-    ok &= writeBmp(out + "ExampleLeft.bmp", exampleLeft);
-    Canvas exampleRight(180, 240, paper);
-    drawProfileHead(exampleRight, false);
-    ok &= writeBmp(out + "ExampleRight.bmp", exampleRight);
-
-    Canvas guideFront(293, 294, paper);
-    drawFrontGuide(guideFront);
-    ok &= writeBmp(out + "GuideFront.bmp", guideFront);
-    Canvas guideLeft(204, 272, paper);
-    drawProfileGuide(guideLeft, true);
-    ok &= writeBmp(out + "GuideLeft.bmp", guideLeft);
-    Canvas guideRight(204, 272, paper);
-    drawProfileGuide(guideRight, false);
-    ok &= writeBmp(out + "GuideRight.bmp", guideRight);
+    const BitmapPicture bitmaps[] = {
+        {"Splash.bmp", 480, 300, 0, drawSplash},
+        {"ClearButton.bmp", 16, 16, button, drawClearButton},
+        {"BrowseButton.bmp", 16, 16, button, drawBrowseButton},
+        {"ExampleFront.bmp", 180, 240, paper, drawFrontHead},
+        {"ExampleLeft.bmp", 180, 240, paper, [](Canvas& canvas) { drawProfileHead(canvas, true); }},
+        {"ExampleRight.bmp", 180, 240, paper, [](Canvas& canvas) { drawProfileHead(canvas, false); }},
+        {"GuideFront.bmp", 293, 294, paper, drawFrontGuide},
+        {"GuideLeft.bmp", 204, 272, paper, [](Canvas& canvas) { drawProfileGuide(canvas, true); }},
+        {"GuideRight.bmp", 204, 272, paper, [](Canvas& canvas) { drawProfileGuide(canvas, false); }},
+    };
+    for (const BitmapPicture& bitmap : bitmaps) {
+        Canvas canvas(bitmap.width, bitmap.height, bitmap.background);
+        bitmap.draw(canvas);
+        ok &= writeBmp(out + bitmap.file, canvas);
+    }
 
     return ok ? 0 : 1;
 }

@@ -41,23 +41,28 @@ struct JointSpace {
     }
 };
 
-// One unit of the age latent (kAgeSpread years): the nose, ears and upper lip lengthen, the lips
-// thin, the cheeks lose their fat and the soft tissue of the lower face sinks; the skin yellows.
+// One unit of the age latent (kAgeSpread years). Older: the nose and ears longer, the upper lip longer and
+// the lips thinner, the lower cheek heavier over the jaw line with a deeper fold beside the mouth, the
+// temples and the cheeks hollower, the eyes smaller and deeper; the skin yellows. Younger is the reverse:
+// a rounder face with a shorter lower face, larger eyes and a smaller nose.
 std::vector<double> ageDirection(const JointSpace& j)
 {
     return j.vector({{"Nose length", 0.6},
+                     {"Nose width", 0.3},
                      {"Ear size", 0.6},
                      {"Upper lip length", 0.5},
-                     {"Lip fullness", -0.5},
-                     {"Cheek fullness", -0.4},
-                     {"Cheekbones", -0.3},
-                     {"Eye depth", 0.5},
-                     {"Eye size", -0.3},
-                     {"Face length", 0.2},
+                     {"Lip fullness", -0.6},
+                     {"Jowls", 1.0},
+                     {"Temples", -0.6},
+                     {"Cheek fullness", -0.3},
+                     {"Cheekbones", -0.2},
+                     {"Eye depth", 0.4},
+                     {"Eye size", -0.5},
+                     {"Face length", 0.3},
                      {"Chin height", 0.3},
-                     {"Jaw width", 0.2},
                      {"Neck thickness", 0.3}},
                     {{"Under-eye shade", 0.9},
+                     {"Fold shade", 0.9},
                      {"Grey hair", 0.8},
                      {"Lip colour", -0.4},
                      {"Yellowness", 0.4},
@@ -65,26 +70,30 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Brow darkness", -0.2}});
 }
 
-// From a typical man (-1) to a typical woman (+1). A man's brow, nose, jaw angles and chin are
-// stronger, his lower face longer and his lips thinner; his jaw is not much wider, or the lower face
-// reads as jowls. A woman's chin is smaller but hardly set back, or her lips pout.
+// From a typical man (-1) to a typical woman (+1). A man's brow stands out over the eyes and his
+// forehead slopes back; his nose is larger, his jaw, chin and neck wider and his lower face longer.
+// A woman's lips are a little fuller in height, her mouth narrower; her chin is smaller but not set
+// back, or her lips pout.
 std::vector<double> genderDirection(const JointSpace& j)
 {
-    return j.vector({{"Brow ridge", -1.0},
+    return j.vector({{"Brow ridge", -1.1},
+                     {"Forehead slope", -0.8},
                      {"Nose length", -0.4},
-                     {"Nose width", -0.5},
+                     {"Nose width", -0.6},
+                     {"Nose bridge", -0.3},
                      {"Jaw width", -0.25},
-                     {"Jaw angle", -0.6},
-                     {"Chin prominence", -0.1},
-                     {"Chin height", -0.2},
-                     {"Lip fullness", 0.4},
+                     {"Jaw angle", -0.7},
+                     {"Chin width", -0.6},
+                     {"Chin height", -0.3},
+                     {"Lip fullness", 0.3},
+                     {"Upper lip length", -0.3},
+                     {"Mouth width", -0.3},
                      {"Face width", -0.3},
-                     {"Face length", -0.6},
+                     {"Face length", -0.5},
                      {"Cranium size", -0.5},
-                     {"Neck thickness", -0.8},
-                     {"Eye size", 0.4},
-                     {"Cheek fullness", 0.2},
-                     {"Forehead slope", -0.4}},
+                     {"Neck thickness", -1.0},
+                     {"Eye size", 0.5},
+                     {"Cheek fullness", 0.2}},
                     {{"Beard shadow", -1.2},
                      {"Brow darkness", -0.3},
                      {"Lip colour", 0.5},

@@ -108,6 +108,18 @@ double underEyes(const Vec3& p)
     return gaussian(length(s - Vec3{3.1, -1.35, 7.2}), 0.85) * smoothstep(5.5, 6.8, p.z);
 }
 
+double noseToMouthFolds(const Vec3& p)
+{
+    // The line from above the nostril wing down and out past the mouth corner, fading at both ends.
+    const double ax = 2.2, ay = -4.2, bx = 3.1, by = -7.3;
+    const double dx = bx - ax, dy = by - ay;
+    const double t = ((std::abs(p.x) - ax) * dx + (p.y - ay) * dy) / (dx * dx + dy * dy);
+    const double along = std::clamp(t, 0.0, 1.0);
+    const double off = std::hypot(std::abs(p.x) - ax - along * dx, p.y - ay - along * dy);
+    return gaussian(off, 0.3) * smoothstep(-0.15, 0.2, t) * (1.0 - smoothstep(0.8, 1.15, t)) *
+           smoothstep(4.5, 6.0, p.z);
+}
+
 double ears(const Vec3& p)
 {
     const Vec3 s{std::abs(p.x), p.y, p.z};

@@ -12,6 +12,7 @@ double lips(const Vec3& p);
 double beard(const Vec3& p);
 double cheeks(const Vec3& p);
 double underEyes(const Vec3& p);
+double noseToMouthFolds(const Vec3& p);
 double ears(const Vec3& p);
 double skin(const Vec3& p); // 1 - hair
 

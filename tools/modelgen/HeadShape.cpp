@@ -274,10 +274,11 @@ double eyeRegion(const Vec3& p, double face)
 {
     const Vec3 s = leftSide(p);
     const Vec3& centre = anatomy::leftEyeCentre;
-    // The socket's roof leans forwards up to the brow, so that the brow does not hang over the upper lid;
-    // below the eye line it keeps its shape.
+    // The socket's roof leans forwards up to the brow, so that the brow does not hang over the upper lid,
+    // and its floor a little, so that the lower lid runs into the cheek without the edge of a bag.
     const double above = s.y - centre.y;
-    const Vec3 leaning{s.x, s.y, s.z - 0.25 * (above + std::sqrt(above * above + 0.1))};
+    const double bend = std::sqrt(above * above + 0.1); // about |above|, rounded at the eye line
+    const Vec3 leaning{s.x, s.y, s.z - 0.25 * (bend + above) - 0.15 * (bend - above)};
     const double socket = ellipsoid(leaning, centre + Vec3{0.1, 0.2, 2.7}, {2.25, 1.6, 2.0});
     const double carved = smoothSubtract(face, socket, 0.6);
     const double shell = length(s - centre) - (anatomy::eyeballRadius + anatomy::lidThickness);

@@ -113,7 +113,7 @@ std::vector<NamedField> symmetricFields()
          }},
         {"Nose length",
          [](const Vec3& p) {
-             return Vec3{0.0, -0.11 * (1.0 - p.y), 0.04 * (1.0 - p.y)} * noseBump(p);
+             return Vec3{0.0, -0.075 * (1.0 - p.y), 0.03 * (1.0 - p.y)} * noseBump(p);
          }},
         {"Nose width",
          [](const Vec3& p) {
@@ -132,11 +132,11 @@ std::vector<NamedField> symmetricFields()
         {"Lip fullness",
          [](const Vec3& p) {
              const double onLips = 1.0 - smoothstep(-0.1, 0.9, lipsField(p));
-             return Vec3{0.0, 0.15 * (p.y + 6.7), 0.08} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
+             return Vec3{0.0, 0.15 * (p.y + 6.7), 0.05} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
          }},
         {"Chin prominence",
          [](const Vec3& p) {
-             return Vec3{0.0, -0.05, 0.38} * chinBump(p);
+             return Vec3{0.0, -0.05, 0.32} * chinBump(p);
          }},
         {"Nose bridge",
          [](const Vec3& p) {
@@ -192,6 +192,23 @@ std::vector<NamedField> symmetricFields()
              return Vec3{0.0, -0.18 * bump(p, {0.0, -6.4, 9.0}, {2.6, 1.0, 1.5}), 0.0};
          }},
         {"Cheek fullness", [](const Vec3& p) { return outwards(p) * (0.2 * cheekBump(p)); }},
+        // Stretches the front of the jaw sideways: a stretch keeps the chin's own shape.
+        {"Chin width",
+         [](const Vec3& p) {
+             return Vec3{0.06 * p.x * bump(p, {0.0, -10.0, 6.0}, {3.4, 3.4, 4.6}), 0.0, 0.0};
+         }},
+        // The soft tissue of the lower cheek sags towards the jaw line and gathers over it. Mostly downwards
+        // and broad: an outward swelling here reads as a lump, and lifted the other way as a hollow.
+        {"Jowls",
+         [](const Vec3& p) {
+             const double jawLine = sideBump(p, {4.4, -8.8, 3.6}, {3.2, 3.0, 3.4});
+             return outwards(p) * (0.02 * jawLine) + Vec3{0.0, -0.1 * jawLine, 0.0};
+         }},
+        // Full or hollow beside the eyes, behind the rim of the eye socket.
+        {"Temples",
+         [](const Vec3& p) {
+             return outwards(p) * (0.22 * sideBump(p, {6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}));
+         }},
         // The back of the jaw widens in proportion to x and drops a little, most at the angles: its
         // outline stays one curve instead of gaining a knob at each angle.
         {"Jaw angle",

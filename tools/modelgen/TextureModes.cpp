@@ -146,6 +146,12 @@ std::vector<NamedDelta> namedTextureDeltas()
              return scaled({-18.0f, -20.0f, -10.0f}, underEyes(p));
          },
          kNoEyeChange},
+        // The fold from the nose to the mouth, which deepens with age.
+        {"Fold shade",
+         [](const Vec3& p) {
+             return scaled({-13.0f, -14.0f, -10.0f}, noseToMouthFolds(p));
+         },
+         kNoEyeChange},
         {"Blush",
          [](const Vec3& p) {
              return scaled({14.0f, -7.0f, -4.0f}, cheeks(p));

@@ -3,7 +3,6 @@
 // writablePixels; source and target may be the same image. A failed internal check is
 // reported and the operation then does nothing, so no read or write leaves an image.
 
-#include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimImgT.h"
 #include "plastiq/image/QimPixelLoops.h"
 

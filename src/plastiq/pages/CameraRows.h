@@ -2,8 +2,6 @@
 // The five rows of the Camera page: how each camera value maps to its trackbar, how it is shown
 // and the range a typed value is held to.
 
-#include "plastiq/pages/TrackbarScale.h"
-
 enum MorvaneCameraRow { cameraFov = 0, cameraDistance, cameraScale, cameraYaw, cameraPitch, cameraRowCount };
 
 struct MorvaneCameraRowTraits {

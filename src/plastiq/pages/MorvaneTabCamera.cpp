@@ -2,6 +2,7 @@
 
 #include "plastiq/pages/PageFonts.h"
 #include "plastiq/pages/TrackbarMeasure.h"
+#include "plastiq/pages/TrackbarScale.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
 

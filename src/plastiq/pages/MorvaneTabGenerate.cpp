@@ -7,6 +7,7 @@
 #include "plastiq/pages/TrackbarMeasure.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
+#include "platform/win/ScopedDeferredMoves.h"
 
 #include <commctrl.h>
 
@@ -449,15 +450,12 @@ void MorvaneTabGenerateC::onSize(HWND window, UINT type, int cx, int cy)
     for (const Item& item : items_)
         handles.push_back(item.handle);
     layoutControls(window);
-    HDWP batch = BeginDeferWindowPos(static_cast<int>(items_.size()));
-    for (size_t i = 0; i < items_.size() && i < handles.size(); ++i) {
-        items_[i].handle = handles[i];
-        if (batch != nullptr)
-            batch = DeferWindowPos(batch, handles[i], nullptr, items_[i].box.left, items_[i].box.top,
-                                   items_[i].box.right - items_[i].box.left, items_[i].box.bottom - items_[i].box.top,
-                                   SWP_SHOWWINDOW | SWP_NOZORDER);
+    {
+        ScopedDeferredMoves moves(static_cast<int>(items_.size()));
+        for (size_t i = 0; i < items_.size() && i < handles.size(); ++i) {
+            items_[i].handle = handles[i];
+            moves.move(handles[i], items_[i].box, SWP_SHOWWINDOW | SWP_NOZORDER);
+        }
     }
-    if (batch != nullptr)
-        EndDeferWindowPos(batch);
     InvalidateRect(window, nullptr, TRUE);
 }

@@ -37,8 +37,6 @@ public:
 
     std::optional<MorvaneRaceTab> raceGroupOfTab() const;
     void refreshControls(HWND window, HWND leaveAlone);
-    int selectedRaceTab() const { return raceTab_; }
-    int smallFontPixels() const { return smallFontHeight_; }
 
     // The sync and rand locks (check boxes 1214 to 1221), shared by the whole program.
     static bool lockFlag(int lockId);

@@ -17,8 +17,6 @@ public:
     void layOut(HWND window, int width, int height) override;
     void onPaint(HWND window) override;
 
-    HWND textBox() const { return text_; }
-
 private:
     HWND text_ = nullptr;
     std::array<MorvaneDib, 3> examples_{};

@@ -4,6 +4,7 @@
 #include "plastiq/shell/MvModalProgressBar.h"
 #include "plastiq/util/QutMessageBox.h"
 #include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedDeferredMoves.h"
 #include "platform/win/ScopedSelection.h"
 
 namespace {
@@ -249,18 +250,17 @@ void MorvaneTabPhotoC::onSize(HWND window, UINT type, int cx, int cy)
     if (type == SIZE_MINIMIZED)
         return;
     layout(cx, cy);
-    HDWP batch = BeginDeferWindowPos(4);
-    const auto place = [&batch](HWND control, const RECT& box) {
-        if (control != nullptr && batch != nullptr)
-            batch = DeferWindowPos(batch, control, nullptr, box.left, box.top, box.right - box.left,
-                                   box.bottom - box.top, SWP_NOZORDER | SWP_NOACTIVATE);
-    };
-    place(stepWindow(), stepBox_);
-    place(reset_, buttonBoxes_[0]);
-    place(back_, buttonBoxes_[1]);
-    place(next_ != nullptr ? next_ : start_, buttonBoxes_[2]);
-    if (batch != nullptr)
-        EndDeferWindowPos(batch);
+    {
+        ScopedDeferredMoves moves(4);
+        const auto place = [&moves](HWND control, const RECT& box) {
+            if (control != nullptr)
+                moves.move(control, box, SWP_NOZORDER | SWP_NOACTIVATE);
+        };
+        place(stepWindow(), stepBox_);
+        place(reset_, buttonBoxes_[0]);
+        place(back_, buttonBoxes_[1]);
+        place(next_ != nullptr ? next_ : start_, buttonBoxes_[2]);
+    }
     InvalidateRect(window, nullptr, TRUE);
 }
 

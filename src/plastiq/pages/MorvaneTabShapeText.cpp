@@ -2,6 +2,7 @@
 
 #include "plastiq/pages/PageFonts.h"
 #include "plastiq/view/QanWin3dCSam.h"
+#include "platform/win/ScopedDeferredMoves.h"
 
 #include <commctrl.h>
 
@@ -122,15 +123,11 @@ void MorvaneTabShapeTextC::onSize(HWND window, UINT type, int cx, int cy)
         return;
     QanWinTabControlC::onSize(window, type, cx, cy);
     computeLayout(window);
-    HDWP batch = BeginDeferWindowPos(2);
-    if (batch != nullptr)
-        batch = DeferWindowPos(batch, zeroButton_, nullptr, zeroBox_.left, zeroBox_.top, zeroBox_.right - zeroBox_.left,
-                               zeroBox_.bottom - zeroBox_.top, SWP_NOZORDER);
-    if (batch != nullptr)
-        batch = DeferWindowPos(batch, mirrorButton_, nullptr, mirrorBox_.left, mirrorBox_.top,
-                               mirrorBox_.right - mirrorBox_.left, mirrorBox_.bottom - mirrorBox_.top, SWP_NOZORDER);
-    if (batch != nullptr)
-        EndDeferWindowPos(batch);
+    {
+        ScopedDeferredMoves moves(2);
+        moves.move(zeroButton_, zeroBox_, SWP_NOZORDER);
+        moves.move(mirrorButton_, mirrorBox_, SWP_NOZORDER);
+    }
     if (shownList().isOpen())
         MoveWindow(shownList().handle(), listBox_.left, listBox_.top, listBox_.right - listBox_.left,
                    listBox_.bottom - listBox_.top, TRUE);

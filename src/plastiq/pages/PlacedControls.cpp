@@ -1,6 +1,7 @@
 #include "plastiq/pages/PlacedControls.h"
 
 #include "plastiq/pages/PageFonts.h"
+#include "platform/win/ScopedDeferredMoves.h"
 
 #include <commctrl.h>
 
@@ -35,16 +36,9 @@ void morvaneDestroyPlacedControls(HWND parent, std::vector<MorvanePlacedControl>
 
 void morvaneMovePlacedControls(HWND parent, const std::vector<MorvanePlacedControl>& controls)
 {
-    HDWP batch = BeginDeferWindowPos(static_cast<int>(controls.size()));
-    for (const MorvanePlacedControl& item : controls) {
-        if (batch == nullptr)
-            return;
-        batch = DeferWindowPos(batch, GetDlgItem(parent, item.id), nullptr, item.box.left, item.box.top,
-                               item.box.right - item.box.left, item.box.bottom - item.box.top,
-                               SWP_SHOWWINDOW | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    if (batch != nullptr)
-        EndDeferWindowPos(batch);
+    ScopedDeferredMoves moves(static_cast<int>(controls.size()));
+    for (const MorvanePlacedControl& item : controls)
+        moves.move(GetDlgItem(parent, item.id), item.box, SWP_SHOWWINDOW | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 int morvaneThumbLength(int trackbarHeight)

@@ -10,6 +10,7 @@
 #include "plastiq/util/QutStrings.h"
 #include "plastiq/view/QanScrollBarScroll.h"
 #include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedDeferredMoves.h"
 #include "platform/win/ScopedSelection.h"
 
 #include <commctrl.h>
@@ -270,21 +271,17 @@ void MorvaneCustTextListWinC::placeRowButtons(HWND window)
     GetClientRect(window, &client);
     const int header = headerHeight();
     const int x = modelsWidth_ + texturesWidth_ + 1;
-    HDWP batch = BeginDeferWindowPos(int(2 * clearButtons_.size()));
+    ScopedDeferredMoves moves(int(2 * clearButtons_.size()));
     for (size_t i = 0; i < clearButtons_.size(); ++i) {
         const int y = header - rowHeight * scrollPosition_ + rowHeight * int(i);
         const bool hidden = y + 15 < header;
         const UINT show = hidden ? SWP_HIDEWINDOW : SWP_SHOWWINDOW;
         for (int kind = 0; kind < 2; ++kind) {
             HWND button = kind == 0 ? clearButtons_[i] : browseButtons_[i];
-            if (batch)
-                batch = DeferWindowPos(batch, button, nullptr, x + rowHeight * kind, y, rowHeight, rowHeight,
-                                       SWP_NOZORDER | SWP_NOACTIVATE | show);
+            moves.move(button, x + rowHeight * kind, y, rowHeight, rowHeight, SWP_NOZORDER | SWP_NOACTIVATE | show);
             setTabStop(button, !hidden && y + 10 <= client.bottom);
         }
     }
-    if (batch)
-        EndDeferWindowPos(batch);
 }
 
 LRESULT MorvaneCustTextListWinC::onNotify(HWND window, const NMHDR* notification)

@@ -33,9 +33,6 @@ public:
     // Rows as shown: display names and texture names.
     const std::vector<std::wstring>& displayNames() const { return displayNames_; }
     const std::vector<std::string>& textureNames() const { return textureNames_; }
-    int modelsWidth() const { return modelsWidth_; }
-    int texturesWidth() const { return texturesWidth_; }
-    int scrollPosition() const { return scrollPosition_; }
 
     static constexpr int rowHeight = 16;
     static constexpr int headerId = 2000;

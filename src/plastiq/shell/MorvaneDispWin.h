@@ -34,7 +34,6 @@ public:
     MorvaneViewAxes viewAxes();
 
     bool deforming() const { return symmetricDeform_ || asymmetricDeform_; }
-    const std::string& grabbedPart() const { return grabbedPart_; }
     int grabbedVertex() const { return grabbedVertex_; }
     int currentCursor() const { return currentCursor_; }
 

@@ -3,6 +3,7 @@
 #include "common/FilePaths.h"
 #include "plastiq/face/KeywordFile.h"
 #include "plastiq/shell/MorvaneMessageBox.h"
+#include "plastiq/shell/MorvaneModelSetOrder.h"
 #include "plastiq/util/QutFolders.h"
 #include "plastiq/util/QutStrings.h"
 

@@ -2,8 +2,6 @@
 // The program's folders, the first-run installation of the default model set and the listing of
 // model sets. Every folder value ends with a backslash.
 
-#include "plastiq/shell/MorvaneModelSetOrder.h"
-
 #include <string>
 #include <vector>
 

@@ -71,8 +71,6 @@ public:
     MorvaneLeftWinC& leftPane() { return leftPane_; }
     MorvaneTabMainWinC& tabHost() { return tabHost_; }
     MorvaneUndoRingC& undoRing() { return undoRing_; }
-    const std::string& currentModelSet() const { return currentModelSet_; }
-    void setCurrentModelSet(const std::string& name) { currentModelSet_ = name; }
     const std::string& currentFace() const { return currentFace_; }
     std::vector<std::string>& recentFiles() { return recentFiles_; }
 

@@ -8,6 +8,7 @@
 #include "plastiq/face/KeywordFile.h"
 #include "plastiq/shell/MorvaneFolders.h"
 #include "plastiq/shell/MorvaneMessageBox.h"
+#include "plastiq/shell/MorvaneModelSetOrder.h"
 #include "plastiq/shell/MorvaneSettings.h"
 
 namespace {

@@ -105,7 +105,6 @@ public:
     float orthographicScale() const { return orthoScale; }
     float sizeOfModel() const { return modelSize; }
     const QanMat3& rotation() const { return viewRotation; }
-    const std::string& nameOfModel() const { return modelName; }
     int selectedTextureControl() const { return selectedControl; }
     unsigned chosenLightPreset() const { return lightPreset; }
     float underlayAlpha() const { return underlayOpacity; }

@@ -5,6 +5,7 @@
 #include "plastiq/util/QutNumberText.h"
 #include "plastiq/view/QanScrollBarScroll.h"
 #include "plastiq/view/QanTrackbarScroll.h"
+#include "platform/win/ScopedDeferredMoves.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -193,21 +194,14 @@ void QanWinSlidersC::createRows(HWND panel)
 void QanWinSlidersC::moveRows(UINT flags)
 {
     // One deferred batch of three entries per row.
-    HDWP batch = BeginDeferWindowPos(3 * createdRowCount());
-    for (size_t i = 0; i < rows.size() && batch != nullptr; ++i) {
+    ScopedDeferredMoves moves(3 * createdRowCount());
+    for (size_t i = 0; i < rows.size() && moves; ++i) {
         const int dy = static_cast<int>(i) * pitch;
         const QanSliderRow& row = rows[i];
-        batch =
-            DeferWindowPos(batch, row.label, nullptr, labelBox[0], labelBox[1] + dy, labelBox[2], labelBox[3], flags);
-        if (batch != nullptr)
-            batch = DeferWindowPos(batch, row.trackbar, nullptr, trackBox[0], trackBox[1] + dy, trackBox[2],
-                                   trackBox[3], flags);
-        if (batch != nullptr)
-            batch =
-                DeferWindowPos(batch, row.edit, nullptr, editBox[0], editBox[1] + dy, editBox[2], editBox[3], flags);
+        moves.move(row.label, labelBox[0], labelBox[1] + dy, labelBox[2], labelBox[3], flags);
+        moves.move(row.trackbar, trackBox[0], trackBox[1] + dy, trackBox[2], trackBox[3], flags);
+        moves.move(row.edit, editBox[0], editBox[1] + dy, editBox[2], editBox[3], flags);
     }
-    if (batch != nullptr)
-        EndDeferWindowPos(batch);
 }
 
 void QanWinSlidersC::positionRows(HWND)

@@ -1,6 +1,7 @@
 #include "plastiq/view/QanWinSpliter.h"
 
 #include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedDeferredMoves.h"
 #include "platform/win/ScopedGdiObject.h"
 #include "platform/win/ScopedSelection.h"
 
@@ -324,14 +325,12 @@ void placePanes(const PanePlacement* panes, int count)
     int present = 0;
     for (int index = 0; index < count; ++index)
         present += panes[index].window != nullptr;
-    HDWP batch = BeginDeferWindowPos(present);
+    ScopedDeferredMoves moves(present);
     for (int index = 0; index < count; ++index) {
         const PanePlacement& pane = panes[index];
-        if (pane.window != nullptr && batch != nullptr)
-            batch = DeferWindowPos(batch, pane.window, nullptr, pane.x, pane.y, pane.width, pane.height, SWP_NOZORDER);
+        if (pane.window != nullptr)
+            moves.move(pane.window, pane.x, pane.y, pane.width, pane.height, SWP_NOZORDER);
     }
-    if (batch != nullptr)
-        EndDeferWindowPos(batch);
 }
 
 } // namespace

@@ -63,5 +63,4 @@ private:
     void layoutOneAxis(int cx, int cy);
     void layoutFourPanes(int cx, int cy);
     void clampAxis(int* position, int grab, int minLeading, int minTrailing, int clientExtent) const;
-    void finishDrag(int x, int y);
 };

@@ -2,6 +2,7 @@
 
 #include "ravelfit/core/diagnostics/AssertIds.h"
 #include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/fit/MvFitFuncObsResult.h"
 #include "ravelfit/fit/QmoLandmarkObs.h"
 
 #include <cmath>

@@ -3,7 +3,6 @@
 #include "ravelfit/core/graph/MvVariant.h"
 #include "ravelfit/core/image/QimSynthKernels.h"
 #include "ravelfit/fit/Mv3FitFuncObs.h"
-#include "ravelfit/fit/MvFitFuncObsResult.h"
 #include "ravelfit/model/QmoSynthModel.h"
 
 #include <cstdint>

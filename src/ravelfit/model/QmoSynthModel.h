@@ -156,7 +156,6 @@ public:
     MvMat4f transform(unsigned image) const;
 
 private:
-    std::vector<QmoPriorParamC*> coefficientParamList(bool withTexture);
     static double negativeLogPrior(const std::vector<QmoPriorParamC*>& params);
     static MvMatrixV<double> values(const std::vector<QmoPriorParamC*>& params);
     static void setValues(const std::vector<QmoPriorParamC*>& params, const MvMatrixV<double>& state,

@@ -1,5 +1,6 @@
 #include "ravelfit/render/MvSampler.h"
 
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/render/detail/AdaptiveSampling.h"
 
 #include <cmath>

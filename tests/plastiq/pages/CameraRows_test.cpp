@@ -1,4 +1,5 @@
 #include "plastiq/pages/CameraRows.h"
+#include "plastiq/pages/TrackbarScale.h"
 
 #include <gtest/gtest.h>
 

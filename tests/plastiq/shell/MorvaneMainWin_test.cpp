@@ -174,20 +174,6 @@ protected:
     HWND window_ = nullptr;
 };
 
-// The share of skin-coloured pixels, red above green above blue, in a square of a picture.
-double skinShare(const QimRgbaImage& picture, POINT centre, int reach)
-{
-    int skin = 0, all = 0;
-    for (int y = centre.y - reach; y <= centre.y + reach; ++y)
-        for (int x = centre.x - reach; x <= centre.x + reach; ++x) {
-            const QimRgba8& p = picture.pixel(x, y);
-            ++all;
-            if (p.r > 80 && p.r > p.g && p.g > p.b)
-                ++skin;
-        }
-    return double(skin) / all;
-}
-
 } // namespace
 
 TEST_F(MainWindowTest, UndoAndRedoAreGrayedAsTheRingAllows)
@@ -432,15 +418,16 @@ TEST_F(MainWindowTest, ThePictureOfTheMainWindowShowsTheFaceInTheViewWhereNothin
     GetClientRect(display, &view);
     MapWindowPoints(display, nullptr, reinterpret_cast<POINT*>(&view), 2);
     const POINT middle{(view.left + view.right) / 2, (view.top + view.bottom) / 2};
-    const POINT middleInPicture{middle.x - frame.left, middle.y - frame.top};
     const int reach = (view.right - view.left) / 10;
+    const RECT middleInPicture{middle.x - frame.left - reach, middle.y - frame.top - reach,
+                               middle.x - frame.left + reach, middle.y - frame.top + reach};
 
     // The middle of the view is the lit face; a view left black or the background has no skin.
     const QimRgbaImage picture = windowPicture(window_);
     EXPECT_TRUE(qimSaveBmp("main-window-face.bmp", picture));
     ASSERT_LE(view.right - frame.left, picture.width());
     ASSERT_LE(view.bottom - frame.top, picture.height());
-    EXPECT_GT(skinShare(picture, middleInPicture, reach), 0.9);
+    EXPECT_GT(skinShare(picture, middleInPicture), 0.9);
 
     // Another window in front of the view hides the face where it lies.
     HWND cover = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, L"STATIC", L"", WS_POPUP | WS_VISIBLE | SS_WHITERECT,
@@ -451,7 +438,7 @@ TEST_F(MainWindowTest, ThePictureOfTheMainWindowShowsTheFaceInTheViewWhereNothin
     const QimRgbaImage covered = windowPicture(window_);
     DestroyWindow(cover);
     EXPECT_TRUE(qimSaveBmp("main-window-face-covered.bmp", covered));
-    EXPECT_LT(skinShare(covered, middleInPicture, reach), 0.01);
+    EXPECT_LT(skinShare(covered, middleInPicture), 0.01);
 }
 
 TEST_F(MainWindowTest, SavingUnderANameWithoutExtensionAsksBeforeReplacingTheMvFile)

@@ -1,7 +1,10 @@
 #include "OpenGlViewFrames.h"
 
+#include "OffscreenOpenGlWindows.h"
+
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <vector>
 
 // Wine renders an OpenGL window that is the child of another into an X window of its own, off the
@@ -27,38 +30,46 @@ bool drawsWithOpenGl(HWND window)
     return hasPixelFormat;
 }
 
-struct FoundView {
+struct FoundWindow {
     HWND window;
-    std::vector<RECT> above; // the top-level windows in front of the view's own
+    std::vector<RECT> above; // the top-level windows in front of the window's own
 };
 
-struct OpenGlWindowSearch {
+struct WindowSearch {
     RECT onScreen;
     std::vector<RECT> above;
-    std::vector<FoundView> found;
+    std::vector<FoundWindow> ownViews;
+    std::vector<FoundWindow> othersWindows;
 };
 
-BOOL CALLBACK collectOpenGlWindow(HWND window, LPARAM search)
+BOOL CALLBACK collectOwnView(HWND window, LPARAM search)
 {
-    auto* s = reinterpret_cast<OpenGlWindowSearch*>(search);
+    auto* s = reinterpret_cast<WindowSearch*>(search);
     if (IsWindowVisible(window) && liesIn(window, s->onScreen) && drawsWithOpenGl(window))
-        s->found.push_back({window, s->above});
+        s->ownViews.push_back({window, s->above});
     return TRUE;
 }
 
-// Top-level windows come front to back. Only this process's views are read: another process's
-// frames cannot be read from here. Every process's windows cover what lies behind them.
+// Whether another process's window draws with OpenGL cannot be asked from here.
+BOOL CALLBACK collectOthersWindow(HWND window, LPARAM search)
+{
+    auto* s = reinterpret_cast<WindowSearch*>(search);
+    if (IsWindowVisible(window) && liesIn(window, s->onScreen))
+        s->othersWindows.push_back({window, s->above});
+    return TRUE;
+}
+
+// Top-level windows come front to back; every process's windows cover what lies behind them.
 BOOL CALLBACK collectFromTopLevel(HWND window, LPARAM search)
 {
     if (!IsWindowVisible(window))
         return TRUE;
-    auto* s = reinterpret_cast<OpenGlWindowSearch*>(search);
+    auto* s = reinterpret_cast<WindowSearch*>(search);
     DWORD process = 0;
     GetWindowThreadProcessId(window, &process);
-    if (process == GetCurrentProcessId()) {
-        collectOpenGlWindow(window, search);
-        EnumChildWindows(window, collectOpenGlWindow, search);
-    }
+    const WNDENUMPROC collect = process == GetCurrentProcessId() ? collectOwnView : collectOthersWindow;
+    collect(window, search);
+    EnumChildWindows(window, collect, search);
     RECT place;
     GetWindowRect(window, &place);
     s->above.push_back(place);
@@ -68,14 +79,20 @@ BOOL CALLBACK collectFromTopLevel(HWND window, LPARAM search)
 // The window's last frame, read through a context of our own so that the window's own context,
 // its state and the thread's current context stay as they were. The swap copies the back buffer
 // to the window and keeps it, so it holds the frame shown until the window draws again.
-QimRgbaImage lastFrameOf(HDC dc, int width, int height)
+QimRgbaImage lastFrameOf(HWND window)
 {
     QimRgbaImage frame;
+    RECT client;
+    GetClientRect(window, &client);
+    const int width = client.right, height = client.bottom;
     if (width <= 0 || height <= 0)
         return frame;
+    HDC dc = GetDC(window);
     HGLRC reader = wglCreateContext(dc);
-    if (reader == nullptr)
+    if (reader == nullptr) {
+        ReleaseDC(window, dc);
         return frame;
+    }
     HGLRC previous = wglGetCurrentContext();
     HDC previousDc = wglGetCurrentDC();
     if (wglMakeCurrent(dc, reader)) {
@@ -89,18 +106,20 @@ QimRgbaImage lastFrameOf(HDC dc, int width, int height)
     }
     wglMakeCurrent(previousDc, previous);
     wglDeleteContext(reader);
+    ReleaseDC(window, dc);
     return frame;
 }
 
-// The parts of the device context's window that no other window covers, in screen coordinates.
-// Wine clips a window only by the windows of its own top-level window, as each top-level window
-// paints into a picture of its own; the top-level windows in front are taken off here.
-std::vector<RECT> uncoveredParts(HDC dc, const std::vector<RECT>& above)
+// The parts of the window that no other window covers, in screen coordinates. Wine clips a window
+// only by the windows of its own top-level window, as each top-level window paints into a picture
+// of its own; the top-level windows in front are taken off here.
+std::vector<RECT> uncoveredParts(const FoundWindow& found)
 {
     std::vector<RECT> parts;
+    HDC dc = GetDC(found.window);
     HRGN visible = CreateRectRgn(0, 0, 0, 0);
     if (GetRandomRgn(dc, visible, SYSRGN) == 1) {
-        for (const RECT& place : above) {
+        for (const RECT& place : found.above) {
             HRGN covered = CreateRectRgnIndirect(&place);
             CombineRgn(visible, visible, covered, RGN_DIFF);
             DeleteObject(covered);
@@ -114,40 +133,88 @@ std::vector<RECT> uncoveredParts(HDC dc, const std::vector<RECT>& above)
         }
     }
     DeleteObject(visible);
+    ReleaseDC(found.window, dc);
     return parts;
 }
 
-void pasteFrame(QimRgbaImage& picture, const RECT& onScreen, const QimRgbaImage& frame, POINT origin, const RECT& part)
+// Puts the frame where the window's client area shows.
+void pasteFrame(QimRgbaImage& picture, const RECT& onScreen, const FoundWindow& found, const QimRgbaImage& frame)
 {
+    POINT origin{0, 0};
+    ClientToScreen(found.window, &origin);
     const RECT frameOnScreen{origin.x, origin.y, origin.x + frame.width(), origin.y + frame.height()};
-    RECT inFrame, area;
-    if (!IntersectRect(&inFrame, &part, &frameOnScreen) || !IntersectRect(&area, &inFrame, &onScreen))
-        return;
-    for (LONG y = area.top; y < area.bottom; ++y)
-        for (LONG x = area.left; x < area.right; ++x) {
-            QimRgba8 pixel = frame.pixel(x - origin.x, y - origin.y);
-            pixel.a = 255; // the screen has no transparency, whatever the frame's alpha holds
-            picture.setPixel(x - onScreen.left, y - onScreen.top, pixel);
-        }
+    for (const RECT& part : uncoveredParts(found)) {
+        RECT inFrame, area;
+        if (!IntersectRect(&inFrame, &part, &frameOnScreen) || !IntersectRect(&area, &inFrame, &onScreen))
+            continue;
+        for (LONG y = area.top; y < area.bottom; ++y)
+            for (LONG x = area.left; x < area.right; ++x) {
+                QimRgba8 pixel = frame.pixel(x - origin.x, y - origin.y);
+                pixel.a = 255; // the screen has no transparency, whatever the frame's alpha holds
+                picture.setPixel(x - onScreen.left, y - onScreen.top, pixel);
+            }
+    }
+}
+
+SIZE clientSize(HWND window)
+{
+    RECT client;
+    GetClientRect(window, &client);
+    return {client.right, client.bottom};
+}
+
+// Another process's view is told from its other windows by its size alone: a window whose size
+// only it and exactly one off-screen OpenGL window have shows that window's frame. A size that one
+// of this process's views has is left alone, as that off-screen window may be the view's.
+void pasteOthersViews(QimRgbaImage& picture, const RECT& onScreen, const WindowSearch& search)
+{
+    const std::vector<FoundWindow>& windows = search.othersWindows;
+    std::vector<OffscreenOpenGlWindow> offscreen = offscreenOpenGlWindows();
+    for (const FoundWindow& own : search.ownViews) {
+        const SIZE size = clientSize(own.window);
+        offscreen.erase(std::remove_if(offscreen.begin(), offscreen.end(),
+                                       [size](const OffscreenOpenGlWindow& w) {
+                                           return w.width == size.cx && w.height == size.cy;
+                                       }),
+                        offscreen.end());
+    }
+    struct Candidate {
+        const FoundWindow* found;
+        SIZE size;
+        const OffscreenOpenGlWindow* frame;
+    };
+    std::vector<Candidate> candidates;
+    for (const FoundWindow& found : windows) {
+        const SIZE size = clientSize(found.window);
+        const auto isFrame = [size](const OffscreenOpenGlWindow& w) {
+            return w.width == size.cx && w.height == size.cy;
+        };
+        if (size.cx > 1 && size.cy > 1 && std::count_if(offscreen.begin(), offscreen.end(), isFrame) == 1)
+            candidates.push_back({&found, size, &*std::find_if(offscreen.begin(), offscreen.end(), isFrame)});
+    }
+    for (const Candidate& candidate : candidates) {
+        const auto alike = [&candidate](const Candidate& other) {
+            return other.size.cx == candidate.size.cx && other.size.cy == candidate.size.cy;
+        };
+        if (std::count_if(candidates.begin(), candidates.end(), alike) != 1)
+            continue;
+        const QimRgbaImage shown = offscreenWindowPicture(*candidate.frame);
+        if (shown.width() == candidate.size.cx && shown.height() == candidate.size.cy)
+            pasteFrame(picture, onScreen, *candidate.found, shown);
+    }
 }
 
 } // namespace
 
 void pasteOpenGlFrames(QimRgbaImage& picture, const RECT& onScreen)
 {
-    OpenGlWindowSearch search{onScreen, {}, {}};
+    WindowSearch search{onScreen, {}, {}, {}};
     EnumWindows(collectFromTopLevel, reinterpret_cast<LPARAM>(&search));
-    for (const FoundView& view : search.found) {
-        const HWND window = view.window;
-        RECT client;
-        GetClientRect(window, &client);
-        POINT origin{0, 0};
-        ClientToScreen(window, &origin);
-        HDC dc = GetDC(window);
-        const QimRgbaImage frame = lastFrameOf(dc, client.right, client.bottom);
+    for (const FoundWindow& view : search.ownViews) {
+        const QimRgbaImage frame = lastFrameOf(view.window);
         if (frame.width() > 0)
-            for (const RECT& part : uncoveredParts(dc, view.above))
-                pasteFrame(picture, onScreen, frame, origin, part);
-        ReleaseDC(window, dc);
+            pasteFrame(picture, onScreen, view, frame);
     }
+    if (!search.othersWindows.empty())
+        pasteOthersViews(picture, onScreen, search);
 }

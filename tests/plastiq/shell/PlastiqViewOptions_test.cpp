@@ -4,6 +4,7 @@
 
 #include "PlastiqProcess.h"
 #include "ProgramWindows.h"
+#include "ScreenPictures.h"
 
 #include "plastiq/image/QimBmpFile.h"
 
@@ -113,7 +114,15 @@ TEST_F(PlastiqViewOptionsTest, TheControlsFitThePanelStoreTheGammaAndOpenTheirDi
         EXPECT_LE(box.right, client.right) << id;
         EXPECT_LE(box.bottom, client.bottom) << id;
     }
-    EXPECT_TRUE(qimSaveBmp("main-window-unit16.bmp", screenPicture(window_)));
+    // The picture shows the face in the middle of the view, as the screen shows it to a user.
+    const QimRgbaImage picture = screenPicture(window_);
+    EXPECT_TRUE(qimSaveBmp("main-window-unit16.bmp", picture));
+    RECT view;
+    GetClientRect(display_, &view);
+    const int reach = view.right / 10;
+    POINT middle{view.right / 2, view.bottom / 2};
+    MapWindowPoints(display_, window_, &middle, 1);
+    EXPECT_GT(skinShare(picture, {middle.x - reach, middle.y - reach, middle.x + reach, middle.y + reach}), 0.9);
 
     // Nothing stored: gamma 2.0; the detail texture "Smooth" at full modulation.
     EXPECT_EQ(position(gammaId), 200);

@@ -3,6 +3,7 @@
 #include "OpenGlViewFrames.h"
 #include "plastiq/image/QimBmpFile.h"
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace {
@@ -66,6 +67,19 @@ bool saveWindowPicture(HWND window, const std::string& path)
 {
     const QimRgbaImage picture = windowPicture(window);
     return picture.width() > 0 && qimSaveBmp(path, picture);
+}
+
+double skinShare(const QimRgbaImage& picture, const RECT& area)
+{
+    int skin = 0, all = 0;
+    for (int y = std::max(0, int(area.top)); y < std::min(picture.height(), int(area.bottom)); ++y)
+        for (int x = std::max(0, int(area.left)); x < std::min(picture.width(), int(area.right)); ++x) {
+            const QimRgba8& p = picture.pixel(x, y);
+            ++all;
+            if (p.r > 80 && p.r > p.g && p.g > p.b)
+                ++skin;
+        }
+    return all > 0 ? double(skin) / all : 0.0;
 }
 
 std::optional<double> meanDifference(const QimRgbaImage& a, const QimRgbaImage& b)

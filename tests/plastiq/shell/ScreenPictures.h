@@ -17,5 +17,9 @@ QimRgbaImage windowPicture(HWND window);
 // Saves windowPicture as a BMP file; false when the window shows nothing or the file fails.
 bool saveWindowPicture(HWND window, const std::string& path);
 
+// The share of skin-coloured pixels, red above green above blue, in an area of a picture: high in
+// the middle of a face, none in a view left black or on its background.
+double skinShare(const QimRgbaImage& picture, const RECT& area);
+
 // Mean difference per colour channel (0 to 255); nothing when the sizes differ.
 std::optional<double> meanDifference(const QimRgbaImage& a, const QimRgbaImage& b);

@@ -1,5 +1,6 @@
 // Each scoped owner gives its handle back exactly once, the way the handle was obtained.
 #include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedDeferredMoves.h"
 #include "platform/win/ScopedGdiObject.h"
 #include "platform/win/ScopedMenu.h"
 #include "platform/win/ScopedRegKey.h"
@@ -23,7 +24,7 @@ static_assert(!std::is_copy_constructible_v<ScopedBrush> && !std::is_copy_assign
 static_assert(!std::is_copy_constructible_v<ScopedMenu> && !std::is_copy_assignable_v<ScopedMenu>);
 static_assert(!std::is_copy_constructible_v<ScopedWindowDc> && !std::is_copy_constructible_v<ScopedMemoryDc> &&
               !std::is_copy_constructible_v<ScopedPaintDc>);
-static_assert(!std::is_copy_constructible_v<ScopedSelection>);
+static_assert(!std::is_copy_constructible_v<ScopedSelection> && !std::is_copy_constructible_v<ScopedDeferredMoves>);
 
 TEST(ScopedGdiObject, DeletesItsObjectOnceAndMovesOwnership)
 {
@@ -103,6 +104,43 @@ TEST(ScopedDc, PaintDcCoversTheInvalidAreaAndLeavesTheWindowValid)
     }
     EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "nothing is left to paint";
     DestroyWindow(window);
+}
+
+TEST(ScopedDeferredMoves, MovesEveryWindowAtTheEndAndNoneAfterAFailedStep)
+{
+    HWND parent = CreateWindowExA(0, "STATIC", "parent", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(parent, nullptr);
+    HWND first = CreateWindowExA(0, "STATIC", "1", WS_CHILD, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+    HWND second = CreateWindowExA(0, "STATIC", "2", WS_CHILD, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
+    const auto placed = [parent](HWND child) {
+        RECT box;
+        GetWindowRect(child, &box);
+        MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&box), 2);
+        return box;
+    };
+    const RECT box{20, 30, 70, 45};
+    {
+        ScopedDeferredMoves moves(1); // more windows than the hint
+        moves.move(first, box, SWP_NOZORDER);
+        moves.move(second, 100, 5, 40, 20, SWP_NOZORDER);
+        EXPECT_TRUE(moves);
+        EXPECT_EQ(placed(first).left, 0) << "nothing moves before the end of the scope";
+    }
+    RECT now = placed(first);
+    EXPECT_TRUE(EqualRect(&now, &box));
+    now = placed(second);
+    const RECT expected{100, 5, 140, 25};
+    EXPECT_TRUE(EqualRect(&now, &expected));
+
+    {
+        ScopedDeferredMoves moves(2);
+        moves.move(nullptr, box, SWP_NOZORDER);
+        EXPECT_FALSE(moves);
+        moves.move(first, 0, 0, 5, 5, SWP_NOZORDER);
+    }
+    now = placed(first);
+    EXPECT_TRUE(EqualRect(&now, &box)) << "a batch with a failed step moves nothing";
+    DestroyWindow(parent);
 }
 
 TEST(ScopedMenu, DestroysAMenuThatWasNotHandedOver)

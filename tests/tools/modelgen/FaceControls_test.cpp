@@ -1,3 +1,4 @@
+#include "LipOutline.h"
 #include "SharedModel.h"
 
 #include "modelgen/MeshRay.h"
@@ -177,4 +178,181 @@ TEST(FaceControls, MenAndWomenDifferInBrowAndJawButNotByAPout)
     }
     for (const Difference& d : differences)
         EXPECT_GT(d.of(man) - d.of(woman), d.least) << d.measure;
+}
+
+namespace {
+
+// Lengths on a generated face (cm), each taken where a person would look for it.
+struct FaceMeasure {
+    const char* name;
+    double (*of)(const MeshPart& skin, const FaceHeights& heights, const std::vector<Vec3>& eyeLeft);
+};
+
+// The nose tip: the most forward point of the midline above the mouth.
+Vec3 noseTip(const MeshPart& skin, const FaceHeights& h)
+{
+    Vec3 tip{0.0, h.noseTip, -1e9};
+    for (double y = h.noseTip - 1.0; y <= h.noseTip + 1.0; y += 0.05)
+        if (const double z = frontAt(skin, 0.0, y); z > tip.z)
+            tip = {0.0, y, z};
+    return tip;
+}
+
+// The chin's lowest point in profile: where the midline turns under, 1.5 cm behind the chin's front.
+double chinBottom(const MeshPart& skin, const FaceHeights& h)
+{
+    const double front = foremost(skin, 0.0, h.pogonion - 1.0, h.pogonion + 1.0);
+    double y = h.pogonion;
+    while (frontAt(skin, 0.0, y - 0.02) > front - 1.5)
+        y -= 0.02;
+    return y;
+}
+
+const FaceMeasure kBrow{
+    "brow ahead of the eyes",
+    [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) { return foremost(skin, 2.9, 1.8, 2.8); }};
+const FaceMeasure kForeheadSlope{"forehead sloping back from the brow",
+                                 [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                                     return foremost(skin, 0.0, 1.8, 2.8) - frontAt(skin, 0.0, 7.5);
+                                 }};
+const FaceMeasure kNoseDrop{"nose tip below the eyes", [](const MeshPart& skin, const FaceHeights& h,
+                                                          const std::vector<Vec3>&) { return -noseTip(skin, h).y; }};
+const FaceMeasure kJawAngles{
+    "half width at the angles of the jaw",
+    [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) { return sideAt(skin, -8.4, 0.0); }};
+const FaceMeasure kChinWidth{"half width of the chin's front",
+                             [](const MeshPart& skin, const FaceHeights& h, const std::vector<Vec3>&) {
+                                 const double front = frontAt(skin, 0.0, h.pogonion);
+                                 double x = 0.0;
+                                 while (frontAt(skin, x + 0.02, h.pogonion) > front - 1.0)
+                                     x += 0.02;
+                                 return x;
+                             }};
+const FaceMeasure kFaceHeight{
+    "eye line to the chin's lowest point",
+    [](const MeshPart& skin, const FaceHeights& h, const std::vector<Vec3>&) { return -chinBottom(skin, h); }};
+const FaceMeasure kNeck{"half width of the neck", [](const MeshPart& skin, const FaceHeights&,
+                                                     const std::vector<Vec3>&) { return sideAt(skin, -14.0, -2.4); }};
+const FaceMeasure kLipHeight{"upper lip's front over the lower's",
+                             [](const MeshPart& skin, const FaceHeights& h, const std::vector<Vec3>&) {
+                                 Vec3 upper{0.0, 0.0, -1e9}, lower{0.0, 0.0, -1e9};
+                                 for (double y = h.stomion - 1.5; y <= h.stomion + 1.3; y += 0.02) {
+                                     Vec3& lip = y > h.stomion ? upper : lower;
+                                     if (const double z = frontAt(skin, 0.0, y); z > lip.z)
+                                         lip = {0.0, y, z};
+                                 }
+                                 return upper.y - lower.y;
+                             }};
+const FaceMeasure kTemples{
+    "half width at the temples",
+    [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) { return sideAt(skin, 1.8, 3.2); }};
+const FaceMeasure kEyeWidth{"width of the eye", [](const MeshPart&, const FaceHeights&, const std::vector<Vec3>& eye) {
+                                double lo = 1e9, hi = -1e9;
+                                for (const Vec3& v : eye) {
+                                    lo = std::min(lo, v.x);
+                                    hi = std::max(hi, v.x);
+                                }
+                                return hi - lo;
+                            }};
+// The skin over the jaw line below the mouth corner, followed through the mean head's vertex there: how
+// far it lies below the eye line.
+const FaceMeasure kJawLine{"skin over the jaw line below the eye line",
+                           [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                               static const size_t vertex = [] {
+                                   const MeshPart& mean = sharedModel().mesh.skin;
+                                   const Vec3 at = pointOf(mean, *castRay(mean, {4.0, -9.3, 30.0}, {0.0, 0.0, -1.0}));
+                                   size_t nearest = 0;
+                                   for (size_t i = 1; i < mean.positions.size(); ++i)
+                                       if (length(mean.positions[i] - at) < length(mean.positions[nearest] - at))
+                                           nearest = i;
+                                   return nearest;
+                               }();
+                               return -skin.positions[vertex].y;
+                           }};
+
+} // namespace
+
+// Gender and age change a face's shape as they change people's: set on the program's own age and gender
+// controls, a man's brow, nose, jaw, chin and neck are stronger and his lower face longer than a
+// woman's; with age the nose lengthens and drops, the lower face lengthens, the lips thin, the jaw line
+// sags and the temples and eyes shrink. The lips keep an adult profile at every extreme.
+TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
+{
+    struct Change {
+        FaceMeasure measure;
+        QanFloat2 from, to; // age and gender
+        double least;       // cm the measure grows from `from` to `to`
+    };
+    constexpr QanFloat2 kWoman{40.0f, 2.5f}, kMan{40.0f, -2.5f}, kYoung{20.0f, 0.0f}, kOld{65.0f, 0.0f};
+    const Change changes[] = {
+        {kBrow, kWoman, kMan, 0.3},       {kForeheadSlope, kWoman, kMan, 0.2}, {kNoseDrop, kWoman, kMan, 0.1},
+        {kJawAngles, kWoman, kMan, 0.4},  {kChinWidth, kWoman, kMan, 0.25},    {kFaceHeight, kWoman, kMan, 0.3},
+        {kNeck, kWoman, kMan, 0.4},       {kNoseDrop, kYoung, kOld, 0.2},      {kFaceHeight, kYoung, kOld, 0.4},
+        {kLipHeight, kOld, kYoung, 0.05}, {kJawLine, kYoung, kOld, 0.4},       {kTemples, kOld, kYoung, 0.2},
+        {kEyeWidth, kOld, kYoung, 0.05},
+    };
+    const FaceModel& model = sharedModel();
+    const FaceHeightFinder heights(model.mesh.skin);
+    const size_t skinCount = model.mesh.skin.positions.size(), eyeCount = model.mesh.eyeRight.positions.size();
+    struct Face {
+        MeshPart skin;
+        FaceHeights heights;
+        std::vector<Vec3> eyeLeft;
+    };
+    const auto face = [&](const QanFloat2& ageGender) {
+        QanCoeffSet coeffs = groupMean(0);
+        controls_.setAgeGender(0, kShape, ageGender, coeffs);
+        std::vector<double> shape(static_cast<size_t>(sizes_[0]));
+        for (size_t k = 0; k < shape.size(); ++k)
+            shape[k] = coeffs.block(0)(static_cast<uint32_t>(k), 0);
+        const std::vector<Vec3> positions = synthesizeShape(model, shape, {});
+        Face f{model.mesh.skin, heights.of(positions), {positions.begin() + skinCount + eyeCount, positions.end()}};
+        f.skin.positions.assign(positions.begin(), positions.begin() + skinCount);
+        return f;
+    };
+    for (const Change& c : changes) {
+        const Face from = face(c.from), to = face(c.to);
+        const double grown =
+            c.measure.of(to.skin, to.heights, to.eyeLeft) - c.measure.of(from.skin, from.heights, from.eyeLeft);
+        EXPECT_GT(grown, c.least) << c.measure.name << " from age " << c.from[0] << ", gender " << c.from[1];
+    }
+    // Seen from the side, the lips stay behind the line from the nose tip to the chin as in adults, and the
+    // lower lip stands ahead of the chin without a pout.
+    for (const QanFloat2& ageGender :
+         {QanFloat2{20.0f, -2.5f}, QanFloat2{20.0f, 2.5f}, QanFloat2{65.0f, -2.5f}, QanFloat2{65.0f, 2.5f}}) {
+        const Face f = face(ageGender);
+        const LipProfile side = lipOutline(f.skin, f.heights, 0.0);
+        const std::string at = "age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]);
+        EXPECT_LT(side.upper, -0.3) << at;
+        EXPECT_LT(side.lower, -0.3) << at;
+        EXPECT_GT(side.lowerOverChin, 0.2) << at;
+        EXPECT_LT(side.lowerOverChin, 0.85) << at;
+    }
+}
+
+// Age shows in the skin where the cheek folds beside the mouth: set on the program's age control, the skin
+// on the fold from the nose to the mouth darkens against the cheek 1 cm out from it as the face ages.
+TEST_F(FaceControlsTest, AgeDarkensTheFoldFromTheNoseToTheMouth)
+{
+    const FaceModel& model = sharedModel();
+    const TexelSurface& surface = model.surface256;
+    const auto brightnessChange = [&](const Vec3& at) {
+        size_t texel = 0;
+        for (size_t i = 0; i < surface.points.size(); ++i)
+            if (surface.covered[i] && length(surface.points[i] - at) < length(surface.points[texel] - at))
+                texel = i;
+        QanCoeffSet young = groupMean(0), old = groupMean(0);
+        controls_.setAgeGender(0, kTexture, {20.0f, 0.0f}, young);
+        controls_.setAgeGender(0, kTexture, {65.0f, 0.0f}, old);
+        const int x = static_cast<int>(texel % surface.side), y = static_cast<int>(texel / surface.side);
+        double change = 0.0;
+        for (size_t k = 0; k < model.texture.size(); ++k) {
+            const Rgb& d = model.texture[k].skin.at(x, y);
+            const auto row = static_cast<uint32_t>(k);
+            change += (old.block(kTexture, 0)(row, 0) - young.block(kTexture, 0)(row, 0)) * (d[0] + d[1] + d[2]);
+        }
+        return change;
+    };
+    const double onFold = brightnessChange({2.65, -5.75, 7.9}), besideIt = brightnessChange({3.65, -5.4, 7.4});
+    EXPECT_LT(onFold - besideIt, -45.0) << "on the fold " << onFold << ", beside it " << besideIt;
 }

@@ -54,6 +54,16 @@ double deepestDip(const Section& section)
     return deepest;
 }
 
+// A horizontal section of the skin at height y as seen from the front: x along it, z out of the skin.
+Section sectionFromTheFront(const MeshPart& skin, double y, double fromX, double toX)
+{
+    Section section;
+    for (double x = fromX; x <= toX; x += 0.1)
+        if (const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0}))
+            section.emplace_back(pointOf(skin, *hit).x, pointOf(skin, *hit).z);
+    return section;
+}
+
 // The mean head and the mean man and woman of the control file.
 std::vector<std::pair<const char*, std::vector<Vec3>>> meanHeads(const FaceModel& model)
 {
@@ -247,13 +257,8 @@ TEST(HeadMesh, CheeksRunIntoTheMouthWithoutAFold)
     MeshPart skin = model.mesh.skin;
     for (const auto& [name, positions] : meanHeads(model)) {
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
-        for (double y = anatomy::alarHeight - 0.8; y >= anatomy::stomionHeight - 0.1; y -= 0.4) {
-            Section section;
-            for (double x = 1.2; x <= 5.5; x += 0.1)
-                if (const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0}))
-                    section.emplace_back(pointOf(skin, *hit).x, pointOf(skin, *hit).z);
-            EXPECT_LT(deepestDip(section), 0.1) << name << " at height " << y;
-        }
+        for (double y = anatomy::alarHeight - 0.8; y >= anatomy::stomionHeight - 0.1; y -= 0.4)
+            EXPECT_LT(deepestDip(sectionFromTheFront(skin, y, 1.2, 5.5)), 0.1) << name << " at height " << y;
     }
 }
 
@@ -269,10 +274,8 @@ TEST(HeadMesh, MouthCornersSinkIntoASmallHollow)
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         double deepest = 0.0;
         for (double y = anatomy::stomionHeight + 0.3; y >= anatomy::stomionHeight - 0.4; y -= 0.05) {
-            Section section;
-            for (double x = anatomy::mouthHalfWidth - 1.0; x <= anatomy::mouthHalfWidth + 1.4; x += 0.1)
-                if (const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0}))
-                    section.emplace_back(pointOf(skin, *hit).x, pointOf(skin, *hit).z);
+            const Section section =
+                sectionFromTheFront(skin, y, anatomy::mouthHalfWidth - 1.0, anatomy::mouthHalfWidth + 1.4);
             deepest = std::max(deepest, deepestDip(section));
         }
         EXPECT_GT(deepest, 0.075) << name;
@@ -557,10 +560,11 @@ TEST(HeadMesh, LowerFaceNarrowsAndFallsBackFromTheCheekbones)
 
 // Under the program's flat light the face shows depth only where its shape turns: the brow stands ahead of
 // the eye over a hollow above the lid (a woman's less far), the face turns back from the midline towards the
-// temples and from under the pupil towards the side of the cheek, and the sides of the nose run down into the
-// cheeks without a crease. Before, a bar of a brow stood 6.8 mm ahead of the mean head's eye, the temples lay
-// 1.8 cm behind the midline at brow height, the cheek under the eye was a plate that fell 5 mm over 1.5 cm,
-// and a tube of a nose met a flat base beside it at a bend of up to 63 degrees within 3 mm.
+// temples and from under the pupil towards the side of the cheek, the lower lid runs into the cheek without
+// the edge of a bag, and the sides of the nose run down into the cheeks without a crease. Before, a bar of a
+// brow stood 6.8 mm ahead of the mean head's eye, the temples lay 1.8 cm behind the midline at brow height,
+// the cheek under the eye was a plate that fell 5 mm over 1.5 cm, a groove 3 mm deep ran under the lower
+// lid, and a tube of a nose met a flat base beside it at a bend of up to 63 degrees within 3 mm.
 TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
 {
     const FaceModel& model = sharedModel();
@@ -586,6 +590,10 @@ TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
         const double browHeight = anatomy::browHeight - 0.3;
         EXPECT_GT(depthOf(skin, 0.0, browHeight) - depthOf(skin, 5.5, browHeight), 2.5) << "temples behind the brow";
         EXPECT_GT(depthOf(skin, 3.0, -2.0) - depthOf(skin, 4.5, -2.0), 0.58) << "cheek turning back under the eye";
+        Section underEye; // from just under the lower lid's margin down the cheek
+        for (double y = -0.6; y >= -2.0; y -= 0.05)
+            underEye.emplace_back(-y, depthOf(skin, pupil.x, y));
+        EXPECT_LT(deepestDip(underEye), 0.2) << "lower lid running into the cheek";
         // The sharpest concave bend of a horizontal section from the nose's ridge out to the cheek, in
         // degrees between neighbouring 3 mm chords.
         for (double y = -1.4; y >= -2.6; y -= 0.4) {

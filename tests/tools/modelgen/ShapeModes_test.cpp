@@ -1,3 +1,4 @@
+#include "LipOutline.h"
 #include "LipProfile.h"
 #include "SharedModel.h"
 
@@ -254,4 +255,43 @@ TEST(ShapeModes, RandomFacesKeepTheirLipsNearTheLineFromTheNoseTipToTheChin)
     EXPECT_LT(most.upper, 0.0);
     EXPECT_LT(most.lower, 0.2);
     EXPECT_LT(most.lowerOverChin, 1.25);
+}
+
+// No mode alone at 2.5 deviations either way puts a lip ahead of the line from the nose tip to the chin,
+// seen from the side or turned 30 degrees towards the front, where a lip pushed forwards stands out of
+// the outline first; nor does a lip stand more than 1.25 cm ahead of the chin. Seeded random faces keep
+// the lips behind the line from the side, with the measuring windows following each face's own length.
+TEST(ShapeModes, ModesAtTheirExtremesAndRandomFacesKeepTheLipsBehindTheLineFromTheNoseTipToTheChin)
+{
+    struct View {
+        const char* name;
+        double turnDegrees;
+        double upperMost, lowerMost, overChinMost; // cm ahead
+    };
+    const View views[] = {{"from the side", 0.0, 0.0, -0.15, 1.25}, {"turned 30 degrees", 30.0, 0.0, -0.15, 1.25}};
+    const FaceModel& model = sharedModel();
+    const FaceHeightFinder heights(model.mesh.skin);
+    MeshPart skin = model.mesh.skin;
+    const auto check = [&](const std::vector<Vec3>& positions, const View& view, const std::string& face) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        const LipProfile lips = lipOutline(skin, heights.of(positions), view.turnDegrees);
+        EXPECT_LT(lips.upper, view.upperMost) << face << " seen " << view.name << ": upper lip";
+        EXPECT_LT(lips.lower, view.lowerMost) << face << " seen " << view.name << ": lower lip";
+        EXPECT_LT(lips.lowerOverChin, view.overChinMost) << face << " seen " << view.name << ": over the chin";
+    };
+    const std::vector<ShapeMode>& modes = model.shape.symmetric;
+    for (size_t k = 0; k < modes.size(); ++k)
+        for (double deviations : {-2.5, 2.5}) {
+            if (modes[k].name.empty())
+                continue;
+            std::vector<double> coefficients(modes.size(), 0.0);
+            coefficients[k] = deviations;
+            const std::vector<Vec3> positions = synthesizeShape(model, coefficients, {});
+            for (const View& view : views)
+                check(positions, view, modes[k].name + " at " + std::to_string(deviations));
+        }
+    Random random(11);
+    for (int face = 0; face < 30; ++face)
+        check(randomFace(model, face % modelfiles::kCtlGroupCount, random), views[0],
+              "random face " + std::to_string(face));
 }

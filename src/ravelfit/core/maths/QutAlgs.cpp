@@ -1,5 +1,6 @@
 #include "ravelfit/core/maths/QutAlgs.h"
 
+#include "ravelfit/core/diagnostics/MvAssert.h"
 #include "ravelfit/core/maths/MvConvert.h"
 
 std::vector<std::pair<std::int32_t, std::int32_t>>

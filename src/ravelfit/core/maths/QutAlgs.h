@@ -1,7 +1,5 @@
 #pragma once
 
-#include "ravelfit/core/diagnostics/MvAssert.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <string>

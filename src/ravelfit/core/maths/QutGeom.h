@@ -2,8 +2,6 @@
 
 #include "ravelfit/core/maths/MvMatrixC.h"
 
-#include <cstdint>
-#include <utility>
 #include <vector>
 
 // The point R of segment A-B closest to Q; returns |R - Q|^2. A segment of zero length
@@ -14,19 +12,6 @@ float qutClosestPointOnSegment(const MvVec2f& A, const MvVec2f& B, const MvVec2f
 // On ties the earlier point wins, vertex 0 before every segment. An empty polyline is an
 // assertion failure.
 float qutClosestPointOnPolyline(const std::vector<MvVec2f>& polyline, const MvVec2f& Q, MvVec2f& R);
-
-// Orders of integer pairs by one element, for sorting landmark lists.
-inline bool qutLessByFirst(const std::pair<std::int32_t, std::int32_t>& a,
-                           const std::pair<std::int32_t, std::int32_t>& b)
-{
-    return a.first < b.first;
-}
-
-inline bool qutLessBySecond(const std::pair<std::int32_t, std::int32_t>& a,
-                            const std::pair<std::int32_t, std::int32_t>& b)
-{
-    return a.second < b.second;
-}
 
 // Neighbouring indices of x and their linear weights, the indices clamped to lo..hi after the
 // weights are taken from the unclamped ones.

@@ -3,7 +3,6 @@
 // virtual dispatch per sample.
 #pragma once
 
-#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/core/image/QimImg.h"
 #include "ravelfit/core/image/QimRgba.h"
 
