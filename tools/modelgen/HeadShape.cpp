@@ -51,12 +51,14 @@ double cranium(const Vec3& p)
 double jaw(const Vec3& p)
 {
     // It narrows from just under the cheekbones down to the chin, so that the face is widest at the cheekbones
-    // and not full to the jaw line; less at the back, towards the angles of the jaw.
-    const double taper = 1.0 - 0.3 * smoothstep(-1.0, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
+    // and not full to the jaw line; at the front only from lower down, or the mouth's corners turn sideways.
+    // It narrows less at the back, towards the angles of the jaw.
+    const double onset = -1.0 - 2.0 * smoothstep(2.0, 6.0, p.z);
+    const double taper = 1.0 - 0.3 * smoothstep(onset, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
     // Its front leans forwards below the mouth, so that the chin grows out of it instead of standing on it;
     // less at the sides, where a forward lean rounds the lower cheek into jowls.
     const double below = -7.0 - p.y;
-    const double lean = -0.3 * (1.0 - 0.6 * smoothstep(2.0, 5.0, std::abs(p.x))) *
+    const double lean = -0.3 * (1.0 - 0.6 * smoothstep(3.0, 5.5, std::abs(p.x))) *
                         (below > 0.0 ? below + std::log1p(std::exp(-below)) : std::log1p(std::exp(below)));
     const double face = ellipsoid({p.x / taper, p.y, p.z + lean}, {0.0, -4.3, 1.6}, {6.2, 7.4, 7.0});
     // Below the cheekbones the side of the face falls back towards the ear, so that the face narrows from the

@@ -530,9 +530,9 @@ TEST(HeadMesh, LowerFaceNarrowsAndFallsBackFromTheCheekbones)
         double bottom; // height of the line's lower end
         double limit;  // cm beyond the line
     };
-    const View views[] = {{0.0, anatomy::gonionHeight, 0.55},   {25.0, anatomy::pogonionHeight, 0.2},
-                          {30.0, anatomy::pogonionHeight, 0.2}, {35.0, anatomy::pogonionHeight, 0.2},
-                          {40.0, anatomy::pogonionHeight, 0.2}, {45.0, anatomy::pogonionHeight, 0.2}};
+    const View views[] = {{0.0, anatomy::gonionHeight, 0.55},    {25.0, anatomy::pogonionHeight, 0.25},
+                          {30.0, anatomy::pogonionHeight, 0.25}, {35.0, anatomy::pogonionHeight, 0.25},
+                          {40.0, anatomy::pogonionHeight, 0.25}, {45.0, anatomy::pogonionHeight, 0.25}};
     const double cheekbone = 0.5 * (anatomy::cheekboneHeights[0] + anatomy::cheekboneHeights[1]);
     constexpr double kFrontOfTheEars = 1.5;
     const FaceModel& model = sharedModel();
