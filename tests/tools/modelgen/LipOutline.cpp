@@ -34,12 +34,12 @@ public:
                 addEdge(skin.positions[t[k]], skin.positions[t[(k + 1) % 3]], out);
     }
 
-    // The outline's point (height, reach) that reaches furthest between two heights.
-    std::pair<double, double> furthest(double low, double high) const
+    // The outline's point that reaches furthest between two heights.
+    ProfilePoint furthest(double low, double high) const
     {
-        std::pair<double, double> best{low, -1e9};
+        ProfilePoint best{low, -1e9};
         for (size_t i = index(low); i <= index(high) && i < reach_.size(); ++i)
-            if (reach_[i] > best.second)
+            if (reach_[i] > best.reach)
                 best = {low_ + i * kStep, reach_[i]};
         return best;
     }
@@ -90,13 +90,9 @@ LipProfile lipOutline(const MeshPart& skin, const FaceHeights& h, double turnDeg
         const auto chin = outline.furthest(h.pogonion - 1.5, h.pogonion + 1.0);
         const auto upper = outline.furthest(h.stomion + 0.05, h.stomion + 1.3);
         const auto lower = outline.furthest(h.pogonion + 1.0, h.stomion - 0.2);
-        // Ahead of the line: along its normal in the outline's plane, pointing out of the face.
-        const double dy = chin.first - tip.first, dr = chin.second - tip.second, span = std::hypot(dy, dr);
-        const auto ahead = [&](const std::pair<double, double>& p) {
-            return ((p.first - tip.first) * dr - (p.second - tip.second) * dy) / span;
-        };
+        const auto ahead = [&](const ProfilePoint& p) { return aheadOfNoseChinLine(tip, chin, p); };
         most = {std::max(most.upper, ahead(upper)), std::max(most.lower, ahead(lower)),
-                std::max(most.lowerOverChin, lower.second - chin.second)};
+                std::max(most.lowerOverChin, lower.reach - chin.reach)};
     }
     return most;
 }

@@ -29,8 +29,14 @@ LipProfile lipProfile(const MeshPart& skin)
     const Vec3 chin = foremost(skin, anatomy::pogonionHeight - 1.5, anatomy::pogonionHeight + 1.0);
     const Vec3 upper = foremost(skin, kStomion + 0.05, anatomy::upperLipTop);
     const Vec3 lower = foremost(skin, anatomy::pogonionHeight + 1.0, kStomion - 0.2);
-    // The line's normal in the midline plane, pointing out of the face.
-    const double dy = chin.y - noseTip.y, dz = chin.z - noseTip.z, span = std::hypot(dy, dz);
-    const auto ahead = [&](const Vec3& p) { return ((p.y - noseTip.y) * dz - (p.z - noseTip.z) * dy) / span; };
+    const auto ahead = [&](const Vec3& p) {
+        return aheadOfNoseChinLine({noseTip.y, noseTip.z}, {chin.y, chin.z}, {p.y, p.z});
+    };
     return {ahead(upper), ahead(lower), lower.z - chin.z};
+}
+
+double aheadOfNoseChinLine(const ProfilePoint& noseTip, const ProfilePoint& chin, const ProfilePoint& p)
+{
+    const double dy = chin.height - noseTip.height, dr = chin.reach - noseTip.reach, span = std::hypot(dy, dr);
+    return ((p.height - noseTip.height) * dr - (p.reach - noseTip.reach) * dy) / span;
 }

@@ -10,3 +10,10 @@ struct LipProfile {
 };
 
 LipProfile lipProfile(const modelgen::MeshPart& skin);
+
+// How far the point (height, reach) of a profile stands ahead of the line from the nose tip to the chin,
+// along the line's normal in the profile's plane, pointing out of the face.
+struct ProfilePoint {
+    double height, reach;
+};
+double aheadOfNoseChinLine(const ProfilePoint& noseTip, const ProfilePoint& chin, const ProfilePoint& p);
