@@ -163,6 +163,16 @@ SIZE clientSize(HWND window)
     return {client.right, client.bottom};
 }
 
+bool sameSize(const SIZE& a, const SIZE& b)
+{
+    return a.cx == b.cx && a.cy == b.cy;
+}
+
+bool hasSize(const OffscreenOpenGlWindow& w, const SIZE& size)
+{
+    return sameSize({w.width, w.height}, size);
+}
+
 // Another process's view is told from its other windows by its size alone: a window whose size
 // only it and exactly one off-screen OpenGL window have shows that window's frame. A size that one
 // of this process's views has is left alone, as that off-screen window may be the view's.
@@ -173,9 +183,7 @@ void pasteOthersViews(QimRgbaImage& picture, const RECT& onScreen, const WindowS
     for (const FoundWindow& own : search.ownViews) {
         const SIZE size = clientSize(own.window);
         offscreen.erase(std::remove_if(offscreen.begin(), offscreen.end(),
-                                       [size](const OffscreenOpenGlWindow& w) {
-                                           return w.width == size.cx && w.height == size.cy;
-                                       }),
+                                       [size](const OffscreenOpenGlWindow& w) { return hasSize(w, size); }),
                         offscreen.end());
     }
     struct Candidate {
@@ -186,16 +194,12 @@ void pasteOthersViews(QimRgbaImage& picture, const RECT& onScreen, const WindowS
     std::vector<Candidate> candidates;
     for (const FoundWindow& found : windows) {
         const SIZE size = clientSize(found.window);
-        const auto isFrame = [size](const OffscreenOpenGlWindow& w) {
-            return w.width == size.cx && w.height == size.cy;
-        };
+        const auto isFrame = [size](const OffscreenOpenGlWindow& w) { return hasSize(w, size); };
         if (size.cx > 1 && size.cy > 1 && std::count_if(offscreen.begin(), offscreen.end(), isFrame) == 1)
             candidates.push_back({&found, size, &*std::find_if(offscreen.begin(), offscreen.end(), isFrame)});
     }
     for (const Candidate& candidate : candidates) {
-        const auto alike = [&candidate](const Candidate& other) {
-            return other.size.cx == candidate.size.cx && other.size.cy == candidate.size.cy;
-        };
+        const auto alike = [&candidate](const Candidate& other) { return sameSize(other.size, candidate.size); };
         if (std::count_if(candidates.begin(), candidates.end(), alike) != 1)
             continue;
         const QimRgbaImage shown = offscreenWindowPicture(*candidate.frame);
