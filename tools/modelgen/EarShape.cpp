@@ -133,14 +133,25 @@ double relief(const Plate& q)
     return h;
 }
 
+// How far in from the outline the gap behind the ear reaches (cm): the upper two thirds of the back of
+// the rim stand free of the head, deepest at the top of the back, and the lobe and the top stay joined on.
+double gapDepth(double angle)
+{
+    return 1.3 * smoothstep(-1.0, -0.3, angle) * smoothstep(1.2, 0.6, angle);
+}
+
 // The ear's solid, open inwards into the head, in the ear's frame. At the back and the top its side
-// leans in towards the head, as far as the skin's rays still see it, so that a groove parts it from the head.
+// leans in towards the head, and behind the upper back of the rim the flap stands free, its back a
+// little under the plate, with a gap between it and the head.
 double earSolid(const EarPoint& e)
 {
     const auto& [q, h] = e;
-    const double side = outlineDistance(q) + 0.32 * standingOff(outlineAngle(q)) * (-0.1 - h);
+    const double angle = outlineAngle(q);
+    const double side = outlineDistance(q) + 0.32 * standingOff(angle) * (-0.1 - h);
     // It ends inside the head, short of the far side.
-    return std::max(smoothIntersect(h - relief(q), side, 0.3), -2.5 - h);
+    const double solid = std::max(smoothIntersect(h - relief(q), side, 0.3), -2.5 - h);
+    const double gap = smoothIntersect(h + 0.2, -gapDepth(angle) - outlineDistance(q), 0.15);
+    return smoothSubtract(solid, gap, 0.1);
 }
 
 // The bowl in front of the inner ridge, sunk into the head, and the mouth of the canal at its front, a
