@@ -133,12 +133,19 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
                          withModes(skin, model.texture, texture, false), eye, mirroredLeftRight(eye)};
             attributes.push_back(render(model, f, {240, 300, 20.0, 0.0}));
         }
-    // The left ear close up, seen from the side, from the front and three-quarter, and from behind;
-    // the last with the triangles' edges, to see how the mesh lies over its ridges.
+    // The left ear close up, seen from the side, from the front and three-quarter, and from behind; from
+    // straight behind and from behind and above, where the gap between the rim and the head shows; and the
+    // side with the triangles' edges, to see how the mesh lies over its ridges.
     std::vector<ColourImage> ears;
-    const std::pair<double, bool> earViews[] = {{-90.0, false}, {-35.0, false}, {-130.0, false}, {-90.0, true}};
-    for (const auto& [yaw, edges] : earViews) {
-        PreviewView view{320, 320, yaw, 0.0};
+    struct EarView {
+        double yaw, pitch;
+        bool edges;
+    };
+    const EarView earViews[] = {{-90.0, 0.0, false},   {-35.0, 0.0, false},   {-130.0, 0.0, false},
+                                {-90.0, 0.0, true},    {-180.0, 10.0, false}, {-150.0, 20.0, false},
+                                {-110.0, 70.0, false}, {-150.0, 20.0, true}};
+    for (const auto& [yaw, pitch, edges] : earViews) {
+        PreviewView view{320, 320, yaw, pitch};
         view.lookAt = kLeftEar;
         view.halfHeight = 4.0;
         view.edges = edges;

@@ -12,7 +12,6 @@ namespace {
 
 constexpr double kStep = 0.02;         // cm walked along the section between its traced points
 constexpr int kMostSteps = 20000;      // 4 m: a walk that has not arrived by then has lost the skin
-constexpr double kTurnWeight = 0.12;   // cm of spacing a radian of turning counts as, so that rims get more points
 constexpr double kGradientStep = 1e-4; // cm, for the field's gradient by central differences
 
 // The row's cone, flattened: (x, z) of a point taken from the ray centre, its height following from its
@@ -99,17 +98,11 @@ bool RowSection::foldsBack() const
 std::vector<Vec3> RowSection::sample(int count) const
 {
     const Cone cone(std::atan(rise_));
-    // Length along the path, each turn counted as kTurnWeight a radian on top.
+    // Length along the path. Spacing by length alone keeps the points of neighbouring rows in step where
+    // the rim turns: weighting the turns as well pulled them apart into folds at the top of the ear.
     std::vector<double> measure(path_.size(), 0.0);
-    for (size_t k = 1; k < path_.size(); ++k) {
-        const double dx = path_[k].x - path_[k - 1].x, dz = path_[k].z - path_[k - 1].z;
-        double turn = 0.0;
-        if (k + 1 < path_.size()) {
-            const double ex = path_[k + 1].x - path_[k].x, ez = path_[k + 1].z - path_[k].z;
-            turn = std::abs(std::atan2(dx * ez - dz * ex, dx * ex + dz * ez));
-        }
-        measure[k] = measure[k - 1] + std::hypot(dx, dz) + kTurnWeight * turn;
-    }
+    for (size_t k = 1; k < path_.size(); ++k)
+        measure[k] = measure[k - 1] + std::hypot(path_[k].x - path_[k - 1].x, path_[k].z - path_[k - 1].z);
     std::vector<Vec3> points{cone.point(path_.front().x, path_.front().z)};
     size_t k = 1;
     for (int n = 1; n + 1 < count; ++n) {

@@ -21,8 +21,7 @@ public:
     // Whether the section turns back round the vertical axis through the ray centre anywhere: where it does,
     // a ray from the centre would cross the skin more than once.
     bool foldsBack() const;
-    // `count` points spread along the section, closer together where it turns; the first and the last are
-    // the section's two ends.
+    // `count` points spread evenly along the section; the first and the last are its two ends.
     std::vector<Vec3> sample(int count) const;
 
 private:

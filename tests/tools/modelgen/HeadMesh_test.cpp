@@ -453,6 +453,49 @@ TEST(HeadMesh, EarsHaveADeepBowlARolledRimAndStandOffTheHead)
     }
 }
 
+// Behind the upper two thirds of its back the ear stands free of the head as a thin flap: a ray through the
+// ear's plate from outside, a little in from its back edge, crosses the skin of the ear's front and back, then
+// air, then the skin of the head. The ear this replaced was a wedge with a groove along its foot: 1.1 cm thick
+// at its edge, and solid down to the head 0.5 cm and more in from it. The mean head's flap is 0.54-0.81 cm
+// thick, with 1.85, 1.29, 1.67, 0.78, 1.42, 0.71, 1.14, 0.39 and 0.65 cm of air behind it on the rows below.
+TEST(HeadMesh, TheBackOfTheEarStandsFreeOfTheHeadOverAGap)
+{
+    struct Probe {
+        double up;       // along the ear's plate from the canal (cm): the outline's back edge runs from -2.6 to 3.6
+        double in;       // how far in from the back edge
+        double leastAir; // between the ear's back and the head (cm)
+    };
+    const Probe probes[] = {{-0.2, 0.2, 1.3}, {-0.2, 0.8, 0.9}, {0.6, 0.2, 1.2}, {0.6, 1.2, 0.5}, {1.4, 0.2, 1.0},
+                            {1.4, 1.0, 0.45}, {2.2, 0.2, 0.8},  {2.2, 1.0, 0.2}, {2.8, 0.5, 0.4}};
+    constexpr double kMostThickness = 0.9; // of the flap along the ray
+    const EarAxes& ear = leftEarAxes();
+    // Distances along the ray to every crossing of the skin, in order.
+    const auto crossings = [](const MeshPart& skin, const Vec3& from, const Vec3& dir) {
+        std::vector<double> found;
+        double travelled = 0.0;
+        while (const std::optional<MeshHit> hit = castRay(skin, from + dir * travelled, dir)) {
+            travelled += hit->distance + 1e-5;
+            found.push_back(travelled);
+        }
+        return found;
+    };
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const Probe& probe : probes) {
+            // The plate's outline is an oval round (1.0, 0.5), 3.44 cm across and 6.2 long.
+            const double a = (probe.up - 0.5) / 3.1;
+            const double edge = 1.0 + 1.72 * std::sqrt(1.0 - a * a);
+            const Vec3 outside = ear.canal + ear.back * (edge - probe.in) + ear.up * probe.up + ear.out * 5.0;
+            const std::vector<double> c = crossings(skin, outside, ear.out * -1.0);
+            ASSERT_GE(c.size(), 4u) << name << " at " << probe.up << ", " << probe.in << ": no air behind the ear";
+            EXPECT_LE(c[1] - c[0], kMostThickness) << name << " at " << probe.up << ", " << probe.in;
+            EXPECT_GE(c[2] - c[1], probe.leastAir) << name << " at " << probe.up << ", " << probe.in;
+        }
+    }
+}
+
 // An adult profile: the lips lie at or a little behind the line from the nose tip to the chin, and the
 // lower lip stands at most 7.5 mm ahead of the chin. Lips well ahead of a receding chin (0.89 to 0.98 cm)
 // read as a muzzle in three-quarter and side views.
