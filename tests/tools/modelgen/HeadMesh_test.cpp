@@ -429,6 +429,46 @@ TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
     }
 }
 
+// Where the skin folds round the ear's rim and into the gap behind it, no part of it passes through another:
+// no edge of a triangle near an ear crosses a triangle that does not share one of its ends.
+TEST(HeadMesh, TheSkinRoundTheEarsNeverCrossesItself)
+{
+    const FaceModel& model = sharedModel();
+    Vec3 ear;
+    for (const Vec3& corner : leftEarBoxCorners())
+        ear += corner * (1.0 / 8.0);
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const double side : {1.0, -1.0}) {
+            MeshPart nearby = skin;
+            nearby.triangles.clear();
+            for (const Triangle& t : skin.triangles) {
+                const Vec3 centroid =
+                    (skin.positions[t[0]] + skin.positions[t[1]] + skin.positions[t[2]]) * (1.0 / 3.0);
+                if (length(Vec3{centroid.x * side, centroid.y, centroid.z} - ear) < 4.0)
+                    nearby.triangles.push_back(t);
+            }
+            ASSERT_GT(nearby.triangles.size(), 1000u) << name;
+            std::set<std::pair<int, int>> edges;
+            for (const Triangle& t : nearby.triangles)
+                for (int k = 0; k < 3; ++k)
+                    edges.insert(std::minmax(t[k], t[(k + 1) % 3]));
+            MeshPart others = nearby;
+            for (const auto& [a, b] : edges) {
+                others.triangles.clear();
+                for (const Triangle& t : nearby.triangles)
+                    if (std::find(t.begin(), t.end(), a) == t.end() && std::find(t.begin(), t.end(), b) == t.end())
+                        others.triangles.push_back(t);
+                const Vec3 from = skin.positions[a], along = skin.positions[b] - from;
+                const std::optional<MeshHit> hit = castRay(others, from, normalized(along));
+                EXPECT_FALSE(hit && hit->distance < length(along))
+                    << name << ": the edge from " << from.x << ", " << from.y << ", " << from.z << " crosses the skin";
+            }
+        }
+    }
+}
+
 // The ear has a person's relief, not a flat one: a bowl sunk deep towards the canal, a groove between the
 // inner ridge and the rolled rim, and a back edge that stands off the head with a deep groove behind it.
 // The flat ear this replaced measured 0.79, 0.085, 0.47 and 1.16 cm; the mean head now 1.09, 0.16, 0.90, 1.69.
