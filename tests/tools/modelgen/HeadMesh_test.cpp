@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 
 using namespace modelgen;
@@ -430,15 +431,33 @@ TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
 }
 
 // Where the skin folds round the ear's rim and into the gap behind it, no part of it passes through another:
-// no edge of a triangle near an ear crosses a triangle that does not share one of its ends.
+// no edge of a triangle near an ear crosses a triangle that does not share one of its ends. So it stays on
+// the mean faces and with the ear's own shape modes at their extremes, which move the flap and the head
+// behind it by different amounts.
 TEST(HeadMesh, TheSkinRoundTheEarsNeverCrossesItself)
 {
     const FaceModel& model = sharedModel();
     Vec3 ear;
     for (const Vec3& corner : leftEarBoxCorners())
         ear += corner * (1.0 / 8.0);
+    std::vector<std::pair<std::string, std::vector<Vec3>>> faces;
+    for (const auto& [name, positions] : meanHeads(model))
+        faces.emplace_back(name, positions);
+    for (const bool symmetric : {true, false}) {
+        const std::vector<ShapeMode>& modes = symmetric ? model.shape.symmetric : model.shape.asymmetric;
+        for (size_t k = 0; k < modes.size(); ++k)
+            for (const double deviations : {-2.5, 2.5})
+                if (modes[k].name.rfind("Ear ", 0) == 0) {
+                    std::vector<double> coefficients(modes.size(), 0.0);
+                    coefficients[k] = deviations;
+                    faces.emplace_back(modes[k].name + " at " + std::to_string(deviations),
+                                       symmetric ? synthesizeShape(model, coefficients, {})
+                                                 : synthesizeShape(model, {}, coefficients));
+                }
+    }
+    ASSERT_EQ(faces.size(), 9u); // the three mean faces and three ear modes both ways
     MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : meanHeads(model)) {
+    for (const auto& [name, positions] : faces) {
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         for (const double side : {1.0, -1.0}) {
             MeshPart nearby = skin;
