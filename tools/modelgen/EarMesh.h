@@ -54,9 +54,11 @@ private:
     // Each column of the grid over an ear is split in kSplit: the columns there are 6 mm apart, wider than
     // the ear's ridges, while the rows are 2 mm apart.
     static constexpr int kSplit = 5;
-    // The grid's columns at the front of the block whose rays see the skin whole: over the bowl and the
-    // canal, which sink along the rays, the rays still find the vertices.
-    static constexpr int kRayColumns = 5;
+    // The grid's columns at the front of the block whose rays see the skin whole: over the canal, which
+    // sinks along the rays, the rays still find the vertices. Behind them the rows follow their sections
+    // wherever a section folds back; one column fewer lets the canal's walls fold the rows, one more
+    // starts the sections too close to the gap at the top of the ear.
+    static constexpr int kRayColumns = 4;
 
     int width() const { return (left_.j1 - left_.j0) * kSplit + 1; }
     // Vertex at a row of the block and a fine column counted from the left ear's front, in either ear.
