@@ -20,7 +20,7 @@ bool EarMesh::holds(int row, int column) const
                     (column >= columns_ - left_.j1 && column < columns_ - left_.j0));
 }
 
-int EarMesh::vertex(SkinGrid& grid, bool right, int row, int fine) const
+int EarMesh::vertex(const SkinGrid& grid, bool right, int row, int fine) const
 {
     if (fine % kSplit != 0)
         return extra_[right][(row - left_.i0) * width() + fine];
@@ -33,7 +33,7 @@ void EarMesh::addVertices(SkinGrid& grid)
     for (auto& extra : extra_)
         extra.assign((left_.i1 - left_.i0 + 1) * width(), -1);
     std::vector<std::vector<Vec3>> rows;
-    std::vector<bool> traced; // by row: whether the row follows the section behind the bowl
+    std::vector<bool> traced; // by row: whether the row follows its section behind the front columns
     for (int i = left_.i0 + 1; i < left_.i1; ++i) {
         std::vector<Vec3> row;
         for (int fine = 0; fine < width(); ++fine) {
@@ -41,14 +41,13 @@ void EarMesh::addVertices(SkinGrid& grid)
             row.push_back(fine % kSplit == 0 ? grid.positions()[vertex(grid, false, i, fine)]
                                              : outerSurfacePoint(anatomy::rayCentre, rayDirection(g)));
         }
-        // Behind the bowl, where the rim stands free, the row follows the skin round the rim and through the
-        // gap behind it.
+        // Where the rim stands free, the row follows the skin round the rim and through the gap behind it.
         const RowSection section(grid.rowElevation(i), row[kRayColumns * kSplit], row.back());
-        if (section.foldsBack()) {
+        traced.push_back(section.foldsBack());
+        if (traced.back()) {
             const std::vector<Vec3> behind = section.sample(width() - kRayColumns * kSplit);
             std::copy(behind.begin(), behind.end(), row.begin() + kRayColumns * kSplit);
         }
-        traced.push_back(section.foldsBack());
         rows.push_back(std::move(row));
     }
     for (const bool right : {false, true})

@@ -62,7 +62,7 @@ private:
 
     int width() const { return (left_.j1 - left_.j0) * kSplit + 1; }
     // Vertex at a row of the block and a fine column counted from the left ear's front, in either ear.
-    int vertex(SkinGrid& grid, bool right, int row, int fine) const;
+    int vertex(const SkinGrid& grid, bool right, int row, int fine) const;
 
     EarCells left_;
     int columns_;

@@ -138,7 +138,7 @@ double relief(const Plate& q)
 }
 
 // How far in from the outline the gap behind the ear may reach (cm): the upper two thirds of the back of
-// the rim stand free of the head, and the lobe and the top stay joined on.
+// the rim stand free of the head, and the lobe and the front of the top stay joined on.
 double gapDepth(double angle)
 {
     return 1.5 * smoothstep(-1.0, -0.3, angle) * smoothstep(1.65, 1.05, angle);

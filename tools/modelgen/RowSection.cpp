@@ -83,7 +83,7 @@ std::vector<Flat> traceSection(const Cone& cone, const Flat& from, const Flat& t
 } // namespace
 
 RowSection::RowSection(double elevation, const Vec3& from, const Vec3& to)
-    : rise_(std::tan(elevation)), path_(traceSection(Cone(elevation), flatten(from), flatten(to)))
+    : elevation_(elevation), path_(traceSection(Cone(elevation), flatten(from), flatten(to)))
 {}
 
 bool RowSection::foldsBack() const
@@ -97,7 +97,7 @@ bool RowSection::foldsBack() const
 
 std::vector<Vec3> RowSection::sample(int count) const
 {
-    const Cone cone(std::atan(rise_));
+    const Cone cone(elevation_);
     // Length along the path. Spacing by length alone keeps the points of neighbouring rows in step where
     // the rim turns: weighting the turns as well pulled them apart into folds at the top of the ear.
     std::vector<double> measure(path_.size(), 0.0);

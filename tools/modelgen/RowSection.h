@@ -25,7 +25,7 @@ public:
     std::vector<Vec3> sample(int count) const;
 
 private:
-    double rise_; // height gained per unit of distance from the axis
+    double elevation_;
     std::vector<Flat> path_;
 };
 
