@@ -3,6 +3,7 @@
 #include "Anatomy.h"
 #include "FacePaint.h"
 #include "Random.h"
+#include "ValueNoise.h"
 
 #include <cmath>
 
@@ -58,12 +59,12 @@ ColourImage paintDetail(const TexelSurface& surface, F delta)
     return image;
 }
 
-// Fine pores: a hash of the texel position, the same for mirrored texels.
+// Fine pores, the same for mirrored texels. Lattice noise a texel or two across: a hash of one linear
+// mix of the coordinates is constant along planes and shows as stripes.
 Rgb pores(const Vec3& p)
 {
-    const double h = std::sin(std::abs(p.x) * 91.7 + p.y * 57.3 + p.z * 33.1) * 43758.5453;
-    const double n = (h - std::floor(h)) - 0.5;
-    return grey(7.0 * n);
+    const Vec3 mirroredAlike{std::abs(p.x), p.y, p.z};
+    return grey(5.0 * valueNoise(mirroredAlike, 0.12, 7) + 3.0 * valueNoise(mirroredAlike, 0.3, 8));
 }
 
 std::vector<Vec3> freckleCentres()
