@@ -3,7 +3,6 @@
 #include "Anatomy.h"
 #include "FacePaint.h"
 #include "Random.h"
-#include "ValueNoise.h"
 
 #include <cmath>
 
@@ -59,12 +58,12 @@ ColourImage paintDetail(const TexelSurface& surface, F delta)
     return image;
 }
 
-// Fine pores, the same for mirrored texels. Lattice noise a texel or two across: a hash of one linear
-// mix of the coordinates is constant along planes and shows as stripes.
+// Fine pores: a hash of the texel position, the same for mirrored texels.
 Rgb pores(const Vec3& p)
 {
-    const Vec3 mirroredAlike{std::abs(p.x), p.y, p.z};
-    return grey(5.0 * valueNoise(mirroredAlike, 0.12, 7) + 3.0 * valueNoise(mirroredAlike, 0.3, 8));
+    const double h = std::sin(std::abs(p.x) * 91.7 + p.y * 57.3 + p.z * 33.1) * 43758.5453;
+    const double n = (h - std::floor(h)) - 0.5;
+    return grey(7.0 * n);
 }
 
 std::vector<Vec3> freckleCentres()

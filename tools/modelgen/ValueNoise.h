@@ -1,5 +1,5 @@
 #pragma once
-// Smooth noise by position on the head, for the skin's mottling, its pores and the hair's streaks. Values
+// Smooth noise by position on the head, for the skin's mottling and the hair's streaks. Values
 // lie on a lattice and are blended between its points, so the noise has no direction or period of its
 // own: sums of sines show as a regular mesh of diamonds on the skin.
 #include "Vec3.h"
