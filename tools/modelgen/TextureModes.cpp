@@ -132,9 +132,10 @@ std::vector<NamedDelta> namedTextureDeltas()
              return scaled({-42.0f, -34.0f, -28.0f}, brows(p));
          },
          kNoEyeChange},
+        // Stubble under the skin darkens it a little towards grey-blue: blue falls least.
         {"Beard shadow",
          [](const Vec3& p) {
-             return scaled({-20.0f, -17.0f, -13.0f}, beard(p) * skin(p));
+             return scaled({-22.0f, -17.0f, -10.5f}, beard(p) * skin(p));
          },
          kNoEyeChange},
         {"Hair colour",
