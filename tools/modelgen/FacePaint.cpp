@@ -160,7 +160,7 @@ Rgb skinColour(const Vec3& p)
     const double toBall = length(p - eye) - anatomy::eyeballRadius;
     c = mix(c, {178.0f, 112.0f, 104.0f}, 0.6 * (1.0 - smoothstep(0.03, 0.22, toBall)) * smoothstep(5.0, 6.5, p.z));
     // Nostrils: only the darker skin inside the openings; the shade round them comes from the shape.
-    c = mix(c, {120.0f, 70.0f, 62.0f}, 0.6 * gaussian(length(s - Vec3{0.6, -4.35, 9.45}), 0.22));
+    c = mix(c, {120.0f, 70.0f, 62.0f}, 0.35 * gaussian(length(s - Vec3{0.6, -4.35, 9.45}), 0.22));
     c = mix(c, kLipColour, kLipOpacity * lips(p));
     // Where the lips meet: a soft shade that fades just before the corners, not a drawn line.
     const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.8, 2.6, std::abs(p.x)));
