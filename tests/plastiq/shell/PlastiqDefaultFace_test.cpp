@@ -21,9 +21,15 @@ struct PointF {
     double y = 0.0;
 };
 
+// The white of one eye: its middle, and the end of its white towards the other eye.
+struct EyeWhite {
+    PointF middle;
+    PointF innerEnd;
+};
+
 // The whites of the two eyes inside an area of a picture, left one first: bright pixels without colour,
 // split into two groups at the widest gap across. Nothing unless both groups are there.
-std::optional<std::array<PointF, 2>> eyeWhites(const QimRgbaImage& picture, const RECT& area)
+std::optional<std::array<EyeWhite, 2>> eyeWhites(const QimRgbaImage& picture, const RECT& area)
 {
     std::vector<POINT> white;
     for (int y = std::max(0, int(area.top)); y < std::min(picture.height(), int(area.bottom)); ++y)
@@ -41,15 +47,17 @@ std::optional<std::array<PointF, 2>> eyeWhites(const QimRgbaImage& picture, cons
     constexpr size_t kLeast = 20;
     if (split < kLeast || white.size() - split < kLeast)
         return std::nullopt;
-    const auto centre = [&white](size_t from, size_t to) {
-        PointF c;
-        for (size_t k = from; k < to; ++k) {
-            c.x += white[k].x;
-            c.y += white[k].y;
-        }
-        return PointF{c.x / double(to - from), c.y / double(to - from)};
+    // The whites' extent across is steadier than their centroid, which moves with how much of the iris
+    // counts as white.
+    const auto eye = [&white](size_t from, size_t to, bool innerIsRight) {
+        double y = 0.0;
+        for (size_t k = from; k < to; ++k)
+            y += white[k].y;
+        y /= double(to - from);
+        const double left = white[from].x, right = white[to - 1].x;
+        return EyeWhite{{0.5 * (left + right), y}, {innerIsRight ? right : left, y}};
     };
-    return std::array<PointF, 2>{centre(0, split), centre(split, white.size())};
+    return std::array<EyeWhite, 2>{eye(0, split, true), eye(split, white.size(), false)};
 }
 
 // Mean luminance of the 7 x 7 pixels round a point.
@@ -80,18 +88,19 @@ TEST(PlastiqDefaultFace, TheEyeSocketsShowDarkerThanTheCheeksUnderTheDefaultLigh
     GetClientRect(display, &view);
     MapWindowPoints(display, window, reinterpret_cast<POINT*>(&view), 2);
 
-    const std::optional<std::array<PointF, 2>> eyes = eyeWhites(picture, view);
+    const std::optional<std::array<EyeWhite, 2>> eyes = eyeWhites(picture, view);
     ASSERT_TRUE(eyes.has_value());
-    const PointF left = (*eyes)[0], right = (*eyes)[1];
-    const double apart = std::hypot(right.x - left.x, right.y - left.y);
+    const EyeWhite left = (*eyes)[0], right = (*eyes)[1];
+    const double apart = std::hypot(right.middle.x - left.middle.x, right.middle.y - left.middle.y);
     ASSERT_GT(apart, 20.0);
     // Along the line through the eyes and down across it, in units of the eyes' distance: the socket
-    // between the left eye and the root of the nose, the cheek under that eye.
-    const PointF along{(right.x - left.x) / apart, (right.y - left.y) / apart}, down{-along.y, along.x};
-    const PointF socket{left.x + 0.33 * apart * along.x, left.y + 0.33 * apart * along.y};
-    const PointF cheek{left.x + 0.75 * apart * down.x, left.y + 0.75 * apart * down.y};
+    // between the left eye's inner corner and the root of the nose, the cheek under that eye.
+    const PointF along{(right.middle.x - left.middle.x) / apart, (right.middle.y - left.middle.y) / apart};
+    const PointF down{-along.y, along.x};
+    const PointF socket{left.innerEnd.x + 0.2 * apart * along.x, left.innerEnd.y + 0.2 * apart * along.y};
+    const PointF cheek{left.middle.x + 0.75 * apart * down.x, left.middle.y + 0.75 * apart * down.y};
     const double ratio = luminanceAround(picture, socket) / luminanceAround(picture, cheek);
-    // A face lit evenly from the viewer without shade of its own shows 0.98 here, this one 0.65.
+    // A face lit evenly from the viewer without shade of its own shows 0.98 here, this one about 0.67.
     EXPECT_LT(ratio, 0.85);
     EXPECT_GT(ratio, 0.5);
 
