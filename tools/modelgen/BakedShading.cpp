@@ -1,8 +1,11 @@
 #include "BakedShading.h"
 
+#include "MeshRay.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <optional>
 
 namespace modelgen {
 
@@ -54,24 +57,6 @@ double entryDistance(const Box& b, const Vec3& origin, const Vec3& inverseDir, d
     return near;
 }
 
-// Moeller-Trumbore from either side; the distance along the unit direction, or a negative value.
-double hitDistance(const Corners& c, const Vec3& origin, const Vec3& dir)
-{
-    const Vec3 e1 = c[1] - c[0], e2 = c[2] - c[0], h = cross(dir, e2);
-    const double det = dot(e1, h);
-    if (std::abs(det) < 1e-14)
-        return -1.0;
-    const Vec3 s = origin - c[0];
-    const double u = dot(s, h) / det;
-    if (u < 0.0 || u > 1.0)
-        return -1.0;
-    const Vec3 q = cross(s, e1);
-    const double v = dot(dir, q) / det;
-    if (v < 0.0 || u + v > 1.0)
-        return -1.0;
-    return dot(e2, q) / det;
-}
-
 // A bounding-volume tree over the triangles of every part of the head: some hundred rays per vertex
 // against every triangle would take minutes.
 class Occluders {
@@ -98,9 +83,9 @@ public:
                 continue;
             if (node.count > 0) {
                 for (int k = node.first; k < node.first + node.count; ++k) {
-                    const double t = hitDistance(triangles_[k], origin, dir);
-                    if (t > 0.0 && t < best)
-                        best = t;
+                    const Corners& c = triangles_[k];
+                    if (const std::optional<TriangleCrossing> x = crossTriangle(c[0], c[1], c[2], origin, dir))
+                        best = std::min(best, x->distance);
                 }
                 continue;
             }
