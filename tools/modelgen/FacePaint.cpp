@@ -172,9 +172,11 @@ Rgb skinColour(const Vec3& p)
                     static_cast<float>(2.5 * blotch + 2.2 * mottle)};
     for (int k = 0; k < 3; ++k)
         c[k] += grain[k];
-    // Hair: streaks that run round the head rather than spots.
+    // Hair: streaks that run round the head rather than spots. A dark brown that stays brown where a light
+    // from the viewer only grazes the crown.
     const double streak = valueNoise({p.x * 0.35, p.y * 2.2, p.z * 0.35}, 0.7, 3);
-    const Rgb hairColour{static_cast<float>(52.0 + 8.0 * streak), static_cast<float>(38.0 + 6.0 * streak), 30.0f};
+    const Rgb hairColour{static_cast<float>(60.0 + 9.0 * streak), static_cast<float>(44.0 + 7.0 * streak),
+                         static_cast<float>(34.0 + 4.0 * streak)};
     return mix(c, hairColour, hair(p));
 }
 
