@@ -11,6 +11,7 @@ namespace {
 constexpr uint32_t kPreviewSeed = 77;
 const Vec3 kLeftEar{7.6, -1.2, -1.0};
 const Vec3 kMouth{0.0, -6.8, 6.0};
+const Vec3 kEyesAndNose{0.0, -1.8, 6.0};
 
 struct Face {
     std::vector<Vec3> positions; // master order
@@ -161,7 +162,21 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
         view.halfHeight = 6.0;
         mouth.push_back(render(model, mean, view));
     }
+    // The mean head as the program's view first lights it (from the viewer, so only the baked shading shows
+    // sockets and creases): at the view's starting angle and from the front, whole and the eyes and nose
+    // close up.
+    std::vector<ColourImage> shading;
+    const std::pair<double, double> shadingViews[] = {{20.0, 11.5}, {0.0, 0.0}};
+    for (const double halfHeight : {14.0, 5.0})
+        for (const auto& [yaw, pitch] : shadingViews) {
+            PreviewView view{320, 320, yaw, pitch};
+            view.lookAt = halfHeight > 10.0 ? Vec3{0.0, -2.0, 0.0} : kEyesAndNose;
+            view.halfHeight = halfHeight;
+            view.programLight = true;
+            shading.push_back(render(model, mean, view));
+        }
     return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/ears.png", sheet(ears, 4)) &&
+           writeSheet(folder + "/shading.png", sheet(shading, 4)) &&
            writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
            writeSheet(folder + "/age-gender.png", sheet(attributes, 3));
 }
