@@ -508,6 +508,35 @@ TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
     }
 }
 
+// The lips and the skin beside them curve back round the dental arch instead of standing on the face as a
+// block: seen from the front, at the height of the upper lip's red, where the lips meet and of the lower lip's
+// red, the skin lies at least a limit behind the midline's front at a fraction of the mouth's half width.
+// A mouth that stood forward as a block lay 0.56 to 0.86, 0.99 to 1.47 and 1.92 to 2.54 cm behind it; now
+// 0.69 to 1.00, 1.26 to 1.78 and 2.47 to 3.17.
+TEST(HeadMesh, MouthCurvesBackRoundTheArch)
+{
+    struct Setback {
+        double across; // of the mouth's half width
+        double least;  // cm behind the midline's front
+    };
+    const Setback setbacks[] = {{0.75, 0.65}, {1.0, 1.22}, {1.35, 2.4}};
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const auto frontAt = [&](double x, double y) {
+        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(skin, *hit).z : 100.0;
+    };
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const double above : {0.25, 0.0, -0.3}) {
+            const double y = anatomy::stomionHeight + above;
+            for (const Setback& s : setbacks)
+                EXPECT_GT(frontAt(0.0, y) - frontAt(s.across * anatomy::mouthHalfWidth, y), s.least)
+                    << name << " at " << s.across << " of the half width, " << above << " cm above the lips' line";
+        }
+    }
+}
+
 namespace {
 
 // The skin's triangles that reach a height and lie wholly in front of `frontOf` (z): a ray across the head at
