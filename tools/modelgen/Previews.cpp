@@ -12,6 +12,7 @@ constexpr uint32_t kPreviewSeed = 77;
 const Vec3 kLeftEar{7.6, -1.2, -1.0};
 const Vec3 kMouth{0.0, -6.8, 6.0};
 const Vec3 kEyesAndNose{0.0, -1.8, 6.0};
+const Vec3 kJaw{0.0, -9.5, 2.0};
 
 struct Face {
     std::vector<Vec3> positions; // master order
@@ -175,9 +176,20 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
             view.programLight = true;
             shading.push_back(render(model, mean, view));
         }
+    // The jaw and the neck close up: three-quarter, in profile, from behind the ear, where the jaw's angle
+    // stands over the neck, and from below the front, where the lips' curve round the arch shows.
+    std::vector<ColourImage> jaw;
+    const std::pair<double, double> jawViews[] = {{35.0, 0.0}, {90.0, 0.0}, {130.0, 0.0}, {0.0, -50.0}};
+    for (const auto& [yaw, pitch] : jawViews) {
+        PreviewView view{320, 320, yaw, pitch};
+        view.lookAt = kJaw;
+        view.halfHeight = 8.0;
+        jaw.push_back(render(model, mean, view));
+    }
     return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/ears.png", sheet(ears, 4)) &&
            writeSheet(folder + "/shading.png", sheet(shading, 4)) &&
-           writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
+           writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/jaw.png", sheet(jaw, 4)) &&
+           writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
            writeSheet(folder + "/age-gender.png", sheet(attributes, 3));
 }
 

@@ -350,6 +350,35 @@ TEST(HeadMesh, ChinAndLowerCheeksRunWithoutACrease)
     }
 }
 
+// The jaw's lower border and its angle stand over the neck in profile: seen from the side just in front of the
+// ear, the skin turns in under the border at the angle's height (y = -9) by at least a limit within the 3 cm
+// below it, where the neck joins further in. A neck that filled in under the jaw let the skin turn in only
+// 3.0 to 3.8 mm at z = -0.5 and 4.7 to 5.6 mm at z = 0, and the jaw's angle did not show in profile.
+TEST(HeadMesh, JawsBorderAndAngleStandOverTheNeckInProfile)
+{
+    struct Depth {
+        double z;     // of the vertical section seen from the side
+        double least; // cm the skin turns in under the border
+    };
+    const Depth depths[] = {{-0.5, 0.55}, {0.0, 0.8}};
+    constexpr double kBorder = -9.0;
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const auto sideAt = [&](double y, double z) {
+        const std::optional<MeshHit> hit = castRay(skin, {30.0, y, z}, {-1.0, 0.0, 0.0});
+        return hit ? pointOf(skin, *hit).x : 0.0;
+    };
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const Depth& d : depths) {
+            double inmost = sideAt(kBorder, d.z);
+            for (double y = kBorder - 0.1; y >= kBorder - 3.0; y -= 0.1)
+                inmost = std::min(inmost, sideAt(y, d.z));
+            EXPECT_GT(sideAt(kBorder, d.z) - inmost, d.least) << name << " at z = " << d.z;
+        }
+    }
+}
+
 // The lips a person expects: the red of the upper lip rises into the two peaks of the bow beside a dip in
 // the middle and falls towards the corners; the lower red is at least as tall as the upper and sits
 // behind it; two ridges run down the skin of the upper lip with a groove between them. The red is
@@ -577,6 +606,35 @@ TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
         for (const Limits& l : limits) {
             EXPECT_GE(profile.*l.ahead, l.least) << name << ": " << l.lip;
             EXPECT_LE(profile.*l.ahead, l.most) << name << ": " << l.lip;
+        }
+    }
+}
+
+// The lips and the skin beside them curve back round the dental arch instead of standing on the face as a
+// block: seen from the front, at the height of the upper lip's red, where the lips meet and of the lower lip's
+// red, the skin lies at least a limit behind the midline's front at a fraction of the mouth's half width.
+// A mouth that stood forward as a block lay 0.56 to 0.86, 0.99 to 1.47 and 1.92 to 2.54 cm behind it; now
+// 0.69 to 1.00, 1.26 to 1.78 and 2.47 to 3.17.
+TEST(HeadMesh, MouthCurvesBackRoundTheArch)
+{
+    struct Setback {
+        double across; // of the mouth's half width
+        double least;  // cm behind the midline's front
+    };
+    const Setback setbacks[] = {{0.75, 0.65}, {1.0, 1.22}, {1.35, 2.4}};
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const auto frontAt = [&](double x, double y) {
+        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(skin, *hit).z : 100.0;
+    };
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const double above : {0.25, 0.0, -0.3}) {
+            const double y = anatomy::stomionHeight + above;
+            for (const Setback& s : setbacks)
+                EXPECT_GT(frontAt(0.0, y) - frontAt(s.across * anatomy::mouthHalfWidth, y), s.least)
+                    << name << " at " << s.across << " of the half width, " << above << " cm above the lips' line";
         }
     }
 }
