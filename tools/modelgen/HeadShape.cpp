@@ -269,6 +269,41 @@ double chinFront(const Vec3& p)
     return front - groove;
 }
 
+// The upper lid shows as a narrow band on the eyeball up to the crease; above it the fold of skin stands out,
+// leaning down a little over the crease, and rises into the brow. The skin there is laid as a height over
+// the eyeball's centre, which cuts back the socket's roof where it came down over the lid; higher up the
+// height rises past the skin under the brow and leaves it as it was.
+double upperLidFold(const Vec3& s, double field)
+{
+    constexpr double kBand = anatomy::eyeballRadius + anatomy::lidThickness;
+    constexpr double kFold = 0.25; // how far the fold stands out of the band (cm)
+    constexpr double kRise = 4.0;  // how steeply the skin above the fold rises towards the brow (cm per radian)
+    const double r = length(s - anatomy::leftEyeCentre);
+    const EyeAngles a = eyeAnglesOf(s, true);
+    const double h = a.ay - upperLid(a.ax);
+    // Radians above the crease. The fold's edge leans only so far that the skin's rays, which come from
+    // below, still reach the crease under it.
+    const double above = (foldLevel(a, r - kBand) - 1.0) * creaseHeight(a.ax);
+    const double rise = std::max(above - 0.07, 0.0);
+    const double height =
+        kBand + kFold * smoothstep(-0.01, 0.05, above) + kRise * rise * (smoothstep(0.0, 0.05, rise) + 4.0 * rise);
+    // Nothing changes below the lower lid.
+    const double strength = lidReliefStrength(a.ax) * smoothstep(-0.45, -0.25, h);
+    // Beside the nose the skin under the brow stands far out; it is cut back no deeper than the socket's roof
+    // in the middle of the lid.
+    const double cut = smoothUnion(smoothIntersect(field, r - height, 0.06), field + 0.3, 0.1);
+    return field + strength * (cut - field);
+}
+
+// Under the lower lid's margin a slight ridge, and a soft groove where the lid meets the cheek.
+double lowerLidRelief(const Vec3& s, double field)
+{
+    const EyeAngles a = eyeAnglesOf(s, true);
+    const double below = (lowerLid(a.ax) - a.ay) / kLowerGrooveDepth;
+    const double relief = 0.05 * gaussian(below - 0.2, 0.15) + 0.04 * gaussian(below - 1.0, 0.3);
+    return field - relief * lidReliefStrength(a.ax) * smoothstep(-0.2, 0.0, below);
+}
+
 // Socket around the eye and the lids standing on the eyeball around the opening.
 double eyeRegion(const Vec3& p, double face)
 {
@@ -284,7 +319,7 @@ double eyeRegion(const Vec3& p, double face)
     const double shell = length(s - centre) - (anatomy::eyeballRadius + anatomy::lidThickness);
     const double opening = openingField(eyeAnglesOf(s, true)) * anatomy::eyeballRadius;
     const double lids = std::max(shell, -opening);
-    return smoothUnion(carved, lids, 0.12);
+    return lowerLidRelief(s, upperLidFold(s, smoothUnion(carved, lids, 0.12)));
 }
 
 } // namespace

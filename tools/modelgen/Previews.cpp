@@ -11,6 +11,7 @@ namespace {
 constexpr uint32_t kPreviewSeed = 77;
 const Vec3 kLeftEar{7.6, -1.2, -1.0};
 const Vec3 kMouth{0.0, -6.8, 6.0};
+const Vec3 kLeftEye{3.2, 0.3, 6.0};
 
 struct Face {
     std::vector<Vec3> positions; // master order
@@ -154,8 +155,20 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
         view.halfHeight = 6.0;
         mouth.push_back(render(model, mean, view));
     }
+    // The left eye close up: from the front, three-quarter and in profile, where the fold over the upper lid
+    // and the groove under the lower one show; and from the front with the triangles' edges.
+    std::vector<ColourImage> eyes;
+    const std::pair<double, bool> eyeViews[] = {{0.0, false}, {-35.0, false}, {-90.0, false}, {0.0, true}};
+    for (const auto& [yaw, edges] : eyeViews) {
+        PreviewView view{320, 320, yaw, 0.0};
+        view.lookAt = kLeftEye;
+        view.halfHeight = 2.6;
+        view.edges = edges;
+        eyes.push_back(render(model, mean, view));
+    }
     return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/ears.png", sheet(ears, 4)) &&
-           writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
+           writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/eyes.png", sheet(eyes, 4)) &&
+           writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
            writeSheet(folder + "/age-gender.png", sheet(attributes, 3));
 }
 
