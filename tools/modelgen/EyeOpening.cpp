@@ -47,7 +47,7 @@ double openingField(const EyeAngles& a)
 double creaseHeight(double ax)
 {
     // A little lower towards the outer corner, where the fold comes down over the corner.
-    return 0.38 - 0.1 * smoothstep(0.2, 1.3, ax);
+    return 0.43 - 0.13 * smoothstep(0.2, 1.3, ax);
 }
 
 double lidReliefStrength(double ax)

@@ -1,6 +1,7 @@
 #include "FacePaint.h"
 
 #include "Anatomy.h"
+#include "EyeOpening.h"
 #include "HeadShape.h"
 
 #include <algorithm>
@@ -139,8 +140,12 @@ Rgb skinColour(const Vec3& p)
     const Vec3 eye = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
     const double toBall = length(p - eye) - anatomy::eyeballRadius;
     c = mix(c, {178.0f, 112.0f, 104.0f}, 0.6 * (1.0 - smoothstep(0.03, 0.22, toBall)) * smoothstep(5.0, 6.5, p.z));
-    // Nostrils.
+    // The small pink mound in the pit of each eye's inner corner.
     const Vec3 s{std::abs(p.x), p.y, p.z};
+    const double corner = -anatomy::openingHalfWidth;
+    c = mix(c, {214.0f, 118.0f, 116.0f},
+            0.9 * gaussian(length(s - eyeballPoint({corner, upperLid(corner)}, true)), 0.22));
+    // Nostrils.
     c = mix(c, {80.0f, 44.0f, 40.0f}, 0.85 * gaussian(length(s - Vec3{0.6, -4.35, 9.45}), 0.26));
     c = mix(c, kLipColour, kLipOpacity * lips(p));
     // Where the lips meet: a soft shade that fades just before the corners, not a drawn line.
