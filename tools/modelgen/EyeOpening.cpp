@@ -52,7 +52,7 @@ double creaseHeight(double ax)
 
 double lidReliefStrength(double ax)
 {
-    return smoothstep(-0.9, -0.4, ax) * (1.0 - smoothstep(1.05, 1.45, ax));
+    return smoothstep(-0.9, -0.4, ax) * (1.0 - smoothstep(0.9, 1.7, ax));
 }
 
 double foldLevel(const EyeAngles& a, double outOfBand)

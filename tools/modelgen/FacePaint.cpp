@@ -136,10 +136,12 @@ Rgb skinColour(const Vec3& p)
     c = mix(c, {222.0f, 148.0f, 128.0f}, 0.45 * cheeks(p) + 0.35 * nose + 0.4 * ears(p));
     c = mix(c, {204.0f, 158.0f, 134.0f}, smoothstep(-11.0, -15.0, p.y));
     c = mix(c, {176.0f, 128.0f, 112.0f}, 0.45 * underEyes(p));
-    // Lid margins and the rims of the eyes are pink and a little shadowed.
+    // Lid margins and the rims of the eyes are pink and a little shadowed; the band of lid above the margin,
+    // which lies on the eyeball at the lid's thickness, keeps the skin's colour.
     const Vec3 eye = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
     const double toBall = length(p - eye) - anatomy::eyeballRadius;
-    c = mix(c, {178.0f, 112.0f, 104.0f}, 0.6 * (1.0 - smoothstep(0.03, 0.22, toBall)) * smoothstep(5.0, 6.5, p.z));
+    c = mix(c, {178.0f, 112.0f, 104.0f},
+            0.6 * (1.0 - smoothstep(0.03, 0.7 * anatomy::lidThickness, toBall)) * smoothstep(5.0, 6.5, p.z));
     // The small pink mound in the pit of each eye's inner corner.
     const Vec3 s{std::abs(p.x), p.y, p.z};
     const double corner = -anatomy::openingHalfWidth;

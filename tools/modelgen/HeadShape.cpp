@@ -289,9 +289,11 @@ double upperLidFold(const Vec3& s, double field)
         kBand + kFold * smoothstep(-0.01, 0.05, above) + kRise * rise * (smoothstep(0.0, 0.05, rise) + 4.0 * rise);
     // Nothing changes below the lower lid.
     const double strength = lidReliefStrength(a.ax) * smoothstep(-0.45, -0.25, h);
-    // Beside the nose the skin under the brow stands far out; it is cut back no deeper than the socket's roof
-    // in the middle of the lid.
-    const double cut = smoothUnion(smoothIntersect(field, r - height, 0.06), field + 0.3, 0.1);
+    // Beside the nose and towards the temple the skin under the brow stands far out; it is cut back no deeper
+    // than the socket's roof in the middle of the lid, and less towards the outer corner, where the fold
+    // hangs fuller.
+    const double deepest = 0.3 - 0.18 * smoothstep(0.4, 1.2, a.ax);
+    const double cut = smoothUnion(smoothIntersect(field, r - height, 0.06), field + deepest, 0.1);
     return field + strength * (cut - field);
 }
 
