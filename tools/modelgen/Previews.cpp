@@ -91,6 +91,21 @@ ColourImage render(const FaceModel& model, const Face& face, const PreviewView& 
                          view);
 }
 
+// Close-ups of a face round one point, each turned by its yaw, some with the triangles' edges.
+std::vector<ColourImage> closeUps(const FaceModel& model, const Face& face, const Vec3& lookAt, double halfHeight,
+                                  const std::vector<std::pair<double, bool>>& yawsAndEdges)
+{
+    std::vector<ColourImage> pictures;
+    for (const auto& [yaw, edges] : yawsAndEdges) {
+        PreviewView view{320, 320, yaw, 0.0};
+        view.lookAt = lookAt;
+        view.halfHeight = halfHeight;
+        view.edges = edges;
+        pictures.push_back(render(model, face, view));
+    }
+    return pictures;
+}
+
 ColourImage sheet(const std::vector<ColourImage>& pictures, int columns)
 {
     const int w = pictures[0].width, h = pictures[0].height;
@@ -136,15 +151,8 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
         }
     // The left ear close up, seen from the side, from the front and three-quarter, and from behind;
     // the last with the triangles' edges, to see how the mesh lies over its ridges.
-    std::vector<ColourImage> ears;
-    const std::pair<double, bool> earViews[] = {{-90.0, false}, {-35.0, false}, {-130.0, false}, {-90.0, true}};
-    for (const auto& [yaw, edges] : earViews) {
-        PreviewView view{320, 320, yaw, 0.0};
-        view.lookAt = kLeftEar;
-        view.halfHeight = 4.0;
-        view.edges = edges;
-        ears.push_back(render(model, mean, view));
-    }
+    const std::vector<ColourImage> ears =
+        closeUps(model, mean, kLeftEar, 4.0, {{-90.0, false}, {-35.0, false}, {-130.0, false}, {-90.0, true}});
     // The mouth close up: from the front, three-quarter, in profile and from a little above the side, where the lips'
     // reach over the chin and the hollows at their corners show.
     std::vector<ColourImage> mouth;
@@ -157,15 +165,8 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
     }
     // The left eye close up: from the front, three-quarter and in profile, where the fold over the upper lid
     // and the groove under the lower one show; and from the front with the triangles' edges.
-    std::vector<ColourImage> eyes;
-    const std::pair<double, bool> eyeViews[] = {{0.0, false}, {-35.0, false}, {-90.0, false}, {0.0, true}};
-    for (const auto& [yaw, edges] : eyeViews) {
-        PreviewView view{320, 320, yaw, 0.0};
-        view.lookAt = kLeftEye;
-        view.halfHeight = 2.6;
-        view.edges = edges;
-        eyes.push_back(render(model, mean, view));
-    }
+    const std::vector<ColourImage> eyes =
+        closeUps(model, mean, kLeftEye, 2.6, {{0.0, false}, {-35.0, false}, {-90.0, false}, {0.0, true}});
     return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/ears.png", sheet(ears, 4)) &&
            writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/eyes.png", sheet(eyes, 4)) &&
            writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
