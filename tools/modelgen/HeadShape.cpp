@@ -273,13 +273,12 @@ double chinFront(const Vec3& p)
 // leaning down a little over the crease, and rises into the brow. The skin there is laid as a height over
 // the eyeball's centre, which cuts back the socket's roof where it came down over the lid; higher up the
 // height rises past the skin under the brow and leaves it as it was.
-double upperLidFold(const Vec3& s, double field)
+// `a` and `r` are the point's angles and distance round the eyeball's centre.
+double upperLidFold(const EyeAngles& a, double r, double field)
 {
     constexpr double kBand = anatomy::eyeballRadius + anatomy::lidThickness;
     constexpr double kFold = 0.25; // how far the fold stands out of the band (cm)
     constexpr double kRise = 4.0;  // how steeply the skin above the fold rises towards the brow (cm per radian)
-    const double r = length(s - anatomy::leftEyeCentre);
-    const EyeAngles a = eyeAnglesOf(s, true);
     const double h = a.ay - upperLid(a.ax);
     // Radians above the crease. The fold's edge leans only so far that the skin's rays, which come from
     // below, still reach the crease under it.
@@ -298,9 +297,8 @@ double upperLidFold(const Vec3& s, double field)
 }
 
 // Under the lower lid's margin a slight ridge, and a soft groove where the lid meets the cheek.
-double lowerLidRelief(const Vec3& s, double field)
+double lowerLidRelief(const EyeAngles& a, double field)
 {
-    const EyeAngles a = eyeAnglesOf(s, true);
     const double below = (lowerLid(a.ax) - a.ay) / kLowerGrooveDepth;
     const double relief = 0.05 * gaussian(below - 0.2, 0.15) + 0.04 * gaussian(below - 1.0, 0.3);
     return field - relief * lidReliefStrength(a.ax) * smoothstep(-0.2, 0.0, below);
@@ -318,10 +316,15 @@ double eyeRegion(const Vec3& p, double face)
     const Vec3 leaning{s.x, s.y, s.z - 0.25 * (bend + above) - 0.15 * (bend - above)};
     const double socket = ellipsoid(leaning, centre + Vec3{0.1, 0.2, 2.7}, {2.25, 1.6, 2.0});
     const double carved = smoothSubtract(face, socket, 0.6);
-    const double shell = length(s - centre) - (anatomy::eyeballRadius + anatomy::lidThickness);
-    const double opening = openingField(eyeAnglesOf(s, true)) * anatomy::eyeballRadius;
-    const double lids = std::max(shell, -opening);
-    return lowerLidRelief(s, upperLidFold(s, smoothUnion(carved, lids, 0.12)));
+    const double r = length(s - centre);
+    const EyeAngles a = eyeAnglesOf(s, true);
+    const double shell = r - (anatomy::eyeballRadius + anatomy::lidThickness);
+    const double opening = openingField(a) * anatomy::eyeballRadius;
+    const double lids = smoothUnion(carved, std::max(shell, -opening), 0.12);
+    // The lids' relief fades out well within this distance of the eyeball's centre; the rest of the head
+    // is spared the work.
+    constexpr double kLidReach = 4.5;
+    return r > kLidReach ? lids : lowerLidRelief(a, upperLidFold(a, r, lids));
 }
 
 } // namespace
