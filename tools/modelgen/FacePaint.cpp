@@ -1,6 +1,7 @@
 #include "FacePaint.h"
 
 #include "Anatomy.h"
+#include "EyeOpening.h"
 #include "HeadShape.h"
 #include "ValueNoise.h"
 
@@ -155,10 +156,16 @@ Rgb skinColour(const Vec3& p)
     // Round the eyes the skin is thin and cooler: a faint shade on the upper lid and round the socket.
     c = mix(c, {184.0f, 138.0f, 126.0f}, 0.35 * eyeSurround(p));
     c = mix(c, {176.0f, 128.0f, 112.0f}, 0.45 * underEyes(p));
-    // Lid margins and the rims of the eyes are pink and a little shadowed.
+    // Lid margins and the rims of the eyes are pink and a little shadowed; the band of lid above the margin,
+    // which lies on the eyeball at the lid's thickness, keeps the skin's colour.
     const Vec3 eye = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
     const double toBall = length(p - eye) - anatomy::eyeballRadius;
-    c = mix(c, {178.0f, 112.0f, 104.0f}, 0.6 * (1.0 - smoothstep(0.03, 0.22, toBall)) * smoothstep(5.0, 6.5, p.z));
+    c = mix(c, {178.0f, 112.0f, 104.0f},
+            0.6 * (1.0 - smoothstep(0.03, 0.7 * anatomy::lidThickness, toBall)) * smoothstep(5.0, 6.5, p.z));
+    // The small pink mound in the pit of each eye's inner corner.
+    const double corner = -anatomy::openingHalfWidth;
+    c = mix(c, {214.0f, 118.0f, 116.0f},
+            0.9 * gaussian(length(s - eyeballPoint({corner, upperLid(corner)}, true)), 0.22));
     // Nostrils: only the darker skin inside the openings; the shade round them comes from the shape.
     c = mix(c, {120.0f, 70.0f, 62.0f}, 0.35 * gaussian(length(s - Vec3{0.6, -4.35, 9.45}), 0.22));
     c = mix(c, kLipColour, kLipOpacity * lips(p));

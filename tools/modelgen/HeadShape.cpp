@@ -304,6 +304,41 @@ double chinFront(const Vec3& p)
     return front - groove;
 }
 
+// The upper lid shows as a narrow band on the eyeball up to the crease; above it the fold of skin stands out,
+// leaning down a little over the crease, and rises into the brow. The skin there is laid as a height over
+// the eyeball's centre, which cuts back the socket's roof where it came down over the lid; higher up the
+// height rises past the skin under the brow and leaves it as it was.
+// `a` and `r` are the point's angles and distance round the eyeball's centre.
+double upperLidFold(const EyeAngles& a, double r, double field)
+{
+    constexpr double kBand = anatomy::eyeballRadius + anatomy::lidThickness;
+    constexpr double kFold = 0.25; // how far the fold stands out of the band (cm)
+    constexpr double kRise = 4.0;  // how steeply the skin above the fold rises towards the brow (cm per radian)
+    const double h = a.ay - upperLid(a.ax);
+    // Radians above the crease. The fold's edge leans only so far that the skin's rays, which come from
+    // below, still reach the crease under it.
+    const double above = (foldLevel(a, r - kBand) - 1.0) * creaseHeight(a.ax);
+    const double rise = std::max(above - 0.07, 0.0);
+    const double height =
+        kBand + kFold * smoothstep(-0.01, 0.05, above) + kRise * rise * (smoothstep(0.0, 0.05, rise) + 4.0 * rise);
+    // Nothing changes below the lower lid.
+    const double strength = lidReliefStrength(a.ax) * smoothstep(-0.45, -0.25, h);
+    // Beside the nose and towards the temple the skin under the brow stands far out; it is cut back no deeper
+    // than the socket's roof in the middle of the lid, and less towards the outer corner, where the fold
+    // hangs fuller.
+    const double deepest = 0.3 - 0.18 * smoothstep(0.4, 1.2, a.ax);
+    const double cut = smoothUnion(smoothIntersect(field, r - height, 0.06), field + deepest, 0.1);
+    return field + strength * (cut - field);
+}
+
+// Under the lower lid's margin a slight ridge, and a soft groove where the lid meets the cheek.
+double lowerLidRelief(const EyeAngles& a, double field)
+{
+    const double below = (lowerLid(a.ax) - a.ay) / kLowerGrooveDepth;
+    const double relief = 0.05 * gaussian(below - 0.2, 0.15) + 0.04 * gaussian(below - 1.0, 0.3);
+    return field - relief * lidReliefStrength(a.ax) * smoothstep(-0.2, 0.0, below);
+}
+
 // Socket around the eye and the lids standing on the eyeball around the opening.
 double eyeRegion(const Vec3& p, double face)
 {
@@ -316,10 +351,15 @@ double eyeRegion(const Vec3& p, double face)
     const Vec3 leaning{s.x, s.y, s.z - 0.25 * (bend + above) - 0.15 * (bend - above)};
     const double socket = ellipsoid(leaning, centre + Vec3{0.1, 0.2, 2.7}, {2.25, 1.6, 2.0});
     const double carved = smoothSubtract(face, socket, 0.6);
-    const double shell = length(s - centre) - (anatomy::eyeballRadius + anatomy::lidThickness);
-    const double opening = openingField(eyeAnglesOf(s, true)) * anatomy::eyeballRadius;
-    const double lids = std::max(shell, -opening);
-    return smoothUnion(carved, lids, 0.12);
+    const double r = length(s - centre);
+    const EyeAngles a = eyeAnglesOf(s, true);
+    const double shell = r - (anatomy::eyeballRadius + anatomy::lidThickness);
+    const double opening = openingField(a) * anatomy::eyeballRadius;
+    const double lids = smoothUnion(carved, std::max(shell, -opening), 0.12);
+    // The lids' relief fades out well within this distance of the eyeball's centre; the rest of the head
+    // is spared the work.
+    constexpr double kLidReach = 4.5;
+    return r > kLidReach ? lids : lowerLidRelief(a, upperLidFold(a, r, lids));
 }
 
 } // namespace

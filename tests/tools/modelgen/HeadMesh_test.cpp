@@ -3,6 +3,7 @@
 
 #include "modelgen/Anatomy.h"
 #include "modelgen/EarShape.h"
+#include "modelgen/EyeOpening.h"
 #include "modelgen/FacePaint.h"
 #include "modelgen/HeadShape.h"
 #include "modelgen/MeshRay.h"
@@ -765,5 +766,50 @@ TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
             }
             EXPECT_LT(sharpest, 40.0) << "side of the nose at height " << y;
         }
+    }
+}
+
+// The upper lid shows as a band of lid under a fold. Along a vertical section through the pupil seen from the
+// front, the skin runs from the margin's front edge up and back over 6 to 10 mm of lid to a crease, a band
+// at most 6.5 mm high; within 3 mm above the crease the fold stands at least 1.2 mm in front of it; and the
+// crease is a groove at least 1 mm under the line from the band to the fold. Before, the lid ran 4.4 mm up to where the
+// socket's roof came down to it as a wall.
+TEST(HeadMesh, UpperLidShowsABandUnderAFoldAboveItsCrease)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const Vec3& pupil = anatomy::leftEyeCentre;
+    const double margin = eyeballPoint({0.0, upperLid(0.0)}, true).y;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        SCOPED_TRACE(name);
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        Section section; // height, depth
+        for (double y = margin; y <= margin + 1.6; y += 0.02)
+            if (const std::optional<MeshHit> hit = castRay(skin, {pupil.x, y, 30.0}, {0.0, 0.0, -1.0}))
+                section.emplace_back(y, pointOf(skin, *hit).z);
+        const auto between = [&](double from, double to) {
+            Section part;
+            for (const auto& p : section)
+                if (p.first >= from && p.first <= to)
+                    part.push_back(p);
+            return part;
+        };
+        const auto byDepth = [](const auto& a, const auto& b) { return a.second < b.second; };
+        const Section nearMargin = between(margin, margin + 0.25);
+        ASSERT_FALSE(nearMargin.empty());
+        const auto edge = *std::max_element(nearMargin.begin(), nearMargin.end(), byDepth);
+        const Section band = between(edge.first, edge.first + 1.0);
+        const auto crease = *std::min_element(band.begin(), band.end(), byDepth);
+        double lid = 0.0;
+        for (size_t k = 1; k < band.size() && band[k].first <= crease.first; ++k)
+            lid += std::hypot(band[k].first - band[k - 1].first, band[k].second - band[k - 1].second);
+        const Section fold = between(crease.first, crease.first + 0.3);
+        const double standing = std::max_element(fold.begin(), fold.end(), byDepth)->second - crease.second;
+        const double groove = deepestDip(between(crease.first - 0.25, crease.first + 0.25));
+        EXPECT_GE(lid, 0.6) << "lid from the margin to the crease";
+        EXPECT_LE(lid, 1.0) << "lid from the margin to the crease";
+        EXPECT_LE(crease.first - edge.first, 0.65) << "height of the band seen from the front";
+        EXPECT_GE(standing, 0.12) << "fold in front of the crease";
+        EXPECT_GE(groove, 0.1) << "depth of the crease";
     }
 }
