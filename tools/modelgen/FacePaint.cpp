@@ -139,9 +139,8 @@ Rgb skinColour(const Vec3& p)
     const Vec3 eye = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
     const double toBall = length(p - eye) - anatomy::eyeballRadius;
     c = mix(c, {178.0f, 112.0f, 104.0f}, 0.6 * (1.0 - smoothstep(0.03, 0.22, toBall)) * smoothstep(5.0, 6.5, p.z));
-    // Nostrils.
-    const Vec3 s{std::abs(p.x), p.y, p.z};
-    c = mix(c, {80.0f, 44.0f, 40.0f}, 0.85 * gaussian(length(s - Vec3{0.6, -4.35, 9.45}), 0.26));
+    // The nostrils' shape shows their openings; only the light that does not reach far inside is painted.
+    c = mix(c, {80.0f, 44.0f, 40.0f}, 0.8 * smoothstep(0.05, 0.45, nostrilDepth(p)));
     c = mix(c, kLipColour, kLipOpacity * lips(p));
     // Where the lips meet: a soft shade that fades just before the corners, not a drawn line.
     const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.8, 2.6, std::abs(p.x)));

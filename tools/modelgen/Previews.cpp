@@ -11,6 +11,7 @@ namespace {
 constexpr uint32_t kPreviewSeed = 77;
 const Vec3 kLeftEar{7.6, -1.2, -1.0};
 const Vec3 kMouth{0.0, -6.8, 6.0};
+const Vec3 kNose{0.0, -3.9, 9.6};
 
 struct Face {
     std::vector<Vec3> positions; // master order
@@ -90,6 +91,20 @@ ColourImage render(const FaceModel& model, const Face& face, const PreviewView& 
                          view);
 }
 
+// Pictures of the mean head round a point, one for each (yaw, pitch) in degrees.
+std::vector<ColourImage> closeUps(const FaceModel& model, const Face& mean, const Vec3& lookAt, double halfHeight,
+                                  const std::vector<std::pair<double, double>>& views)
+{
+    std::vector<ColourImage> pictures;
+    for (const auto& [yaw, pitch] : views) {
+        PreviewView view{320, 320, yaw, pitch};
+        view.lookAt = lookAt;
+        view.halfHeight = halfHeight;
+        pictures.push_back(render(model, mean, view));
+    }
+    return pictures;
+}
+
 ColourImage sheet(const std::vector<ColourImage>& pictures, int columns)
 {
     const int w = pictures[0].width, h = pictures[0].height;
@@ -146,16 +161,15 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
     }
     // The mouth close up: from the front, three-quarter, in profile and from a little above the side, where the lips'
     // reach over the chin and the hollows at their corners show.
-    std::vector<ColourImage> mouth;
-    const std::pair<double, double> mouthViews[] = {{0.0, 0.0}, {35.0, 0.0}, {90.0, 0.0}, {60.0, 15.0}};
-    for (const auto& [yaw, pitch] : mouthViews) {
-        PreviewView view{320, 320, yaw, pitch};
-        view.lookAt = kMouth;
-        view.halfHeight = 6.0;
-        mouth.push_back(render(model, mean, view));
-    }
+    const std::vector<ColourImage> mouth =
+        closeUps(model, mean, kMouth, 6.0, {{0.0, 0.0}, {35.0, 0.0}, {90.0, 0.0}, {60.0, 15.0}});
+    // The nose close up: from the front, from below, where the nostrils open beside the columella, from below
+    // and the side, where the wing's rim curves round its nostril, and in profile.
+    const std::vector<ColourImage> nose =
+        closeUps(model, mean, kNose, 3.0, {{0.0, 0.0}, {0.0, -60.0}, {45.0, -35.0}, {90.0, 0.0}});
     return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/ears.png", sheet(ears, 4)) &&
-           writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
+           writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/nose.png", sheet(nose, 4)) &&
+           writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
            writeSheet(folder + "/age-gender.png", sheet(attributes, 3));
 }
 

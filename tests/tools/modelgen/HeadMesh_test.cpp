@@ -453,6 +453,65 @@ TEST(HeadMesh, EarsHaveADeepBowlARolledRimAndStandOffTheHead)
     }
 }
 
+namespace {
+
+// The nose's underside seen from below and a little from the front, along one level section at depth z: how
+// far up the skin lies above the height of the nostrils' openings at each x (cm, every millimetre).
+Section undersideSection(const MeshPart& skin, double z)
+{
+    const Vec3 up = normalized(Vec3{0.0, 1.0, -0.3});
+    Section section;
+    for (double x = -1.6; x <= 1.6; x += 0.01) {
+        const Vec3 level{x, anatomy::alarHeight - 0.2, z};
+        if (const std::optional<MeshHit> hit = castRay(skin, level - up * 10.0, up))
+            section.emplace_back(x, dot(pointOf(skin, *hit) - level, up));
+    }
+    return section;
+}
+
+// The highest (up > 0) or lowest point of a section between two places along it.
+std::pair<double, double> extreme(const Section& section, double from, double to, double up)
+{
+    std::pair<double, double> best{from, -1e9 * up};
+    for (const auto& [x, height] : section)
+        if (x >= from && x <= to && (height - best.second) * up > 0.0)
+            best = {x, height};
+    return best;
+}
+
+} // namespace
+
+// Seen from below, each nostril opens as a hollow at least 4 mm deep beside the columella, whose foot hangs
+// down between the two openings, and at least 2.5 mm deep inside the wing's rim, which curves round the
+// opening towards the tip: from the opening's back to its middle the rim comes at least 2 mm nearer the
+// midline. The painted nostrils of the old skin were a smooth underside, 0 mm deep.
+TEST(HeadMesh, NostrilsOpenBetweenTheColumellaAndTheRimsOfTheWings)
+{
+    constexpr double kBack = 9.3, kMiddle = 9.9; // depths (z) of sections across the openings
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const double side : {-1.0, 1.0}) {
+            std::map<double, double> rimAt; // by depth, the distance of the rim's lowest point from the midline
+            for (const double z : {kBack, 9.5, 9.7, kMiddle}) {
+                SCOPED_TRACE(std::string(name) + (side > 0 ? ", left" : ", right") + " nostril at depth " +
+                             std::to_string(z));
+                Section section = undersideSection(skin, z);
+                for (auto& point : section)
+                    point.first *= side; // this side's nostril at x > 0
+                const double columella = extreme(section, -0.15, 0.15, -1.0).second;
+                const auto [openingX, opening] = extreme(section, 0.2, 1.0, 1.0);
+                const auto [rimX, rim] = extreme(section, openingX, openingX + 0.8, -1.0);
+                EXPECT_GT(opening - columella, 0.4) << "the opening beside the columella";
+                EXPECT_GT(opening - rim, 0.25) << "the opening inside the wing's rim";
+                rimAt[z] = rimX;
+            }
+            EXPECT_GT(rimAt[kBack] - rimAt[kMiddle], 0.2) << name << ": the rim curves round the opening";
+        }
+    }
+}
+
 // An adult profile: the lips lie at or a little behind the line from the nose tip to the chin, and the
 // lower lip stands at most 7.5 mm ahead of the chin. Lips well ahead of a receding chin (0.89 to 0.98 cm)
 // read as a muzzle in three-quarter and side views.
