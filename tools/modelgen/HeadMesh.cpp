@@ -181,7 +181,7 @@ private:
     Block nose_{};
     int noseFirst_ = 0;           // the nose patch's first vertex
     std::vector<int> noseMirror_; // the mirror images of the nose patch's vertices
-    std::vector<int> noseFixed_;  // the nose patch's vertices and the grid's round it, which relaxing leaves
+    std::vector<int> nosePinned_; // vertices of the nose patch and round it that relaxing leaves alone
 };
 
 // Every triangle faces away from the ray centre: the head is star-shaped around it.
@@ -450,14 +450,14 @@ void Builder::buildNosePatch()
     for (const auto& [i, j] : perimeter(nose_)) {
         const int v = grid_[i * kColumns + j];
         frame.border.push_back({v, params_[v]});
-        noseFixed_.push_back(v);
     }
     noseFirst_ = static_cast<int>(mesh_.skin.positions.size());
     const NosePatch patch = buildNoseUnderside(frame, noseFirst_);
     for (size_t k = 0; k < patch.positions.size(); ++k) {
-        noseFixed_.push_back(addSkinVertex(patch.positions[k], patch.params[k]));
+        addSkinVertex(patch.positions[k], patch.params[k]);
         noseMirror_.push_back(noseFirst_ + patch.mirror[k]);
     }
+    nosePinned_ = patch.pinned;
     mesh_.skin.triangles.insert(mesh_.skin.triangles.end(), patch.triangles.begin(), patch.triangles.end());
     mesh_.skin.texTriangles.insert(mesh_.skin.texTriangles.end(), patch.triangles.begin(), patch.triangles.end());
 }
@@ -575,7 +575,7 @@ void Builder::relaxGrid()
         for (const auto& ring : *rings)
             for (int v : ring)
                 movable[v] = 0;
-    for (int v : noseFixed_)
+    for (int v : nosePinned_)
         movable[v] = 0;
     for (int round = 0; round < kRelaxRounds; ++round) {
         std::vector<Vec3> next = skin.positions;

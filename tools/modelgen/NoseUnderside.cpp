@@ -20,6 +20,10 @@ const Vec3 kChartAxis = normalized(Vec3{0.0, -0.75, 1.0});
 // Each grid cell of the rectangle is split in kSplit x kSplit: rows of the grid lie 3 mm apart over the nose's
 // front and meet its underside in one step, and its columns lie 4 mm apart.
 constexpr int kSplit = 2;
+// The patch's vertices from the tops of the wings down stay where they were found, and so does the grid's
+// border: relaxing slides the vertices on the nostrils' walls out of the openings. Those above relax as the
+// grid's do, which evens out the long cells the lookout leaves on the sides of the tip.
+constexpr double kPinnedBelow = -3.6;
 
 // Stereographic chart of unit directions round kChartAxis: smooth and one-to-one over the half sphere.
 struct Chart {
@@ -237,6 +241,11 @@ NosePatch PatchBuilder::build()
     for (int b = 1; b < h; ++b)
         for (int a = w / 2 + 1; a < w; ++a)
             patch_.positions[vertexAt(a, b) - first_] = mirrored(patch_.positions[vertexAt(w - a, b) - first_]);
+    for (const BorderVertex& v : frame_.border)
+        patch_.pinned.push_back(v.vertex);
+    for (size_t k = 0; k < patch_.positions.size(); ++k)
+        if (patch_.positions[k].y < kPinnedBelow)
+            patch_.pinned.push_back(first_ + static_cast<int>(k));
     joinBorder();
     fillLattice();
     return patch_;

@@ -32,6 +32,7 @@ struct NosePatch {
     std::vector<GridParam> params;   // theirs, for their texture coordinates
     std::vector<int> mirror;         // each one's mirror image among them
     std::vector<Triangle> triangles; // skin indices: the border's, and the patch's own from `firstVertex` on
+    std::vector<int> pinned;         // skin indices of the vertices that relaxing the grid must leave alone
 };
 
 NosePatch buildNoseUnderside(const PatchFrame& frame, int firstVertex);
