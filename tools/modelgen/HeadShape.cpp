@@ -113,7 +113,7 @@ double nasalPyramid(const Vec3& p)
 // The wing of the left nostril (x > 0).
 double noseWing(const Vec3& s)
 {
-    return ellipsoid(s, {1.35, -3.85, 8.55}, {0.8, 0.56, 0.8});
+    return ellipsoid(s, {1.3, -3.85, 8.7}, {0.68, 0.52, 0.9});
 }
 
 double nose(const Vec3& p)
