@@ -25,7 +25,8 @@ constexpr int kSplit = 2;
 // grid's do, which evens out the long cells the lookout leaves on the sides of the tip.
 constexpr double kPinnedBelow = -3.6;
 
-// Stereographic chart of unit directions round kChartAxis: smooth and one-to-one over the half sphere.
+// Stereographic chart of unit directions round kChartAxis: smooth and one-to-one but for the opposite direction,
+// so that blending places in it blends directions without a seam.
 struct Chart {
     Vec3 u{1.0, 0.0, 0.0};
     Vec3 v = normalized(cross(kChartAxis, Vec3{1.0, 0.0, 0.0}));
