@@ -140,7 +140,7 @@ Rgb skinColour(const Vec3& p)
     const double toBall = length(p - eye) - anatomy::eyeballRadius;
     c = mix(c, {178.0f, 112.0f, 104.0f}, 0.6 * (1.0 - smoothstep(0.03, 0.22, toBall)) * smoothstep(5.0, 6.5, p.z));
     // The nostrils' shape shows their openings; only the light that does not reach far inside is painted.
-    c = mix(c, {80.0f, 44.0f, 40.0f}, 0.8 * smoothstep(0.05, 0.45, nostrilDepth(p)));
+    c = mix(c, {80.0f, 44.0f, 40.0f}, 0.85 * smoothstep(0.03, 0.3, nostrilDepth(p)));
     c = mix(c, kLipColour, kLipOpacity * lips(p));
     // Where the lips meet: a soft shade that fades just before the corners, not a drawn line.
     const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.8, 2.6, std::abs(p.x)));
