@@ -142,7 +142,7 @@ double nose(const Vec3& p)
 // opening's long axis from its round back end towards its point under the tip.
 struct NostrilFrame {
     Vec3 opening{0.58, -4.2, 9.72};
-    Vec3 up = normalized(Vec3{-0.15, 0.9, -0.4});
+    Vec3 up = normalized(Vec3{-0.2, 0.8, -0.6});
     Vec3 along = normalized(Vec3{-0.42, 0.0, 1.0});
     Vec3 across = normalized(cross(up, along));
     double depth = 0.6;

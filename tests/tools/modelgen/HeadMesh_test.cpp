@@ -482,21 +482,21 @@ std::pair<double, double> extreme(const Section& section, double from, double to
 } // namespace
 
 // Seen from below, each nostril opens as a hollow at least 4 mm deep beside the columella, whose foot hangs
-// down between the two openings, and at least 2 mm deep inside the wing's rim, which curves round the
-// opening towards the tip: from the opening's back to its middle the rim comes at least 1 mm nearer the
-// midline. (Further forward the opening runs up under the tip, out of sight from below.) On the old skin, whose
+// down between the two openings, and at least 2.5 mm deep inside the wing's rim, which curves round the
+// opening towards the tip: from the opening's back to its middle the rim comes at least 1.5 mm nearer the
+// midline. On the old skin, whose
 // nostrils were only painted, the underside rose from the columella into the wings with no rim more than 2 mm below the
 // highest point beside the columella.
 TEST(HeadMesh, NostrilsOpenBetweenTheColumellaAndTheRimsOfTheWings)
 {
-    constexpr double kBack = 9.3, kMiddle = 9.7; // depths (z) of sections across the openings
+    constexpr double kBack = 9.3, kMiddle = 9.9; // depths (z) of sections across the openings
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
     for (const auto& [name, positions] : meanHeads(model)) {
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         for (const double side : {-1.0, 1.0}) {
             std::map<double, double> rimAt; // by depth, the distance of the rim's lowest point from the midline
-            for (const double z : {kBack, 9.5, kMiddle}) {
+            for (const double z : {kBack, 9.5, 9.7, kMiddle}) {
                 SCOPED_TRACE(std::string(name) + (side > 0 ? ", left" : ", right") + " nostril at depth " +
                              std::to_string(z));
                 Section section = undersideSection(skin, z);
@@ -506,10 +506,10 @@ TEST(HeadMesh, NostrilsOpenBetweenTheColumellaAndTheRimsOfTheWings)
                 const auto [openingX, opening] = extreme(section, 0.2, 1.0, 1.0);
                 const auto [rimX, rim] = extreme(section, openingX, openingX + 0.8, -1.0);
                 EXPECT_GT(opening - columella, 0.4) << "the opening beside the columella";
-                EXPECT_GT(opening - rim, 0.2) << "the opening inside the wing's rim";
+                EXPECT_GT(opening - rim, 0.25) << "the opening inside the wing's rim";
                 rimAt[z] = rimX;
             }
-            EXPECT_GT(rimAt[kBack] - rimAt[kMiddle], 0.1) << name << ": the rim curves round the opening";
+            EXPECT_GT(rimAt[kBack] - rimAt[kMiddle], 0.15) << name << ": the rim curves round the opening";
         }
     }
 }
