@@ -54,8 +54,14 @@ ColourImage paintLayout(const TexelSurface& surface, SkinF skinAt, EyeF eyeAt)
             const bool strip = (y + 0.5) * anatomy::textureSide / surface.side < anatomy::skinRowTop;
             if (strip && eyeDiscOffset(x, y, surface.side, du, dv))
                 image.at(x, y) = eyeAt(du, dv);
-            else
-                image.at(x, y) = skinAt(surface.points[size_t(y) * surface.side + x]);
+            else {
+                // Colours and their changes alike are darkened where the head shades itself, as the
+                // light reaching the skin there scales whatever colour it has.
+                const size_t i = size_t(y) * surface.side + x;
+                image.at(x, y) = skinAt(surface.points[i]);
+                for (float& channel : image.at(x, y))
+                    channel *= surface.shade[i];
+            }
         }
     return image;
 }
@@ -126,9 +132,10 @@ std::vector<NamedDelta> namedTextureDeltas()
              return scaled({-42.0f, -34.0f, -28.0f}, brows(p));
          },
          kNoEyeChange},
+        // Stubble under the skin darkens it a little towards grey-blue: blue falls least.
         {"Beard shadow",
          [](const Vec3& p) {
-             return scaled({-20.0f, -17.0f, -13.0f}, beard(p) * skin(p));
+             return scaled({-22.0f, -17.0f, -10.5f}, beard(p) * skin(p));
          },
          kNoEyeChange},
         {"Hair colour",
