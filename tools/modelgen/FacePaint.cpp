@@ -143,7 +143,6 @@ double ears(const Vec3& p)
 Rgb skinColour(const Vec3& p)
 {
     Rgb c = kSkinBase;
-    const Vec3 s{std::abs(p.x), p.y, p.z};
     // Where blood shows through thin skin the tone is warmer and redder: cheeks, the nose, the ears.
     const double nose = gaussian(length(p - Vec3{0.0, -3.3, 10.6}), 1.3);
     const double noseTip = gaussian(length(p - Vec3{0.0, -3.9, 11.2}), 0.7);
@@ -163,11 +162,12 @@ Rgb skinColour(const Vec3& p)
     c = mix(c, {178.0f, 112.0f, 104.0f},
             0.6 * (1.0 - smoothstep(0.03, 0.7 * anatomy::lidThickness, toBall)) * smoothstep(5.0, 6.5, p.z));
     // The small pink mound in the pit of each eye's inner corner.
+    const Vec3 s{std::abs(p.x), p.y, p.z};
     const double corner = -anatomy::openingHalfWidth;
     c = mix(c, {214.0f, 118.0f, 116.0f},
             0.9 * gaussian(length(s - eyeballPoint({corner, upperLid(corner)}, true)), 0.22));
-    // Nostrils: only the darker skin inside the openings; the shade round them comes from the shape.
-    c = mix(c, {120.0f, 70.0f, 62.0f}, 0.35 * gaussian(length(s - Vec3{0.6, -4.35, 9.45}), 0.22));
+    // Nostrils: only the darker skin inside the openings; the shade in them comes from the shape.
+    c = mix(c, {120.0f, 70.0f, 62.0f}, 0.35 * smoothstep(0.03, 0.3, nostrilDepth(p)));
     c = mix(c, kLipColour, kLipOpacity * lips(p));
     // Where the lips meet: a soft shade that fades just before the corners, not a drawn line.
     const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.8, 2.6, std::abs(p.x)));

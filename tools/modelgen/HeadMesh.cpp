@@ -6,6 +6,7 @@
 #include "EyeOpening.h"
 #include "HeadShape.h"
 #include "LidRings.h"
+#include "NoseUnderside.h"
 #include "RayGrid.h"
 
 #include <algorithm>
@@ -19,12 +20,12 @@ constexpr int kColumns = 104; // even, so that column kColumns / 2 runs down the
 constexpr int kRows = 90;     // row intervals from the crown to the bottom of the neck
 constexpr int kCapRings = 8;  // rings of an eye cap from its rim to the pupil
 // The ears' extra vertices lie above and behind the head's vertex mean, on which the fitting library
-// centres the model. The back of the head, where the rows lie far closer than the columns, keeps only
-// every fifth row from the first to the last of these rows and from column kSparseColumn round to its
-// mirror, so that the vertex mean stays where the plain grid puts it.
+// centres the model, and the nose's below and far in front of it. The back of the head, where the rows lie
+// far closer than the columns, keeps only every fifth row from the first to the last of these rows and from
+// column kSparseColumn round to its mirror, so that the vertex mean stays where the plain grid puts it.
 constexpr int kSparseRows[2] = {1, 61};
 constexpr int kSparseStride = 5;
-constexpr int kSparseColumn = 95;
+constexpr int kSparseColumn = 99;
 // Rounds of sliding the grid's vertices along the surface towards the middle of their neighbours:
 // rays from one centre graze the sides of the nose and leave long thin triangles there.
 constexpr int kRelaxRounds = 16;
@@ -155,6 +156,7 @@ private:
     std::vector<int> buildLidRings(const std::vector<std::array<int, 2>>& cells, bool leftEye, LidRings& lid);
     MeshPart buildEyeCap(const std::vector<EyeAngles>& rim, bool leftEye) const;
     void addSkinTriangle(Triangle t, Triangle tex);
+    void buildNosePatch();
     void buildMirror();
     void relaxGrid();
 
@@ -164,6 +166,10 @@ private:
     int topPole_ = -1, bottomPole_ = -1;
     EarMesh ears_{leftEarCells(), kColumns};
     std::vector<std::vector<int>> lidRingsLeft_, lidRingsRight_;
+    Block nose_{};
+    int noseFirst_ = 0;           // the nose patch's first vertex
+    std::vector<int> noseMirror_; // the mirror images of the nose patch's vertices
+    std::vector<int> nosePinned_; // vertices of the nose patch and round it that relaxing leaves alone
 };
 
 // Every triangle faces away from the ray centre: the head is star-shaped around it.
@@ -200,7 +206,8 @@ void Builder::buildGrid(const Block& left, const Block& right)
     topPole_ = addSkinVertex(top, {0.0, 0.0});
     for (int i = 1; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j) {
-            if (left.interior(i, j) || right.interior(i, j) || (sparseRow(i) && insideSparseColumns(j)))
+            if (left.interior(i, j) || right.interior(i, j) || nose_.interior(i, j) ||
+                (sparseRow(i) && insideSparseColumns(j)))
                 continue;
             const GridParam g{columnT(j), rowS(i)};
             grid_[i * kColumns + j] = addSkinVertex(outerSurfacePoint(anatomy::rayCentre, rayDirection(g)), g);
@@ -247,7 +254,7 @@ void Builder::buildGridTriangles(const Block& left, const Block& right)
     }
     for (int i = 0; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j) {
-            if (left.holds(i, j) || right.holds(i, j) || ears_.holds(i, j) || inSparseBand(i, j))
+            if (left.holds(i, j) || right.holds(i, j) || ears_.holds(i, j) || nose_.holds(i, j) || inSparseBand(i, j))
                 continue;
             const int jn = (j + 1) % kColumns;
             const int a = grid_[i * kColumns + j], b = grid_[i * kColumns + jn];
@@ -355,6 +362,30 @@ MeshPart Builder::buildEyeCap(const std::vector<EyeAngles>& rim, bool leftEye) c
     return cap;
 }
 
+// The patch is wound outwards by its own lattice: rays from the head's centre meet the walls of the nostrils
+// from behind, so addSkinTriangle's turning would fold them.
+void Builder::buildNosePatch()
+{
+    PatchFrame frame{{columnT(nose_.j0), rowS(nose_.i0)},
+                     {columnT(nose_.j1), rowS(nose_.i1)},
+                     nose_.i1 - nose_.i0,
+                     nose_.j1 - nose_.j0,
+                     {}};
+    for (const auto& [i, j] : perimeter(nose_)) {
+        const int v = grid_[i * kColumns + j];
+        frame.border.push_back({v, params_[v]});
+    }
+    noseFirst_ = static_cast<int>(mesh_.skin.positions.size());
+    const NosePatch patch = buildNoseUnderside(frame, noseFirst_);
+    for (size_t k = 0; k < patch.positions.size(); ++k) {
+        addSkinVertex(patch.positions[k], patch.params[k]);
+        noseMirror_.push_back(noseFirst_ + patch.mirror[k]);
+    }
+    nosePinned_ = patch.pinned;
+    mesh_.skin.triangles.insert(mesh_.skin.triangles.end(), patch.triangles.begin(), patch.triangles.end());
+    mesh_.skin.texTriangles.insert(mesh_.skin.texTriangles.end(), patch.triangles.begin(), patch.triangles.end());
+}
+
 void Builder::buildMirror()
 {
     const int skinCount = static_cast<int>(mesh_.skin.positions.size());
@@ -372,6 +403,8 @@ void Builder::buildMirror()
             mesh_.mirror[lidRingsRight_[r][k]] = lidRingsLeft_[r][k];
         }
     ears_.addMirrorPairs(mesh_.mirror);
+    for (size_t k = 0; k < noseMirror_.size(); ++k)
+        mesh_.mirror[noseFirst_ + k] = noseMirror_[k];
     for (int k = 0; k < capCount; ++k) {
         mesh_.mirror[skinCount + k] = skinCount + capCount + k;
         mesh_.mirror[skinCount + capCount + k] = skinCount + k;
@@ -382,6 +415,7 @@ HeadMesh Builder::build()
 {
     const Block left = leftEyeBlock();
     const Block right = mirroredBlock(left);
+    nose_ = blockAround(noseUndersideOutline(), 0);
     buildGrid(left, right);
     ears_.addVertices(*this);
     // Every vertex of the skin has the texture coordinate of its own index; the lid rings are
@@ -393,6 +427,7 @@ HeadMesh Builder::build()
     for (auto& cell : cells)
         cell[1] = kColumns - cell[1];
     mesh_.rimRight = buildLidRings(cells, false, lid);
+    buildNosePatch();
     buildGridTriangles(left, right);
     ears_.addTriangles(*this);
     mesh_.eyeLeft = buildEyeCap(lid.rim, true);
@@ -453,6 +488,8 @@ void Builder::relaxGrid()
             for (int v : ring)
                 movable[v] = 0;
     for (int v : ears_.traced())
+        movable[v] = 0;
+    for (int v : nosePinned_)
         movable[v] = 0;
     for (int round = 0; round < kRelaxRounds; ++round) {
         std::vector<Vec3> next = skin.positions;

@@ -130,20 +130,73 @@ double nasalPyramid(const Vec3& p)
 // The wing of the left nostril (x > 0).
 double noseWing(const Vec3& s)
 {
-    return ellipsoid(s, {1.35, -3.85, 8.55}, {0.8, 0.56, 0.8});
+    return ellipsoid(s, {1.3, -3.85, 8.7}, {0.68, 0.52, 0.9});
 }
 
 double nose(const Vec3& p)
 {
-    // The ridge: narrow from between the eyes down to the tip.
+    // The ridge: narrow from between the eyes down to above the tip.
     const Vec3 narrowed{p.x * 1.1, p.y, p.z};
-    double d = taperedCapsule(narrowed, {0.0, 0.5, 8.0}, {0.0, -3.2, 10.72}, 0.5, 0.7);
-    d = smoothUnion(d, ellipsoid(p, {0.0, -3.35, 10.47}, {0.92, 0.82, 0.85}), 0.45);
+    double d = taperedCapsule(narrowed, {0.0, 0.5, 8.0}, {0.0, -3.0, 10.5}, 0.5, 0.6);
+    // The tip: two domes either side of the midline, which a light picks out as two highlights.
+    const Vec3 s = leftSide(p);
+    d = smoothUnion(d, ellipsoid(s, {0.24, -3.35, 10.68}, {0.68, 0.8, 0.82}), 0.45);
     d = smoothUnion(d, nasalPyramid(p), 0.3);
+    // Flesh between the tip, the wings and the face, so that the nostrils open into the nose and not into a
+    // hollow left between its parts.
+    d = smoothUnion(d, ellipsoid(p, {0.0, -3.45, 9.4}, {0.75, 0.5, 0.9}), 0.3);
     // Wings of the nostrils and the column between them. The wings sit back from the column, so that the
     // column's foot shows in profile.
-    d = smoothUnion(d, noseWing(leftSide(p)), 0.45);
+    d = smoothUnion(d, noseWing(s), 0.45);
+    // Each wing runs forwards into the tip over the outside of its nostril, and its rim below it, thinning as
+    // they go, so that the tip and the wings read as one nose and not as a ball between two lumps.
+    d = smoothUnion(d, taperedCapsule(s, {1.2, -3.75, 9.1}, {0.55, -3.5, 10.45}, 0.32, 0.26), 0.3);
+    d = smoothUnion(d, taperedCapsule(s, {1.25, -3.95, 9.1}, {0.6, -3.95, 10.35}, 0.28, 0.2), 0.25);
     return smoothUnion(d, ellipsoid(p, {0.0, -4.1, 9.9}, {0.42, 0.42, 0.75}), 0.3);
+}
+
+// The left nostril's frame: the middle of its opening, the axis that runs up into the nose from it, and the
+// opening's long axis from its round back end towards its point under the tip.
+struct NostrilFrame {
+    Vec3 opening{0.58, -4.2, 9.72};
+    Vec3 up = normalized(Vec3{-0.2, 0.8, -0.6});
+    Vec3 along = normalized(Vec3{-0.42, 0.0, 1.0});
+    Vec3 across = normalized(cross(up, along));
+    double depth = 0.6;
+};
+
+// Where p lies in the left nostril: its height up the axis and its place across the opening.
+struct NostrilPlace {
+    double height, along, across;
+};
+
+NostrilPlace nostrilPlace(const Vec3& p)
+{
+    static const NostrilFrame f;
+    const Vec3 q = leftSide(p) - f.opening;
+    const double height = dot(q, f.up);
+    const Vec3 inPlane = q - f.up * height;
+    return {height, dot(inPlane, f.along), dot(inPlane, f.across)};
+}
+
+// The left nostril's hollow (negative inside): a teardrop, round at the back and pointed towards the tip,
+// that narrows as it runs up into the nose and ends in a rounded roof.
+double nostril(const Vec3& p)
+{
+    static const NostrilFrame f;
+    const NostrilPlace n = nostrilPlace(p);
+    const double narrowing = 1.0 - 0.4 * smoothstep(0.0, f.depth, n.height);
+    const Vec3 section{n.along / narrowing, 0.0, n.across / narrowing};
+    const double teardrop = taperedCapsule(section, {-0.38, 0.0, 0.0}, {0.42, 0.0, 0.0}, 0.23, 0.07) * narrowing;
+    // It ends a little below the opening, so that it cannot cut into the wing's outer side.
+    return smoothIntersect(smoothIntersect(teardrop, n.height - f.depth, 0.2), -0.4 - n.height, 0.1);
+}
+
+constexpr double kNostrilWall = 0.06; // the rounding of a nostril's edge
+
+double openNostrils(double head, const Vec3& p)
+{
+    return smoothSubtract(head, nostril(p), kNostrilWall);
 }
 
 // The groove that parts the back and top of a nostril's wing from the cheek, which the broad fillet
@@ -381,9 +434,15 @@ double headField(const Vec3& at)
     d -= chinFront(p);
     // A narrow fillet round the lips: a broad one raised the skin round them into a muzzle.
     d = smoothUnion(d, lips(p), 0.45) - mouthRelief(p);
-    d = smoothUnion(d, nose(at), 1.2) + alarGroove(at);
+    d = openNostrils(smoothUnion(d, nose(at), 1.2) + alarGroove(at), at);
     d = withEars(d, at);
     return eyeRegion(at, d);
+}
+
+double nostrilDepth(const Vec3& p)
+{
+    const double onWall = 1.0 - smoothstep(0.0, 2.0 * kNostrilWall, nostril(p));
+    return std::max(0.0, nostrilPlace(p).height) * onWall;
 }
 
 double lipsField(const Vec3& p)

@@ -12,6 +12,7 @@ constexpr uint32_t kPreviewSeed = 77;
 const Vec3 kLeftEar{7.6, -1.2, -1.0};
 const Vec3 kMouth{0.0, -6.8, 6.0};
 const Vec3 kLeftEye{3.2, 0.3, 6.0};
+const Vec3 kNose{0.0, -3.9, 9.6};
 const Vec3 kEyesAndNose{0.0, -1.8, 6.0};
 const Vec3 kJaw{0.0, -9.5, 2.0};
 const Vec3 kWholeHead{0.0, -2.0, 0.0};
@@ -179,6 +180,10 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
     // and the groove under the lower one show; and from the front with the triangles' edges.
     const std::vector<ColourImage> eyes =
         closeUps(model, mean, kLeftEye, 2.6, {{0.0}, {-35.0}, {-90.0}, {0.0, 0.0, true}});
+    // The nose close up: from the front, from below, where the nostrils open beside the columella, from below
+    // and the side, where the wing's rim curves round its nostril, and in profile.
+    const std::vector<ColourImage> nose =
+        closeUps(model, mean, kNose, 3.0, {{0.0}, {0.0, -60.0}, {45.0, -35.0}, {90.0}});
     // The mean head as the program's view first lights it (from the viewer, so only the baked shading shows
     // sockets and creases): at the view's starting angle and from the front, whole and the eyes and nose
     // close up.
@@ -192,7 +197,8 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
     return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/ears.png", sheet(ears, 4)) &&
            writeSheet(folder + "/shading.png", sheet(shading, 4)) &&
            writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/eyes.png", sheet(eyes, 4)) &&
-           writeSheet(folder + "/jaw.png", sheet(jaw, 4)) && writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
+           writeSheet(folder + "/nose.png", sheet(nose, 4)) && writeSheet(folder + "/jaw.png", sheet(jaw, 4)) &&
+           writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
            writeSheet(folder + "/age-gender.png", sheet(attributes, 3));
 }
 

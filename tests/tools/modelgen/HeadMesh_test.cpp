@@ -542,6 +542,72 @@ TEST(HeadMesh, EarsHaveADeepBowlARolledRimAndStandOffTheHead)
     }
 }
 
+namespace {
+
+// The nose's underside seen from below and a little from the front, along one level section at depth z: how
+// far up the skin lies above the height of the nostrils' openings at each x (cm, every millimetre).
+Section undersideSection(const MeshPart& skin, double z)
+{
+    const Vec3 up = normalized(Vec3{0.0, 1.0, -0.3});
+    Section section;
+    for (double x = -1.6; x <= 1.6; x += 0.01) {
+        const Vec3 level{x, anatomy::alarHeight - 0.2, z};
+        if (const std::optional<MeshHit> hit = castRay(skin, level - up * 10.0, up))
+            section.emplace_back(x, dot(pointOf(skin, *hit) - level, up));
+    }
+    return section;
+}
+
+// The highest (up > 0) or lowest point of a section between two places along it.
+std::pair<double, double> extreme(const Section& section, double from, double to, double up)
+{
+    std::pair<double, double> best{from, -1e9 * up};
+    for (const auto& [x, height] : section)
+        if (x >= from && x <= to && (height - best.second) * up > 0.0)
+            best = {x, height};
+    return best;
+}
+
+} // namespace
+
+// Seen from below, each nostril opens as a hollow at least 4 mm deep beside the columella, whose foot hangs
+// down between the two openings, and at least 2.5 mm deep inside the wing's rim (1.5 mm at the front, where
+// the opening runs up under the tip), and the rim curves round the opening towards the tip: from the
+// opening's back to its middle it comes at least 1.5 mm nearer the midline. On the old skin, whose nostrils
+// were only painted, the underside rose from the columella into the wings with no rim more than 2 mm below
+// the highest point beside the columella, and none at all at the front.
+TEST(HeadMesh, NostrilsOpenBetweenTheColumellaAndTheRimsOfTheWings)
+{
+    struct Across {
+        double z;            // depth of a level section across the openings
+        double insideTheRim; // least depth of the opening inside the wing's rim (cm)
+    };
+    const Across sections[] = {{9.3, 0.25}, {9.5, 0.25}, {9.7, 0.25}, {9.9, 0.15}};
+    const double back = sections[0].z, middle = sections[3].z;
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const double side : {-1.0, 1.0}) {
+            std::map<double, double> rimAt; // by depth, the distance of the rim's lowest point from the midline
+            for (const auto& [z, insideTheRim] : sections) {
+                SCOPED_TRACE(std::string(name) + (side > 0 ? ", left" : ", right") + " nostril at depth " +
+                             std::to_string(z));
+                Section section = undersideSection(skin, z);
+                for (auto& point : section)
+                    point.first *= side; // this side's nostril at x > 0
+                const double columella = extreme(section, -0.15, 0.15, -1.0).second;
+                const auto [openingX, opening] = extreme(section, 0.2, 1.0, 1.0);
+                const auto [rimX, rim] = extreme(section, openingX, openingX + 0.8, -1.0);
+                EXPECT_GT(opening - columella, 0.4) << "the opening beside the columella";
+                EXPECT_GT(opening - rim, insideTheRim) << "the opening inside the wing's rim";
+                rimAt[z] = rimX;
+            }
+            EXPECT_GT(rimAt[back] - rimAt[middle], 0.15) << name << ": the rim curves round the opening";
+        }
+    }
+}
+
 // Behind the upper two thirds of its back the ear stands free of the head as a thin flap: a ray through the
 // ear's plate from outside, a little in from its back edge, crosses the skin of the ear's front and back, then
 // air, then the skin of the head. The ear this replaced was a wedge with a groove along its foot: 1.1 cm thick
