@@ -172,7 +172,8 @@ TEST(HeadMesh, SizesSuitTheProgramAndTheFittingLibrary)
 {
     const HeadMesh& mesh = sharedModel().mesh;
     EXPECT_GT(mesh.skin.positions.size(), 3000u);
-    EXPECT_LT(mesh.skin.positions.size(), 12000u);
+    // The lids' rings and the nose's underside take about 1,500 vertices of the budget.
+    EXPECT_LT(mesh.skin.positions.size(), 13000u);
     // Parts above 999 vertices get no seam links in the program.
     EXPECT_LE(mesh.eyeLeft.positions.size(), 999u);
     EXPECT_EQ(mesh.eyeLeft.positions.size(), mesh.eyeRight.positions.size());
