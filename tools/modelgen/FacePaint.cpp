@@ -215,6 +215,10 @@ Rgb eyeColour(double du, double dv)
     c = mix(c, irisColour, iris(du, dv));
     c = mix(c, {34.0f, 40.0f, 46.0f}, gaussian(r - anatomy::irisRadius, 0.045)); // limbal ring
     c = mix(c, {12.0f, 10.0f, 10.0f}, 1.0 - smoothstep(0.2, 0.235, r));          // pupil
+    // The upper lid and its lashes keep the light off the top of the eye that shows.
+    const double underTheLid = 1.0 - 0.28 * smoothstep(0.02, 0.24, dv);
+    for (float& channel : c)
+        channel = static_cast<float>(channel * underTheLid);
     return c;
 }
 
