@@ -6,11 +6,13 @@
 #include "EyeOpening.h"
 #include "HeadShape.h"
 #include "LidRings.h"
+#include "NeckRows.h"
 #include "NoseUnderside.h"
 #include "RayGrid.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace modelgen {
 
@@ -22,10 +24,11 @@ constexpr int kCapRings = 8;  // rings of an eye cap from its rim to the pupil
 // The ears' extra vertices lie above and behind the head's vertex mean, on which the fitting library
 // centres the model, and the nose's below and far in front of it. The back of the head, where the rows lie
 // far closer than the columns, keeps only every fifth row from the first to the last of these rows and from
-// column kSparseColumn round to its mirror, so that the vertex mean stays where the plain grid puts it.
+// column kSparseColumn round to its mirror, so that the vertex mean stays where the plain grid puts it. The
+// lids' rings pull it forwards too: the band leaves two more columns either side whole.
 constexpr int kSparseRows[2] = {1, 61};
 constexpr int kSparseStride = 5;
-constexpr int kSparseColumn = 99;
+constexpr int kSparseColumn = 101;
 // Rounds of sliding the grid's vertices along the surface towards the middle of their neighbours:
 // rays from one centre graze the sides of the nose and leave long thin triangles there.
 constexpr int kRelaxRounds = 16;
@@ -170,14 +173,15 @@ private:
     int noseFirst_ = 0;           // the nose patch's first vertex
     std::vector<int> noseMirror_; // the mirror images of the nose patch's vertices
     std::vector<int> nosePinned_; // vertices of the nose patch and round it that relaxing leaves alone
+    std::set<int> neckRow_;       // spread along the neck and its cut
 };
 
 // Every triangle faces away from the ray centre: the head is star-shaped around it.
-bool facesOutward(const std::vector<Vec3>& p, const Triangle& t)
+bool facesOutward(const std::vector<Vec3>& p, const Triangle& t, const Vec3& centre = anatomy::rayCentre)
 {
     const Vec3 n = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
     const Vec3 centroid = (p[t[0]] + p[t[1]] + p[t[2]]) * (1.0 / 3.0);
-    return dot(n, centroid - anatomy::rayCentre) >= 0.0;
+    return dot(n, centroid - centre) >= 0.0;
 }
 
 int Builder::addSkinVertex(const Vec3& p, const GridParam& g)
@@ -190,7 +194,10 @@ int Builder::addSkinVertex(const Vec3& p, const GridParam& g)
 
 void Builder::addSkinTriangle(Triangle t, Triangle tex)
 {
-    if (!facesOutward(mesh_.skin.positions, t)) {
+    // Over the lower ends of the neck's muscles the skin turns towards the ray centre; it faces away from
+    // the point inside the neck that its rows were spread from.
+    const bool neck = std::all_of(t.begin(), t.end(), [&](int v) { return neckRow_.count(v) != 0; });
+    if (!facesOutward(mesh_.skin.positions, t, neck ? kNeckSight : anatomy::rayCentre)) {
         std::swap(t[1], t[2]);
         std::swap(tex[1], tex[2]);
     }
@@ -416,6 +423,8 @@ HeadMesh Builder::build()
     const Block right = mirroredBlock(left);
     nose_ = blockAround(noseUndersideOutline(), 0);
     buildGrid(left, right);
+    const std::vector<int> neck = lineNeckRows(*this, kColumns, kRows);
+    neckRow_.insert(neck.begin(), neck.end());
     ears_.addVertices(*this);
     // Every vertex of the skin has the texture coordinate of its own index; the lid rings are
     // added before the grid triangles append the extra coordinates of the layout's seam and poles.
@@ -489,6 +498,8 @@ void Builder::relaxGrid()
     for (int v : ears_.traced())
         movable[v] = 0;
     for (int v : nosePinned_)
+        movable[v] = 0;
+    for (int v : neckRow_)
         movable[v] = 0;
     for (int round = 0; round < kRelaxRounds; ++round) {
         std::vector<Vec3> next = skin.positions;

@@ -3,6 +3,7 @@
 #include "Anatomy.h"
 #include "EarShape.h"
 #include "EyeOpening.h"
+#include "NeckShape.h"
 #include "SmoothJoin.h"
 
 #include <algorithm>
@@ -72,34 +73,6 @@ double jaw(const Vec3& p)
     // (where the frontal outline shows its end) and the underside runs back to the throat.
     const double underside = -11.8 + 0.12 * p.x * p.x - p.y;
     return smoothIntersect(face + fallBack - angles - chin, underside, 0.8);
-}
-
-// Half the neck's width where it is full: behind the jaw's angles, where it rises into the skull, and
-// towards the shoulders.
-double neckHalfWidth(const Vec3& p)
-{
-    // In front of the muscle that runs from behind the ear down towards the throat, and below the jaw, the
-    // neck is narrower than the jaw's angles, so that the jaw's lower border and angle stand over it in
-    // profile. Above the jaw's border and behind the angle it stays full: there its fillet gives the head
-    // its width at the angle as seen from the front, and a narrower neck there sets the jaw's side back
-    // or leaves a ledge under the skull.
-    constexpr double kFull = 5.0, kUnderJaw = 4.3;
-    const double muscle = 0.35 * std::max(0.0, -9.0 - p.y); // its front edge comes forwards down the neck
-    const double full = std::max(smoothstep(-0.5 + muscle, -2.5 + muscle, p.z), smoothstep(-10.5, -9.0, p.y));
-    const double top = kUnderJaw + (kFull - kUnderJaw) * full;
-    return top + (kFull - top) * smoothstep(-13.0, anatomy::neckCutHeight, p.y);
-}
-
-double neck(const Vec3& p)
-{
-    // Wider towards the shoulders, narrowing inside the head so that no fillet forms round its top.
-    const double spread =
-        (1.0 + 0.15 * smoothstep(-12.5, anatomy::neckCutHeight, p.y)) * (1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y));
-    const Vec3 radii{neckHalfWidth(p), 1.0, 5.2};
-    const double ring = ellipsoid({p.x / spread, 0.0, (p.z + 2.4) / spread}, {0.0, 0.0, 0.0}, radii);
-    // From the cut under the neck up to inside the skull, so that the top never shows.
-    // The cut's edge is rounded, as the skin turns under it, so that no row of the grid jags along it.
-    return std::max(-smoothUnion(-ring, p.y - anatomy::neckCutHeight, 0.8), p.y - 1.0);
 }
 
 // Distance to a capsule whose radius runs from ra at a to rb at b (approximate).

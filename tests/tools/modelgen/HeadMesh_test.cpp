@@ -381,6 +381,69 @@ TEST(HeadMesh, JawsBorderAndAngleStandOverTheNeckInProfile)
     }
 }
 
+// The neck as a person's: seen from the front it is narrower than the head at the jaw's angles; its back, which
+// starts under the skull, ends higher than its front; and in its horizontal sections the muscle from behind each
+// ear stands out as a ridge over the front of the neck's side, 25 to 70 degrees round from the front, that comes
+// forwards down the neck towards the breastbone. A section's ridge is where the skin stands furthest out over the
+// mean of the skin 20 degrees either side of it, round the section's middle. The old neck, a round column cut
+// level, was 0.95 of the jaw's width, ended level, and stood out there at most 0.13 cm, at the edge of the range
+// where it widened behind a line.
+TEST(HeadMesh, NeckIsNarrowerThanTheHeadEndsHigherBehindAndShowsItsMuscles)
+{
+    struct Ridge {
+        double bulge = -1.0; // cm
+        double degrees = 0.0;
+    };
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const auto hit = [&](const Vec3& origin, const Vec3& dir) -> std::optional<Vec3> {
+        const std::optional<MeshHit> h = castRay(skin, origin, dir);
+        return h ? std::optional<Vec3>(pointOf(skin, *h)) : std::nullopt;
+    };
+    const auto halfWidth = [&](double y) {
+        double widest = 0.0;
+        for (double z = -8.0; z <= 4.0; z += 0.1)
+            if (const std::optional<Vec3> p = hit({30.0, y, z}, {-1.0, 0.0, 0.0}))
+                widest = std::max(widest, p->x);
+        return widest;
+    };
+    // The midline's front (towards = -1) or back (towards = 1) at height y.
+    const auto midline = [&](double y, double towards) { return hit({0.0, y, -30.0 * towards}, {0.0, 0.0, towards}); };
+    // Where the front or the back turns under into the cut: the skin 1 cm in from where it stands at `from`.
+    const auto turnsUnder = [&](double from, double towards) {
+        const double face = midline(from, towards)->z;
+        double y = from;
+        for (std::optional<Vec3> p; (p = midline(y - 0.05, towards)) && std::abs(p->z - face) < 1.0;)
+            y -= 0.05;
+        return y;
+    };
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        double narrowest = 100.0;
+        for (double y = -11.5; y >= -14.0; y -= 0.25)
+            narrowest = std::min(narrowest, halfWidth(y));
+        EXPECT_LT(narrowest, 0.92 * halfWidth(anatomy::gonionHeight)) << name;
+        EXPECT_GT(turnsUnder(-11.0, 1.0) - turnsUnder(-13.0, -1.0), 1.2) << name;
+        std::vector<Ridge> ridges;
+        for (double y : {-12.5, -13.0, -13.5}) {
+            const Vec3 middle{0.0, y, 0.5 * (midline(y, -1.0)->z + midline(y, 1.0)->z)};
+            const auto radius = [&](double degrees) {
+                const double a = degrees * 3.14159265358979323846 / 180.0;
+                const Vec3 in{-std::sin(a), 0.0, -std::cos(a)};
+                return length(*hit(middle - in * 30.0, in) - middle);
+            };
+            Ridge ridge;
+            for (double degrees = 25.0; degrees <= 70.0; degrees += 1.0)
+                if (const double bulge = radius(degrees) - 0.5 * (radius(degrees - 20.0) + radius(degrees + 20.0));
+                    bulge > ridge.bulge)
+                    ridge = {bulge, degrees};
+            EXPECT_GT(ridge.bulge, 0.16) << name << " at y = " << y;
+            ridges.push_back(ridge);
+        }
+        EXPECT_GT(ridges.front().degrees - ridges.back().degrees, 4.0) << name;
+    }
+}
+
 // The lips a person expects: the red of the upper lip rises into the two peaks of the bow beside a dip in
 // the middle and falls towards the corners; the lower red is at least as tall as the upper and sits
 // behind it; two ridges run down the skin of the upper lip with a groove between them. The red is
