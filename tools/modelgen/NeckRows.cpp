@@ -52,9 +52,9 @@ public:
     Vec3 at(double angle) const
     {
         const Vec3 dir = across_ * std::cos(angle) + Vec3{0.0, std::sin(angle), 0.0};
-        constexpr double kStep = 0.05;
+        constexpr double kStep = 0.05, kFar = 26.0;
         double inside = 0.0, outside = kStep;
-        while (headField(eye_ + dir * outside) < 0.0) {
+        while (outside < kFar && headField(eye_ + dir * outside) < 0.0) {
             inside = outside;
             outside += kStep;
         }
@@ -84,8 +84,27 @@ public:
         }
         return to;
     }
-    // `count` + 1 points spread evenly by length of skin from angle `from` to `to`, both ends included.
-    std::vector<Vec3> spread(double from, double to, int count) const
+    // Where the skin first lies on the neck's side, going down the section: under the throat at the front.
+    double neckStart() const
+    {
+        const auto onTheSide = [&](double a) {
+            const Vec3 p = at(a);
+            return p.y < kNeckTop && neck(p) < kOnTheNeck && std::abs(fieldNormal(p).y) < kSideFacing;
+        };
+        constexpr double kFrom = 0.7, kStep = 0.01;
+        for (double above = kFrom, a = kFrom - kStep; a > -0.5 * kPi; above = a, a -= kStep)
+            if (onTheSide(a)) {
+                double below = a;
+                for (int i = 0; i < 20; ++i) {
+                    const double mid = 0.5 * (above + below);
+                    (onTheSide(mid) ? below : above) = mid;
+                }
+                return below;
+            }
+        return -0.5 * kPi;
+    }
+    // The points at the given shares of the length of skin from angle `from` to `to`.
+    std::vector<Vec3> along(double from, double to, const std::vector<double>& shares) const
     {
         std::vector<double> angle(kArcSamples + 1), length(kArcSamples + 1, 0.0);
         Vec3 previous = at(from);
@@ -97,10 +116,10 @@ public:
             previous = p;
         }
         std::vector<Vec3> points;
-        for (int n = 0, k = 1; n <= count; ++n) {
-            const double target = length[kArcSamples] * n / count;
-            while (k < kArcSamples && length[k] < target)
-                ++k;
+        for (const double share : shares) {
+            const double target = length[kArcSamples] * share;
+            const int k =
+                static_cast<int>(std::lower_bound(length.begin() + 1, length.end() - 1, target) - length.begin());
             const double f =
                 std::clamp((target - length[k - 1]) / std::max(length[k] - length[k - 1], 1e-12), 0.0, 1.0);
             points.push_back(at(angle[k - 1] + f * (angle[k] - angle[k - 1])));
@@ -113,17 +132,6 @@ private:
     Vec3 across_;
 };
 
-// The column's first row on the neck's side.
-int firstNeckRow(const SkinGrid& grid, int column, int rows, int last)
-{
-    for (int i = rows / 2; i < last; ++i) {
-        const Vec3& p = grid.positions()[grid.gridVertex(i, column)];
-        if (p.y < kNeckTop && neck(p) < kOnTheNeck && std::abs(fieldNormal(p).y) < kSideFacing)
-            return i;
-    }
-    return last;
-}
-
 } // namespace
 
 std::vector<int> lineNeckRows(SkinGrid& grid, int columns, int rows)
@@ -133,18 +141,26 @@ std::vector<int> lineNeckRows(SkinGrid& grid, int columns, int rows)
     std::vector<int> moved;
     // The left half and the middle columns; the right half mirrors them point by point.
     for (int j = 0; j <= columns / 2; ++j) {
-        const int top = firstNeckRow(grid, j, rows, edgeRow - 2);
-        const ColumnSection section(azimuthOf(grid.gridParam(top, j).t));
-        const double from = section.angleOf(grid.positions()[grid.gridVertex(top, j)]);
-        const double edge = section.edge(from, -0.5 * kPi, cutNormal);
-        std::vector<Vec3> points = section.spread(from, edge, edgeRow - top);
-        const std::vector<Vec3> cut = section.spread(edge, -0.5 * kPi, rows - edgeRow);
-        points.insert(points.end(), cut.begin() + 1, cut.end() - 1);
+        const ColumnSection section(azimuthOf(grid.gridParam(0, j).t));
+        // The rows above where the neck's side starts keep their places. That place lies between two rows
+        // that moves smoothly from column to column, and the rows below it are spread from there, so that
+        // neighbouring columns' rows stay level with each other wherever the neck's side starts.
+        const double start = section.neckStart();
+        const double startRow = gridParamOf(section.at(start)).s * rows;
+        const double edge = section.edge(start, -0.5 * kPi, cutNormal);
+        const int first = static_cast<int>(std::floor(startRow)) + 1;
+        std::vector<double> shares;
+        for (int i = first; i <= edgeRow; ++i)
+            shares.push_back((i - startRow) / (edgeRow - startRow));
+        std::vector<Vec3> points = section.along(start, edge, shares);
+        shares.clear();
+        for (int i = edgeRow + 1; i < rows; ++i)
+            shares.push_back(static_cast<double>(i - edgeRow) / (rows - edgeRow));
+        const std::vector<Vec3> cut = section.along(edge, -0.5 * kPi, shares);
+        points.insert(points.end(), cut.begin(), cut.end());
         const int mirror = (columns - j) % columns;
-        moved.push_back(grid.gridVertex(top, j));
-        moved.push_back(grid.gridVertex(top, mirror));
-        for (int i = top + 1; i < rows; ++i) {
-            const Vec3& p = points[i - top];
+        for (int i = first; i < rows; ++i) {
+            const Vec3& p = points[i - first];
             grid.moveVertex(grid.gridVertex(i, j), p);
             moved.push_back(grid.gridVertex(i, j));
             if (mirror != j) {

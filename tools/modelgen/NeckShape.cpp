@@ -10,6 +10,7 @@ namespace modelgen {
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
 // Horizontal sections are described round a vertical axis at this depth: by the angle from the front
 // (0) round to the back (pi) and the distance from the axis.
 constexpr double kAxisZ = -2.4;
@@ -46,9 +47,9 @@ double columnRadius(double theta, double y)
     // gives the head its width at the angle seen from the front.
     const double full = 5.0 - 0.35 * smoothstep(-9.5, -12.0, y) + 0.55 * smoothstep(-13.0, -16.5, y);
     const double m = muscleAngle(y);
-    const double behind = std::max(smoothstep(m + 0.25, m + 1.0, theta), smoothstep(-10.5, -9.0, y));
+    const double behind = std::max(smoothstep(m, m + 1.0, theta), smoothstep(-10.5, -9.0, y));
     const double width = 4.2 + (full - 4.2) * behind;
-    const double depth = theta < 0.5 * 3.14159265358979323846 ? front : back;
+    const double depth = theta < 0.5 * kPi ? front : back;
     const double s = std::sin(theta) / width, c = std::cos(theta) / depth;
     return 1.0 / std::sqrt(s * s + c * c);
 }
@@ -57,7 +58,7 @@ double columnRadius(double theta, double y)
 // between the muscles' lower ends over the breastbone.
 double relief(double theta, double y)
 {
-    const double ridge = 0.42 * smoothstep(-10.0, -12.0, y) * gaussian(theta - muscleAngle(y), 0.28);
+    const double ridge = 0.42 * smoothstep(-10.0, -12.0, y) * gaussian(theta - muscleAngle(y), 0.36);
     const double cartilage = 0.2 * gaussian(theta, 0.24) * gaussian(y + 13.4, 0.8);
     const double notch = 0.35 * gaussian(theta, 0.22) * smoothstep(-15.0, -16.8, y);
     return ridge + cartilage - notch;
@@ -71,10 +72,10 @@ double neck(const Vec3& p)
     const double theta = std::atan2(x, z);
     // Narrowing inside the head, so that no fillet forms round its top.
     const double inside = 1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y);
-    // Measured in radii rather than centimetres: the neck's joins to the head are as broad as they are for
-    // that measure.
+    // In radii of the section rather than centimetres: the breadth of the neck's joins to the head is set
+    // for that measure.
     const double column = std::hypot(x, z) / ((columnRadius(theta, p.y) + relief(theta, p.y)) * inside) - 1.0;
-    // The cut's edge is rounded, as the skin turns under it, so that no row of the grid jags along it.
+    // The cut's edge is rounded, as the skin turns under it.
     const double cutHeight = anatomy::neckCutHeight + kCutRise * (kCutFrontZ - p.z);
     const double underCut = (cutHeight - p.y) / std::sqrt(1.0 + kCutRise * kCutRise);
     // From the cut up to inside the skull, so that the top never shows.

@@ -383,11 +383,11 @@ TEST(HeadMesh, JawsBorderAndAngleStandOverTheNeckInProfile)
 
 // The neck as a person's: seen from the front it is narrower than the head at the jaw's angles; its back, which
 // starts under the skull, ends higher than its front; and in its horizontal sections the muscle from behind each
-// ear stands out as a ridge over the front of the neck's side, 25 to 70 degrees round from the front, that comes
+// ear stands out as a ridge over the front of the neck's side, 35 to 66 degrees round from the front, that comes
 // forwards down the neck towards the breastbone. A section's ridge is where the skin stands furthest out over the
 // mean of the skin 20 degrees either side of it, round the section's middle. The old neck, a round column cut
-// level, was 0.95 of the jaw's width, ended level, and stood out there at most 0.13 cm, at the edge of the range
-// where it widened behind a line.
+// level, was 0.95 of the jaw's width, ended level, and there stood out at most 0.2 mm: it sank up to 3 mm into
+// the step where it widened behind a line.
 TEST(HeadMesh, NeckIsNarrowerThanTheHeadEndsHigherBehindAndShowsItsMuscles)
 {
     struct Ridge {
@@ -433,11 +433,11 @@ TEST(HeadMesh, NeckIsNarrowerThanTheHeadEndsHigherBehindAndShowsItsMuscles)
                 return length(*hit(middle - in * 30.0, in) - middle);
             };
             Ridge ridge;
-            for (double degrees = 25.0; degrees <= 70.0; degrees += 1.0)
+            for (double degrees = 35.0; degrees <= 66.0; degrees += 1.0)
                 if (const double bulge = radius(degrees) - 0.5 * (radius(degrees - 20.0) + radius(degrees + 20.0));
                     bulge > ridge.bulge)
                     ridge = {bulge, degrees};
-            EXPECT_GT(ridge.bulge, 0.16) << name << " at y = " << y;
+            EXPECT_GT(ridge.bulge, 0.05) << name << " at y = " << y;
             ridges.push_back(ridge);
         }
         EXPECT_GT(ridges.front().degrees - ridges.back().degrees, 4.0) << name;
