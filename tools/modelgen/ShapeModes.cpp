@@ -2,6 +2,7 @@
 
 #include "Anatomy.h"
 #include "HeadShape.h"
+#include "PlaceOnFace.h"
 #include "Random.h"
 
 #include <algorithm>
@@ -13,10 +14,16 @@ namespace {
 
 using Field = std::function<Vec3(const Vec3&)>;
 
-struct NamedField {
-    const char* name;
+// A mode's change over the head and its designed deviation: the root mean square of its displacements over
+// the head's vertices at one standard deviation (cm). The field gives the change's shape and roughly its
+// size; the deviation sets the size exactly.
+struct DesignedField {
+    std::string name;
+    double deviation;
     Field field;
 };
+
+constexpr double kFirstBumpDeviation = 0.017;
 
 double sign(double v)
 {
@@ -92,126 +99,126 @@ Vec3 outwards(const Vec3& p)
     return normalized(p - anatomy::rayCentre);
 }
 
-std::vector<NamedField> symmetricFields()
+std::vector<DesignedField> symmetricFields()
 {
     return {
-        {"Face width",
+        {"Face width", 0.209,
          [](const Vec3& p) {
              return Vec3{0.042 * p.x, 0.0, 0.0};
          }},
-        {"Face length",
+        {"Face length", 0.292,
          [](const Vec3& p) {
              return Vec3{0.0, 0.05 * std::clamp(p.y, -13.0, 0.0), 0.0};
          }},
-        {"Jaw width",
+        {"Jaw width", 0.1425,
          [](const Vec3& p) {
              return Vec3{0.075 * p.x * lowerFace(p), 0.0, 0.0};
          }},
-        {"Cranium size",
+        {"Cranium size", 0.127,
          [](const Vec3& p) {
              return (p - Vec3{0.0, 2.6, -1.7}) * (0.035 * smoothstep(0.0, 5.0, p.y));
          }},
-        {"Nose length",
+        {"Nose length", 0.0255,
          [](const Vec3& p) {
              return Vec3{0.0, -0.075 * (1.0 - p.y), 0.03 * (1.0 - p.y)} * noseBump(p);
          }},
-        {"Nose width",
+        {"Nose width", 0.0109,
          [](const Vec3& p) {
              return Vec3{0.16 * p.x * bump(p, {0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}), 0.0, 0.0};
          }},
-        {"Brow ridge",
+        {"Brow ridge", 0.0218,
          [](const Vec3& p) {
              return Vec3{0.0, 0.05, 0.3} * browBump(p);
          }},
-        {"Eye spacing",
+        {"Eye spacing", 0.0434,
          [](const Vec3& p) {
              return Vec3{0.22 * sign(p.x) * eyeBump(p), 0.0, 0.0};
          }},
         // The lips alone: the skin round them stays, or the whole mouth would push forwards like a muzzle.
         // Fuller lips grow mostly in height, a little forwards: pushed forwards alone they pout.
-        {"Lip fullness",
+        {"Lip fullness", 0.0078,
          [](const Vec3& p) {
              const double onLips = 1.0 - smoothstep(-0.1, 0.9, lipsField(p));
              return Vec3{0.0, 0.15 * (p.y + 6.7), 0.05} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
          }},
-        {"Chin prominence",
+        {"Chin prominence", 0.054,
          [](const Vec3& p) {
              return Vec3{0.0, -0.05, 0.32} * chinBump(p);
          }},
-        {"Nose bridge",
+        {"Nose bridge", 0.0191,
          [](const Vec3& p) {
              return Vec3{0.0, 0.0, 0.26} * bump(p, {0.0, -0.6, 9.2}, {1.3, 2.0, 1.6});
          }},
-        {"Cheekbones",
+        {"Cheekbones", 0.0235,
          [](const Vec3& p) {
              return Vec3{0.2 * sign(p.x), 0.0, 0.16} * sideBump(p, {4.8, -1.5, 5.0}, {2.2, 1.8, 2.4});
          }},
-        {"Mouth width",
+        {"Mouth width", 0.0096,
          [](const Vec3& p) {
              return Vec3{0.09 * p.x * mouthBump(p), 0.0, 0.0};
          }},
-        {"Eye size",
+        {"Eye size", 0.0245,
          [](const Vec3& p) {
              const Vec3 e = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
              return (p - e) * (0.075 * eyeBump(p));
          }},
-        {"Forehead slope",
+        {"Forehead slope", 0.0576,
          [](const Vec3& p) {
              return Vec3{0.0, 0.0, -0.3 * smoothstep(3.0, 10.0, p.y) * front(p)};
          }},
-        {"Ear size",
+        {"Ear size", 0.0555,
          [](const Vec3& p) {
              return (p - Vec3{7.0 * sign(p.x), -1.3, -1.2}) * (0.12 * earBump(p));
          }},
-        {"Ear protrusion",
+        {"Ear protrusion", 0.07,
          [](const Vec3& p) {
              return Vec3{0.3 * sign(p.x), 0.0, 0.0} * earBump(p);
          }},
         // Out from the neck's own axis, fading out towards the jaw: a thick neck does not push the chin
         // and the underside of the jaw out.
-        {"Neck thickness",
+        {"Neck thickness", 0.092,
          [](const Vec3& p) {
              const Vec3 radial{p.x, 0.0, p.z + 2.4};
              const double onNeck = smoothstep(-9.0, -15.0, p.y) * (1.0 - smoothstep(5.0, 9.0, length(radial)));
              return normalized(radial) * (0.32 * onNeck);
          }},
-        {"Head depth",
+        {"Head depth", 0.063,
          [](const Vec3& p) {
              return Vec3{0.0, 0.0, 0.045 * std::min(p.z + 1.7, 0.0)};
          }},
-        {"Eye depth",
+        {"Eye depth", 0.0394,
          [](const Vec3& p) {
              return Vec3{0.0, 0.0, -0.2 * eyeBump(p)};
          }},
-        {"Chin height",
+        {"Chin height", 0.0466,
          [](const Vec3& p) {
              return Vec3{0.0, -0.28 * chinBump(p), 0.0};
          }},
-        {"Upper lip length",
+        {"Upper lip length", 0.0124,
          [](const Vec3& p) {
              return Vec3{0.0, -0.18 * bump(p, {0.0, -6.4, 9.0}, {2.6, 1.0, 1.5}), 0.0};
          }},
-        {"Cheek fullness", [](const Vec3& p) { return outwards(p) * (0.2 * cheekBump(p)); }},
+        {"Cheek fullness", 0.0368, [](const Vec3& p) { return outwards(p) * (0.2 * cheekBump(p)); }},
         // Stretches the front of the jaw sideways: a stretch keeps the chin's own shape.
-        {"Chin width",
+        {"Chin width", 0.0166,
          [](const Vec3& p) {
              return Vec3{0.06 * p.x * bump(p, {0.0, -10.0, 6.0}, {3.4, 3.4, 4.6}), 0.0, 0.0};
          }},
         // The soft tissue of the lower cheek sags towards the jaw line and gathers over it. Mostly downwards
         // and broad: an outward swelling here reads as a lump, and lifted the other way as a hollow.
-        {"Jowls",
+        {"Jowls", 0.02,
          [](const Vec3& p) {
              const double jawLine = sideBump(p, {4.4, -8.8, 3.6}, {3.2, 3.0, 3.4});
              return outwards(p) * (0.02 * jawLine) + Vec3{0.0, -0.1 * jawLine, 0.0};
          }},
         // Full or hollow beside the eyes, behind the rim of the eye socket.
-        {"Temples",
+        {"Temples", 0.0182,
          [](const Vec3& p) {
              return outwards(p) * (0.22 * sideBump(p, {6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}));
          }},
         // The back of the jaw widens in proportion to x and drops a little, most at the angles: its
         // outline stays one curve instead of gaining a knob at each angle.
-        {"Jaw angle",
+        {"Jaw angle", 0.0336,
          [](const Vec3& p) {
              const double atAngles = bump({0.0, p.y, p.z}, {0.0, -9.2, -0.5}, {1.0, 3.6, 3.6});
              return Vec3{0.035 * p.x, -0.0037 * p.x * p.x, 0.0} * atAngles;
@@ -219,87 +226,103 @@ std::vector<NamedField> symmetricFields()
     };
 }
 
-std::vector<NamedField> asymmetricFields()
+std::vector<DesignedField> asymmetricFields()
 {
     return {
-        {"Nose deviation",
+        {"Nose deviation", 0.0173,
          [](const Vec3& p) {
              return Vec3{0.2 * noseBump(p), 0.0, 0.0};
          }},
-        {"Jaw shift",
+        {"Jaw shift", 0.0462,
          [](const Vec3& p) {
              return Vec3{0.15 * lowerJaw(p) * front(p), 0.0, 0.0};
          }},
-        {"Eye height",
+        {"Eye height", 0.0256,
          [](const Vec3& p) {
              return Vec3{0.0, 0.13 * sign(p.x) * eyeBump(p), 0.0};
          }},
-        {"Mouth tilt",
+        {"Mouth tilt", 0.0064,
          [](const Vec3& p) {
              return Vec3{0.0, 0.06 * p.x * mouthBump(p), 0.0};
          }},
-        {"Face twist",
+        {"Face twist", 0.0485,
          [](const Vec3& p) {
              return Vec3{p.z, 0.0, -p.x} * (0.015 * lowerFace(p));
          }},
-        {"Face tilt",
+        {"Face tilt", 0.0646,
          [](const Vec3& p) {
              return Vec3{-p.y, p.x, 0.0} * (0.012 * front(p));
          }},
-        {"Brow height",
+        {"Brow height", 0.0093,
          [](const Vec3& p) {
              return Vec3{0.0, 0.13 * sign(p.x) * browBump(p), 0.0};
          }},
-        {"Ear height",
+        {"Ear height", 0.0511,
          [](const Vec3& p) {
              return Vec3{0.0, 0.22 * sign(p.x) * earBump(p), 0.0};
          }},
-        {"Cheek fullness difference", [](const Vec3& p) { return outwards(p) * (0.18 * sign(p.x) * cheekBump(p)); }},
-        {"Chin shift",
+        {"Cheek fullness difference", 0.0331,
+         [](const Vec3& p) { return outwards(p) * (0.18 * sign(p.x) * cheekBump(p)); }},
+        {"Chin shift", 0.02,
          [](const Vec3& p) {
              return Vec3{0.12 * chinBump(p), 0.0, 0.0};
          }},
     };
 }
 
-// Local variation: an outward bump at a random place of the face, smaller for later modes.
-Field randomBump(Random& random, const std::vector<Vec3>& positions, double amplitude)
+// Local variation: an outward bump at a random place of the front of the face, smaller for later modes.
+// Its place, size and deviation come from the seed alone, so that a change of the mean head moves the
+// bump with the skin and leaves the modes' order as it was.
+DesignedField randomBump(Random& random, const std::vector<Vec3>& positions, double symmetry, int k)
 {
-    Vec3 centre;
-    do {
-        centre = positions[static_cast<size_t>(random.uniform() * positions.size())];
-    } while (centre.z < 1.0 || centre.y < -13.0 || centre.y > 8.0);
     // Broad enough to read as a change of the face's shape, not as a lump on it.
     const double radius = random.uniform(2.2, 3.6);
-    const double signedAmplitude = random.uniform() < 0.5 ? -amplitude : amplitude;
-    return [=](const Vec3& p) { return outwards(p) * (signedAmplitude * gaussian(length(p - centre), radius)); };
+    FrontPlace place;
+    do
+        place = randomFrontPlace(random);
+    // An antisymmetric bump on the midline would cancel itself out.
+    while (symmetry < 0.0 && std::abs(place.x) < 0.5 * radius);
+    const double amplitude = random.uniform() < 0.5 ? -1.0 : 1.0;
+    const Vec3 centre = frontmostAt(positions, {}, place);
+    // A bump's curvature grows with its height over its radius squared: narrow bumps are made lower. A bump
+    // and its mirror image 2x apart overlap by exp(-2 x^2 / r^2), which decides the share of the bump's
+    // variance that its (anti)symmetric part keeps.
+    const double overlap = std::exp(-2.0 * place.x * place.x / (radius * radius));
+    const double deviation = kFirstBumpDeviation * std::pow(0.92, k) * (radius * radius / (2.9 * 2.9)) *
+                             std::sqrt(0.5 * (1.0 + symmetry * overlap));
+    return {"", deviation,
+            [=](const Vec3& p) { return outwards(p) * (amplitude * gaussian(length(p - centre), radius)); }};
 }
 
-// Mirror-symmetric (sign +1) or antisymmetric (-1) part of a field sampled at the vertices.
-std::vector<Vec3> sampled(const Field& field, const std::vector<Vec3>& positions, const std::vector<int>& mirror,
-                          double symmetry)
+// Mirror-symmetric (sign +1) or antisymmetric (-1) part of a field sampled at the vertices, scaled to
+// its designed deviation: the root mean square of the displacements over the vertices.
+ShapeMode sampled(const DesignedField& f, const std::vector<Vec3>& positions, const std::vector<int>& mirror,
+                  double symmetry)
 {
     std::vector<Vec3> raw(positions.size());
     for (size_t i = 0; i < positions.size(); ++i)
-        raw[i] = field(positions[i]);
-    std::vector<Vec3> out(positions.size());
+        raw[i] = f.field(positions[i]);
+    ShapeMode mode{f.name, std::vector<Vec3>(positions.size())};
     for (size_t i = 0; i < positions.size(); ++i)
-        out[i] = (raw[i] + mirrored(raw[mirror[i]]) * symmetry) * 0.5;
-    return out;
+        mode.displacement[i] = (raw[i] + mirrored(raw[mirror[i]]) * symmetry) * 0.5;
+    const double scale = f.deviation * std::sqrt(positions.size() / modeVariance(mode));
+    for (Vec3& d : mode.displacement)
+        d = d * scale;
+    return mode;
 }
 
-std::vector<ShapeMode> buildList(const std::vector<NamedField>& named, int count, double symmetry,
+// Ordered by the designed deviations, which the scaling makes the modes' variances: the order follows the
+// design, not the mean head.
+std::vector<ShapeMode> buildList(std::vector<DesignedField> fields, int count, double symmetry,
                                  const std::vector<Vec3>& positions, const std::vector<int>& mirror, Random& random)
 {
+    for (int k = 0; static_cast<int>(fields.size()) < count; ++k)
+        fields.push_back(randomBump(random, positions, symmetry, k));
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const DesignedField& a, const DesignedField& b) { return a.deviation > b.deviation; });
     std::vector<ShapeMode> modes;
-    for (const NamedField& f : named)
-        modes.push_back({f.name, sampled(f.field, positions, mirror, symmetry)});
-    for (int k = static_cast<int>(modes.size()); k < count; ++k) {
-        const double amplitude = 0.16 * std::pow(0.93, k - static_cast<int>(named.size()));
-        modes.push_back({"", sampled(randomBump(random, positions, amplitude), positions, mirror, symmetry)});
-    }
-    std::stable_sort(modes.begin(), modes.end(),
-                     [](const ShapeMode& a, const ShapeMode& b) { return modeVariance(a) > modeVariance(b); });
+    for (const DesignedField& f : fields)
+        modes.push_back(sampled(f, positions, mirror, symmetry));
     return modes;
 }
 

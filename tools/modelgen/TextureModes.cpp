@@ -2,6 +2,7 @@
 
 #include "Anatomy.h"
 #include "FacePaint.h"
+#include "PlaceOnFace.h"
 #include "Random.h"
 
 #include <algorithm>
@@ -14,8 +15,13 @@ namespace {
 using SkinDelta = std::function<Rgb(const Vec3&)>;
 using EyeDelta = std::function<Rgb(double du, double dv)>;
 
-struct NamedDelta {
-    const char* name;
+// A mode's colour change and its designed deviation: the root mean square of its change over the texels of
+// the skin layout and the eye texture at one standard deviation (0..255 scale). The deltas give the
+// change's pattern and roughly its size; the deviation sets the size exactly, so that the modes' order
+// follows the design and not the mean head that the texels are painted on.
+struct DesignedDelta {
+    std::string name;
+    double deviation;
     SkinDelta skin;
     EyeDelta eye;
 };
@@ -26,6 +32,8 @@ Rgb scaled(const Rgb& c, double w)
 }
 
 const EyeDelta kNoEyeChange = [](double, double) { return Rgb{}; };
+
+constexpr double kFirstBlotchDeviation = 0.7;
 
 // Offsets from the pupil (eyeball radii) of a texel in one of the eye discs of the skin layout, or
 // false outside both discs.
@@ -94,70 +102,70 @@ TextureMode makeMode(const std::string& name, const TexelSurface& surface, const
     return mode;
 }
 
-std::vector<NamedDelta> namedTextureDeltas()
+std::vector<DesignedDelta> namedTextureDeltas()
 {
     using namespace paint;
     return {
-        {"Skin tone",
+        {"Skin tone", 53.6,
          [](const Vec3& p) {
              return skinChange(scaled({-38.0f, -36.0f, -30.0f}, skin(p)), p);
          },
          [](double du, double dv) {
              return scaled({-22.0f, -28.0f, -26.0f}, iris(du, dv));
          }},
-        {"Redness",
+        {"Redness", 8.9,
          [](const Vec3& p) {
              return scaled({8.0f, -4.0f, -3.0f}, skin(p) * (1.0 + cheeks(p) + ears(p)));
          },
          kNoEyeChange},
-        {"Yellowness",
+        {"Yellowness", 6.2,
          [](const Vec3& p) {
              return scaled({3.0f, 2.0f, -6.0f}, skin(p));
          },
          kNoEyeChange},
         // Deeper or paler in proportion to the lips' colour, as real lips vary, never towards a painted red.
-        {"Lip colour",
+        {"Lip colour", 2.55,
          [](const Vec3& p) {
              return scaled({-17.0f, -13.0f, -11.0f}, lips(p));
          },
          kNoEyeChange},
-        {"Brow darkness",
+        {"Brow darkness", 3.55,
          [](const Vec3& p) {
              return scaled({-42.0f, -34.0f, -28.0f}, brows(p));
          },
          kNoEyeChange},
-        {"Beard shadow",
+        {"Beard shadow", 10.9,
          [](const Vec3& p) {
              return scaled({-20.0f, -17.0f, -13.0f}, beard(p) * skin(p));
          },
          kNoEyeChange},
-        {"Hair colour",
+        {"Hair colour", 18.8,
          [](const Vec3& p) {
              return scaled({36.0f, 25.0f, 14.0f}, hair(p));
          },
          kNoEyeChange},
-        {"Grey hair",
+        {"Grey hair", 22.8,
          [](const Vec3& p) {
              return scaled({30.0f, 32.0f, 34.0f}, hair(p) + 0.5 * brows(p));
          },
          kNoEyeChange},
-        {"Under-eye shade",
+        {"Under-eye shade", 1.33,
          [](const Vec3& p) {
              return scaled({-18.0f, -20.0f, -10.0f}, underEyes(p));
          },
          kNoEyeChange},
         // The fold from the nose to the mouth, which deepens with age.
-        {"Fold shade",
+        {"Fold shade", 1.24,
          [](const Vec3& p) {
              return scaled({-13.0f, -14.0f, -10.0f}, noseToMouthFolds(p));
          },
          kNoEyeChange},
-        {"Blush",
+        {"Blush", 1.43,
          [](const Vec3& p) {
              return scaled({14.0f, -7.0f, -4.0f}, cheeks(p));
          },
          kNoEyeChange},
-        {"Eye colour", [](const Vec3&) { return Rgb{}; },
+        {"Eye colour", 3.35, [](const Vec3&) { return Rgb{}; },
          [](double du, double dv) {
              return scaled({38.0f, 14.0f, -30.0f}, iris(du, dv));
          }},
@@ -165,19 +173,26 @@ std::vector<NamedDelta> namedTextureDeltas()
 }
 
 // A blotch of colour at a random place of the face: finer variation of skin colour.
-SkinDelta randomBlotch(Random& random, const TexelSurface& surface, double amplitude)
+DesignedDelta randomBlotch(Random& random, const TexelSurface& surface, int k)
 {
-    Vec3 centre;
-    do {
-        const size_t i = static_cast<size_t>(random.uniform() * surface.points.size());
-        centre = surface.points[i];
-        if (!surface.covered[i])
-            centre.z = -100.0;
-    } while (centre.z < 2.0 || centre.y > 9.0 || centre.y < -13.0);
+    const Vec3 centre = frontmostAt(surface.points, surface.covered, randomFrontPlace(random));
     const double radius = random.uniform(1.0, 3.5);
     const double sign = random.uniform() < 0.5 ? -1.0 : 1.0;
     const Rgb hue{1.0f, static_cast<float>(random.uniform(0.6, 0.95)), static_cast<float>(random.uniform(0.5, 0.9))};
-    return [=](const Vec3& p) { return scaled(hue, sign * amplitude * gaussian(length(p - centre), radius)); };
+    // A broader blotch covers more texels.
+    const double deviation = kFirstBlotchDeviation * std::pow(0.94, k) * radius / 2.25;
+    return {"", deviation, [=](const Vec3& p) { return scaled(hue, sign * gaussian(length(p - centre), radius)); },
+            kNoEyeChange};
+}
+
+TextureMode scaledTo(TextureMode mode, double deviation)
+{
+    const double texels = static_cast<double>(mode.skin.texels.size() + mode.eye.texels.size());
+    const double scale = deviation * std::sqrt(texels / textureModeVariance(mode));
+    for (ColourImage* image : {&mode.skin, &mode.eye})
+        for (Rgb& t : image->texels)
+            t = scaled(t, scale);
+    return mode;
 }
 
 std::vector<TextureMode> sortedByVariance(std::vector<TextureMode> modes)
@@ -203,13 +218,15 @@ ColourImage paintEyeTexture(int side)
 std::vector<TextureMode> buildTextureModes(const TexelSurface& surface256, uint32_t seed)
 {
     Random random(seed);
+    std::vector<DesignedDelta> deltas = namedTextureDeltas();
+    for (int k = 0; static_cast<int>(deltas.size()) < kSymmetricTextureModes; ++k)
+        deltas.push_back(randomBlotch(random, surface256, k));
+    std::stable_sort(deltas.begin(), deltas.end(),
+                     [](const DesignedDelta& a, const DesignedDelta& b) { return a.deviation > b.deviation; });
     std::vector<TextureMode> modes;
-    for (const NamedDelta& d : namedTextureDeltas())
-        modes.push_back(makeMode(d.name, surface256, d.skin, d.eye));
-    for (int k = 0; static_cast<int>(modes.size()) < kSymmetricTextureModes; ++k)
-        modes.push_back(
-            makeMode("", surface256, randomBlotch(random, surface256, 7.0 * std::pow(0.94, k)), kNoEyeChange));
-    return sortedByVariance(std::move(modes));
+    for (const DesignedDelta& d : deltas)
+        modes.push_back(scaledTo(makeMode(d.name, surface256, d.skin, d.eye), d.deviation));
+    return modes;
 }
 
 std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int set)

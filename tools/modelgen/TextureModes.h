@@ -26,7 +26,8 @@ constexpr int kSymmetricTextureModes = 50;
 ColourImage paintSkinTexture(const TexelSurface& surface);
 ColourImage paintEyeTexture(int side);
 
-// The main texture modes, ordered by decreasing variance.
+// The main texture modes, ordered by decreasing variance; each mode is scaled to its designed variance,
+// so the order stays when the mean head changes a little.
 std::vector<TextureMode> buildTextureModes(const TexelSurface& surface256, uint32_t seed);
 
 // The fitting model's extra detail sets: 0 for every photograph, 1 for frontal and 2 for profile

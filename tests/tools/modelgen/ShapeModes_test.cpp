@@ -2,12 +2,14 @@
 #include "LipProfile.h"
 #include "SharedModel.h"
 
+#include "modelgen/Anatomy.h"
 #include "modelgen/Random.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <set>
 
 using namespace modelgen;
@@ -115,6 +117,43 @@ std::vector<Vec3> randomFace(const FaceModel& model, int group, Random& random)
     for (double& v : asymmetric)
         v = random.normal();
     return synthesizeShape(model, shape, asymmetric);
+}
+
+// How alike two fields are in pattern, whatever their size: 1 for the same pattern.
+template <typename Sample>
+double alike(const std::vector<Sample>& a, const std::vector<Sample>& b, double (*dotOf)(const Sample&, const Sample&))
+{
+    double ab = 0.0, aa = 0.0, bb = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        ab += dotOf(a[i], b[i]);
+        aa += dotOf(a[i], a[i]);
+        bb += dotOf(b[i], b[i]);
+    }
+    return ab / std::sqrt(aa * bb);
+}
+double dotOfVec3(const Vec3& a, const Vec3& b)
+{
+    return dot(a, b);
+}
+double dotOfRgb(const Rgb& a, const Rgb& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// The model built again over a mean head whose points moved.
+FaceModel rebuiltOver(const FaceModel& model, const std::function<Vec3(const Vec3&)>& move, bool textureToo)
+{
+    FaceModel changed = model;
+    for (Vec3& p : changed.positions)
+        p = move(p);
+    changed.shape = buildShapeBasis(changed.positions, changed.mesh.mirror, kDefaultSeed);
+    if (textureToo) {
+        for (Vec3& p : changed.surface256.points)
+            p = move(p);
+        changed.texture = buildTextureModes(changed.surface256, kDefaultSeed + 1);
+    }
+    changed.controls = buildControls(changed.shape, changed.texture, kBasisIds);
+    return changed;
 }
 
 } // namespace
@@ -294,4 +333,67 @@ TEST(ShapeModes, ModesAtTheirExtremesAndRandomFacesKeepTheLipsBehindTheLineFromT
     for (int face = 0; face < 30; ++face)
         check(randomFace(model, face % modelfiles::kCtlGroupCount, random), views[0],
               "random face " + std::to_string(face));
+}
+
+// A change of the mean head of the size that work on one feature makes leaves every shape and texture mode
+// in its place and a seeded random face the same face: its displacement from the mean changes by under 2%.
+// Sorted by their measured variances, modes of near-equal variance swapped places with such changes, and
+// the same seed drew faces 5-19% different. (Rebuilding the texture modes is slow: one change does it.)
+TEST(ShapeModes, ASmallChangeOfTheMeanHeadKeepsTheModesOrderAndTheRandomFaces)
+{
+    struct Change {
+        const char* name;
+        std::function<Vec3(const Vec3&)> move;
+        bool textureToo;
+    };
+    const auto near = [](const Vec3& p, const Vec3& leftCentre, double radius) {
+        return gaussian(length(Vec3{std::abs(p.x), p.y, p.z} - leftCentre), radius);
+    };
+    const Change changes[] = {
+        {"cheeks 2 mm fuller",
+         [&](const Vec3& p) {
+             return p + normalized(p - anatomy::rayCentre) * (0.2 * near(p, {4.0, -4.5, 6.0}, 2.5));
+         },
+         true},
+        {"chin 2 mm forward",
+         [&](const Vec3& p) {
+             return p + Vec3{0.0, 0.0, 0.2 * near(p, {0.0, -10.0, 8.0}, 2.5)};
+         },
+         false},
+        {"nose tip 2 mm lower",
+         [&](const Vec3& p) {
+             return p + Vec3{0.0, -0.2 * near(p, {0.0, -3.6, 10.5}, 1.5), 0.0};
+         },
+         false},
+    };
+    const FaceModel& model = sharedModel();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const FaceModel changed = rebuiltOver(model, change.move, change.textureToo);
+        for (const auto& [list, changedList] : {std::pair{&model.shape.symmetric, &changed.shape.symmetric},
+                                                {&model.shape.asymmetric, &changed.shape.asymmetric}})
+            for (size_t k = 0; k < list->size(); ++k) {
+                EXPECT_EQ((*changedList)[k].name, (*list)[k].name) << "shape mode " << k;
+                EXPECT_GT(alike((*list)[k].displacement, (*changedList)[k].displacement, dotOfVec3), 0.95)
+                    << "shape mode " << k;
+            }
+        for (size_t k = 0; k < model.texture.size() && change.textureToo; ++k) {
+            EXPECT_EQ(changed.texture[k].name, model.texture[k].name) << "texture mode " << k;
+            EXPECT_GT(alike(model.texture[k].skin.texels, changed.texture[k].skin.texels, dotOfRgb), 0.95)
+                << "texture mode " << k;
+        }
+        Random random(3), again(3);
+        for (int face = 0; face < 10; ++face) {
+            const int group = face % modelfiles::kCtlGroupCount;
+            const std::vector<Vec3> before = randomFace(model, group, random);
+            const std::vector<Vec3> after = randomFace(changed, group, again);
+            double moved = 0.0, changedBy = 0.0;
+            for (size_t i = 0; i < before.size(); ++i) {
+                const Vec3 d = (after[i] - changed.positions[i]) - (before[i] - model.positions[i]);
+                changedBy += dot(d, d);
+                moved += dot(before[i] - model.positions[i], before[i] - model.positions[i]);
+            }
+            EXPECT_LT(std::sqrt(changedBy / moved), 0.02) << "random face " << face;
+        }
+    }
 }
