@@ -136,10 +136,10 @@ std::vector<DesignedField> symmetricFields()
          }},
         // The lips alone: the skin round them stays, or the whole mouth would push forwards like a muzzle.
         // Fuller lips grow mostly in height, a little forwards: pushed forwards alone they pout.
-        {"Lip fullness", 0.0078,
+        {"Lip fullness", 0.0066,
          [](const Vec3& p) {
              const double onLips = 1.0 - smoothstep(-0.1, 0.9, lipsField(p));
-             return Vec3{0.0, 0.15 * (p.y + 6.7), 0.05} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
+             return Vec3{0.0, 0.12 * (p.y + 6.7), 0.05} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
          }},
         {"Chin prominence", 0.054,
          [](const Vec3& p) {
@@ -194,9 +194,13 @@ std::vector<DesignedField> symmetricFields()
          [](const Vec3& p) {
              return Vec3{0.0, -0.28 * chinBump(p), 0.0};
          }},
-        {"Upper lip length", 0.0124,
+        // The lips move down as one, away from the nose: the skin between lengthens and the lips keep their
+        // height. Stretched over the mouth, a longer upper lip with fuller lips and a taller chin made lips
+        // half as tall again as the mean's.
+        {"Upper lip length", 0.0156,
          [](const Vec3& p) {
-             return Vec3{0.0, -0.18 * bump(p, {0.0, -6.4, 9.0}, {2.6, 1.0, 1.5}), 0.0};
+             const double lips = smoothstep(-4.9, -5.9, p.y) * (1.0 - smoothstep(-7.9, -9.0, p.y));
+             return Vec3{0.0, -0.12 * lips * gaussian(p.x, 3.4) * smoothstep(6.0, 8.0, p.z), 0.0};
          }},
         {"Cheek fullness", 0.0368, [](const Vec3& p) { return outwards(p) * (0.2 * cheekBump(p)); }},
         // Stretches the front of the jaw sideways: a stretch keeps the chin's own shape.

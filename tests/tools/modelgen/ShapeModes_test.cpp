@@ -3,6 +3,7 @@
 #include "SharedModel.h"
 
 #include "modelgen/Anatomy.h"
+#include "modelgen/FacePaint.h"
 #include "modelgen/Random.h"
 
 #include <gtest/gtest.h>
@@ -396,4 +397,50 @@ TEST(ShapeModes, ASmallChangeOfTheMeanHeadKeepsTheModesOrderAndTheRandomFaces)
             EXPECT_LT(std::sqrt(changedBy / moved), 0.02) << "random face " << face;
         }
     }
+}
+
+// Two hundred seeded random faces keep lips of an adult height, and their lips behind the line from the nose
+// tip to the chin, seen from the side and turned 30 degrees. The lips' height is taken between the top and the
+// bottom of their red on the midline; when a longer upper lip, fuller lips and a taller chin each stretched
+// the lips, they ranged from 0.56 to 1.38 times the mean's.
+TEST(ShapeModes, RandomFacesKeepLipsOfAnAdultHeightBehindTheLineFromTheNoseTipToTheChin)
+{
+    const FaceModel& model = sharedModel();
+    const MeshPart& meanSkin = model.mesh.skin;
+    size_t top = 0, bottom = 0;
+    for (size_t i = 0; i < meanSkin.positions.size(); ++i) {
+        const Vec3& p = meanSkin.positions[i];
+        if (std::abs(p.x) > 0.05 || p.z < 7.0 || paint::lips(p) < 0.5)
+            continue;
+        if (p.y > meanSkin.positions[top].y || paint::lips(meanSkin.positions[top]) < 0.5)
+            top = i;
+        if (p.y < meanSkin.positions[bottom].y || paint::lips(meanSkin.positions[bottom]) < 0.5)
+            bottom = i;
+    }
+    const double meanHeight = meanSkin.positions[top].y - meanSkin.positions[bottom].y;
+    ASSERT_GT(meanHeight, 1.0);
+    const FaceHeightFinder heights(meanSkin);
+    MeshPart skin = meanSkin;
+    double lowest = 1e9, highest = 0.0;
+    LipProfile most[2] = {{-1e9, -1e9, -1e9}, {-1e9, -1e9, -1e9}};
+    Random random(13);
+    for (int face = 0; face < 200; ++face) {
+        const std::vector<Vec3> positions = randomFace(model, face % modelfiles::kCtlGroupCount, random);
+        const double height = (positions[top].y - positions[bottom].y) / meanHeight;
+        lowest = std::min(lowest, height);
+        highest = std::max(highest, height);
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (int view = 0; view < 2; ++view) {
+            const LipProfile lips = lipOutline(skin, heights.of(positions), view * 30.0);
+            most[view] = {std::max(most[view].upper, lips.upper), std::max(most[view].lower, lips.lower),
+                          std::max(most[view].lowerOverChin, lips.lowerOverChin)};
+        }
+    }
+    EXPECT_GT(lowest, 0.65);
+    EXPECT_LT(highest, 1.4);
+    EXPECT_LT(most[0].upper, -0.3);
+    EXPECT_LT(most[0].lower, -0.3);
+    EXPECT_LT(most[0].lowerOverChin, 1.25);
+    EXPECT_LT(most[1].upper, -0.1);
+    EXPECT_LT(most[1].lower, 0.15); // a receding chin brings the lower lip near the line
 }
