@@ -118,9 +118,12 @@ std::vector<DesignedField> symmetricFields()
          [](const Vec3& p) {
              return (p - Vec3{0.0, 2.6, -1.7}) * (0.035 * smoothstep(0.0, 5.0, p.y));
          }},
-        {"Nose length", 0.0255,
+        // The foot of the nose drops less than the tip: sliding down as a whole, a long nose hung over the
+        // upper lip.
+        {"Nose length", 0.025,
          [](const Vec3& p) {
-             return Vec3{0.0, -0.075 * (1.0 - p.y), 0.03 * (1.0 - p.y)} * noseBump(p);
+             const double foot = 1.0 - 0.8 * smoothstep(-4.2, -5.4, p.y);
+             return Vec3{0.0, -0.071 * (1.0 - p.y), 0.0425 * (1.0 - p.y)} * (noseBump(p) * foot);
          }},
         {"Nose width", 0.0109,
          [](const Vec3& p) {
@@ -219,6 +222,22 @@ std::vector<DesignedField> symmetricFields()
         {"Temples", 0.0182,
          [](const Vec3& p) {
              return outwards(p) * (0.22 * sideBump(p, {6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}));
+         }},
+        // The brows ride higher on the skin, whose paint moves with it: a woman's stand higher.
+        {"Brow lift", 0.013,
+         [](const Vec3& p) {
+             return Vec3{0.0, 0.12, 0.0} * sideBump(p, {2.9, 2.3, 7.2}, {3.2, 1.6, 2.2});
+         }},
+        // The thyroid cartilage's bump on the front of the throat, below the chin's join to the neck: a man's
+        // stands out.
+        {"Throat", 0.0104,
+         [](const Vec3& p) {
+             return Vec3{0.0, 0.0, 0.3 * bump(p, {0.0, -14.2, 3.0}, {1.0, 1.1, 1.5})};
+         }},
+        // A rounder forehead above the brow, as a woman's and a child's.
+        {"Forehead fullness", 0.021,
+         [](const Vec3& p) {
+             return outwards(p) * (0.2 * bump(p, {0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}));
          }},
         // The back of the jaw widens in proportion to x and drops a little, most at the angles: its
         // outline stays one curve instead of gaining a knob at each angle.

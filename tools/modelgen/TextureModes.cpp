@@ -34,6 +34,9 @@ Rgb scaled(const Rgb& c, double w)
 const EyeDelta kNoEyeChange = [](double, double) { return Rgb{}; };
 
 constexpr double kFirstBlotchDeviation = 0.7;
+// How the paint of a brow changes the skin's colour, and how far its thickness mode reaches into its edges.
+const Rgb kBrowChange{-137.0f, -106.0f, -88.0f};
+const Vec3 kBrowStep{0.0, 0.15, 0.0};
 
 // Offsets from the pupil (eyeball radii) of a texel in one of the eye discs of the skin layout, or
 // false outside both discs.
@@ -132,6 +135,13 @@ std::vector<DesignedDelta> namedTextureDeltas()
         {"Brow darkness", 3.55,
          [](const Vec3& p) {
              return scaled({-42.0f, -34.0f, -28.0f}, brows(p));
+         },
+         kNoEyeChange},
+        // Denser brows reach further towards their soft edges; thinner ones fade there. The change stays
+        // inside the painted brow, so that a thin brow never leaves skin paler than the skin round it.
+        {"Brow thickness", 3.8,
+         [](const Vec3& p) {
+             return scaled(kBrowChange, 0.5 * (brows(p) - std::min(brows(p - kBrowStep), brows(p + kBrowStep))));
          },
          kNoEyeChange},
         {"Beard shadow", 10.9,
