@@ -53,7 +53,7 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Ear size", 0.6},
                      {"Upper lip length", 0.5},
                      {"Lip fullness", -0.6},
-                     {"Jowls", 1.0},
+                     {"Jowls", 1.4},
                      {"Temples", -0.6},
                      {"Cheek fullness", -0.3},
                      {"Cheekbones", -0.2},

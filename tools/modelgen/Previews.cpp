@@ -143,7 +143,7 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
                          mirroredLeftRight(eye)};
             PreviewView view{240, 300, yaw, 0.0};
             if (yaw == 90.0) { // the profile close up, throat and brow included
-                view.lookAt = {0.0, -5.0, 9.0};
+                view.lookAt = {0.0, -6.5, 6.0};
                 view.halfHeight = 11.0;
             }
             genders.push_back(render(model, f, view));

@@ -1,7 +1,6 @@
 #include "LipOutline.h"
 #include "SharedModel.h"
 
-#include "modelgen/FacePaint.h"
 #include "modelgen/MeshRay.h"
 #include "plastiq/face/CtlFile.h"
 #include "plastiq/util/QutRandom.h"
