@@ -118,8 +118,8 @@ std::vector<DesignedField> symmetricFields()
          [](const Vec3& p) {
              return (p - Vec3{0.0, 2.6, -1.7}) * (0.035 * smoothstep(0.0, 5.0, p.y));
          }},
-        // The foot of the nose drops less than the tip: sliding down as a whole, a long nose hung over the
-        // upper lip.
+        // A longer nose's tip drops and comes forwards along the bridge while its foot stays nearly put:
+        // sliding down as a whole, a long nose hung over the upper lip.
         {"Nose length", 0.025,
          [](const Vec3& p) {
              const double foot = 1.0 - 0.8 * smoothstep(-4.2, -5.4, p.y);
