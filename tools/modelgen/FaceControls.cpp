@@ -89,7 +89,7 @@ std::vector<double> genderDirection(const JointSpace& j)
                      {"Neck thickness", -1.0},   {"Throat", -0.8},           {"Brow lift", 1.0},
                      {"Forehead fullness", 0.9}, {"Eye size", 0.5},          {"Cheek fullness", 0.45}},
                     {{"Beard shadow", -1.5},
-                     {"Brow thickness", -0.8},
+                     {"Brow thickness", -0.6},
                      {"Brow darkness", -0.3},
                      {"Lip colour", 0.5},
                      {"Redness", -0.3},
