@@ -109,6 +109,10 @@ double standingOff(double angle)
     return smoothstep(-1.4, -0.8, angle) * smoothstep(2.3, 1.5, angle);
 }
 
+// Depth of the free flap's back under the plate at its edge (cm), and how much deeper it lies per cm in
+// from the edge.
+constexpr double kFlapBack = 0.15, kFlapBackFall = 0.2;
+
 // Height of the ear's outer face above the plate (cm).
 double relief(const Plate& q)
 {
@@ -133,14 +137,26 @@ double relief(const Plate& q)
     return h;
 }
 
+// How far in from the outline the gap behind the ear may reach (cm): the upper two thirds of the back of
+// the rim stand free of the head, and the lobe and the front of the top stay joined on.
+double gapDepth(double angle)
+{
+    return 1.5 * smoothstep(-1.0, -0.3, angle) * smoothstep(1.65, 1.05, angle);
+}
+
 // The ear's solid, open inwards into the head, in the ear's frame. At the back and the top its side
-// leans in towards the head, as far as the skin's rays still see it, so that a groove parts it from the head.
+// leans in towards the head. Behind the upper back of the rim the flap stands free: its back falls
+// towards the head further in, so that the gap between them closes as a wedge.
 double earSolid(const EarPoint& e)
 {
     const auto& [q, h] = e;
-    const double side = outlineDistance(q) + 0.32 * standingOff(outlineAngle(q)) * (-0.1 - h);
+    const double angle = outlineAngle(q);
+    const double side = outlineDistance(q) + 0.32 * standingOff(angle) * (-0.1 - h);
     // It ends inside the head, short of the far side.
-    return std::max(smoothIntersect(h - relief(q), side, 0.3), -2.5 - h);
+    const double solid = std::max(smoothIntersect(h - relief(q), side, 0.3), -2.5 - h);
+    const double inside = -outlineDistance(q);
+    const double gap = smoothIntersect(h + kFlapBack + kFlapBackFall * inside, inside - gapDepth(angle), 0.15);
+    return smoothSubtract(solid, gap, 0.1);
 }
 
 // The bowl in front of the inner ridge, sunk into the head, and the mouth of the canal at its front, a

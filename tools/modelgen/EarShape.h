@@ -1,7 +1,8 @@
 #pragma once
 // The outer ear: the rim rolling round its top and back, the inner ridge, the bowl before the canal
 // with the small flap in front of it, and the soft lobe, as relief on a plate that stands off the side
-// of the head. The relief is seen along the skin grid's rays, so nothing of it overhangs.
+// of the head. The front of the relief is seen along the skin grid's rays, so nothing there overhangs;
+// the upper back of the rim stands free over a gap, which the mesh follows along the grid's rows.
 #include "Vec3.h"
 
 #include <array>

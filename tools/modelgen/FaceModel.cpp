@@ -1,5 +1,7 @@
 #include "FaceModel.h"
 
+#include "BakedShading.h"
+
 namespace modelgen {
 
 FaceModel buildFaceModel(uint32_t seed)
@@ -8,8 +10,11 @@ FaceModel buildFaceModel(uint32_t seed)
     m.mesh = buildHeadMesh();
     m.positions = allPositions(m.mesh);
     m.shape = buildShapeBasis(m.positions, m.mesh.mirror, seed);
-    m.surface256 = mapSkinTexels(m.mesh.skin, kModeSide);
-    m.surface512 = mapSkinTexels(m.mesh.skin, 2 * kModeSide);
+    std::vector<double> shade = skinOpenness(m.mesh);
+    for (double& s : shade)
+        s = bakedShade(s);
+    m.surface256 = mapSkinTexels(m.mesh.skin, kModeSide, shade);
+    m.surface512 = mapSkinTexels(m.mesh.skin, 2 * kModeSide, shade);
     m.texture = buildTextureModes(m.surface256, seed + 1);
     for (int set = 0; set < 3; ++set)
         m.detail[set] = buildDetailModes(m.surface256, set);

@@ -2,6 +2,7 @@
 
 #include "Anatomy.h"
 #include "HeadShape.h"
+#include "ValueNoise.h"
 
 #include <algorithm>
 #include <cmath>
@@ -44,12 +45,6 @@ double hairlineHeight(double a)
             return knots[k - 1].height + f * (knots[k].height - knots[k - 1].height);
         }
     return knots[std::size(knots) - 1].height;
-}
-
-// A cheap smooth value noise for skin and hair texture, from position.
-double ripple(const Vec3& p, double scale)
-{
-    return std::sin(p.x * scale * 1.7 + std::sin(p.y * scale * 2.3)) * std::cos(p.y * scale * 1.3 + p.z * scale * 0.9);
 }
 
 } // namespace
@@ -108,6 +103,23 @@ double underEyes(const Vec3& p)
     return gaussian(length(s - Vec3{3.1, -1.35, 7.2}), 0.85) * smoothstep(5.5, 6.8, p.z);
 }
 
+double eyeSurround(const Vec3& p)
+{
+    const Vec3 s{std::abs(p.x), p.y, p.z};
+    const Vec3 d = s - Vec3{3.1, 0.25, 6.6};
+    // An oval round the eye, from the brow's lower edge to the top of the cheek, widest across.
+    const double r = std::sqrt(d.x * d.x / 3.2 + d.y * d.y / 1.6 + d.z * d.z / 2.0);
+    return (1.0 - smoothstep(0.6, 1.15, r)) * (1.0 - brows(p));
+}
+
+double jawShadow(const Vec3& p)
+{
+    // The band along the lower edge of the jaw and the skin just under it.
+    const double x = std::abs(p.x);
+    const double edge = anatomy::gonionHeight - 2.5 + 2.3 * smoothstep(0.5, 5.5, x);
+    return gaussian(p.y - edge, 1.3) * smoothstep(-1.0, 2.0, p.z) * (1.0 - lips(p));
+}
+
 double noseToMouthFolds(const Vec3& p)
 {
     // The line from above the nostril wing down and out past the mouth corner, fading at both ends.
@@ -130,28 +142,41 @@ double ears(const Vec3& p)
 Rgb skinColour(const Vec3& p)
 {
     Rgb c = kSkinBase;
-    // Warmer over the cheeks, nose and ears, cooler on the neck.
+    const Vec3 s{std::abs(p.x), p.y, p.z};
+    // Where blood shows through thin skin the tone is warmer and redder: cheeks, the nose, the ears.
     const double nose = gaussian(length(p - Vec3{0.0, -3.3, 10.6}), 1.3);
-    c = mix(c, {222.0f, 148.0f, 128.0f}, 0.45 * cheeks(p) + 0.35 * nose + 0.4 * ears(p));
-    c = mix(c, {204.0f, 158.0f, 134.0f}, smoothstep(-11.0, -15.0, p.y));
+    const double noseTip = gaussian(length(p - Vec3{0.0, -3.9, 11.2}), 0.7);
+    c = mix(c, {224.0f, 144.0f, 126.0f}, 0.55 * cheeks(p) + 0.4 * nose + 0.3 * noseTip + 0.5 * ears(p));
+    // The forehead is a little lighter and yellower, the neck a little cooler and the skin under the jaw
+    // darker, where the light of a room reaches less.
+    c = mix(c, {220.0f, 170.0f, 138.0f}, 0.5 * smoothstep(3.0, 5.5, p.y) * smoothstep(4.0, 7.0, p.z));
+    c = mix(c, {200.0f, 154.0f, 132.0f}, smoothstep(-11.0, -15.0, p.y));
+    c = mix(c, {180.0f, 134.0f, 118.0f}, 0.5 * jawShadow(p));
+    // Round the eyes the skin is thin and cooler: a faint shade on the upper lid and round the socket.
+    c = mix(c, {184.0f, 138.0f, 126.0f}, 0.35 * eyeSurround(p));
     c = mix(c, {176.0f, 128.0f, 112.0f}, 0.45 * underEyes(p));
     // Lid margins and the rims of the eyes are pink and a little shadowed.
     const Vec3 eye = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
     const double toBall = length(p - eye) - anatomy::eyeballRadius;
     c = mix(c, {178.0f, 112.0f, 104.0f}, 0.6 * (1.0 - smoothstep(0.03, 0.22, toBall)) * smoothstep(5.0, 6.5, p.z));
-    // Nostrils.
-    const Vec3 s{std::abs(p.x), p.y, p.z};
-    c = mix(c, {80.0f, 44.0f, 40.0f}, 0.85 * gaussian(length(s - Vec3{0.6, -4.35, 9.45}), 0.26));
+    // Nostrils: only the darker skin inside the openings; the shade round them comes from the shape.
+    c = mix(c, {120.0f, 70.0f, 62.0f}, 0.35 * gaussian(length(s - Vec3{0.6, -4.35, 9.45}), 0.22));
     c = mix(c, kLipColour, kLipOpacity * lips(p));
     // Where the lips meet: a soft shade that fades just before the corners, not a drawn line.
     const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.8, 2.6, std::abs(p.x)));
     c = mix(c, {120.0f, 68.0f, 64.0f}, 0.55 * meeting * lips(p));
     c = mix(c, {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
-    const double grain = 4.0 * ripple(p, 7.0) + 2.5 * ripple(p, 19.0);
-    for (float& channel : c)
-        channel = static_cast<float>(channel + grain);
-    const Rgb hairColour{static_cast<float>(52.0 + 7.0 * ripple(p, 11.0)),
-                         static_cast<float>(38.0 + 5.0 * ripple(p, 11.0)), 30.0f};
+    // Blotches over a few centimetres and a finer mottle, redder than they are dark.
+    const double blotch = valueNoise(p, 2.2, 1), mottle = valueNoise(p, 0.5, 2);
+    const Rgb grain{static_cast<float>(5.0 * blotch + 3.0 * mottle), static_cast<float>(3.0 * blotch + 2.5 * mottle),
+                    static_cast<float>(2.5 * blotch + 2.2 * mottle)};
+    for (int k = 0; k < 3; ++k)
+        c[k] += grain[k];
+    // Hair: streaks that run round the head rather than spots. A dark brown that stays brown where a light
+    // from the viewer only grazes the crown.
+    const double streak = valueNoise({p.x * 0.35, p.y * 2.2, p.z * 0.35}, 0.7, 3);
+    const Rgb hairColour{static_cast<float>(60.0 + 9.0 * streak), static_cast<float>(44.0 + 7.0 * streak),
+                         static_cast<float>(34.0 + 4.0 * streak)};
     return mix(c, hairColour, hair(p));
 }
 

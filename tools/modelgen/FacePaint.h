@@ -12,6 +12,8 @@ double lips(const Vec3& p);
 double beard(const Vec3& p);
 double cheeks(const Vec3& p);
 double underEyes(const Vec3& p);
+double eyeSurround(const Vec3& p); // the socket round the eye and the upper lid
+double jawShadow(const Vec3& p);   // along the lower edge of the jaw
 double noseToMouthFolds(const Vec3& p);
 double ears(const Vec3& p);
 double skin(const Vec3& p); // 1 - hair

@@ -1,6 +1,7 @@
 #include "HeadMesh.h"
 
 #include "Anatomy.h"
+#include "EarMesh.h"
 #include "EarShape.h"
 #include "EyeOpening.h"
 #include "HeadShape.h"
@@ -19,9 +20,6 @@ constexpr int kRows = 90;     // row intervals from the crown to the bottom of t
 // way); the last steps are short so that the lid margin stays a thin edge.
 constexpr std::array<double, 7> kLidRings{0.0, 0.3, 0.55, 0.74, 0.87, 0.95, 1.0};
 constexpr int kCapRings = 8; // rings of an eye cap from its rim to the pupil
-// Each column of the grid over an ear is split in five: the columns there are 6 mm apart, wider than
-// the ear's ridges, which mostly run up and down, while the rows are 2 mm apart.
-constexpr int kEarSplit = 5;
 // The ears' extra vertices lie above and behind the head's vertex mean, on which the fitting library
 // centres the model. The back of the head, where the rows lie far closer than the columns, keeps only
 // every fifth row from the first to the last of these rows and from column kSparseColumn round to its
@@ -79,10 +77,11 @@ Block leftEyeBlock()
 }
 
 // The rectangle of whole cells round the left ear.
-Block leftEarBlock()
+EarCells leftEarCells()
 {
     const std::array<Vec3, 8> box = leftEarBoxCorners();
-    return blockAround({box.begin(), box.end()}, 0);
+    const Block b = blockAround({box.begin(), box.end()}, 0);
+    return {b.i0, b.i1, b.j0, b.j1};
 }
 
 Block mirroredBlock(const Block& b)
@@ -138,17 +137,21 @@ struct Corner {
     int vertex, tex;
 };
 
-// A finer grid over an ear: its rows are the grid's rows, its columns split each of the grid's in
-// kEarSplit; the block's first and last rows keep the grid's columns and fan out to the finer ones.
-struct EarGrid {
-    Block block;
-    std::vector<int> vertices; // by row and fine column, -1 where the grid's own vertex stands
-    int width() const { return (block.j1 - block.j0) * kEarSplit + 1; }
-};
-
-class Builder {
+class Builder : public SkinGrid {
 public:
     HeadMesh build();
+
+    int gridVertex(int row, int column) const override { return grid_[row * kColumns + column]; }
+    GridParam gridParam(int row, double column) const override { return {columnT(column), rowS(row)}; }
+    double rowElevation(int row) const override { return elevationOf(rowS(row)); }
+    int addVertex(const Vec3& p, const GridParam& g) override { return addSkinVertex(p, g); }
+    void moveVertex(int vertex, const Vec3& p) override { mesh_.skin.positions[vertex] = p; }
+    const std::vector<Vec3>& positions() const override { return mesh_.skin.positions; }
+    void addTriangle(const Triangle& t) override
+    {
+        mesh_.skin.triangles.push_back(t);
+        mesh_.skin.texTriangles.push_back(t);
+    }
 
 private:
     int addSkinVertex(const Vec3& p, const GridParam& g);
@@ -157,9 +160,6 @@ private:
     // Triangles between the edge l-r of a cell and the chain of points along its opposite edge: l takes
     // the first `split` links of the chain, r the rest.
     void fan(const Corner& l, const Corner& r, const std::vector<Corner>& chain, int split);
-    void buildEarGrid(EarGrid& ear);
-    int earVertex(const EarGrid& ear, int i, int fineColumn) const;
-    void buildEarTriangles(const EarGrid& ear, bool mirroredCells);
     // Returns the skin's rim vertices. The left eye finds its rim (in left-eye angles) into
     // `rimAngles`; the right eye takes it from there, mirrored point by point.
     std::vector<int> buildLidRings(const std::vector<std::array<int, 2>>& cells, bool leftEye,
@@ -173,8 +173,7 @@ private:
     std::vector<int> grid_; // vertex index of grid point (i, j), -1 inside an eye block
     std::vector<GridParam> params_;
     int topPole_ = -1, bottomPole_ = -1;
-    std::array<EarGrid, 2> ears_; // left, right
-    std::vector<char> earCuts_;   // by cell of the left ear: cut along the diagonal from its first corner
+    EarMesh ears_{leftEarCells(), kColumns};
     std::vector<std::vector<int>> lidRingsLeft_, lidRingsRight_;
 };
 
@@ -259,8 +258,7 @@ void Builder::buildGridTriangles(const Block& left, const Block& right)
     }
     for (int i = 0; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j) {
-            if (left.holds(i, j) || right.holds(i, j) || ears_[0].block.holds(i, j) || ears_[1].block.holds(i, j) ||
-                inSparseBand(i, j))
+            if (left.holds(i, j) || right.holds(i, j) || ears_.holds(i, j) || inSparseBand(i, j))
                 continue;
             const int jn = (j + 1) % kColumns;
             const int a = grid_[i * kColumns + j], b = grid_[i * kColumns + jn];
@@ -280,76 +278,6 @@ void Builder::fan(const Corner& l, const Corner& r, const std::vector<Corner>& c
                         {apex.tex, chain[k].tex, chain[k + 1].tex});
     }
     addSkinTriangle({l.vertex, r.vertex, chain[split].vertex}, {l.tex, r.tex, chain[split].tex});
-}
-
-void Builder::buildEarGrid(EarGrid& ear)
-{
-    const Block& b = ear.block;
-    ear.vertices.assign((b.i1 - b.i0 + 1) * ear.width(), -1);
-    for (int i = b.i0 + 1; i < b.i1; ++i)
-        for (int fine = 0; fine < ear.width(); ++fine) {
-            if (fine % kEarSplit == 0)
-                continue;
-            const GridParam g{columnT(b.j0 + static_cast<double>(fine) / kEarSplit), rowS(i)};
-            ear.vertices[(i - b.i0) * ear.width() + fine] =
-                addSkinVertex(outerSurfacePoint(anatomy::rayCentre, rayDirection(g)), g);
-        }
-}
-
-int Builder::earVertex(const EarGrid& ear, int i, int fineColumn) const
-{
-    if (fineColumn % kEarSplit == 0)
-        return grid_[i * kColumns + ear.block.j0 + fineColumn / kEarSplit];
-    return ear.vertices[(i - ear.block.i0) * ear.width() + fineColumn];
-}
-
-// Each cell of the left ear is cut along the diagonal whose middle lies nearer the surface: a ridge that
-// runs slantwise across the cells, cut the other way, shows as a row of teeth. The right ear's cells are
-// cut as the mirror images of the left ear's, so that relaxing the grid, which keeps the vertices mirror
-// images, treats both ears alike.
-void Builder::buildEarTriangles(const EarGrid& ear, bool mirroredCells)
-{
-    const Block& b = ear.block;
-    const auto add = [&](int p, int q, int r) { addSkinTriangle({p, q, r}, {p, q, r}); };
-    const auto at = [&](int i, int fine) {
-        const int v = earVertex(ear, i, fine);
-        return Corner{v, v};
-    };
-    // A cell whose edge on row `coarse` has only its corners fans out to the fine points on row `fine`.
-    const auto fanOut = [&](int coarse, int fine, int first) {
-        std::vector<Corner> chain;
-        for (int k = 0; k <= kEarSplit; ++k)
-            chain.push_back(at(fine, first + k));
-        fan(at(coarse, first), at(coarse, first + kEarSplit), chain,
-            mirroredCells ? kEarSplit - kEarSplit / 2 : kEarSplit / 2);
-    };
-    const auto& p = mesh_.skin.positions;
-    const auto deviation = [&](int from, int to) { return std::abs(headField((p[from] + p[to]) * 0.5)); };
-    if (!mirroredCells)
-        earCuts_.assign(ear.vertices.size(), 0);
-    for (int i = b.i0; i < b.i1; ++i)
-        for (int fine = 0; fine + 1 < ear.width(); ++fine) {
-            if (i == b.i0 || i + 1 == b.i1) {
-                if (fine % kEarSplit == 0)
-                    i == b.i0 ? fanOut(i, i + 1, fine) : fanOut(i + 1, i, fine);
-                continue;
-            }
-            const int a = earVertex(ear, i, fine), b = earVertex(ear, i, fine + 1);
-            const int c = earVertex(ear, i + 1, fine + 1), d = earVertex(ear, i + 1, fine);
-            const int row = (i - ear.block.i0) * ear.width();
-            // The mirror image of the left ear's cut from a to c runs from b to d.
-            const bool cutAC =
-                mirroredCells ? !earCuts_[row + ear.width() - 2 - fine] : deviation(a, c) <= deviation(b, d);
-            if (!mirroredCells)
-                earCuts_[row + fine] = cutAC;
-            if (cutAC) {
-                add(a, b, c);
-                add(a, c, d);
-            } else {
-                add(a, b, d);
-                add(b, c, d);
-            }
-        }
 }
 
 std::vector<int> Builder::buildLidRings(const std::vector<std::array<int, 2>>& cells, bool leftEye,
@@ -447,15 +375,7 @@ void Builder::buildMirror()
             mesh_.mirror[lidRingsLeft_[r][k]] = lidRingsRight_[r][k];
             mesh_.mirror[lidRingsRight_[r][k]] = lidRingsLeft_[r][k];
         }
-    const EarGrid &left = ears_[0], &right = ears_[1];
-    for (size_t v = 0; v < left.vertices.size(); ++v) {
-        const int row = static_cast<int>(v) / left.width(), fine = static_cast<int>(v) % left.width();
-        const int partner = right.vertices[row * right.width() + right.width() - 1 - fine];
-        if (left.vertices[v] >= 0) {
-            mesh_.mirror[left.vertices[v]] = partner;
-            mesh_.mirror[partner] = left.vertices[v];
-        }
-    }
+    ears_.addMirrorPairs(mesh_.mirror);
     for (int k = 0; k < capCount; ++k) {
         mesh_.mirror[skinCount + k] = skinCount + capCount + k;
         mesh_.mirror[skinCount + capCount + k] = skinCount + k;
@@ -467,10 +387,7 @@ HeadMesh Builder::build()
     const Block left = leftEyeBlock();
     const Block right = mirroredBlock(left);
     buildGrid(left, right);
-    ears_[0].block = leftEarBlock();
-    ears_[1].block = mirroredBlock(ears_[0].block);
-    for (EarGrid& ear : ears_)
-        buildEarGrid(ear);
+    ears_.addVertices(*this);
     // Every vertex of the skin has the texture coordinate of its own index; the lid rings are
     // added before the grid triangles append the extra coordinates of the layout's seam and poles.
     std::vector<EyeAngles> rim;
@@ -481,8 +398,7 @@ HeadMesh Builder::build()
         cell[1] = kColumns - cell[1];
     mesh_.rimRight = buildLidRings(cells, false, rim);
     buildGridTriangles(left, right);
-    buildEarTriangles(ears_[0], false);
-    buildEarTriangles(ears_[1], true);
+    ears_.addTriangles(*this);
     mesh_.eyeLeft = buildEyeCap(rim, true);
     mesh_.eyeRight = buildEyeCap(rim, false);
     buildMirror();
@@ -540,6 +456,8 @@ void Builder::relaxGrid()
         for (const auto& ring : *rings)
             for (int v : ring)
                 movable[v] = 0;
+    for (int v : ears_.traced())
+        movable[v] = 0;
     for (int round = 0; round < kRelaxRounds; ++round) {
         std::vector<Vec3> next = skin.positions;
         for (int v = 0; v < count; ++v) {

@@ -74,12 +74,29 @@ double jaw(const Vec3& p)
     return smoothIntersect(face + fallBack - angles - chin, underside, 0.8);
 }
 
+// Half the neck's width where it is full: behind the jaw's angles, where it rises into the skull, and
+// towards the shoulders.
+double neckHalfWidth(const Vec3& p)
+{
+    // In front of the muscle that runs from behind the ear down towards the throat, and below the jaw, the
+    // neck is narrower than the jaw's angles, so that the jaw's lower border and angle stand over it in
+    // profile. Above the jaw's border and behind the angle it stays full: there its fillet gives the head
+    // its width at the angle as seen from the front, and a narrower neck there sets the jaw's side back
+    // or leaves a ledge under the skull.
+    constexpr double kFull = 5.0, kUnderJaw = 4.3;
+    const double muscle = 0.35 * std::max(0.0, -9.0 - p.y); // its front edge comes forwards down the neck
+    const double full = std::max(smoothstep(-0.5 + muscle, -2.5 + muscle, p.z), smoothstep(-10.5, -9.0, p.y));
+    const double top = kUnderJaw + (kFull - kUnderJaw) * full;
+    return top + (kFull - top) * smoothstep(-13.0, anatomy::neckCutHeight, p.y);
+}
+
 double neck(const Vec3& p)
 {
     // Wider towards the shoulders, narrowing inside the head so that no fillet forms round its top.
     const double spread =
         (1.0 + 0.15 * smoothstep(-12.5, anatomy::neckCutHeight, p.y)) * (1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y));
-    const double ring = ellipsoid({p.x / spread, 0.0, (p.z + 2.4) / spread}, {0.0, 0.0, 0.0}, {5.0, 1.0, 5.2});
+    const Vec3 radii{neckHalfWidth(p), 1.0, 5.2};
+    const double ring = ellipsoid({p.x / spread, 0.0, (p.z + 2.4) / spread}, {0.0, 0.0, 0.0}, radii);
     // From the cut under the neck up to inside the skull, so that the top never shows.
     // The cut's edge is rounded, as the skin turns under it, so that no row of the grid jags along it.
     return std::max(-smoothUnion(-ring, p.y - anatomy::neckCutHeight, 0.8), p.y - 1.0);
@@ -206,11 +223,28 @@ double mouthRelief(const Vec3& p)
         0.07 * gaussian(x - ridgeX, 0.22) * smoothstep(-4.55, -4.85, y) * (1.0 - smoothstep(-5.6, -5.9, y));
     // A shallow hollow where the lips turn in at each corner. The skin there faces half sideways, so a
     // section seen from the front shows it about a third deeper than it is: deeper or tighter, it reads as
-    // a fold between the cheek and the mouth.
+    // a fold between the cheek and the mouth. The skin's curve back along the arch rounds the section through
+    // the corner and hides part of the hollow, which is a little deeper for it.
     const double cornerX = anatomy::mouthHalfWidth + 0.25, cornerY = anatomy::stomionHeight - 0.05;
     const double hollow =
-        0.06 * std::exp(-((x - cornerX) * (x - cornerX) / 0.2 + (y - cornerY) * (y - cornerY) / 0.15));
+        0.065 * std::exp(-((x - cornerX) * (x - cornerX) / 0.2 + (y - cornerY) * (y - cornerY) / 0.15));
     return (slope + ridges) * smoothstep(6.5, 7.5, p.z) - hollow * smoothstep(5.5, 6.5, p.z);
+}
+
+// The mouth's sides: the lips and the skin round them follow the dental arch back towards the cheeks, so that
+// they curve round the face instead of standing on it as a block. A shift backwards rather than a relief: the
+// skin beside the mouth turns to the side, where a relief would move it inwards and leave a groove.
+Vec3 alongTheArch(const Vec3& p)
+{
+    // None at the middle, where the lips' profile stays, growing with the square of the distance from it, as
+    // the arch curves back: a shift that levels out beside the mouth's corners leaves a fold between them and
+    // the cheek. It fades out where the face turns to the side, which it would only slide along itself.
+    const double x = std::abs(p.x);
+    const double fromMiddle = clamp01((x - 0.6) / 3.4);
+    const double across = fromMiddle * fromMiddle * (1.0 - smoothstep(4.5, 6.5, x));
+    // From under the nose to above the chin, in long ramps: short ones show as a step across the face.
+    const double down = smoothstep(-3.8, -6.0, p.y) * (1.0 - smoothstep(-7.4, -9.8, p.y));
+    return {p.x, p.y, p.z + 0.8 * across * down * smoothstep(3.5, 5.5, p.z)};
 }
 
 // The face turns back round the outer corners of the eyes towards the temples, instead of running on as a
@@ -258,14 +292,15 @@ double browRidge(const Vec3& p)
     return smoothIntersect(arc, std::abs(p.x) - 5.6, 0.8);
 }
 
-// The front of the chin, flat across its middle, and a shallow groove between it and the lower lip. It is
-// narrow enough to stay inside a woman's narrower jaw, where a wider one stands out as a knob.
+// The front of the chin, flat across its middle, and a groove between it and the lower lip, so that the chin
+// reads as its own shape with a soft point. Broad enough to carry the lower face under the lips, but falling
+// off gently at its sides: a flat front with steep sides stands out as a knob on a woman's narrower jaw.
 double chinFront(const Vec3& p)
 {
     const Vec3 d = p - Vec3{0.0, -9.8, 7.6};
-    const double across = d.x * d.x / 3.0;
-    const double front = 0.48 * std::exp(-(across * across + d.y * d.y / 1.4 + d.z * d.z / 2.5));
-    const double groove = 0.3 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
+    const double across = d.x * d.x / 3.8;
+    const double front = 0.52 * std::exp(-(across * std::sqrt(across) + d.y * d.y / 1.4 + d.z * d.z / 2.5));
+    const double groove = 0.38 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
     return front - groove;
 }
 
@@ -289,8 +324,10 @@ double eyeRegion(const Vec3& p, double face)
 
 } // namespace
 
-double headField(const Vec3& p)
+double headField(const Vec3& at)
 {
+    // The face round the mouth follows the dental arch; the nose, the ears and the eyes stay where they are.
+    const Vec3 p = alongTheArch(at);
     // Below the cheekbones the cranium runs into the jaw with a broad fillet (a narrow one shows in a side
     // light as a line from below the ear to the chin), but not at the front, where the cheeks meet the mouth.
     // Not broader, or it fills the hollow under the cheekbone.
@@ -304,15 +341,16 @@ double headField(const Vec3& p)
     d -= chinFront(p);
     // A narrow fillet round the lips: a broad one raised the skin round them into a muzzle.
     d = smoothUnion(d, lips(p), 0.45) - mouthRelief(p);
-    d = smoothUnion(d, nose(p), 1.2) + alarGroove(p);
-    d = withEars(d, p);
-    return eyeRegion(p, d);
+    d = smoothUnion(d, nose(at), 1.2) + alarGroove(at);
+    d = withEars(d, at);
+    return eyeRegion(at, d);
 }
 
 double lipsField(const Vec3& p)
 {
     // Measured from the skin in front of the lips, which the relief moves.
-    return lips(p) - mouthRelief(p);
+    const Vec3 q = alongTheArch(p);
+    return lips(q) - mouthRelief(q);
 }
 
 Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir)

@@ -4,28 +4,35 @@
 
 namespace modelgen {
 
-// Moeller-Trumbore against every triangle: the meshes are small and the generator runs once. Edges count
-// for both their triangles, so that a ray along the midline, where edges lie, cannot slip between two.
+std::optional<TriangleCrossing> crossTriangle(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& origin,
+                                              const Vec3& dir)
+{
+    // Moeller-Trumbore.
+    const Vec3 e1 = b - a, e2 = c - a, h = cross(dir, e2);
+    const double det = dot(e1, h);
+    if (std::abs(det) < 1e-12)
+        return std::nullopt;
+    const Vec3 s = origin - a;
+    const double u = dot(s, h) / det;
+    const Vec3 q = cross(s, e1);
+    const double v = dot(dir, q) / det;
+    const double dist = dot(e2, q) / det;
+    constexpr double kEdge = 1e-9;
+    if (u < -kEdge || v < -kEdge || u + v > 1.0 + kEdge || dist <= 0.0)
+        return std::nullopt;
+    return TriangleCrossing{dist, u, v};
+}
+
+// Against every triangle: the meshes are small and the generator runs once.
 std::optional<MeshHit> castRay(const MeshPart& mesh, const Vec3& origin, const Vec3& dir)
 {
     std::optional<MeshHit> best;
     for (size_t f = 0; f < mesh.triangles.size(); ++f) {
         const Triangle& t = mesh.triangles[f];
-        const Vec3 &a = mesh.positions[t[0]], &b = mesh.positions[t[1]], &c = mesh.positions[t[2]];
-        const Vec3 e1 = b - a, e2 = c - a, h = cross(dir, e2);
-        const double det = dot(e1, h);
-        if (std::abs(det) < 1e-12)
-            continue;
-        const Vec3 s = origin - a;
-        const double u = dot(s, h) / det;
-        const Vec3 q = cross(s, e1);
-        const double v = dot(dir, q) / det;
-        const double dist = dot(e2, q) / det;
-        constexpr double kEdge = 1e-9;
-        if (u < -kEdge || v < -kEdge || u + v > 1.0 + kEdge || dist <= 0.0)
-            continue;
-        if (!best || dist < best->distance)
-            best = MeshHit{static_cast<int>(f), {1.0 - u - v, u, v}, dist};
+        const std::optional<TriangleCrossing> x =
+            crossTriangle(mesh.positions[t[0]], mesh.positions[t[1]], mesh.positions[t[2]], origin, dir);
+        if (x && (!best || x->distance < best->distance))
+            best = MeshHit{static_cast<int>(f), {1.0 - x->u - x->v, x->u, x->v}, x->distance};
     }
     return best;
 }

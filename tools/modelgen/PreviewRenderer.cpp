@@ -70,6 +70,8 @@ private:
 
     Rgb shade(const Rgb& albedo, const Vec3& normal) const
     {
+        if (view_.programLight)
+            return shadeAsTheProgram(albedo, normal);
         const Vec3 key = normalized({-0.45, 0.55, 1.0});
         const Vec3 fill = normalized({0.7, 0.1, 0.6});
         const Vec3 n = normalized(normal);
@@ -79,6 +81,19 @@ private:
         Rgb out{};
         for (int c = 0; c < 3; ++c)
             out[c] = static_cast<float>(std::min(255.0, albedo[c] * (0.22 + diffuse) + specular));
+        return out;
+    }
+
+    static Rgb shadeAsTheProgram(const Rgb& albedo, const Vec3& normal)
+    {
+        // The texture gamma of 2.2 raises each texture value to the power 2.6 / 2.2 on the 0..1 scale.
+        constexpr double kTextureExponent = 2.6 / 2.2;
+        const double light = 0.4 + 0.6 * std::max(0.0, normalized(normal).z);
+        Rgb out{};
+        for (int c = 0; c < 3; ++c) {
+            const double texture = 255.0 * std::pow(std::clamp(albedo[c] / 255.0, 0.0, 1.0), kTextureExponent);
+            out[c] = static_cast<float>(std::min(255.0, texture * light));
+        }
         return out;
     }
 

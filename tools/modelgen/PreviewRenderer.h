@@ -22,6 +22,9 @@ struct PreviewView {
     Vec3 lookAt{0.0, -3.5, 0.0}; // the point in the middle of the picture
     double halfHeight = 15.0;    // centimetres from the middle to the top of the picture
     bool edges = false;          // draw the triangles' edges, to see how the mesh lies
+    // The program's own default light instead of the key and fill lights: ambient 0.4 and one light of
+    // 0.6 from the viewer, over the texture through the program's default gamma.
+    bool programLight = false;
 };
 
 ColourImage renderPreview(const std::vector<PreviewPart>& parts, const PreviewView& view);

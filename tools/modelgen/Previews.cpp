@@ -11,6 +11,8 @@ namespace {
 constexpr uint32_t kPreviewSeed = 77;
 const Vec3 kLeftEar{7.6, -1.2, -1.0};
 const Vec3 kMouth{0.0, -6.8, 6.0};
+const Vec3 kEyesAndNose{0.0, -1.8, 6.0};
+const Vec3 kJaw{0.0, -9.5, 2.0};
 
 struct Face {
     std::vector<Vec3> positions; // master order
@@ -148,12 +150,19 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
             }
             genders.push_back(render(model, f, view));
         }
-    // The left ear close up, seen from the side, from the front and three-quarter, and from behind;
-    // the last with the triangles' edges, to see how the mesh lies over its ridges.
+    // The left ear close up, seen from the side, from the front and three-quarter, and from behind; from
+    // straight behind and from behind and above, where the gap between the rim and the head shows; and the
+    // side with the triangles' edges, to see how the mesh lies over its ridges.
     std::vector<ColourImage> ears;
-    const std::pair<double, bool> earViews[] = {{-90.0, false}, {-35.0, false}, {-130.0, false}, {-90.0, true}};
-    for (const auto& [yaw, edges] : earViews) {
-        PreviewView view{320, 320, yaw, 0.0};
+    struct EarView {
+        double yaw, pitch;
+        bool edges;
+    };
+    const EarView earViews[] = {{-90.0, 0.0, false},   {-35.0, 0.0, false},   {-130.0, 0.0, false},
+                                {-90.0, 0.0, true},    {-180.0, 10.0, false}, {-150.0, 20.0, false},
+                                {-110.0, 70.0, false}, {-150.0, 20.0, true}};
+    for (const auto& [yaw, pitch, edges] : earViews) {
+        PreviewView view{320, 320, yaw, pitch};
         view.lookAt = kLeftEar;
         view.halfHeight = 4.0;
         view.edges = edges;
@@ -169,8 +178,33 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
         view.halfHeight = 6.0;
         mouth.push_back(render(model, mean, view));
     }
+    // The mean head as the program's view first lights it (from the viewer, so only the baked shading shows
+    // sockets and creases): at the view's starting angle and from the front, whole and the eyes and nose
+    // close up.
+    std::vector<ColourImage> shading;
+    const std::pair<double, double> shadingViews[] = {{20.0, 11.5}, {0.0, 0.0}};
+    for (const double halfHeight : {14.0, 5.0})
+        for (const auto& [yaw, pitch] : shadingViews) {
+            PreviewView view{320, 320, yaw, pitch};
+            view.lookAt = halfHeight > 10.0 ? Vec3{0.0, -2.0, 0.0} : kEyesAndNose;
+            view.halfHeight = halfHeight;
+            view.programLight = true;
+            shading.push_back(render(model, mean, view));
+        }
+    // The jaw and the neck close up: three-quarter, in profile, from behind the ear, where the jaw's angle
+    // stands over the neck, and from below the front, where the lips' curve round the arch shows.
+    std::vector<ColourImage> jaw;
+    const std::pair<double, double> jawViews[] = {{35.0, 0.0}, {90.0, 0.0}, {130.0, 0.0}, {0.0, -50.0}};
+    for (const auto& [yaw, pitch] : jawViews) {
+        PreviewView view{320, 320, yaw, pitch};
+        view.lookAt = kJaw;
+        view.halfHeight = 8.0;
+        jaw.push_back(render(model, mean, view));
+    }
     return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/ears.png", sheet(ears, 4)) &&
-           writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
+           writeSheet(folder + "/shading.png", sheet(shading, 4)) &&
+           writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/jaw.png", sheet(jaw, 4)) &&
+           writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
            writeSheet(folder + "/age-gender.png", sheet(attributes, 3)) &&
            writeSheet(folder + "/gender.png", sheet(genders, 3));
 }

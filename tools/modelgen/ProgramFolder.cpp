@@ -194,10 +194,13 @@ bool FolderWriter::writeDisplaySet()
     const HeadMesh& mesh = model_.mesh;
     const size_t skinCount = mesh.skin.positions.size(), eyeCount = mesh.eyeRight.positions.size();
     const ColourImage eyeTexture = paintEyeTexture(kDisplayEyeSide);
+    // A soft sheen where the skin faces the light. A broad lobe with a strong rim adds light all along the
+    // outline instead, which ends in a dark seam where the sheen stops at the edge of its map.
     const std::vector<std::pair<std::string, std::u16string>> skinMaterial{
-        {"SHININESS", u"12"}, {"FRESNELLOW", u"0.04"}, {"FRESNELHIGH", u"0.25"}};
+        {"SHININESS", u"0.35"}, {"FRESNELLOW", u"0.08"}, {"FRESNELHIGH", u"0.1"}};
+    // The eyes' gloss is a small bright spot; a flat lobe washed the iris grey and lit the whites' edges.
     const std::vector<std::pair<std::string, std::u16string>> eyeMaterial{
-        {"SHININESS", u"90"}, {"FRESNELLOW", u"0.1"}, {"FRESNELHIGH", u"0.6"}};
+        {"SHININESS", u"0.12"}, {"FRESNELLOW", u"0.3"}, {"FRESNELHIGH", u"0.3"}};
     // The skin loads first: an eye part links its rim to the seams of parts loaded before it.
     const std::vector<std::pair<std::string, std::u16string>> setKeys{{"DESCRIPTION", u"Default Face Model"},
                                                                       {"DEFAULTLOAD", u"skin_hi eyeL_hi eyeR_hi"}};

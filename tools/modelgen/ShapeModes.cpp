@@ -110,7 +110,7 @@ std::vector<DesignedField> symmetricFields()
          [](const Vec3& p) {
              return Vec3{0.0, 0.05 * std::clamp(p.y, -13.0, 0.0), 0.0};
          }},
-        {"Jaw width", 0.1425,
+        {"Jaw width", 0.1415,
          [](const Vec3& p) {
              return Vec3{0.075 * p.x * lowerFace(p), 0.0, 0.0};
          }},
@@ -139,12 +139,12 @@ std::vector<DesignedField> symmetricFields()
          }},
         // The lips alone: the skin round them stays, or the whole mouth would push forwards like a muzzle.
         // Fuller lips grow mostly in height, a little forwards: pushed forwards alone they pout.
-        {"Lip fullness", 0.0066,
+        {"Lip fullness", 0.0065,
          [](const Vec3& p) {
              const double onLips = 1.0 - smoothstep(-0.1, 0.9, lipsField(p));
              return Vec3{0.0, 0.12 * (p.y + 6.7), 0.05} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
          }},
-        {"Chin prominence", 0.054,
+        {"Chin prominence", 0.0538,
          [](const Vec3& p) {
              return Vec3{0.0, -0.05, 0.32} * chinBump(p);
          }},
@@ -156,7 +156,7 @@ std::vector<DesignedField> symmetricFields()
          [](const Vec3& p) {
              return Vec3{0.2 * sign(p.x), 0.0, 0.16} * sideBump(p, {4.8, -1.5, 5.0}, {2.2, 1.8, 2.4});
          }},
-        {"Mouth width", 0.0096,
+        {"Mouth width", 0.009,
          [](const Vec3& p) {
              return Vec3{0.09 * p.x * mouthBump(p), 0.0, 0.0};
          }},
@@ -169,11 +169,11 @@ std::vector<DesignedField> symmetricFields()
          [](const Vec3& p) {
              return Vec3{0.0, 0.0, -0.3 * smoothstep(3.0, 10.0, p.y) * front(p)};
          }},
-        {"Ear size", 0.0555,
+        {"Ear size", 0.0546,
          [](const Vec3& p) {
              return (p - Vec3{7.0 * sign(p.x), -1.3, -1.2}) * (0.12 * earBump(p));
          }},
-        {"Ear protrusion", 0.07,
+        {"Ear protrusion", 0.0691,
          [](const Vec3& p) {
              return Vec3{0.3 * sign(p.x), 0.0, 0.0} * earBump(p);
          }},
@@ -185,7 +185,7 @@ std::vector<DesignedField> symmetricFields()
              const double onNeck = smoothstep(-9.0, -15.0, p.y) * (1.0 - smoothstep(5.0, 9.0, length(radial)));
              return normalized(radial) * (0.32 * onNeck);
          }},
-        {"Head depth", 0.063,
+        {"Head depth", 0.0623,
          [](const Vec3& p) {
              return Vec3{0.0, 0.0, 0.045 * std::min(p.z + 1.7, 0.0)};
          }},
@@ -200,12 +200,12 @@ std::vector<DesignedField> symmetricFields()
         // The lips move down as one, away from the nose: the skin between lengthens and the lips keep their
         // height. Stretched over the mouth, a longer upper lip with fuller lips and a taller chin made lips
         // half as tall again as the mean's.
-        {"Upper lip length", 0.0156,
+        {"Upper lip length", 0.0154,
          [](const Vec3& p) {
              const double lips = smoothstep(-4.9, -5.9, p.y) * (1.0 - smoothstep(-7.9, -9.0, p.y));
              return Vec3{0.0, -0.12 * lips * gaussian(p.x, 3.4) * smoothstep(6.0, 8.0, p.z), 0.0};
          }},
-        {"Cheek fullness", 0.0368, [](const Vec3& p) { return outwards(p) * (0.2 * cheekBump(p)); }},
+        {"Cheek fullness", 0.0377, [](const Vec3& p) { return outwards(p) * (0.2 * cheekBump(p)); }},
         // Stretches the front of the jaw sideways: a stretch keeps the chin's own shape.
         {"Chin width", 0.0166,
          [](const Vec3& p) {
@@ -219,7 +219,7 @@ std::vector<DesignedField> symmetricFields()
              return outwards(p) * (0.02 * jawLine) + Vec3{0.0, -0.1 * jawLine, 0.0};
          }},
         // Full or hollow beside the eyes, behind the rim of the eye socket.
-        {"Temples", 0.0182,
+        {"Temples", 0.0185,
          [](const Vec3& p) {
              return outwards(p) * (0.22 * sideBump(p, {6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}));
          }},
@@ -230,14 +230,14 @@ std::vector<DesignedField> symmetricFields()
          }},
         // The thyroid cartilage's bump on the front of the throat, below the chin's join to the neck: a man's
         // stands out.
-        {"Throat", 0.0104,
+        {"Throat", 0.0102,
          [](const Vec3& p) {
-             return Vec3{0.0, 0.0, 0.3 * bump(p, {0.0, -14.2, 3.0}, {1.0, 1.1, 1.5})};
+             return Vec3{0.0, 0.0, 0.28 * bump(p, {0.0, -14.2, 3.0}, {1.0, 1.1, 1.5})};
          }},
         // A rounder forehead above the brow, as a woman's and a child's.
         {"Forehead fullness", 0.021,
          [](const Vec3& p) {
-             return outwards(p) * (0.2 * bump(p, {0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}));
+             return outwards(p) * (0.21 * bump(p, {0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}));
          }},
         // The back of the jaw widens in proportion to x and drops a little, most at the angles: its
         // outline stays one curve instead of gaining a knob at each angle.
@@ -256,7 +256,7 @@ std::vector<DesignedField> asymmetricFields()
          [](const Vec3& p) {
              return Vec3{0.2 * noseBump(p), 0.0, 0.0};
          }},
-        {"Jaw shift", 0.0462,
+        {"Jaw shift", 0.0459,
          [](const Vec3& p) {
              return Vec3{0.15 * lowerJaw(p) * front(p), 0.0, 0.0};
          }},
@@ -264,11 +264,11 @@ std::vector<DesignedField> asymmetricFields()
          [](const Vec3& p) {
              return Vec3{0.0, 0.13 * sign(p.x) * eyeBump(p), 0.0};
          }},
-        {"Mouth tilt", 0.0064,
+        {"Mouth tilt", 0.006,
          [](const Vec3& p) {
              return Vec3{0.0, 0.06 * p.x * mouthBump(p), 0.0};
          }},
-        {"Face twist", 0.0485,
+        {"Face twist", 0.0481,
          [](const Vec3& p) {
              return Vec3{p.z, 0.0, -p.x} * (0.015 * lowerFace(p));
          }},
@@ -280,11 +280,11 @@ std::vector<DesignedField> asymmetricFields()
          [](const Vec3& p) {
              return Vec3{0.0, 0.13 * sign(p.x) * browBump(p), 0.0};
          }},
-        {"Ear height", 0.0511,
+        {"Ear height", 0.0507,
          [](const Vec3& p) {
              return Vec3{0.0, 0.22 * sign(p.x) * earBump(p), 0.0};
          }},
-        {"Cheek fullness difference", 0.0331,
+        {"Cheek fullness difference", 0.034,
          [](const Vec3& p) { return outwards(p) * (0.18 * sign(p.x) * cheekBump(p)); }},
         {"Chin shift", 0.02,
          [](const Vec3& p) {

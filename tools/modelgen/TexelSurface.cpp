@@ -7,7 +7,7 @@ namespace modelgen {
 
 namespace {
 
-void rasterizeTriangle(const MeshPart& skin, size_t f, TexelSurface& out)
+void rasterizeTriangle(const MeshPart& skin, const std::vector<double>& vertexShade, size_t f, TexelSurface& out)
 {
     const Triangle& t = skin.triangles[f];
     const Triangle& tt = skin.texTriangles[f];
@@ -33,6 +33,7 @@ void rasterizeTriangle(const MeshPart& skin, size_t f, TexelSurface& out)
                 continue;
             const size_t i = size_t(py) * out.side + px;
             out.points[i] = skin.positions[t[0]] * w0 + skin.positions[t[1]] * w1 + skin.positions[t[2]] * w2;
+            out.shade[i] = static_cast<float>(vertexShade[t[0]] * w0 + vertexShade[t[1]] * w1 + vertexShade[t[2]] * w2);
             out.covered[i] = 1;
         }
 }
@@ -56,6 +57,7 @@ void dilate(TexelSurface& s, int passes)
                     if (!filled[j])
                         continue;
                     s.points[i] = s.points[j];
+                    s.shade[i] = s.shade[j];
                     next[i] = 1;
                     break;
                 }
@@ -66,14 +68,15 @@ void dilate(TexelSurface& s, int passes)
 
 } // namespace
 
-TexelSurface mapSkinTexels(const MeshPart& skin, int side)
+TexelSurface mapSkinTexels(const MeshPart& skin, int side, const std::vector<double>& vertexShade)
 {
     TexelSurface out;
     out.side = side;
     out.points.assign(size_t(side) * side, Vec3{});
     out.covered.assign(size_t(side) * side, 0);
+    out.shade.assign(size_t(side) * side, 1.0f);
     for (size_t f = 0; f < skin.triangles.size(); ++f)
-        rasterizeTriangle(skin, f, out);
+        rasterizeTriangle(skin, vertexShade, f, out);
     dilate(out, 3);
     return out;
 }

@@ -65,8 +65,14 @@ ColourImage paintLayout(const TexelSurface& surface, SkinF skinAt, EyeF eyeAt)
             const bool strip = (y + 0.5) * anatomy::textureSide / surface.side < anatomy::skinRowTop;
             if (strip && eyeDiscOffset(x, y, surface.side, du, dv))
                 image.at(x, y) = eyeAt(du, dv);
-            else
-                image.at(x, y) = skinAt(surface.points[size_t(y) * surface.side + x]);
+            else {
+                // Colours and their changes alike are darkened where the head shades itself, as the
+                // light reaching the skin there scales whatever colour it has.
+                const size_t i = size_t(y) * surface.side + x;
+                image.at(x, y) = skinAt(surface.points[i]);
+                for (float& channel : image.at(x, y))
+                    channel *= surface.shade[i];
+            }
         }
     return image;
 }
@@ -109,73 +115,74 @@ std::vector<DesignedDelta> namedTextureDeltas()
 {
     using namespace paint;
     return {
-        {"Skin tone", 53.6,
+        {"Skin tone", 52.2,
          [](const Vec3& p) {
              return skinChange(scaled({-38.0f, -36.0f, -30.0f}, skin(p)), p);
          },
          [](double du, double dv) {
              return scaled({-22.0f, -28.0f, -26.0f}, iris(du, dv));
          }},
-        {"Redness", 8.9,
+        {"Redness", 8.6,
          [](const Vec3& p) {
              return scaled({8.0f, -4.0f, -3.0f}, skin(p) * (1.0 + cheeks(p) + ears(p)));
          },
          kNoEyeChange},
-        {"Yellowness", 6.2,
+        {"Yellowness", 6.06,
          [](const Vec3& p) {
              return scaled({3.0f, 2.0f, -6.0f}, skin(p));
          },
          kNoEyeChange},
         // Deeper or paler in proportion to the lips' colour, as real lips vary, never towards a painted red.
-        {"Lip colour", 2.55,
+        {"Lip colour", 2.46,
          [](const Vec3& p) {
              return scaled({-17.0f, -13.0f, -11.0f}, lips(p));
          },
          kNoEyeChange},
-        {"Brow darkness", 3.55,
+        {"Brow darkness", 3.5,
          [](const Vec3& p) {
              return scaled({-42.0f, -34.0f, -28.0f}, brows(p));
          },
          kNoEyeChange},
         // Denser brows reach further towards their soft edges; thinner ones fade there. The change stays
         // inside the painted brow, so that a thin brow never leaves skin paler than the skin round it.
-        {"Brow thickness", 3.8,
+        {"Brow thickness", 3.84,
          [](const Vec3& p) {
              return scaled(kBrowChange, 0.5 * (brows(p) - std::min(brows(p - kBrowStep), brows(p + kBrowStep))));
          },
          kNoEyeChange},
-        {"Beard shadow", 10.9,
+        // Stubble under the skin darkens it a little towards grey-blue: blue falls least.
+        {"Beard shadow", 10.85,
          [](const Vec3& p) {
-             return scaled({-20.0f, -17.0f, -13.0f}, beard(p) * skin(p));
+             return scaled({-22.0f, -17.0f, -10.5f}, beard(p) * skin(p));
          },
          kNoEyeChange},
-        {"Hair colour", 18.8,
+        {"Hair colour", 18.6,
          [](const Vec3& p) {
              return scaled({36.0f, 25.0f, 14.0f}, hair(p));
          },
          kNoEyeChange},
-        {"Grey hair", 22.8,
+        {"Grey hair", 22.5,
          [](const Vec3& p) {
              return scaled({30.0f, 32.0f, 34.0f}, hair(p) + 0.5 * brows(p));
          },
          kNoEyeChange},
-        {"Under-eye shade", 1.33,
+        {"Under-eye shade", 1.19,
          [](const Vec3& p) {
              return scaled({-18.0f, -20.0f, -10.0f}, underEyes(p));
          },
          kNoEyeChange},
         // The fold from the nose to the mouth, which deepens with age.
-        {"Fold shade", 1.24,
+        {"Fold shade", 1.3,
          [](const Vec3& p) {
              return scaled({-13.0f, -14.0f, -10.0f}, noseToMouthFolds(p));
          },
          kNoEyeChange},
-        {"Blush", 1.43,
+        {"Blush", 1.45,
          [](const Vec3& p) {
              return scaled({14.0f, -7.0f, -4.0f}, cheeks(p));
          },
          kNoEyeChange},
-        {"Eye colour", 3.35, [](const Vec3&) { return Rgb{}; },
+        {"Eye colour", 3.42, [](const Vec3&) { return Rgb{}; },
          [](double du, double dv) {
              return scaled({38.0f, 14.0f, -30.0f}, iris(du, dv));
          }},

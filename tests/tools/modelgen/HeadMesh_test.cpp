@@ -14,6 +14,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <utility>
 
 using namespace modelgen;
@@ -349,6 +350,35 @@ TEST(HeadMesh, ChinAndLowerCheeksRunWithoutACrease)
     }
 }
 
+// The jaw's lower border and its angle stand over the neck in profile: seen from the side just in front of the
+// ear, the skin turns in under the border at the angle's height (y = -9) by at least a limit within the 3 cm
+// below it, where the neck joins further in. A neck that filled in under the jaw let the skin turn in only
+// 3.0 to 3.8 mm at z = -0.5 and 4.7 to 5.6 mm at z = 0, and the jaw's angle did not show in profile.
+TEST(HeadMesh, JawsBorderAndAngleStandOverTheNeckInProfile)
+{
+    struct Depth {
+        double z;     // of the vertical section seen from the side
+        double least; // cm the skin turns in under the border
+    };
+    const Depth depths[] = {{-0.5, 0.55}, {0.0, 0.8}};
+    constexpr double kBorder = -9.0;
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const auto sideAt = [&](double y, double z) {
+        const std::optional<MeshHit> hit = castRay(skin, {30.0, y, z}, {-1.0, 0.0, 0.0});
+        return hit ? pointOf(skin, *hit).x : 0.0;
+    };
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const Depth& d : depths) {
+            double inmost = sideAt(kBorder, d.z);
+            for (double y = kBorder - 0.1; y >= kBorder - 3.0; y -= 0.1)
+                inmost = std::min(inmost, sideAt(y, d.z));
+            EXPECT_GT(sideAt(kBorder, d.z) - inmost, d.least) << name << " at z = " << d.z;
+        }
+    }
+}
+
 // The lips a person expects: the red of the upper lip rises into the two peaks of the bow beside a dip in
 // the middle and falls towards the corners; the lower red is at least as tall as the upper and sits
 // behind it; two ridges run down the skin of the upper lip with a groove between them. The red is
@@ -429,6 +459,64 @@ TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
     }
 }
 
+// Where the skin folds round the ear's rim and into the gap behind it, no part of it passes through another:
+// no edge of a triangle near an ear crosses a triangle that does not share one of its ends. So it stays on
+// the mean faces and with the ear's own shape modes at their extremes, which move the flap and the head
+// behind it by different amounts.
+TEST(HeadMesh, TheSkinRoundTheEarsNeverCrossesItself)
+{
+    const FaceModel& model = sharedModel();
+    Vec3 ear;
+    for (const Vec3& corner : leftEarBoxCorners())
+        ear += corner * (1.0 / 8.0);
+    std::vector<std::pair<std::string, std::vector<Vec3>>> faces;
+    for (const auto& [name, positions] : meanHeads(model))
+        faces.emplace_back(name, positions);
+    for (const bool symmetric : {true, false}) {
+        const std::vector<ShapeMode>& modes = symmetric ? model.shape.symmetric : model.shape.asymmetric;
+        for (size_t k = 0; k < modes.size(); ++k)
+            for (const double deviations : {-2.5, 2.5})
+                if (modes[k].name.rfind("Ear ", 0) == 0) {
+                    std::vector<double> coefficients(modes.size(), 0.0);
+                    coefficients[k] = deviations;
+                    faces.emplace_back(modes[k].name + " at " + std::to_string(deviations),
+                                       symmetric ? synthesizeShape(model, coefficients, {})
+                                                 : synthesizeShape(model, {}, coefficients));
+                }
+    }
+    ASSERT_EQ(faces.size(), 9u); // the three mean faces and three ear modes both ways
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : faces) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const double side : {1.0, -1.0}) {
+            MeshPart nearby = skin;
+            nearby.triangles.clear();
+            for (const Triangle& t : skin.triangles) {
+                const Vec3 centroid =
+                    (skin.positions[t[0]] + skin.positions[t[1]] + skin.positions[t[2]]) * (1.0 / 3.0);
+                if (length(Vec3{centroid.x * side, centroid.y, centroid.z} - ear) < 4.0)
+                    nearby.triangles.push_back(t);
+            }
+            ASSERT_GT(nearby.triangles.size(), 1000u) << name;
+            std::set<std::pair<int, int>> edges;
+            for (const Triangle& t : nearby.triangles)
+                for (int k = 0; k < 3; ++k)
+                    edges.insert(std::minmax(t[k], t[(k + 1) % 3]));
+            MeshPart others = nearby;
+            for (const auto& [a, b] : edges) {
+                others.triangles.clear();
+                for (const Triangle& t : nearby.triangles)
+                    if (std::find(t.begin(), t.end(), a) == t.end() && std::find(t.begin(), t.end(), b) == t.end())
+                        others.triangles.push_back(t);
+                const Vec3 from = skin.positions[a], along = skin.positions[b] - from;
+                const std::optional<MeshHit> hit = castRay(others, from, normalized(along));
+                EXPECT_FALSE(hit && hit->distance < length(along))
+                    << name << ": the edge from " << from.x << ", " << from.y << ", " << from.z << " crosses the skin";
+            }
+        }
+    }
+}
+
 // The ear has a person's relief, not a flat one: a bowl sunk deep towards the canal, a groove between the
 // inner ridge and the rolled rim, and a back edge that stands off the head with a deep groove behind it.
 // The flat ear this replaced measured 0.79, 0.085, 0.47 and 1.16 cm; the mean head now 1.09, 0.16, 0.90, 1.69.
@@ -450,6 +538,49 @@ TEST(HeadMesh, EarsHaveADeepBowlARolledRimAndStandOffTheHead)
         const EarRelief relief = earRelief(skin);
         for (const Least& l : least)
             EXPECT_GE(relief.*l.measure, l.cm) << name << ": " << l.what;
+    }
+}
+
+// Behind the upper two thirds of its back the ear stands free of the head as a thin flap: a ray through the
+// ear's plate from outside, a little in from its back edge, crosses the skin of the ear's front and back, then
+// air, then the skin of the head. The ear this replaced was a wedge with a groove along its foot: 1.1 cm thick
+// at its edge, and solid down to the head 0.5 cm and more in from it. The mean head's flap is 0.54-0.81 cm
+// thick, with 1.85, 1.29, 1.67, 0.78, 1.42, 0.71, 1.14, 0.39 and 0.65 cm of air behind it on the rows below.
+TEST(HeadMesh, TheBackOfTheEarStandsFreeOfTheHeadOverAGap)
+{
+    struct Probe {
+        double up;       // along the ear's plate from the canal (cm): the outline's back edge runs from -2.6 to 3.6
+        double in;       // how far in from the back edge
+        double leastAir; // between the ear's back and the head (cm)
+    };
+    const Probe probes[] = {{-0.2, 0.2, 1.3}, {-0.2, 0.8, 0.9}, {0.6, 0.2, 1.2}, {0.6, 1.2, 0.5}, {1.4, 0.2, 1.0},
+                            {1.4, 1.0, 0.45}, {2.2, 0.2, 0.8},  {2.2, 1.0, 0.2}, {2.8, 0.5, 0.4}};
+    constexpr double kMostThickness = 0.9; // of the flap along the ray
+    const EarAxes& ear = leftEarAxes();
+    // Distances along the ray to every crossing of the skin, in order.
+    const auto crossings = [](const MeshPart& skin, const Vec3& from, const Vec3& dir) {
+        std::vector<double> found;
+        double travelled = 0.0;
+        while (const std::optional<MeshHit> hit = castRay(skin, from + dir * travelled, dir)) {
+            travelled += hit->distance + 1e-5;
+            found.push_back(travelled);
+        }
+        return found;
+    };
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const Probe& probe : probes) {
+            // The plate's outline is an oval round (1.0, 0.5), 3.44 cm across and 6.2 long.
+            const double a = (probe.up - 0.5) / 3.1;
+            const double edge = 1.0 + 1.72 * std::sqrt(1.0 - a * a);
+            const Vec3 outside = ear.canal + ear.back * (edge - probe.in) + ear.up * probe.up + ear.out * 5.0;
+            const std::vector<double> c = crossings(skin, outside, ear.out * -1.0);
+            ASSERT_GE(c.size(), 4u) << name << " at " << probe.up << ", " << probe.in << ": no air behind the ear";
+            EXPECT_LE(c[1] - c[0], kMostThickness) << name << " at " << probe.up << ", " << probe.in;
+            EXPECT_GE(c[2] - c[1], probe.leastAir) << name << " at " << probe.up << ", " << probe.in;
+        }
     }
 }
 
@@ -475,6 +606,35 @@ TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
         for (const Limits& l : limits) {
             EXPECT_GE(profile.*l.ahead, l.least) << name << ": " << l.lip;
             EXPECT_LE(profile.*l.ahead, l.most) << name << ": " << l.lip;
+        }
+    }
+}
+
+// The lips and the skin beside them curve back round the dental arch instead of standing on the face as a
+// block: seen from the front, at the height of the upper lip's red, where the lips meet and of the lower lip's
+// red, the skin lies at least a limit behind the midline's front at a fraction of the mouth's half width.
+// A mouth that stood forward as a block lay 0.56 to 0.86, 0.99 to 1.47 and 1.92 to 2.54 cm behind it; now
+// 0.69 to 1.00, 1.26 to 1.78 and 2.47 to 3.17.
+TEST(HeadMesh, MouthCurvesBackRoundTheArch)
+{
+    struct Setback {
+        double across; // of the mouth's half width
+        double least;  // cm behind the midline's front
+    };
+    const Setback setbacks[] = {{0.75, 0.65}, {1.0, 1.22}, {1.35, 2.4}};
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const auto frontAt = [&](double x, double y) {
+        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(skin, *hit).z : 100.0;
+    };
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const double above : {0.25, 0.0, -0.3}) {
+            const double y = anatomy::stomionHeight + above;
+            for (const Setback& s : setbacks)
+                EXPECT_GT(frontAt(0.0, y) - frontAt(s.across * anatomy::mouthHalfWidth, y), s.least)
+                    << name << " at " << s.across << " of the half width, " << above << " cm above the lips' line";
         }
     }
 }

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 using namespace modelgen;
 
@@ -57,6 +59,51 @@ TEST(TextureModes, MeanTextureHasSkinLipsBrowsHairAndEyes)
     // Both display textures come from the same painting.
     const ColourImage texture = paintSkinTexture(model.surface256);
     EXPECT_EQ(texture.width, 256);
+}
+
+// The skin's grain does not repeat itself. Along lines over open skin, what is left of the colour once its
+// changes over a centimetre and more are taken away must not match itself at any shift from half a centimetre
+// to a few centimetres: a grain built from sines did, and showed as a mesh of diamonds in the program's view.
+TEST(TextureModes, TheSkinsGrainHasNoRegularPattern)
+{
+    struct Line {
+        const char* name;
+        Vec3 from;
+        Vec3 direction;
+    };
+    const Line lines[] = {
+        {"across the forehead", {-3.5, 5.0, 7.6}, {1.0, 0.0, 0.0}},
+        {"down the forehead", {1.5, 2.8, 7.8}, {0.0, 1.0, 0.0}},
+        {"across the cheek", {2.5, -3.6, 7.0}, {0.5, 0.0, -0.8}},
+        {"round the neck", {-4.0, -13.5, 2.5}, {1.0, 0.0, 0.0}},
+    };
+    constexpr double kStep = 0.02;  // cm
+    constexpr int kSamples = 400;   // 8 cm
+    constexpr int kHalfWindow = 25; // the local mean over 1 cm
+    for (const Line& line : lines) {
+        std::vector<double> red(kSamples);
+        for (int k = 0; k < kSamples; ++k)
+            red[k] = paint::skinColour(line.from + normalized(line.direction) * (k * kStep))[0];
+        std::vector<double> grain;
+        for (int k = kHalfWindow; k < kSamples - kHalfWindow; ++k) {
+            double mean = 0.0;
+            for (int j = k - kHalfWindow; j <= k + kHalfWindow; ++j)
+                mean += red[j];
+            grain.push_back(red[k] - mean / (2 * kHalfWindow + 1));
+        }
+        double power = 0.0;
+        for (double g : grain)
+            power += g * g;
+        ASSERT_GT(power, 0.0) << line.name;
+        double strongest = 0.0;
+        for (size_t shift = 25; shift <= 150; ++shift) {
+            double match = 0.0;
+            for (size_t k = 0; k + shift < grain.size(); ++k)
+                match += grain[k] * grain[k + shift];
+            strongest = std::max(strongest, match / power);
+        }
+        EXPECT_LT(strongest, 0.5) << line.name;
+    }
 }
 
 // From pale to dark skin and from pale to deep lips, the lips keep a natural colour: never less red than

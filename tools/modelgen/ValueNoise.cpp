@@ -1,0 +1,51 @@
+#include "ValueNoise.h"
+
+#include <cmath>
+#include <cstdint>
+
+namespace modelgen {
+
+namespace {
+
+// An integer hash of a lattice point (a few multiply-xorshift rounds), mapped to [-1, 1].
+double latticeValue(int64_t x, int64_t y, int64_t z, unsigned seed)
+{
+    uint64_t h = static_cast<uint64_t>(x) * 0x9E3779B97F4A7C15ull ^ static_cast<uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^
+                 static_cast<uint64_t>(z) * 0x165667B19E3779F9ull ^ (static_cast<uint64_t>(seed) << 32);
+    h ^= h >> 31;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 29;
+    h *= 0x94D049BB133111EBull;
+    h ^= h >> 32;
+    return static_cast<double>(h >> 11) * (2.0 / 9007199254740992.0) - 1.0;
+}
+
+// Quintic fade: the blend's slope and curvature vanish at the lattice points, so no crease shows there.
+double fade(double t)
+{
+    return t * t * t * (t * (t * 6.0 - 15.0) + 10.0);
+}
+
+double lerp(double a, double b, double t)
+{
+    return a + (b - a) * t;
+}
+
+} // namespace
+
+double valueNoise(const Vec3& p, double cell, unsigned seed)
+{
+    const double x = p.x / cell, y = p.y / cell, z = p.z / cell;
+    const double fx = std::floor(x), fy = std::floor(y), fz = std::floor(z);
+    const int64_t ix = static_cast<int64_t>(fx), iy = static_cast<int64_t>(fy), iz = static_cast<int64_t>(fz);
+    const double tx = fade(x - fx), ty = fade(y - fy), tz = fade(z - fz);
+    double plane[2];
+    for (int dz = 0; dz < 2; ++dz) {
+        const double a = lerp(latticeValue(ix, iy, iz + dz, seed), latticeValue(ix + 1, iy, iz + dz, seed), tx);
+        const double b = lerp(latticeValue(ix, iy + 1, iz + dz, seed), latticeValue(ix + 1, iy + 1, iz + dz, seed), tx);
+        plane[dz] = lerp(a, b, ty);
+    }
+    return lerp(plane[0], plane[1], tz);
+}
+
+} // namespace modelgen
