@@ -25,12 +25,12 @@ ScratchRegistryKey::ScratchRegistryKey() : path_(nextScratchPath())
                         &key, nullptr) != ERROR_SUCCESS)
         ADD_FAILURE() << "cannot create the scratch registry key " << path_;
     key_.reset(key);
-    qutRegRedirectHive(HKEY_CURRENT_USER, key_.get());
+    previous_ = qutRegRedirectHive(HKEY_CURRENT_USER, key_.get());
 }
 
 ScratchRegistryKey::~ScratchRegistryKey()
 {
-    qutRegRedirectHive(HKEY_CURRENT_USER, nullptr);
+    qutRegRedirectHive(HKEY_CURRENT_USER, previous_);
     key_.reset();
     RegDeleteTreeA(HKEY_CURRENT_USER, path_.c_str());
     // Deleted only once no other test program's scratch key is left below it.

@@ -1,7 +1,8 @@
 #pragma once
 // A fresh registry key that stands in for HKEY_CURRENT_USER while it lives: every settings key
 // the program opens through its registry store lands below it, and the whole tree is deleted at
-// the end, so tests neither see nor change the settings of the user who runs them.
+// the end, so tests neither see nor change the settings of the user who runs them. Scratch keys
+// nest: when one ends, the one it stood in for (the executable's own) takes over again.
 
 #include "platform/win/ScopedRegKey.h"
 
@@ -22,4 +23,5 @@ public:
 private:
     std::string path_;
     ScopedRegKey key_;
+    HKEY previous_ = nullptr;
 };

@@ -43,18 +43,18 @@ double axis(const Vec3& v, int a)
 // Entry distance of a ray into a box (slab test), or a value beyond `reach` when it misses.
 double entryDistance(const Box& b, const Vec3& origin, const Vec3& inverseDir, double reach)
 {
-    double near = 0.0, far = reach;
+    double enter = 0.0, leave = reach;
     for (int a = 0; a < 3; ++a) {
         const double o = axis(origin, a), inv = axis(inverseDir, a);
         double t0 = (axis(b.lo, a) - o) * inv, t1 = (axis(b.hi, a) - o) * inv;
         if (t0 > t1)
             std::swap(t0, t1);
-        near = std::max(near, t0);
-        far = std::min(far, t1);
-        if (near > far)
+        enter = std::max(enter, t0);
+        leave = std::min(leave, t1);
+        if (enter > leave)
             return reach + 1.0;
     }
-    return near;
+    return enter;
 }
 
 // A bounding-volume tree over the triangles of every part of the head: some hundred rays per vertex

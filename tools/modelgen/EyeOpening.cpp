@@ -1,6 +1,7 @@
 #include "EyeOpening.h"
 
 #include "Anatomy.h"
+#include "Vec3.h"
 
 #include <algorithm>
 #include <cmath>
@@ -41,6 +42,28 @@ double lowerLid(double ax)
 double openingField(const EyeAngles& a)
 {
     return std::max({std::abs(a.ax) - anatomy::openingHalfWidth, a.ay - upperLid(a.ax), lowerLid(a.ax) - a.ay});
+}
+
+double creaseHeight(double ax)
+{
+    // A little lower towards the outer corner, where the fold comes down over the corner.
+    return 0.43 - 0.13 * smoothstep(0.2, 1.3, ax);
+}
+
+double lidReliefStrength(double ax)
+{
+    return smoothstep(-0.9, -0.4, ax) * (1.0 - smoothstep(0.9, 1.7, ax));
+}
+
+double foldLevel(const EyeAngles& a, double outOfBand)
+{
+    return (a.ay - upperLid(a.ax) + kFoldLean * std::max(0.0, outOfBand)) / creaseHeight(a.ax);
+}
+
+double lidLevel(const EyeAngles& a, double outOfBand)
+{
+    const double middle = 0.5 * (upperLid(a.ax) + lowerLid(a.ax));
+    return a.ay >= middle ? foldLevel(a, outOfBand) : (lowerLid(a.ax) - a.ay) / kLowerGrooveDepth;
 }
 
 EyeAngles openingPoint(int k, int n)

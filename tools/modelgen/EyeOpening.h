@@ -18,4 +18,21 @@ double openingField(const EyeAngles& a);
 // Point k of n on the margin, counter-clockwise seen from the front, starting at the outer corner.
 EyeAngles openingPoint(int k, int n);
 
+// How far the upper lid's crease lies above its margin at ax (radians, about 7 mm of lid in the middle).
+double creaseHeight(double ax);
+// How far the groove under the lower lid lies below its margin (radians, about 5 mm of lid).
+constexpr double kLowerGrooveDepth = 0.3;
+// How strongly the fold over the upper lid and the groove under the lower one show at ax: 1 across the
+// middle of the opening, 0 at the corners (the fold runs on further towards the outer corner).
+double lidReliefStrength(double ax);
+// How far the fold's edge hangs down over the crease: radians of lid per cm out of the band of lid that
+// lies on the eyeball.
+constexpr double kFoldLean = 0.2;
+// Where a point lies on the upper lid, from its angles and its height out of the band: 0 on the margin, 1 on
+// the crease, and about 1 up the fold's underside, which leans down over the crease.
+double foldLevel(const EyeAngles& a, double outOfBand);
+// Where a point lies on the lids: foldLevel above the opening's middle, below it the depth under the lower
+// margin in grooves (1 on the groove under the lower lid).
+double lidLevel(const EyeAngles& a, double outOfBand);
+
 } // namespace modelgen

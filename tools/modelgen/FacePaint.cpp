@@ -1,6 +1,7 @@
 #include "FacePaint.h"
 
 #include "Anatomy.h"
+#include "EyeOpening.h"
 #include "HeadShape.h"
 #include "ValueNoise.h"
 
@@ -142,7 +143,6 @@ double ears(const Vec3& p)
 Rgb skinColour(const Vec3& p)
 {
     Rgb c = kSkinBase;
-    const Vec3 s{std::abs(p.x), p.y, p.z};
     // Where blood shows through thin skin the tone is warmer and redder: cheeks, the nose, the ears.
     const double nose = gaussian(length(p - Vec3{0.0, -3.3, 10.6}), 1.3);
     const double noseTip = gaussian(length(p - Vec3{0.0, -3.9, 11.2}), 0.7);
@@ -155,12 +155,19 @@ Rgb skinColour(const Vec3& p)
     // Round the eyes the skin is thin and cooler: a faint shade on the upper lid and round the socket.
     c = mix(c, {184.0f, 138.0f, 126.0f}, 0.35 * eyeSurround(p));
     c = mix(c, {176.0f, 128.0f, 112.0f}, 0.45 * underEyes(p));
-    // Lid margins and the rims of the eyes are pink and a little shadowed.
+    // Lid margins and the rims of the eyes are pink and a little shadowed; the band of lid above the margin,
+    // which lies on the eyeball at the lid's thickness, keeps the skin's colour.
     const Vec3 eye = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
     const double toBall = length(p - eye) - anatomy::eyeballRadius;
-    c = mix(c, {178.0f, 112.0f, 104.0f}, 0.6 * (1.0 - smoothstep(0.03, 0.22, toBall)) * smoothstep(5.0, 6.5, p.z));
-    // Nostrils: only the darker skin inside the openings; the shade round them comes from the shape.
-    c = mix(c, {120.0f, 70.0f, 62.0f}, 0.35 * gaussian(length(s - Vec3{0.6, -4.35, 9.45}), 0.22));
+    c = mix(c, {178.0f, 112.0f, 104.0f},
+            0.6 * (1.0 - smoothstep(0.03, 0.7 * anatomy::lidThickness, toBall)) * smoothstep(5.0, 6.5, p.z));
+    // The small pink mound in the pit of each eye's inner corner.
+    const Vec3 s{std::abs(p.x), p.y, p.z};
+    const double corner = -anatomy::openingHalfWidth;
+    c = mix(c, {214.0f, 118.0f, 116.0f},
+            0.9 * gaussian(length(s - eyeballPoint({corner, upperLid(corner)}, true)), 0.22));
+    // Nostrils: only the darker skin inside the openings; the shade in them comes from the shape.
+    c = mix(c, {120.0f, 70.0f, 62.0f}, 0.35 * smoothstep(0.03, 0.3, nostrilDepth(p)));
     c = mix(c, kLipColour, kLipOpacity * lips(p));
     // Where the lips meet: a soft shade that fades just before the corners, not a drawn line.
     const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.8, 2.6, std::abs(p.x)));
@@ -208,6 +215,10 @@ Rgb eyeColour(double du, double dv)
     c = mix(c, irisColour, iris(du, dv));
     c = mix(c, {34.0f, 40.0f, 46.0f}, gaussian(r - anatomy::irisRadius, 0.045)); // limbal ring
     c = mix(c, {12.0f, 10.0f, 10.0f}, 1.0 - smoothstep(0.2, 0.235, r));          // pupil
+    // The upper lid and its lashes keep the light off the top of the eye that shows.
+    const double underTheLid = 1.0 - 0.28 * smoothstep(0.02, 0.24, dv);
+    for (float& channel : c)
+        channel = static_cast<float>(channel * underTheLid);
     return c;
 }
 

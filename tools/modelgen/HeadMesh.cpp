@@ -5,6 +5,8 @@
 #include "EarShape.h"
 #include "EyeOpening.h"
 #include "HeadShape.h"
+#include "LidRings.h"
+#include "NoseUnderside.h"
 #include "RayGrid.h"
 
 #include <algorithm>
@@ -16,17 +18,14 @@ namespace {
 
 constexpr int kColumns = 104; // even, so that column kColumns / 2 runs down the middle of the face
 constexpr int kRows = 90;     // row intervals from the crown to the bottom of the neck
-// Rings of the skin between the grid's rectangle round an eye and the lid margin (fractions of the
-// way); the last steps are short so that the lid margin stays a thin edge.
-constexpr std::array<double, 7> kLidRings{0.0, 0.3, 0.55, 0.74, 0.87, 0.95, 1.0};
-constexpr int kCapRings = 8; // rings of an eye cap from its rim to the pupil
+constexpr int kCapRings = 8;  // rings of an eye cap from its rim to the pupil
 // The ears' extra vertices lie above and behind the head's vertex mean, on which the fitting library
-// centres the model. The back of the head, where the rows lie far closer than the columns, keeps only
-// every fifth row from the first to the last of these rows and from column kSparseColumn round to its
-// mirror, so that the vertex mean stays where the plain grid puts it.
+// centres the model, and the nose's below and far in front of it. The back of the head, where the rows lie
+// far closer than the columns, keeps only every fifth row from the first to the last of these rows and from
+// column kSparseColumn round to its mirror, so that the vertex mean stays where the plain grid puts it.
 constexpr int kSparseRows[2] = {1, 61};
 constexpr int kSparseStride = 5;
-constexpr int kSparseColumn = 95;
+constexpr int kSparseColumn = 99;
 // Rounds of sliding the grid's vertices along the surface towards the middle of their neighbours:
 // rays from one centre graze the sides of the nose and leave long thin triangles there.
 constexpr int kRelaxRounds = 16;
@@ -68,12 +67,17 @@ Block blockAround(const std::vector<Vec3>& points, int margin)
             static_cast<int>(std::floor(column(tMin))) - margin, static_cast<int>(std::ceil(column(tMax))) + margin};
 }
 
+// The rectangle round the left eye reaches up over the fold above the upper lid and down over the groove
+// under the lower one, so that the lid rings lie over both.
 Block leftEyeBlock()
 {
     std::vector<Vec3> opening;
     for (int k = 0; k < 64; ++k)
         opening.push_back(eyeballPoint(openingPoint(k, 64), true));
-    return blockAround(opening, 1);
+    Block b = blockAround(opening, 1);
+    b.i0 -= 4;
+    b.i1 += 2;
+    return b;
 }
 
 // The rectangle of whole cells round the left ear.
@@ -102,19 +106,6 @@ std::vector<std::array<int, 2>> perimeter(const Block& b)
     for (int j = b.j0; j < b.j1; ++j)
         cells.push_back({b.i1, j});
     return cells;
-}
-
-// Where the line from the pupil's direction towards `outside` crosses the lid margin.
-EyeAngles rimCrossing(const EyeAngles& outside)
-{
-    const EyeAngles centre{0.0, 0.5 * (upperLid(0.0) + lowerLid(0.0))};
-    double lo = 0.0, hi = 1.0;
-    for (int i = 0; i < 50; ++i) {
-        const double mid = 0.5 * (lo + hi);
-        const EyeAngles a{centre.ax + mid * (outside.ax - centre.ax), centre.ay + mid * (outside.ay - centre.ay)};
-        (openingField(a) < 0.0 ? lo : hi) = mid;
-    }
-    return {centre.ax + lo * (outside.ax - centre.ax), centre.ay + lo * (outside.ay - centre.ay)};
 }
 
 // The band across the back of the head with sparser rows: its first and last rows and its two edge
@@ -160,12 +151,12 @@ private:
     // Triangles between the edge l-r of a cell and the chain of points along its opposite edge: l takes
     // the first `split` links of the chain, r the rest.
     void fan(const Corner& l, const Corner& r, const std::vector<Corner>& chain, int split);
-    // Returns the skin's rim vertices. The left eye finds its rim (in left-eye angles) into
-    // `rimAngles`; the right eye takes it from there, mirrored point by point.
-    std::vector<int> buildLidRings(const std::vector<std::array<int, 2>>& cells, bool leftEye,
-                                   std::vector<EyeAngles>& rimAngles);
+    // Returns the skin's rim vertices. The left eye lays its rings (rim in left-eye angles) into
+    // `lid`; the right eye takes them from there, mirrored point by point.
+    std::vector<int> buildLidRings(const std::vector<std::array<int, 2>>& cells, bool leftEye, LidRings& lid);
     MeshPart buildEyeCap(const std::vector<EyeAngles>& rim, bool leftEye) const;
     void addSkinTriangle(Triangle t, Triangle tex);
+    void buildNosePatch();
     void buildMirror();
     void relaxGrid();
 
@@ -175,6 +166,10 @@ private:
     int topPole_ = -1, bottomPole_ = -1;
     EarMesh ears_{leftEarCells(), kColumns};
     std::vector<std::vector<int>> lidRingsLeft_, lidRingsRight_;
+    Block nose_{};
+    int noseFirst_ = 0;           // the nose patch's first vertex
+    std::vector<int> noseMirror_; // the mirror images of the nose patch's vertices
+    std::vector<int> nosePinned_; // vertices of the nose patch and round it that relaxing leaves alone
 };
 
 // Every triangle faces away from the ray centre: the head is star-shaped around it.
@@ -211,7 +206,8 @@ void Builder::buildGrid(const Block& left, const Block& right)
     topPole_ = addSkinVertex(top, {0.0, 0.0});
     for (int i = 1; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j) {
-            if (left.interior(i, j) || right.interior(i, j) || (sparseRow(i) && insideSparseColumns(j)))
+            if (left.interior(i, j) || right.interior(i, j) || nose_.interior(i, j) ||
+                (sparseRow(i) && insideSparseColumns(j)))
                 continue;
             const GridParam g{columnT(j), rowS(i)};
             grid_[i * kColumns + j] = addSkinVertex(outerSurfacePoint(anatomy::rayCentre, rayDirection(g)), g);
@@ -258,7 +254,7 @@ void Builder::buildGridTriangles(const Block& left, const Block& right)
     }
     for (int i = 0; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j) {
-            if (left.holds(i, j) || right.holds(i, j) || ears_.holds(i, j) || inSparseBand(i, j))
+            if (left.holds(i, j) || right.holds(i, j) || ears_.holds(i, j) || nose_.holds(i, j) || inSparseBand(i, j))
                 continue;
             const int jn = (j + 1) % kColumns;
             const int a = grid_[i * kColumns + j], b = grid_[i * kColumns + jn];
@@ -280,36 +276,43 @@ void Builder::fan(const Corner& l, const Corner& r, const std::vector<Corner>& c
     addSkinTriangle({l.vertex, r.vertex, chain[split].vertex}, {l.tex, r.tex, chain[split].tex});
 }
 
-std::vector<int> Builder::buildLidRings(const std::vector<std::array<int, 2>>& cells, bool leftEye,
-                                        std::vector<EyeAngles>& rimAngles)
+std::vector<int> Builder::buildLidRings(const std::vector<std::array<int, 2>>& cells, bool leftEye, LidRings& lid)
 {
     const size_t n = cells.size();
-    std::vector<std::vector<int>> rings(kLidRings.size());
-    for (const auto& cell : cells) {
-        const int outer = grid_[cell[0] * kColumns + cell[1]];
-        rings[0].push_back(outer);
-        if (leftEye)
-            rimAngles.push_back(rimCrossing(eyeAnglesOf(mesh_.skin.positions[outer], true)));
+    std::vector<std::vector<int>> rings(1);
+    for (const auto& cell : cells)
+        rings[0].push_back(grid_[cell[0] * kColumns + cell[1]]);
+    if (leftEye) {
+        std::vector<LidPoint> perimeter;
+        for (int v : rings[0])
+            perimeter.push_back({mesh_.skin.positions[v], params_[v]});
+        lid = layLeftLidRings(perimeter);
     }
-    for (size_t k = 0; k < n; ++k) {
-        const Vec3 rim = eyeballPoint(rimAngles[k], leftEye);
-        const GridParam from = params_[rings[0][k]];
-        const GridParam to = gridParamOf(rim);
-        for (size_t r = 1; r < kLidRings.size(); ++r) {
-            const double f = kLidRings[r];
-            const GridParam g{from.t + f * (to.t - from.t), from.s + f * (to.s - from.s)};
-            const bool last = r + 1 == kLidRings.size();
-            rings[r].push_back(addSkinVertex(last ? rim : outerSurfacePoint(anatomy::rayCentre, rayDirection(g)), g));
-        }
+    const LidRings placed = leftEye ? lid : mirroredLidRings(lid);
+    for (const auto& ring : placed.rings) {
+        rings.emplace_back();
+        for (const LidPoint& p : ring)
+            rings.back().push_back(addSkinVertex(p.position, p.param));
     }
+    // All quads between the rings share one winding, taken from the outermost ring, where the skin faces
+    // away from the rays' centre: further in, the lid's margin is a wall that runs along the rays.
+    const auto quad = [&](size_t r, size_t k) {
+        const size_t kn = (k + 1) % n;
+        return std::array<Triangle, 2>{Triangle{rings[r][k], rings[r][kn], rings[r + 1][kn]},
+                                       Triangle{rings[r][k], rings[r + 1][kn], rings[r + 1][k]}};
+    };
+    int outward = 0;
+    for (size_t k = 0; k < n; ++k)
+        for (const Triangle& t : quad(0, k))
+            outward += facesOutward(mesh_.skin.positions, t) ? 1 : -1;
     for (size_t r = 0; r + 1 < rings.size(); ++r)
-        for (size_t k = 0; k < n; ++k) {
-            const size_t kn = (k + 1) % n;
-            const Triangle q1{rings[r][k], rings[r][kn], rings[r + 1][kn]};
-            const Triangle q2{rings[r][k], rings[r + 1][kn], rings[r + 1][k]};
-            addSkinTriangle(q1, q1);
-            addSkinTriangle(q2, q2);
-        }
+        for (size_t k = 0; k < n; ++k)
+            for (Triangle t : quad(r, k)) {
+                if (outward < 0)
+                    std::swap(t[1], t[2]);
+                mesh_.skin.triangles.push_back(t);
+                mesh_.skin.texTriangles.push_back(t);
+            }
     (leftEye ? lidRingsLeft_ : lidRingsRight_) = rings;
     return rings.back();
 }
@@ -359,6 +362,30 @@ MeshPart Builder::buildEyeCap(const std::vector<EyeAngles>& rim, bool leftEye) c
     return cap;
 }
 
+// The patch is wound outwards by its own lattice: rays from the head's centre meet the walls of the nostrils
+// from behind, so addSkinTriangle's turning would fold them.
+void Builder::buildNosePatch()
+{
+    PatchFrame frame{{columnT(nose_.j0), rowS(nose_.i0)},
+                     {columnT(nose_.j1), rowS(nose_.i1)},
+                     nose_.i1 - nose_.i0,
+                     nose_.j1 - nose_.j0,
+                     {}};
+    for (const auto& [i, j] : perimeter(nose_)) {
+        const int v = grid_[i * kColumns + j];
+        frame.border.push_back({v, params_[v]});
+    }
+    noseFirst_ = static_cast<int>(mesh_.skin.positions.size());
+    const NosePatch patch = buildNoseUnderside(frame, noseFirst_);
+    for (size_t k = 0; k < patch.positions.size(); ++k) {
+        addSkinVertex(patch.positions[k], patch.params[k]);
+        noseMirror_.push_back(noseFirst_ + patch.mirror[k]);
+    }
+    nosePinned_ = patch.pinned;
+    mesh_.skin.triangles.insert(mesh_.skin.triangles.end(), patch.triangles.begin(), patch.triangles.end());
+    mesh_.skin.texTriangles.insert(mesh_.skin.texTriangles.end(), patch.triangles.begin(), patch.triangles.end());
+}
+
 void Builder::buildMirror()
 {
     const int skinCount = static_cast<int>(mesh_.skin.positions.size());
@@ -376,6 +403,8 @@ void Builder::buildMirror()
             mesh_.mirror[lidRingsRight_[r][k]] = lidRingsLeft_[r][k];
         }
     ears_.addMirrorPairs(mesh_.mirror);
+    for (size_t k = 0; k < noseMirror_.size(); ++k)
+        mesh_.mirror[noseFirst_ + k] = noseMirror_[k];
     for (int k = 0; k < capCount; ++k) {
         mesh_.mirror[skinCount + k] = skinCount + capCount + k;
         mesh_.mirror[skinCount + capCount + k] = skinCount + k;
@@ -386,21 +415,23 @@ HeadMesh Builder::build()
 {
     const Block left = leftEyeBlock();
     const Block right = mirroredBlock(left);
+    nose_ = blockAround(noseUndersideOutline(), 0);
     buildGrid(left, right);
     ears_.addVertices(*this);
     // Every vertex of the skin has the texture coordinate of its own index; the lid rings are
     // added before the grid triangles append the extra coordinates of the layout's seam and poles.
-    std::vector<EyeAngles> rim;
+    LidRings lid;
     std::vector<std::array<int, 2>> cells = perimeter(left);
-    mesh_.rimLeft = buildLidRings(cells, true, rim);
+    mesh_.rimLeft = buildLidRings(cells, true, lid);
     // The right eye's perimeter mirrors the left one's cell by cell, in the same order.
     for (auto& cell : cells)
         cell[1] = kColumns - cell[1];
-    mesh_.rimRight = buildLidRings(cells, false, rim);
+    mesh_.rimRight = buildLidRings(cells, false, lid);
+    buildNosePatch();
     buildGridTriangles(left, right);
     ears_.addTriangles(*this);
-    mesh_.eyeLeft = buildEyeCap(rim, true);
-    mesh_.eyeRight = buildEyeCap(rim, false);
+    mesh_.eyeLeft = buildEyeCap(lid.rim, true);
+    mesh_.eyeRight = buildEyeCap(lid.rim, false);
     buildMirror();
     relaxGrid();
     return std::move(mesh_);
@@ -457,6 +488,8 @@ void Builder::relaxGrid()
             for (int v : ring)
                 movable[v] = 0;
     for (int v : ears_.traced())
+        movable[v] = 0;
+    for (int v : nosePinned_)
         movable[v] = 0;
     for (int round = 0; round < kRelaxRounds; ++round) {
         std::vector<Vec3> next = skin.positions;

@@ -130,20 +130,73 @@ double nasalPyramid(const Vec3& p)
 // The wing of the left nostril (x > 0).
 double noseWing(const Vec3& s)
 {
-    return ellipsoid(s, {1.35, -3.85, 8.55}, {0.8, 0.56, 0.8});
+    return ellipsoid(s, {1.3, -3.85, 8.7}, {0.68, 0.52, 0.9});
 }
 
 double nose(const Vec3& p)
 {
-    // The ridge: narrow from between the eyes down to the tip.
+    // The ridge: narrow from between the eyes down to above the tip.
     const Vec3 narrowed{p.x * 1.1, p.y, p.z};
-    double d = taperedCapsule(narrowed, {0.0, 0.5, 8.0}, {0.0, -3.2, 10.72}, 0.5, 0.7);
-    d = smoothUnion(d, ellipsoid(p, {0.0, -3.35, 10.47}, {0.92, 0.82, 0.85}), 0.45);
+    double d = taperedCapsule(narrowed, {0.0, 0.5, 8.0}, {0.0, -3.0, 10.5}, 0.5, 0.6);
+    // The tip: two domes either side of the midline, which a light picks out as two highlights.
+    const Vec3 s = leftSide(p);
+    d = smoothUnion(d, ellipsoid(s, {0.24, -3.35, 10.68}, {0.68, 0.8, 0.82}), 0.45);
     d = smoothUnion(d, nasalPyramid(p), 0.3);
+    // Flesh between the tip, the wings and the face, so that the nostrils open into the nose and not into a
+    // hollow left between its parts.
+    d = smoothUnion(d, ellipsoid(p, {0.0, -3.45, 9.4}, {0.75, 0.5, 0.9}), 0.3);
     // Wings of the nostrils and the column between them. The wings sit back from the column, so that the
     // column's foot shows in profile.
-    d = smoothUnion(d, noseWing(leftSide(p)), 0.45);
+    d = smoothUnion(d, noseWing(s), 0.45);
+    // Each wing runs forwards into the tip over the outside of its nostril, and its rim below it, thinning as
+    // they go, so that the tip and the wings read as one nose and not as a ball between two lumps.
+    d = smoothUnion(d, taperedCapsule(s, {1.2, -3.75, 9.1}, {0.55, -3.5, 10.45}, 0.32, 0.26), 0.3);
+    d = smoothUnion(d, taperedCapsule(s, {1.25, -3.95, 9.1}, {0.6, -3.95, 10.35}, 0.28, 0.2), 0.25);
     return smoothUnion(d, ellipsoid(p, {0.0, -4.1, 9.9}, {0.42, 0.42, 0.75}), 0.3);
+}
+
+// The left nostril's frame: the middle of its opening, the axis that runs up into the nose from it, and the
+// opening's long axis from its round back end towards its point under the tip.
+struct NostrilFrame {
+    Vec3 opening{0.58, -4.2, 9.72};
+    Vec3 up = normalized(Vec3{-0.2, 0.8, -0.6});
+    Vec3 along = normalized(Vec3{-0.42, 0.0, 1.0});
+    Vec3 across = normalized(cross(up, along));
+    double depth = 0.6;
+};
+
+// Where p lies in the left nostril: its height up the axis and its place across the opening.
+struct NostrilPlace {
+    double height, along, across;
+};
+
+NostrilPlace nostrilPlace(const Vec3& p)
+{
+    static const NostrilFrame f;
+    const Vec3 q = leftSide(p) - f.opening;
+    const double height = dot(q, f.up);
+    const Vec3 inPlane = q - f.up * height;
+    return {height, dot(inPlane, f.along), dot(inPlane, f.across)};
+}
+
+// The left nostril's hollow (negative inside): a teardrop, round at the back and pointed towards the tip,
+// that narrows as it runs up into the nose and ends in a rounded roof.
+double nostril(const Vec3& p)
+{
+    static const NostrilFrame f;
+    const NostrilPlace n = nostrilPlace(p);
+    const double narrowing = 1.0 - 0.4 * smoothstep(0.0, f.depth, n.height);
+    const Vec3 section{n.along / narrowing, 0.0, n.across / narrowing};
+    const double teardrop = taperedCapsule(section, {-0.38, 0.0, 0.0}, {0.42, 0.0, 0.0}, 0.23, 0.07) * narrowing;
+    // It ends a little below the opening, so that it cannot cut into the wing's outer side.
+    return smoothIntersect(smoothIntersect(teardrop, n.height - f.depth, 0.2), -0.4 - n.height, 0.1);
+}
+
+constexpr double kNostrilWall = 0.06; // the rounding of a nostril's edge
+
+double openNostrils(double head, const Vec3& p)
+{
+    return smoothSubtract(head, nostril(p), kNostrilWall);
 }
 
 // The groove that parts the back and top of a nostril's wing from the cheek, which the broad fillet
@@ -304,6 +357,41 @@ double chinFront(const Vec3& p)
     return front - groove;
 }
 
+// The upper lid shows as a narrow band on the eyeball up to the crease; above it the fold of skin stands out,
+// leaning down a little over the crease, and rises into the brow. The skin there is laid as a height over
+// the eyeball's centre, which cuts back the socket's roof where it came down over the lid; higher up the
+// height rises past the skin under the brow and leaves it as it was.
+// `a` and `r` are the point's angles and distance round the eyeball's centre.
+double upperLidFold(const EyeAngles& a, double r, double field)
+{
+    constexpr double kBand = anatomy::eyeballRadius + anatomy::lidThickness;
+    constexpr double kFold = 0.25; // how far the fold stands out of the band (cm)
+    constexpr double kRise = 4.0;  // how steeply the skin above the fold rises towards the brow (cm per radian)
+    const double h = a.ay - upperLid(a.ax);
+    // Radians above the crease. The fold's edge leans only so far that the skin's rays, which come from
+    // below, still reach the crease under it.
+    const double above = (foldLevel(a, r - kBand) - 1.0) * creaseHeight(a.ax);
+    const double rise = std::max(above - 0.07, 0.0);
+    const double height =
+        kBand + kFold * smoothstep(-0.01, 0.05, above) + kRise * rise * (smoothstep(0.0, 0.05, rise) + 4.0 * rise);
+    // Nothing changes below the lower lid.
+    const double strength = lidReliefStrength(a.ax) * smoothstep(-0.45, -0.25, h);
+    // Beside the nose and towards the temple the skin under the brow stands far out; it is cut back no deeper
+    // than the socket's roof in the middle of the lid, and less towards the outer corner, where the fold
+    // hangs fuller.
+    const double deepest = 0.3 - 0.18 * smoothstep(0.4, 1.2, a.ax);
+    const double cut = smoothUnion(smoothIntersect(field, r - height, 0.06), field + deepest, 0.1);
+    return field + strength * (cut - field);
+}
+
+// Under the lower lid's margin a slight ridge, and a soft groove where the lid meets the cheek.
+double lowerLidRelief(const EyeAngles& a, double field)
+{
+    const double below = (lowerLid(a.ax) - a.ay) / kLowerGrooveDepth;
+    const double relief = 0.05 * gaussian(below - 0.2, 0.15) + 0.04 * gaussian(below - 1.0, 0.3);
+    return field - relief * lidReliefStrength(a.ax) * smoothstep(-0.2, 0.0, below);
+}
+
 // Socket around the eye and the lids standing on the eyeball around the opening.
 double eyeRegion(const Vec3& p, double face)
 {
@@ -316,10 +404,15 @@ double eyeRegion(const Vec3& p, double face)
     const Vec3 leaning{s.x, s.y, s.z - 0.25 * (bend + above) - 0.15 * (bend - above)};
     const double socket = ellipsoid(leaning, centre + Vec3{0.1, 0.2, 2.7}, {2.25, 1.6, 2.0});
     const double carved = smoothSubtract(face, socket, 0.6);
-    const double shell = length(s - centre) - (anatomy::eyeballRadius + anatomy::lidThickness);
-    const double opening = openingField(eyeAnglesOf(s, true)) * anatomy::eyeballRadius;
-    const double lids = std::max(shell, -opening);
-    return smoothUnion(carved, lids, 0.12);
+    const double r = length(s - centre);
+    const EyeAngles a = eyeAnglesOf(s, true);
+    const double shell = r - (anatomy::eyeballRadius + anatomy::lidThickness);
+    const double opening = openingField(a) * anatomy::eyeballRadius;
+    const double lids = smoothUnion(carved, std::max(shell, -opening), 0.12);
+    // The lids' relief fades out well within this distance of the eyeball's centre; the rest of the head
+    // is spared the work.
+    constexpr double kLidReach = 4.5;
+    return r > kLidReach ? lids : lowerLidRelief(a, upperLidFold(a, r, lids));
 }
 
 } // namespace
@@ -341,9 +434,15 @@ double headField(const Vec3& at)
     d -= chinFront(p);
     // A narrow fillet round the lips: a broad one raised the skin round them into a muzzle.
     d = smoothUnion(d, lips(p), 0.45) - mouthRelief(p);
-    d = smoothUnion(d, nose(at), 1.2) + alarGroove(at);
+    d = openNostrils(smoothUnion(d, nose(at), 1.2) + alarGroove(at), at);
     d = withEars(d, at);
     return eyeRegion(at, d);
+}
+
+double nostrilDepth(const Vec3& p)
+{
+    const double onWall = 1.0 - smoothstep(0.0, 2.0 * kNostrilWall, nostril(p));
+    return std::max(0.0, nostrilPlace(p).height) * onWall;
 }
 
 double lipsField(const Vec3& p)

@@ -9,6 +9,9 @@ namespace modelgen {
 double headField(const Vec3& p);
 // The lips alone, for painting them.
 double lipsField(const Vec3& p);
+// How far a point of the skin lies up inside a nostril from its opening (cm; 0 elsewhere), for shading
+// what no light reaches.
+double nostrilDepth(const Vec3& p);
 
 // The outermost surface point along the ray from `origin` in unit direction `dir`.
 Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir);

@@ -11,8 +11,11 @@ namespace {
 constexpr uint32_t kPreviewSeed = 77;
 const Vec3 kLeftEar{7.6, -1.2, -1.0};
 const Vec3 kMouth{0.0, -6.8, 6.0};
+const Vec3 kLeftEye{3.2, 0.3, 6.0};
+const Vec3 kNose{0.0, -3.9, 9.6};
 const Vec3 kEyesAndNose{0.0, -1.8, 6.0};
 const Vec3 kJaw{0.0, -9.5, 2.0};
+const Vec3 kWholeHead{0.0, -2.0, 0.0};
 
 struct Face {
     std::vector<Vec3> positions; // master order
@@ -92,6 +95,29 @@ ColourImage render(const FaceModel& model, const Face& face, const PreviewView& 
                          view);
 }
 
+// How a close-up is turned: yaw and pitch in degrees, and whether the triangles' edges are drawn.
+struct Turn {
+    double yaw = 0.0;
+    double pitch = 0.0;
+    bool edges = false;
+};
+
+// Close-ups of a face round one point, one for each turn; `programLight` lights them as the program's view does.
+std::vector<ColourImage> closeUps(const FaceModel& model, const Face& face, const Vec3& lookAt, double halfHeight,
+                                  const std::vector<Turn>& turns, bool programLight = false)
+{
+    std::vector<ColourImage> pictures;
+    for (const Turn& turn : turns) {
+        PreviewView view{320, 320, turn.yaw, turn.pitch};
+        view.lookAt = lookAt;
+        view.halfHeight = halfHeight;
+        view.edges = turn.edges;
+        view.programLight = programLight;
+        pictures.push_back(render(model, face, view));
+    }
+    return pictures;
+}
+
 ColourImage sheet(const std::vector<ColourImage>& pictures, int columns)
 {
     const int w = pictures[0].width, h = pictures[0].height;
@@ -153,57 +179,40 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
     // The left ear close up, seen from the side, from the front and three-quarter, and from behind; from
     // straight behind and from behind and above, where the gap between the rim and the head shows; and the
     // side with the triangles' edges, to see how the mesh lies over its ridges.
-    std::vector<ColourImage> ears;
-    struct EarView {
-        double yaw, pitch;
-        bool edges;
-    };
-    const EarView earViews[] = {{-90.0, 0.0, false},   {-35.0, 0.0, false},   {-130.0, 0.0, false},
-                                {-90.0, 0.0, true},    {-180.0, 10.0, false}, {-150.0, 20.0, false},
-                                {-110.0, 70.0, false}, {-150.0, 20.0, true}};
-    for (const auto& [yaw, pitch, edges] : earViews) {
-        PreviewView view{320, 320, yaw, pitch};
-        view.lookAt = kLeftEar;
-        view.halfHeight = 4.0;
-        view.edges = edges;
-        ears.push_back(render(model, mean, view));
-    }
+    const std::vector<ColourImage> ears = closeUps(model, mean, kLeftEar, 4.0,
+                                                   {{-90.0},
+                                                    {-35.0},
+                                                    {-130.0},
+                                                    {-90.0, 0.0, true},
+                                                    {-180.0, 10.0},
+                                                    {-150.0, 20.0},
+                                                    {-110.0, 70.0},
+                                                    {-150.0, 20.0, true}});
     // The mouth close up: from the front, three-quarter, in profile and from a little above the side, where the lips'
     // reach over the chin and the hollows at their corners show.
-    std::vector<ColourImage> mouth;
-    const std::pair<double, double> mouthViews[] = {{0.0, 0.0}, {35.0, 0.0}, {90.0, 0.0}, {60.0, 15.0}};
-    for (const auto& [yaw, pitch] : mouthViews) {
-        PreviewView view{320, 320, yaw, pitch};
-        view.lookAt = kMouth;
-        view.halfHeight = 6.0;
-        mouth.push_back(render(model, mean, view));
-    }
+    const std::vector<ColourImage> mouth = closeUps(model, mean, kMouth, 6.0, {{0.0}, {35.0}, {90.0}, {60.0, 15.0}});
+    // The left eye close up: from the front, three-quarter and in profile, where the fold over the upper lid
+    // and the groove under the lower one show; and from the front with the triangles' edges.
+    const std::vector<ColourImage> eyes =
+        closeUps(model, mean, kLeftEye, 2.6, {{0.0}, {-35.0}, {-90.0}, {0.0, 0.0, true}});
+    // The nose close up: from the front, from below, where the nostrils open beside the columella, from below
+    // and the side, where the wing's rim curves round its nostril, and in profile.
+    const std::vector<ColourImage> nose =
+        closeUps(model, mean, kNose, 3.0, {{0.0}, {0.0, -60.0}, {45.0, -35.0}, {90.0}});
     // The mean head as the program's view first lights it (from the viewer, so only the baked shading shows
     // sockets and creases): at the view's starting angle and from the front, whole and the eyes and nose
     // close up.
-    std::vector<ColourImage> shading;
-    const std::pair<double, double> shadingViews[] = {{20.0, 11.5}, {0.0, 0.0}};
-    for (const double halfHeight : {14.0, 5.0})
-        for (const auto& [yaw, pitch] : shadingViews) {
-            PreviewView view{320, 320, yaw, pitch};
-            view.lookAt = halfHeight > 10.0 ? Vec3{0.0, -2.0, 0.0} : kEyesAndNose;
-            view.halfHeight = halfHeight;
-            view.programLight = true;
-            shading.push_back(render(model, mean, view));
-        }
+    const std::vector<Turn> programTurns{{20.0, 11.5}, {0.0}};
+    std::vector<ColourImage> shading = closeUps(model, mean, kWholeHead, 14.0, programTurns, true);
+    for (ColourImage& picture : closeUps(model, mean, kEyesAndNose, 5.0, programTurns, true))
+        shading.push_back(std::move(picture));
     // The jaw and the neck close up: three-quarter, in profile, from behind the ear, where the jaw's angle
     // stands over the neck, and from below the front, where the lips' curve round the arch shows.
-    std::vector<ColourImage> jaw;
-    const std::pair<double, double> jawViews[] = {{35.0, 0.0}, {90.0, 0.0}, {130.0, 0.0}, {0.0, -50.0}};
-    for (const auto& [yaw, pitch] : jawViews) {
-        PreviewView view{320, 320, yaw, pitch};
-        view.lookAt = kJaw;
-        view.halfHeight = 8.0;
-        jaw.push_back(render(model, mean, view));
-    }
+    const std::vector<ColourImage> jaw = closeUps(model, mean, kJaw, 8.0, {{35.0}, {90.0}, {130.0}, {0.0, -50.0}});
     return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/ears.png", sheet(ears, 4)) &&
            writeSheet(folder + "/shading.png", sheet(shading, 4)) &&
-           writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/jaw.png", sheet(jaw, 4)) &&
+           writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/eyes.png", sheet(eyes, 4)) &&
+           writeSheet(folder + "/nose.png", sheet(nose, 4)) && writeSheet(folder + "/jaw.png", sheet(jaw, 4)) &&
            writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
            writeSheet(folder + "/age-gender.png", sheet(attributes, 3)) &&
            writeSheet(folder + "/gender.png", sheet(genders, 3));

@@ -46,12 +46,15 @@ ScopedRegKey qutRegCreateKey(HKEY hive, const std::string& path, const char* key
     return ScopedRegKey(key);
 }
 
-void qutRegRedirectHive(HKEY hive, HKEY replacement)
+HKEY qutRegRedirectHive(HKEY hive, HKEY replacement)
 {
     Redirections& r = redirections();
     std::lock_guard<std::mutex> guard(r.lock);
+    const auto found = r.keys.find(hive);
+    const HKEY previous = found == r.keys.end() ? nullptr : found->second;
     if (replacement == nullptr)
         r.keys.erase(hive);
     else
         r.keys[hive] = replacement;
+    return previous;
 }

@@ -15,5 +15,6 @@ ScopedRegKey qutRegOpenKey(HKEY hive, const std::string& path, REGSAM access);
 ScopedRegKey qutRegCreateKey(HKEY hive, const std::string& path, const char* keyClass, REGSAM access, bool* created);
 
 // From now on every key below `hive` is opened below `replacement` instead; the caller keeps
-// `replacement` open meanwhile. nullptr gives the hive back. For tests.
-void qutRegRedirectHive(HKEY hive, HKEY replacement);
+// `replacement` open meanwhile. nullptr gives the hive back. Returns the replacement it takes
+// over from (nullptr when there was none), so that redirections can nest. For tests.
+HKEY qutRegRedirectHive(HKEY hive, HKEY replacement);

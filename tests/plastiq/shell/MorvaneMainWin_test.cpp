@@ -11,6 +11,7 @@
 #include "../view/ViewFrame.h"
 #include "plastiq/shell/MorvaneLayout.h"
 #include "plastiq/shell/MorvaneMessages.h"
+#include "plastiq/shell/MorvaneRegistry.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/image/QimImageFile.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
@@ -315,7 +316,7 @@ TEST_F(MainWindowTest, AScreenBelowTrueColourIsWarnedAboutOnceAndTheProgramGoesO
 
 TEST_F(MainWindowTest, TheViewOptionsChangeWhatTheViewShows)
 {
-    RegDeleteKeyValueA(HKEY_CURRENT_USER, morvane_keys::settings, "TextureGamma");
+    morvaneRegDeleteValue(HKEY_CURRENT_USER, morvane_keys::settings, "TextureGamma");
     MorvaneViewOpWinC& options = mainWindow_->leftPane().viewOptions();
     MorvaneDispWinC& view = mainWindow_->leftPane().display();
     HWND panel = options.handle();
@@ -373,7 +374,7 @@ TEST_F(MainWindowTest, TheViewOptionsChangeWhatTheViewShows)
     EXPECT_LT(meanDifference(initial, viewFrame(view)).value_or(255.0), 0.01);
     chooseDetail(smooth);
     EXPECT_TRUE(IsWindowEnabled(GetDlgItem(panel, MorvaneViewOpWinC::modulationId)));
-    RegDeleteKeyValueA(HKEY_CURRENT_USER, morvane_keys::settings, "TextureGamma");
+    morvaneRegDeleteValue(HKEY_CURRENT_USER, morvane_keys::settings, "TextureGamma");
 }
 
 TEST_F(MainWindowTest, SaveImageWritesWhatTheViewShows)

@@ -70,7 +70,7 @@ TEST(BakedShading, TheHeadShadesItsSocketsAndCreasesAndLeavesOpenSkinAlone)
         {"chin", {0.0, -10.0, 0.0}, true, 0.95, 1.0},
         {"eye socket beside the nose's root", {1.7, 0.0, 0.0}, true, 0.55, 0.8},
         {"crease of the upper lid", {3.2, 0.9, 0.0}, true, 0.6, 0.85},
-        {"under the brow", {3.0, 1.4, 0.0}, true, 0.8, 0.95},
+        {"under the brow", {3.0, 1.8, 0.0}, true, 0.8, 0.95},
         {"beside the nose", {1.6, -3.0, 0.0}, true, 0.75, 0.92},
         {"under the nose", {0.0, -5.3, 0.0}, true, 0.7, 0.9},
         {"under the lower lip", {0.0, -8.4, 0.0}, true, 0.6, 0.85},

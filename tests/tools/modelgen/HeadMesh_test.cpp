@@ -3,6 +3,7 @@
 
 #include "modelgen/Anatomy.h"
 #include "modelgen/EarShape.h"
+#include "modelgen/EyeOpening.h"
 #include "modelgen/FacePaint.h"
 #include "modelgen/HeadShape.h"
 #include "modelgen/MeshRay.h"
@@ -171,7 +172,8 @@ TEST(HeadMesh, SizesSuitTheProgramAndTheFittingLibrary)
 {
     const HeadMesh& mesh = sharedModel().mesh;
     EXPECT_GT(mesh.skin.positions.size(), 3000u);
-    EXPECT_LT(mesh.skin.positions.size(), 12000u);
+    // The lids' rings and the nose's underside take about 1,500 vertices of the budget.
+    EXPECT_LT(mesh.skin.positions.size(), 13000u);
     // Parts above 999 vertices get no seam links in the program.
     EXPECT_LE(mesh.eyeLeft.positions.size(), 999u);
     EXPECT_EQ(mesh.eyeLeft.positions.size(), mesh.eyeRight.positions.size());
@@ -541,6 +543,72 @@ TEST(HeadMesh, EarsHaveADeepBowlARolledRimAndStandOffTheHead)
     }
 }
 
+namespace {
+
+// The nose's underside seen from below and a little from the front, along one level section at depth z: how
+// far up the skin lies above the height of the nostrils' openings at each x (cm, every millimetre).
+Section undersideSection(const MeshPart& skin, double z)
+{
+    const Vec3 up = normalized(Vec3{0.0, 1.0, -0.3});
+    Section section;
+    for (double x = -1.6; x <= 1.6; x += 0.01) {
+        const Vec3 level{x, anatomy::alarHeight - 0.2, z};
+        if (const std::optional<MeshHit> hit = castRay(skin, level - up * 10.0, up))
+            section.emplace_back(x, dot(pointOf(skin, *hit) - level, up));
+    }
+    return section;
+}
+
+// The highest (up > 0) or lowest point of a section between two places along it.
+std::pair<double, double> extreme(const Section& section, double from, double to, double up)
+{
+    std::pair<double, double> best{from, -1e9 * up};
+    for (const auto& [x, height] : section)
+        if (x >= from && x <= to && (height - best.second) * up > 0.0)
+            best = {x, height};
+    return best;
+}
+
+} // namespace
+
+// Seen from below, each nostril opens as a hollow at least 4 mm deep beside the columella, whose foot hangs
+// down between the two openings, and at least 2.5 mm deep inside the wing's rim (1.5 mm at the front, where
+// the opening runs up under the tip), and the rim curves round the opening towards the tip: from the
+// opening's back to its middle it comes at least 1.5 mm nearer the midline. On the old skin, whose nostrils
+// were only painted, the underside rose from the columella into the wings with no rim more than 2 mm below
+// the highest point beside the columella, and none at all at the front.
+TEST(HeadMesh, NostrilsOpenBetweenTheColumellaAndTheRimsOfTheWings)
+{
+    struct Across {
+        double z;            // depth of a level section across the openings
+        double insideTheRim; // least depth of the opening inside the wing's rim (cm)
+    };
+    const Across sections[] = {{9.3, 0.25}, {9.5, 0.25}, {9.7, 0.25}, {9.9, 0.15}};
+    const double back = sections[0].z, middle = sections[3].z;
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const double side : {-1.0, 1.0}) {
+            std::map<double, double> rimAt; // by depth, the distance of the rim's lowest point from the midline
+            for (const auto& [z, insideTheRim] : sections) {
+                SCOPED_TRACE(std::string(name) + (side > 0 ? ", left" : ", right") + " nostril at depth " +
+                             std::to_string(z));
+                Section section = undersideSection(skin, z);
+                for (auto& point : section)
+                    point.first *= side; // this side's nostril at x > 0
+                const double columella = extreme(section, -0.15, 0.15, -1.0).second;
+                const auto [openingX, opening] = extreme(section, 0.2, 1.0, 1.0);
+                const auto [rimX, rim] = extreme(section, openingX, openingX + 0.8, -1.0);
+                EXPECT_GT(opening - columella, 0.4) << "the opening beside the columella";
+                EXPECT_GT(opening - rim, insideTheRim) << "the opening inside the wing's rim";
+                rimAt[z] = rimX;
+            }
+            EXPECT_GT(rimAt[back] - rimAt[middle], 0.15) << name << ": the rim curves round the opening";
+        }
+    }
+}
+
 // Behind the upper two thirds of its back the ear stands free of the head as a thin flap: a ray through the
 // ear's plate from outside, a little in from its back edge, crosses the skin of the ear's front and back, then
 // air, then the skin of the head. The ear this replaced was a wedge with a groove along its foot: 1.1 cm thick
@@ -765,5 +833,50 @@ TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
             }
             EXPECT_LT(sharpest, 40.0) << "side of the nose at height " << y;
         }
+    }
+}
+
+// The upper lid shows as a band of lid under a fold. Along a vertical section through the pupil seen from the
+// front, the skin runs from the margin's front edge up and back over 6 to 10 mm of lid to a crease, a band
+// at most 6.5 mm high; within 3 mm above the crease the fold stands at least 1.2 mm in front of it; and the
+// crease is a groove at least 1 mm under the line from the band to the fold. Before, the lid ran 4.4 mm up to where the
+// socket's roof came down to it as a wall.
+TEST(HeadMesh, UpperLidShowsABandUnderAFoldAboveItsCrease)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const Vec3& pupil = anatomy::leftEyeCentre;
+    const double margin = eyeballPoint({0.0, upperLid(0.0)}, true).y;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        SCOPED_TRACE(name);
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        Section section; // height, depth
+        for (double y = margin; y <= margin + 1.6; y += 0.02)
+            if (const std::optional<MeshHit> hit = castRay(skin, {pupil.x, y, 30.0}, {0.0, 0.0, -1.0}))
+                section.emplace_back(y, pointOf(skin, *hit).z);
+        const auto between = [&](double from, double to) {
+            Section part;
+            for (const auto& p : section)
+                if (p.first >= from && p.first <= to)
+                    part.push_back(p);
+            return part;
+        };
+        const auto byDepth = [](const auto& a, const auto& b) { return a.second < b.second; };
+        const Section nearMargin = between(margin, margin + 0.25);
+        ASSERT_FALSE(nearMargin.empty());
+        const auto edge = *std::max_element(nearMargin.begin(), nearMargin.end(), byDepth);
+        const Section band = between(edge.first, edge.first + 1.0);
+        const auto crease = *std::min_element(band.begin(), band.end(), byDepth);
+        double lid = 0.0;
+        for (size_t k = 1; k < band.size() && band[k].first <= crease.first; ++k)
+            lid += std::hypot(band[k].first - band[k - 1].first, band[k].second - band[k - 1].second);
+        const Section fold = between(crease.first, crease.first + 0.3);
+        const double standing = std::max_element(fold.begin(), fold.end(), byDepth)->second - crease.second;
+        const double groove = deepestDip(between(crease.first - 0.25, crease.first + 0.25));
+        EXPECT_GE(lid, 0.6) << "lid from the margin to the crease";
+        EXPECT_LE(lid, 1.0) << "lid from the margin to the crease";
+        EXPECT_LE(crease.first - edge.first, 0.65) << "height of the band seen from the front";
+        EXPECT_GE(standing, 0.12) << "fold in front of the crease";
+        EXPECT_GE(groove, 0.1) << "depth of the crease";
     }
 }

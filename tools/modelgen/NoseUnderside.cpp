@@ -1,0 +1,268 @@
+#include "NoseUnderside.h"
+
+#include "Anatomy.h"
+#include "HeadShape.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+
+namespace modelgen {
+
+namespace {
+
+// Inside the nose, above and behind the nostrils: its rays look up into the nostrils' openings and still
+// meet the lip under the nose from the front.
+const Vec3 kLookout{0.0, -2.7, 8.0};
+// The chart of directions from the lookout is centred on the nose's underside.
+const Vec3 kChartAxis = normalized(Vec3{0.0, -0.75, 1.0});
+// Each grid cell of the rectangle is split in kSplit x kSplit: rows of the grid lie 3 mm apart over the nose's
+// front and meet its underside in one step, and its columns lie 4 mm apart.
+constexpr int kSplit = 2;
+// The patch's vertices from the tops of the wings down stay where they were found, and so does the grid's
+// border: relaxing slides the vertices on the nostrils' walls out of the openings. Those above relax as the
+// grid's do, which evens out the long cells the lookout leaves on the sides of the tip.
+constexpr double kPinnedBelow = -3.6;
+
+// Stereographic chart of unit directions round kChartAxis: smooth and one-to-one but for the opposite direction,
+// so that blending places in it blends directions without a seam.
+struct Chart {
+    Vec3 u{1.0, 0.0, 0.0};
+    Vec3 v = normalized(cross(kChartAxis, Vec3{1.0, 0.0, 0.0}));
+    std::array<double, 2> of(const Vec3& d) const
+    {
+        const double w = 1.0 + dot(d, kChartAxis);
+        return {dot(d, u) / w, dot(d, v) / w};
+    }
+    Vec3 direction(const std::array<double, 2>& c) const
+    {
+        const double r2 = c[0] * c[0] + c[1] * c[1];
+        return (u * (2.0 * c[0]) + v * (2.0 * c[1]) + kChartAxis * (1.0 - r2)) * (1.0 / (1.0 + r2));
+    }
+};
+
+// Where the ray from the lookout leaves the head for open air: through a nostril's opening onto its floor,
+// but across a nostril to the wing beyond it, whose outer side would otherwise be lost behind the hollow.
+Vec3 exitToOpenAir(const Vec3& dir)
+{
+    constexpr double kStep = 0.02, kReach = 12.0;
+    constexpr double kOpenAir = 0.9; // longer than any hollow's width along a ray
+    double inside = 0.0, outside = kReach;
+    for (double t = kStep; t < kReach && t < outside + kOpenAir; t += kStep) {
+        if (headField(kLookout + dir * t) < 0.0) {
+            inside = t;
+            outside = kReach;
+        } else if (outside == kReach) {
+            outside = t;
+        }
+    }
+    for (int i = 0; i < 30; ++i) {
+        const double mid = 0.5 * (inside + outside);
+        (headField(kLookout + dir * mid) < 0.0 ? inside : outside) = mid;
+    }
+    return kLookout + dir * (0.5 * (inside + outside));
+}
+
+// The lattice over the rectangle: (kSplit * columns + 1) x (kSplit * rows + 1) points, of which the inner
+// ones are the patch's vertices.
+class Lattice {
+public:
+    explicit Lattice(const PatchFrame& frame)
+        : frame_(frame), width_(kSplit * frame.columns), height_(kSplit * frame.rows)
+    {
+        // The chart places of the grid's own rays along the rectangle's four sides.
+        const auto side = [&](int a, int b) {
+            return chart_.of(normalized(outerSurfacePoint(anatomy::rayCentre, rayDirection(param(a, b))) - kLookout));
+        };
+        for (int a = 0; a <= width_; ++a) {
+            top_.push_back(side(a, 0));
+            bottom_.push_back(side(a, height_));
+        }
+        for (int b = 0; b <= height_; ++b) {
+            left_.push_back(side(0, b));
+            right_.push_back(side(width_, b));
+        }
+    }
+    int width() const { return width_; }
+    int height() const { return height_; }
+    GridParam param(int a, int b) const
+    {
+        const double fa = static_cast<double>(a) / width_, fb = static_cast<double>(b) / height_;
+        return {frame_.first.t + fa * (frame_.last.t - frame_.first.t),
+                frame_.first.s + fb * (frame_.last.s - frame_.first.s)};
+    }
+    // Normalised place in the rectangle, both coordinates in [0, 1].
+    std::array<double, 2> place(const GridParam& g) const
+    {
+        return {(g.t - frame_.first.t) / (frame_.last.t - frame_.first.t),
+                (g.s - frame_.first.s) / (frame_.last.s - frame_.first.s)};
+    }
+    // The point of the skin for an inner lattice point: a transfinite blend of the four sides' chart places,
+    // cast from the lookout.
+    Vec3 sample(int a, int b) const
+    {
+        const double fa = static_cast<double>(a) / width_, fb = static_cast<double>(b) / height_;
+        std::array<double, 2> c{};
+        for (int k = 0; k < 2; ++k)
+            c[k] = (1 - fb) * top_[a][k] + fb * bottom_[a][k] + (1 - fa) * left_[b][k] + fa * right_[b][k] -
+                   ((1 - fa) * (1 - fb) * top_[0][k] + fa * (1 - fb) * top_[width_][k] + (1 - fa) * fb * bottom_[0][k] +
+                    fa * fb * bottom_[width_][k]);
+        return exitToOpenAir(chart_.direction(c));
+    }
+
+private:
+    const PatchFrame& frame_;
+    int width_, height_;
+    Chart chart_;
+    std::vector<std::array<double, 2>> top_, bottom_, left_, right_;
+};
+
+struct Corner {
+    int vertex;
+    std::array<double, 2> place;
+};
+
+double signedArea(const std::array<double, 2>& a, const std::array<double, 2>& b, const std::array<double, 2>& c)
+{
+    return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
+}
+
+class PatchBuilder {
+public:
+    PatchBuilder(const PatchFrame& frame, int firstVertex) : frame_(frame), lattice_(frame), first_(firstVertex) {}
+    NosePatch build();
+
+private:
+    int vertexAt(int a, int b) const { return first_ + (b - 1) * (lattice_.width() - 1) + (a - 1); }
+    void add(const Corner& p, const Corner& q, const Corner& r);
+    void joinBorder();
+    void fillLattice();
+
+    const PatchFrame& frame_;
+    Lattice lattice_;
+    int first_;
+    NosePatch patch_;
+};
+
+// Triangles are wound one way in the rectangle's parameters, which, with s running down the face, is
+// outwards for the skin.
+void PatchBuilder::add(const Corner& p, const Corner& q, const Corner& r)
+{
+    if (signedArea(p.place, q.place, r.place) > 0.0)
+        patch_.triangles.push_back({p.vertex, r.vertex, q.vertex});
+    else
+        patch_.triangles.push_back({p.vertex, q.vertex, r.vertex});
+}
+
+// The grid's border vertices and the lattice's outermost inner ring are zipped together side by side, corner
+// to corner: each step advances along the chain whose next point lies nearer the side's start.
+void PatchBuilder::joinBorder()
+{
+    const int w = lattice_.width(), h = lattice_.height();
+    std::map<std::pair<int, int>, int> border; // by lattice point
+    for (const BorderVertex& v : frame_.border) {
+        const std::array<double, 2> at = lattice_.place(v.param);
+        border[{static_cast<int>(std::lround(at[0] * w)), static_cast<int>(std::lround(at[1] * h))}] = v.vertex;
+    }
+    // A side of a ring, from its corner (a, b) in steps (da, db), with each point's share of the way along.
+    const auto side = [&](bool outer, int a, int b, int da, int db, int steps) {
+        std::vector<std::pair<double, Corner>> chain;
+        for (int k = 0; k <= steps; ++k) {
+            const int pa = a + k * da, pb = b + k * db;
+            if (outer && !border.count({pa, pb}))
+                continue; // the grid's border has a vertex only every kSplit lattice points
+            const int vertex = outer ? border.at({pa, pb}) : vertexAt(pa, pb);
+            chain.push_back({static_cast<double>(k) / steps, Corner{vertex, lattice_.place(lattice_.param(pa, pb))}});
+        }
+        return chain;
+    };
+    struct Side {
+        int a, b, da, db; // the outer corner it starts from and its direction
+    };
+    const Side sides[] = {{0, 0, 1, 0}, {w, 0, 0, 1}, {w, h, -1, 0}, {0, h, 0, -1}};
+    for (const Side& s : sides) {
+        const int steps = s.da != 0 ? w : h;
+        const auto outer = side(true, s.a, s.b, s.da, s.db, steps);
+        // The inner ring's corner lies one lattice step in from the outer one along both axes.
+        const int ia = s.a + (s.a == 0 ? 1 : -1), ib = s.b + (s.b == 0 ? 1 : -1);
+        const auto inner = side(false, ia, ib, s.da, s.db, steps - 2);
+        size_t i = 0, j = 0;
+        while (i + 1 < outer.size() || j + 1 < inner.size()) {
+            if (j + 1 == inner.size() || (i + 1 < outer.size() && outer[i + 1].first <= inner[j + 1].first)) {
+                add(outer[i].second, outer[i + 1].second, inner[j].second);
+                ++i;
+            } else {
+                add(outer[i].second, inner[j + 1].second, inner[j].second);
+                ++j;
+            }
+        }
+    }
+}
+
+// The lattice's cells are cut along the diagonal whose middle lies nearer the skin, the right half as the
+// mirror image of the left, so that a wall between rows is not cut into teeth.
+void PatchBuilder::fillLattice()
+{
+    const int w = lattice_.width(), h = lattice_.height();
+    const auto corner = [&](int a, int b) { return Corner{vertexAt(a, b), lattice_.place(lattice_.param(a, b))}; };
+    const auto position = [&](int a, int b) { return patch_.positions[vertexAt(a, b) - first_]; };
+    const auto deviation = [&](int a0, int b0, int a1, int b1) {
+        return std::abs(headField((position(a0, b0) + position(a1, b1)) * 0.5));
+    };
+    for (int b = 1; b + 1 < h; ++b)
+        for (int a = 1; a + 1 < w; ++a) {
+            // The mirror image of cell a is cell w - 1 - a, and of its cut from (a, b) to (a + 1, b + 1) the
+            // cut from (a + 1, b) to (a, b + 1).
+            const int left = std::min(a, w - 1 - a);
+            const bool falling = deviation(left, b, left + 1, b + 1) <= deviation(left + 1, b, left, b + 1);
+            const bool cutFalling = a == left ? falling : !falling;
+            const Corner p = corner(a, b), q = corner(a + 1, b), r = corner(a + 1, b + 1), s = corner(a, b + 1);
+            if (cutFalling) {
+                add(p, q, r);
+                add(p, r, s);
+            } else {
+                add(p, q, s);
+                add(q, r, s);
+            }
+        }
+}
+
+NosePatch PatchBuilder::build()
+{
+    const int w = lattice_.width(), h = lattice_.height();
+    // The right half (a < w / 2, the subject's right) is sampled and the left is its mirror image, so that the
+    // patch is exactly symmetric.
+    for (int b = 1; b < h; ++b)
+        for (int a = 1; a < w; ++a) {
+            patch_.positions.push_back(a <= w / 2 ? lattice_.sample(a, b) : Vec3{});
+            patch_.params.push_back(lattice_.param(a, b));
+            patch_.mirror.push_back(vertexAt(w - a, b) - first_);
+        }
+    for (int b = 1; b < h; ++b)
+        for (int a = w / 2 + 1; a < w; ++a)
+            patch_.positions[vertexAt(a, b) - first_] = mirrored(patch_.positions[vertexAt(w - a, b) - first_]);
+    for (const BorderVertex& v : frame_.border)
+        patch_.pinned.push_back(v.vertex);
+    for (size_t k = 0; k < patch_.positions.size(); ++k)
+        if (patch_.positions[k].y < kPinnedBelow)
+            patch_.pinned.push_back(first_ + static_cast<int>(k));
+    joinBorder();
+    fillLattice();
+    return patch_;
+}
+
+} // namespace
+
+std::vector<Vec3> noseUndersideOutline()
+{
+    // The wings' outer sides, the nose's front above the tip and the lip under the nose.
+    return {{2.0, -4.0, 8.5}, {-2.0, -4.0, 8.5}, {0.0, -2.95, 11.4}, {0.0, -4.9, 8.8}};
+}
+
+NosePatch buildNoseUnderside(const PatchFrame& frame, int firstVertex)
+{
+    return PatchBuilder(frame, firstVertex).build();
+}
+
+} // namespace modelgen
