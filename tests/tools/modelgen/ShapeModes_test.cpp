@@ -147,7 +147,8 @@ FaceModel rebuiltOver(const FaceModel& model, const std::function<Vec3(const Vec
     FaceModel changed = model;
     for (Vec3& p : changed.positions)
         p = move(p);
-    changed.shape = buildShapeBasis(changed.positions, changed.mesh.mirror, kDefaultSeed);
+    changed.surfaceShare = surfaceShares(changed.mesh, changed.positions);
+    changed.shape = buildShapeBasis(changed.positions, changed.mesh.mirror, changed.surfaceShare, kDefaultSeed);
     if (textureToo) {
         for (Vec3& p : changed.surface256.points)
             p = move(p);
@@ -173,9 +174,10 @@ TEST(ShapeModes, SymmetricModesMirrorAndAsymmetricOnesAntimirror)
 TEST(ShapeModes, OrderedByDecreasingVarianceWithBroadProportionsFirst)
 {
     const ShapeBasis& shape = sharedModel().shape;
+    const std::vector<double>& share = sharedModel().surfaceShare;
     for (const auto* list : {&shape.symmetric, &shape.asymmetric})
         for (size_t k = 1; k < list->size(); ++k)
-            EXPECT_GE(modeVariance((*list)[k - 1]), modeVariance((*list)[k])) << "mode " << k;
+            EXPECT_GE(modeVariance((*list)[k - 1], share), modeVariance((*list)[k], share)) << "mode " << k;
     for (const char* broad : {"Face width", "Face length", "Jaw width", "Cranium size"}) {
         const int k = modeIndex(shape.symmetric, broad);
         ASSERT_GE(k, 0) << broad;
@@ -227,11 +229,12 @@ TEST(ShapeModes, CoincidentVerticesOfSkinAndEyesMoveTogether)
 TEST(ShapeModes, TheSameSeedGivesTheSameModes)
 {
     const FaceModel& model = sharedModel();
-    const ShapeBasis again = buildShapeBasis(model.positions, model.mesh.mirror, kDefaultSeed);
+    const ShapeBasis again = buildShapeBasis(model.positions, model.mesh.mirror, model.surfaceShare, kDefaultSeed);
     ASSERT_EQ(again.symmetric.size(), model.shape.symmetric.size());
     for (size_t k = 0; k < again.symmetric.size(); ++k) {
         EXPECT_EQ(again.symmetric[k].name, model.shape.symmetric[k].name);
-        EXPECT_EQ(modeVariance(again.symmetric[k]), modeVariance(model.shape.symmetric[k]));
+        EXPECT_EQ(modeVariance(again.symmetric[k], model.surfaceShare),
+                  modeVariance(model.shape.symmetric[k], model.surfaceShare));
     }
 }
 
