@@ -25,8 +25,10 @@ struct DesignedField {
     Field field;
 };
 
-// The bumps' sizes were first set per vertex; over the surface they measure about three quarters of that
-// on the mesh they were tuned on, so the factor keeps them as they were there.
+// The bumps' sizes were first set per vertex; over the surface they measured three quarters of that (the
+// median) on the mesh they were tuned on. Bumps where the mesh is dense had been made lower by the per
+// vertex measure and now reach their designed height, so the factor is lower still: at three quarters
+// the lower cheek of a random face gained more curvature than its limit.
 constexpr double kFirstBumpDeviation = 0.017 * 0.66;
 
 double sign(double v)
