@@ -310,8 +310,7 @@ std::vector<int> Builder::buildLidRings(const std::vector<std::array<int, 2>>& c
             for (Triangle t : quad(r, k)) {
                 if (outward < 0)
                     std::swap(t[1], t[2]);
-                mesh_.skin.triangles.push_back(t);
-                mesh_.skin.texTriangles.push_back(t);
+                addTriangle(t);
             }
     (leftEye ? lidRingsLeft_ : lidRingsRight_) = rings;
     return rings.back();
@@ -382,8 +381,8 @@ void Builder::buildNosePatch()
         noseMirror_.push_back(noseFirst_ + patch.mirror[k]);
     }
     nosePinned_ = patch.pinned;
-    mesh_.skin.triangles.insert(mesh_.skin.triangles.end(), patch.triangles.begin(), patch.triangles.end());
-    mesh_.skin.texTriangles.insert(mesh_.skin.texTriangles.end(), patch.triangles.begin(), patch.triangles.end());
+    for (const Triangle& t : patch.triangles)
+        addTriangle(t);
 }
 
 void Builder::buildMirror()
