@@ -229,10 +229,13 @@ std::vector<DesignedField> symmetricFields()
          [](const Vec3& p) {
              return outwards(p) * (0.22 * sideBump(p, {6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}));
          }},
-        // The brows ride higher on the skin, whose paint moves with it: a woman's stand higher.
+        // The brows ride higher on the skin, whose paint moves with it: a woman's stand higher. The lid
+        // stays: the skin between its crease and the brow stretches or gathers, as a lower brow hoods the
+        // lid; moving the crease with the brow made a man's lid too short.
         {"Brow lift", 0.01051,
          [](const Vec3& p) {
-             return Vec3{0.0, 0.12, 0.0} * sideBump(p, {2.9, 2.3, 7.2}, {3.2, 1.6, 2.2});
+             const double aboveLid = smoothstep(1.35, 2.0, p.y);
+             return Vec3{0.0, 0.12, 0.0} * (sideBump(p, {2.9, 2.3, 7.2}, {3.2, 1.6, 2.2}) * aboveLid);
          }},
         // The thyroid cartilage's bump on the front of the throat, below the chin's join to the neck: a man's
         // stands out.
