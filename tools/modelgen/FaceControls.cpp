@@ -78,7 +78,8 @@ std::vector<double> ageDirection(const JointSpace& j)
 // cartilage and his lower face is longer; his brows are thicker and lower, and a beard's shadow darkens
 // his jaw and upper lip. A woman's forehead is rounder, her cheeks fuller, her lips a little fuller in
 // height and her mouth narrower; her chin is smaller but not set back, or her lips pout. Without hair
-// these are what tells them apart.
+// these are what tells them apart. His skin is a little darker and redder: only a little, because the
+// head's baked shade darkens a change less in the sockets, where a stronger tone reads as a light band.
 std::vector<double> genderDirection(const JointSpace& j)
 {
     return j.vector({{"Brow ridge", -1.1},       {"Forehead slope", -0.8},   {"Nose length", -0.4},
@@ -93,7 +94,7 @@ std::vector<double> genderDirection(const JointSpace& j)
                      {"Brow darkness", -0.3},
                      {"Lip colour", 0.5},
                      {"Redness", -0.3},
-                     {"Skin tone", -0.2},
+                     {"Skin tone", -0.15},
                      {"Blush", 0.4}});
 }
 
