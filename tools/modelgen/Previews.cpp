@@ -170,9 +170,9 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
                          withModes(skin, model.texture, attributeBlock(model, 1, kMeanAge, gender), false), eye,
                          mirroredLeftRight(eye)};
             PreviewView view{240, 300, yaw, 0.0};
-            if (yaw == 90.0) { // the profile close up, throat and brow included
-                view.lookAt = {0.0, -6.5, 6.0};
-                view.halfHeight = 11.0;
+            if (yaw == 90.0) { // the profile from the forehead down to the neck's cut
+                view.lookAt = {0.0, -2.5, 6.5};
+                view.halfHeight = 15.0;
             }
             genders.push_back(render(model, f, view));
         }

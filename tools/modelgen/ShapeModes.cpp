@@ -135,9 +135,13 @@ std::vector<DesignedField> symmetricFields()
          [](const Vec3& p) {
              return Vec3{0.16 * p.x * bump(p, {0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}), 0.0, 0.0};
          }},
-        {"Brow ridge", 0.01965,
+        // The ridge runs on over the glabella between the brows, so that in profile it stands out over a
+        // deeper notch at the nose's root; the brows alone left the midline as it was. Its deviation grew
+        // with the glabella's share, so the brows move as far as before.
+        {"Brow ridge", 0.0210,
          [](const Vec3& p) {
-             return Vec3{0.0, 0.05, 0.3} * browBump(p);
+             return Vec3{0.0, 0.05, 0.3} * browBump(p) +
+                    Vec3{0.0, 0.0, 0.14} * bump(p, {0.0, 1.9, 9.2}, {1.3, 0.8, 1.4});
          }},
         {"Eye spacing", 0.01362,
          [](const Vec3& p) {
@@ -238,10 +242,11 @@ std::vector<DesignedField> symmetricFields()
              return Vec3{0.0, 0.12, 0.0} * (sideBump(p, {2.9, 2.3, 7.2}, {3.2, 1.6, 2.2}) * aboveLid);
          }},
         // The thyroid cartilage's bump on the front of the throat, below the chin's join to the neck: a man's
-        // stands out.
+        // stands out. Narrow in height: the neck's front has rows of skin only every 1.2-1.5 cm, and a
+        // broader bump moved the rows above and below with it, so that no bump showed.
         {"Throat", 0.00944,
          [](const Vec3& p) {
-             return Vec3{0.0, 0.0, 0.28 * bump(p, {0.0, -14.2, 3.0}, {1.0, 1.1, 1.5})};
+             return Vec3{0.0, 0.0, 0.28 * bump(p, {0.0, -14.3, 3.0}, {0.9, 0.8, 1.5})};
          }},
         // A rounder forehead above the brow, as a woman's and a child's.
         {"Forehead fullness", 0.01857,

@@ -153,10 +153,11 @@ std::vector<DesignedDelta> namedTextureDeltas()
              return scaled(kBrowChange, 0.5 * (brows(p) - std::min(brows(p - kBrowStep), brows(p + kBrowStep))));
          },
          kNoEyeChange},
-        // Stubble under the skin darkens it a little towards grey-blue: blue falls least.
+        // Stubble under the skin darkens it towards a cool grey: red falls most, blue least. Green falling
+        // nearly as far as red turned the jaw mauve.
         {"Beard shadow", 8.307,
          [](const Vec3& p) {
-             return scaled({-22.0f, -17.0f, -10.5f}, beard(p) * skin(p));
+             return scaled({-22.0f, -12.0f, -7.0f}, beard(p) * skin(p));
          },
          kNoEyeChange},
         {"Hair colour", 28.81,

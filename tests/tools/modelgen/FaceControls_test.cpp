@@ -172,12 +172,22 @@ double foremost(const MeshPart& skin, double x, double low, double high)
         z = std::max(z, frontAt(skin, x, y));
     return z;
 }
+// The deepest point of such a line, seen from the front.
+double hindmost(const MeshPart& skin, double x, double low, double high)
+{
+    double z = 1e9;
+    for (double y = low; y <= high; y += 0.05)
+        z = std::min(z, frontAt(skin, x, y));
+    return z;
+}
 
 } // namespace
 
-// The mean man and the mean woman of the control file differ where men and women do: his brow and the
-// angles of his jaw stand out further. Her fuller lips stand hardly further ahead of her chin than
-// his do; any more reads as a pout over a receding chin.
+// The mean man and the mean woman of the control file differ where men and women do: his brow, the
+// glabella between his brows over the nose's root, the angles of his jaw and the cartilage of his throat
+// stand out further. Her fuller lips stand hardly further ahead of her chin than his do; any more reads as a
+// pout over a receding chin. Before, the glabella stood 0.05 cm further out over the root of his nose than
+// of hers, and her throat stood further out between the chin and the neck's base than his.
 TEST(FaceControls, MenAndWomenDifferInBrowAndJawButNotByAPout)
 {
     struct Difference {
@@ -188,6 +198,13 @@ TEST(FaceControls, MenAndWomenDifferInBrowAndJawButNotByAPout)
     const Difference differences[] = {
         {"brow ridge ahead of the eyes", [](const MeshPart& skin) { return foremost(skin, 2.9, 1.8, 2.8); }, 0.3},
         {"half width at the angles of the jaw", [](const MeshPart& skin) { return sideAt(skin, -8.4, 0.0); }, 0.3},
+        {"glabella ahead of the nose's root",
+         [](const MeshPart& skin) { return foremost(skin, 0.0, 1.5, 2.5) - hindmost(skin, 0.0, 0.3, 1.3); }, 0.2},
+        {"throat ahead of the line from under the chin to the neck's base",
+         [](const MeshPart& skin) {
+             return foremost(skin, 0.0, -14.8, -14.2) - 0.5 * (frontAt(skin, 0.0, -13.2) + frontAt(skin, 0.0, -15.8));
+         },
+         0.08},
         {"lower lip ahead of the chin",
          [](const MeshPart& skin) { return foremost(skin, 0.0, -7.9, -6.8) - foremost(skin, 0.0, -10.8, -8.8); },
          -0.15},
