@@ -59,7 +59,7 @@ double columnRadius(double theta, double y)
 double relief(double theta, double y)
 {
     const double ridge = 0.42 * smoothstep(-10.0, -12.0, y) * gaussian(theta - muscleAngle(y), 0.36);
-    const double cartilage = 0.2 * gaussian(theta, 0.24) * gaussian(y + 13.4, 0.8);
+    const double cartilage = 0.2 * gaussian(theta, 0.24) * gaussian(y + 14.0, 0.8);
     const double notch = 0.35 * gaussian(theta, 0.22) * smoothstep(-15.0, -16.8, y);
     return ridge + cartilage - notch;
 }
