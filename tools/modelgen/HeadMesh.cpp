@@ -24,11 +24,10 @@ constexpr int kCapRings = 8;  // rings of an eye cap from its rim to the pupil
 // The ears' extra vertices lie above and behind the head's vertex mean, on which the fitting library
 // centres the model, and the nose's below and far in front of it. The back of the head, where the rows lie
 // far closer than the columns, keeps only every fifth row from the first to the last of these rows and from
-// column kSparseColumn round to its mirror, so that the vertex mean stays where the plain grid puts it. The
-// lids' rings pull it forwards too: the band leaves two more columns either side whole.
+// column kSparseColumn round to its mirror, so that the vertex mean stays where the plain grid puts it.
 constexpr int kSparseRows[2] = {1, 61};
 constexpr int kSparseStride = 5;
-constexpr int kSparseColumn = 101;
+constexpr int kSparseColumn = 99;
 // Rounds of sliding the grid's vertices along the surface towards the middle of their neighbours:
 // rays from one centre graze the sides of the nose and leave long thin triangles there.
 constexpr int kRelaxRounds = 16;
@@ -423,7 +422,7 @@ HeadMesh Builder::build()
     const Block right = mirroredBlock(left);
     nose_ = blockAround(noseUndersideOutline(), 0);
     buildGrid(left, right);
-    const std::vector<int> neck = lineNeckRows(*this, kColumns, kRows);
+    const std::vector<int> neck = lineNeckRows(*this, mesh_.skin.positions, kColumns, kRows);
     neckRow_.insert(neck.begin(), neck.end());
     ears_.addVertices(*this);
     // Every vertex of the skin has the texture coordinate of its own index; the lid rings are

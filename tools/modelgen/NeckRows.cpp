@@ -25,7 +25,7 @@ constexpr double kOnTheNeck = 0.03;
 constexpr double kSideFacing = 0.6;
 // Where the skin turns from the neck's side to the cut: the cosine between its normal and the cut's.
 constexpr double kEdgeFacing = 0.7;
-constexpr int kArcSamples = 32;
+constexpr int kArcSamples = 16;
 
 Vec3 fieldNormal(const Vec3& p)
 {
@@ -52,13 +52,13 @@ public:
     Vec3 at(double angle) const
     {
         const Vec3 dir = across_ * std::cos(angle) + Vec3{0.0, std::sin(angle), 0.0};
-        constexpr double kStep = 0.05, kFar = 26.0;
+        constexpr double kStep = 0.2, kFar = 26.0; // nothing inside the neck is thinner than a step
         double inside = 0.0, outside = kStep;
         while (outside < kFar && headField(eye_ + dir * outside) < 0.0) {
             inside = outside;
             outside += kStep;
         }
-        for (int i = 0; i < 30; ++i) {
+        for (int i = 0; i < 20; ++i) {
             const double mid = 0.5 * (inside + outside);
             (headField(eye_ + dir * mid) < 0.0 ? inside : outside) = mid;
         }
@@ -91,7 +91,7 @@ public:
             const Vec3 p = at(a);
             return p.y < kNeckTop && neck(p) < kOnTheNeck && std::abs(fieldNormal(p).y) < kSideFacing;
         };
-        constexpr double kFrom = 0.7, kStep = 0.01;
+        constexpr double kFrom = 0.7, kStep = 0.04;
         for (double above = kFrom, a = kFrom - kStep; a > -0.5 * kPi; above = a, a -= kStep)
             if (onTheSide(a)) {
                 double below = a;
@@ -134,7 +134,7 @@ private:
 
 } // namespace
 
-std::vector<int> lineNeckRows(SkinGrid& grid, int columns, int rows)
+std::vector<int> lineNeckRows(const SkinGrid& grid, std::vector<Vec3>& positions, int columns, int rows)
 {
     const int edgeRow = rows - kEdgeRowsAbovePole;
     const Vec3 cutNormal = fieldNormal(grid.positions()[grid.gridVertex(rows, 0)]);
@@ -161,10 +161,10 @@ std::vector<int> lineNeckRows(SkinGrid& grid, int columns, int rows)
         const int mirror = (columns - j) % columns;
         for (int i = first; i < rows; ++i) {
             const Vec3& p = points[i - first];
-            grid.moveVertex(grid.gridVertex(i, j), p);
+            positions[grid.gridVertex(i, j)] = p;
             moved.push_back(grid.gridVertex(i, j));
             if (mirror != j) {
-                grid.moveVertex(grid.gridVertex(i, mirror), mirrored(p));
+                positions[grid.gridVertex(i, mirror)] = mirrored(p);
                 moved.push_back(grid.gridVertex(i, mirror));
             }
         }

@@ -14,9 +14,8 @@ namespace modelgen {
 // lower ends the skin is star-shaped around it, not around the ray centre.
 inline const Vec3 kNeckSight{anatomy::rayCentre.x, -13.0, anatomy::rayCentre.z};
 
-// Moves the vertices of the neck's rows in each of the grid's `columns` columns, the bottom pole at row
-// `rows` excepted, and returns them with each column's first row on the neck: relaxing the grid must leave
-// them where they are.
-std::vector<int> lineNeckRows(SkinGrid& grid, int columns, int rows);
+// Moves the vertices (in `positions`) of the neck's rows in each of the grid's `columns` columns, the
+// bottom pole at row `rows` excepted, and returns them: relaxing the grid must leave them where they are.
+std::vector<int> lineNeckRows(const SkinGrid& grid, std::vector<Vec3>& positions, int columns, int rows);
 
 } // namespace modelgen
