@@ -1,5 +1,6 @@
 #include "EarShape.h"
 
+#include "Anatomy.h"
 #include "SmoothJoin.h"
 
 #include <algorithm>
@@ -95,6 +96,11 @@ double blob(const Plate& q, const Plate& centre, double ru, double rv, double he
     return height * std::exp(-(du * du + dv * dv));
 }
 
+// The canal's funnel: round an axis that leans back and up out of the plate, narrowing to a point kCanalDepth
+// under it.
+constexpr double kCanalDepth = 1.4;
+constexpr Plate kCanalMouth{0.05, -0.05}, kCanalLean{0.35, 0.33};
+
 // A ridge with a round top and a short foot, for the rolled rim: a gaussian's long foot would fill the
 // groove inside it.
 double roll(double distance, double height, double width)
@@ -168,7 +174,8 @@ double bowl(const EarPoint& e)
     const double across = std::hypot((q.u - 0.4) / 0.62, (q.v - 0.05) / 0.95);
     const double rim = (across - 1.0) * 0.62 - 0.5 * h;
     const double floor = -0.75 - h;
-    const double canal = std::hypot(q.u - 0.05 - 0.35 * h, q.v + 0.05 - 0.33 * h) - 0.3 * (h + 1.4);
+    const double canal = std::hypot(q.u - kCanalMouth.u - kCanalLean.u * h, q.v - kCanalMouth.v - kCanalLean.v * h) -
+                         0.3 * (h + kCanalDepth);
     return smoothUnion(smoothIntersect(rim, floor, 0.3), canal, 0.15);
 }
 
@@ -184,6 +191,21 @@ double withEars(double head, const Vec3& p)
     // A narrower fillet where the ear stands off keeps the groove behind it.
     const double fillet = 0.45 - 0.3 * standingOff(outlineAngle(e.q));
     return smoothSubtract(smoothUnion(head, earSolid(e), fillet), bowl(e), 0.2);
+}
+
+Vec3 leftEarCanalAxis()
+{
+    const EarAxes& f = leftEarAxes();
+    const Vec3 mouth = f.canal + f.back * kCanalMouth.u + f.up * kCanalMouth.v;
+    return normalized(mouth - f.out * kCanalDepth + (f.back * kCanalLean.u + f.up * kCanalLean.v) * -kCanalDepth -
+                      anatomy::rayCentre);
+}
+
+Vec3 leftEarOutline(double angle)
+{
+    const EarAxes& f = leftEarAxes();
+    const double v = kCentreV + kHalfLength * std::sin(angle);
+    return f.canal + f.back * (kCentreU + halfWidthAt(v) * std::cos(angle)) + f.up * v;
 }
 
 std::array<Vec3, 8> leftEarBoxCorners()

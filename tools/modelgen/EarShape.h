@@ -1,8 +1,8 @@
 #pragma once
 // The outer ear: the rim rolling round its top and back, the inner ridge, the bowl before the canal
 // with the small flap in front of it, and the soft lobe, as relief on a plate that stands off the side
-// of the head. The front of the relief is seen along the skin grid's rays, so nothing there overhangs;
-// the upper back of the rim stands free over a gap, which the mesh follows along the grid's rows.
+// of the head. The rim stands free of the head over a gap from the top round the back to the lobe, which
+// hangs free below; the mesh follows the skin there along sections that fan out from the canal.
 #include "Vec3.h"
 
 #include <array>
@@ -22,5 +22,10 @@ const EarAxes& leftEarAxes();
 
 // Corners of a box round the left ear (x > 0); the right ear is its mirror image.
 std::array<Vec3, 8> leftEarBoxCorners();
+
+// The unit direction from anatomy::rayCentre down the left ear's canal, which runs along it.
+Vec3 leftEarCanalAxis();
+// The point of the left ear's outline on its plate at `angle` round it: 0 at the back, pi/2 at the top.
+Vec3 leftEarOutline(double angle);
 
 } // namespace modelgen
