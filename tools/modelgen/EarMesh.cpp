@@ -20,9 +20,11 @@ constexpr double kPi = 3.14159265358979323846;
 // fourth or eighth section, so that they stay about kSpacing apart.
 constexpr int kSpokes = 64;
 constexpr int kRings = 30;
-constexpr double kSpacing = 0.3;    // cm
-constexpr int kLeastRingPoints = 8; // round the canal's floor
-constexpr int kOutlineSteps = 720;  // for measuring the outline
+constexpr double kSpacing = 0.3;     // cm
+constexpr double kBorderStrip = 0.2; // cm
+constexpr int kLeastRingPoints = 8;  // round the canal's floor
+constexpr int kOutlineSteps = 720;   // for measuring the outline
+constexpr double kAngleWeight = 6.0; // cm a radian about the axis, against length along the outline
 
 // Angles about the canal's axis, seen from outside the ear.
 class AxisAngle {
@@ -46,16 +48,19 @@ private:
     Vec3 axis_, across_, along_;
 };
 
-// The sections' directions out from the axis, spread evenly by length along the ear's outline and in order of
-// their angle about the axis.
+// The sections' directions out from the axis, in order of their angle about it: spread evenly by length
+// along the ear's outline, which keeps them close where the rim lies far from the canal, and by angle, which
+// keeps them apart round the canal.
 std::vector<Vec3> spokeDirections(const AxisAngle& angle)
 {
     std::vector<Vec3> outline;
     std::vector<double> measure{0.0};
     for (int k = 0; k <= kOutlineSteps; ++k) {
         outline.push_back(leftEarOutline(2.0 * kPi * k / kOutlineSteps));
-        if (k > 0)
-            measure.push_back(measure.back() + length(outline[k] - outline[k - 1]));
+        if (k > 0) {
+            const double turn = std::abs(std::remainder(angle(outline[k]) - angle(outline[k - 1]), 2.0 * kPi));
+            measure.push_back(measure.back() + length(outline[k] - outline[k - 1]) + kAngleWeight * turn);
+        }
     }
     std::vector<Vec3> directions;
     size_t k = 1;
@@ -83,10 +88,11 @@ struct Fan {
 };
 
 // Every how many sections each ring keeps a point: the most that keeps its points within kSpacing of each
-// other, at least kLeastRingPoints points a ring, and at most twice as many as the ring inside it.
+// other, at least kLeastRingPoints points a ring, and at most twice as many as the ring inside it (ring 0
+// stands for the pole).
 std::vector<int> ringStrides(const std::vector<std::vector<Vec3>>& rings)
 {
-    std::vector<int> stride(rings.size(), kSpokes / kLeastRingPoints);
+    std::vector<int> stride(rings.size(), 2 * kSpokes / kLeastRingPoints);
     for (size_t k = 1; k < rings.size(); ++k) {
         double around = 0.0;
         for (int m = 0; m < kSpokes; ++m)
@@ -115,14 +121,17 @@ Fan traceFan(const GridParam& first, const GridParam& last)
     fan.params.assign(kRings, {});
     for (const Vec3& outwards : spokeDirections(angle)) {
         const SpokeSection section(fan.pole, axis, outwards, within);
-        const Vec3 end = section.at(section.length());
+        const Vec3 end = section.at(1.0);
         // A section that left the block before it came out from behind the ear would zip the rim to the grid.
         if (length(outerSurfacePoint(anatomy::rayCentre, normalized(end - anatomy::rayCentre)) - end) > 0.01)
             throw std::runtime_error("a section of the ear left its block behind the ear");
         const GridParam endParam = gridParamOf(end);
+        // The outermost ring keeps its distance from the border, where the strip that zips it to the grid
+        // lies.
+        const double reach = 1.0 - kBorderStrip / section.measure();
         for (int k = 1; k < kRings; ++k) {
-            const double f = static_cast<double>(k) / kRings;
-            fan.rings[k].push_back(section.at(section.length() * f));
+            const double f = reach * k / (kRings - 1);
+            fan.rings[k].push_back(section.at(f));
             fan.params[k].push_back({fan.poleParam.t + (endParam.t - fan.poleParam.t) * f,
                                      fan.poleParam.s + (endParam.s - fan.poleParam.s) * f});
         }
@@ -169,12 +178,15 @@ void addZip(const std::vector<int>& ring, const std::vector<int>& border, const 
     };
     std::vector<int> outer = border;
     std::sort(outer.begin(), outer.end(), [&](int a, int b) { return turned(a) < turned(b); });
-    // The walk starts at the edge from the ring's first point to the border's last, which lies just before it.
+    // The walk starts at the edge from the ring's first point to the border's last, which lies just before it,
+    // and each step takes the shorter of the two diagonals it may add.
     size_t i = 0, j = 0;
     int from = outer.back();
     while (i < ring.size() || j < outer.size()) {
-        const double ringNext = i + 1 < ring.size() ? turned(ring[i + 1]) : 2.0 * kPi;
-        if (j == outer.size() || (i < ring.size() && ringNext < turned(outer[j]))) {
+        const int ringNext = ring[(i + 1) % ring.size()];
+        const bool alongRing =
+            j == outer.size() || (i < ring.size() && length(p[ringNext] - p[from]) < length(p[ring[i]] - p[outer[j]]));
+        if (alongRing) {
             triangles.push_back({ring[i], ring[(i + 1) % ring.size()], from});
             ++i;
         } else {

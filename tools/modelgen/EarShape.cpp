@@ -96,9 +96,10 @@ double blob(const Plate& q, const Plate& centre, double ru, double rv, double he
     return height * std::exp(-(du * du + dv * dv));
 }
 
-// The canal's funnel: round an axis that leans back and up out of the plate, narrowing to a point kCanalDepth
-// under it.
-constexpr double kCanalDepth = 1.4;
+// The canal's funnel: round an axis that leans back and up out of the plate, narrowing towards a point
+// kCanalDepth under it; its floor lies kCanalFloor above that point, wide enough for the skin's mesh to fan
+// out from.
+constexpr double kCanalDepth = 1.4, kCanalFloor = 0.45;
 constexpr Plate kCanalMouth{0.05, -0.05}, kCanalLean{0.35, 0.33};
 
 // A ridge with a round top and a short foot, for the rolled rim: a gaussian's long foot would fill the
@@ -176,7 +177,8 @@ double bowl(const EarPoint& e)
     const double floor = -0.75 - h;
     const double canal = std::hypot(q.u - kCanalMouth.u - kCanalLean.u * h, q.v - kCanalMouth.v - kCanalLean.v * h) -
                          0.3 * (h + kCanalDepth);
-    return smoothUnion(smoothIntersect(rim, floor, 0.3), canal, 0.15);
+    const double funnel = smoothIntersect(canal, kCanalFloor - kCanalDepth - h, 0.1);
+    return smoothUnion(smoothIntersect(rim, floor, 0.3), funnel, 0.15);
 }
 
 } // namespace

@@ -10,9 +10,13 @@ namespace modelgen {
 
 namespace {
 
+constexpr double kPi = 3.14159265358979323846;
 constexpr double kStep = 0.02;         // cm walked along the section between its traced points
 constexpr int kMostSteps = 5000;       // 1 m: a walk that has not left its part of the skin by then has lost it
 constexpr double kGradientStep = 1e-4; // cm, for the field's gradient by central differences
+// How much a turn of the section adds to its measure (cm a radian): points spread evenly by measure lie
+// closer where the skin bends sharply, over the canal's lip and the rim.
+constexpr double kTurnWeight = 0.12;
 
 } // namespace
 
@@ -22,8 +26,14 @@ SpokeSection::SpokeSection(const Vec3& pole, const Vec3& axis, const Vec3& outwa
 {
     trace(within);
     measure_.assign(path_.size(), 0.0);
-    for (size_t k = 1; k < path_.size(); ++k)
-        measure_[k] = measure_[k - 1] + std::hypot(path_[k].r - path_[k - 1].r, path_[k].z - path_[k - 1].z);
+    double heading = 0.0;
+    for (size_t k = 1; k < path_.size(); ++k) {
+        const double dr = path_[k].r - path_[k - 1].r, dz = path_[k].z - path_[k - 1].z;
+        const double next = std::atan2(dz, dr);
+        const double turn = k > 1 ? std::abs(std::remainder(next - heading, 2.0 * kPi)) : 0.0;
+        heading = next;
+        measure_[k] = measure_[k - 1] + std::hypot(dr, dz) + kTurnWeight * turn;
+    }
 }
 
 double SpokeSection::field(const Flat& f) const
@@ -78,8 +88,9 @@ void SpokeSection::trace(const std::function<bool(const Vec3&)>& within)
     throw std::runtime_error("a section of the skin about an axis never left its part of the skin");
 }
 
-Vec3 SpokeSection::at(double distance) const
+Vec3 SpokeSection::at(double fraction) const
 {
+    const double distance = fraction * measure_.back();
     size_t k = 1;
     while (k + 1 < measure_.size() && measure_[k] < distance)
         ++k;

@@ -18,9 +18,11 @@ public:
     SpokeSection(const Vec3& pole, const Vec3& axis, const Vec3& outwards,
                  const std::function<bool(const Vec3&)>& within);
 
-    double length() const { return measure_.back(); }
-    // The point of the skin at `distance` along the section from the pole.
-    Vec3 at(double distance) const;
+    // How far the section reaches, by length with each turn counted extra.
+    double measure() const { return measure_.back(); }
+    // The point of the skin at `fraction` of the way out from the pole, by length with each turn of the
+    // section counted extra.
+    Vec3 at(double fraction) const;
 
 private:
     struct Flat {
@@ -35,7 +37,7 @@ private:
 
     Vec3 pole_, axis_, outwards_;
     std::vector<Flat> path_;
-    std::vector<double> measure_; // length along the path to each of its points
+    std::vector<double> measure_; // how far along the path each of its points lies
 };
 
 } // namespace modelgen
