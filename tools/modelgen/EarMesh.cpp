@@ -19,10 +19,11 @@ constexpr double kPi = 3.14159265358979323846;
 // evenly by length. Round the canal, where the sections lie close together, rings keep only every second,
 // fourth or eighth section, so that they stay about kSpacing apart.
 constexpr int kSpokes = 64;
-constexpr int kRings = 30;
-constexpr double kSpacing = 0.3;     // cm
+constexpr int kRings = 29, kInnerRings = 14;
+constexpr double kSpacing = 0.55;    // cm
 constexpr double kBorderStrip = 0.2; // cm
 constexpr int kLeastRingPoints = 8;  // round the canal's floor
+constexpr double kLeastSine = 0.2;   // of a triangle's smallest angle, where a quad may be cut either way
 constexpr int kOutlineSteps = 720;   // for measuring the outline
 constexpr double kAngleWeight = 6.0; // cm a radian about the axis, against length along the outline
 
@@ -87,18 +88,21 @@ struct Fan {
     std::vector<int> stride;                    // every how many sections each ring keeps a point
 };
 
-// Every how many sections each ring keeps a point: the most that keeps its points within kSpacing of each
-// other, at least kLeastRingPoints points a ring, and at most twice as many as the ring inside it (ring 0
-// stands for the pole).
+// Every how many sections each ring keeps a point: the most that keeps every two neighbours on it within
+// kSpacing of each other, at least kLeastRingPoints points a ring, and at most twice as many as the ring
+// inside it (ring 0 stands for the pole).
 std::vector<int> ringStrides(const std::vector<std::vector<Vec3>>& rings)
 {
     std::vector<int> stride(rings.size(), 2 * kSpokes / kLeastRingPoints);
     for (size_t k = 1; k < rings.size(); ++k) {
-        double around = 0.0;
-        for (int m = 0; m < kSpokes; ++m)
-            around += length(rings[k][(m + 1) % kSpokes] - rings[k][m]);
+        const auto widest = [&](int step) {
+            double most = 0.0;
+            for (int m = 0; m < kSpokes; m += step)
+                most = std::max(most, length(rings[k][(m + step) % kSpokes] - rings[k][m]));
+            return most;
+        };
         int wanted = kSpokes / kLeastRingPoints;
-        while (wanted > 1 && wanted * around / kSpokes > kSpacing)
+        while (wanted > 1 && widest(wanted) > kSpacing)
             wanted /= 2;
         stride[k] = std::max(stride[k - 1] / 2, std::min(stride[k - 1], wanted));
     }
@@ -121,17 +125,23 @@ Fan traceFan(const GridParam& first, const GridParam& last)
     fan.params.assign(kRings, {});
     for (const Vec3& outwards : spokeDirections(angle)) {
         const SpokeSection section(fan.pole, axis, outwards, within);
-        const Vec3 end = section.at(1.0);
+        const Vec3 end = section.at(section.measure());
         // A section that left the block before it came out from behind the ear would zip the rim to the grid.
         if (length(outerSurfacePoint(anatomy::rayCentre, normalized(end - anatomy::rayCentre)) - end) > 0.01)
             throw std::runtime_error("a section of the ear left its block behind the ear");
         const GridParam endParam = gridParamOf(end);
-        // The outermost ring keeps its distance from the border, where the strip that zips it to the grid
-        // lies.
-        const double reach = 1.0 - kBorderStrip / section.measure();
+        // The inner rings reach out to the rim, so that each ring crosses the bowl and the ridges at
+        // about the same place on every section; the outer ones reach on over the rim, the ear's back and the
+        // gap behind it to the border, keeping their distance from it, where the strip that zips them to the
+        // grid lies.
+        const double rim = section.measureTo(pastLeftEarRim);
+        const double reach = section.measure() - kBorderStrip;
         for (int k = 1; k < kRings; ++k) {
-            const double f = reach * k / (kRings - 1);
-            fan.rings[k].push_back(section.at(f));
+            const double measure = k <= kInnerRings
+                                       ? rim * k / kInnerRings
+                                       : rim + (reach - rim) * (k - kInnerRings) / (kRings - 1 - kInnerRings);
+            const double f = measure / section.measure();
+            fan.rings[k].push_back(section.at(measure));
             fan.params[k].push_back({fan.poleParam.t + (endParam.t - fan.poleParam.t) * f,
                                      fan.poleParam.s + (endParam.s - fan.poleParam.s) * f});
         }
@@ -146,6 +156,12 @@ void addBand(const std::vector<int>& inner, int innerStride, const std::vector<i
              const std::vector<Vec3>& p, std::vector<Triangle>& triangles)
 {
     const auto deviation = [&](int a, int b) { return std::abs(headField((p[a] + p[b]) * 0.5)); };
+    // The sine of the smallest angle of triangle a-b-c.
+    const auto leastSine = [&](int a, int b, int c) {
+        const double area = length(cross(p[b] - p[a], p[c] - p[a]));
+        const double ab = length(p[b] - p[a]), bc = length(p[c] - p[b]), ca = length(p[a] - p[c]);
+        return area / std::max({ab * ca, ab * bc, bc * ca});
+    };
     for (int m = 0; m < kSpokes; m += innerStride) {
         const int next = (m + innerStride) % kSpokes;
         const int a = inner[m], b = inner[next], c = outer[next], d = outer[m];
@@ -154,9 +170,21 @@ void addBand(const std::vector<int>& inner, int innerStride, const std::vector<i
             triangles.push_back({a, b, middle});
             triangles.push_back({a, middle, d});
             triangles.push_back({b, c, middle});
-        } else if (deviation(a, c) <= deviation(b, d)) {
-            // Each quad is cut along the diagonal whose middle lies nearer the skin: a ridge running slantwise
-            // across the quads, cut the other way, shows as a row of teeth.
+            continue;
+        }
+        // Each quad is cut along the diagonal whose middle lies nearer the skin: a ridge running slantwise
+        // across the quads, cut the other way, shows as a row of teeth. Where the sections run askew, that cut
+        // may leave a sliver or fold the quad sharply, and the other cut is taken if it does neither.
+        const auto sound = [&](const Triangle& s, const Triangle& t) {
+            const Vec3 ns = cross(p[s[1]] - p[s[0]], p[s[2]] - p[s[0]]);
+            const Vec3 nt = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
+            return std::min(leastSine(s[0], s[1], s[2]), leastSine(t[0], t[1], t[2])) >= kLeastSine &&
+                   dot(ns, nt) > 0.0;
+        };
+        const bool nearer = deviation(a, c) <= deviation(b, d);
+        const bool soundAC = sound({a, b, c}, {a, c, d}), soundBD = sound({a, b, d}, {b, c, d});
+        const bool acrossAC = soundAC == soundBD ? nearer : soundAC;
+        if (acrossAC) {
             triangles.push_back({a, b, c});
             triangles.push_back({a, c, d});
         } else {

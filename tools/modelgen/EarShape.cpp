@@ -38,11 +38,19 @@ struct EarPoint {
     double h;
 };
 
+// How far the ear's upper part stands further out than its plate (cm): the ear is joined on along its front,
+// and the head curves in above it, so without this the top of the rim would lie on the head.
+double topLift(const Plate& q)
+{
+    return 0.5 * smoothstep(1.8, 3.4, q.v) * smoothstep(-0.6, 0.6, q.u);
+}
+
 EarPoint inEarFrame(const Vec3& p)
 {
     const EarAxes& f = leftEarAxes();
     const Vec3 d = p - f.canal;
-    return {{dot(d, f.back), dot(d, f.up)}, dot(d, f.out)};
+    const Plate q{dot(d, f.back), dot(d, f.up)};
+    return {q, dot(d, f.out) - topLift(q)};
 }
 
 // Outline of the plate: an oval 6.2 cm long and 3.4 cm across that narrows into the lobe.
@@ -144,11 +152,13 @@ double relief(const Plate& q)
     return h;
 }
 
-// How far in from the outline the gap behind the ear may reach (cm): the upper two thirds of the back of
-// the rim stand free of the head, and the lobe and the front of the top stay joined on.
+// How far in from the outline the gap behind the ear may reach (cm): the rim stands free of the head from the
+// front of its top round the back, deepest at the back, and the lobe hangs free below; only the front, where
+// the rim's root and the lobe's front run into the cheek, stays joined on.
 double gapDepth(double angle)
 {
-    return 1.5 * smoothstep(-1.0, -0.3, angle) * smoothstep(1.65, 1.05, angle);
+    const double free = smoothstep(-2.4, -1.4, angle) * smoothstep(2.5, 1.7, angle);
+    return free * (1.0 + 0.5 * smoothstep(-1.2, -0.4, angle) * smoothstep(1.4, 0.8, angle));
 }
 
 // The ear's solid, open inwards into the head, in the ear's frame. At the back and the top its side
@@ -201,6 +211,14 @@ Vec3 leftEarCanalAxis()
     const Vec3 mouth = f.canal + f.back * kCanalMouth.u + f.up * kCanalMouth.v;
     return normalized(mouth - f.out * kCanalDepth + (f.back * kCanalLean.u + f.up * kCanalLean.v) * -kCanalDepth -
                       anatomy::rayCentre);
+}
+
+bool pastLeftEarRim(const Vec3& p)
+{
+    // The rim's crest lies about 0.4 cm in from the outline; the canal's walls, which come as near the outline
+    // at the front, lie under the plate.
+    const EarPoint e = inEarFrame(p);
+    return outlineDistance(e.q) > -0.25 && e.h > -0.3;
 }
 
 Vec3 leftEarOutline(double angle)

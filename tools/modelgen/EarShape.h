@@ -25,6 +25,9 @@ std::array<Vec3, 8> leftEarBoxCorners();
 
 // The unit direction from anatomy::rayCentre down the left ear's canal, which runs along it.
 Vec3 leftEarCanalAxis();
+// Whether p lies on the outer side of the left ear's rim or beyond it, seen across the ear's plate, and not
+// sunk into the head.
+bool pastLeftEarRim(const Vec3& p);
 // The point of the left ear's outline on its plate at `angle` round it: 0 at the back, pi/2 at the top.
 Vec3 leftEarOutline(double angle);
 

@@ -88,9 +88,16 @@ void SpokeSection::trace(const std::function<bool(const Vec3&)>& within)
     throw std::runtime_error("a section of the skin about an axis never left its part of the skin");
 }
 
-Vec3 SpokeSection::at(double fraction) const
+double SpokeSection::measureTo(const std::function<bool(const Vec3&)>& reached) const
 {
-    const double distance = fraction * measure_.back();
+    for (size_t k = 0; k < path_.size(); ++k)
+        if (reached(point(path_[k])))
+            return measure_[k];
+    return measure_.back();
+}
+
+Vec3 SpokeSection::at(double distance) const
+{
     size_t k = 1;
     while (k + 1 < measure_.size() && measure_[k] < distance)
         ++k;

@@ -18,11 +18,12 @@ public:
     SpokeSection(const Vec3& pole, const Vec3& axis, const Vec3& outwards,
                  const std::function<bool(const Vec3&)>& within);
 
-    // How far the section reaches, by length with each turn counted extra.
+    // How far the section reaches. Its measure is length with each turn of the section counted extra.
     double measure() const { return measure_.back(); }
-    // The point of the skin at `fraction` of the way out from the pole, by length with each turn of the
-    // section counted extra.
-    Vec3 at(double fraction) const;
+    // How far along the section the first of its traced points lies for which `reached` holds, or its end.
+    double measureTo(const std::function<bool(const Vec3&)>& reached) const;
+    // The point of the skin `measure` along the section from the pole.
+    Vec3 at(double measure) const;
 
 private:
     struct Flat {
