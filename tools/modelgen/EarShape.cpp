@@ -152,13 +152,18 @@ double relief(const Plate& q)
     return h;
 }
 
-// How far in from the outline the gap behind the ear may reach (cm): the rim stands free of the head from the
-// front of its top round the back, deepest at the back, and the lobe hangs free below; only the front, where
-// the rim's root and the lobe's front run into the cheek, stays joined on.
+// How much of the outline at `angle` stands free of the head: from the front of the top round the back and
+// the lobe; only the front, where the rim's root and the lobe's front run into the cheek, stays joined on.
+double freeOfTheHead(double angle)
+{
+    return smoothstep(-2.4, -1.4, angle) * smoothstep(2.5, 1.7, angle);
+}
+
+// How far in from the outline the gap behind the ear may reach (cm): deepest at the back, less under the top
+// of the rim and behind the lobe.
 double gapDepth(double angle)
 {
-    const double free = smoothstep(-2.4, -1.4, angle) * smoothstep(2.5, 1.7, angle);
-    return free * (1.0 + 0.5 * smoothstep(-1.2, -0.4, angle) * smoothstep(1.4, 0.8, angle));
+    return freeOfTheHead(angle) * (1.0 + 0.5 * smoothstep(-1.2, -0.4, angle) * smoothstep(1.4, 0.8, angle));
 }
 
 // The ear's solid, open inwards into the head, in the ear's frame. At the back and the top its side
@@ -226,6 +231,13 @@ Vec3 leftEarOutline(double angle)
     const EarAxes& f = leftEarAxes();
     const double v = kCentreV + kHalfLength * std::sin(angle);
     return f.canal + f.back * (kCentreU + halfWidthAt(v) * std::cos(angle)) + f.up * v;
+}
+
+double behindEars(const Vec3& p)
+{
+    const EarPoint e = inEarFrame({std::abs(p.x), p.y, p.z});
+    return (1.0 - smoothstep(0.1, 0.6, outlineDistance(e.q))) * freeOfTheHead(outlineAngle(e.q)) *
+           smoothstep(-3.0, -2.5, e.h) * smoothstep(0.6, 0.3, e.h);
 }
 
 std::array<Vec3, 8> leftEarBoxCorners()

@@ -12,6 +12,10 @@ namespace modelgen {
 // The head's field value `head` at p with both ears joined to it and their canals sunk into it.
 double withEars(double head, const Vec3& p);
 
+// How much p lies behind either ear where it stands free, in the gap or on the head just past the ear's
+// outline, where no hair grows (1 there, 0 away from the ears).
+double behindEars(const Vec3& p);
+
 // The left ear's own frame: the mouth of its canal and unit axes across its plate (backwards), along it
 // (upwards, leaning back at the top) and out of its outer face, which turns forwards.
 struct EarAxes {
