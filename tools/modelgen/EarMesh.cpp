@@ -15,13 +15,14 @@ namespace modelgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-// Sections fanning out from the canal, spread evenly along the ear's outline, and points along each, spread
-// evenly by length. Round the canal, where the sections lie close together, rings keep only every second,
-// fourth or eighth section, so that they stay about kSpacing apart.
+// Sections fanning out from the canal, spread along the ear's outline and round the canal, and rings of points
+// along them: kInnerRings out to the rim, the rest on to the block's border. Round the canal, where the
+// sections lie close together, rings keep only every second, fourth or eighth section, as long as no two
+// neighbours on a ring lie more than kSpacing apart.
 constexpr int kSpokes = 64;
 constexpr int kRings = 29, kInnerRings = 14;
 constexpr double kSpacing = 0.55;    // cm
-constexpr double kBorderStrip = 0.2; // cm
+constexpr double kBorderStrip = 0.2; // cm from the outermost ring to the border
 constexpr int kLeastRingPoints = 8;  // round the canal's floor
 constexpr double kLeastSine = 0.2;   // of a triangle's smallest angle, where a quad may be cut either way
 constexpr int kOutlineSteps = 720;   // for measuring the outline
