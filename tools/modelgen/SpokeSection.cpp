@@ -69,7 +69,7 @@ void SpokeSection::trace(const std::function<bool(const Vec3&)>& within)
     const double hand = g0.z > 0.0 ? 1.0 : -1.0;
     for (int step = 0; step < kMostSteps; ++step) {
         if (at.r <= 0.0)
-            break;
+            throw std::runtime_error("a section of the skin about an axis came back to the axis");
         if (!within(point(at))) {
             // The end lies between the last point within and this one.
             Flat in = path_.back(), out = at;
