@@ -805,6 +805,70 @@ TEST(HeadMesh, LowerFaceNarrowsAndFallsBackFromTheCheekbones)
     }
 }
 
+// The mouth sits in the lower face instead of standing ahead of it as a muzzle in three-quarter view. Beside
+// the mouth, from the upper lip's red down to the lower lip's, the skin runs back into the cheek without a
+// groove: a horizontal section seen from the front, from outside the corner's hollow out to the cheek, sinks
+// at most 0.3 mm under a chord of itself. In views turned by 30 and 35 degrees the chin's outline lies at most
+// a limit behind the lower lip's. In profile the groove between the lower lip and the chin sinks at most
+// 7.4 mm under the line between them. A mouth whose skin levelled off beside its corners, over a chin that
+// narrowed to a point under a deep groove, had a groove of 0.60 to 0.91 mm beside it (now at most 0.17), a
+// chin 0.67 to 0.82 cm behind the lower lip when turned (now 0.44 to 0.61), and a groove under the lip 8.2 to
+// 8.4 mm deep (now 6.6 to 6.8).
+TEST(HeadMesh, MouthSitsInTheLowerFaceWithoutAMuzzle)
+{
+    struct View {
+        double yaw;   // degrees
+        double limit; // cm the chin's outline lies behind the lower lip's
+    };
+    const View views[] = {{30.0, 0.66}, {35.0, 0.6}};
+    constexpr double kStomion = anatomy::stomionHeight, kChin = anatomy::pogonionHeight;
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const auto frontAt = [&](double x, double y) {
+        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(skin, *hit) : Vec3{x, y, -100.0};
+    };
+    // The most forward point of the midline between two heights.
+    const auto foremost = [&](double high, double low) {
+        Vec3 best = frontAt(0.0, high);
+        for (double y = high; y >= low; y -= 0.02)
+            if (frontAt(0.0, y).z > best.z)
+                best = frontAt(0.0, y);
+        return best;
+    };
+    for (const auto& [name, positions] : meanHeads(model)) {
+        SCOPED_TRACE(name);
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (double y = kStomion + 0.8; y >= kStomion - 0.8; y -= 0.2)
+            EXPECT_LT(deepestDip(sectionFromTheFront(skin, y, anatomy::mouthHalfWidth + 0.8, 5.5)), 0.03)
+                << "groove beside the mouth at height " << y;
+        // The outline's foremost point at the lower lip and at the chin.
+        std::map<double, MeshPart> bands; // by height, shared by the views
+        const auto outermost = [&](double high, double low, double yaw) {
+            double most = -100.0;
+            for (double y = high; y >= low; y -= 0.1) {
+                auto band = bands.find(y);
+                if (band == bands.end())
+                    band = bands.emplace(y, trianglesAtHeight(skin, y, -1e9)).first;
+                most = std::max(most, leftOutline(band->second, y, yaw));
+            }
+            return most;
+        };
+        for (const View& v : views) {
+            const double lip = outermost(kStomion - 0.2, kStomion - 1.2, v.yaw);
+            const double chin = outermost(kChin + 0.5, kChin - 0.7, v.yaw);
+            EXPECT_LT(lip - chin, v.limit) << "chin behind the lower lip, turned by " << v.yaw << " degrees";
+        }
+        const Vec3 lip = foremost(kStomion - 0.3, kChin + 1.0), chin = foremost(kChin + 1.0, kChin - 1.5);
+        double groove = 0.0;
+        for (double y = lip.y; y >= chin.y; y -= 0.02) {
+            const double line = lip.z + (chin.z - lip.z) * (y - lip.y) / (chin.y - lip.y);
+            groove = std::max(groove, line - frontAt(0.0, y).z);
+        }
+        EXPECT_LT(groove, 0.74) << "groove between the lower lip and the chin";
+    }
+}
+
 // Under the program's flat light the face shows depth only where its shape turns: the brow stands ahead of
 // the eye over a hollow above the lid (a woman's less far), the face turns back from the midline towards the
 // temples and from under the pupil towards the side of the cheek, the lower lid runs into the cheek without
