@@ -127,10 +127,13 @@ double nasalPyramid(const Vec3& p)
     return smoothIntersect(d, 6.5 - p.z, 0.5);        // nor through the back of the head
 }
 
-// The wing of the left nostril (x > 0).
+// The wing of the left nostril (x > 0). It draws in towards its top, so that from the front it flares out
+// over its base instead of standing on the face as a ball.
 double noseWing(const Vec3& s)
 {
-    return ellipsoid(s, {1.3, -3.85, 8.7}, {0.68, 0.52, 0.9});
+    constexpr double kCentreX = 1.3;
+    const double drawnIn = 1.0 + 0.4 * smoothstep(-4.0, -3.35, s.y);
+    return ellipsoid({kCentreX + (s.x - kCentreX) * drawnIn, s.y, s.z}, {kCentreX, -3.85, 8.7}, {0.68, 0.52, 0.9});
 }
 
 double nose(const Vec3& p)

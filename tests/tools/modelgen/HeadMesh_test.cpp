@@ -641,6 +641,28 @@ TEST(HeadMesh, TheWingsHideTheInsideOfTheNostrilsFromTheSide)
     }
 }
 
+// Seen from the front, each wing of the mean head flares out over its base and draws in towards its top,
+// instead of standing on the face as a ball: along its outer part its skin 3.5 cm under the eye line lies well
+// behind its skin 4 mm lower. The round wing's top lay 2.8, 3.7 and 4.0 mm behind at 1.7, 1.8 and 1.9 cm from
+// the midline.
+TEST(HeadMesh, TheWingsFlareOverTheirBaseAndDrawInAtTheirTop)
+{
+    struct Across {
+        double x;            // distance from the midline (cm)
+        double leastSetBack; // of the wing's top behind its base (cm)
+    };
+    const Across rows[] = {{1.7, 0.42}, {1.8, 0.55}, {1.9, 0.6}};
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const auto depthAt = [&skin](double x, double y) {
+        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(skin, *hit).z : 0.0;
+    };
+    for (const double side : {-1.0, 1.0})
+        for (const Across& row : rows)
+            EXPECT_GT(depthAt(side * row.x, -3.9) - depthAt(side * row.x, -3.5), row.leastSetBack)
+                << (side > 0 ? "left" : "right") << " wing at " << row.x;
+}
+
 // Behind the upper two thirds of its back the ear stands free of the head as a thin flap: a ray through the
 // ear's plate from outside, a little in from its back edge, crosses the skin of the ear's front and back, then
 // air, then the skin of the head. The ear this replaced was a wedge with a groove along its foot: 1.1 cm thick
