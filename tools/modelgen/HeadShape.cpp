@@ -164,6 +164,8 @@ double nose(const Vec3& p)
 // opening's long axis from its round back end towards its point under the tip.
 struct NostrilFrame {
     Vec3 opening{0.58, -4.2, 9.72};
+    // Steep: leaning further back, the opening's back wall reached down below the wing's rim, where a view from
+    // the side saw it.
     Vec3 up = normalized(Vec3{-0.2, 0.85, -0.4});
     Vec3 along = normalized(Vec3{-0.42, 0.0, 1.0});
     Vec3 across = normalized(cross(up, along));
