@@ -71,10 +71,12 @@ double chinBump(const Vec3& p)
 {
     return bump(p, {0.0, -10.0, 6.2}, {4.0, 3.0, 3.8});
 }
-// The soft fullness between the cheekbone, the mouth and the jaw.
+// The soft fullness between the cheekbone, the mouth and the jaw. Broad, as fat under the skin lies: a
+// narrower one added most of the lower cheek's curvature in random faces and left no room for a woman's
+// fuller cheeks.
 double cheekBump(const Vec3& p)
 {
-    return sideBump(p, {3.8, -4.8, 5.6}, {3.4, 3.2, 3.4});
+    return sideBump(p, {3.8, -4.8, 5.6}, {3.9, 3.6, 3.8});
 }
 double earBump(const Vec3& p)
 {
