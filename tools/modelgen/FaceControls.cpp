@@ -43,8 +43,9 @@ struct JointSpace {
 
 // One unit of the age latent (kAgeSpread years). Older: the nose and ears longer, the upper lip longer and
 // the lips thinner, the lower cheek heavier over the jaw line with a deeper fold beside the mouth, the
-// temples and the cheeks hollower, the eyes smaller and deeper; the skin yellows. Younger is the reverse:
-// a rounder face with a shorter lower face, larger eyes and a smaller nose.
+// temples and the cheeks hollower, the eyes smaller and deeper, the brows lower; the skin yellows.
+// Younger is the reverse: a rounder face and forehead with a shorter lower face, larger eyes and a
+// smaller nose.
 std::vector<double> ageDirection(const JointSpace& j)
 {
     return j.vector({{"Nose length", 0.6},
@@ -52,7 +53,7 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Ear size", 0.6},
                      {"Upper lip length", 0.5},
                      {"Lip fullness", -0.6},
-                     {"Jowls", 1.0},
+                     {"Jowls", 1.4},
                      {"Temples", -0.6},
                      {"Cheek fullness", -0.3},
                      {"Cheekbones", -0.2},
@@ -60,7 +61,9 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Eye size", -0.5},
                      {"Face length", 0.3},
                      {"Chin height", 0.3},
-                     {"Neck thickness", 0.3}},
+                     {"Neck thickness", 0.3},
+                     {"Forehead fullness", -0.3},
+                     {"Brow lift", -0.3}},
                     {{"Under-eye shade", 0.9},
                      {"Fold shade", 0.9},
                      {"Grey hair", 0.8},
@@ -71,34 +74,27 @@ std::vector<double> ageDirection(const JointSpace& j)
 }
 
 // From a typical man (-1) to a typical woman (+1). A man's brow stands out over the eyes and his
-// forehead slopes back; his nose is larger, his jaw, chin and neck wider and his lower face longer.
-// A woman's lips are a little fuller in height, her mouth narrower; her chin is smaller but not set
-// back, or her lips pout.
+// forehead slopes back; his nose is larger, his jaw, chin and neck wider, his throat shows its
+// cartilage and his lower face is longer; his brows are thicker and lower, and a beard's shadow darkens
+// his jaw and upper lip. A woman's forehead is rounder, her cheeks fuller, her lips a little fuller in
+// height and her mouth narrower; her chin is smaller but not set back, or her lips pout. Without hair
+// these are what tells them apart. His skin is a little darker and redder: only a little, because the
+// head's baked shade darkens a change less in the sockets, where a stronger tone reads as a light band.
 std::vector<double> genderDirection(const JointSpace& j)
 {
-    return j.vector({{"Brow ridge", -1.1},
-                     {"Forehead slope", -0.8},
-                     {"Nose length", -0.4},
-                     {"Nose width", -0.6},
-                     {"Nose bridge", -0.3},
-                     {"Jaw width", -0.25},
-                     {"Jaw angle", -0.7},
-                     {"Chin width", -0.6},
-                     {"Chin height", -0.3},
-                     {"Lip fullness", 0.3},
-                     {"Upper lip length", -0.3},
-                     {"Mouth width", -0.3},
-                     {"Face width", -0.3},
-                     {"Face length", -0.5},
-                     {"Cranium size", -0.5},
-                     {"Neck thickness", -1.0},
-                     {"Eye size", 0.5},
-                     {"Cheek fullness", 0.2}},
-                    {{"Beard shadow", -1.2},
+    return j.vector({{"Brow ridge", -1.1},       {"Forehead slope", -0.8},   {"Nose length", -0.4},
+                     {"Nose width", -0.6},       {"Nose bridge", -0.3},      {"Jaw width", -0.25},
+                     {"Jaw angle", -0.7},        {"Chin width", -0.6},       {"Chin height", -0.3},
+                     {"Lip fullness", 0.3},      {"Upper lip length", -0.2}, {"Mouth width", -0.3},
+                     {"Face width", -0.3},       {"Face length", -0.5},      {"Cranium size", -0.5},
+                     {"Neck thickness", -1.0},   {"Throat", -1.2},           {"Brow lift", 1.0},
+                     {"Forehead fullness", 0.9}, {"Eye size", 0.5},          {"Cheek fullness", 0.45}},
+                    {{"Beard shadow", -1.5},
+                     {"Brow thickness", -0.6},
                      {"Brow darkness", -0.3},
                      {"Lip colour", 0.5},
                      {"Redness", -0.3},
-                     {"Skin tone", -0.2},
+                     {"Skin tone", -0.15},
                      {"Blush", 0.4}});
 }
 

@@ -9,7 +9,8 @@ FaceModel buildFaceModel(uint32_t seed)
     FaceModel m;
     m.mesh = buildHeadMesh();
     m.positions = allPositions(m.mesh);
-    m.shape = buildShapeBasis(m.positions, m.mesh.mirror, seed);
+    m.surfaceShare = surfaceShares(m.mesh, m.positions);
+    m.shape = buildShapeBasis(m.positions, m.mesh.mirror, m.surfaceShare, seed);
     std::vector<double> shade = skinOpenness(m.mesh);
     for (double& s : shade)
         s = bakedShade(s);

@@ -161,6 +161,21 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
                          withModes(skin, model.texture, texture, false), eye, mirroredLeftRight(eye)};
             attributes.push_back(render(model, f, {240, 300, 20.0, 0.0}));
         }
+    // The mean man and woman at 40 from the front, three-quarter and in profile, where brows, forehead, cheeks,
+    // beard shadow and throat tell them apart without hair.
+    std::vector<ColourImage> genders;
+    for (double gender : {-kTypicalGender, kTypicalGender})
+        for (double yaw : {0.0, 35.0, 90.0}) {
+            const Face f{synthesizeShape(model, attributeBlock(model, 0, kMeanAge, gender), {}),
+                         withModes(skin, model.texture, attributeBlock(model, 1, kMeanAge, gender), false), eye,
+                         mirroredLeftRight(eye)};
+            PreviewView view{240, 300, yaw, 0.0};
+            if (yaw == 90.0) { // the profile from the forehead down to the neck's cut
+                view.lookAt = {0.0, -2.5, 6.5};
+                view.halfHeight = 15.0;
+            }
+            genders.push_back(render(model, f, view));
+        }
     // The left ear close up, seen from the side, from the front and three-quarter, and from behind; from
     // straight behind and from behind and above, where the gap between the rim and the head shows; and the
     // side with the triangles' edges, to see how the mesh lies over its ridges.
@@ -199,7 +214,8 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
            writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/eyes.png", sheet(eyes, 4)) &&
            writeSheet(folder + "/nose.png", sheet(nose, 4)) && writeSheet(folder + "/jaw.png", sheet(jaw, 4)) &&
            writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
-           writeSheet(folder + "/age-gender.png", sheet(attributes, 3));
+           writeSheet(folder + "/age-gender.png", sheet(attributes, 3)) &&
+           writeSheet(folder + "/gender.png", sheet(genders, 3));
 }
 
 } // namespace modelgen

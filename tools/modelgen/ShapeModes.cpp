@@ -2,6 +2,7 @@
 
 #include "Anatomy.h"
 #include "HeadShape.h"
+#include "PlaceOnFace.h"
 #include "Random.h"
 
 #include <algorithm>
@@ -13,10 +14,22 @@ namespace {
 
 using Field = std::function<Vec3(const Vec3&)>;
 
-struct NamedField {
-    const char* name;
+// A mode's change over the head and its designed deviation: the root mean square of its displacements over
+// the skin's surface at one standard deviation (cm), each vertex weighted by its share of the skin's area.
+// Weighted so, a mode keeps its size where the mesh gains vertices (rings round the eyes, the nose's
+// underside); counted per vertex, such regions would weigh more and shrink the modes that move them. The
+// field gives the change's shape and roughly its size; the deviation sets the size exactly.
+struct DesignedField {
+    std::string name;
+    double deviation;
     Field field;
 };
+
+// The bumps' sizes were first set per vertex; over the surface they measured three quarters of that (the
+// median) on the mesh they were tuned on. Bumps where the mesh is dense had been made lower by the per
+// vertex measure and now reach their designed height, so the factor is lower still: at three quarters
+// the lower cheek of a random face gained more curvature than its limit.
+constexpr double kFirstBumpDeviation = 0.017 * 0.66;
 
 double sign(double v)
 {
@@ -92,126 +105,157 @@ Vec3 outwards(const Vec3& p)
     return normalized(p - anatomy::rayCentre);
 }
 
-std::vector<NamedField> symmetricFields()
+std::vector<DesignedField> symmetricFields()
 {
     return {
-        {"Face width",
+        {"Face width", 0.19774,
          [](const Vec3& p) {
              return Vec3{0.042 * p.x, 0.0, 0.0};
          }},
-        {"Face length",
+        {"Face length", 0.32424,
          [](const Vec3& p) {
              return Vec3{0.0, 0.05 * std::clamp(p.y, -13.0, 0.0), 0.0};
          }},
-        {"Jaw width",
+        {"Jaw width", 0.13617,
          [](const Vec3& p) {
              return Vec3{0.075 * p.x * lowerFace(p), 0.0, 0.0};
          }},
-        {"Cranium size",
+        {"Cranium size", 0.18235,
          [](const Vec3& p) {
              return (p - Vec3{0.0, 2.6, -1.7}) * (0.035 * smoothstep(0.0, 5.0, p.y));
          }},
-        {"Nose length",
+        // A longer nose's tip drops and comes forwards along the bridge while its foot stays nearly put:
+        // sliding down as a whole, a long nose hung over the upper lip.
+        {"Nose length", 0.02521,
          [](const Vec3& p) {
-             return Vec3{0.0, -0.075 * (1.0 - p.y), 0.03 * (1.0 - p.y)} * noseBump(p);
+             const double foot = 1.0 - 0.8 * smoothstep(-4.2, -5.4, p.y);
+             return Vec3{0.0, -0.071 * (1.0 - p.y), 0.0425 * (1.0 - p.y)} * (noseBump(p) * foot);
          }},
-        {"Nose width",
+        {"Nose width", 0.00877,
          [](const Vec3& p) {
              return Vec3{0.16 * p.x * bump(p, {0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}), 0.0, 0.0};
          }},
-        {"Brow ridge",
+        // The ridge runs on over the glabella between the brows, so that in profile it stands out over a
+        // deeper notch at the nose's root; the brows alone left the midline as it was. Its deviation grew
+        // with the glabella's share, so the brows move as far as before.
+        {"Brow ridge", 0.0210,
          [](const Vec3& p) {
-             return Vec3{0.0, 0.05, 0.3} * browBump(p);
+             return Vec3{0.0, 0.05, 0.3} * browBump(p) +
+                    Vec3{0.0, 0.0, 0.14} * bump(p, {0.0, 1.9, 9.2}, {1.3, 0.8, 1.4});
          }},
-        {"Eye spacing",
+        {"Eye spacing", 0.01362,
          [](const Vec3& p) {
              return Vec3{0.22 * sign(p.x) * eyeBump(p), 0.0, 0.0};
          }},
         // The lips alone: the skin round them stays, or the whole mouth would push forwards like a muzzle.
         // Fuller lips grow mostly in height, a little forwards: pushed forwards alone they pout.
-        {"Lip fullness",
+        {"Lip fullness", 0.00459,
          [](const Vec3& p) {
              const double onLips = 1.0 - smoothstep(-0.1, 0.9, lipsField(p));
-             return Vec3{0.0, 0.15 * (p.y + 6.7), 0.05} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
+             return Vec3{0.0, 0.12 * (p.y + 6.7), 0.05} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
          }},
-        {"Chin prominence",
+        {"Chin prominence", 0.04031,
          [](const Vec3& p) {
              return Vec3{0.0, -0.05, 0.32} * chinBump(p);
          }},
-        {"Nose bridge",
+        {"Nose bridge", 0.01464,
          [](const Vec3& p) {
              return Vec3{0.0, 0.0, 0.26} * bump(p, {0.0, -0.6, 9.2}, {1.3, 2.0, 1.6});
          }},
-        {"Cheekbones",
+        {"Cheekbones", 0.01825,
          [](const Vec3& p) {
              return Vec3{0.2 * sign(p.x), 0.0, 0.16} * sideBump(p, {4.8, -1.5, 5.0}, {2.2, 1.8, 2.4});
          }},
-        {"Mouth width",
+        {"Mouth width", 0.00637,
          [](const Vec3& p) {
              return Vec3{0.09 * p.x * mouthBump(p), 0.0, 0.0};
          }},
-        {"Eye size",
+        {"Eye size", 0.00972,
          [](const Vec3& p) {
              const Vec3 e = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
              return (p - e) * (0.075 * eyeBump(p));
          }},
-        {"Forehead slope",
+        {"Forehead slope", 0.06480,
          [](const Vec3& p) {
              return Vec3{0.0, 0.0, -0.3 * smoothstep(3.0, 10.0, p.y) * front(p)};
          }},
-        {"Ear size",
+        {"Ear size", 0.03327,
          [](const Vec3& p) {
              return (p - Vec3{7.0 * sign(p.x), -1.3, -1.2}) * (0.12 * earBump(p));
          }},
-        {"Ear protrusion",
+        {"Ear protrusion", 0.04052,
          [](const Vec3& p) {
              return Vec3{0.3 * sign(p.x), 0.0, 0.0} * earBump(p);
          }},
         // Out from the neck's own axis, fading out towards the jaw: a thick neck does not push the chin
         // and the underside of the jaw out.
-        {"Neck thickness",
+        {"Neck thickness", 0.11457,
          [](const Vec3& p) {
              const Vec3 radial{p.x, 0.0, p.z + 2.4};
              const double onNeck = smoothstep(-9.0, -15.0, p.y) * (1.0 - smoothstep(5.0, 9.0, length(radial)));
              return normalized(radial) * (0.32 * onNeck);
          }},
-        {"Head depth",
+        {"Head depth", 0.16534,
          [](const Vec3& p) {
              return Vec3{0.0, 0.0, 0.045 * std::min(p.z + 1.7, 0.0)};
          }},
-        {"Eye depth",
+        {"Eye depth", 0.01237,
          [](const Vec3& p) {
              return Vec3{0.0, 0.0, -0.2 * eyeBump(p)};
          }},
-        {"Chin height",
+        {"Chin height", 0.03492,
          [](const Vec3& p) {
              return Vec3{0.0, -0.28 * chinBump(p), 0.0};
          }},
-        {"Upper lip length",
+        // The lips move down as one, away from the nose: the skin between lengthens and the lips keep their
+        // height. Stretched over the mouth, a longer upper lip with fuller lips and a taller chin made lips
+        // half as tall again as the mean's.
+        {"Upper lip length", 0.01082,
          [](const Vec3& p) {
-             return Vec3{0.0, -0.18 * bump(p, {0.0, -6.4, 9.0}, {2.6, 1.0, 1.5}), 0.0};
+             const double lips = smoothstep(-4.9, -5.9, p.y) * (1.0 - smoothstep(-7.9, -9.0, p.y));
+             return Vec3{0.0, -0.12 * lips * gaussian(p.x, 3.4) * smoothstep(6.0, 8.0, p.z), 0.0};
          }},
-        {"Cheek fullness", [](const Vec3& p) { return outwards(p) * (0.2 * cheekBump(p)); }},
+        {"Cheek fullness", 0.02906, [](const Vec3& p) { return outwards(p) * (0.2 * cheekBump(p)); }},
         // Stretches the front of the jaw sideways: a stretch keeps the chin's own shape.
-        {"Chin width",
+        {"Chin width", 0.01298,
          [](const Vec3& p) {
              return Vec3{0.06 * p.x * bump(p, {0.0, -10.0, 6.0}, {3.4, 3.4, 4.6}), 0.0, 0.0};
          }},
         // The soft tissue of the lower cheek sags towards the jaw line and gathers over it. Mostly downwards
         // and broad: an outward swelling here reads as a lump, and lifted the other way as a hollow.
-        {"Jowls",
+        {"Jowls", 0.01579,
          [](const Vec3& p) {
              const double jawLine = sideBump(p, {4.4, -8.8, 3.6}, {3.2, 3.0, 3.4});
              return outwards(p) * (0.02 * jawLine) + Vec3{0.0, -0.1 * jawLine, 0.0};
          }},
         // Full or hollow beside the eyes, behind the rim of the eye socket.
-        {"Temples",
+        {"Temples", 0.01860,
          [](const Vec3& p) {
              return outwards(p) * (0.22 * sideBump(p, {6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}));
          }},
+        // The brows ride higher on the skin, whose paint moves with it: a woman's stand higher. The lid
+        // stays: the skin between its crease and the brow stretches or gathers, as a lower brow hoods the
+        // lid; moving the crease with the brow made a man's lid too short.
+        {"Brow lift", 0.01051,
+         [](const Vec3& p) {
+             const double aboveLid = smoothstep(1.35, 2.0, p.y);
+             return Vec3{0.0, 0.12, 0.0} * (sideBump(p, {2.9, 2.3, 7.2}, {3.2, 1.6, 2.2}) * aboveLid);
+         }},
+        // The thyroid cartilage's bump on the front of the throat, below the chin's join to the neck: a man's
+        // stands out. Narrow in height: the neck's front has rows of skin only every 1.2-1.5 cm, and a
+        // broader bump moved the rows above and below with it, so that no bump showed.
+        {"Throat", 0.00944,
+         [](const Vec3& p) {
+             return Vec3{0.0, 0.0, 0.28 * bump(p, {0.0, -14.3, 3.0}, {0.9, 0.8, 1.5})};
+         }},
+        // A rounder forehead above the brow, as a woman's and a child's.
+        {"Forehead fullness", 0.01857,
+         [](const Vec3& p) {
+             return outwards(p) * (0.21 * bump(p, {0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}));
+         }},
         // The back of the jaw widens in proportion to x and drops a little, most at the angles: its
         // outline stays one curve instead of gaining a knob at each angle.
-        {"Jaw angle",
+        {"Jaw angle", 0.03227,
          [](const Vec3& p) {
              const double atAngles = bump({0.0, p.y, p.z}, {0.0, -9.2, -0.5}, {1.0, 3.6, 3.6});
              return Vec3{0.035 * p.x, -0.0037 * p.x * p.x, 0.0} * atAngles;
@@ -219,97 +263,130 @@ std::vector<NamedField> symmetricFields()
     };
 }
 
-std::vector<NamedField> asymmetricFields()
+std::vector<DesignedField> asymmetricFields()
 {
     return {
-        {"Nose deviation",
+        {"Nose deviation", 0.01638,
          [](const Vec3& p) {
              return Vec3{0.2 * noseBump(p), 0.0, 0.0};
          }},
-        {"Jaw shift",
+        {"Jaw shift", 0.03640,
          [](const Vec3& p) {
              return Vec3{0.15 * lowerJaw(p) * front(p), 0.0, 0.0};
          }},
-        {"Eye height",
+        {"Eye height", 0.00803,
          [](const Vec3& p) {
              return Vec3{0.0, 0.13 * sign(p.x) * eyeBump(p), 0.0};
          }},
-        {"Mouth tilt",
+        {"Mouth tilt", 0.00425,
          [](const Vec3& p) {
              return Vec3{0.0, 0.06 * p.x * mouthBump(p), 0.0};
          }},
-        {"Face twist",
+        {"Face twist", 0.04652,
          [](const Vec3& p) {
              return Vec3{p.z, 0.0, -p.x} * (0.015 * lowerFace(p));
          }},
-        {"Face tilt",
+        {"Face tilt", 0.05829,
          [](const Vec3& p) {
              return Vec3{-p.y, p.x, 0.0} * (0.012 * front(p));
          }},
-        {"Brow height",
+        {"Brow height", 0.00839,
          [](const Vec3& p) {
              return Vec3{0.0, 0.13 * sign(p.x) * browBump(p), 0.0};
          }},
-        {"Ear height",
+        {"Ear height", 0.02973,
          [](const Vec3& p) {
              return Vec3{0.0, 0.22 * sign(p.x) * earBump(p), 0.0};
          }},
-        {"Cheek fullness difference", [](const Vec3& p) { return outwards(p) * (0.18 * sign(p.x) * cheekBump(p)); }},
-        {"Chin shift",
+        {"Cheek fullness difference", 0.02621,
+         [](const Vec3& p) { return outwards(p) * (0.18 * sign(p.x) * cheekBump(p)); }},
+        {"Chin shift", 0.01499,
          [](const Vec3& p) {
              return Vec3{0.12 * chinBump(p), 0.0, 0.0};
          }},
     };
 }
 
-// Local variation: an outward bump at a random place of the face, smaller for later modes.
-Field randomBump(Random& random, const std::vector<Vec3>& positions, double amplitude)
+// Local variation: an outward bump at a random place of the front of the face, smaller for later modes.
+// Its place, size and deviation come from the seed alone, so that a change of the mean head moves the
+// bump with the skin and leaves the modes' order as it was.
+DesignedField randomBump(Random& random, const std::vector<Vec3>& positions, double symmetry, int k)
 {
-    Vec3 centre;
-    do {
-        centre = positions[static_cast<size_t>(random.uniform() * positions.size())];
-    } while (centre.z < 1.0 || centre.y < -13.0 || centre.y > 8.0);
     // Broad enough to read as a change of the face's shape, not as a lump on it.
     const double radius = random.uniform(2.2, 3.6);
-    const double signedAmplitude = random.uniform() < 0.5 ? -amplitude : amplitude;
-    return [=](const Vec3& p) { return outwards(p) * (signedAmplitude * gaussian(length(p - centre), radius)); };
+    FrontPlace place;
+    do
+        place = randomFrontPlace(random);
+    // An antisymmetric bump on the midline would cancel itself out.
+    while (symmetry < 0.0 && std::abs(place.x) < 0.5 * radius);
+    const double amplitude = random.uniform() < 0.5 ? -1.0 : 1.0;
+    const Vec3 centre = frontmostAt(positions, {}, place);
+    // A bump's curvature grows with its height over its radius squared: narrow bumps are made lower. A bump
+    // and its mirror image 2x apart overlap by exp(-2 x^2 / r^2), which decides the share of the bump's
+    // variance that its (anti)symmetric part keeps.
+    const double overlap = std::exp(-2.0 * place.x * place.x / (radius * radius));
+    const double deviation = kFirstBumpDeviation * std::pow(0.92, k) * (radius * radius / (2.9 * 2.9)) *
+                             std::sqrt(0.5 * (1.0 + symmetry * overlap));
+    return {"", deviation,
+            [=](const Vec3& p) { return outwards(p) * (amplitude * gaussian(length(p - centre), radius)); }};
 }
 
-// Mirror-symmetric (sign +1) or antisymmetric (-1) part of a field sampled at the vertices.
-std::vector<Vec3> sampled(const Field& field, const std::vector<Vec3>& positions, const std::vector<int>& mirror,
-                          double symmetry)
+// Mirror-symmetric (sign +1) or antisymmetric (-1) part of a field sampled at the vertices, scaled to
+// its designed deviation: the root mean square of the displacements over the skin's surface.
+ShapeMode sampled(const DesignedField& f, const std::vector<Vec3>& positions, const std::vector<int>& mirror,
+                  const std::vector<double>& share, double symmetry)
 {
     std::vector<Vec3> raw(positions.size());
     for (size_t i = 0; i < positions.size(); ++i)
-        raw[i] = field(positions[i]);
-    std::vector<Vec3> out(positions.size());
+        raw[i] = f.field(positions[i]);
+    ShapeMode mode{f.name, std::vector<Vec3>(positions.size())};
     for (size_t i = 0; i < positions.size(); ++i)
-        out[i] = (raw[i] + mirrored(raw[mirror[i]]) * symmetry) * 0.5;
-    return out;
+        mode.displacement[i] = (raw[i] + mirrored(raw[mirror[i]]) * symmetry) * 0.5;
+    const double scale = f.deviation / std::sqrt(modeVariance(mode, share));
+    for (Vec3& d : mode.displacement)
+        d = d * scale;
+    return mode;
 }
 
-std::vector<ShapeMode> buildList(const std::vector<NamedField>& named, int count, double symmetry,
-                                 const std::vector<Vec3>& positions, const std::vector<int>& mirror, Random& random)
+// Ordered by the designed deviations, which the scaling makes the modes' variances: the order follows the
+// design, not the mean head.
+std::vector<ShapeMode> buildList(std::vector<DesignedField> fields, int count, double symmetry,
+                                 const std::vector<Vec3>& positions, const std::vector<int>& mirror,
+                                 const std::vector<double>& share, Random& random)
 {
+    for (int k = 0; static_cast<int>(fields.size()) < count; ++k)
+        fields.push_back(randomBump(random, positions, symmetry, k));
+    std::stable_sort(fields.begin(), fields.end(),
+                     [](const DesignedField& a, const DesignedField& b) { return a.deviation > b.deviation; });
     std::vector<ShapeMode> modes;
-    for (const NamedField& f : named)
-        modes.push_back({f.name, sampled(f.field, positions, mirror, symmetry)});
-    for (int k = static_cast<int>(modes.size()); k < count; ++k) {
-        const double amplitude = 0.16 * std::pow(0.93, k - static_cast<int>(named.size()));
-        modes.push_back({"", sampled(randomBump(random, positions, amplitude), positions, mirror, symmetry)});
-    }
-    std::stable_sort(modes.begin(), modes.end(),
-                     [](const ShapeMode& a, const ShapeMode& b) { return modeVariance(a) > modeVariance(b); });
+    for (const DesignedField& f : fields)
+        modes.push_back(sampled(f, positions, mirror, share, symmetry));
     return modes;
 }
 
 } // namespace
 
-double modeVariance(const ShapeMode& mode)
+std::vector<double> surfaceShares(const HeadMesh& mesh, const std::vector<Vec3>& positions)
+{
+    std::vector<double> share(positions.size(), 0.0);
+    double total = 0.0;
+    for (const Triangle& t : mesh.skin.triangles) {
+        const Vec3& a = positions[t[0]];
+        const double area = 0.5 * length(cross(positions[t[1]] - a, positions[t[2]] - a));
+        for (int c : t)
+            share[c] += area / 3.0;
+        total += area;
+    }
+    for (double& s : share)
+        s /= total;
+    return share;
+}
+
+double modeVariance(const ShapeMode& mode, const std::vector<double>& share)
 {
     double sum = 0.0;
-    for (const Vec3& d : mode.displacement)
-        sum += dot(d, d);
+    for (size_t i = 0; i < mode.displacement.size(); ++i)
+        sum += share[i] * dot(mode.displacement[i], mode.displacement[i]);
     return sum;
 }
 
@@ -321,12 +398,13 @@ int modeIndex(const std::vector<ShapeMode>& modes, const std::string& name)
     return -1;
 }
 
-ShapeBasis buildShapeBasis(const std::vector<Vec3>& positions, const std::vector<int>& mirror, uint32_t seed)
+ShapeBasis buildShapeBasis(const std::vector<Vec3>& positions, const std::vector<int>& mirror,
+                           const std::vector<double>& share, uint32_t seed)
 {
     Random random(seed);
     ShapeBasis basis;
-    basis.symmetric = buildList(symmetricFields(), kSymmetricShapeModes, 1.0, positions, mirror, random);
-    basis.asymmetric = buildList(asymmetricFields(), kAsymmetricShapeModes, -1.0, positions, mirror, random);
+    basis.symmetric = buildList(symmetricFields(), kSymmetricShapeModes, 1.0, positions, mirror, share, random);
+    basis.asymmetric = buildList(asymmetricFields(), kAsymmetricShapeModes, -1.0, positions, mirror, share, random);
     return basis;
 }
 

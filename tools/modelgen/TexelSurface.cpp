@@ -19,6 +19,10 @@ void rasterizeTriangle(const MeshPart& skin, const std::vector<double>& vertexSh
     const double area = (x[1] - x[0]) * (y[2] - y[0]) - (y[1] - y[0]) * (x[2] - x[0]);
     if (std::abs(area) < 1e-12)
         return;
+    // The layout stretches the skin unevenly: a texel shows the triangle's area over its area in texels.
+    const Vec3& a = skin.positions[t[0]];
+    const double skinArea = length(cross(skin.positions[t[1]] - a, skin.positions[t[2]] - a));
+    const double texelArea = skinArea / std::abs(area);
     const int x0 = std::max(0, static_cast<int>(std::floor(std::min({x[0], x[1], x[2]}))));
     const int x1 = std::min(out.side - 1, static_cast<int>(std::ceil(std::max({x[0], x[1], x[2]}))));
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min({y[0], y[1], y[2]}))));
@@ -35,6 +39,7 @@ void rasterizeTriangle(const MeshPart& skin, const std::vector<double>& vertexSh
             out.points[i] = skin.positions[t[0]] * w0 + skin.positions[t[1]] * w1 + skin.positions[t[2]] * w2;
             out.shade[i] = static_cast<float>(vertexShade[t[0]] * w0 + vertexShade[t[1]] * w1 + vertexShade[t[2]] * w2);
             out.covered[i] = 1;
+            out.area[i] = texelArea;
         }
 }
 
@@ -75,6 +80,7 @@ TexelSurface mapSkinTexels(const MeshPart& skin, int side, const std::vector<dou
     out.points.assign(size_t(side) * side, Vec3{});
     out.covered.assign(size_t(side) * side, 0);
     out.shade.assign(size_t(side) * side, 1.0f);
+    out.area.assign(size_t(side) * side, 0.0);
     for (size_t f = 0; f < skin.triangles.size(); ++f)
         rasterizeTriangle(skin, vertexShade, f, out);
     dilate(out, 3);

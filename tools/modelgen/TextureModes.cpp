@@ -2,6 +2,7 @@
 
 #include "Anatomy.h"
 #include "FacePaint.h"
+#include "PlaceOnFace.h"
 #include "Random.h"
 
 #include <algorithm>
@@ -14,8 +15,14 @@ namespace {
 using SkinDelta = std::function<Rgb(const Vec3&)>;
 using EyeDelta = std::function<Rgb(double du, double dv)>;
 
-struct NamedDelta {
-    const char* name;
+// A mode's colour change and its designed deviation: the root mean square of its change over the surface
+// that the skin layout shows at one standard deviation (0..255 scale), each texel weighted by the area it
+// shows. The deltas give the change's pattern and roughly its size; the deviation sets the size exactly,
+// so that the modes' order follows the design and not the mean head that the texels are painted on.
+// Counted per texel, a mode would shrink wherever the layout gains texels, as round the lids.
+struct DesignedDelta {
+    std::string name;
+    double deviation;
     SkinDelta skin;
     EyeDelta eye;
 };
@@ -26,6 +33,13 @@ Rgb scaled(const Rgb& c, double w)
 }
 
 const EyeDelta kNoEyeChange = [](double, double) { return Rgb{}; };
+
+// The blotches' sizes were first set per texel; over the surface they measure 0.85 of that (the median),
+// which keeps them after the named modes in their seeded order.
+constexpr double kFirstBlotchDeviation = 0.7 * 0.85;
+// How the paint of a brow changes the skin's colour, and how far its thickness mode reaches into its edges.
+const Rgb kBrowChange{-137.0f, -106.0f, -88.0f};
+const Vec3 kBrowStep{0.0, 0.15, 0.0};
 
 // Offsets from the pupil (eyeball radii) of a texel in one of the eye discs of the skin layout, or
 // false outside both discs.
@@ -100,71 +114,79 @@ TextureMode makeMode(const std::string& name, const TexelSurface& surface, const
     return mode;
 }
 
-std::vector<NamedDelta> namedTextureDeltas()
+std::vector<DesignedDelta> namedTextureDeltas()
 {
     using namespace paint;
     return {
-        {"Skin tone",
+        {"Skin tone", 44.39,
          [](const Vec3& p) {
              return skinChange(scaled({-38.0f, -36.0f, -30.0f}, skin(p)), p);
          },
          [](double du, double dv) {
              return scaled({-22.0f, -28.0f, -26.0f}, iris(du, dv));
          }},
-        {"Redness",
+        {"Redness", 7.476,
          [](const Vec3& p) {
              return scaled({8.0f, -4.0f, -3.0f}, skin(p) * (1.0 + cheeks(p) + ears(p)));
          },
          kNoEyeChange},
-        {"Yellowness",
+        {"Yellowness", 5.154,
          [](const Vec3& p) {
              return scaled({3.0f, 2.0f, -6.0f}, skin(p));
          },
          kNoEyeChange},
         // Deeper or paler in proportion to the lips' colour, as real lips vary, never towards a painted red.
-        {"Lip colour",
+        {"Lip colour", 1.724,
          [](const Vec3& p) {
              return scaled({-17.0f, -13.0f, -11.0f}, lips(p));
          },
          kNoEyeChange},
-        {"Brow darkness",
+        {"Brow darkness", 3.343,
          [](const Vec3& p) {
              return scaled({-42.0f, -34.0f, -28.0f}, brows(p));
          },
          kNoEyeChange},
-        // Stubble under the skin darkens it a little towards grey-blue: blue falls least.
-        {"Beard shadow",
+        // Denser brows reach further towards their soft edges; thinner ones fade there. The change stays
+        // inside the painted brow, so that a thin brow never leaves skin paler than the skin round it.
+        {"Brow thickness", 3.808,
          [](const Vec3& p) {
-             return scaled({-22.0f, -17.0f, -10.5f}, beard(p) * skin(p));
+             return scaled(kBrowChange, 0.5 * (brows(p) - std::min(brows(p - kBrowStep), brows(p + kBrowStep))));
          },
          kNoEyeChange},
-        {"Hair colour",
+        // Stubble under the skin darkens it towards a cool grey: red falls most, blue least. Green falling
+        // nearly as far as red turned the jaw mauve.
+        {"Beard shadow", 8.307,
+         [](const Vec3& p) {
+             return scaled({-22.0f, -12.0f, -7.0f}, beard(p) * skin(p));
+         },
+         kNoEyeChange},
+        {"Hair colour", 28.81,
          [](const Vec3& p) {
              return scaled({36.0f, 25.0f, 14.0f}, hair(p));
          },
          kNoEyeChange},
-        {"Grey hair",
+        {"Grey hair", 34.79,
          [](const Vec3& p) {
              return scaled({30.0f, 32.0f, 34.0f}, hair(p) + 0.5 * brows(p));
          },
          kNoEyeChange},
-        {"Under-eye shade",
+        {"Under-eye shade", 0.8685,
          [](const Vec3& p) {
              return scaled({-18.0f, -20.0f, -10.0f}, underEyes(p));
          },
          kNoEyeChange},
         // The fold from the nose to the mouth, which deepens with age.
-        {"Fold shade",
+        {"Fold shade", 0.9336,
          [](const Vec3& p) {
              return scaled({-13.0f, -14.0f, -10.0f}, noseToMouthFolds(p));
          },
          kNoEyeChange},
-        {"Blush",
+        {"Blush", 1.132,
          [](const Vec3& p) {
              return scaled({14.0f, -7.0f, -4.0f}, cheeks(p));
          },
          kNoEyeChange},
-        {"Eye colour", [](const Vec3&) { return Rgb{}; },
+        {"Eye colour", 1.803, [](const Vec3&) { return Rgb{}; },
          [](double du, double dv) {
              return scaled({38.0f, 14.0f, -30.0f}, iris(du, dv));
          }},
@@ -172,30 +194,56 @@ std::vector<NamedDelta> namedTextureDeltas()
 }
 
 // A blotch of colour at a random place of the face: finer variation of skin colour.
-SkinDelta randomBlotch(Random& random, const TexelSurface& surface, double amplitude)
+DesignedDelta randomBlotch(Random& random, const TexelSurface& surface, int k)
 {
-    Vec3 centre;
-    do {
-        const size_t i = static_cast<size_t>(random.uniform() * surface.points.size());
-        centre = surface.points[i];
-        if (!surface.covered[i])
-            centre.z = -100.0;
-    } while (centre.z < 2.0 || centre.y > 9.0 || centre.y < -13.0);
+    const Vec3 centre = frontmostAt(surface.points, surface.covered, randomFrontPlace(random));
     const double radius = random.uniform(1.0, 3.5);
     const double sign = random.uniform() < 0.5 ? -1.0 : 1.0;
     const Rgb hue{1.0f, static_cast<float>(random.uniform(0.6, 0.95)), static_cast<float>(random.uniform(0.5, 0.9))};
-    return [=](const Vec3& p) { return scaled(hue, sign * amplitude * gaussian(length(p - centre), radius)); };
+    // A broader blotch covers more texels.
+    const double deviation = kFirstBlotchDeviation * std::pow(0.94, k) * radius / 2.25;
+    return {"", deviation, [=](const Vec3& p) { return scaled(hue, sign * gaussian(length(p - centre), radius)); },
+            kNoEyeChange};
 }
 
-std::vector<TextureMode> sortedByVariance(std::vector<TextureMode> modes)
+TextureMode scaledTo(TextureMode mode, double deviation, const std::vector<double>& share)
 {
-    std::stable_sort(modes.begin(), modes.end(), [](const TextureMode& a, const TextureMode& b) {
-        return textureModeVariance(a) > textureModeVariance(b);
+    const double scale = deviation / std::sqrt(textureModeVariance(mode, share));
+    for (ColourImage* image : {&mode.skin, &mode.eye})
+        for (Rgb& t : image->texels)
+            t = scaled(t, scale);
+    return mode;
+}
+
+std::vector<TextureMode> sortedByVariance(std::vector<TextureMode> modes, const std::vector<double>& share)
+{
+    std::stable_sort(modes.begin(), modes.end(), [&share](const TextureMode& a, const TextureMode& b) {
+        return textureModeVariance(a, share) > textureModeVariance(b, share);
     });
     return modes;
 }
 
 } // namespace
+
+std::vector<double> texelShares(const TexelSurface& surface)
+{
+    // A texel of an eye's disc shows the eyeball's front as seen from ahead.
+    const double discTexel = anatomy::eyeballRadius / anatomy::eyeDiscRadius * anatomy::textureSide / surface.side;
+    std::vector<double> share(surface.area.size(), 0.0);
+    double total = 0.0;
+    for (int y = 0; y < surface.side; ++y)
+        for (int x = 0; x < surface.side; ++x) {
+            const size_t i = size_t(y) * surface.side + x;
+            double du = 0.0, dv = 0.0;
+            const bool strip = (y + 0.5) * anatomy::textureSide / surface.side < anatomy::skinRowTop;
+            share[i] =
+                strip ? (eyeDiscOffset(x, y, surface.side, du, dv) ? discTexel * discTexel : 0.0) : surface.area[i];
+            total += share[i];
+        }
+    for (double& s : share)
+        s /= total;
+    return share;
+}
 
 ColourImage paintSkinTexture(const TexelSurface& surface)
 {
@@ -210,13 +258,16 @@ ColourImage paintEyeTexture(int side)
 std::vector<TextureMode> buildTextureModes(const TexelSurface& surface256, uint32_t seed)
 {
     Random random(seed);
+    std::vector<DesignedDelta> deltas = namedTextureDeltas();
+    for (int k = 0; static_cast<int>(deltas.size()) < kSymmetricTextureModes; ++k)
+        deltas.push_back(randomBlotch(random, surface256, k));
+    std::stable_sort(deltas.begin(), deltas.end(),
+                     [](const DesignedDelta& a, const DesignedDelta& b) { return a.deviation > b.deviation; });
+    const std::vector<double> share = texelShares(surface256);
     std::vector<TextureMode> modes;
-    for (const NamedDelta& d : namedTextureDeltas())
-        modes.push_back(makeMode(d.name, surface256, d.skin, d.eye));
-    for (int k = 0; static_cast<int>(modes.size()) < kSymmetricTextureModes; ++k)
-        modes.push_back(
-            makeMode("", surface256, randomBlotch(random, surface256, 7.0 * std::pow(0.94, k)), kNoEyeChange));
-    return sortedByVariance(std::move(modes));
+    for (const DesignedDelta& d : deltas)
+        modes.push_back(scaledTo(makeMode(d.name, surface256, d.skin, d.eye), d.deviation, share));
+    return modes;
 }
 
 std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int set)
@@ -272,15 +323,16 @@ std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int se
     std::vector<TextureMode> modes;
     for (const auto& [name, delta] : deltas)
         modes.push_back(makeMode(name, surface256, delta, kNoEyeChange));
-    return sortedByVariance(std::move(modes));
+    return sortedByVariance(std::move(modes), texelShares(surface256));
 }
 
-double textureModeVariance(const TextureMode& mode)
+double textureModeVariance(const TextureMode& mode, const std::vector<double>& share)
 {
     double sum = 0.0;
-    for (const ColourImage* image : {&mode.skin, &mode.eye})
-        for (const Rgb& t : image->texels)
-            sum += t[0] * t[0] + t[1] * t[1] + t[2] * t[2];
+    for (size_t i = 0; i < mode.skin.texels.size(); ++i) {
+        const Rgb& t = mode.skin.texels[i];
+        sum += share[i] * (t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+    }
     return sum;
 }
 

@@ -26,14 +26,21 @@ constexpr int kSymmetricTextureModes = 50;
 ColourImage paintSkinTexture(const TexelSurface& surface);
 ColourImage paintEyeTexture(int side);
 
-// The main texture modes, ordered by decreasing variance.
+// The main texture modes, ordered by decreasing variance over the surface; each mode is scaled to its
+// designed variance, so the order stays when the mean head changes a little.
 std::vector<TextureMode> buildTextureModes(const TexelSurface& surface256, uint32_t seed);
 
 // The fitting model's extra detail sets: 0 for every photograph, 1 for frontal and 2 for profile
 // photographs.
 std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int set);
 
-double textureModeVariance(const TextureMode& mode);
+// Each texel's share of the surface that the skin layout shows (the skin's area, and the eyes' fronts in
+// their discs), summing to one.
+std::vector<double> texelShares(const TexelSurface& surface);
+
+// Mean square of a mode's change over that surface: its share of the texture's variance, whatever the
+// layout's density. The eye texture repeats the discs and adds nothing.
+double textureModeVariance(const TextureMode& mode, const std::vector<double>& share);
 
 // The texel of the skin layout that mirrors texel column x (rows stay).
 inline int mirroredColumn(int x, int side)

@@ -42,6 +42,29 @@ protected:
         return c;
     }
 
+    // How much brighter (sum of the three channels) the texel nearest `at` grows from one age and gender to
+    // another, set on the program's own controls.
+    static double textureChange(const Vec3& at, const QanFloat2& from, const QanFloat2& to)
+    {
+        const FaceModel& model = sharedModel();
+        const TexelSurface& surface = model.surface256;
+        size_t texel = 0;
+        for (size_t i = 0; i < surface.points.size(); ++i)
+            if (surface.covered[i] && length(surface.points[i] - at) < length(surface.points[texel] - at))
+                texel = i;
+        QanCoeffSet before = groupMean(0), after = groupMean(0);
+        controls_.setAgeGender(0, kTexture, from, before);
+        controls_.setAgeGender(0, kTexture, to, after);
+        const int x = static_cast<int>(texel % surface.side), y = static_cast<int>(texel / surface.side);
+        double change = 0.0;
+        for (size_t k = 0; k < model.texture.size(); ++k) {
+            const Rgb& d = model.texture[k].skin.at(x, y);
+            const auto row = static_cast<uint32_t>(k);
+            change += (after.block(kTexture, 0)(row, 0) - before.block(kTexture, 0)(row, 0)) * (d[0] + d[1] + d[2]);
+        }
+        return change;
+    }
+
     static inline int32_t geometryId_ = 0, textureId_ = 0, sizes_[4] = {};
     static inline QanControlsC controls_;
     static inline std::vector<QanNamedControl> named_[4];
@@ -149,12 +172,22 @@ double foremost(const MeshPart& skin, double x, double low, double high)
         z = std::max(z, frontAt(skin, x, y));
     return z;
 }
+// The deepest point of such a line, seen from the front.
+double hindmost(const MeshPart& skin, double x, double low, double high)
+{
+    double z = 1e9;
+    for (double y = low; y <= high; y += 0.05)
+        z = std::min(z, frontAt(skin, x, y));
+    return z;
+}
 
 } // namespace
 
-// The mean man and the mean woman of the control file differ where men and women do: his brow and the
-// angles of his jaw stand out further. Her fuller lips stand hardly further ahead of her chin than
-// his do; any more reads as a pout over a receding chin.
+// The mean man and the mean woman of the control file differ where men and women do: his brow, the
+// glabella between his brows over the nose's root, the angles of his jaw and the cartilage of his throat
+// stand out further. Her fuller lips stand hardly further ahead of her chin than his do; any more reads as a
+// pout over a receding chin. Before, the glabella stood 0.05 cm further out over the root of his nose than
+// of hers, and her throat stood further out between the chin and the neck's base than his.
 TEST(FaceControls, MenAndWomenDifferInBrowAndJawButNotByAPout)
 {
     struct Difference {
@@ -165,6 +198,13 @@ TEST(FaceControls, MenAndWomenDifferInBrowAndJawButNotByAPout)
     const Difference differences[] = {
         {"brow ridge ahead of the eyes", [](const MeshPart& skin) { return foremost(skin, 2.9, 1.8, 2.8); }, 0.3},
         {"half width at the angles of the jaw", [](const MeshPart& skin) { return sideAt(skin, -8.4, 0.0); }, 0.3},
+        {"glabella ahead of the nose's root",
+         [](const MeshPart& skin) { return foremost(skin, 0.0, 1.5, 2.5) - hindmost(skin, 0.0, 0.3, 1.3); }, 0.2},
+        {"throat ahead of the line from under the chin to the neck's base",
+         [](const MeshPart& skin) {
+             return foremost(skin, 0.0, -14.8, -14.2) - 0.5 * (frontAt(skin, 0.0, -13.2) + frontAt(skin, 0.0, -15.8));
+         },
+         0.08},
         {"lower lip ahead of the chin",
          [](const MeshPart& skin) { return foremost(skin, 0.0, -7.9, -6.8) - foremost(skin, 0.0, -10.8, -8.8); },
          -0.15},
@@ -206,6 +246,18 @@ double chinBottom(const MeshPart& skin, const FaceHeights& h)
     while (frontAt(skin, 0.0, y - 0.02) > front - 1.5)
         y -= 0.02;
     return y;
+}
+
+// The mean skin's vertex nearest where a ray from `from` straight back first meets the skin.
+size_t nearestSkinVertex(const Vec3& from)
+{
+    const MeshPart& mean = sharedModel().mesh.skin;
+    const Vec3 at = pointOf(mean, *castRay(mean, from, {0.0, 0.0, -1.0}));
+    size_t nearest = 0;
+    for (size_t i = 1; i < mean.positions.size(); ++i)
+        if (length(mean.positions[i] - at) < length(mean.positions[nearest] - at))
+            nearest = i;
+    return nearest;
 }
 
 const FaceMeasure kBrow{
@@ -258,24 +310,44 @@ const FaceMeasure kEyeWidth{"width of the eye", [](const MeshPart&, const FaceHe
 // far it lies below the eye line.
 const FaceMeasure kJawLine{"skin over the jaw line below the eye line",
                            [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
-                               static const size_t vertex = [] {
-                                   const MeshPart& mean = sharedModel().mesh.skin;
-                                   const Vec3 at = pointOf(mean, *castRay(mean, {4.0, -9.3, 30.0}, {0.0, 0.0, -1.0}));
-                                   size_t nearest = 0;
-                                   for (size_t i = 1; i < mean.positions.size(); ++i)
-                                       if (length(mean.positions[i] - at) < length(mean.positions[nearest] - at))
-                                           nearest = i;
-                                   return nearest;
-                               }();
+                               static const size_t vertex = nearestSkinVertex({4.0, -9.3, 30.0});
                                return -skin.positions[vertex].y;
                            }};
+
+// The thyroid cartilage: how far the throat's front stands ahead of the neck's front 1.2 cm lower, both
+// followed through the mean head's vertices there (a longer face carries the throat down).
+const FaceMeasure kThroat{"throat ahead of the neck below it",
+                          [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                              static const size_t throat = nearestSkinVertex({0.0, -14.2, 30.0}),
+                                                  below = nearestSkinVertex({0.0, -15.4, 30.0});
+                              return skin.positions[throat].z - skin.positions[below].z;
+                          }};
+// How far the forehead's middle bulges ahead of the straight line from the brow to the hairline.
+const FaceMeasure kForeheadRound{"forehead's bulge over the line from the brow to the hairline",
+                                 [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                                     return frontAt(skin, 0.0, 5.2) -
+                                            0.5 * (frontAt(skin, 0.0, 3.0) + frontAt(skin, 0.0, 7.4));
+                                 }};
+const FaceMeasure kCheek{"cheek's front between the nose and the cheekbone",
+                         [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                             static const size_t vertex = nearestSkinVertex({3.6, -4.6, 30.0});
+                             return skin.positions[vertex].z;
+                         }};
+// The skin under the middle of the brow, followed through the mean head's vertex there: the brow's paint
+// rides on it.
+const FaceMeasure kBrowHeight{"brow's skin above the eye line",
+                              [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                                  static const size_t vertex = nearestSkinVertex({2.9, 2.3, 30.0});
+                                  return skin.positions[vertex].y;
+                              }};
 
 } // namespace
 
 // Gender and age change a face's shape as they change people's: set on the program's own age and gender
-// controls, a man's brow, nose, jaw, chin and neck are stronger and his lower face longer than a
-// woman's; with age the nose lengthens and drops, the lower face lengthens, the lips thin, the jaw line
-// sags and the temples and eyes shrink. The lips keep an adult profile at every extreme.
+// controls, a man's brow, nose, jaw, chin, neck and throat are stronger and his lower face longer than a
+// woman's, her forehead rounder, her cheeks fuller and her brows higher; with age the nose lengthens and drops, the
+// lower face lengthens, the lips thin, the jaw line sags and the temples and eyes shrink. The lips keep an adult
+// profile at every extreme.
 TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
 {
     struct Change {
@@ -289,7 +361,8 @@ TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
         {kJawAngles, kWoman, kMan, 0.4},  {kChinWidth, kWoman, kMan, 0.25},    {kFaceHeight, kWoman, kMan, 0.3},
         {kNeck, kWoman, kMan, 0.4},       {kNoseDrop, kYoung, kOld, 0.2},      {kFaceHeight, kYoung, kOld, 0.4},
         {kLipHeight, kOld, kYoung, 0.05}, {kJawLine, kYoung, kOld, 0.4},       {kTemples, kOld, kYoung, 0.2},
-        {kEyeWidth, kOld, kYoung, 0.05},
+        {kEyeWidth, kOld, kYoung, 0.05},  {kThroat, kWoman, kMan, 0.4},        {kForeheadRound, kMan, kWoman, 0.12},
+        {kCheek, kMan, kWoman, 0.1},      {kBrowHeight, kMan, kWoman, 0.15},
     };
     const FaceModel& model = sharedModel();
     const FaceHeightFinder heights(model.mesh.skin);
@@ -334,25 +407,36 @@ TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
 // on the fold from the nose to the mouth darkens against the cheek 1 cm out from it as the face ages.
 TEST_F(FaceControlsTest, AgeDarkensTheFoldFromTheNoseToTheMouth)
 {
-    const FaceModel& model = sharedModel();
-    const TexelSurface& surface = model.surface256;
-    const auto brightnessChange = [&](const Vec3& at) {
-        size_t texel = 0;
-        for (size_t i = 0; i < surface.points.size(); ++i)
-            if (surface.covered[i] && length(surface.points[i] - at) < length(surface.points[texel] - at))
-                texel = i;
-        QanCoeffSet young = groupMean(0), old = groupMean(0);
-        controls_.setAgeGender(0, kTexture, {20.0f, 0.0f}, young);
-        controls_.setAgeGender(0, kTexture, {65.0f, 0.0f}, old);
-        const int x = static_cast<int>(texel % surface.side), y = static_cast<int>(texel / surface.side);
-        double change = 0.0;
-        for (size_t k = 0; k < model.texture.size(); ++k) {
-            const Rgb& d = model.texture[k].skin.at(x, y);
-            const auto row = static_cast<uint32_t>(k);
-            change += (old.block(kTexture, 0)(row, 0) - young.block(kTexture, 0)(row, 0)) * (d[0] + d[1] + d[2]);
-        }
-        return change;
-    };
+    const auto brightnessChange = [](const Vec3& at) { return textureChange(at, {20.0f, 0.0f}, {65.0f, 0.0f}); };
     const double onFold = brightnessChange({2.65, -5.75, 7.9}), besideIt = brightnessChange({3.65, -5.4, 7.4});
     EXPECT_LT(onFold - besideIt, -45.0) << "on the fold " << onFold << ", beside it " << besideIt;
+}
+
+// Without hair, the skin still tells a man from a woman: set on the program's gender control, his brows
+// darken out into their soft edges and a beard's shadow darkens his upper lip and jaw; her thinner brows
+// never leave the skin beside them paler than the rest of her skin. Brightness is the sum of the three
+// channels (0..765); a man's skin is a little darker all over, so each spot counts against the middle of
+// the forehead.
+TEST_F(FaceControlsTest, MenHaveThickerBrowsAndABeardsShadow)
+{
+    struct Spot {
+        const char* name;
+        double x, y;
+        double most, least; // brightness change from woman to man
+    };
+    const Spot spots[] = {
+        {"lower edge of the brow", 2.9, 2.1, -100.0, -1e9}, {"middle of the brow", 2.9, 2.4, -60.0, -1e9},
+        {"skin above the brow", 2.9, 2.9, 8.0, -8.0},       {"skin below the brow", 2.9, 1.9, 8.0, -8.0},
+        {"skin of the upper lip", 0.9, -5.2, -60.0, -1e9},  {"skin over the jaw", 4.5, -9.5, -60.0, -1e9},
+    };
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const auto change = [&](double x, double y) {
+        return textureChange({x, y, frontAt(skin, x, y)}, {40.0f, 2.5f}, {40.0f, -2.5f});
+    };
+    const double forehead = change(0.0, 5.0);
+    for (const Spot& spot : spots) {
+        const double local = change(spot.x, spot.y) - forehead;
+        EXPECT_LT(local, spot.most) << spot.name;
+        EXPECT_GT(local, spot.least) << spot.name;
+    }
 }

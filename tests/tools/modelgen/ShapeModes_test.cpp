@@ -2,12 +2,15 @@
 #include "LipProfile.h"
 #include "SharedModel.h"
 
+#include "modelgen/Anatomy.h"
+#include "modelgen/FacePaint.h"
 #include "modelgen/Random.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
+#include <functional>
 #include <set>
 
 using namespace modelgen;
@@ -117,6 +120,44 @@ std::vector<Vec3> randomFace(const FaceModel& model, int group, Random& random)
     return synthesizeShape(model, shape, asymmetric);
 }
 
+// How alike two fields are in pattern, whatever their size: 1 for the same pattern.
+template <typename Sample>
+double alike(const std::vector<Sample>& a, const std::vector<Sample>& b, double (*dotOf)(const Sample&, const Sample&))
+{
+    double ab = 0.0, aa = 0.0, bb = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        ab += dotOf(a[i], b[i]);
+        aa += dotOf(a[i], a[i]);
+        bb += dotOf(b[i], b[i]);
+    }
+    return ab / std::sqrt(aa * bb);
+}
+double dotOfVec3(const Vec3& a, const Vec3& b)
+{
+    return dot(a, b);
+}
+double dotOfRgb(const Rgb& a, const Rgb& b)
+{
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2];
+}
+
+// The model built again over a mean head whose points moved.
+FaceModel rebuiltOver(const FaceModel& model, const std::function<Vec3(const Vec3&)>& move, bool textureToo)
+{
+    FaceModel changed = model;
+    for (Vec3& p : changed.positions)
+        p = move(p);
+    changed.surfaceShare = surfaceShares(changed.mesh, changed.positions);
+    changed.shape = buildShapeBasis(changed.positions, changed.mesh.mirror, changed.surfaceShare, kDefaultSeed);
+    if (textureToo) {
+        for (Vec3& p : changed.surface256.points)
+            p = move(p);
+        changed.texture = buildTextureModes(changed.surface256, kDefaultSeed + 1);
+    }
+    changed.controls = buildControls(changed.shape, changed.texture, kBasisIds);
+    return changed;
+}
+
 } // namespace
 
 TEST(ShapeModes, SymmetricModesMirrorAndAsymmetricOnesAntimirror)
@@ -133,9 +174,10 @@ TEST(ShapeModes, SymmetricModesMirrorAndAsymmetricOnesAntimirror)
 TEST(ShapeModes, OrderedByDecreasingVarianceWithBroadProportionsFirst)
 {
     const ShapeBasis& shape = sharedModel().shape;
+    const std::vector<double>& share = sharedModel().surfaceShare;
     for (const auto* list : {&shape.symmetric, &shape.asymmetric})
         for (size_t k = 1; k < list->size(); ++k)
-            EXPECT_GE(modeVariance((*list)[k - 1]), modeVariance((*list)[k])) << "mode " << k;
+            EXPECT_GE(modeVariance((*list)[k - 1], share), modeVariance((*list)[k], share)) << "mode " << k;
     for (const char* broad : {"Face width", "Face length", "Jaw width", "Cranium size"}) {
         const int k = modeIndex(shape.symmetric, broad);
         ASSERT_GE(k, 0) << broad;
@@ -187,11 +229,12 @@ TEST(ShapeModes, CoincidentVerticesOfSkinAndEyesMoveTogether)
 TEST(ShapeModes, TheSameSeedGivesTheSameModes)
 {
     const FaceModel& model = sharedModel();
-    const ShapeBasis again = buildShapeBasis(model.positions, model.mesh.mirror, kDefaultSeed);
+    const ShapeBasis again = buildShapeBasis(model.positions, model.mesh.mirror, model.surfaceShare, kDefaultSeed);
     ASSERT_EQ(again.symmetric.size(), model.shape.symmetric.size());
     for (size_t k = 0; k < again.symmetric.size(); ++k) {
         EXPECT_EQ(again.symmetric[k].name, model.shape.symmetric[k].name);
-        EXPECT_EQ(modeVariance(again.symmetric[k]), modeVariance(model.shape.symmetric[k]));
+        EXPECT_EQ(modeVariance(again.symmetric[k], model.surfaceShare),
+                  modeVariance(model.shape.symmetric[k], model.surfaceShare));
     }
 }
 
@@ -294,4 +337,113 @@ TEST(ShapeModes, ModesAtTheirExtremesAndRandomFacesKeepTheLipsBehindTheLineFromT
     for (int face = 0; face < 30; ++face)
         check(randomFace(model, face % modelfiles::kCtlGroupCount, random), views[0],
               "random face " + std::to_string(face));
+}
+
+// A change of the mean head of the size that work on one feature makes leaves every shape and texture mode
+// in its place and a seeded random face the same face: its displacement from the mean changes by under 2%.
+// Sorted by their measured variances, modes of near-equal variance swapped places with such changes, and
+// the same seed drew faces 5-19% different. (Rebuilding the texture modes is slow: one change does it.)
+TEST(ShapeModes, ASmallChangeOfTheMeanHeadKeepsTheModesOrderAndTheRandomFaces)
+{
+    struct Change {
+        const char* name;
+        std::function<Vec3(const Vec3&)> move;
+        bool textureToo;
+    };
+    const auto near = [](const Vec3& p, const Vec3& leftCentre, double radius) {
+        return gaussian(length(Vec3{std::abs(p.x), p.y, p.z} - leftCentre), radius);
+    };
+    const Change changes[] = {
+        {"cheeks 2 mm fuller",
+         [&](const Vec3& p) {
+             return p + normalized(p - anatomy::rayCentre) * (0.2 * near(p, {4.0, -4.5, 6.0}, 2.5));
+         },
+         true},
+        {"chin 2 mm forward",
+         [&](const Vec3& p) {
+             return p + Vec3{0.0, 0.0, 0.2 * near(p, {0.0, -10.0, 8.0}, 2.5)};
+         },
+         false},
+        {"nose tip 2 mm lower",
+         [&](const Vec3& p) {
+             return p + Vec3{0.0, -0.2 * near(p, {0.0, -3.6, 10.5}, 1.5), 0.0};
+         },
+         false},
+    };
+    const FaceModel& model = sharedModel();
+    for (const Change& change : changes) {
+        SCOPED_TRACE(change.name);
+        const FaceModel changed = rebuiltOver(model, change.move, change.textureToo);
+        for (const auto& [list, changedList] : {std::pair{&model.shape.symmetric, &changed.shape.symmetric},
+                                                {&model.shape.asymmetric, &changed.shape.asymmetric}})
+            for (size_t k = 0; k < list->size(); ++k) {
+                EXPECT_EQ((*changedList)[k].name, (*list)[k].name) << "shape mode " << k;
+                EXPECT_GT(alike((*list)[k].displacement, (*changedList)[k].displacement, dotOfVec3), 0.95)
+                    << "shape mode " << k;
+            }
+        for (size_t k = 0; k < model.texture.size() && change.textureToo; ++k) {
+            EXPECT_EQ(changed.texture[k].name, model.texture[k].name) << "texture mode " << k;
+            EXPECT_GT(alike(model.texture[k].skin.texels, changed.texture[k].skin.texels, dotOfRgb), 0.95)
+                << "texture mode " << k;
+        }
+        Random random(3), again(3);
+        for (int face = 0; face < 10; ++face) {
+            const int group = face % modelfiles::kCtlGroupCount;
+            const std::vector<Vec3> before = randomFace(model, group, random);
+            const std::vector<Vec3> after = randomFace(changed, group, again);
+            double moved = 0.0, changedBy = 0.0;
+            for (size_t i = 0; i < before.size(); ++i) {
+                const Vec3 d = (after[i] - changed.positions[i]) - (before[i] - model.positions[i]);
+                changedBy += dot(d, d);
+                moved += dot(before[i] - model.positions[i], before[i] - model.positions[i]);
+            }
+            EXPECT_LT(std::sqrt(changedBy / moved), 0.02) << "random face " << face;
+        }
+    }
+}
+
+// Two hundred seeded random faces keep lips of an adult height, and their lips behind the line from the nose
+// tip to the chin, seen from the side and turned 30 degrees. The lips' height is taken between the top and the
+// bottom of their red on the midline; when a longer upper lip, fuller lips and a taller chin each stretched
+// the lips, they ranged from 0.56 to 1.38 times the mean's.
+TEST(ShapeModes, RandomFacesKeepLipsOfAnAdultHeightBehindTheLineFromTheNoseTipToTheChin)
+{
+    const FaceModel& model = sharedModel();
+    const MeshPart& meanSkin = model.mesh.skin;
+    size_t top = 0, bottom = 0;
+    for (size_t i = 0; i < meanSkin.positions.size(); ++i) {
+        const Vec3& p = meanSkin.positions[i];
+        if (std::abs(p.x) > 0.05 || p.z < 7.0 || paint::lips(p) < 0.5)
+            continue;
+        if (p.y > meanSkin.positions[top].y || paint::lips(meanSkin.positions[top]) < 0.5)
+            top = i;
+        if (p.y < meanSkin.positions[bottom].y || paint::lips(meanSkin.positions[bottom]) < 0.5)
+            bottom = i;
+    }
+    const double meanHeight = meanSkin.positions[top].y - meanSkin.positions[bottom].y;
+    ASSERT_GT(meanHeight, 1.0);
+    const FaceHeightFinder heights(meanSkin);
+    MeshPart skin = meanSkin;
+    double lowest = 1e9, highest = 0.0;
+    LipProfile most[2] = {{-1e9, -1e9, -1e9}, {-1e9, -1e9, -1e9}};
+    Random random(13);
+    for (int face = 0; face < 200; ++face) {
+        const std::vector<Vec3> positions = randomFace(model, face % modelfiles::kCtlGroupCount, random);
+        const double height = (positions[top].y - positions[bottom].y) / meanHeight;
+        lowest = std::min(lowest, height);
+        highest = std::max(highest, height);
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (int view = 0; view < 2; ++view) {
+            const LipProfile lips = lipOutline(skin, heights.of(positions), view * 30.0);
+            most[view] = {std::max(most[view].upper, lips.upper), std::max(most[view].lower, lips.lower),
+                          std::max(most[view].lowerOverChin, lips.lowerOverChin)};
+        }
+    }
+    EXPECT_GT(lowest, 0.65);
+    EXPECT_LT(highest, 1.4);
+    EXPECT_LT(most[0].upper, -0.3);
+    EXPECT_LT(most[0].lower, -0.3);
+    EXPECT_LT(most[0].lowerOverChin, 1.25);
+    EXPECT_LT(most[1].upper, -0.1);
+    EXPECT_LT(most[1].lower, 0.15); // a receding chin brings the lower lip near the line
 }

@@ -13,13 +13,14 @@ using namespace modelgen;
 TEST(TextureModes, FiftySymmetricModesInDecreasingVariance)
 {
     const std::vector<TextureMode>& modes = sharedModel().texture;
+    const std::vector<double> share = texelShares(sharedModel().surface256);
     ASSERT_EQ(modes.size(), 50u);
     for (size_t k = 0; k < modes.size(); ++k) {
         const ColourImage& skin = modes[k].skin;
         ASSERT_EQ(skin.width, 256);
         ASSERT_EQ(skin.height, 256);
         if (k > 0) {
-            EXPECT_GE(textureModeVariance(modes[k - 1]), textureModeVariance(modes[k])) << "mode " << k;
+            EXPECT_GE(textureModeVariance(modes[k - 1], share), textureModeVariance(modes[k], share)) << "mode " << k;
         }
         // The fitting library keeps only the left half and mirrors it.
         for (int y = 0; y < skin.height; y += 7)
