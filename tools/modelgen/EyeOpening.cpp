@@ -58,7 +58,7 @@ double lidReliefStrength(double ax)
 double foldOverhang(double ax)
 {
     // Narrowing gradually towards the corners: a fold that ends abruptly stands out as a flap.
-    return kFoldOverhang * smoothstep(-0.9, -0.1, ax) * (1.0 - smoothstep(0.3, 1.1, ax));
+    return kFoldOverhang * smoothstep(-0.75, -0.1, ax) * (1.0 - smoothstep(0.3, 1.1, ax));
 }
 
 double lidLevel(const EyeAngles& a)

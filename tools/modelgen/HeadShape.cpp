@@ -375,7 +375,7 @@ double upperLidFold(const EyeAngles& a, double r, double field)
     // The skin rises towards the brow from just above the crease along a slope that leans forwards as it stands
     // out of the band, so that the cut back leaves the brow alone.
     constexpr double kRiseLean = 0.2; // radians per cm out of the band
-    const double rise = std::max(above + kRiseLean * std::max(out, 0.0) - 0.03, 0.0);
+    const double rise = std::max(above + kRiseLean * std::max(out, 0.0), 0.0);
     const double foldHeight = kBand + kFold * smoothstep(-hang - 0.03, -hang + 0.1, along);
     const double height = foldHeight + kRise * rise * (smoothstep(0.0, 0.05, rise) + 4.0 * rise);
     // Nothing changes below the lower lid.

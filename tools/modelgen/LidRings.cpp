@@ -146,6 +146,26 @@ std::vector<double> ringLengths(const SpokeSection& section, double strength)
     return lengths;
 }
 
+// The fractions of the way from the margin's edge to the rectangle in the texture at which the rings' points
+// lie, from the margin outwards: where the skin's own rays see them, so that the texture keeps the grid's
+// density, but always onwards, so that the fold's underside, which those rays do not see, keeps a narrow
+// strip of texels of its own.
+std::vector<double> textureFractions(const std::vector<Vec3>& points, const GridParam& edge, const GridParam& outer)
+{
+    constexpr double kLeastStep = 0.004;
+    const double dt = outer.t - edge.t, ds = outer.s - edge.s;
+    std::vector<double> fractions;
+    double last = 0.0;
+    for (size_t r = 0; r < points.size(); ++r) {
+        const GridParam g = gridParamOf(points[r]);
+        const double seen = ((g.t - edge.t) * dt + (g.s - edge.s) * ds) / (dt * dt + ds * ds);
+        const double room = 1.0 - kLeastStep * static_cast<double>(points.size() - r);
+        last = std::min(std::max(seen, last + kLeastStep), room);
+        fractions.push_back(last);
+    }
+    return fractions;
+}
+
 } // namespace
 
 LidRings layLeftLidRings(const std::vector<LidPoint>& perimeter)
@@ -165,12 +185,13 @@ LidRings layLeftLidRings(const std::vector<LidPoint>& perimeter)
         const GridParam edgeParam = gridParamOf(edge);
         const SpokeSection section(anatomy::leftEyeCentre, edge, perimeter[k].position);
         const std::vector<double> lengths = ringLengths(section, lidReliefStrength(lid.rim[k].ax));
-        // Texture coordinates by length of skin, so that the fold's underside has texels of its own.
-        for (size_t r = 0; r < traced; ++r) {
-            const double walked = lengths[traced - 1 - r];
-            const double f = walked / section.length();
-            lid.rings[r][k] = {section.pointAt(walked), along(edgeParam, perimeter[k].param, f)};
-        }
+        const GridParam& outer = perimeter[k].param;
+        std::vector<Vec3> points;
+        for (const double walked : lengths)
+            points.push_back(section.pointAt(walked));
+        const std::vector<double> fractions = textureFractions(points, edgeParam, outer);
+        for (size_t r = 0; r < traced; ++r)
+            lid.rings[r][k] = {points[traced - 1 - r], along(edgeParam, outer, fractions[traced - 1 - r])};
         lid.rings[traced][k] = {edge, edgeParam};
         lid.rings.back()[k] = {rim, gridParamOf(rim)};
     }

@@ -887,7 +887,7 @@ Section sectionAlongTheSkin(const MeshPart& skin, double x, const Vec3& from, do
 // The upper lid shows as a narrow band of lid under a fold that hangs over the rest of it. Along a vertical
 // section through the pupil, followed along the skin, the skin runs from the margin's front edge up and back
 // over 6 to 10 mm of lid to a crease; the fold hangs down in front of the lid so that seen from the front a
-// band at most 4 mm high shows between the margin's edge and the fold's lowest point; the fold stands at least
+// band at most 3.5 mm high shows between the margin's edge and the fold's lowest point; the fold stands at least
 // 1.2 mm in front of the crease and the crease lies at least 1 mm behind the line from the band to the fold.
 // Before, the lid ran 4.4 mm up to where the socket's roof came down to it as a wall; then 6.8 mm to a crease
 // that the fold did not hang over, which showed a band 5.8 mm high.
@@ -932,7 +932,7 @@ TEST(HeadMesh, UpperLidShowsABandUnderAFoldAboveItsCrease)
         const double band = lowestAbove - section[edge].first;
         EXPECT_GE(lid, 0.6) << "lid from the margin to the crease";
         EXPECT_LE(lid, 1.0) << "lid from the margin to the crease";
-        EXPECT_LE(band, 0.4) << "height of the band seen from the front";
+        EXPECT_LE(band, 0.35) << "height of the band seen from the front";
         EXPECT_GE(foremost - section[crease].second, 0.12) << "fold in front of the crease";
         EXPECT_GE(groove, 0.1) << "depth of the crease";
     }
