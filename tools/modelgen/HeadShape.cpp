@@ -387,7 +387,11 @@ double upperLidFold(const EyeAngles& a, double r, double field)
     const double cutBack = smoothUnion(smoothIntersect(field, r - height, 0.06), field + deepest, 0.1);
     // The fold itself, from its edge up to just above the crease, stands out as far as it must to hang over
     // the lid, wherever the socket lay further in.
-    const double fold = smoothIntersect(r - foldHeight, along - 0.15, 0.1);
+    // Its front leans out as it rises, so that it runs on into the brow instead of sinking back with the
+    // eyeball's curve.
+    constexpr double kFrontLean = 0.3; // cm out per cm up
+    const double frontHeight = foldHeight + kFrontLean * std::max(along + hang, 0.0);
+    const double fold = smoothIntersect(r - frontHeight, along - 0.35, 0.15);
     const double front = smoothUnion(cutBack, fold, 0.05);
     const double shaped = field + strength * (front - field);
     // The air between the lid and the fold's underside: a slot over the band, closed at the crease by a round

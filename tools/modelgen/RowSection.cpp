@@ -1,7 +1,7 @@
 #include "RowSection.h"
 
 #include "Anatomy.h"
-#include "HeadShape.h"
+#include "FlatSkin.h"
 
 #include <cmath>
 #include <stdexcept>
@@ -10,34 +10,16 @@ namespace modelgen {
 
 namespace {
 
-constexpr double kStep = 0.02;         // cm walked along the section between its traced points
-constexpr int kMostSteps = 20000;      // 4 m: a walk that has not arrived by then has lost the skin
-constexpr double kGradientStep = 1e-4; // cm, for the field's gradient by central differences
+constexpr double kStep = 0.02;    // cm walked along the section between its traced points
+constexpr int kMostSteps = 20000; // 4 m: a walk that has not arrived by then has lost the skin
 
 // The row's cone, flattened: (x, z) of a point taken from the ray centre, its height following from its
 // distance from the axis. The flattening keeps angles round the axis and distances from it.
-class Cone {
+class Cone : public FlatSkin<Cone> {
 public:
     explicit Cone(double elevation) : rise_(std::tan(elevation)) {}
 
     Vec3 point(double x, double z) const { return anatomy::rayCentre + Vec3{x, std::hypot(x, z) * rise_, z}; }
-    double field(double x, double z) const { return headField(point(x, z)); }
-    // The field's gradient in the flattened plane, as (x, z).
-    std::pair<double, double> gradient(double x, double z) const
-    {
-        return {(field(x + kGradientStep, z) - field(x - kGradientStep, z)) / (2.0 * kGradientStep),
-                (field(x, z + kGradientStep) - field(x, z - kGradientStep)) / (2.0 * kGradientStep)};
-    }
-    // Newton steps along the gradient back onto the skin.
-    void ontoSkin(double& x, double& z) const
-    {
-        for (int i = 0; i < 3; ++i) {
-            const auto [gx, gz] = gradient(x, z);
-            const double f = field(x, z) / (gx * gx + gz * gz);
-            x -= gx * f;
-            z -= gz * f;
-        }
-    }
 
 private:
     double rise_;

@@ -1,6 +1,6 @@
 #include "SpokeSection.h"
 
-#include "HeadShape.h"
+#include "FlatSkin.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,30 +12,14 @@ namespace {
 
 // Well under the air between the lid and the fold, so that a step never jumps across it.
 constexpr double kStep = 0.005;
-constexpr int kMostSteps = 4000;       // 20 cm: a walk that has not arrived by then has lost the skin
-constexpr double kGradientStep = 1e-4; // cm, for the field's gradient by central differences
+constexpr int kMostSteps = 4000; // 20 cm: a walk that has not arrived by then has lost the skin
 
 // The spoke's plane: a point's coordinates along two unit axes from the centre.
-struct Plane {
-    Vec3 origin, u, v;
-
+struct Plane : FlatSkin<Plane> {
+    Plane(const Vec3& origin, const Vec3& u, const Vec3& v) : origin(origin), u(u), v(v) {}
     Vec3 point(double a, double b) const { return origin + u * a + v * b; }
-    double field(double a, double b) const { return headField(point(a, b)); }
-    std::pair<double, double> gradient(double a, double b) const
-    {
-        return {(field(a + kGradientStep, b) - field(a - kGradientStep, b)) / (2.0 * kGradientStep),
-                (field(a, b + kGradientStep) - field(a, b - kGradientStep)) / (2.0 * kGradientStep)};
-    }
-    // Newton steps along the gradient back onto the skin.
-    void ontoSkin(double& a, double& b) const
-    {
-        for (int i = 0; i < 3; ++i) {
-            const auto [ga, gb] = gradient(a, b);
-            const double f = field(a, b) / (ga * ga + gb * gb);
-            a -= ga * f;
-            b -= gb * f;
-        }
-    }
+
+    Vec3 origin, u, v;
 };
 
 } // namespace
