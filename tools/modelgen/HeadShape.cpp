@@ -407,7 +407,7 @@ double upperLidFold(const EyeAngles& a, double r, double field)
 double lowerLidRelief(const EyeAngles& a, double field)
 {
     const double below = (lowerLid(a.ax) - a.ay) / kLowerGrooveDepth;
-    const double relief = 0.05 * gaussian(below - 0.2, 0.15) + 0.04 * gaussian(below - 1.0, 0.3);
+    const double relief = 0.08 * gaussian(below - 0.2, 0.15) + 0.04 * gaussian(below - 1.0, 0.3);
     return field - relief * lidReliefStrength(a.ax) * smoothstep(-0.2, 0.0, below);
 }
 
