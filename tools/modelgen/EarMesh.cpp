@@ -1,14 +1,231 @@
 #include "EarMesh.h"
 
 #include "Anatomy.h"
+#include "EarShape.h"
 #include "HeadShape.h"
-#include "RowSection.h"
+#include "SpokeSection.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 #include <utility>
 
 namespace modelgen {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Sections fanning out from the canal, spread along the ear's outline and round the canal, and rings of points
+// along them: kInnerRings out to the rim, the rest on to the block's border. Round the canal, where the
+// sections lie close together, rings keep only every second, fourth or eighth section, as long as no two
+// neighbours on a ring lie more than kSpacing apart.
+constexpr int kSpokes = 64;
+constexpr int kRings = 29, kInnerRings = 14;
+constexpr double kSpacing = 0.55;    // cm
+constexpr double kBorderStrip = 0.2; // cm from the outermost ring to the border
+constexpr int kLeastRingPoints = 8;  // round the canal's floor
+constexpr double kLeastSine = 0.2;   // of a triangle's smallest angle, where a quad may be cut either way
+constexpr int kOutlineSteps = 720;   // for measuring the outline
+constexpr double kAngleWeight = 6.0; // cm a radian about the axis, against length along the outline
+
+// Angles about the canal's axis, seen from outside the ear.
+class AxisAngle {
+public:
+    explicit AxisAngle(const Vec3& axis)
+        : axis_(axis), across_(normalized(cross(axis, {0.0, 1.0, 0.0}))), along_(cross(axis_, across_))
+    {}
+    double operator()(const Vec3& p) const
+    {
+        const Vec3 d = p - anatomy::rayCentre;
+        return std::atan2(dot(d, along_), dot(d, across_));
+    }
+    // The unit direction out from the axis towards p.
+    Vec3 outwardsTo(const Vec3& p) const
+    {
+        const Vec3 d = p - anatomy::rayCentre;
+        return normalized(d - axis_ * dot(d, axis_));
+    }
+
+private:
+    Vec3 axis_, across_, along_;
+};
+
+// The sections' directions out from the axis, in order of their angle about it: spread evenly by length
+// along the ear's outline, which keeps them close where the rim lies far from the canal, and by angle, which
+// keeps them apart round the canal.
+std::vector<Vec3> spokeDirections(const AxisAngle& angle)
+{
+    std::vector<Vec3> outline;
+    std::vector<double> measure{0.0};
+    for (int k = 0; k <= kOutlineSteps; ++k) {
+        outline.push_back(leftEarOutline(2.0 * kPi * k / kOutlineSteps));
+        if (k > 0) {
+            const double turn = std::abs(std::remainder(angle(outline[k]) - angle(outline[k - 1]), 2.0 * kPi));
+            measure.push_back(measure.back() + length(outline[k] - outline[k - 1]) + kAngleWeight * turn);
+        }
+    }
+    std::vector<Vec3> directions;
+    size_t k = 1;
+    for (int m = 0; m < kSpokes; ++m) {
+        const double target = measure.back() * m / kSpokes;
+        while (measure[k] < target)
+            ++k;
+        const double f = (target - measure[k - 1]) / (measure[k] - measure[k - 1]);
+        directions.push_back(angle.outwardsTo(outline[k - 1] + (outline[k] - outline[k - 1]) * f));
+    }
+    std::sort(directions.begin(), directions.end(), [&](const Vec3& a, const Vec3& b) {
+        return angle(anatomy::rayCentre + a) < angle(anatomy::rayCentre + b);
+    });
+    return directions;
+}
+
+// The left ear's sections, sampled: the pole on the canal's floor, then rings of points out to the last one
+// before the block's border, with their texture parameters.
+struct Fan {
+    Vec3 pole;
+    GridParam poleParam;
+    std::vector<std::vector<Vec3>> rings;       // [ring][section]; ring 0 is the pole's and stays empty
+    std::vector<std::vector<GridParam>> params; // likewise
+    std::vector<int> stride;                    // every how many sections each ring keeps a point
+};
+
+// Every how many sections each ring keeps a point: the most that keeps every two neighbours on it within
+// kSpacing of each other, at least kLeastRingPoints points a ring, and at most twice as many as the ring
+// inside it (ring 0 stands for the pole).
+std::vector<int> ringStrides(const std::vector<std::vector<Vec3>>& rings)
+{
+    std::vector<int> stride(rings.size(), 2 * kSpokes / kLeastRingPoints);
+    for (size_t k = 1; k < rings.size(); ++k) {
+        const auto widest = [&](int step) {
+            double most = 0.0;
+            for (int m = 0; m < kSpokes; m += step)
+                most = std::max(most, length(rings[k][(m + step) % kSpokes] - rings[k][m]));
+            return most;
+        };
+        int wanted = kSpokes / kLeastRingPoints;
+        while (wanted > 1 && widest(wanted) > kSpacing)
+            wanted /= 2;
+        stride[k] = std::max(stride[k - 1] / 2, std::min(stride[k - 1], wanted));
+    }
+    return stride;
+}
+
+// Traces the left ear's sections from the canal's floor to the border of the grid parameters [first, last].
+Fan traceFan(const GridParam& first, const GridParam& last)
+{
+    const Vec3 axis = leftEarCanalAxis();
+    const AxisAngle angle(axis);
+    Fan fan;
+    fan.pole = outerSurfacePoint(anatomy::rayCentre, axis);
+    fan.poleParam = gridParamOf(fan.pole);
+    const auto within = [&](const Vec3& p) {
+        const GridParam g = gridParamOf(p);
+        return g.t > first.t && g.t < last.t && g.s > first.s && g.s < last.s;
+    };
+    fan.rings.assign(kRings, {});
+    fan.params.assign(kRings, {});
+    for (const Vec3& outwards : spokeDirections(angle)) {
+        const SpokeSection section(fan.pole, axis, outwards, within);
+        const Vec3 end = section.at(section.measure());
+        // A section that left the block before it came out from behind the ear would zip the rim to the grid.
+        if (length(outerSurfacePoint(anatomy::rayCentre, normalized(end - anatomy::rayCentre)) - end) > 0.01)
+            throw std::runtime_error("a section of the ear left its block behind the ear");
+        const GridParam endParam = gridParamOf(end);
+        // The inner rings reach out to the rim, so that each ring crosses the bowl and the ridges at
+        // about the same place on every section; the outer ones reach on over the rim, the ear's back and the
+        // gap behind it to the border, keeping their distance from it, where the strip that zips them to the
+        // grid lies.
+        const double rim = section.measureTo(pastLeftEarRim);
+        const double reach = section.measure() - kBorderStrip;
+        for (int k = 1; k < kRings; ++k) {
+            const double measure = k <= kInnerRings
+                                       ? rim * k / kInnerRings
+                                       : rim + (reach - rim) * (k - kInnerRings) / (kRings - 1 - kInnerRings);
+            const double f = measure / section.measure();
+            fan.rings[k].push_back(section.at(measure));
+            fan.params[k].push_back({fan.poleParam.t + (endParam.t - fan.poleParam.t) * f,
+                                     fan.poleParam.s + (endParam.s - fan.poleParam.s) * f});
+        }
+    }
+    fan.stride = ringStrides(fan.rings);
+    return fan;
+}
+
+// Triangles between one ring and the next, in section order and wound the same way round in the plane of
+// (section, ring): where the outer ring keeps twice the points, each of its extra points takes a triangle.
+void addBand(const std::vector<int>& inner, int innerStride, const std::vector<int>& outer, int outerStride,
+             const std::vector<Vec3>& p, std::vector<Triangle>& triangles)
+{
+    const auto deviation = [&](int a, int b) { return std::abs(headField((p[a] + p[b]) * 0.5)); };
+    // The sine of the smallest angle of triangle a-b-c.
+    const auto leastSine = [&](int a, int b, int c) {
+        const double area = length(cross(p[b] - p[a], p[c] - p[a]));
+        const double ab = length(p[b] - p[a]), bc = length(p[c] - p[b]), ca = length(p[a] - p[c]);
+        return area / std::max({ab * ca, ab * bc, bc * ca});
+    };
+    for (int m = 0; m < kSpokes; m += innerStride) {
+        const int next = (m + innerStride) % kSpokes;
+        const int a = inner[m], b = inner[next], c = outer[next], d = outer[m];
+        if (outerStride < innerStride) {
+            const int middle = outer[m + outerStride];
+            triangles.push_back({a, b, middle});
+            triangles.push_back({a, middle, d});
+            triangles.push_back({b, c, middle});
+            continue;
+        }
+        // Each quad is cut along the diagonal whose middle lies nearer the skin: a ridge running slantwise
+        // across the quads, cut the other way, shows as a row of teeth. Where the sections run askew, that cut
+        // may leave a sliver or fold the quad sharply, and the other cut is taken if it does neither.
+        const auto sound = [&](const Triangle& s, const Triangle& t) {
+            const Vec3 ns = cross(p[s[1]] - p[s[0]], p[s[2]] - p[s[0]]);
+            const Vec3 nt = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
+            return std::min(leastSine(s[0], s[1], s[2]), leastSine(t[0], t[1], t[2])) >= kLeastSine &&
+                   dot(ns, nt) > 0.0;
+        };
+        const bool nearer = deviation(a, c) <= deviation(b, d);
+        const bool soundAC = sound({a, b, c}, {a, c, d}), soundBD = sound({a, b, d}, {b, c, d});
+        const bool acrossAC = soundAC == soundBD ? nearer : soundAC;
+        if (acrossAC) {
+            triangles.push_back({a, b, c});
+            triangles.push_back({a, c, d});
+        } else {
+            triangles.push_back({a, b, d});
+            triangles.push_back({b, c, d});
+        }
+    }
+}
+
+// The strip between the outermost ring and the block's border, both in order of angle about the axis.
+void addZip(const std::vector<int>& ring, const std::vector<int>& border, const std::vector<Vec3>& p,
+            std::vector<Triangle>& triangles)
+{
+    const AxisAngle angle(leftEarCanalAxis());
+    const double start = angle(p[ring[0]]);
+    const auto turned = [&](int v) {
+        const double a = angle(p[v]) - start;
+        return a < 0.0 ? a + 2.0 * kPi : a;
+    };
+    std::vector<int> outer = border;
+    std::sort(outer.begin(), outer.end(), [&](int a, int b) { return turned(a) < turned(b); });
+    // The walk starts at the edge from the ring's first point to the border's last, which lies just before it,
+    // and each step takes the shorter of the two diagonals it may add.
+    size_t i = 0, j = 0;
+    int from = outer.back();
+    while (i < ring.size() || j < outer.size()) {
+        const int ringNext = ring[(i + 1) % ring.size()];
+        const bool alongRing =
+            j == outer.size() || (i < ring.size() && length(p[ringNext] - p[from]) < length(p[ring[i]] - p[outer[j]]));
+        if (alongRing) {
+            triangles.push_back({ring[i], ring[(i + 1) % ring.size()], from});
+            ++i;
+        } else {
+            triangles.push_back({ring[i % ring.size()], outer[j], from});
+            from = outer[j++];
+        }
+    }
+}
+
+} // namespace
 
 EarMesh::EarMesh(const EarCells& left, int columns) : left_(left), columns_(columns)
 {}
@@ -20,120 +237,97 @@ bool EarMesh::holds(int row, int column) const
                     (column >= columns_ - left_.j1 && column < columns_ - left_.j0));
 }
 
-int EarMesh::vertex(const SkinGrid& grid, bool right, int row, int fine) const
+bool EarMesh::replaces(int row, int column) const
 {
-    if (fine % kSplit != 0)
-        return extra_[right][(row - left_.i0) * width() + fine];
-    const int column = left_.j0 + fine / kSplit;
-    return grid.gridVertex(row, right ? (columns_ - column) % columns_ : column);
+    const bool rows = row > left_.i0 && row < left_.i1;
+    return rows &&
+           ((column > left_.j0 && column < left_.j1) || (column > columns_ - left_.j1 && column < columns_ - left_.j0));
+}
+
+std::vector<std::pair<int, int>> EarMesh::border() const
+{
+    std::vector<std::pair<int, int>> points;
+    for (int j = left_.j0; j < left_.j1; ++j)
+        points.emplace_back(left_.i0, j);
+    for (int i = left_.i0; i < left_.i1; ++i)
+        points.emplace_back(i, left_.j1);
+    for (int j = left_.j1; j > left_.j0; --j)
+        points.emplace_back(left_.i1, j);
+    for (int i = left_.i1; i > left_.i0; --i)
+        points.emplace_back(i, left_.j0);
+    return points;
+}
+
+int EarMesh::rightOf(int left) const
+{
+    if (left >= firstLeft_ && left < firstLeft_ + count_)
+        return left - firstLeft_ + firstRight_;
+    return rightBorder_.at(left);
 }
 
 void EarMesh::addVertices(SkinGrid& grid)
 {
-    for (auto& extra : extra_)
-        extra.assign((left_.i1 - left_.i0 + 1) * width(), -1);
-    std::vector<std::vector<Vec3>> rows;
-    std::vector<bool> traced; // by row: whether the row follows its section behind the front columns
-    for (int i = left_.i0 + 1; i < left_.i1; ++i) {
-        std::vector<Vec3> row;
-        for (int fine = 0; fine < width(); ++fine) {
-            const GridParam g = grid.gridParam(i, left_.j0 + static_cast<double>(fine) / kSplit);
-            row.push_back(fine % kSplit == 0 ? grid.positions()[vertex(grid, false, i, fine)]
-                                             : outerSurfacePoint(anatomy::rayCentre, rayDirection(g)));
-        }
-        // Where the rim stands free, the row follows the skin round the rim and through the gap behind it.
-        const RowSection section(grid.rowElevation(i), row[kRayColumns * kSplit], row.back());
-        traced.push_back(section.foldsBack());
-        if (traced.back()) {
-            const std::vector<Vec3> behind = section.sample(width() - kRayColumns * kSplit);
-            std::copy(behind.begin(), behind.end(), row.begin() + kRayColumns * kSplit);
-        }
-        rows.push_back(std::move(row));
-    }
-    for (const bool right : {false, true})
-        for (int i = left_.i0 + 1; i < left_.i1; ++i)
-            for (int fine = 1; fine + 1 < width(); ++fine) {
-                const Vec3& onLeft = rows[i - left_.i0 - 1][fine];
-                const Vec3 p = right ? mirrored(onLeft) : onLeft;
-                if (fine % kSplit == 0) {
-                    grid.moveVertex(vertex(grid, right, i, fine), p);
-                } else {
-                    const double column = left_.j0 + static_cast<double>(fine) / kSplit;
-                    extra_[right][(i - left_.i0) * width() + fine] =
-                        grid.addVertex(p, grid.gridParam(i, right ? columns_ - column : column));
-                }
-                if (traced[i - left_.i0 - 1] && fine > kRayColumns * kSplit)
-                    traced_.push_back(vertex(grid, right, i, fine));
+    const Fan fan = traceFan(grid.gridParam(left_.i0, left_.j0), grid.gridParam(left_.i1, left_.j1));
+    // The left ear's vertices, then the right ear's mirror images in the same order.
+    std::vector<std::vector<int>> ids(kRings, std::vector<int>(kSpokes, -1));
+    for (const bool right : {false, true}) {
+        const auto add = [&](const Vec3& p, const GridParam& g) {
+            const int v = right ? grid.addVertex(mirrored(p), {-g.t, g.s}) : grid.addVertex(p, g);
+            placed_.push_back(v);
+            return v;
+        };
+        (right ? firstRight_ : firstLeft_) = add(fan.pole, fan.poleParam);
+        for (int k = 1; k < kRings; ++k)
+            for (int m = 0; m < kSpokes; m += fan.stride[k]) {
+                const int v = add(fan.rings[k][m], fan.params[k][m]);
+                if (!right)
+                    ids[k][m] = v;
             }
+    }
+    count_ = firstRight_ - firstLeft_;
+    const std::vector<Vec3>& p = grid.positions();
+    // The pole's fan, the bands between the rings and the strip to the border.
+    std::vector<Triangle> triangles;
+    for (int m = 0; m < kSpokes; m += fan.stride[1])
+        triangles.push_back({firstLeft_, ids[1][(m + fan.stride[1]) % kSpokes], ids[1][m]});
+    for (int k = 1; k + 1 < kRings; ++k)
+        addBand(ids[k], fan.stride[k], ids[k + 1], fan.stride[k + 1], p, triangles);
+    std::vector<int> outermost, edge;
+    for (int m = 0; m < kSpokes; m += fan.stride.back())
+        outermost.push_back(ids.back()[m]);
+    for (const auto& [i, j] : border()) {
+        edge.push_back(grid.gridVertex(i, j));
+        rightBorder_[edge.back()] = grid.gridVertex(i, (columns_ - j) % columns_);
+    }
+    addZip(outermost, edge, p, triangles);
+    // The strip lies on plain skin, which faces away from the grid's centre: it tells which way all of them
+    // face.
+    int outwards = 0;
+    for (size_t f = triangles.size() - edge.size() - outermost.size(); f < triangles.size(); ++f) {
+        const Triangle& t = triangles[f];
+        outwards += dot(cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]), p[t[0]] - anatomy::rayCentre) > 0.0 ? 1 : -1;
+    }
+    for (Triangle& t : triangles)
+        if (outwards < 0)
+            std::swap(t[1], t[2]);
+    leftTriangles_ = std::move(triangles);
 }
 
 void EarMesh::addTriangles(SkinGrid& grid)
 {
-    // Corners by row and fine column; the left ear's triangles are found first and the right ear takes
-    // their mirror images, so that both ears are cut alike.
-    using Corner = std::pair<int, int>;
-    std::vector<std::array<Corner, 3>> cells;
-    // Every triangle winds the same way round in the (fine column, row) plane.
-    const auto add = [&](Corner a, Corner b, Corner c) {
-        const long area = static_cast<long>(b.second - a.second) * (c.first - a.first) -
-                          static_cast<long>(b.first - a.first) * (c.second - a.second);
-        if (area < 0)
-            std::swap(b, c);
-        cells.push_back({a, b, c});
-    };
-    const auto& p = grid.positions();
-    const auto at = [&](const Corner& c) { return p[vertex(grid, false, c.first, c.second)]; };
-    const auto deviation = [&](const Corner& from, const Corner& to) {
-        return std::abs(headField((at(from) + at(to)) * 0.5));
-    };
-    for (int i = left_.i0; i < left_.i1; ++i)
-        for (int fine = 0; fine + 1 < width(); ++fine) {
-            // The block's first and last rows have the grid's columns only: each of their cells fans out
-            // to the fine points of the row beside it.
-            const bool first = i == left_.i0, last = i + 1 == left_.i1;
-            if (first || last) {
-                if (fine % kSplit != 0)
-                    continue;
-                const int coarse = first ? i : i + 1, other = first ? i + 1 : i;
-                for (int k = 0; k < kSplit; ++k)
-                    add({coarse, fine + (k < kSplit / 2 ? 0 : kSplit)}, {other, fine + k}, {other, fine + k + 1});
-                add({coarse, fine}, {coarse, fine + kSplit}, {other, fine + kSplit / 2});
-                continue;
-            }
-            // Each cell is cut along the diagonal whose middle lies nearer the skin: a ridge running
-            // slantwise across the cells, cut the other way, shows as a row of teeth.
-            const Corner a{i, fine}, b{i, fine + 1}, c{i + 1, fine + 1}, d{i + 1, fine};
-            if (deviation(a, c) <= deviation(b, d)) {
-                add(a, b, c);
-                add(a, c, d);
-            } else {
-                add(a, b, d);
-                add(b, c, d);
-            }
-        }
-    // Whether the winding above faces out of the head, judged on a fan at the block's top, which lies on the
-    // plain skin round the ray centre.
-    const std::array<Corner, 3>& top = cells.front();
-    const Vec3 normal = cross(at(top[1]) - at(top[0]), at(top[2]) - at(top[0]));
-    const bool outwards = dot(normal, at(top[0]) - anatomy::rayCentre) > 0.0;
-    for (const bool right : {false, true})
-        for (const auto& [a, b, c] : cells) {
-            Triangle t{vertex(grid, right, a.first, a.second), vertex(grid, right, b.first, b.second),
-                       vertex(grid, right, c.first, c.second)};
-            // A mirror image winds the other way round.
-            if (outwards == right)
-                std::swap(t[1], t[2]);
-            grid.addTriangle(t);
-        }
+    for (const Triangle& t : leftTriangles_) {
+        grid.addTriangle(t);
+        // A mirror image winds the other way round.
+        grid.addTriangle({rightOf(t[0]), rightOf(t[2]), rightOf(t[1])});
+    }
 }
 
 void EarMesh::addMirrorPairs(std::vector<int>& mirror) const
 {
-    for (size_t v = 0; v < extra_[0].size(); ++v)
-        if (extra_[0][v] >= 0) {
-            mirror[extra_[0][v]] = extra_[1][v];
-            mirror[extra_[1][v]] = extra_[0][v];
-        }
+    for (int k = 0; k < count_; ++k) {
+        mirror[firstLeft_ + k] = firstRight_ + k;
+        mirror[firstRight_ + k] = firstLeft_ + k;
+    }
 }
 
 } // namespace modelgen

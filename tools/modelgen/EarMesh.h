@@ -1,12 +1,16 @@
 #pragma once
-// The skin over the ears, on a grid finer than the skin grid's. A ray from the skin grid's centre through an
-// ear that stands free of the head would cross the skin three times, so where the rim stands free the
-// vertices are found along the grid row's section of the skin instead, which runs from the ear's front
-// round its rim, back through the gap behind it and out over the head again. The left ear is built and
-// the right one mirrors it.
+// The skin over the ears. A ray from the skin grid's centre through an ear that stands free of the head
+// would cross the skin three times, and the rim runs along the grid's rows at the ear's top and bottom, so
+// neither the grid's rays nor its rows can follow it round. The skin in a rectangle of the grid's cells
+// round each ear is laid instead along sections that fan out from the canal: each runs from the canal's
+// floor out over the bowl, across the rim, back down the ear's back, through the gap behind it and out over
+// the head to the rectangle's border, where a strip zips it to the grid. The left ear is built and the
+// right one mirrors it.
 #include "HeadMesh.h"
 #include "RayGrid.h"
 
+#include <map>
+#include <utility>
 #include <vector>
 
 namespace modelgen {
@@ -15,12 +19,8 @@ namespace modelgen {
 class SkinGrid {
 public:
     virtual int gridVertex(int row, int column) const = 0;
-    // At a column of the grid or between two.
     virtual GridParam gridParam(int row, double column) const = 0;
-    virtual double rowElevation(int row) const = 0;
     virtual int addVertex(const Vec3& p, const GridParam& g) = 0;
-    // Moves a vertex of the grid itself.
-    virtual void moveVertex(int vertex, const Vec3& p) = 0;
     virtual const std::vector<Vec3>& positions() const = 0;
     // Adds the triangle as it stands, its texture corners those of its vertices.
     virtual void addTriangle(const Triangle& t) = 0;
@@ -41,34 +41,30 @@ public:
 
     // Whether the cell with top left corner (row, column) belongs to an ear's mesh.
     bool holds(int row, int column) const;
-    // Places the grid's vertices inside both blocks and adds the finer ones between them.
+    // Whether the grid point (row, column) lies inside an ear's block, where the ear's own vertices stand
+    // instead.
+    bool replaces(int row, int column) const;
+    // Adds both ears' vertices; the grid's vertices on the blocks' borders must exist.
     void addVertices(SkinGrid& grid);
     void addTriangles(SkinGrid& grid);
-    // Pairs each ear's extra vertices with the other ear's.
+    // Pairs each ear's vertices with the other ear's.
     void addMirrorPairs(std::vector<int>& mirror) const;
-    // The vertices that addVertices found along a row's section. Relaxing the grid must leave them be: they
-    // are already spread evenly along their rows, and a slide along the skin would pull them across the rim.
-    const std::vector<int>& traced() const { return traced_; }
+    // The ears' own vertices. Relaxing the grid must leave them be: they are already spread evenly along
+    // their sections, and a slide along the skin would pull them across the rim.
+    const std::vector<int>& placed() const { return placed_; }
 
 private:
-    // Each column of the grid over an ear is split in kSplit: the columns there are 6 mm apart, wider than
-    // the ear's ridges, while the rows are 2 mm apart.
-    static constexpr int kSplit = 5;
-    // The grid's columns at the front of the block whose rays see the skin whole: over the canal, which
-    // sinks along the rays, the rays still find the vertices. Behind them the rows follow their sections
-    // wherever a section folds back; one column fewer lets the canal's walls fold the rows, one more
-    // starts the sections too close to the gap at the top of the ear.
-    static constexpr int kRayColumns = 4;
-
-    int width() const { return (left_.j1 - left_.j0) * kSplit + 1; }
-    // Vertex at a row of the block and a fine column counted from the left ear's front, in either ear.
-    int vertex(const SkinGrid& grid, bool right, int row, int fine) const;
+    // The grid points (row, column) on the left block's border.
+    std::vector<std::pair<int, int>> border() const;
+    // The right ear's vertex for a vertex of the left ear's mesh.
+    int rightOf(int left) const;
 
     EarCells left_;
     int columns_;
-    // Extra vertices by row and fine column of each ear, -1 where the grid's own vertex stands.
-    std::vector<int> extra_[2];
-    std::vector<int> traced_;
+    int firstLeft_ = 0, firstRight_ = 0, count_ = 0; // each ear's own vertices, in the same order
+    std::map<int, int> rightBorder_;                 // the left block's border vertices to the right one's
+    std::vector<Triangle> leftTriangles_;            // wound out of the head
+    std::vector<int> placed_;
 };
 
 } // namespace modelgen

@@ -1,5 +1,6 @@
 #include "EarShape.h"
 
+#include "Anatomy.h"
 #include "SmoothJoin.h"
 
 #include <algorithm>
@@ -37,11 +38,19 @@ struct EarPoint {
     double h;
 };
 
+// How far the ear's upper part stands further out than its plate (cm): the ear is joined on along its front,
+// and the head curves in above it, so without this the top of the rim would lie on the head.
+double topLift(const Plate& q)
+{
+    return 0.5 * smoothstep(1.8, 3.4, q.v) * smoothstep(-0.6, 0.6, q.u);
+}
+
 EarPoint inEarFrame(const Vec3& p)
 {
     const EarAxes& f = leftEarAxes();
     const Vec3 d = p - f.canal;
-    return {{dot(d, f.back), dot(d, f.up)}, dot(d, f.out)};
+    const Plate q{dot(d, f.back), dot(d, f.up)};
+    return {q, dot(d, f.out) - topLift(q)};
 }
 
 // Outline of the plate: an oval 6.2 cm long and 3.4 cm across that narrows into the lobe.
@@ -95,6 +104,12 @@ double blob(const Plate& q, const Plate& centre, double ru, double rv, double he
     return height * std::exp(-(du * du + dv * dv));
 }
 
+// The canal's funnel: round an axis that leans back and up out of the plate, narrowing towards a point
+// kCanalDepth under it; its floor lies kCanalFloor above that point, wide enough for the skin's mesh to fan
+// out from.
+constexpr double kCanalDepth = 1.4, kCanalFloor = 0.45;
+constexpr Plate kCanalMouth{0.05, -0.05}, kCanalLean{0.35, 0.33};
+
 // A ridge with a round top and a short foot, for the rolled rim: a gaussian's long foot would fill the
 // groove inside it.
 double roll(double distance, double height, double width)
@@ -137,11 +152,18 @@ double relief(const Plate& q)
     return h;
 }
 
-// How far in from the outline the gap behind the ear may reach (cm): the upper two thirds of the back of
-// the rim stand free of the head, and the lobe and the front of the top stay joined on.
+// How much of the outline at `angle` stands free of the head: from the front of the top round the back and
+// the lobe; only the front, where the rim's root and the lobe's front run into the cheek, stays joined on.
+double freeOfTheHead(double angle)
+{
+    return smoothstep(-2.4, -1.4, angle) * smoothstep(2.5, 1.7, angle);
+}
+
+// How far in from the outline the gap behind the ear may reach (cm): deepest at the back, less under the top
+// of the rim and behind the lobe.
 double gapDepth(double angle)
 {
-    return 1.5 * smoothstep(-1.0, -0.3, angle) * smoothstep(1.65, 1.05, angle);
+    return freeOfTheHead(angle) * (1.0 + 0.5 * smoothstep(-1.2, -0.4, angle) * smoothstep(1.4, 0.8, angle));
 }
 
 // The ear's solid, open inwards into the head, in the ear's frame. At the back and the top its side
@@ -168,8 +190,10 @@ double bowl(const EarPoint& e)
     const double across = std::hypot((q.u - 0.4) / 0.62, (q.v - 0.05) / 0.95);
     const double rim = (across - 1.0) * 0.62 - 0.5 * h;
     const double floor = -0.75 - h;
-    const double canal = std::hypot(q.u - 0.05 - 0.35 * h, q.v + 0.05 - 0.33 * h) - 0.3 * (h + 1.4);
-    return smoothUnion(smoothIntersect(rim, floor, 0.3), canal, 0.15);
+    const double canal = std::hypot(q.u - kCanalMouth.u - kCanalLean.u * h, q.v - kCanalMouth.v - kCanalLean.v * h) -
+                         0.3 * (h + kCanalDepth);
+    const double funnel = smoothIntersect(canal, kCanalFloor - kCanalDepth - h, 0.1);
+    return smoothUnion(smoothIntersect(rim, floor, 0.3), funnel, 0.15);
 }
 
 } // namespace
@@ -184,6 +208,36 @@ double withEars(double head, const Vec3& p)
     // A narrower fillet where the ear stands off keeps the groove behind it.
     const double fillet = 0.45 - 0.3 * standingOff(outlineAngle(e.q));
     return smoothSubtract(smoothUnion(head, earSolid(e), fillet), bowl(e), 0.2);
+}
+
+Vec3 leftEarCanalAxis()
+{
+    const EarAxes& f = leftEarAxes();
+    const Vec3 mouth = f.canal + f.back * kCanalMouth.u + f.up * kCanalMouth.v;
+    return normalized(mouth - f.out * kCanalDepth + (f.back * kCanalLean.u + f.up * kCanalLean.v) * -kCanalDepth -
+                      anatomy::rayCentre);
+}
+
+bool pastLeftEarRim(const Vec3& p)
+{
+    // The rim's crest lies about 0.4 cm in from the outline; the canal's walls, which come as near the outline
+    // at the front, lie under the plate.
+    const EarPoint e = inEarFrame(p);
+    return outlineDistance(e.q) > -0.25 && e.h > -0.3;
+}
+
+Vec3 leftEarOutline(double angle)
+{
+    const EarAxes& f = leftEarAxes();
+    const double v = kCentreV + kHalfLength * std::sin(angle);
+    return f.canal + f.back * (kCentreU + halfWidthAt(v) * std::cos(angle)) + f.up * v;
+}
+
+double behindEars(const Vec3& p)
+{
+    const EarPoint e = inEarFrame({std::abs(p.x), p.y, p.z});
+    return (1.0 - smoothstep(0.1, 0.6, outlineDistance(e.q))) * freeOfTheHead(outlineAngle(e.q)) *
+           smoothstep(-3.0, -2.5, e.h) * smoothstep(0.6, 0.3, e.h);
 }
 
 std::array<Vec3, 8> leftEarBoxCorners()

@@ -1,6 +1,7 @@
 #include "FacePaint.h"
 
 #include "Anatomy.h"
+#include "EarShape.h"
 #include "EyeOpening.h"
 #include "HeadShape.h"
 #include "ValueNoise.h"
@@ -52,7 +53,7 @@ double hairlineHeight(double a)
 
 double hair(const Vec3& p)
 {
-    return smoothstep(-0.35, 0.35, p.y - hairlineHeight(azimuth(p))) * (1.0 - ears(p));
+    return smoothstep(-0.35, 0.35, p.y - hairlineHeight(azimuth(p))) * (1.0 - ears(p)) * (1.0 - behindEars(p));
 }
 
 double skin(const Vec3& p)

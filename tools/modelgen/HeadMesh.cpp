@@ -134,9 +134,7 @@ public:
 
     int gridVertex(int row, int column) const override { return grid_[row * kColumns + column]; }
     GridParam gridParam(int row, double column) const override { return {columnT(column), rowS(row)}; }
-    double rowElevation(int row) const override { return elevationOf(rowS(row)); }
     int addVertex(const Vec3& p, const GridParam& g) override { return addSkinVertex(p, g); }
-    void moveVertex(int vertex, const Vec3& p) override { mesh_.skin.positions[vertex] = p; }
     const std::vector<Vec3>& positions() const override { return mesh_.skin.positions; }
     void addTriangle(const Triangle& t) override
     {
@@ -206,7 +204,7 @@ void Builder::buildGrid(const Block& left, const Block& right)
     topPole_ = addSkinVertex(top, {0.0, 0.0});
     for (int i = 1; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j) {
-            if (left.interior(i, j) || right.interior(i, j) || nose_.interior(i, j) ||
+            if (left.interior(i, j) || right.interior(i, j) || nose_.interior(i, j) || ears_.replaces(i, j) ||
                 (sparseRow(i) && insideSparseColumns(j)))
                 continue;
             const GridParam g{columnT(j), rowS(i)};
@@ -500,7 +498,7 @@ void Builder::relaxGrid()
         for (const auto& ring : *rings)
             for (int v : ring)
                 movable[v] = 0;
-    for (int v : ears_.traced())
+    for (int v : ears_.placed())
         movable[v] = 0;
     for (int v : nosePinned_)
         movable[v] = 0;

@@ -52,9 +52,12 @@ double jaw(const Vec3& p)
 {
     // It narrows from just under the cheekbones down to the chin, so that the face is widest at the cheekbones
     // and not full to the jaw line; at the front only from lower down, or the mouth's corners turn sideways.
-    // It narrows less at the back, towards the angles of the jaw.
+    // It narrows less at the back, towards the angles of the jaw; and below the lips less at the front too, so
+    // that the chin is broad across its front: a chin that narrowed to a point left the mouth standing ahead
+    // of the lower face as a muzzle in three-quarter view.
     const double onset = -1.0 - 2.0 * smoothstep(2.0, 6.0, p.z);
-    const double taper = 1.0 - 0.3 * smoothstep(onset, -11.0, p.y) * (0.75 + 0.25 * smoothstep(1.0, 6.0, p.z));
+    const double front = 0.25 - 0.4 * smoothstep(-7.5, -9.5, p.y);
+    const double taper = 1.0 - 0.3 * smoothstep(onset, -11.0, p.y) * (0.75 + front * smoothstep(1.0, 6.0, p.z));
     // Its front leans forwards below the mouth, so that the chin grows out of it instead of standing on it;
     // less at the sides, where a forward lean rounds the lower cheek into jowls.
     const double below = -7.0 - p.y;
@@ -290,14 +293,15 @@ double mouthRelief(const Vec3& p)
 Vec3 alongTheArch(const Vec3& p)
 {
     // None at the middle, where the lips' profile stays, growing with the square of the distance from it, as
-    // the arch curves back: a shift that levels out beside the mouth's corners leaves a fold between them and
-    // the cheek. It fades out where the face turns to the side, which it would only slide along itself.
+    // the arch curves back, and on past the mouth's corners into the cheek: a shift that levels out beside
+    // the corners leaves a groove there that outlines the mouth as a muzzle.
     const double x = std::abs(p.x);
-    const double fromMiddle = clamp01((x - 0.6) / 3.4);
-    const double across = fromMiddle * fromMiddle * (1.0 - smoothstep(4.5, 6.5, x));
+    const double fromMiddle = std::min(std::max(0.0, x - 0.6) / 3.4, 1.6);
     // From under the nose to above the chin, in long ramps: short ones show as a step across the face.
     const double down = smoothstep(-3.8, -6.0, p.y) * (1.0 - smoothstep(-7.4, -9.8, p.y));
-    return {p.x, p.y, p.z + 0.8 * across * down * smoothstep(3.5, 5.5, p.z)};
+    // It fades out over the depth of the lower cheek, where the face turns to the side, which it would only
+    // slide along itself; a short fade leaves a groove in the cheek.
+    return {p.x, p.y, p.z + 0.9 * fromMiddle * fromMiddle * down * smoothstep(3.5, 6.5, p.z)};
 }
 
 // The face turns back round the outer corners of the eyes towards the temples, instead of running on as a
@@ -345,15 +349,16 @@ double browRidge(const Vec3& p)
     return smoothIntersect(arc, std::abs(p.x) - 5.6, 0.8);
 }
 
-// The front of the chin, flat across its middle, and a groove between it and the lower lip, so that the chin
-// reads as its own shape with a soft point. Broad enough to carry the lower face under the lips, but falling
-// off gently at its sides: a flat front with steep sides stands out as a knob on a woman's narrower jaw.
+// The front of the chin, flat across its middle, and a soft groove between it and the lower lip, so that the
+// chin reads as its own shape with a soft point; a deeper groove set the chin back under the lips as a knob. Broad
+// enough to carry the lower face under the lips, but falling off gently at its sides: a flat front with steep sides
+// stands out as a knob on a woman's narrower jaw.
 double chinFront(const Vec3& p)
 {
     const Vec3 d = p - Vec3{0.0, -9.8, 7.6};
     const double across = d.x * d.x / 3.8;
     const double front = 0.52 * std::exp(-(across * std::sqrt(across) + d.y * d.y / 1.4 + d.z * d.z / 2.5));
-    const double groove = 0.38 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
+    const double groove = 0.24 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
     return front - groove;
 }
 

@@ -2,7 +2,7 @@
 
 #include "Anatomy.h"
 #include "HeadShape.h"
-#include "SpokeSection.h"
+#include "LidSection.h"
 
 #include <algorithm>
 #include <array>
@@ -15,10 +15,10 @@ namespace {
 // Rings from the margin out to the upper lid's crease (or the lower lid's groove), as fractions of the
 // skin's length between the two: closest at the margin and at the crease.
 constexpr std::array<double, 5> kBandRings{0.2, 0.45, 0.7, 0.9, 1.0};
-// Rings beyond the crease: along the fold's underside, as fractions of its length, each a little further
-// on, so that they stay apart where the fold has no underside...
-constexpr std::array<double, 2> kUndersideRings{0.5, 1.0};
-constexpr std::array<double, 2> kUndersideSteps{0.02, 0.04};
+// Rings beyond the crease: one at the end of the fold's underside, which runs flat back from the crease to
+// the fold's edge, a little beyond it so that it stays apart from the crease where the fold has none...
+constexpr std::array<double, 1> kUndersideRings{1.0};
+constexpr std::array<double, 1> kUndersideSteps{0.04};
 // ...and over the fold's front, which stands out of the band within a few millimetres (cm beyond its edge).
 constexpr std::array<double, 3> kFoldRings{0.11, 0.31, 0.56};
 // Rings beyond them, as fractions of the rest of the way to the rectangle.
@@ -73,7 +73,7 @@ struct Overhang {
     double crease = 0.0, edge = 0.0;
 };
 
-Overhang findOverhang(const SpokeSection& section)
+Overhang findOverhang(const LidSection& section)
 {
     // Less of a turn back is the trace's own unevenness.
     constexpr double kLeastTurnBack = 0.002;
@@ -104,7 +104,7 @@ Overhang findOverhang(const SpokeSection& section)
 // where it reaches the crease's level or leaves the band of lid (beside the nose and towards the temple the
 // socket's wall comes down to the lid below the crease's level). Where the lid shows its relief that sets the
 // rings' spacing; at the corners, where the lids meet, a typical lid's does, and between the two they blend.
-double creaseLength(const SpokeSection& section, const Overhang& overhang, double strength)
+double creaseLength(const LidSection& section, const Overhang& overhang, double strength)
 {
     if (overhang.crease > 0.0)
         return overhang.crease;
@@ -119,7 +119,7 @@ double creaseLength(const SpokeSection& section, const Overhang& overhang, doubl
 }
 
 // The lengths along the section at which the rings cross it, from the margin outwards.
-std::vector<double> ringLengths(const SpokeSection& section, double strength)
+std::vector<double> ringLengths(const LidSection& section, double strength)
 {
     const double total = section.length();
     const Overhang overhang = findOverhang(section);
@@ -183,7 +183,7 @@ LidRings layLeftLidRings(const std::vector<LidPoint>& perimeter)
         // rays graze the skin there and cannot find it.
         const Vec3 edge = anatomy::leftEyeCentre + (rim - anatomy::leftEyeCentre) * (kBand / anatomy::eyeballRadius);
         const GridParam edgeParam = gridParamOf(edge);
-        const SpokeSection section(anatomy::leftEyeCentre, edge, perimeter[k].position);
+        const LidSection section(anatomy::leftEyeCentre, edge, perimeter[k].position);
         const std::vector<double> lengths = ringLengths(section, lidReliefStrength(lid.rim[k].ax));
         const GridParam& outer = perimeter[k].param;
         std::vector<Vec3> points;

@@ -1,6 +1,6 @@
 #include "SpokeSection.h"
 
-#include "FlatSkin.h"
+#include "HeadShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -10,71 +10,102 @@ namespace modelgen {
 
 namespace {
 
-// Well under the air between the lid and the fold, so that a step never jumps across it.
-constexpr double kStep = 0.005;
-constexpr int kMostSteps = 4000; // 20 cm: a walk that has not arrived by then has lost the skin
-
-// The spoke's plane: a point's coordinates along two unit axes from the centre.
-struct Plane : FlatSkin<Plane> {
-    Plane(const Vec3& origin, const Vec3& u, const Vec3& v) : origin(origin), u(u), v(v) {}
-    Vec3 point(double a, double b) const { return origin + u * a + v * b; }
-
-    Vec3 origin, u, v;
-};
+constexpr double kPi = 3.14159265358979323846;
+constexpr double kStep = 0.02;         // cm walked along the section between its traced points
+constexpr int kMostSteps = 5000;       // 1 m: a walk that has not left its part of the skin by then has lost it
+constexpr double kGradientStep = 1e-4; // cm, for the field's gradient by central differences
+// How much a turn of the section adds to its measure (cm a radian): points spread evenly by measure lie
+// closer where the skin bends sharply, over the canal's lip and the rim.
+constexpr double kTurnWeight = 0.12;
 
 } // namespace
 
-SpokeSection::SpokeSection(const Vec3& centre, const Vec3& from, const Vec3& to)
+SpokeSection::SpokeSection(const Vec3& pole, const Vec3& axis, const Vec3& outwards,
+                           const std::function<bool(const Vec3&)>& within)
+    : pole_(pole), axis_(axis), outwards_(outwards)
 {
-    const Vec3 u = normalized(from - centre);
-    const Vec3 towards = to - centre;
-    const Plane plane{centre, u, normalized(towards - u * dot(towards, u))};
-    double a = modelgen::length(from - centre), b = 0.0;
-    plane.ontoSkin(a, b);
-    const auto step = [&](double& pa, double& pb, double hand) {
-        const auto [ga, gb] = plane.gradient(pa, pb);
-        const double norm = std::hypot(ga, gb);
-        pa += hand * gb / norm * kStep;
-        pb -= hand * ga / norm * kStep;
-        plane.ontoSkin(pa, pb);
-    };
-    // The hand that keeps the inside is the one that leads towards `to` within a millimetre: the other runs
-    // into the lid opening.
-    const auto distanceAfter = [&](double hand) {
-        double pa = a, pb = b;
-        for (int i = 0; i < 20; ++i)
-            step(pa, pb, hand);
-        return modelgen::length(plane.point(pa, pb) - to);
-    };
-    const double hand = distanceAfter(1.0) < distanceAfter(-1.0) ? 1.0 : -1.0;
-    const auto record = [&](double pa, double pb) {
-        const Vec3 p = plane.point(pa, pb);
-        measure_.push_back(points_.empty() ? 0.0 : measure_.back() + modelgen::length(p - points_.back()));
-        points_.push_back(p);
-        turn_.push_back(std::atan2(pb, pa));
-    };
-    record(a, b);
-    for (int i = 0; i < kMostSteps; ++i) {
-        step(a, b, hand);
-        // The section passes through `to`, which lies on the skin in the plane.
-        if (modelgen::length(plane.point(a, b) - to) < kStep) {
-            points_.push_back(to);
-            measure_.push_back(measure_.back() + modelgen::length(to - points_[points_.size() - 2]));
-            turn_.push_back(std::atan2(dot(towards, plane.v), dot(towards, plane.u)));
-            return;
-        }
-        record(a, b);
+    trace(within);
+    measure_.assign(path_.size(), 0.0);
+    double heading = 0.0;
+    for (size_t k = 1; k < path_.size(); ++k) {
+        const double dr = path_[k].r - path_[k - 1].r, dz = path_[k].z - path_[k - 1].z;
+        const double next = std::atan2(dz, dr);
+        const double turn = k > 1 ? std::abs(std::remainder(next - heading, 2.0 * kPi)) : 0.0;
+        heading = next;
+        measure_[k] = measure_[k - 1] + std::hypot(dr, dz) + kTurnWeight * turn;
     }
-    throw std::runtime_error("a lid spoke's section of the skin never reached its end");
 }
 
-Vec3 SpokeSection::pointAt(double walked) const
+double SpokeSection::field(const Flat& f) const
+{
+    return headField(point(f));
+}
+
+SpokeSection::Flat SpokeSection::gradient(const Flat& f) const
+{
+    return {(field({f.r + kGradientStep, f.z}) - field({f.r - kGradientStep, f.z})) / (2.0 * kGradientStep),
+            (field({f.r, f.z + kGradientStep}) - field({f.r, f.z - kGradientStep})) / (2.0 * kGradientStep)};
+}
+
+// Newton steps along the gradient back onto the skin.
+SpokeSection::Flat SpokeSection::ontoSkin(Flat f) const
+{
+    for (int i = 0; i < 3; ++i) {
+        const Flat g = gradient(f);
+        const double s = field(f) / (g.r * g.r + g.z * g.z);
+        f = {f.r - g.r * s, f.z - g.z * s};
+    }
+    return f;
+}
+
+// Walks from the pole with the head's inside on one hand throughout, so that the walk follows the skin
+// through every fold; the hand is the one that leads away from the axis. The pole may sit at the point of a
+// pit, where the skin has no one normal, so the walk starts one step out from it.
+void SpokeSection::trace(const std::function<bool(const Vec3&)>& within)
+{
+    path_ = {{0.0, 0.0}};
+    Flat at = ontoSkin({kStep, 0.0});
+    const Flat g0 = gradient(at);
+    const double hand = g0.z > 0.0 ? 1.0 : -1.0;
+    for (int step = 0; step < kMostSteps; ++step) {
+        if (at.r <= 0.0)
+            throw std::runtime_error("a section of the skin about an axis came back to the axis");
+        if (!within(point(at))) {
+            // The end lies between the last point within and this one.
+            Flat in = path_.back(), out = at;
+            for (int i = 0; i < 20; ++i) {
+                const Flat mid = ontoSkin({0.5 * (in.r + out.r), 0.5 * (in.z + out.z)});
+                (within(point(mid)) ? in : out) = mid;
+            }
+            path_.push_back(in);
+            return;
+        }
+        path_.push_back(at);
+        const Flat g = gradient(at);
+        const double norm = std::hypot(g.r, g.z);
+        at = ontoSkin({at.r + hand * g.z / norm * kStep, at.z - hand * g.r / norm * kStep});
+    }
+    throw std::runtime_error("a section of the skin about an axis never left its part of the skin");
+}
+
+double SpokeSection::measureTo(const std::function<bool(const Vec3&)>& reached) const
+{
+    for (size_t k = 0; k < path_.size(); ++k)
+        if (reached(point(path_[k])))
+            return measure_[k];
+    return measure_.back();
+}
+
+Vec3 SpokeSection::at(double distance) const
 {
     size_t k = 1;
-    while (k + 1 < measure_.size() && measure_[k] < walked)
+    while (k + 1 < measure_.size() && measure_[k] < distance)
         ++k;
-    const double f = std::clamp((walked - measure_[k - 1]) / (measure_[k] - measure_[k - 1]), 0.0, 1.0);
-    return points_[k - 1] + (points_[k] - points_[k - 1]) * f;
+    const double f = std::clamp((distance - measure_[k - 1]) / (measure_[k] - measure_[k - 1]), 0.0, 1.0);
+    if (f <= 0.0 && k == 1)
+        return pole_;
+    return point(ontoSkin(
+        {path_[k - 1].r + f * (path_[k].r - path_[k - 1].r), path_[k - 1].z + f * (path_[k].z - path_[k - 1].z)}));
 }
 
 } // namespace modelgen

@@ -1,30 +1,44 @@
 #pragma once
-// The skin's section along one spoke of the lid rings: the curve where the skin meets the plane through the
-// eyeball's centre and the spoke's two ends, traced along the skin from the lid margin outwards. Unlike a
-// ray, the trace follows the skin into the air under the fold over the upper lid and out round its edge.
+// The skin's section by a half-plane that turns about an axis through the skin. It starts where the axis
+// meets the skin and follows the skin outwards wherever it folds back, up the walls of a pit, over a ridge,
+// round the rim of an ear and through the gap behind it, until it leaves a given part of the skin. Sections
+// in half-planes about one axis never cross each other, so they can lay a mesh over skin that no ray from
+// one centre sees whole.
 #include "Vec3.h"
 
+#include <functional>
 #include <vector>
 
 namespace modelgen {
 
 class SpokeSection {
 public:
-    // From `from`, near the margin, to `to`, on the skin further from the eye; `centre` inside the eye.
-    SpokeSection(const Vec3& centre, const Vec3& from, const Vec3& to);
+    // `pole` lies on the skin where the axis along unit `axis` meets it; unit `outwards`, perpendicular to the
+    // axis, sets the half-plane. The section ends where `within` first fails.
+    SpokeSection(const Vec3& pole, const Vec3& axis, const Vec3& outwards,
+                 const std::function<bool(const Vec3&)>& within);
 
-    double length() const { return measure_.back(); }
-    // The point `walked` cm along the section from its start.
-    Vec3 pointAt(double walked) const;
-    // The traced points, and each one's length along the section and angle round the centre in the plane,
-    // growing from the start towards the end.
-    const std::vector<Vec3>& points() const { return points_; }
-    const std::vector<double>& measure() const { return measure_; }
-    const std::vector<double>& turn() const { return turn_; }
+    // How far the section reaches. Its measure is length with each turn of the section counted extra.
+    double measure() const { return measure_.back(); }
+    // How far along the section the first of its traced points lies for which `reached` holds, or its end.
+    double measureTo(const std::function<bool(const Vec3&)>& reached) const;
+    // The point of the skin `measure` along the section from the pole.
+    Vec3 at(double measure) const;
 
 private:
-    std::vector<Vec3> points_;
-    std::vector<double> measure_, turn_;
+    struct Flat {
+        double r, z; // out from the axis and along it, from the pole
+    };
+
+    Vec3 point(const Flat& f) const { return pole_ + outwards_ * f.r + axis_ * f.z; }
+    double field(const Flat& f) const;
+    Flat gradient(const Flat& f) const;
+    Flat ontoSkin(Flat f) const;
+    void trace(const std::function<bool(const Vec3&)>& within);
+
+    Vec3 pole_, axis_, outwards_;
+    std::vector<Flat> path_;
+    std::vector<double> measure_; // how far along the path each of its points lies
 };
 
 } // namespace modelgen

@@ -609,20 +609,42 @@ TEST(HeadMesh, NostrilsOpenBetweenTheColumellaAndTheRimsOfTheWings)
     }
 }
 
-// Behind the upper two thirds of its back the ear stands free of the head as a thin flap: a ray through the
-// ear's plate from outside, a little in from its back edge, crosses the skin of the ear's front and back, then
-// air, then the skin of the head. The ear this replaced was a wedge with a groove along its foot: 1.1 cm thick
-// at its edge, and solid down to the head 0.5 cm and more in from it. The mean head's flap is 0.54-0.81 cm
-// thick, with 1.85, 1.29, 1.67, 0.78, 1.42, 0.71, 1.14, 0.39 and 0.65 cm of air behind it on the rows below.
+// Behind its back, its top and its lobe the ear stands free of the head as a thin flap: a ray through the
+// ear's plate from outside, a little in from its edge, crosses the skin of the ear's front and back, then air,
+// then the skin of the head. The ear this replaced was a wedge with a groove along its foot: 1.1 cm thick at its
+// edge, and solid down to the head 0.5 cm and more in from it. The next one stood free behind the upper two
+// thirds of its back only: the top of its rim and its lobe were joined to the head. The mean head's flap is
+// 0.47-0.86 cm thick, with 1.84, 1.29, 1.67, 0.78, 1.42, 0.71, 1.21, 0.52 and 0.99 cm of air behind it at the
+// back, 0.61, 0.82 and 0.92 under the top of the rim and 0.76, 0.87 and 1.08 behind the lobe.
 TEST(HeadMesh, TheBackOfTheEarStandsFreeOfTheHeadOverAGap)
 {
     struct Probe {
-        double up;       // along the ear's plate from the canal (cm): the outline's back edge runs from -2.6 to 3.6
-        double in;       // how far in from the back edge
-        double leastAir; // between the ear's back and the head (cm)
+        double across, up; // on the ear's plate from the canal (cm)
+        double leastAir;   // between the ear's back and the head (cm)
     };
-    const Probe probes[] = {{-0.2, 0.2, 1.3}, {-0.2, 0.8, 0.9}, {0.6, 0.2, 1.2}, {0.6, 1.2, 0.5}, {1.4, 0.2, 1.0},
-                            {1.4, 1.0, 0.45}, {2.2, 0.2, 0.8},  {2.2, 1.0, 0.2}, {2.8, 0.5, 0.4}};
+    // The plate's outline is an oval round (1.0, 0.5), 3.44 cm across and 6.2 long; along the back edge the
+    // probes lie `in` from it.
+    const auto back = [](double up, double in, double leastAir) {
+        const double a = (up - 0.5) / 3.1;
+        return Probe{1.0 + 1.72 * std::sqrt(1.0 - a * a) - in, up, leastAir};
+    };
+    const Probe probes[] = {back(-0.2, 0.2, 1.3),
+                            back(-0.2, 0.8, 0.9),
+                            back(0.6, 0.2, 1.2),
+                            back(0.6, 1.2, 0.5),
+                            back(1.4, 0.2, 1.0),
+                            back(1.4, 1.0, 0.45),
+                            back(2.2, 0.2, 0.8),
+                            back(2.2, 1.0, 0.2),
+                            back(2.8, 0.5, 0.4),
+                            // under the top of the rim, from its front to its back
+                            {0.6, 3.32, 0.4},
+                            {1.0, 3.4, 0.55},
+                            {1.4, 3.02, 0.6},
+                            // behind the lobe
+                            {0.7, -2.33, 0.5},
+                            {1.0, -2.1, 0.6},
+                            {1.3, -2.03, 0.75}};
     constexpr double kMostThickness = 0.9; // of the flap along the ray
     const EarAxes& ear = leftEarAxes();
     // Distances along the ray to every crossing of the skin, in order.
@@ -640,14 +662,11 @@ TEST(HeadMesh, TheBackOfTheEarStandsFreeOfTheHeadOverAGap)
     for (const auto& [name, positions] : meanHeads(model)) {
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         for (const Probe& probe : probes) {
-            // The plate's outline is an oval round (1.0, 0.5), 3.44 cm across and 6.2 long.
-            const double a = (probe.up - 0.5) / 3.1;
-            const double edge = 1.0 + 1.72 * std::sqrt(1.0 - a * a);
-            const Vec3 outside = ear.canal + ear.back * (edge - probe.in) + ear.up * probe.up + ear.out * 5.0;
+            const Vec3 outside = ear.canal + ear.back * probe.across + ear.up * probe.up + ear.out * 5.0;
             const std::vector<double> c = crossings(skin, outside, ear.out * -1.0);
-            ASSERT_GE(c.size(), 4u) << name << " at " << probe.up << ", " << probe.in << ": no air behind the ear";
-            EXPECT_LE(c[1] - c[0], kMostThickness) << name << " at " << probe.up << ", " << probe.in;
-            EXPECT_GE(c[2] - c[1], probe.leastAir) << name << " at " << probe.up << ", " << probe.in;
+            ASSERT_GE(c.size(), 4u) << name << " at " << probe.across << ", " << probe.up << ": no air behind the ear";
+            EXPECT_LE(c[1] - c[0], kMostThickness) << name << " at " << probe.across << ", " << probe.up;
+            EXPECT_GE(c[2] - c[1], probe.leastAir) << name << " at " << probe.across << ", " << probe.up;
         }
     }
 }
@@ -783,6 +802,70 @@ TEST(HeadMesh, LowerFaceNarrowsAndFallsBackFromTheCheekbones)
                 EXPECT_LT(beyond, v.limit) << name << " turned by " << v.yaw << " degrees, at height " << y;
             }
         }
+    }
+}
+
+// The mouth sits in the lower face instead of standing ahead of it as a muzzle in three-quarter view. Beside
+// the mouth, from the upper lip's red down to the lower lip's, the skin runs back into the cheek without a
+// groove: a horizontal section seen from the front, from outside the corner's hollow out to the cheek, sinks
+// at most 0.3 mm under a chord of itself. In views turned by 30 and 35 degrees the chin's outline lies at most
+// a limit behind the lower lip's. In profile the groove between the lower lip and the chin sinks at most
+// 7.4 mm under the line between them. A mouth whose skin levelled off beside its corners, over a chin that
+// narrowed to a point under a deep groove, had a groove of 0.60 to 0.91 mm beside it (now at most 0.17), a
+// chin 0.67 to 0.82 cm behind the lower lip when turned (now 0.44 to 0.61), and a groove under the lip 8.2 to
+// 8.4 mm deep (now 6.6 to 6.8).
+TEST(HeadMesh, MouthSitsInTheLowerFaceWithoutAMuzzle)
+{
+    struct View {
+        double yaw;   // degrees
+        double limit; // cm the chin's outline lies behind the lower lip's
+    };
+    const View views[] = {{30.0, 0.66}, {35.0, 0.6}};
+    constexpr double kStomion = anatomy::stomionHeight, kChin = anatomy::pogonionHeight;
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const auto frontAt = [&](double x, double y) {
+        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(skin, *hit) : Vec3{x, y, -100.0};
+    };
+    // The most forward point of the midline between two heights.
+    const auto foremost = [&](double high, double low) {
+        Vec3 best = frontAt(0.0, high);
+        for (double y = high; y >= low; y -= 0.02)
+            if (frontAt(0.0, y).z > best.z)
+                best = frontAt(0.0, y);
+        return best;
+    };
+    for (const auto& [name, positions] : meanHeads(model)) {
+        SCOPED_TRACE(name);
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (double y = kStomion + 0.8; y >= kStomion - 0.8; y -= 0.2)
+            EXPECT_LT(deepestDip(sectionFromTheFront(skin, y, anatomy::mouthHalfWidth + 0.8, 5.5)), 0.03)
+                << "groove beside the mouth at height " << y;
+        // The outline's foremost point at the lower lip and at the chin.
+        std::map<double, MeshPart> bands; // by height, shared by the views
+        const auto outermost = [&](double high, double low, double yaw) {
+            double most = -100.0;
+            for (double y = high; y >= low; y -= 0.1) {
+                auto band = bands.find(y);
+                if (band == bands.end())
+                    band = bands.emplace(y, trianglesAtHeight(skin, y, -1e9)).first;
+                most = std::max(most, leftOutline(band->second, y, yaw));
+            }
+            return most;
+        };
+        for (const View& v : views) {
+            const double lip = outermost(kStomion - 0.2, kStomion - 1.2, v.yaw);
+            const double chin = outermost(kChin + 0.5, kChin - 0.7, v.yaw);
+            EXPECT_LT(lip - chin, v.limit) << "chin behind the lower lip, turned by " << v.yaw << " degrees";
+        }
+        const Vec3 lip = foremost(kStomion - 0.3, kChin + 1.0), chin = foremost(kChin + 1.0, kChin - 1.5);
+        double groove = 0.0;
+        for (double y = lip.y; y >= chin.y; y -= 0.02) {
+            const double line = lip.z + (chin.z - lip.z) * (y - lip.y) / (chin.y - lip.y);
+            groove = std::max(groove, line - frontAt(0.0, y).z);
+        }
+        EXPECT_LT(groove, 0.74) << "groove between the lower lip and the chin";
     }
 }
 
