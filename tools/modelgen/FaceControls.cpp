@@ -88,7 +88,7 @@ std::vector<double> genderDirection(const JointSpace& j)
                      {"Lip fullness", 0.3},      {"Upper lip length", -0.2}, {"Mouth width", -0.3},
                      {"Face width", -0.3},       {"Face length", -0.5},      {"Cranium size", -0.5},
                      {"Neck thickness", -1.0},   {"Throat", -1.2},           {"Brow lift", 1.0},
-                     {"Forehead fullness", 0.9}, {"Eye size", 0.5},          {"Cheek fullness", 0.45}},
+                     {"Forehead fullness", 0.9}, {"Eye size", 0.5},          {"Cheek fullness", 0.8}},
                     {{"Beard shadow", -1.5},
                      {"Brow thickness", -0.6},
                      {"Brow darkness", -0.3},

@@ -18,7 +18,7 @@ constexpr BasisIds kBasisIds{2026121401, 2026121402};
 
 struct FaceModel {
     HeadMesh mesh;
-    std::vector<Vec3> positions; // skin, right eye, left eye (the order of mesh.mirror)
+    std::vector<Vec3> positions;      // skin, right eye, left eye (the order of mesh.mirror)
     std::vector<double> surfaceShare; // each vertex's share of the skin's area, which weighs the modes
     ShapeBasis shape;
     TexelSurface surface256; // the layout of the fitting model's texture and of every mode

@@ -49,6 +49,17 @@ double hairlineHeight(double a)
     return knots[std::size(knots) - 1].height;
 }
 
+// A fold's line on either side of the face, from (ax, ay) to (bx, by) seen from the front: a band of the
+// given half width that fades in and out at its ends.
+double alongFold(const Vec3& p, double ax, double ay, double bx, double by, double width)
+{
+    const double dx = bx - ax, dy = by - ay;
+    const double t = ((std::abs(p.x) - ax) * dx + (p.y - ay) * dy) / (dx * dx + dy * dy);
+    const double along = std::clamp(t, 0.0, 1.0);
+    const double off = std::hypot(std::abs(p.x) - ax - along * dx, p.y - ay - along * dy);
+    return gaussian(off, width) * smoothstep(-0.15, 0.2, t) * (1.0 - smoothstep(0.8, 1.15, t));
+}
+
 } // namespace
 
 double hair(const Vec3& p)
@@ -124,14 +135,15 @@ double jawShadow(const Vec3& p)
 
 double noseToMouthFolds(const Vec3& p)
 {
-    // The line from above the nostril wing down and out past the mouth corner, fading at both ends.
-    const double ax = 2.2, ay = -4.2, bx = 3.1, by = -7.3;
-    const double dx = bx - ax, dy = by - ay;
-    const double t = ((std::abs(p.x) - ax) * dx + (p.y - ay) * dy) / (dx * dx + dy * dy);
-    const double along = std::clamp(t, 0.0, 1.0);
-    const double off = std::hypot(std::abs(p.x) - ax - along * dx, p.y - ay - along * dy);
-    return gaussian(off, 0.3) * smoothstep(-0.15, 0.2, t) * (1.0 - smoothstep(0.8, 1.15, t)) *
-           smoothstep(4.5, 6.0, p.z);
+    // From above the nostril wing down and out past the mouth corner.
+    return alongFold(p, 2.2, -4.2, 3.1, -7.3, 0.3) * smoothstep(4.5, 6.0, p.z);
+}
+
+double mouthToJawFolds(const Vec3& p)
+{
+    // From just below the mouth corner down and a little out towards the jaw's border; broader than the
+    // fold above, as the cheek sags over it rather than creasing.
+    return alongFold(p, 2.75, -7.2, 3.2, -9.2, 0.45) * smoothstep(3.5, 5.0, p.z);
 }
 
 double ears(const Vec3& p)

@@ -15,6 +15,7 @@ double underEyes(const Vec3& p);
 double eyeSurround(const Vec3& p); // the socket round the eye and the upper lid
 double jawShadow(const Vec3& p);   // along the lower edge of the jaw
 double noseToMouthFolds(const Vec3& p);
+double mouthToJawFolds(const Vec3& p); // down from the mouth's corners, where the cheek sags with age
 double ears(const Vec3& p);
 double skin(const Vec3& p); // 1 - hair
 

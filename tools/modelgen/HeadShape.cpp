@@ -130,10 +130,13 @@ double nasalPyramid(const Vec3& p)
     return smoothIntersect(d, 6.5 - p.z, 0.5);        // nor through the back of the head
 }
 
-// The wing of the left nostril (x > 0).
+// The wing of the left nostril (x > 0). It draws in towards its top, so that from the front it flares out
+// over its base instead of standing on the face as a ball.
 double noseWing(const Vec3& s)
 {
-    return ellipsoid(s, {1.3, -3.85, 8.7}, {0.68, 0.52, 0.9});
+    constexpr double kCentreX = 1.3;
+    const double drawnIn = 1.0 + 0.4 * smoothstep(-4.0, -3.35, s.y);
+    return ellipsoid({kCentreX + (s.x - kCentreX) * drawnIn, s.y, s.z}, {kCentreX, -3.85, 8.7}, {0.68, 0.52, 0.9});
 }
 
 double nose(const Vec3& p)
@@ -152,9 +155,11 @@ double nose(const Vec3& p)
     // column's foot shows in profile.
     d = smoothUnion(d, noseWing(s), 0.45);
     // Each wing runs forwards into the tip over the outside of its nostril, and its rim below it, thinning as
-    // they go, so that the tip and the wings read as one nose and not as a ball between two lumps.
-    d = smoothUnion(d, taperedCapsule(s, {1.2, -3.75, 9.1}, {0.55, -3.5, 10.45}, 0.32, 0.26), 0.3);
-    d = smoothUnion(d, taperedCapsule(s, {1.25, -3.95, 9.1}, {0.6, -3.95, 10.35}, 0.28, 0.2), 0.25);
+    // they go, so that the tip and the wings read as one nose and not as a ball between two lumps. The rim
+    // hangs nearly as low as the columella's foot, beside the opening's outer edge: higher up, the inside of
+    // the nostril showed under the wing from the side as a dark slot between the wing and the cheek.
+    d = smoothUnion(d, taperedCapsule(s, {1.25, -3.85, 9.1}, {0.62, -3.62, 10.42}, 0.32, 0.26), 0.3);
+    d = smoothUnion(d, taperedCapsule(s, {1.34, -4.02, 9.12}, {0.64, -4.16, 10.3}, 0.26, 0.18), 0.25);
     return smoothUnion(d, ellipsoid(p, {0.0, -4.1, 9.9}, {0.42, 0.42, 0.75}), 0.3);
 }
 
@@ -162,7 +167,9 @@ double nose(const Vec3& p)
 // opening's long axis from its round back end towards its point under the tip.
 struct NostrilFrame {
     Vec3 opening{0.58, -4.2, 9.72};
-    Vec3 up = normalized(Vec3{-0.2, 0.8, -0.6});
+    // Steep: leaning further back, the opening's back wall reached down below the wing's rim, where a view from
+    // the side saw it.
+    Vec3 up = normalized(Vec3{-0.2, 0.85, -0.4});
     Vec3 along = normalized(Vec3{-0.42, 0.0, 1.0});
     Vec3 across = normalized(cross(up, along));
     double depth = 0.6;
@@ -190,7 +197,8 @@ double nostril(const Vec3& p)
     const NostrilPlace n = nostrilPlace(p);
     const double narrowing = 1.0 - 0.4 * smoothstep(0.0, f.depth, n.height);
     const Vec3 section{n.along / narrowing, 0.0, n.across / narrowing};
-    const double teardrop = taperedCapsule(section, {-0.38, 0.0, 0.0}, {0.42, 0.0, 0.0}, 0.23, 0.07) * narrowing;
+    // Its point is blunt: a sharp one closed up under the tip before the skin's rays could reach into it.
+    const double teardrop = taperedCapsule(section, {-0.38, 0.0, 0.0}, {0.42, 0.0, 0.0}, 0.26, 0.1) * narrowing;
     // It ends a little below the opening, so that it cannot cut into the wing's outer side.
     return smoothIntersect(smoothIntersect(teardrop, n.height - f.depth, 0.2), -0.4 - n.height, 0.1);
 }

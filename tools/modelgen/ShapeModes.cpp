@@ -71,10 +71,12 @@ double chinBump(const Vec3& p)
 {
     return bump(p, {0.0, -10.0, 6.2}, {4.0, 3.0, 3.8});
 }
-// The soft fullness between the cheekbone, the mouth and the jaw.
+// The soft fullness between the cheekbone, the mouth and the jaw. Broad, as fat under the skin lies: a
+// narrower one added most of the lower cheek's curvature in random faces and left no room for a woman's
+// fuller cheeks.
 double cheekBump(const Vec3& p)
 {
-    return sideBump(p, {3.8, -4.8, 5.6}, {3.4, 3.2, 3.4});
+    return sideBump(p, {3.8, -4.8, 5.6}, {3.9, 3.6, 3.8});
 }
 double earBump(const Vec3& p)
 {
@@ -136,11 +138,12 @@ std::vector<DesignedField> symmetricFields()
              return Vec3{0.16 * p.x * bump(p, {0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}), 0.0, 0.0};
          }},
         // The ridge runs on over the glabella between the brows, so that in profile it stands out over a
-        // deeper notch at the nose's root; the brows alone left the midline as it was. Its deviation grew
-        // with the glabella's share, so the brows move as far as before.
-        {"Brow ridge", 0.0210,
+        // deeper notch at the nose's root; the brows alone left the midline as it was. Under the brows it
+        // fades out above the lid's crease: the brow comes forward over the lid, which stays, as a man's
+        // hooded lid; pushed forward with it, his lid grew too short. The deviation keeps the brows' move.
+        {"Brow ridge", 0.0187,
          [](const Vec3& p) {
-             return Vec3{0.0, 0.05, 0.3} * browBump(p) +
+             return Vec3{0.0, 0.05, 0.3} * (browBump(p) * smoothstep(1.2, 1.9, p.y)) +
                     Vec3{0.0, 0.0, 0.14} * bump(p, {0.0, 1.9, 9.2}, {1.3, 0.8, 1.4});
          }},
         {"Eye spacing", 0.01362,

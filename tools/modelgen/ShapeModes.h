@@ -1,9 +1,9 @@
 #pragma once
 // Shape modes of the head: displacement fields over every vertex of skin and eyes (HeadMesh order),
 // each scaled to one standard deviation of the population. Symmetric modes are mirror-symmetric,
-// asymmetric ones antisymmetric, each list ordered by decreasing variance over the skin's
-// surface; the first modes of each list are named proportions, the rest smooth local variation. Every mode's variance is
-// designed and the mode scaled to it, so the order stays when the mean head changes a little.
+// asymmetric ones antisymmetric, each list ordered by decreasing variance over the skin's surface; the
+// first modes of each list are named proportions, the rest smooth local variation. Every mode's variance
+// is designed and the mode scaled to it, so the order stays when the mean head changes a little.
 #include "HeadMesh.h"
 #include "Vec3.h"
 

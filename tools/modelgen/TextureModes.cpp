@@ -175,10 +175,12 @@ std::vector<DesignedDelta> namedTextureDeltas()
              return scaled({-18.0f, -20.0f, -10.0f}, underEyes(p));
          },
          kNoEyeChange},
-        // The fold from the nose to the mouth, which deepens with age.
-        {"Fold shade", 0.9336,
+        // The folds from the nose to the mouth and, fainter, on down from its corners, which deepen with age:
+        // the lower ones, where the cheek sags over the jaw, show the jowls that the shape cannot add without
+        // bumps. The deviation grew with the lower folds, so the upper ones stay as dark.
+        {"Fold shade", 1.102,
          [](const Vec3& p) {
-             return scaled({-13.0f, -14.0f, -10.0f}, noseToMouthFolds(p));
+             return scaled({-13.0f, -14.0f, -10.0f}, std::max(noseToMouthFolds(p), 0.55 * mouthToJawFolds(p)));
          },
          kNoEyeChange},
         {"Blush", 1.132,

@@ -404,12 +404,29 @@ TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
 }
 
 // Age shows in the skin where the cheek folds beside the mouth: set on the program's age control, the skin
-// on the fold from the nose to the mouth darkens against the cheek 1 cm out from it as the face ages.
-TEST_F(FaceControlsTest, AgeDarkensTheFoldFromTheNoseToTheMouth)
+// on the fold from the nose to the mouth, and on the fainter one down from the mouth's corner where the
+// cheek sags over the jaw, darkens against the cheek 1 cm out from it as the face ages.
+TEST_F(FaceControlsTest, AgeDarkensTheFoldsBesideTheMouth)
 {
+    struct Fold {
+        const char* name;
+        Vec3 on, beside;
+        double most; // brightness change on the fold less that beside it
+    };
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const Fold folds[] = {
+        {"from the nose to the mouth", {2.65, -5.75, 7.9}, {3.65, -5.4, 7.4}, -45.0},
+        {"down from the mouth's corner",
+         {2.95, -8.0, frontAt(skin, 2.95, -8.0)},
+         {3.95, -7.8, frontAt(skin, 3.95, -7.8)},
+         -30.0},
+    };
     const auto brightnessChange = [](const Vec3& at) { return textureChange(at, {20.0f, 0.0f}, {65.0f, 0.0f}); };
-    const double onFold = brightnessChange({2.65, -5.75, 7.9}), besideIt = brightnessChange({3.65, -5.4, 7.4});
-    EXPECT_LT(onFold - besideIt, -45.0) << "on the fold " << onFold << ", beside it " << besideIt;
+    for (const Fold& fold : folds) {
+        const double onFold = brightnessChange(fold.on), besideIt = brightnessChange(fold.beside);
+        EXPECT_LT(onFold - besideIt, fold.most)
+            << fold.name << ": on the fold " << onFold << ", beside it " << besideIt;
+    }
 }
 
 // Without hair, the skin still tells a man from a woman: set on the program's gender control, his brows

@@ -576,14 +576,15 @@ std::pair<double, double> extreme(const Section& section, double from, double to
 // the opening runs up under the tip), and the rim curves round the opening towards the tip: from the
 // opening's back to its middle it comes at least 1.5 mm nearer the midline. On the old skin, whose nostrils
 // were only painted, the underside rose from the columella into the wings with no rim more than 2 mm below
-// the highest point beside the columella, and none at all at the front.
+// the highest point beside the columella, and none at all at the front. The first cut openings ended in a
+// point under the tip: 1.0-1.4 mm inside the rim 1 cm ahead of the face's plane there.
 TEST(HeadMesh, NostrilsOpenBetweenTheColumellaAndTheRimsOfTheWings)
 {
     struct Across {
         double z;            // depth of a level section across the openings
         double insideTheRim; // least depth of the opening inside the wing's rim (cm)
     };
-    const Across sections[] = {{9.3, 0.25}, {9.5, 0.25}, {9.7, 0.25}, {9.9, 0.15}};
+    const Across sections[] = {{9.3, 0.25}, {9.5, 0.25}, {9.7, 0.25}, {9.9, 0.15}, {10.0, 0.15}};
     const double back = sections[0].z, middle = sections[3].z;
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
@@ -607,6 +608,59 @@ TEST(HeadMesh, NostrilsOpenBetweenTheColumellaAndTheRimsOfTheWings)
             EXPECT_GT(rimAt[back] - rimAt[middle], 0.15) << name << ": the rim curves round the opening";
         }
     }
+}
+
+// Seen level from the side, between three-quarter view and profile, the wing's rim hides the inside of its
+// nostril: at most 2 mm² of skin more than 0.5 mm up inside a nostril shows at 35 degrees, and 0.5 mm² at
+// 45. With the rim 2 to 3 mm higher than the columella's foot, 7.2 and 5.3 mm² showed, as a dark slot between
+// the wing and the cheek.
+TEST(HeadMesh, TheWingsHideTheInsideOfTheNostrilsFromTheSide)
+{
+    struct View {
+        double yawDegrees;
+        double mostSquareMm;
+    };
+    constexpr double kStep = 0.02; // between the sight lines (cm)
+    const MeshPart& skin = sharedModel().mesh.skin;
+    for (const View& view : {View{35.0, 2.0}, View{45.0, 0.5}}) {
+        const double yaw = view.yawDegrees * 3.14159265358979 / 180.0;
+        for (const double side : {-1.0, 1.0}) {
+            // Level sight lines towards this side's nostril from in front of the same side.
+            const Vec3 sight{-side * std::sin(yaw), 0.0, -std::cos(yaw)},
+                across{std::cos(yaw), 0.0, -side * std::sin(yaw)};
+            int inside = 0;
+            for (double y = -4.6; y <= -3.8; y += kStep)
+                for (double t = -1.0; t <= 1.0; t += kStep) {
+                    const Vec3 through = Vec3{0.6 * side, y, 9.6} + across * t;
+                    if (const std::optional<MeshHit> hit = castRay(skin, through - sight * 20.0, sight))
+                        inside += nostrilDepth(pointOf(skin, *hit)) > 0.05;
+                }
+            EXPECT_LE(inside * kStep * kStep * 100.0, view.mostSquareMm)
+                << (side > 0 ? "left" : "right") << " nostril at " << view.yawDegrees << " degrees";
+        }
+    }
+}
+
+// Seen from the front, each wing of the mean head flares out over its base and draws in towards its top,
+// instead of standing on the face as a ball: along its outer part its skin 3.5 cm under the eye line lies well
+// behind its skin 4 mm lower. The round wing's top lay 2.8, 3.7 and 4.0 mm behind at 1.7, 1.8 and 1.9 cm from
+// the midline.
+TEST(HeadMesh, TheWingsFlareOverTheirBaseAndDrawInAtTheirTop)
+{
+    struct Across {
+        double x;            // distance from the midline (cm)
+        double leastSetBack; // of the wing's top behind its base (cm)
+    };
+    const Across rows[] = {{1.7, 0.42}, {1.8, 0.55}, {1.9, 0.6}};
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const auto depthAt = [&skin](double x, double y) {
+        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(skin, *hit).z : 0.0;
+    };
+    for (const double side : {-1.0, 1.0})
+        for (const Across& row : rows)
+            EXPECT_GT(depthAt(side * row.x, -3.9) - depthAt(side * row.x, -3.5), row.leastSetBack)
+                << (side > 0 ? "left" : "right") << " wing at " << row.x;
 }
 
 // Behind its back, its top and its lobe the ear stands free of the head as a thin flap: a ray through the
