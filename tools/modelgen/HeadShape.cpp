@@ -378,8 +378,8 @@ double chinFront(const Vec3& p)
 double upperLidFold(const EyeAngles& a, double r, double field)
 {
     constexpr double kBand = anatomy::eyeballRadius + anatomy::lidThickness;
-    constexpr double kFold = 0.25; // how far the fold stands out of the band (cm)
-    constexpr double kRise = 4.0;  // how steeply the skin above the fold rises towards the brow (cm per radian)
+    constexpr double kFold = 0.2; // how far the fold stands out of the band (cm)
+    constexpr double kRise = 4.0; // how steeply the skin above the fold rises towards the brow (cm per radian)
     const double h = a.ay - upperLid(a.ax);
     const double above = h - creaseHeight(a.ax); // radians above the crease
     // cm along the band from the crease, and out of the band.
@@ -402,7 +402,7 @@ double upperLidFold(const EyeAngles& a, double r, double field)
     // the lid, wherever the socket lay further in.
     // Its front leans out as it rises, so that it runs on into the brow instead of sinking back with the
     // eyeball's curve.
-    constexpr double kFrontLean = 0.3; // cm out per cm up
+    constexpr double kFrontLean = 0.15; // cm out per cm up
     const double frontHeight = foldHeight + kFrontLean * std::max(along + hang, 0.0);
     const double fold = smoothIntersect(r - frontHeight, along - 0.35, 0.15);
     const double front = smoothUnion(cutBack, fold, 0.05);
