@@ -305,13 +305,27 @@ std::vector<int> Builder::buildLidRings(const std::vector<std::array<int, 2>>& c
         return std::array<Triangle, 2>{Triangle{rings[r][k], rings[r][kn], rings[r + 1][kn]},
                                        Triangle{rings[r][k], rings[r + 1][kn], rings[r + 1][k]}};
     };
+    const auto otherSplit = [&](size_t r, size_t k) {
+        const size_t kn = (k + 1) % n;
+        return std::array<Triangle, 2>{Triangle{rings[r][k], rings[r][kn], rings[r + 1][k]},
+                                       Triangle{rings[r][kn], rings[r + 1][kn], rings[r + 1][k]}};
+    };
     int outward = 0;
     for (size_t k = 0; k < n; ++k)
         for (const Triangle& t : quad(0, k))
             outward += facesOutward(mesh_.skin.positions, t) ? 1 : -1;
+    const std::vector<Vec3>& p = mesh_.skin.positions;
+    const auto split = [&](size_t r, size_t k) {
+        const std::array<Triangle, 2> first = quad(r, k);
+        const Triangle& t = first[0];
+        const int d = first[1][2];
+        const bool along = outward >= 0 ? splitsAlongFirstDiagonal(p[t[0]], p[t[1]], p[t[2]], p[d])
+                                        : splitsAlongFirstDiagonal(p[t[0]], p[d], p[t[2]], p[t[1]]);
+        return along ? first : otherSplit(r, k);
+    };
     for (size_t r = 0; r + 1 < rings.size(); ++r)
         for (size_t k = 0; k < n; ++k)
-            for (Triangle t : quad(r, k)) {
+            for (Triangle t : split(r, k)) {
                 if (outward < 0)
                     std::swap(t[1], t[2]);
                 addTriangle(t);

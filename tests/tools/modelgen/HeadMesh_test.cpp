@@ -1036,47 +1036,104 @@ TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
     }
 }
 
-// The upper lid shows as a band of lid under a fold. Along a vertical section through the pupil seen from the
-// front, the skin runs from the margin's front edge up and back over 6 to 10 mm of lid to a crease, a band
-// at most 6.5 mm high; within 3 mm above the crease the fold stands at least 1.2 mm in front of it; and the
-// crease is a groove at least 1 mm under the line from the band to the fold. Before, the lid ran 4.4 mm up to where the
-// socket's roof came down to it as a wall.
+// The skin's section by the plane x = `x`, followed along the skin from where it crosses the edge nearest
+// `from` onwards in the direction of rising y, until it rises past `toY`: (y, z) where it crosses each edge.
+// Unlike rays from the front, it runs on wherever the skin folds back under itself.
+Section sectionAlongTheSkin(const MeshPart& skin, double x, const Vec3& from, double toY)
+{
+    using Edge = std::pair<int, int>;
+    std::map<Edge, std::pair<double, double>> crossing;
+    std::map<Edge, std::vector<Edge>> next;
+    for (const Triangle& t : skin.triangles) {
+        std::vector<Edge> crossed;
+        for (int k = 0; k < 3; ++k) {
+            const Vec3 &a = skin.positions[t[k]], &b = skin.positions[t[(k + 1) % 3]];
+            if ((a.x >= x) == (b.x >= x))
+                continue;
+            const Edge e{std::min(t[k], t[(k + 1) % 3]), std::max(t[k], t[(k + 1) % 3])};
+            const double f = (x - a.x) / (b.x - a.x);
+            crossing[e] = {a.y + f * (b.y - a.y), a.z + f * (b.z - a.z)};
+            crossed.push_back(e);
+        }
+        if (crossed.size() == 2) {
+            next[crossed[0]].push_back(crossed[1]);
+            next[crossed[1]].push_back(crossed[0]);
+        }
+    }
+    const auto distance = [&](const Edge& e) {
+        return std::hypot(crossing[e].first - from.y, crossing[e].second - from.z);
+    };
+    Edge at = crossing.begin()->first;
+    for (const auto& [e, point] : crossing)
+        if (distance(e) < distance(at))
+            at = e;
+    Section section{crossing[at]};
+    Edge came = at;
+    for (const Edge& e : next[at])
+        if (crossing[e].first > crossing[at].first)
+            came = at, at = e;
+    while (section.size() < crossing.size() && crossing[at].first <= toY) {
+        section.push_back(crossing[at]);
+        const std::vector<Edge>& ways = next[at];
+        const auto onwards = std::find_if(ways.begin(), ways.end(), [&](const Edge& e) { return e != came; });
+        if (onwards == ways.end())
+            break;
+        came = at;
+        at = *onwards;
+    }
+    return section;
+}
+
+// The upper lid shows as a narrow band of lid under a fold that hangs over the rest of it. Along a vertical
+// section through the pupil, followed along the skin, the skin runs from the margin's front edge up and back
+// over 6 to 10 mm of lid to a crease; the fold hangs down in front of the lid so that seen from the front a
+// band at most 3.5 mm high shows between the margin's edge and the fold's lowest point; the fold stands at least
+// 1.2 mm in front of the crease and the crease lies at least 1 mm behind the line from the band to the fold.
+// Before, the lid ran 4.4 mm up to where the socket's roof came down to it as a wall; then 6.8 mm to a crease
+// that the fold did not hang over, which showed a band 5.8 mm high.
 TEST(HeadMesh, UpperLidShowsABandUnderAFoldAboveItsCrease)
 {
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
-    const Vec3& pupil = anatomy::leftEyeCentre;
-    const double margin = eyeballPoint({0.0, upperLid(0.0)}, true).y;
+    const Vec3 margin = eyeballPoint({0.0, upperLid(0.0)}, true);
     for (const auto& [name, positions] : meanHeads(model)) {
         SCOPED_TRACE(name);
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
-        Section section; // height, depth
-        for (double y = margin; y <= margin + 1.6; y += 0.02)
-            if (const std::optional<MeshHit> hit = castRay(skin, {pupil.x, y, 30.0}, {0.0, 0.0, -1.0}))
-                section.emplace_back(y, pointOf(skin, *hit).z);
-        const auto between = [&](double from, double to) {
-            Section part;
-            for (const auto& p : section)
-                if (p.first >= from && p.first <= to)
-                    part.push_back(p);
-            return part;
-        };
-        const auto byDepth = [](const auto& a, const auto& b) { return a.second < b.second; };
-        const Section nearMargin = between(margin, margin + 0.25);
-        ASSERT_FALSE(nearMargin.empty());
-        const auto edge = *std::max_element(nearMargin.begin(), nearMargin.end(), byDepth);
-        const Section band = between(edge.first, edge.first + 1.0);
-        const auto crease = *std::min_element(band.begin(), band.end(), byDepth);
-        double lid = 0.0;
-        for (size_t k = 1; k < band.size() && band[k].first <= crease.first; ++k)
-            lid += std::hypot(band[k].first - band[k - 1].first, band[k].second - band[k - 1].second);
-        const Section fold = between(crease.first, crease.first + 0.3);
-        const double standing = std::max_element(fold.begin(), fold.end(), byDepth)->second - crease.second;
-        const double groove = deepestDip(between(crease.first - 0.25, crease.first + 0.25));
+        const Section section = sectionAlongTheSkin(skin, margin.x, margin, margin.y + 2.0);
+        std::vector<double> walked{0.0};
+        for (size_t k = 1; k < section.size(); ++k)
+            walked.push_back(walked.back() + std::hypot(section[k].first - section[k - 1].first,
+                                                        section[k].second - section[k - 1].second));
+        // The margin's edge: the foremost point within 2.5 mm above the margin.
+        size_t edge = 0;
+        for (size_t k = 0; k < section.size() && section[k].first <= margin.y + 0.25; ++k)
+            if (section[k].second > section[edge].second)
+                edge = k;
+        // The crease: the rearmost point within 11 mm of skin from the edge.
+        size_t crease = edge;
+        for (size_t k = edge; k < section.size() && walked[k] - walked[edge] <= 1.1; ++k)
+            if (section[k].second < section[crease].second)
+                crease = k;
+        double lowestAbove = section[crease].first, foremost = section[crease].second, groove = 0.0;
+        for (size_t b = crease; b < section.size() && walked[b] - walked[crease] <= 0.8; ++b) {
+            lowestAbove = std::min(lowestAbove, section[b].first);
+            foremost = std::max(foremost, section[b].second);
+            for (size_t a = edge; a < crease; ++a) {
+                // How far the crease lies behind the line from a to b.
+                const double dy = section[b].first - section[a].first, dz = section[b].second - section[a].second;
+                const double across = std::hypot(dy, dz);
+                const double behind = (dy * (section[a].second - section[crease].second) -
+                                       dz * (section[a].first - section[crease].first)) /
+                                      across;
+                groove = std::max(groove, std::abs(dy) > 1e-9 ? behind * (dy > 0.0 ? 1.0 : -1.0) : 0.0);
+            }
+        }
+        const double lid = walked[crease] - walked[edge];
+        const double band = lowestAbove - section[edge].first;
         EXPECT_GE(lid, 0.6) << "lid from the margin to the crease";
         EXPECT_LE(lid, 1.0) << "lid from the margin to the crease";
-        EXPECT_LE(crease.first - edge.first, 0.65) << "height of the band seen from the front";
-        EXPECT_GE(standing, 0.12) << "fold in front of the crease";
+        EXPECT_LE(band, 0.35) << "height of the band seen from the front";
+        EXPECT_GE(foremost - section[crease].second, 0.12) << "fold in front of the crease";
         EXPECT_GE(groove, 0.1) << "depth of the crease";
     }
 }
