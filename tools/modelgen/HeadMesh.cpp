@@ -456,15 +456,6 @@ HeadMesh Builder::build()
     return std::move(mesh_);
 }
 
-// The outward unit normal of the head's surface at p.
-Vec3 surfaceNormal(const Vec3& p)
-{
-    constexpr double h = 1e-4;
-    return normalized({headField(p + Vec3{h, 0, 0}) - headField(p - Vec3{h, 0, 0}),
-                       headField(p + Vec3{0, h, 0}) - headField(p - Vec3{0, h, 0}),
-                       headField(p + Vec3{0, 0, h}) - headField(p - Vec3{0, 0, h})});
-}
-
 // Newton steps along a fixed normal back onto the zero level of the head's field.
 Vec3 ontoSurface(Vec3 p, const Vec3& normal)
 {

@@ -444,6 +444,15 @@ double headField(const Vec3& at)
     return eyeRegion(at, d);
 }
 
+// The outward unit normal of the head's surface at p.
+Vec3 surfaceNormal(const Vec3& p)
+{
+    constexpr double h = 1e-4;
+    return normalized({headField(p + Vec3{h, 0, 0}) - headField(p - Vec3{h, 0, 0}),
+                       headField(p + Vec3{0, h, 0}) - headField(p - Vec3{0, h, 0}),
+                       headField(p + Vec3{0, 0, h}) - headField(p - Vec3{0, 0, h})});
+}
+
 double nostrilDepth(const Vec3& p)
 {
     const double onWall = 1.0 - smoothstep(0.0, 2.0 * kNostrilWall, nostril(p));

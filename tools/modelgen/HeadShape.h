@@ -7,6 +7,8 @@
 namespace modelgen {
 
 double headField(const Vec3& p);
+// The outward unit normal of the head's surface at p.
+Vec3 surfaceNormal(const Vec3& p);
 // The lips alone, for painting them.
 double lipsField(const Vec3& p);
 // How far a point of the skin lies up inside a nostril from its opening (cm; 0 elsewhere), for shading

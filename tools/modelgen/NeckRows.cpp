@@ -27,14 +27,6 @@ constexpr double kSideFacing = 0.6;
 constexpr double kEdgeFacing = 0.7;
 constexpr int kArcSamples = 16;
 
-Vec3 fieldNormal(const Vec3& p)
-{
-    constexpr double h = 1e-4;
-    return normalized({headField(p + Vec3{h, 0, 0}) - headField(p - Vec3{h, 0, 0}),
-                       headField(p + Vec3{0, h, 0}) - headField(p - Vec3{0, h, 0}),
-                       headField(p + Vec3{0, 0, h}) - headField(p - Vec3{0, 0, h})});
-}
-
 // The skin's section in the vertical half plane of one column of the grid, by the angle of sight from a
 // point inside the neck on the plane's edge: 0 level, -pi/2 straight down to the bottom pole.
 class ColumnSection {
@@ -67,7 +59,7 @@ public:
     // The angle between `from` (on the neck's side) and `to` (on the cut) where the skin turns under.
     double edge(double from, double to, const Vec3& cutNormal) const
     {
-        const auto under = [&](double a) { return dot(fieldNormal(at(a)), cutNormal) >= kEdgeFacing; };
+        const auto under = [&](double a) { return dot(surfaceNormal(at(a)), cutNormal) >= kEdgeFacing; };
         constexpr int kScan = 40;
         double above = from;
         for (int k = 1; k <= kScan; ++k) {
@@ -89,7 +81,7 @@ public:
     {
         const auto onTheSide = [&](double a) {
             const Vec3 p = at(a);
-            return p.y < kNeckTop && neck(p) < kOnTheNeck && std::abs(fieldNormal(p).y) < kSideFacing;
+            return p.y < kNeckTop && neck(p) < kOnTheNeck && std::abs(surfaceNormal(p).y) < kSideFacing;
         };
         constexpr double kFrom = 0.7, kStep = 0.04;
         for (double above = kFrom, a = kFrom - kStep; a > -0.5 * kPi; above = a, a -= kStep)
@@ -137,7 +129,7 @@ private:
 std::vector<int> lineNeckRows(const SkinGrid& grid, std::vector<Vec3>& positions, int columns, int rows)
 {
     const int edgeRow = rows - kEdgeRowsAbovePole;
-    const Vec3 cutNormal = fieldNormal(grid.positions()[grid.gridVertex(rows, 0)]);
+    const Vec3 cutNormal = surfaceNormal(grid.positions()[grid.gridVertex(rows, 0)]);
     std::vector<int> moved;
     // The left half and the middle columns; the right half mirrors them point by point.
     for (int j = 0; j <= columns / 2; ++j) {
