@@ -1,7 +1,5 @@
 #include "SpokeSection.h"
 
-#include "HeadShape.h"
-
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -11,9 +9,8 @@ namespace modelgen {
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
-constexpr double kStep = 0.02;         // cm walked along the section between its traced points
-constexpr int kMostSteps = 5000;       // 1 m: a walk that has not left its part of the skin by then has lost it
-constexpr double kGradientStep = 1e-4; // cm, for the field's gradient by central differences
+constexpr double kStep = 0.02;   // cm walked along the section between its traced points
+constexpr int kMostSteps = 5000; // 1 m: a walk that has not left its part of the skin by then has lost it
 // How much a turn of the section adds to its measure (cm a radian): points spread evenly by measure lie
 // closer where the skin bends sharply, over the canal's lip and the rim.
 constexpr double kTurnWeight = 0.12;
@@ -22,40 +19,18 @@ constexpr double kTurnWeight = 0.12;
 
 SpokeSection::SpokeSection(const Vec3& pole, const Vec3& axis, const Vec3& outwards,
                            const std::function<bool(const Vec3&)>& within)
-    : pole_(pole), axis_(axis), outwards_(outwards)
+    : plane_{pole, outwards, axis}
 {
     trace(within);
     measure_.assign(path_.size(), 0.0);
     double heading = 0.0;
     for (size_t k = 1; k < path_.size(); ++k) {
-        const double dr = path_[k].r - path_[k - 1].r, dz = path_[k].z - path_[k - 1].z;
+        const double dr = path_[k].a - path_[k - 1].a, dz = path_[k].b - path_[k - 1].b;
         const double next = std::atan2(dz, dr);
         const double turn = k > 1 ? std::abs(std::remainder(next - heading, 2.0 * kPi)) : 0.0;
         heading = next;
         measure_[k] = measure_[k - 1] + std::hypot(dr, dz) + kTurnWeight * turn;
     }
-}
-
-double SpokeSection::field(const Flat& f) const
-{
-    return headField(point(f));
-}
-
-SpokeSection::Flat SpokeSection::gradient(const Flat& f) const
-{
-    return {(field({f.r + kGradientStep, f.z}) - field({f.r - kGradientStep, f.z})) / (2.0 * kGradientStep),
-            (field({f.r, f.z + kGradientStep}) - field({f.r, f.z - kGradientStep})) / (2.0 * kGradientStep)};
-}
-
-// Newton steps along the gradient back onto the skin.
-SpokeSection::Flat SpokeSection::ontoSkin(Flat f) const
-{
-    for (int i = 0; i < 3; ++i) {
-        const Flat g = gradient(f);
-        const double s = field(f) / (g.r * g.r + g.z * g.z);
-        f = {f.r - g.r * s, f.z - g.z * s};
-    }
-    return f;
 }
 
 // Walks from the pole with the head's inside on one hand throughout, so that the walk follows the skin
@@ -64,26 +39,23 @@ SpokeSection::Flat SpokeSection::ontoSkin(Flat f) const
 void SpokeSection::trace(const std::function<bool(const Vec3&)>& within)
 {
     path_ = {{0.0, 0.0}};
-    Flat at = ontoSkin({kStep, 0.0});
-    const Flat g0 = gradient(at);
-    const double hand = g0.z > 0.0 ? 1.0 : -1.0;
+    SkinPlane::Flat at = plane_.ontoSkin({kStep, 0.0});
+    const double hand = plane_.gradient(at).b > 0.0 ? 1.0 : -1.0;
     for (int step = 0; step < kMostSteps; ++step) {
-        if (at.r <= 0.0)
+        if (at.a <= 0.0)
             throw std::runtime_error("a section of the skin about an axis came back to the axis");
-        if (!within(point(at))) {
+        if (!within(plane_.point(at))) {
             // The end lies between the last point within and this one.
-            Flat in = path_.back(), out = at;
+            SkinPlane::Flat in = path_.back(), out = at;
             for (int i = 0; i < 20; ++i) {
-                const Flat mid = ontoSkin({0.5 * (in.r + out.r), 0.5 * (in.z + out.z)});
-                (within(point(mid)) ? in : out) = mid;
+                const SkinPlane::Flat mid = plane_.ontoSkin({0.5 * (in.a + out.a), 0.5 * (in.b + out.b)});
+                (within(plane_.point(mid)) ? in : out) = mid;
             }
             path_.push_back(in);
             return;
         }
         path_.push_back(at);
-        const Flat g = gradient(at);
-        const double norm = std::hypot(g.r, g.z);
-        at = ontoSkin({at.r + hand * g.z / norm * kStep, at.z - hand * g.r / norm * kStep});
+        at = plane_.along(at, hand, kStep);
     }
     throw std::runtime_error("a section of the skin about an axis never left its part of the skin");
 }
@@ -91,7 +63,7 @@ void SpokeSection::trace(const std::function<bool(const Vec3&)>& within)
 double SpokeSection::measureTo(const std::function<bool(const Vec3&)>& reached) const
 {
     for (size_t k = 0; k < path_.size(); ++k)
-        if (reached(point(path_[k])))
+        if (reached(plane_.point(path_[k])))
             return measure_[k];
     return measure_.back();
 }
@@ -103,9 +75,9 @@ Vec3 SpokeSection::at(double distance) const
         ++k;
     const double f = std::clamp((distance - measure_[k - 1]) / (measure_[k] - measure_[k - 1]), 0.0, 1.0);
     if (f <= 0.0 && k == 1)
-        return pole_;
-    return point(ontoSkin(
-        {path_[k - 1].r + f * (path_[k].r - path_[k - 1].r), path_[k - 1].z + f * (path_[k].z - path_[k - 1].z)}));
+        return plane_.origin;
+    return plane_.point(plane_.ontoSkin(
+        {path_[k - 1].a + f * (path_[k].a - path_[k - 1].a), path_[k - 1].b + f * (path_[k].b - path_[k - 1].b)}));
 }
 
 } // namespace modelgen

@@ -4,6 +4,7 @@
 // round the rim of an ear and through the gap behind it, until it leaves a given part of the skin. Sections
 // in half-planes about one axis never cross each other, so they can lay a mesh over skin that no ray from
 // one centre sees whole.
+#include "SkinPlane.h"
 #include "Vec3.h"
 
 #include <functional>
@@ -26,18 +27,11 @@ public:
     Vec3 at(double measure) const;
 
 private:
-    struct Flat {
-        double r, z; // out from the axis and along it, from the pole
-    };
-
-    Vec3 point(const Flat& f) const { return pole_ + outwards_ * f.r + axis_ * f.z; }
-    double field(const Flat& f) const;
-    Flat gradient(const Flat& f) const;
-    Flat ontoSkin(Flat f) const;
     void trace(const std::function<bool(const Vec3&)>& within);
 
-    Vec3 pole_, axis_, outwards_;
-    std::vector<Flat> path_;
+    // Out from the axis along the plane's first axis, along the axis as its second, from the pole.
+    SkinPlane plane_;
+    std::vector<SkinPlane::Flat> path_;
     std::vector<double> measure_; // how far along the path each of its points lies
 };
 
