@@ -74,9 +74,12 @@ double chinBump(const Vec3& p)
 // The soft fullness between the cheekbone, the mouth and the jaw. Broad, as fat under the skin lies: a
 // narrower one added most of the lower cheek's curvature in random faces and left no room for a woman's
 // fuller cheeks.
+// It fades faster below the mouth's corners: filling the lower face beside the lips stood them out past the
+// chin in three-quarter view.
 double cheekBump(const Vec3& p)
 {
-    return sideBump(p, {3.8, -4.8, 5.6}, {3.9, 3.6, 3.8});
+    const double below = p.y < -4.6 ? 1.0 : 0.0;
+    return sideBump(p, {3.8, -4.6, 5.6}, {3.9, 3.6 - 2.0 * below, 3.8});
 }
 double earBump(const Vec3& p)
 {
