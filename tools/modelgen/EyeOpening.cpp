@@ -47,7 +47,7 @@ double openingField(const EyeAngles& a)
 double creaseHeight(double ax)
 {
     // A little lower towards the outer corner, where the fold comes down over the corner.
-    return 0.43 - 0.13 * smoothstep(0.2, 1.3, ax);
+    return 0.47 - 0.15 * smoothstep(0.2, 1.3, ax);
 }
 
 double lidReliefStrength(double ax)
@@ -55,15 +55,16 @@ double lidReliefStrength(double ax)
     return smoothstep(-0.9, -0.4, ax) * (1.0 - smoothstep(0.9, 1.7, ax));
 }
 
-double foldLevel(const EyeAngles& a, double outOfBand)
+double foldOverhang(double ax)
 {
-    return (a.ay - upperLid(a.ax) + kFoldLean * std::max(0.0, outOfBand)) / creaseHeight(a.ax);
+    // Narrowing gradually towards the corners: a fold that ends abruptly stands out as a flap.
+    return kFoldOverhang * smoothstep(-0.75, -0.1, ax) * (1.0 - smoothstep(0.3, 1.1, ax));
 }
 
-double lidLevel(const EyeAngles& a, double outOfBand)
+double lidLevel(const EyeAngles& a)
 {
     const double middle = 0.5 * (upperLid(a.ax) + lowerLid(a.ax));
-    return a.ay >= middle ? foldLevel(a, outOfBand) : (lowerLid(a.ax) - a.ay) / kLowerGrooveDepth;
+    return a.ay >= middle ? (a.ay - upperLid(a.ax)) / creaseHeight(a.ax) : (lowerLid(a.ax) - a.ay) / kLowerGrooveDepth;
 }
 
 EyeAngles openingPoint(int k, int n)

@@ -25,14 +25,13 @@ constexpr double kLowerGrooveDepth = 0.3;
 // How strongly the fold over the upper lid and the groove under the lower one show at ax: 1 across the
 // middle of the opening, 0 at the corners (the fold runs on further towards the outer corner).
 double lidReliefStrength(double ax);
-// How far the fold's edge hangs down over the crease: radians of lid per cm out of the band of lid that
-// lies on the eyeball.
-constexpr double kFoldLean = 0.2;
-// Where a point lies on the upper lid, from its angles and its height out of the band: 0 on the margin, 1 on
-// the crease, and about 1 up the fold's underside, which leans down over the crease.
-double foldLevel(const EyeAngles& a, double outOfBand);
-// Where a point lies on the lids: foldLevel above the opening's middle, below it the depth under the lower
-// margin in grooves (1 on the groove under the lower lid).
-double lidLevel(const EyeAngles& a, double outOfBand);
+// How far the fold over the upper lid hangs down over the lid from the crease (cm along the lid), and the
+// air between the lid and the fold's underside there; both fade out towards the corners with the fold.
+constexpr double kFoldOverhang = 0.55;
+constexpr double kFoldGap = 0.06;
+double foldOverhang(double ax);
+// Where a point lies on the lids: above the opening's middle 0 on the upper margin and 1 on the crease, below
+// it the depth under the lower margin in grooves (1 on the groove under the lower lid).
+double lidLevel(const EyeAngles& a);
 
 } // namespace modelgen

@@ -6,11 +6,13 @@
 #include "EyeOpening.h"
 #include "HeadShape.h"
 #include "LidRings.h"
+#include "NeckRows.h"
 #include "NoseUnderside.h"
 #include "RayGrid.h"
 
 #include <algorithm>
 #include <cmath>
+#include <set>
 
 namespace modelgen {
 
@@ -168,14 +170,15 @@ private:
     int noseFirst_ = 0;           // the nose patch's first vertex
     std::vector<int> noseMirror_; // the mirror images of the nose patch's vertices
     std::vector<int> nosePinned_; // vertices of the nose patch and round it that relaxing leaves alone
+    std::set<int> neckRow_;       // spread along the neck and its cut
 };
 
 // Every triangle faces away from the ray centre: the head is star-shaped around it.
-bool facesOutward(const std::vector<Vec3>& p, const Triangle& t)
+bool facesOutward(const std::vector<Vec3>& p, const Triangle& t, const Vec3& centre = anatomy::rayCentre)
 {
     const Vec3 n = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
     const Vec3 centroid = (p[t[0]] + p[t[1]] + p[t[2]]) * (1.0 / 3.0);
-    return dot(n, centroid - anatomy::rayCentre) >= 0.0;
+    return dot(n, centroid - centre) >= 0.0;
 }
 
 int Builder::addSkinVertex(const Vec3& p, const GridParam& g)
@@ -188,7 +191,10 @@ int Builder::addSkinVertex(const Vec3& p, const GridParam& g)
 
 void Builder::addSkinTriangle(Triangle t, Triangle tex)
 {
-    if (!facesOutward(mesh_.skin.positions, t)) {
+    // Over the lower ends of the neck's muscles the skin turns towards the ray centre; it faces away from
+    // the point inside the neck that its rows were spread from.
+    const bool neck = std::all_of(t.begin(), t.end(), [&](int v) { return neckRow_.count(v) != 0; });
+    if (!facesOutward(mesh_.skin.positions, t, neck ? kNeckSight : anatomy::rayCentre)) {
         std::swap(t[1], t[2]);
         std::swap(tex[1], tex[2]);
     }
@@ -299,13 +305,27 @@ std::vector<int> Builder::buildLidRings(const std::vector<std::array<int, 2>>& c
         return std::array<Triangle, 2>{Triangle{rings[r][k], rings[r][kn], rings[r + 1][kn]},
                                        Triangle{rings[r][k], rings[r + 1][kn], rings[r + 1][k]}};
     };
+    const auto otherSplit = [&](size_t r, size_t k) {
+        const size_t kn = (k + 1) % n;
+        return std::array<Triangle, 2>{Triangle{rings[r][k], rings[r][kn], rings[r + 1][k]},
+                                       Triangle{rings[r][kn], rings[r + 1][kn], rings[r + 1][k]}};
+    };
     int outward = 0;
     for (size_t k = 0; k < n; ++k)
         for (const Triangle& t : quad(0, k))
             outward += facesOutward(mesh_.skin.positions, t) ? 1 : -1;
+    const std::vector<Vec3>& p = mesh_.skin.positions;
+    const auto split = [&](size_t r, size_t k) {
+        const std::array<Triangle, 2> first = quad(r, k);
+        const Triangle& t = first[0];
+        const int d = first[1][2];
+        const bool along = outward >= 0 ? splitsAlongFirstDiagonal(p[t[0]], p[t[1]], p[t[2]], p[d])
+                                        : splitsAlongFirstDiagonal(p[t[0]], p[d], p[t[2]], p[t[1]]);
+        return along ? first : otherSplit(r, k);
+    };
     for (size_t r = 0; r + 1 < rings.size(); ++r)
         for (size_t k = 0; k < n; ++k)
-            for (Triangle t : quad(r, k)) {
+            for (Triangle t : split(r, k)) {
                 if (outward < 0)
                     std::swap(t[1], t[2]);
                 addTriangle(t);
@@ -414,6 +434,8 @@ HeadMesh Builder::build()
     const Block right = mirroredBlock(left);
     nose_ = blockAround(noseUndersideOutline(), 0);
     buildGrid(left, right);
+    const std::vector<int> neck = lineNeckRows(*this, mesh_.skin.positions, kColumns, kRows);
+    neckRow_.insert(neck.begin(), neck.end());
     ears_.addVertices(*this);
     // Every vertex of the skin has the texture coordinate of its own index; the lid rings are
     // added before the grid triangles append the extra coordinates of the layout's seam and poles.
@@ -487,6 +509,8 @@ void Builder::relaxGrid()
     for (int v : ears_.placed())
         movable[v] = 0;
     for (int v : nosePinned_)
+        movable[v] = 0;
+    for (int v : neckRow_)
         movable[v] = 0;
     for (int round = 0; round < kRelaxRounds; ++round) {
         std::vector<Vec3> next = skin.positions;

@@ -3,6 +3,7 @@
 #include "Anatomy.h"
 #include "EarShape.h"
 #include "EyeOpening.h"
+#include "NeckShape.h"
 #include "SmoothJoin.h"
 
 #include <algorithm>
@@ -75,34 +76,6 @@ double jaw(const Vec3& p)
     // (where the frontal outline shows its end) and the underside runs back to the throat.
     const double underside = -11.8 + 0.12 * p.x * p.x - p.y;
     return smoothIntersect(face + fallBack - angles - chin, underside, 0.8);
-}
-
-// Half the neck's width where it is full: behind the jaw's angles, where it rises into the skull, and
-// towards the shoulders.
-double neckHalfWidth(const Vec3& p)
-{
-    // In front of the muscle that runs from behind the ear down towards the throat, and below the jaw, the
-    // neck is narrower than the jaw's angles, so that the jaw's lower border and angle stand over it in
-    // profile. Above the jaw's border and behind the angle it stays full: there its fillet gives the head
-    // its width at the angle as seen from the front, and a narrower neck there sets the jaw's side back
-    // or leaves a ledge under the skull.
-    constexpr double kFull = 5.0, kUnderJaw = 4.3;
-    const double muscle = 0.35 * std::max(0.0, -9.0 - p.y); // its front edge comes forwards down the neck
-    const double full = std::max(smoothstep(-0.5 + muscle, -2.5 + muscle, p.z), smoothstep(-10.5, -9.0, p.y));
-    const double top = kUnderJaw + (kFull - kUnderJaw) * full;
-    return top + (kFull - top) * smoothstep(-13.0, anatomy::neckCutHeight, p.y);
-}
-
-double neck(const Vec3& p)
-{
-    // Wider towards the shoulders, narrowing inside the head so that no fillet forms round its top.
-    const double spread =
-        (1.0 + 0.15 * smoothstep(-12.5, anatomy::neckCutHeight, p.y)) * (1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y));
-    const Vec3 radii{neckHalfWidth(p), 1.0, 5.2};
-    const double ring = ellipsoid({p.x / spread, 0.0, (p.z + 2.4) / spread}, {0.0, 0.0, 0.0}, radii);
-    // From the cut under the neck up to inside the skull, so that the top never shows.
-    // The cut's edge is rounded, as the skin turns under it, so that no row of the grid jags along it.
-    return std::max(-smoothUnion(-ring, p.y - anatomy::neckCutHeight, 0.8), p.y - 1.0);
 }
 
 // Distance to a capsule whose radius runs from ra at a to rb at b (approximate).
@@ -370,38 +343,57 @@ double chinFront(const Vec3& p)
     return front - groove;
 }
 
-// The upper lid shows as a narrow band on the eyeball up to the crease; above it the fold of skin stands out,
-// leaning down a little over the crease, and rises into the brow. The skin there is laid as a height over
-// the eyeball's centre, which cuts back the socket's roof where it came down over the lid; higher up the
-// height rises past the skin under the brow and leaves it as it was.
-// `a` and `r` are the point's angles and distance round the eyeball's centre.
+// The upper lid shows as a narrow band on the eyeball; above it a fold of skin hangs down over the lid and
+// hides it up to the crease, where the lid's skin rolls over into the fold's underside. The fold's front
+// rises into the brow. The skin there is laid as a height over the eyeball's centre, which cuts back the
+// socket's roof where it came down over the lid; higher up the height rises past the skin under the brow and
+// leaves it as it was. `a` and `r` are the point's angles and distance round the eyeball's centre.
 double upperLidFold(const EyeAngles& a, double r, double field)
 {
     constexpr double kBand = anatomy::eyeballRadius + anatomy::lidThickness;
-    constexpr double kFold = 0.25; // how far the fold stands out of the band (cm)
-    constexpr double kRise = 4.0;  // how steeply the skin above the fold rises towards the brow (cm per radian)
+    constexpr double kFold = 0.2; // how far the fold stands out of the band (cm)
+    constexpr double kRise = 4.0; // how steeply the skin above the fold rises towards the brow (cm per radian)
     const double h = a.ay - upperLid(a.ax);
-    // Radians above the crease. The fold's edge leans only so far that the skin's rays, which come from
-    // below, still reach the crease under it.
-    const double above = (foldLevel(a, r - kBand) - 1.0) * creaseHeight(a.ax);
-    const double rise = std::max(above - 0.07, 0.0);
-    const double height =
-        kBand + kFold * smoothstep(-0.01, 0.05, above) + kRise * rise * (smoothstep(0.0, 0.05, rise) + 4.0 * rise);
+    const double above = h - creaseHeight(a.ax); // radians above the crease
+    // cm along the band from the crease, and out of the band.
+    const double along = above * kBand, out = r - kBand;
+    const double hang = foldOverhang(a.ax);
+    // The skin rises towards the brow from just above the crease along a slope that leans forwards as it stands
+    // out of the band, so that the cut back leaves the brow alone.
+    constexpr double kRiseLean = 0.2; // radians per cm out of the band
+    const double rise = std::max(above + kRiseLean * std::max(out, 0.0), 0.0);
+    const double foldHeight = kBand + kFold * smoothstep(-hang - 0.03, -hang + 0.1, along);
+    const double height = foldHeight + kRise * rise * (smoothstep(0.0, 0.05, rise) + 4.0 * rise);
     // Nothing changes below the lower lid.
     const double strength = lidReliefStrength(a.ax) * smoothstep(-0.45, -0.25, h);
     // Beside the nose and towards the temple the skin under the brow stands far out; it is cut back no deeper
     // than the socket's roof in the middle of the lid, and less towards the outer corner, where the fold
     // hangs fuller.
     const double deepest = 0.3 - 0.18 * smoothstep(0.4, 1.2, a.ax);
-    const double cut = smoothUnion(smoothIntersect(field, r - height, 0.06), field + deepest, 0.1);
-    return field + strength * (cut - field);
+    const double cutBack = smoothUnion(smoothIntersect(field, r - height, 0.06), field + deepest, 0.1);
+    // The fold itself, from its edge up to just above the crease, stands out as far as it must to hang over
+    // the lid, wherever the socket lay further in.
+    // Its front leans out as it rises, so that it runs on into the brow instead of sinking back with the
+    // eyeball's curve.
+    constexpr double kFrontLean = 0.15; // cm out per cm up
+    const double frontHeight = foldHeight + kFrontLean * std::max(along + hang, 0.0);
+    const double fold = smoothIntersect(r - frontHeight, along - 0.35, 0.15);
+    const double front = smoothUnion(cutBack, fold, 0.05);
+    const double shaped = field + strength * (front - field);
+    // The air between the lid and the fold's underside: a slot over the band, closed at the crease by a round
+    // end, so that the skin rolls over there instead of meeting in a groove. It keeps its width until the fold
+    // barely hangs over the lid, so that a short underside is still open.
+    const double gap = kFoldGap * std::min(1.0, 3.0 * hang / kFoldOverhang);
+    const double slot = std::hypot(std::clamp(along, -hang - 0.05, -0.5 * gap) - along, 0.5 * gap - out) - 0.5 * gap;
+    // The fold's lower edge rounded, by less where the slot narrows towards the corners.
+    return smoothIntersect(shaped, -slot, 0.3 * gap + 1e-4);
 }
 
 // Under the lower lid's margin a slight ridge, and a soft groove where the lid meets the cheek.
 double lowerLidRelief(const EyeAngles& a, double field)
 {
     const double below = (lowerLid(a.ax) - a.ay) / kLowerGrooveDepth;
-    const double relief = 0.05 * gaussian(below - 0.2, 0.15) + 0.04 * gaussian(below - 1.0, 0.3);
+    const double relief = 0.08 * gaussian(below - 0.2, 0.15) + 0.04 * gaussian(below - 1.0, 0.3);
     return field - relief * lidReliefStrength(a.ax) * smoothstep(-0.2, 0.0, below);
 }
 

@@ -2,6 +2,7 @@
 
 #include "Anatomy.h"
 #include "HeadShape.h"
+#include "LidSection.h"
 
 #include <algorithm>
 #include <array>
@@ -14,13 +15,20 @@ namespace {
 // Rings from the margin out to the upper lid's crease (or the lower lid's groove), as fractions of the
 // skin's length between the two: closest at the margin and at the crease.
 constexpr std::array<double, 5> kBandRings{0.2, 0.45, 0.7, 0.9, 1.0};
-// Rings beyond the crease over the fold, which stands out of the band within a few millimetres (cm).
-constexpr std::array<double, 4> kFoldRings{0.05, 0.13, 0.25, 0.4};
+// Rings beyond the crease: one at the end of the fold's underside, which runs flat back from the crease to
+// the fold's edge, a little beyond it so that it stays apart from the crease where the fold has none...
+constexpr std::array<double, 1> kUndersideRings{1.0};
+constexpr std::array<double, 1> kUndersideSteps{0.04};
+// ...and over the fold's front, which stands out of the band within a few millimetres (cm beyond its edge).
+constexpr std::array<double, 3> kFoldRings{0.11, 0.31, 0.56};
 // Rings beyond them, as fractions of the rest of the way to the rectangle.
-constexpr std::array<double, 2> kOuterRings{0.3, 0.65};
+constexpr std::array<double, 3> kOuterRings{0.25, 0.5, 0.75};
 constexpr double kBand = anatomy::eyeballRadius + anatomy::lidThickness; // the lid's height over the eyeball's centre
-// Samples along each spoke, to measure the skin's length and find the crease.
-constexpr int kSpokeSamples = 64;
+// The lid level at which a section without a turn back under the fold has reached the crease: a little short
+// of 1, where the round end of the air under a fold that barely hangs over the lid lies.
+constexpr double kCreaseLevel = 0.95;
+// How far out of the band of lid the skin has left it (cm).
+constexpr double kLeavesBand = 0.04;
 // The length of skin from the margin to the crease where the lids meet at the corners and have none (cm).
 constexpr double kCornerCrease = 0.6;
 
@@ -58,65 +66,102 @@ GridParam along(const GridParam& from, const GridParam& to, double f)
     return {from.t + f * (to.t - from.t), from.s + f * (to.s - from.s)};
 }
 
-Vec3 skinAt(const GridParam& g)
+// Where the section runs round the crease and back along the fold's underside: the length walked to the
+// crease, where it stops turning away from the margin round the eyeball's centre, and on to the fold's edge,
+// where it turns away again. Both are 0 where the fold does not hang over the lid.
+struct Overhang {
+    double crease = 0.0, edge = 0.0;
+};
+
+Overhang findOverhang(const LidSection& section)
 {
-    return outerSurfacePoint(anatomy::rayCentre, rayDirection(g));
+    // Less of a turn back is the trace's own unevenness.
+    constexpr double kLeastTurnBack = 0.002;
+    // The fold's edge hangs close over the lid; beside the nose the skin turns back a little as it runs out of
+    // the socket, far from the lid.
+    constexpr double kMostEdgeOut = 0.3;
+    const std::vector<double>& turn = section.turn();
+    // The crease lies within this length of skin from the margin; beyond it the skin rising into the brow
+    // may turn back a little too.
+    constexpr double kFurthestCrease = 1.2;
+    // Sections across the fold obliquely meet its edge further from the crease than the overhang.
+    constexpr double kFoldReach = 1.5 * kFoldOverhang;
+    for (size_t k = 1; k + 1 < turn.size() && section.measure()[k] < kFurthestCrease; ++k)
+        if (turn[k] >= turn[k - 1] && turn[k] > turn[k + 1]) {
+            // The fold's edge: where the section stops turning back, within the fold's reach of the crease.
+            size_t e = k;
+            while (e + 1 < turn.size() && turn[e + 1] <= turn[e] &&
+                   section.measure()[e + 1] < section.measure()[k] + kFoldReach)
+                ++e;
+            const double edgeOut = length(section.points()[e] - anatomy::leftEyeCentre) - kBand;
+            if (turn[k] - turn[e] > kLeastTurnBack && edgeOut < kMostEdgeOut)
+                return {section.measure()[k], section.measure()[e]};
+        }
+    return {};
 }
 
-// The fractions of the way from the rectangle (0) to the margin (1) at which the rings cross one spoke,
-// from the rectangle inwards. `edge` is the margin's front edge.
-std::vector<double> ringFractions(const GridParam& outer, const GridParam& margin, const Vec3& edge, double strength)
+// The length of skin from the margin to the crease: where the section turns back under the fold, or else
+// where it reaches the crease's level or leaves the band of lid (beside the nose and towards the temple the
+// socket's wall comes down to the lid below the crease's level). Where the lid shows its relief that sets the
+// rings' spacing; at the corners, where the lids meet, a typical lid's does, and between the two they blend.
+double creaseLength(const LidSection& section, const Overhang& overhang, double strength)
 {
-    // The skin along the spoke from the margin's edge outwards: the length walked and the lid level reached.
-    // The rays near the margin's own end may pass the edge and find the lid's thickness behind it.
-    struct Sample {
-        double fraction, length, level;
-    };
-    std::vector<Sample> samples;
-    Vec3 last;
-    double nearestEdge = 1e9;
-    for (int i = kSpokeSamples; i >= 0; --i) {
-        const double f = static_cast<double>(i) / kSpokeSamples;
-        const Vec3 p = skinAt(along(outer, margin, f));
-        if (length(p - edge) < nearestEdge) {
-            nearestEdge = length(p - edge);
-            samples.clear();
-            last = p;
-        }
-        const double walked = samples.empty() ? 0.0 : samples.back().length + length(p - last);
-        const double outOfBand = length(p - anatomy::leftEyeCentre) - kBand;
-        samples.push_back({f, walked, lidLevel(eyeAnglesOf(p, true), outOfBand)});
-        last = p;
+    if (overhang.crease > 0.0)
+        return overhang.crease;
+    for (size_t k = 1; k < section.points().size(); ++k) {
+        const Vec3& p = section.points()[k];
+        const EyeAngles a = eyeAnglesOf(p, true);
+        const bool upper = a.ay > 0.5 * (upperLid(a.ax) + lowerLid(a.ax));
+        if (lidLevel(a) >= kCreaseLevel || (upper && length(p - anatomy::leftEyeCentre) - kBand > kLeavesBand))
+            return strength * section.measure()[k] + (1.0 - strength) * kCornerCrease;
     }
-    const double total = samples.back().length;
-    // Where the lid shows its relief, the crease (level 1) sets the rings' spacing; at the corners, where
-    // the lids meet, a typical lid's does, and between the two they blend.
-    double crease = kCornerCrease;
-    for (size_t k = 1; k < samples.size(); ++k)
-        if (samples[k].level >= 1.0) {
-            const Sample &a = samples[k - 1], &b = samples[k];
-            const double onLid = a.length + (b.length - a.length) * (1.0 - a.level) / (b.level - a.level);
-            crease = strength * onLid + (1.0 - strength) * kCornerCrease;
-            break;
-        }
-    crease = std::min(crease, 0.6 * total);
+    return kCornerCrease;
+}
+
+// The lengths along the section at which the rings cross it, from the margin outwards.
+std::vector<double> ringLengths(const LidSection& section, double strength)
+{
+    const double total = section.length();
+    const Overhang overhang = findOverhang(section);
+    const double crease = std::min(creaseLength(section, overhang, strength), 0.6 * total);
     std::vector<double> lengths;
     for (const double r : kBandRings)
         lengths.push_back(r * crease);
-    // Where the rectangle lies close, the fold's rings close up to leave room for the outer ones.
-    const double foldScale = std::min(1.0, 0.5 * (total - crease) / kFoldRings.back());
+    // A short underside is left to the rings beyond the crease, which follow it as they follow the fold's
+    // front: rings laid along it would stand across the end of the air under the fold, where it closes.
+    constexpr double kShortestUnderside = 0.15;
+    const double underside =
+        overhang.edge - overhang.crease < kShortestUnderside ? 0.0 : overhang.edge - overhang.crease;
+    // Where the rectangle lies close, the rings beyond the crease close up to leave room for the outer ones.
+    const double foldScale =
+        std::min(1.0, 0.5 * (total - crease - underside) / (kUndersideSteps.back() + kFoldRings.back()));
+    for (size_t r = 0; r < kUndersideRings.size(); ++r)
+        lengths.push_back(crease + kUndersideRings[r] * underside + kUndersideSteps[r] * foldScale);
+    const double edge = lengths.back();
     for (const double r : kFoldRings)
-        lengths.push_back(crease + r * foldScale);
+        lengths.push_back(edge + r * foldScale);
     const double inner = lengths.back();
     for (const double r : kOuterRings)
         lengths.push_back(inner + r * (total - inner));
-    // From the rectangle inwards.
+    return lengths;
+}
+
+// The fractions of the way from the margin's edge to the rectangle in the texture at which the rings' points
+// lie, from the margin outwards: where the skin's own rays see them, so that the texture keeps the grid's
+// density, but always onwards, so that the fold's underside, which those rays do not see, keeps a narrow
+// strip of texels of its own.
+std::vector<double> textureFractions(const std::vector<Vec3>& points, const GridParam& edge, const GridParam& outer)
+{
+    constexpr double kLeastStep = 0.004;
+    const double dt = outer.t - edge.t, ds = outer.s - edge.s;
     std::vector<double> fractions;
-    for (auto at = lengths.rbegin(); at != lengths.rend(); ++at) {
-        const auto beyond =
-            std::find_if(samples.begin(), samples.end(), [&](const Sample& s) { return s.length >= *at; });
-        const Sample &b = *beyond, &a = *(beyond - 1);
-        fractions.push_back(a.fraction + (b.fraction - a.fraction) * (*at - a.length) / (b.length - a.length));
+    double last = 0.0;
+    for (size_t r = 0; r < points.size(); ++r) {
+        const GridParam g = gridParamOf(points[r]);
+        const double seen = ((g.t - edge.t) * dt + (g.s - edge.s) * ds) / (dt * dt + ds * ds);
+        const double room = 1.0 - kLeastStep * static_cast<double>(points.size() - r);
+        last = std::min(std::max(seen, last + kLeastStep), room);
+        fractions.push_back(last);
     }
     return fractions;
 }
@@ -130,23 +175,41 @@ LidRings layLeftLidRings(const std::vector<LidPoint>& perimeter)
         lid.rim.push_back(rimCrossing(eyeAnglesOf(p.position, true)));
     pinCorners(lid.rim);
     const size_t n = perimeter.size();
-    lid.rings.assign(kBandRings.size() + kFoldRings.size() + kOuterRings.size() + 2, std::vector<LidPoint>(n));
+    const size_t traced = kBandRings.size() + kUndersideRings.size() + kFoldRings.size() + kOuterRings.size();
+    lid.rings.assign(traced + 2, std::vector<LidPoint>(n));
     for (size_t k = 0; k < n; ++k) {
         const Vec3 rim = eyeballPoint(lid.rim[k], true);
-        const GridParam margin = gridParamOf(rim);
         // The margin's front edge, where the lid's thickness stands on the eyeball: at the corners the skin's
         // rays graze the skin there and cannot find it.
         const Vec3 edge = anatomy::leftEyeCentre + (rim - anatomy::leftEyeCentre) * (kBand / anatomy::eyeballRadius);
-        const std::vector<double> fractions =
-            ringFractions(perimeter[k].param, margin, edge, lidReliefStrength(lid.rim[k].ax));
-        for (size_t r = 0; r < fractions.size(); ++r) {
-            const GridParam g = along(perimeter[k].param, margin, fractions[r]);
-            lid.rings[r][k] = {skinAt(g), g};
-        }
-        lid.rings[fractions.size()][k] = {edge, gridParamOf(edge)};
-        lid.rings.back()[k] = {rim, margin};
+        const GridParam edgeParam = gridParamOf(edge);
+        const LidSection section(anatomy::leftEyeCentre, edge, perimeter[k].position);
+        const std::vector<double> lengths = ringLengths(section, lidReliefStrength(lid.rim[k].ax));
+        const GridParam& outer = perimeter[k].param;
+        std::vector<Vec3> points;
+        for (const double walked : lengths)
+            points.push_back(section.pointAt(walked));
+        const std::vector<double> fractions = textureFractions(points, edgeParam, outer);
+        for (size_t r = 0; r < traced; ++r)
+            lid.rings[r][k] = {points[traced - 1 - r], along(edgeParam, outer, fractions[traced - 1 - r])};
+        lid.rings[traced][k] = {edge, edgeParam};
+        lid.rings.back()[k] = {rim, gridParamOf(rim)};
     }
     return lid;
+}
+
+bool splitsAlongFirstDiagonal(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d)
+{
+    // How well a triangle faces the way the skin's field rises at its centroid.
+    const auto facing = [](const Vec3& p, const Vec3& q, const Vec3& s) {
+        constexpr double h = 1e-4;
+        const Vec3 m = (p + q + s) * (1.0 / 3.0);
+        const Vec3 rising{headField(m + Vec3{h, 0, 0}) - headField(m - Vec3{h, 0, 0}),
+                          headField(m + Vec3{0, h, 0}) - headField(m - Vec3{0, h, 0}),
+                          headField(m + Vec3{0, 0, h}) - headField(m - Vec3{0, 0, h})};
+        return dot(normalized(cross(q - p, s - p)), normalized(rising));
+    };
+    return std::min(facing(a, b, c), facing(a, c, d)) >= std::min(facing(a, b, d), facing(b, c, d));
 }
 
 LidRings mirroredLidRings(const LidRings& left)

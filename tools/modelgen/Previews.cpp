@@ -15,6 +15,7 @@ const Vec3 kLeftEye{3.2, 0.3, 6.0};
 const Vec3 kNose{0.0, -3.9, 9.6};
 const Vec3 kEyesAndNose{0.0, -1.8, 6.0};
 const Vec3 kJaw{0.0, -9.5, 2.0};
+const Vec3 kNeck{0.0, -12.5, -1.0};
 const Vec3 kWholeHead{0.0, -2.0, 0.0};
 
 struct Face {
@@ -209,11 +210,15 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
     // The jaw and the neck close up: three-quarter, in profile, from behind the ear, where the jaw's angle
     // stands over the neck, and from below the front, where the lips' curve round the arch shows.
     const std::vector<ColourImage> jaw = closeUps(model, mean, kJaw, 8.0, {{35.0}, {90.0}, {130.0}, {0.0, -50.0}});
+    // The neck from the front, where it is narrower than the head and the hollow over the breastbone shows,
+    // from the side and behind, where the muscles from behind the ears run down to it, and with its edges.
+    const std::vector<ColourImage> neck =
+        closeUps(model, mean, kNeck, 6.5, {{0.0}, {40.0}, {90.0}, {150.0}, {0.0, 0.0, true}, {90.0, 0.0, true}});
     return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/ears.png", sheet(ears, 4)) &&
            writeSheet(folder + "/shading.png", sheet(shading, 4)) &&
            writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/eyes.png", sheet(eyes, 4)) &&
            writeSheet(folder + "/nose.png", sheet(nose, 4)) && writeSheet(folder + "/jaw.png", sheet(jaw, 4)) &&
-           writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
+           writeSheet(folder + "/neck.png", sheet(neck, 3)) && writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
            writeSheet(folder + "/age-gender.png", sheet(attributes, 3)) &&
            writeSheet(folder + "/gender.png", sheet(genders, 3));
 }

@@ -138,7 +138,7 @@ std::vector<DesignedDelta> namedTextureDeltas()
         // Deeper or paler in proportion to the lips' colour, as real lips vary, never towards a painted red.
         {"Lip colour", 1.724,
          [](const Vec3& p) {
-             return scaled({-17.0f, -13.0f, -11.0f}, lips(p));
+             return scaled({-17.0f, -12.0f, -11.0f}, lips(p));
          },
          kNoEyeChange},
         {"Brow darkness", 3.343,

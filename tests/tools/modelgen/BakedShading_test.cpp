@@ -69,7 +69,7 @@ TEST(BakedShading, TheHeadShadesItsSocketsAndCreasesAndLeavesOpenSkinAlone)
         {"forehead", {0.0, 5.0, 0.0}, true, 0.97, 1.0},
         {"chin", {0.0, -10.0, 0.0}, true, 0.95, 1.0},
         {"eye socket beside the nose's root", {1.7, 0.0, 0.0}, true, 0.55, 0.8},
-        {"crease of the upper lid", {3.2, 0.9, 0.0}, true, 0.6, 0.85},
+        {"fold over the upper lid's crease", {3.2, 1.2, 0.0}, true, 0.6, 0.85},
         {"under the brow", {3.0, 1.8, 0.0}, true, 0.8, 0.95},
         {"beside the nose", {1.6, -3.0, 0.0}, true, 0.75, 0.92},
         {"under the nose", {0.0, -5.3, 0.0}, true, 0.7, 0.9},

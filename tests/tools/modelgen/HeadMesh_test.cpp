@@ -381,6 +381,69 @@ TEST(HeadMesh, JawsBorderAndAngleStandOverTheNeckInProfile)
     }
 }
 
+// The neck as a person's: seen from the front it is narrower than the head at the jaw's angles; its back, which
+// starts under the skull, ends higher than its front; and in its horizontal sections the muscle from behind each
+// ear stands out as a ridge over the front of the neck's side, 35 to 66 degrees round from the front, that comes
+// forwards down the neck towards the breastbone. A section's ridge is where the skin stands furthest out over the
+// mean of the skin 20 degrees either side of it, round the section's middle. The old neck, a round column cut
+// level, was 0.95 of the jaw's width, ended level, and there stood out at most 0.2 mm: it sank up to 3 mm into
+// the step where it widened behind a line.
+TEST(HeadMesh, NeckIsNarrowerThanTheHeadEndsHigherBehindAndShowsItsMuscles)
+{
+    struct Ridge {
+        double bulge = -1.0; // cm
+        double degrees = 0.0;
+    };
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const auto hit = [&](const Vec3& origin, const Vec3& dir) -> std::optional<Vec3> {
+        const std::optional<MeshHit> h = castRay(skin, origin, dir);
+        return h ? std::optional<Vec3>(pointOf(skin, *h)) : std::nullopt;
+    };
+    const auto halfWidth = [&](double y) {
+        double widest = 0.0;
+        for (double z = -8.0; z <= 4.0; z += 0.1)
+            if (const std::optional<Vec3> p = hit({30.0, y, z}, {-1.0, 0.0, 0.0}))
+                widest = std::max(widest, p->x);
+        return widest;
+    };
+    // The midline's front (towards = -1) or back (towards = 1) at height y.
+    const auto midline = [&](double y, double towards) { return hit({0.0, y, -30.0 * towards}, {0.0, 0.0, towards}); };
+    // Where the front or the back turns under into the cut: the skin 1 cm in from where it stands at `from`.
+    const auto turnsUnder = [&](double from, double towards) {
+        const double face = midline(from, towards)->z;
+        double y = from;
+        for (std::optional<Vec3> p; (p = midline(y - 0.05, towards)) && std::abs(p->z - face) < 1.0;)
+            y -= 0.05;
+        return y;
+    };
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        double narrowest = 100.0;
+        for (double y = -11.5; y >= -14.0; y -= 0.25)
+            narrowest = std::min(narrowest, halfWidth(y));
+        EXPECT_LT(narrowest, 0.92 * halfWidth(anatomy::gonionHeight)) << name;
+        EXPECT_GT(turnsUnder(-11.0, 1.0) - turnsUnder(-13.0, -1.0), 1.2) << name;
+        std::vector<Ridge> ridges;
+        for (double y : {-12.5, -13.0, -13.5}) {
+            const Vec3 middle{0.0, y, 0.5 * (midline(y, -1.0)->z + midline(y, 1.0)->z)};
+            const auto radius = [&](double degrees) {
+                const double a = degrees * 3.14159265358979323846 / 180.0;
+                const Vec3 in{-std::sin(a), 0.0, -std::cos(a)};
+                return length(*hit(middle - in * 30.0, in) - middle);
+            };
+            Ridge ridge;
+            for (double degrees = 35.0; degrees <= 66.0; degrees += 1.0)
+                if (const double bulge = radius(degrees) - 0.5 * (radius(degrees - 20.0) + radius(degrees + 20.0));
+                    bulge > ridge.bulge)
+                    ridge = {bulge, degrees};
+            EXPECT_GT(ridge.bulge, 0.05) << name << " at y = " << y;
+            ridges.push_back(ridge);
+        }
+        EXPECT_GT(ridges.front().degrees - ridges.back().degrees, 4.0) << name;
+    }
+}
+
 // The lips a person expects: the red of the upper lip rises into the two peaks of the bow beside a dip in
 // the middle and falls towards the corners; the lower red is at least as tall as the upper and sits
 // behind it; two ridges run down the skin of the upper lip with a groove between them. The red is
@@ -973,47 +1036,104 @@ TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
     }
 }
 
-// The upper lid shows as a band of lid under a fold. Along a vertical section through the pupil seen from the
-// front, the skin runs from the margin's front edge up and back over 6 to 10 mm of lid to a crease, a band
-// at most 6.5 mm high; within 3 mm above the crease the fold stands at least 1.2 mm in front of it; and the
-// crease is a groove at least 1 mm under the line from the band to the fold. Before, the lid ran 4.4 mm up to where the
-// socket's roof came down to it as a wall.
+// The skin's section by the plane x = `x`, followed along the skin from where it crosses the edge nearest
+// `from` onwards in the direction of rising y, until it rises past `toY`: (y, z) where it crosses each edge.
+// Unlike rays from the front, it runs on wherever the skin folds back under itself.
+Section sectionAlongTheSkin(const MeshPart& skin, double x, const Vec3& from, double toY)
+{
+    using Edge = std::pair<int, int>;
+    std::map<Edge, std::pair<double, double>> crossing;
+    std::map<Edge, std::vector<Edge>> next;
+    for (const Triangle& t : skin.triangles) {
+        std::vector<Edge> crossed;
+        for (int k = 0; k < 3; ++k) {
+            const Vec3 &a = skin.positions[t[k]], &b = skin.positions[t[(k + 1) % 3]];
+            if ((a.x >= x) == (b.x >= x))
+                continue;
+            const Edge e{std::min(t[k], t[(k + 1) % 3]), std::max(t[k], t[(k + 1) % 3])};
+            const double f = (x - a.x) / (b.x - a.x);
+            crossing[e] = {a.y + f * (b.y - a.y), a.z + f * (b.z - a.z)};
+            crossed.push_back(e);
+        }
+        if (crossed.size() == 2) {
+            next[crossed[0]].push_back(crossed[1]);
+            next[crossed[1]].push_back(crossed[0]);
+        }
+    }
+    const auto distance = [&](const Edge& e) {
+        return std::hypot(crossing[e].first - from.y, crossing[e].second - from.z);
+    };
+    Edge at = crossing.begin()->first;
+    for (const auto& [e, point] : crossing)
+        if (distance(e) < distance(at))
+            at = e;
+    Section section{crossing[at]};
+    Edge came = at;
+    for (const Edge& e : next[at])
+        if (crossing[e].first > crossing[at].first)
+            came = at, at = e;
+    while (section.size() < crossing.size() && crossing[at].first <= toY) {
+        section.push_back(crossing[at]);
+        const std::vector<Edge>& ways = next[at];
+        const auto onwards = std::find_if(ways.begin(), ways.end(), [&](const Edge& e) { return e != came; });
+        if (onwards == ways.end())
+            break;
+        came = at;
+        at = *onwards;
+    }
+    return section;
+}
+
+// The upper lid shows as a narrow band of lid under a fold that hangs over the rest of it. Along a vertical
+// section through the pupil, followed along the skin, the skin runs from the margin's front edge up and back
+// over 6 to 10 mm of lid to a crease; the fold hangs down in front of the lid so that seen from the front a
+// band at most 3.5 mm high shows between the margin's edge and the fold's lowest point; the fold stands at least
+// 1.2 mm in front of the crease and the crease lies at least 1 mm behind the line from the band to the fold.
+// Before, the lid ran 4.4 mm up to where the socket's roof came down to it as a wall; then 6.8 mm to a crease
+// that the fold did not hang over, which showed a band 5.8 mm high.
 TEST(HeadMesh, UpperLidShowsABandUnderAFoldAboveItsCrease)
 {
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
-    const Vec3& pupil = anatomy::leftEyeCentre;
-    const double margin = eyeballPoint({0.0, upperLid(0.0)}, true).y;
+    const Vec3 margin = eyeballPoint({0.0, upperLid(0.0)}, true);
     for (const auto& [name, positions] : meanHeads(model)) {
         SCOPED_TRACE(name);
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
-        Section section; // height, depth
-        for (double y = margin; y <= margin + 1.6; y += 0.02)
-            if (const std::optional<MeshHit> hit = castRay(skin, {pupil.x, y, 30.0}, {0.0, 0.0, -1.0}))
-                section.emplace_back(y, pointOf(skin, *hit).z);
-        const auto between = [&](double from, double to) {
-            Section part;
-            for (const auto& p : section)
-                if (p.first >= from && p.first <= to)
-                    part.push_back(p);
-            return part;
-        };
-        const auto byDepth = [](const auto& a, const auto& b) { return a.second < b.second; };
-        const Section nearMargin = between(margin, margin + 0.25);
-        ASSERT_FALSE(nearMargin.empty());
-        const auto edge = *std::max_element(nearMargin.begin(), nearMargin.end(), byDepth);
-        const Section band = between(edge.first, edge.first + 1.0);
-        const auto crease = *std::min_element(band.begin(), band.end(), byDepth);
-        double lid = 0.0;
-        for (size_t k = 1; k < band.size() && band[k].first <= crease.first; ++k)
-            lid += std::hypot(band[k].first - band[k - 1].first, band[k].second - band[k - 1].second);
-        const Section fold = between(crease.first, crease.first + 0.3);
-        const double standing = std::max_element(fold.begin(), fold.end(), byDepth)->second - crease.second;
-        const double groove = deepestDip(between(crease.first - 0.25, crease.first + 0.25));
+        const Section section = sectionAlongTheSkin(skin, margin.x, margin, margin.y + 2.0);
+        std::vector<double> walked{0.0};
+        for (size_t k = 1; k < section.size(); ++k)
+            walked.push_back(walked.back() + std::hypot(section[k].first - section[k - 1].first,
+                                                        section[k].second - section[k - 1].second));
+        // The margin's edge: the foremost point within 2.5 mm above the margin.
+        size_t edge = 0;
+        for (size_t k = 0; k < section.size() && section[k].first <= margin.y + 0.25; ++k)
+            if (section[k].second > section[edge].second)
+                edge = k;
+        // The crease: the rearmost point within 11 mm of skin from the edge.
+        size_t crease = edge;
+        for (size_t k = edge; k < section.size() && walked[k] - walked[edge] <= 1.1; ++k)
+            if (section[k].second < section[crease].second)
+                crease = k;
+        double lowestAbove = section[crease].first, foremost = section[crease].second, groove = 0.0;
+        for (size_t b = crease; b < section.size() && walked[b] - walked[crease] <= 0.8; ++b) {
+            lowestAbove = std::min(lowestAbove, section[b].first);
+            foremost = std::max(foremost, section[b].second);
+            for (size_t a = edge; a < crease; ++a) {
+                // How far the crease lies behind the line from a to b.
+                const double dy = section[b].first - section[a].first, dz = section[b].second - section[a].second;
+                const double across = std::hypot(dy, dz);
+                const double behind = (dy * (section[a].second - section[crease].second) -
+                                       dz * (section[a].first - section[crease].first)) /
+                                      across;
+                groove = std::max(groove, std::abs(dy) > 1e-9 ? behind * (dy > 0.0 ? 1.0 : -1.0) : 0.0);
+            }
+        }
+        const double lid = walked[crease] - walked[edge];
+        const double band = lowestAbove - section[edge].first;
         EXPECT_GE(lid, 0.6) << "lid from the margin to the crease";
         EXPECT_LE(lid, 1.0) << "lid from the margin to the crease";
-        EXPECT_LE(crease.first - edge.first, 0.65) << "height of the band seen from the front";
-        EXPECT_GE(standing, 0.12) << "fold in front of the crease";
+        EXPECT_LE(band, 0.35) << "height of the band seen from the front";
+        EXPECT_GE(foremost - section[crease].second, 0.12) << "fold in front of the crease";
         EXPECT_GE(groove, 0.1) << "depth of the crease";
     }
 }

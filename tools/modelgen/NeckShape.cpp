@@ -1,0 +1,85 @@
+#include "NeckShape.h"
+
+#include "Anatomy.h"
+#include "SmoothJoin.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace modelgen {
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+// Horizontal sections are described round a vertical axis at this depth: by the angle from the front
+// (0) round to the back (pi) and the distance from the axis.
+constexpr double kAxisZ = -2.4;
+// The cut under the neck lies at neckCutHeight under the throat and rises this much per cm backwards,
+// so that the back of the neck, which starts under the skull, ends higher than the front.
+constexpr double kCutFrontZ = 3.3;
+constexpr double kCutRise = 0.24;
+
+double gaussian(double d, double width)
+{
+    return std::exp(-(d * d) / (width * width));
+}
+
+// Angle from the front at which the muscle from behind the ear runs at height y: under the ear at the
+// top, beside the throat at the bottom, where the two nearly meet over the breastbone.
+double muscleAngle(double y)
+{
+    // Behind the jaw's angle it runs down the side, and turns towards the front lower down.
+    const double down = std::clamp(-9.5 - y, 0.0, 7.5);
+    return 1.38 - 0.06 * down - 0.015 * down * down;
+}
+
+// Distance from the axis to the skin at angle theta from the front, at height y, before the relief.
+double columnRadius(double theta, double y)
+{
+    // Half depths: the front is nearly upright and comes forwards a little towards the breastbone; the
+    // back slopes backwards from under the skull into the shoulders.
+    const double front = 5.3 + 0.5 * smoothstep(-13.0, -16.8, y);
+    const double back = 5.2 + 0.6 * smoothstep(-11.0, -14.0, y);
+    // Half widths: behind the muscle the neck narrows from the skull and the jaw's angles to its middle
+    // and widens again into the shoulders; in front of it, under the jaw, it is narrower still, so that
+    // the jaw's lower border and angle stand over it. The two blend over a broad band round the muscle,
+    // so that no line shows where they meet; up at the jaw's border the neck stays full, where its join
+    // gives the head its width at the angle seen from the front.
+    const double full = 5.0 - 0.35 * smoothstep(-9.5, -12.0, y) + 0.55 * smoothstep(-13.0, -16.5, y);
+    const double m = muscleAngle(y);
+    const double behind = std::max(smoothstep(m, m + 1.0, theta), smoothstep(-10.5, -9.0, y));
+    const double width = 4.2 + (full - 4.2) * behind;
+    const double depth = theta < 0.5 * kPi ? front : back;
+    const double s = std::sin(theta) / width, c = std::cos(theta) / depth;
+    return 1.0 / std::sqrt(s * s + c * c);
+}
+
+// How far the skin stands out of the column: the muscles' ridges, the throat's cartilage, and the hollow
+// between the muscles' lower ends over the breastbone.
+double relief(double theta, double y)
+{
+    const double ridge = 0.42 * smoothstep(-10.0, -12.0, y) * gaussian(theta - muscleAngle(y), 0.36);
+    const double cartilage = 0.2 * gaussian(theta, 0.24) * gaussian(y + 14.0, 0.8);
+    const double notch = 0.35 * gaussian(theta, 0.22) * smoothstep(-15.0, -16.8, y);
+    return ridge + cartilage - notch;
+}
+
+} // namespace
+
+double neck(const Vec3& p)
+{
+    const double x = std::abs(p.x), z = p.z - kAxisZ;
+    const double theta = std::atan2(x, z);
+    // Narrowing inside the head, so that no fillet forms round its top.
+    const double inside = 1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y);
+    // In radii of the section rather than centimetres: the breadth of the neck's joins to the head is set
+    // for that measure.
+    const double column = std::hypot(x, z) / ((columnRadius(theta, p.y) + relief(theta, p.y)) * inside) - 1.0;
+    // The cut's edge is rounded, as the skin turns under it.
+    const double cutHeight = anatomy::neckCutHeight + kCutRise * (kCutFrontZ - p.z);
+    const double underCut = (cutHeight - p.y) / std::sqrt(1.0 + kCutRise * kCutRise);
+    // From the cut up to inside the skull, so that the top never shows.
+    return std::max(smoothIntersect(column, underCut, 1.2), p.y - 1.0);
+}
+
+} // namespace modelgen

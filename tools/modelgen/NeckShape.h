@@ -1,0 +1,12 @@
+#pragma once
+// The neck: a column that is narrower than the head from the front and deeper towards its base, with the
+// two muscles from behind the ears to the top of the breastbone as soft ridges, the hollow between their
+// lower ends, a slight bump of the throat's cartilage, and a cut under it that rises towards the back.
+#include "Vec3.h"
+
+namespace modelgen {
+
+// Distance-like field of the neck's solid (negative inside), from the cut up to inside the skull.
+double neck(const Vec3& p);
+
+} // namespace modelgen
