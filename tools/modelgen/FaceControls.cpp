@@ -84,7 +84,7 @@ std::vector<double> genderDirection(const JointSpace& j)
 {
     return j.vector({{"Brow ridge", -1.1},       {"Forehead slope", -0.8},   {"Nose length", -0.4},
                      {"Nose width", -0.6},       {"Nose bridge", -0.3},      {"Jaw width", -0.25},
-                     {"Jaw angle", -0.7},        {"Chin width", -0.35},      {"Chin height", -0.3},
+                     {"Jaw angle", -0.7},        {"Chin width", -0.6},       {"Chin height", -0.3},
                      {"Lip fullness", 0.3},      {"Upper lip length", -0.2}, {"Mouth width", -0.3},
                      {"Face width", -0.3},       {"Face length", -0.5},      {"Cranium size", -0.5},
                      {"Neck thickness", -1.0},   {"Throat", -1.2},           {"Brow lift", 1.0},
