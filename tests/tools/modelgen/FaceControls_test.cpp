@@ -460,9 +460,8 @@ TEST_F(FaceControlsTest, MenHaveThickerBrowsAndABeardsShadow)
 
 // Young, female and seeded random faces keep the chin under the lips. Turned 35 degrees from the front, the
 // chin's outline lies behind the lower lip's (on the mean faces by 0.54 cm), and in profile a groove runs
-// between them. Cheeks filled over a lean chin, and a woman's chin narrowed to a point, stood the lips
-// forward over the chin as a muzzle: the young woman's chin lay 0.71 cm behind them, seeded random faces up
-// to 1.06 cm (now 0.61 and 0.90).
+// between them. Cheeks filled over a lean chin stood the lips forward over the chin as a muzzle: the young
+// woman's chin lay 0.71 cm behind them, seeded random faces up to 1.06 cm (now 0.62 and 0.90).
 TEST_F(FaceControlsTest, YoungFemaleAndRandomFacesKeepTheChinUnderTheLips)
 {
     struct Faces {
