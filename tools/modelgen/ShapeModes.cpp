@@ -218,7 +218,9 @@ std::vector<DesignedField> symmetricFields()
              const double lips = smoothstep(-4.9, -5.9, p.y) * (1.0 - smoothstep(-7.9, -9.0, p.y));
              return Vec3{0.0, -0.12 * lips * gaussian(p.x, 3.4) * smoothstep(6.0, 8.0, p.z), 0.0};
          }},
-        {"Cheek fullness", 0.02906, [](const Vec3& p) { return outwards(p) * (0.2 * cheekBump(p)); }},
+        // A full face pads the chin too: cheeks filled over a lean chin stood the lips out over it.
+        {"Cheek fullness", 0.02906,
+         [](const Vec3& p) { return outwards(p) * (0.2 * cheekBump(p) + 0.25 * chinBump(p)); }},
         // Stretches the front of the jaw sideways: a stretch keeps the chin's own shape.
         {"Chin width", 0.01298,
          [](const Vec3& p) {

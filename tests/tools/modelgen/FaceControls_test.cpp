@@ -457,3 +457,43 @@ TEST_F(FaceControlsTest, MenHaveThickerBrowsAndABeardsShadow)
         EXPECT_GT(local, spot.least) << spot.name;
     }
 }
+
+// Young, female and seeded random faces keep the chin under the lips. Turned 35 degrees from the front, the
+// chin's outline lies behind the lower lip's (on the mean faces by 0.54 cm), and in profile a groove runs
+// between them. Cheeks filled over a lean chin stood the lips forward over the chin as a muzzle: the young
+// woman's chin lay 0.71 cm behind them, seeded random faces up to 1.06 cm (now 0.62 and 0.90).
+TEST_F(FaceControlsTest, YoungFemaleAndRandomFacesKeepTheChinUnderTheLips)
+{
+    struct Faces {
+        const char* name;
+        double chinBehind, groove; // cm at most
+    };
+    const Faces corners{"age and gender corners", 0.63, 0.74}, random{"random faces", 0.93, 0.76};
+    const FaceModel& model = sharedModel();
+    const FaceHeightFinder heights(model.mesh.skin);
+    MeshPart skin = model.mesh.skin;
+    const auto check = [&](const QanCoeffSet& coeffs, const Faces& limits, const std::string& face) {
+        std::vector<double> shape(static_cast<size_t>(sizes_[0])), asymmetric(static_cast<size_t>(sizes_[1]));
+        for (size_t k = 0; k < shape.size(); ++k)
+            shape[k] = coeffs.block(0)(static_cast<uint32_t>(k), 0);
+        for (size_t k = 0; k < asymmetric.size() && coeffs.block(1).rows() > 0; ++k)
+            asymmetric[k] = coeffs.block(1)(static_cast<uint32_t>(k), 0);
+        const std::vector<Vec3> positions = synthesizeShape(model, shape, asymmetric);
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        const ChinUnderLips chin = chinUnderLips(skin, heights.of(positions), 35.0);
+        EXPECT_LT(chin.chinBehind, limits.chinBehind) << limits.name << ", " << face << ": chin behind the lower lip";
+        EXPECT_LT(chin.groove, limits.groove) << limits.name << ", " << face << ": groove above the chin";
+    };
+    for (const QanFloat2& ageGender : {QanFloat2{20.0f, 2.5f}, QanFloat2{20.0f, -2.5f}, QanFloat2{20.0f, 0.0f},
+                                       QanFloat2{65.0f, 2.5f}, QanFloat2{65.0f, -2.5f}, QanFloat2{40.0f, 2.5f}}) {
+        QanCoeffSet coeffs = groupMean(0);
+        controls_.setAgeGender(0, kShape, ageGender, coeffs);
+        check(coeffs, corners, "age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]));
+    }
+    qutRandSeed(23);
+    for (int face = 0; face < 40; ++face) {
+        QanCoeffSet coeffs;
+        controls_.randomFace(face % 5, 2, coeffs);
+        check(coeffs, random, std::to_string(face) + " of group " + std::to_string(face % 5));
+    }
+}

@@ -25,3 +25,12 @@ private:
 
 // turnDegrees 0 looks from the side; the larger of the two sides' leads is taken.
 LipProfile lipOutline(const modelgen::MeshPart& skin, const FaceHeights& heights, double turnDegrees);
+
+// Seen turned from the front by yawDegrees, how far the chin's outline lies behind the lower lip's (cm, the
+// larger of the two sides); and how deep the groove between the lower lip and the chin sinks under the line
+// between them in profile. Lips over a chin that narrows to a point stand out as a muzzle.
+struct ChinUnderLips {
+    double chinBehind = 0.0;
+    double groove = 0.0;
+};
+ChinUnderLips chinUnderLips(const modelgen::MeshPart& skin, const FaceHeights& heights, double yawDegrees);
