@@ -202,12 +202,7 @@ bool splitsAlongFirstDiagonal(const Vec3& a, const Vec3& b, const Vec3& c, const
 {
     // How well a triangle faces the way the skin's field rises at its centroid.
     const auto facing = [](const Vec3& p, const Vec3& q, const Vec3& s) {
-        constexpr double h = 1e-4;
-        const Vec3 m = (p + q + s) * (1.0 / 3.0);
-        const Vec3 rising{headField(m + Vec3{h, 0, 0}) - headField(m - Vec3{h, 0, 0}),
-                          headField(m + Vec3{0, h, 0}) - headField(m - Vec3{0, h, 0}),
-                          headField(m + Vec3{0, 0, h}) - headField(m - Vec3{0, 0, h})};
-        return dot(normalized(cross(q - p, s - p)), normalized(rising));
+        return dot(normalized(cross(q - p, s - p)), surfaceNormal((p + q + s) * (1.0 / 3.0)));
     };
     return std::min(facing(a, b, c), facing(a, c, d)) >= std::min(facing(a, b, d), facing(b, c, d));
 }

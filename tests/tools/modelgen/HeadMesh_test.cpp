@@ -193,12 +193,6 @@ TEST(HeadMesh, SizesSuitTheProgramAndTheFittingLibrary)
 TEST(HeadMesh, EveryTriangleHasAreaAndFacesOutwards)
 {
     const HeadMesh& mesh = sharedModel().mesh;
-    const auto fieldNormal = [](const Vec3& p) {
-        const double h = 1e-4;
-        return Vec3{headField(p + Vec3{h, 0, 0}) - headField(p - Vec3{h, 0, 0}),
-                    headField(p + Vec3{0, h, 0}) - headField(p - Vec3{0, h, 0}),
-                    headField(p + Vec3{0, 0, h}) - headField(p - Vec3{0, 0, h})};
-    };
     const Vec3 rightEye = mirrored(anatomy::leftEyeCentre);
     for (const auto& [part, eye] : {std::pair<const MeshPart*, const Vec3*>{&mesh.skin, nullptr},
                                     {&mesh.eyeLeft, &anatomy::leftEyeCentre},
@@ -209,7 +203,7 @@ TEST(HeadMesh, EveryTriangleHasAreaAndFacesOutwards)
                 cross(part->positions[t[1]] - part->positions[t[0]], part->positions[t[2]] - part->positions[t[0]]);
             const Vec3 centroid = (part->positions[t[0]] + part->positions[t[1]] + part->positions[t[2]]) * (1.0 / 3.0);
             ASSERT_GT(length(n), 1e-9) << "facet " << f;
-            const Vec3 outwards = normalized(eye ? centroid - *eye : fieldNormal(centroid));
+            const Vec3 outwards = eye ? normalized(centroid - *eye) : surfaceNormal(centroid);
             // A folded triangle faces against the surface; in the tight creases of nostrils and
             // lips the field's normal at a centroid just off the surface may lean a little.
             ASSERT_GT(dot(normalized(n), outwards), -0.3)
