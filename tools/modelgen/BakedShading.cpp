@@ -143,17 +143,12 @@ private:
 // Area-weighted vertex normals of the skin, turned outwards whatever the winding.
 std::vector<Vec3> outwardNormals(const MeshPart& skin)
 {
-    std::vector<Vec3> normals(skin.positions.size());
+    std::vector<Vec3> normals = vertexNormals(skin.positions, skin.triangles);
     double volume = 0.0;
-    for (const Triangle& t : skin.triangles) {
-        const Vec3 &a = skin.positions[t[0]], &b = skin.positions[t[1]], &c = skin.positions[t[2]];
-        const Vec3 n = cross(b - a, c - a);
-        for (int k : t)
-            normals[k] += n;
-        volume += dot(a, cross(b, c));
-    }
+    for (const Triangle& t : skin.triangles)
+        volume += dot(skin.positions[t[0]], cross(skin.positions[t[1]], skin.positions[t[2]]));
     for (Vec3& n : normals)
-        n = normalized(n) * (volume < 0.0 ? -1.0 : 1.0);
+        n = n * (volume < 0.0 ? -1.0 : 1.0);
     return normals;
 }
 

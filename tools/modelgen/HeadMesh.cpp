@@ -543,4 +543,17 @@ std::vector<Vec3> allPositions(const HeadMesh& mesh)
     return all;
 }
 
+std::vector<Vec3> vertexNormals(const std::vector<Vec3>& p, const std::vector<Triangle>& triangles)
+{
+    std::vector<Vec3> n(p.size());
+    for (const Triangle& t : triangles) {
+        const Vec3 f = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
+        for (int k : t)
+            n[k] += f;
+    }
+    for (Vec3& v : n)
+        v = normalized(v);
+    return n;
+}
+
 } // namespace modelgen

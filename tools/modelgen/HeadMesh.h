@@ -39,4 +39,7 @@ HeadMesh buildHeadMesh();
 // The vertices of skin, eyeRight and eyeLeft taken one after another.
 std::vector<Vec3> allPositions(const HeadMesh& mesh);
 
+// Area-weighted unit normals at the vertices `p`, on the side the triangles' winding gives.
+std::vector<Vec3> vertexNormals(const std::vector<Vec3>& p, const std::vector<Triangle>& triangles);
+
 } // namespace modelgen

@@ -17,19 +17,6 @@ struct ScreenVertex {
     Vec3 normal;
 };
 
-std::vector<Vec3> vertexNormals(const std::vector<Vec3>& p, const std::vector<Triangle>& triangles)
-{
-    std::vector<Vec3> n(p.size());
-    for (const Triangle& t : triangles) {
-        const Vec3 f = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
-        for (int k : t)
-            n[k] += f;
-    }
-    for (Vec3& v : n)
-        v = normalized(v);
-    return n;
-}
-
 class Rasterizer {
 public:
     explicit Rasterizer(const PreviewView& view)
