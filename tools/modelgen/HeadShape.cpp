@@ -480,7 +480,12 @@ Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir)
         }
         outside = t;
     }
-    for (int i = 0; i < 30; ++i) {
+    return skinCrossing(origin, dir, inside, outside, 30);
+}
+
+Vec3 skinCrossing(const Vec3& origin, const Vec3& dir, double inside, double outside, int halvings)
+{
+    for (int i = 0; i < halvings; ++i) {
         const double mid = 0.5 * (inside + outside);
         (headField(origin + dir * mid) < 0.0 ? inside : outside) = mid;
     }

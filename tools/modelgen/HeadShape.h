@@ -17,6 +17,9 @@ double nostrilDepth(const Vec3& p);
 
 // The outermost surface point along the ray from `origin` in unit direction `dir`.
 Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir);
+// The skin's crossing along the ray from `origin` in unit direction `dir` between the distances `inside`
+// (in the head) and `outside`, found by halving that span `halvings` times.
+Vec3 skinCrossing(const Vec3& origin, const Vec3& dir, double inside, double outside, int halvings);
 
 // The point of the left eyeball (or, with x < 0, the right one) at the given lid angles.
 struct EyeAngles;

@@ -50,11 +50,7 @@ public:
             inside = outside;
             outside += kStep;
         }
-        for (int i = 0; i < 20; ++i) {
-            const double mid = 0.5 * (inside + outside);
-            (headField(eye_ + dir * mid) < 0.0 ? inside : outside) = mid;
-        }
-        return eye_ + dir * (0.5 * (inside + outside));
+        return skinCrossing(eye_, dir, inside, outside, 20);
     }
     // The angle between `from` (on the neck's side) and `to` (on the cut) where the skin turns under.
     double edge(double from, double to, const Vec3& cutNormal) const

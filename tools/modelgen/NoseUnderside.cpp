@@ -57,11 +57,7 @@ Vec3 exitToOpenAir(const Vec3& dir)
             outside = t;
         }
     }
-    for (int i = 0; i < 30; ++i) {
-        const double mid = 0.5 * (inside + outside);
-        (headField(kLookout + dir * mid) < 0.0 ? inside : outside) = mid;
-    }
-    return kLookout + dir * (0.5 * (inside + outside));
+    return skinCrossing(kLookout, dir, inside, outside, 30);
 }
 
 // The lattice over the rectangle: (kSplit * columns + 1) x (kSplit * rows + 1) points, of which the inner
