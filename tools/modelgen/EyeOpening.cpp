@@ -46,8 +46,11 @@ double openingField(const EyeAngles& a)
 
 double creaseHeight(double ax)
 {
-    // A little lower towards the outer corner, where the fold comes down over the corner.
-    return 0.47 - 0.15 * smoothstep(0.2, 1.3, ax);
+    // The fold's edge runs along the margin, a little closer to it towards the corners, so that it follows the
+    // opening's curve down to both instead of turning up where the overhang tapers; the crease lies the
+    // overhang above it.
+    const double edge = 0.145 - 0.05 * smoothstep(0.4, anatomy::openingHalfWidth, std::abs(ax));
+    return edge + foldOverhang(ax) / (anatomy::eyeballRadius + anatomy::lidThickness);
 }
 
 double lidReliefStrength(double ax)

@@ -18,7 +18,8 @@ double openingField(const EyeAngles& a);
 // Point k of n on the margin, counter-clockwise seen from the front, starting at the outer corner.
 EyeAngles openingPoint(int k, int n);
 
-// How far the upper lid's crease lies above its margin at ax (radians, about 7 mm of lid in the middle).
+// How far the upper lid's crease lies above its margin at ax (radians, about 8 mm of lid in the middle, less
+// towards the corners, where the fold's overhang tapers).
 double creaseHeight(double ax);
 // How far the groove under the lower lid lies below its margin (radians, about 5 mm of lid).
 constexpr double kLowerGrooveDepth = 0.3;

@@ -345,45 +345,52 @@ double chinFront(const Vec3& p)
 
 // The upper lid shows as a narrow band on the eyeball; above it a fold of skin hangs down over the lid and
 // hides it up to the crease, where the lid's skin rolls over into the fold's underside. The fold's front
-// rises into the brow. The skin there is laid as a height over the eyeball's centre, which cuts back the
-// socket's roof where it came down over the lid; higher up the height rises past the skin under the brow and
-// leaves it as it was. `a` and `r` are the point's angles and distance round the eyeball's centre.
+// stands upright over its edge, as a distance from the eyeball's vertical axis rather than from its centre,
+// so that it does not sink back with the eyeball's curve, and runs on up into the socket's roof and the brow.
+// Where the roof came down over the lid it is cut back to the band and the fold's front; the cut's room
+// widens steadily from a little above the fold's edge, so that the roof comes back without a step.
+// `a` and `r` are the point's angles and distance round the eyeball's centre.
 double upperLidFold(const EyeAngles& a, double r, double field)
 {
     constexpr double kBand = anatomy::eyeballRadius + anatomy::lidThickness;
-    constexpr double kFold = 0.2; // how far the fold stands out of the band (cm)
-    constexpr double kRise = 4.0; // how steeply the skin above the fold rises towards the brow (cm per radian)
+    constexpr double kFold = 0.2;        // how far the fold's edge stands out of the band (cm)
+    constexpr double kFullFold = 0.2;    // the overhang (cm) from which it stands out that far
+    constexpr double kFrontLean = 0.1;   // cm forwards per cm up the fold's front
+    constexpr double kRoll = 0.08;       // the rounding of the fold's edge (cm)
+    constexpr double kRoomFrom = 0.45;   // cm above the fold's edge where the cut's room starts to widen
+    constexpr double kRoomWidens = 30.0; // cm of room per square radian above that
     const double h = a.ay - upperLid(a.ax);
     const double above = h - creaseHeight(a.ax); // radians above the crease
     // cm along the band from the crease, and out of the band.
     const double along = above * kBand, out = r - kBand;
     const double hang = foldOverhang(a.ax);
-    // The skin rises towards the brow from just above the crease along a slope that leans forwards as it stands
-    // out of the band, so that the cut back leaves the brow alone.
-    constexpr double kRiseLean = 0.2; // radians per cm out of the band
-    const double rise = std::max(above + kRiseLean * std::max(out, 0.0), 0.0);
-    const double foldHeight = kBand + kFold * smoothstep(-hang - 0.03, -hang + 0.1, along);
-    const double height = foldHeight + kRise * rise * (smoothstep(0.0, 0.05, rise) + 4.0 * rise);
     // Nothing changes below the lower lid.
     const double strength = lidReliefStrength(a.ax) * smoothstep(-0.45, -0.25, h);
+    // The fold stands out less where it barely hangs over the lid, towards the corners, so that it ends there
+    // without a wall over the crease.
+    const double edgeHeight = upperLid(a.ax) + creaseHeight(a.ax) - hang / kBand;
+    const double standsOut = kFold * std::min(1.0, hang / kFullFold);
+    const double reach = (kBand + standsOut) * std::cos(edgeHeight) + kFrontLean * std::max(along + hang, 0.0);
+    const double fromAxis = r * std::cos(a.ay);
+    const double fold = smoothIntersect(fromAxis - reach, -hang - along, kRoll);
+    // The room left by the cut leans forwards as it stands out of the band, so that it leaves the brow alone.
+    const double rise = std::max((along + hang - kRoomFrom) / kBand + 0.2 * std::max(out, 0.0), 0.0);
+    const double room = smoothIntersect(fromAxis - reach - kRoomWidens * rise * rise, -hang - along, kRoll);
     // Beside the nose and towards the temple the skin under the brow stands far out; it is cut back no deeper
-    // than the socket's roof in the middle of the lid, and less towards the outer corner, where the fold
-    // hangs fuller.
+    // than the socket's roof in the middle of the lid, and less towards the outer corner.
     const double deepest = 0.3 - 0.18 * smoothstep(0.4, 1.2, a.ax);
-    const double cutBack = smoothUnion(smoothIntersect(field, r - height, 0.06), field + deepest, 0.1);
-    // The fold itself, from its edge up to just above the crease, stands out as far as it must to hang over
-    // the lid, wherever the socket lay further in.
-    // Its front leans out as it rises, so that it runs on into the brow instead of sinking back with the
-    // eyeball's curve.
-    constexpr double kFrontLean = 0.15; // cm out per cm up
-    const double frontHeight = foldHeight + kFrontLean * std::max(along + hang, 0.0);
-    const double fold = smoothIntersect(r - frontHeight, along - 0.35, 0.15);
+    const double kept = smoothUnion(r - kBand, room, 0.05);
+    const double cutBack = smoothUnion(smoothIntersect(field, kept, 0.06), field + deepest, 0.1);
     const double front = smoothUnion(cutBack, fold, 0.05);
     const double shaped = field + strength * (front - field);
     // The air between the lid and the fold's underside: a slot over the band, closed at the crease by a round
     // end, so that the skin rolls over there instead of meeting in a groove. It keeps its width until the fold
-    // barely hangs over the lid, so that a short underside is still open.
+    // barely hangs over the lid, so that a short underside is still open; narrower than a few of the lid
+    // sections' steps it is left out, or a section could slip into it.
+    constexpr double kNarrowestGap = 0.012;
     const double gap = kFoldGap * std::min(1.0, 3.0 * hang / kFoldOverhang);
+    if (gap < kNarrowestGap)
+        return shaped;
     const double slot = std::hypot(std::clamp(along, -hang - 0.05, -0.5 * gap) - along, 0.5 * gap - out) - 0.5 * gap;
     // The fold's lower edge rounded, by less where the slot narrows towards the corners.
     return smoothIntersect(shaped, -slot, 0.3 * gap + 1e-4);

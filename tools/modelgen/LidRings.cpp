@@ -147,10 +147,13 @@ std::vector<double> ringLengths(const LidSection& section, double strength)
 }
 
 // The fractions of the way from the margin's edge to the rectangle in the texture at which the rings' points
-// lie, from the margin outwards: where the skin's own rays see them, so that the texture keeps the grid's
-// density, but always onwards, so that the fold's underside, which those rays do not see, keeps a narrow
-// strip of texels of its own.
-std::vector<double> textureFractions(const std::vector<Vec3>& points, const GridParam& edge, const GridParam& outer)
+// lie, from the margin outwards. The outer rings lie where the skin's own rays see them, so that the texture
+// keeps the grid's density towards the rectangle, but always onwards. The rings from the margin out over the
+// fold share the way to the first outer ring by the length of skin between them: the rays see the lid under the
+// fold and the fold's front over one another, and a strip by the rays left the fold's front a few texels deep,
+// which drew its colour out into streaks down it.
+std::vector<double> textureFractions(const std::vector<Vec3>& points, const std::vector<double>& lengths,
+                                     const GridParam& edge, const GridParam& outer)
 {
     constexpr double kLeastStep = 0.004;
     const double dt = outer.t - edge.t, ds = outer.s - edge.s;
@@ -163,6 +166,9 @@ std::vector<double> textureFractions(const std::vector<Vec3>& points, const Grid
         last = std::min(std::max(seen, last + kLeastStep), room);
         fractions.push_back(last);
     }
+    constexpr size_t kFirstOuter = kBandRings.size() + kUndersideRings.size() + kFoldRings.size();
+    for (size_t r = 0; r < kFirstOuter; ++r)
+        fractions[r] = fractions[kFirstOuter] * lengths[r] / lengths[kFirstOuter];
     return fractions;
 }
 
@@ -189,7 +195,7 @@ LidRings layLeftLidRings(const std::vector<LidPoint>& perimeter)
         std::vector<Vec3> points;
         for (const double walked : lengths)
             points.push_back(section.pointAt(walked));
-        const std::vector<double> fractions = textureFractions(points, edgeParam, outer);
+        const std::vector<double> fractions = textureFractions(points, lengths, edgeParam, outer);
         for (size_t r = 0; r < traced; ++r)
             lid.rings[r][k] = {points[traced - 1 - r], along(edgeParam, outer, fractions[traced - 1 - r])};
         lid.rings[traced][k] = {edge, edgeParam};

@@ -993,6 +993,8 @@ TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
     MeshPart skin = model.mesh.skin, eye = model.mesh.eyeLeft;
     const size_t eyeStart = skin.positions.size() + model.mesh.eyeRight.positions.size();
     const std::map<std::string, double> leastBrowLead{{"mean head", 0.8}, {"mean man", 0.8}, {"mean woman", 0.5}};
+    // With no shelf over the lid the deepest skin under a woman's brow is the band of lid under the fold.
+    const std::map<std::string, double> leastHollow{{"mean head", 0.8}, {"mean man", 0.8}, {"mean woman", 0.7}};
     const auto depthOf = [](const MeshPart& part, double x, double y) {
         const std::optional<MeshHit> hit = castRay(part, {x, y, 30.0}, {0.0, 0.0, -1.0});
         return hit ? pointOf(part, *hit).z : -1e9;
@@ -1008,7 +1010,7 @@ TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
         for (double y = 0.8; y <= 2.0; y += 0.05)
             hollow = std::min(hollow, depthOf(skin, pupil.x, y));
         EXPECT_GT(brow - depthOf(eye, pupil.x, pupil.y), leastBrowLead.at(name)) << "brow ahead of the eye";
-        EXPECT_GT(brow - hollow, 0.8) << "hollow under the brow";
+        EXPECT_GT(brow - hollow, leastHollow.at(name)) << "hollow under the brow";
         const double browHeight = anatomy::browHeight - 0.3;
         EXPECT_GT(depthOf(skin, 0.0, browHeight) - depthOf(skin, 5.5, browHeight), 2.5) << "temples behind the brow";
         EXPECT_GT(depthOf(skin, 3.0, -2.0) - depthOf(skin, 4.5, -2.0), 0.58) << "cheek turning back under the eye";
@@ -1129,5 +1131,41 @@ TEST(HeadMesh, UpperLidShowsABandUnderAFoldAboveItsCrease)
         EXPECT_LE(band, 0.35) << "height of the band seen from the front";
         EXPECT_GE(foremost - section[crease].second, 0.12) << "fold in front of the crease";
         EXPECT_GE(groove, 0.1) << "depth of the crease";
+    }
+}
+
+// The fold over the upper lid is a roll of skin that runs on up into the brow: seen from the side, the skin's
+// outline from the fold's lowest edge up to the brow's foremost point never falls back by more than 0.5 mm, at
+// the pupil and 6 mm either side of it. Before, the fold's front followed the eyeball's curve back under a cut
+// in the socket's roof and stood out as a shelf: the outline fell back 1.6 to 1.9 mm above it.
+TEST(HeadMesh, TheFoldOverTheUpperLidRunsUpIntoTheBrowWithoutAShelf)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const Vec3 margin = eyeballPoint({0.0, upperLid(0.0)}, true);
+    constexpr double kStep = 0.05;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const double x : {margin.x - 0.6, margin.x, margin.x + 0.6}) {
+            SCOPED_TRACE(std::string(name) + " at x " + std::to_string(x));
+            // The skin's depth seen from the front, every kStep up from the lid 1 mm above its margin.
+            std::vector<double> outline;
+            for (double y = margin.y + 0.1; y <= anatomy::browHeight + 0.7; y += kStep) {
+                const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+                outline.push_back(hit ? pointOf(skin, *hit).z : -1e9);
+            }
+            // The fold's lowest edge: where the outline steps forward most, within 7 mm above that.
+            size_t edge = 0;
+            for (size_t k = 1; k < outline.size() && k * kStep <= 0.7; ++k)
+                if (outline[k] - outline[k - 1] > outline[edge + 1] - outline[edge])
+                    edge = k - 1;
+            const size_t brow = std::max_element(outline.begin(), outline.end()) - outline.begin();
+            double foremost = outline[edge + 1], fallsBack = 0.0;
+            for (size_t k = edge + 1; k <= brow; ++k) {
+                foremost = std::max(foremost, outline[k]);
+                fallsBack = std::max(fallsBack, foremost - outline[k]);
+            }
+            EXPECT_LT(fallsBack, 0.05) << "the outline falls back above the fold";
+        }
     }
 }
