@@ -1137,7 +1137,8 @@ TEST(HeadMesh, UpperLidShowsABandUnderAFoldAboveItsCrease)
 // The fold over the upper lid is a roll of skin that runs on up into the brow: seen from the side, the skin's
 // outline from the fold's lowest edge up to the brow's foremost point never falls back by more than 0.5 mm, at
 // the pupil and 6 mm either side of it. Before, the fold's front followed the eyeball's curve back under a cut
-// in the socket's roof and stood out as a shelf: the outline fell back 1.6 to 1.9 mm above it.
+// in the socket's roof and stood out as a shelf: the outline fell back 1.3 to 2.3 mm above it at the pupil and
+// outwards of it.
 TEST(HeadMesh, TheFoldOverTheUpperLidRunsUpIntoTheBrowWithoutAShelf)
 {
     const FaceModel& model = sharedModel();
