@@ -431,9 +431,10 @@ TEST_F(FaceControlsTest, AgeDarkensTheFoldsBesideTheMouth)
 
 // Without hair, the skin still tells a man from a woman: set on the program's gender control, his brows
 // darken out into their soft edges and a beard's shadow darkens his upper lip and jaw; her thinner brows
-// never leave the skin beside them paler than the rest of her skin. Brightness is the sum of the three
-// channels (0..765); a man's skin is a little darker all over, so each spot counts against the middle of
-// the forehead.
+// never leave the skin beside them paler than the rest of her skin. The shadow stays a shadow at the extremes:
+// from her to him the chin and the lower cheek darkened by 232, a grey mask on him and a pale muzzle on her.
+// Brightness is the sum of the three channels (0..765); a man's skin is a little darker all over, so each spot
+// counts against the middle of the forehead.
 TEST_F(FaceControlsTest, MenHaveThickerBrowsAndABeardsShadow)
 {
     struct Spot {
@@ -445,6 +446,7 @@ TEST_F(FaceControlsTest, MenHaveThickerBrowsAndABeardsShadow)
         {"lower edge of the brow", 2.9, 2.1, -100.0, -1e9}, {"middle of the brow", 2.9, 2.4, -60.0, -1e9},
         {"skin above the brow", 2.9, 2.9, 8.0, -8.0},       {"skin below the brow", 2.9, 1.9, 8.0, -8.0},
         {"skin of the upper lip", 0.9, -5.2, -60.0, -1e9},  {"skin over the jaw", 4.5, -9.5, -60.0, -1e9},
+        {"skin of the chin", 0.0, -10.0, -60.0, -150.0},    {"skin of the lower cheek", 5.0, -6.5, -60.0, -150.0},
     };
     const MeshPart& skin = sharedModel().mesh.skin;
     const auto change = [&](double x, double y) {
