@@ -42,8 +42,8 @@ struct JointSpace {
 };
 
 // One unit of the age latent (kAgeSpread years). Older: the nose and ears longer, the upper lip longer and
-// the lips thinner, the lower cheek heavier over the jaw line with a deeper fold beside the mouth, the
-// temples and the cheeks hollower, the eyes smaller and deeper, the brows lower; the skin yellows.
+// the lips thinner, the lower cheek hanging over the jaw line beside the chin with a deeper fold by the
+// mouth, the temples and the cheeks hollower, the eyes smaller and deeper, the brows lower; the skin yellows.
 // Younger is the reverse: a rounder face and forehead with a shorter lower face, larger eyes and a
 // smaller nose.
 std::vector<double> ageDirection(const JointSpace& j)
@@ -84,7 +84,7 @@ std::vector<double> ageDirection(const JointSpace& j)
 // shadow stays a shadow, and her side takes the mean's away instead of paling her lower face.
 std::vector<double> genderDirection(const JointSpace& j)
 {
-    return j.vector({{"Brow ridge", -1.1},       {"Forehead slope", -0.8},   {"Nose length", -0.4},
+    return j.vector({{"Brow ridge", -1.1},       {"Forehead slope", -1.2},   {"Nose length", -0.4},
                      {"Nose width", -0.6},       {"Nose bridge", -0.3},      {"Jaw width", -0.25},
                      {"Jaw angle", -0.7},        {"Chin width", -0.6},       {"Chin height", -0.3},
                      {"Lip fullness", 0.3},      {"Upper lip length", -0.2}, {"Mouth width", -0.3},
