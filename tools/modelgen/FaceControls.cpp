@@ -42,8 +42,8 @@ struct JointSpace {
 };
 
 // One unit of the age latent (kAgeSpread years). Older: the nose and ears longer, the upper lip longer and
-// the lips thinner, the lower cheek heavier over the jaw line with a deeper fold beside the mouth, the
-// temples and the cheeks hollower, the eyes smaller and deeper, the brows lower; the skin yellows.
+// the lips thinner, the lower cheek hanging over the jaw line beside the chin with a deeper fold by the
+// mouth, the temples and the cheeks hollower, the eyes smaller and deeper, the brows lower; the skin yellows.
 // Younger is the reverse: a rounder face and forehead with a shorter lower face, larger eyes and a
 // smaller nose.
 std::vector<double> ageDirection(const JointSpace& j)
@@ -80,16 +80,18 @@ std::vector<double> ageDirection(const JointSpace& j)
 // height and her mouth narrower; her chin is smaller but not set back, or her lips pout. Without hair
 // these are what tells them apart. His skin is a little darker and redder: only a little, because the
 // head's baked shade darkens a change less in the sockets, where a stronger tone reads as a light band.
+// The mean skin carries half a typical man's beard shadow, so gender moves it less: at the extremes his
+// shadow stays a shadow, and her side takes the mean's away instead of paling her lower face.
 std::vector<double> genderDirection(const JointSpace& j)
 {
-    return j.vector({{"Brow ridge", -1.1},       {"Forehead slope", -0.8},   {"Nose length", -0.4},
+    return j.vector({{"Brow ridge", -1.1},       {"Forehead slope", -1.2},   {"Nose length", -0.4},
                      {"Nose width", -0.6},       {"Nose bridge", -0.3},      {"Jaw width", -0.25},
                      {"Jaw angle", -0.7},        {"Chin width", -0.6},       {"Chin height", -0.3},
                      {"Lip fullness", 0.3},      {"Upper lip length", -0.2}, {"Mouth width", -0.3},
                      {"Face width", -0.3},       {"Face length", -0.5},      {"Cranium size", -0.5},
                      {"Neck thickness", -1.0},   {"Throat", -1.2},           {"Brow lift", 1.0},
                      {"Forehead fullness", 0.9}, {"Eye size", 0.5},          {"Cheek fullness", 0.8}},
-                    {{"Beard shadow", -1.5},
+                    {{"Beard shadow", -0.9},
                      {"Brow thickness", -0.6},
                      {"Brow darkness", -0.3},
                      {"Lip colour", 0.5},

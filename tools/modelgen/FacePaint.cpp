@@ -17,6 +17,8 @@ constexpr double kPi = 3.14159265358979323846;
 const Rgb kSkinBase{214.0f, 162.0f, 134.0f};
 const Rgb kLipColour{192.0f, 112.0f, 100.0f};
 constexpr double kLipOpacity = 0.85;
+// How much of the beard shadow's colour change the mean skin carries.
+constexpr double kMeanBeardShadow = 0.8;
 
 Rgb mix(const Rgb& a, const Rgb& b, double w)
 {
@@ -30,23 +32,38 @@ double azimuth(const Vec3& p)
     return std::abs(std::atan2(p.x, p.z + 1.7));
 }
 
+// A height along a line drawn through knots (at, height), in increasing order of `at`; level past the last.
+struct Knot {
+    double at, height;
+};
+template <size_t N>
+double heightAlong(const Knot (&knots)[N], double at)
+{
+    for (size_t k = 1; k < N; ++k)
+        if (at <= knots[k].at) {
+            const double f = (at - knots[k - 1].at) / (knots[k].at - knots[k - 1].at);
+            return knots[k - 1].height + f * (knots[k].height - knots[k - 1].height);
+        }
+    return knots[N - 1].height;
+}
+
 // Height of the hairline by azimuth: high on the forehead, down at the temples, round the ears
 // and low at the nape.
 double hairlineHeight(double a)
 {
-    struct Knot {
-        double degrees, height;
-    };
-    // Sideburns come down in front of the ears.
+    // Degrees of azimuth. Sideburns come down in front of the ears.
     static const Knot knots[] = {{0, 7.3},   {22, 7.6}, {38, 6.0},  {55, 4.2},   {66, 3.0},   {70, -0.6},
                                  {76, -0.6}, {80, 2.2}, {100, 1.2}, {125, -3.6}, {150, -5.6}, {180, -6.0}};
-    const double d = a * 180.0 / kPi;
-    for (size_t k = 1; k < std::size(knots); ++k)
-        if (d <= knots[k].degrees) {
-            const double f = (d - knots[k - 1].degrees) / (knots[k].degrees - knots[k - 1].degrees);
-            return knots[k - 1].height + f * (knots[k].height - knots[k - 1].height);
-        }
-    return knots[std::size(knots) - 1].height;
+    return heightAlong(knots, a * 180.0 / kPi);
+}
+
+// The beard's upper edge by distance from the midline: just under the nose across the upper lip, down round
+// the mouth's corners, and up the cheek to the sideburn in front of the ear.
+double beardEdgeHeight(double x)
+{
+    static const Knot knots[] = {{0.0, -4.6}, {1.4, -4.7}, {2.5, -5.6}, {3.4, -5.8},
+                                 {4.8, -4.8}, {6.2, -3.0}, {7.4, -1.4}};
+    return heightAlong(knots, x);
 }
 
 // A fold's line on either side of the face, from (ax, ay) to (bx, by) seen from the front: a band of the
@@ -99,9 +116,20 @@ double lips(const Vec3& p)
 
 double beard(const Vec3& p)
 {
-    const double lowFace = smoothstep(-4.6, -6.0, p.y) * (1.0 - smoothstep(-11.5, -13.0, p.y));
-    const double sides = smoothstep(-3.5, -5.5, p.y) * smoothstep(3.5, 5.5, std::abs(p.x));
-    return std::max(lowFace, sides) * smoothstep(-1.0, 2.5, p.z) * (1.0 - lips(p));
+    const double edge = beardEdgeHeight(std::abs(p.x));
+    // Sharp under the nose, where the upper lip's stubble starts at the nostrils; softer over the cheeks.
+    const double fade = 0.5 + 0.6 * smoothstep(1.2, 3.0, std::abs(p.x));
+    const double below = smoothstep(edge, edge - fade, p.y) * (1.0 - smoothstep(-11.5, -13.5, p.y));
+    return below * smoothstep(-1.0, 2.5, p.z) * (1.0 - lips(p));
+}
+
+Rgb beardShadow(const Vec3& p)
+{
+    // Hairs under the skin, denser in some places than others. The colour darkens towards a cool grey: red
+    // falls most, blue least; green falling nearly as far as red turned the jaw mauve.
+    const double density = beard(p) * skin(p) * (1.0 + 0.3 * valueNoise(p, 0.6, 4));
+    return {static_cast<float>(-22.0 * density), static_cast<float>(-12.0 * density),
+            static_cast<float>(-7.0 * density)};
 }
 
 double cheeks(const Vec3& p)
@@ -186,6 +214,11 @@ Rgb skinColour(const Vec3& p)
     const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.8, 2.6, std::abs(p.x)));
     c = mix(c, {120.0f, 68.0f, 64.0f}, 0.55 * meeting * lips(p));
     c = mix(c, {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
+    // The mean of men and women carries half a typical man's beard shadow, so that gender, which adds to it
+    // or takes it away, leaves a woman's lower face as clean as the rest of her skin instead of paler.
+    const Rgb stubble = beardShadow(p);
+    for (int k = 0; k < 3; ++k)
+        c[k] += static_cast<float>(kMeanBeardShadow * stubble[k]);
     // Blotches over a few centimetres and a finer mottle, redder than they are dark.
     const double blotch = valueNoise(p, 2.2, 1), mottle = valueNoise(p, 0.5, 2);
     const Rgb grain{static_cast<float>(5.0 * blotch + 3.0 * mottle), static_cast<float>(3.0 * blotch + 2.5 * mottle),

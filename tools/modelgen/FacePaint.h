@@ -20,6 +20,8 @@ double ears(const Vec3& p);
 double skin(const Vec3& p); // 1 - hair
 
 Rgb skinColour(const Vec3& p);
+// The colour change of a beard's shadow at its full density.
+Rgb beardShadow(const Vec3& p);
 // A change of the skin's colour as it shows at p: on the lips each channel changes in proportion to the
 // lips' own colour, so that darker skin has lips of the same hue, not a painted-looking deep red.
 Rgb skinChange(const Rgb& delta, const Vec3& p);

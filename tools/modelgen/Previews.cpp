@@ -154,9 +154,10 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
             const Face f = randomFace(model, group, random, skin, eye);
             faces.push_back(render(model, f, {240, 300, i == 0 ? 0.0 : 30.0, 0.0}));
         }
+    // A man and a woman from young to old; 80 lies past the program's own limit and shows the jowls most.
     std::vector<ColourImage> attributes;
     for (double gender : {-2.5, 2.5})
-        for (double age : {20.0, 40.0, 62.0}) {
+        for (double age : {20.0, 40.0, 60.0, 80.0}) {
             const std::vector<double> texture = attributeBlock(model, 1, age, gender);
             const Face f{synthesizeShape(model, attributeBlock(model, 0, age, gender), {}),
                          withModes(skin, model.texture, texture, false), eye, mirroredLeftRight(eye)};
@@ -219,7 +220,7 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
            writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/eyes.png", sheet(eyes, 4)) &&
            writeSheet(folder + "/nose.png", sheet(nose, 4)) && writeSheet(folder + "/jaw.png", sheet(jaw, 4)) &&
            writeSheet(folder + "/neck.png", sheet(neck, 3)) && writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
-           writeSheet(folder + "/age-gender.png", sheet(attributes, 3)) &&
+           writeSheet(folder + "/age-gender.png", sheet(attributes, 4)) &&
            writeSheet(folder + "/gender.png", sheet(genders, 3));
 }
 

@@ -178,9 +178,11 @@ std::vector<DesignedField> symmetricFields()
              const Vec3 e = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
              return (p - e) * (0.075 * eyeBump(p));
          }},
+        // The forehead leans back from the brow ridge: most of the lean lies under the hairline, where it
+        // shows; leaning from higher up, it moved mostly the hair.
         {"Forehead slope", 0.06480,
          [](const Vec3& p) {
-             return Vec3{0.0, 0.0, -0.3 * smoothstep(3.0, 10.0, p.y) * front(p)};
+             return Vec3{0.0, 0.0, -0.3 * smoothstep(2.6, 8.5, p.y) * front(p)};
          }},
         {"Ear size", 0.03327,
          [](const Vec3& p) {
@@ -226,12 +228,14 @@ std::vector<DesignedField> symmetricFields()
          [](const Vec3& p) {
              return Vec3{0.06 * p.x * bump(p, {0.0, -10.0, 6.0}, {3.4, 3.4, 4.6}), 0.0, 0.0};
          }},
-        // The soft tissue of the lower cheek sags towards the jaw line and gathers over it. Mostly downwards
-        // and broad: an outward swelling here reads as a lump, and lifted the other way as a hollow.
+        // The soft tissue of the lower cheek sags and gathers over the jaw line in front of its angle, down
+        // and out beside the chin, which its ligament holds. As narrow as the limit on bumps over the side of
+        // the jaw lets it be: with radii near 2 cm random faces gained twice that limit's curvature there.
         {"Jowls", 0.01579,
          [](const Vec3& p) {
-             const double jawLine = sideBump(p, {4.4, -8.8, 3.6}, {3.2, 3.0, 3.4});
-             return outwards(p) * (0.02 * jawLine) + Vec3{0.0, -0.1 * jawLine, 0.0};
+             const double jawLine =
+                 sideBump(p, {4.4, -9.2, 3.4}, {3.2, 2.8, 3.4}) * smoothstep(0.0, 3.0, std::abs(p.x));
+             return outwards(p) * (0.06 * jawLine) + Vec3{0.0, -0.08 * jawLine, 0.0};
          }},
         // Full or hollow beside the eyes, behind the rim of the eye socket.
         {"Temples", 0.01860,

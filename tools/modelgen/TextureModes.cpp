@@ -153,13 +153,7 @@ std::vector<DesignedDelta> namedTextureDeltas()
              return scaled(kBrowChange, 0.5 * (brows(p) - std::min(brows(p - kBrowStep), brows(p + kBrowStep))));
          },
          kNoEyeChange},
-        // Stubble under the skin darkens it towards a cool grey: red falls most, blue least. Green falling
-        // nearly as far as red turned the jaw mauve.
-        {"Beard shadow", 8.307,
-         [](const Vec3& p) {
-             return scaled({-22.0f, -12.0f, -7.0f}, beard(p) * skin(p));
-         },
-         kNoEyeChange},
+        {"Beard shadow", 8.307, beardShadow, kNoEyeChange},
         {"Hair colour", 28.81,
          [](const Vec3& p) {
              return scaled({36.0f, 25.0f, 14.0f}, hair(p));

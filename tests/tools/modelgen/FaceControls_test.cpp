@@ -164,6 +164,12 @@ double sideAt(const MeshPart& skin, double y, double z)
     const std::optional<MeshHit> hit = castRay(skin, {30.0, y, z}, {-1.0, 0.0, 0.0});
     return hit ? pointOf(skin, *hit).x : -1e9;
 }
+// Where a ray straight up first meets the skin from below: the skin's y seen from under the head at (x, z).
+double underAt(const MeshPart& skin, double x, double z)
+{
+    const std::optional<MeshHit> hit = castRay(skin, {x, -30.0, z}, {0.0, 1.0, 0.0});
+    return hit ? pointOf(skin, *hit).y : -1e9;
+}
 // The most forward point of the midline or of a vertical line between two heights.
 double foremost(const MeshPart& skin, double x, double low, double high)
 {
@@ -267,6 +273,11 @@ const FaceMeasure kForeheadSlope{"forehead sloping back from the brow",
                                  [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
                                      return foremost(skin, 0.0, 1.8, 2.8) - frontAt(skin, 0.0, 7.5);
                                  }};
+// The forehead itself, between the brow ridge and the hairline: how far it leans back over 2.5 cm.
+const FaceMeasure kForeheadLean{"forehead leaning back from above the brow ridge to the hairline",
+                                [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                                    return frontAt(skin, 0.0, 4.5) - frontAt(skin, 0.0, 7.0);
+                                }};
 const FaceMeasure kNoseDrop{"nose tip below the eyes", [](const MeshPart& skin, const FaceHeights& h,
                                                           const std::vector<Vec3>&) { return -noseTip(skin, h).y; }};
 const FaceMeasure kJawAngles{
@@ -314,6 +325,13 @@ const FaceMeasure kJawLine{"skin over the jaw line below the eye line",
                                return -skin.positions[vertex].y;
                            }};
 
+// The jowl: how far the jaw's lower edge 4 cm out from the midline, in front of the jaw's angle, hangs down
+// towards the level of the chin's underside beside the midline, both seen from below.
+const FaceMeasure kJowl{"jaw's edge beside the chin hanging towards the chin's underside",
+                        [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                            return underAt(skin, 1.5, 3.5) - underAt(skin, 4.0, 3.5);
+                        }};
+
 // The thyroid cartilage: how far the throat's front stands ahead of the neck's front 1.2 cm lower, both
 // followed through the mean head's vertices there (a longer face carries the throat down).
 const FaceMeasure kThroat{"throat ahead of the neck below it",
@@ -344,10 +362,12 @@ const FaceMeasure kBrowHeight{"brow's skin above the eye line",
 } // namespace
 
 // Gender and age change a face's shape as they change people's: set on the program's own age and gender
-// controls, a man's brow, nose, jaw, chin, neck and throat are stronger and his lower face longer than a
-// woman's, her forehead rounder, her cheeks fuller and her brows higher; with age the nose lengthens and drops, the
-// lower face lengthens, the lips thin, the jaw line sags and the temples and eyes shrink. The lips keep an adult
-// profile at every extreme.
+// controls, a man's brow, nose, jaw, chin, neck and throat are stronger, his forehead leans back further above
+// the brow ridge and his lower face is longer than a woman's, her forehead rounder, her cheeks fuller and her
+// brows higher; with age the nose lengthens and drops, the lower face lengthens, the lips thin, the jaw line sags
+// and hangs beside the chin as jowls, and the temples and eyes shrink. The lips keep an adult profile at every
+// extreme. Between the brow ridge and the hairline, his forehead leaned back only 2.5 mm more than hers, and from
+// 20 to 65 the jaw's edge beside the chin hung 0.4 mm further down than the chin's underside.
 TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
 {
     struct Change {
@@ -362,7 +382,8 @@ TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
         {kNeck, kWoman, kMan, 0.4},       {kNoseDrop, kYoung, kOld, 0.2},      {kFaceHeight, kYoung, kOld, 0.4},
         {kLipHeight, kOld, kYoung, 0.05}, {kJawLine, kYoung, kOld, 0.4},       {kTemples, kOld, kYoung, 0.2},
         {kEyeWidth, kOld, kYoung, 0.05},  {kThroat, kWoman, kMan, 0.4},        {kForeheadRound, kMan, kWoman, 0.12},
-        {kCheek, kMan, kWoman, 0.1},      {kBrowHeight, kMan, kWoman, 0.15},
+        {kCheek, kMan, kWoman, 0.1},      {kBrowHeight, kMan, kWoman, 0.15},   {kForeheadLean, kWoman, kMan, 0.4},
+        {kJowl, kYoung, kOld, 0.35},
     };
     const FaceModel& model = sharedModel();
     const FaceHeightFinder heights(model.mesh.skin);
@@ -431,9 +452,10 @@ TEST_F(FaceControlsTest, AgeDarkensTheFoldsBesideTheMouth)
 
 // Without hair, the skin still tells a man from a woman: set on the program's gender control, his brows
 // darken out into their soft edges and a beard's shadow darkens his upper lip and jaw; her thinner brows
-// never leave the skin beside them paler than the rest of her skin. Brightness is the sum of the three
-// channels (0..765); a man's skin is a little darker all over, so each spot counts against the middle of
-// the forehead.
+// never leave the skin beside them paler than the rest of her skin. The shadow stays a shadow at the extremes:
+// from her to him the chin and the lower cheek darkened by 232, a grey mask on him and a pale muzzle on her.
+// Brightness is the sum of the three channels (0..765); a man's skin is a little darker all over, so each spot
+// counts against the middle of the forehead.
 TEST_F(FaceControlsTest, MenHaveThickerBrowsAndABeardsShadow)
 {
     struct Spot {
@@ -445,6 +467,7 @@ TEST_F(FaceControlsTest, MenHaveThickerBrowsAndABeardsShadow)
         {"lower edge of the brow", 2.9, 2.1, -100.0, -1e9}, {"middle of the brow", 2.9, 2.4, -60.0, -1e9},
         {"skin above the brow", 2.9, 2.9, 8.0, -8.0},       {"skin below the brow", 2.9, 1.9, 8.0, -8.0},
         {"skin of the upper lip", 0.9, -5.2, -60.0, -1e9},  {"skin over the jaw", 4.5, -9.5, -60.0, -1e9},
+        {"skin of the chin", 0.0, -10.0, -60.0, -150.0},    {"skin of the lower cheek", 5.0, -6.5, -60.0, -150.0},
     };
     const MeshPart& skin = sharedModel().mesh.skin;
     const auto change = [&](double x, double y) {
