@@ -17,7 +17,7 @@ constexpr double kAxisZ = -2.4;
 // The cut under the neck lies at neckCutHeight under the throat and rises this much per cm backwards,
 // so that the back of the neck, which starts under the skull, ends higher than the front.
 constexpr double kCutFrontZ = 3.3;
-constexpr double kCutRise = 0.24;
+constexpr double kCutRise = 0.40;
 
 double gaussian(double d, double width)
 {
@@ -30,7 +30,7 @@ double muscleAngle(double y)
 {
     // Behind the jaw's angle it runs down the side, and turns towards the front lower down.
     const double down = std::clamp(-9.5 - y, 0.0, 7.5);
-    return 1.38 - 0.06 * down - 0.015 * down * down;
+    return std::max(1.38 - 0.06 * down - 0.015 * down * down, 0.3);
 }
 
 // Distance from the axis to the skin at angle theta from the front, at height y, before the relief.
@@ -38,7 +38,7 @@ double columnRadius(double theta, double y)
 {
     // Half depths: the front is nearly upright and comes forwards a little towards the breastbone; the
     // back slopes backwards from under the skull into the shoulders.
-    const double front = 5.3 + 0.5 * smoothstep(-13.0, -16.8, y);
+    const double front = 5.3 + 0.8 * smoothstep(-13.5, -16.3, y);
     const double back = 5.2 + 0.6 * smoothstep(-11.0, -14.0, y);
     // Half widths: behind the muscle the neck narrows from the skull and the jaw's angles to its middle
     // and widens again into the shoulders; in front of it, under the jaw, it is narrower still, so that
@@ -60,7 +60,7 @@ double relief(double theta, double y)
 {
     const double ridge = 0.42 * smoothstep(-10.0, -12.0, y) * gaussian(theta - muscleAngle(y), 0.36);
     const double cartilage = 0.2 * gaussian(theta, 0.24) * gaussian(y + 14.0, 0.8);
-    const double notch = 0.35 * gaussian(theta, 0.22) * smoothstep(-15.0, -16.8, y);
+    const double notch = 0.25 * gaussian(theta, 0.22) * gaussian(y + 15.6, 0.8);
     return ridge + cartilage - notch;
 }
 
