@@ -17,7 +17,7 @@ constexpr double kAxisZ = -2.4;
 // The cut under the neck lies at neckCutHeight under the throat and rises this much per cm backwards,
 // so that the back of the neck, which starts under the skull, ends higher than the front.
 constexpr double kCutFrontZ = 3.3;
-constexpr double kCutRise = 0.40;
+constexpr double kCutRise = 0.36;
 
 double gaussian(double d, double width)
 {
