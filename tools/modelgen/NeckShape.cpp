@@ -25,7 +25,8 @@ double gaussian(double d, double width)
 }
 
 // Angle from the front at which the muscle from behind the ear runs at height y: under the ear at the
-// top, beside the throat at the bottom, where the two nearly meet over the breastbone.
+// top, beside the throat at the bottom, where the two nearly meet over the breastbone. They stay beside
+// the midline: where they met on it, the bottom of the neck's front stood out as a point in profile.
 double muscleAngle(double y)
 {
     // Behind the jaw's angle it runs down the side, and turns towards the front lower down.
@@ -36,8 +37,8 @@ double muscleAngle(double y)
 // Distance from the axis to the skin at angle theta from the front, at height y, before the relief.
 double columnRadius(double theta, double y)
 {
-    // Half depths: the front is nearly upright and comes forwards a little towards the breastbone; the
-    // back slopes backwards from under the skull into the shoulders.
+    // Half depths: the front comes forwards towards the breastbone, as the neck leans forwards from the
+    // shoulders; the back slopes backwards from under the skull into them.
     const double front = 5.3 + 0.8 * smoothstep(-13.5, -16.3, y);
     const double back = 5.2 + 0.6 * smoothstep(-11.0, -14.0, y);
     // Half widths: behind the muscle the neck narrows from the skull and the jaw's angles to its middle
@@ -55,7 +56,8 @@ double columnRadius(double theta, double y)
 }
 
 // How far the skin stands out of the column: the muscles' ridges, the throat's cartilage, and the hollow
-// between the muscles' lower ends over the breastbone.
+// between the muscles' lower ends over the breastbone. The hollow lies above the cut's edge: reaching down
+// to it, it showed as a dip in the neck's bottom outline.
 double relief(double theta, double y)
 {
     const double ridge = 0.42 * smoothstep(-10.0, -12.0, y) * gaussian(theta - muscleAngle(y), 0.36);
