@@ -49,7 +49,7 @@ constexpr SparseBand kSparseBands[] = {
     {{kCrownRows, 61}, 5, 99},
     // Only the front of the throat needs the neck's split rows; behind the muscles from the ears they
     // would lie far closer than the columns.
-    {{kSplitRows[0], kSplitRows[1]}, 2, kColumns / 2 + 20},
+    {{kSplitRows[0], kSplitRows[1]}, 2, kColumns / 2 + 18},
 };
 // Rounds of sliding the grid's vertices along the surface towards the middle of their neighbours:
 // rays from one centre graze the sides of the nose and leave long thin triangles there.
