@@ -18,16 +18,39 @@ namespace modelgen {
 
 namespace {
 
-constexpr int kColumns = 104; // even, so that column kColumns / 2 runs down the middle of the face
-constexpr int kRows = 90;     // row intervals from the crown to the bottom of the neck
-constexpr int kCapRings = 8;  // rings of an eye cap from its rim to the pupil
-// The ears' extra vertices lie above and behind the head's vertex mean, on which the fitting library
-// centres the model, and the nose's below and far in front of it. The back of the head, where the rows lie
-// far closer than the columns, keeps only every fifth row from the first to the last of these rows and from
-// column kSparseColumn round to its mirror, so that the vertex mean stays where the plain grid puts it.
-constexpr int kSparseRows[2] = {1, 61};
-constexpr int kSparseStride = 5;
-constexpr int kSparseColumn = 99;
+constexpr int kColumns = 104;    // even, so that column kColumns / 2 runs down the middle of the face
+constexpr int kRows = kGridRows; // row intervals from the crown to the bottom of the neck
+constexpr int kCapRings = 8;     // rings of an eye cap from its rim to the pupil
+// Round the crown the columns converge, so that its rows keep only every kCrownStride-th column down to
+// row kCrownRows, which keeps all of them. The crown lies high above the vertex mean, and what it no longer
+// takes pays for the neck's split rows.
+constexpr int kCrownRows = 6;
+constexpr int kCrownStride = 2;
+
+// A band of the grid with sparser rows: from row `rows[0]` to row `rows[1]` and from column `edgeColumn`
+// round the back to its mirror, only every `stride`-th row; its first and last rows and its two edge
+// columns keep every grid point.
+struct SparseBand {
+    int rows[2];
+    int stride;
+    int edgeColumn;
+    bool sparseRow(int i) const { return i > rows[0] && i < rows[1] && (i - rows[0]) % stride != 0; }
+    bool insideColumns(int j) const { return j > edgeColumn || j < kColumns - edgeColumn; }
+    bool holds(int i, int j) const
+    {
+        return i >= rows[0] && i < rows[1] && (j >= edgeColumn || j < kColumns - edgeColumn);
+    }
+};
+constexpr SparseBand kSparseBands[] = {
+    // The ears' extra vertices lie above and behind the head's vertex mean, on which the fitting library
+    // centres the model, and the nose's below and far in front of it. The back of the head, where the rows
+    // lie far closer than the columns, keeps only every fifth row, so that the vertex mean stays where the
+    // plain grid puts it.
+    {{kCrownRows, 61}, 5, 99},
+    // Only the front of the throat needs the neck's split rows; behind the muscles from the ears they
+    // would lie far closer than the columns.
+    {{kSplitRows[0], kSplitRows[1]}, 2, kColumns / 2 + 18},
+};
 // Rounds of sliding the grid's vertices along the surface towards the middle of their neighbours:
 // rays from one centre graze the sides of the nose and leave long thin triangles there.
 constexpr int kRelaxRounds = 16;
@@ -44,7 +67,7 @@ double columnT(double j)
 }
 double rowS(int i)
 {
-    return static_cast<double>(i) / kRows;
+    return rowParam(i);
 }
 
 struct Block {
@@ -65,7 +88,7 @@ Block blockAround(const std::vector<Vec3>& points, int margin)
         sMax = std::max(sMax, g.s);
     }
     const auto column = [](double t) { return (t + 1.0) * 0.5 * kColumns; };
-    return {static_cast<int>(std::floor(sMin * kRows)) - margin, static_cast<int>(std::ceil(sMax * kRows)) + margin,
+    return {static_cast<int>(std::floor(rowAt(sMin))) - margin, static_cast<int>(std::ceil(rowAt(sMax))) + margin,
             static_cast<int>(std::floor(column(tMin))) - margin, static_cast<int>(std::ceil(column(tMax))) + margin};
 }
 
@@ -110,19 +133,20 @@ std::vector<std::array<int, 2>> perimeter(const Block& b)
     return cells;
 }
 
-// The band across the back of the head with sparser rows: its first and last rows and its two edge
-// columns keep every grid point, the rows between them only every kSparseStride-th.
-bool sparseRow(int i)
+bool skippedByCrown(int i, int j)
 {
-    return i > kSparseRows[0] && i < kSparseRows[1] && (i - kSparseRows[0]) % kSparseStride != 0;
+    return i > 0 && i < kCrownRows && j % kCrownStride != 0;
 }
-bool insideSparseColumns(int j)
+
+bool skippedBySparseBand(int i, int j)
 {
-    return j > kSparseColumn || j < kColumns - kSparseColumn;
+    return std::any_of(std::begin(kSparseBands), std::end(kSparseBands),
+                       [&](const SparseBand& b) { return b.sparseRow(i) && b.insideColumns(j); });
 }
 bool inSparseBand(int i, int j)
 {
-    return i >= kSparseRows[0] && i < kSparseRows[1] && (j >= kSparseColumn || j < kColumns - kSparseColumn);
+    return std::any_of(std::begin(kSparseBands), std::end(kSparseBands),
+                       [&](const SparseBand& b) { return b.holds(i, j); });
 }
 
 // A vertex and its texture coordinate.
@@ -148,6 +172,13 @@ private:
     int addSkinVertex(const Vec3& p, const GridParam& g);
     void buildGrid(const Block& left, const Block& right);
     void buildGridTriangles(const Block& left, const Block& right);
+    void buildCrownTriangles();
+    void buildSparseBandTriangles();
+    // The two triangles of the grid's cell from (i, j) across `rows` rows and `columns` columns.
+    void addGridQuad(int i, int j, int rows, int columns);
+    // The texture coordinate of grid point (i, j), j up to kColumns, for a cell `cellColumns` wide.
+    int gridTex(int i, int j, int cellColumns);
+    Corner gridCorner(int i, int j, int cellColumns = 1);
     // Triangles between the edge l-r of a cell and the chain of points along its opposite edge: l takes
     // the first `split` links of the chain, r the rest.
     void fan(const Corner& l, const Corner& r, const std::vector<Corner>& chain, int split);
@@ -211,7 +242,7 @@ void Builder::buildGrid(const Block& left, const Block& right)
     for (int i = 1; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j) {
             if (left.interior(i, j) || right.interior(i, j) || nose_.interior(i, j) || ears_.replaces(i, j) ||
-                (sparseRow(i) && insideSparseColumns(j)))
+                skippedByCrown(i, j) || skippedBySparseBand(i, j))
                 continue;
             const GridParam g{columnT(j), rowS(i)};
             grid_[i * kColumns + j] = addSkinVertex(outerSurfacePoint(anatomy::rayCentre, rayDirection(g)), g);
@@ -223,51 +254,79 @@ void Builder::buildGrid(const Block& left, const Block& right)
     }
 }
 
+int Builder::gridTex(int i, int j, int cellColumns)
+{
+    // Texture coordinates of their own where the layout breaks: column kColumns repeats column 0 at
+    // u = 1, and each pole has one coordinate per cell, in the cell's middle.
+    const int vertex = grid_[i * kColumns + j % kColumns];
+    const bool pole = i == 0 || i == kRows;
+    if (!pole && j < kColumns)
+        return vertex;
+    const double u = pole ? skinU(columnT(std::min(j, kColumns - 1) + 0.5 * cellColumns)) : 1.0;
+    mesh_.skin.texCoords.push_back({u, skinV(rowS(i))});
+    return static_cast<int>(mesh_.skin.texCoords.size()) - 1;
+}
+
+Corner Builder::gridCorner(int i, int j, int cellColumns)
+{
+    return {grid_[i * kColumns + j % kColumns], gridTex(i, j, cellColumns)};
+}
+
+void Builder::buildSparseBandTriangles()
+{
+    for (const SparseBand& band : kSparseBands)
+        for (int i = band.rows[0]; i < band.rows[1]; i += band.stride) {
+            const int below = i + band.stride;
+            // The edge columns fan out from the band's rows to their own.
+            for (const int edge : {band.edgeColumn, kColumns - band.edgeColumn}) {
+                const int inner = edge == band.edgeColumn ? edge + 1 : edge - 1;
+                std::vector<Corner> chain;
+                for (int k = i; k <= below; ++k)
+                    chain.push_back(gridCorner(k, edge));
+                fan(gridCorner(i, inner), gridCorner(below, inner), chain, band.stride / 2);
+            }
+            for (int cell = band.edgeColumn + 1; cell < 2 * kColumns - band.edgeColumn - 1; ++cell)
+                addGridQuad(i, cell % kColumns, below - i, 1);
+        }
+}
+
+void Builder::buildCrownTriangles()
+{
+    for (int j = 0; j < kColumns; j += kCrownStride) {
+        for (int i = 0; i + 1 < kCrownRows; ++i)
+            addGridQuad(i, j, 1, kCrownStride);
+        // The crown's last row fans out to the full row under it.
+        std::vector<Corner> chain;
+        for (int k = j; k <= j + kCrownStride; ++k)
+            chain.push_back(gridCorner(kCrownRows, k));
+        fan(gridCorner(kCrownRows - 1, j), gridCorner(kCrownRows - 1, j + kCrownStride), chain, kCrownStride / 2);
+    }
+}
+
+void Builder::addGridQuad(int i, int j, int rows, int columns)
+{
+    // At a pole one of the two triangles is empty; the corners are taken only for those added, as a pole
+    // takes a texture coordinate per triangle.
+    const Corner a = gridCorner(i, j, columns), c = gridCorner(i + rows, j + columns, columns);
+    if (i > 0) {
+        const Corner b = gridCorner(i, j + columns, columns);
+        addSkinTriangle({a.vertex, b.vertex, c.vertex}, {a.tex, b.tex, c.tex});
+    }
+    if (i + rows < kRows) {
+        const Corner d = gridCorner(i + rows, j, columns);
+        addSkinTriangle({a.vertex, c.vertex, d.vertex}, {a.tex, c.tex, d.tex});
+    }
+}
+
 void Builder::buildGridTriangles(const Block& left, const Block& right)
 {
-    MeshPart& skin = mesh_.skin;
-    // Texture coordinates of their own where the layout breaks: column kColumns repeats column 0 at
-    // u = 1, and each pole has one coordinate per column.
-    const auto texOf = [&](int i, int j) {
-        const int wrapped = j % kColumns;
-        const int vertex = grid_[i * kColumns + wrapped];
-        const bool pole = i == 0 || i == kRows;
-        if (!pole && j < kColumns)
-            return vertex;
-        const double u = pole ? skinU(columnT(std::min(j, kColumns - 1)) + 1.0 / kColumns) : 1.0;
-        skin.texCoords.push_back({u, skinV(rowS(i))});
-        return static_cast<int>(skin.texCoords.size()) - 1;
-    };
-    const auto corner = [&](int i, int j) { return Corner{grid_[i * kColumns + j % kColumns], texOf(i, j)}; };
-    for (int i = kSparseRows[0]; i < kSparseRows[1]; i += kSparseStride) {
-        const int below = i + kSparseStride;
-        // The edge columns fan out from the band's rows to their own.
-        for (const int edge : {kSparseColumn, kColumns - kSparseColumn}) {
-            const int inner = edge == kSparseColumn ? edge + 1 : edge - 1;
-            std::vector<Corner> chain;
-            for (int k = i; k <= below; ++k)
-                chain.push_back(corner(k, edge));
-            fan(corner(i, inner), corner(below, inner), chain, kSparseStride / 2);
-        }
-        for (int cell = kSparseColumn + 1; cell < 2 * kColumns - kSparseColumn - 1; ++cell) {
-            const int j = cell % kColumns;
-            const Corner a = corner(i, j), b = corner(i, j + 1), c = corner(below, j + 1), d = corner(below, j);
-            addSkinTriangle({a.vertex, b.vertex, c.vertex}, {a.tex, b.tex, c.tex});
-            addSkinTriangle({a.vertex, c.vertex, d.vertex}, {a.tex, c.tex, d.tex});
-        }
-    }
-    for (int i = 0; i < kRows; ++i)
-        for (int j = 0; j < kColumns; ++j) {
-            if (left.holds(i, j) || right.holds(i, j) || ears_.holds(i, j) || nose_.holds(i, j) || inSparseBand(i, j))
-                continue;
-            const int jn = (j + 1) % kColumns;
-            const int a = grid_[i * kColumns + j], b = grid_[i * kColumns + jn];
-            const int c = grid_[(i + 1) * kColumns + jn], d = grid_[(i + 1) * kColumns + j];
-            if (i > 0)
-                addSkinTriangle({a, b, c}, {texOf(i, j), texOf(i, j + 1), texOf(i + 1, j + 1)});
-            if (i + 1 < kRows)
-                addSkinTriangle({a, c, d}, {texOf(i, j), texOf(i + 1, j + 1), texOf(i + 1, j)});
-        }
+    buildCrownTriangles();
+    buildSparseBandTriangles();
+    for (int i = kCrownRows; i < kRows; ++i)
+        for (int j = 0; j < kColumns; ++j)
+            if (!left.holds(i, j) && !right.holds(i, j) && !ears_.holds(i, j) && !nose_.holds(i, j) &&
+                !inSparseBand(i, j))
+                addGridQuad(i, j, 1, 1);
 }
 
 void Builder::fan(const Corner& l, const Corner& r, const std::vector<Corner>& chain, int split)

@@ -134,7 +134,7 @@ std::vector<int> lineNeckRows(const SkinGrid& grid, std::vector<Vec3>& positions
         // that moves smoothly from column to column, and the rows below it are spread from there, so that
         // neighbouring columns' rows stay level with each other wherever the neck's side starts.
         const double start = section.neckStart();
-        const double startRow = gridParamOf(section.at(start)).s * rows;
+        const double startRow = rowAt(gridParamOf(section.at(start)).s);
         const double edge = section.edge(start, -0.5 * kPi, cutNormal);
         const int first = static_cast<int>(std::floor(startRow)) + 1;
         std::vector<double> shares;
@@ -148,6 +148,8 @@ std::vector<int> lineNeckRows(const SkinGrid& grid, std::vector<Vec3>& positions
         points.insert(points.end(), cut.begin(), cut.end());
         const int mirror = (columns - j) % columns;
         for (int i = first; i < rows; ++i) {
+            if (grid.gridVertex(i, j) < 0)
+                continue; // a row that a sparse band leaves out
             const Vec3& p = points[i - first];
             positions[grid.gridVertex(i, j)] = p;
             moved.push_back(grid.gridVertex(i, j));

@@ -17,7 +17,7 @@ constexpr double kAxisZ = -2.4;
 // The cut under the neck lies at neckCutHeight under the throat and rises this much per cm backwards,
 // so that the back of the neck, which starts under the skull, ends higher than the front.
 constexpr double kCutFrontZ = 3.3;
-constexpr double kCutRise = 0.24;
+constexpr double kCutRise = 0.36;
 
 double gaussian(double d, double width)
 {
@@ -25,20 +25,21 @@ double gaussian(double d, double width)
 }
 
 // Angle from the front at which the muscle from behind the ear runs at height y: under the ear at the
-// top, beside the throat at the bottom, where the two nearly meet over the breastbone.
+// top, beside the throat at the bottom, where the two nearly meet over the breastbone. They stay beside
+// the midline: where they met on it, the bottom of the neck's front stood out as a point in profile.
 double muscleAngle(double y)
 {
     // Behind the jaw's angle it runs down the side, and turns towards the front lower down.
     const double down = std::clamp(-9.5 - y, 0.0, 7.5);
-    return 1.38 - 0.06 * down - 0.015 * down * down;
+    return std::max(1.38 - 0.06 * down - 0.015 * down * down, 0.3);
 }
 
 // Distance from the axis to the skin at angle theta from the front, at height y, before the relief.
 double columnRadius(double theta, double y)
 {
-    // Half depths: the front is nearly upright and comes forwards a little towards the breastbone; the
-    // back slopes backwards from under the skull into the shoulders.
-    const double front = 5.3 + 0.5 * smoothstep(-13.0, -16.8, y);
+    // Half depths: the front comes forwards towards the breastbone, as the neck leans forwards from the
+    // shoulders; the back slopes backwards from under the skull into them.
+    const double front = 5.3 + 0.8 * smoothstep(-13.5, -16.3, y);
     const double back = 5.2 + 0.6 * smoothstep(-11.0, -14.0, y);
     // Half widths: behind the muscle the neck narrows from the skull and the jaw's angles to its middle
     // and widens again into the shoulders; in front of it, under the jaw, it is narrower still, so that
@@ -55,12 +56,13 @@ double columnRadius(double theta, double y)
 }
 
 // How far the skin stands out of the column: the muscles' ridges, the throat's cartilage, and the hollow
-// between the muscles' lower ends over the breastbone.
+// between the muscles' lower ends over the breastbone. The hollow lies above the cut's edge: reaching down
+// to it, it showed as a dip in the neck's bottom outline.
 double relief(double theta, double y)
 {
     const double ridge = 0.42 * smoothstep(-10.0, -12.0, y) * gaussian(theta - muscleAngle(y), 0.36);
     const double cartilage = 0.2 * gaussian(theta, 0.24) * gaussian(y + 14.0, 0.8);
-    const double notch = 0.35 * gaussian(theta, 0.22) * smoothstep(-15.0, -16.8, y);
+    const double notch = 0.25 * gaussian(theta, 0.22) * gaussian(y + 15.6, 0.8);
     return ridge + cartilage - notch;
 }
 

@@ -2,6 +2,7 @@
 
 #include "Anatomy.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 
@@ -24,6 +25,12 @@ constexpr std::array<Knot, 4> kElevationKnots{{{0.0, 90.0}, {0.15, 42.0}, {0.85,
 // texture modes act.
 constexpr std::array<Knot, 5> kRowKnots{
     {{0.0, anatomy::skinRowTop}, {0.15, 58.0}, {0.85, 206.0}, {0.96, 229.0}, {1.0, 256.0}}};
+
+// Rows at plain spacing above the split rows and below them, over the cut.
+constexpr double kPlainRows = 90.0;
+constexpr int kSplit = 2;
+constexpr int kSplitSpan = (kSplitRows[1] - kSplitRows[0]) / kSplit; // in plain rows
+static_assert(kGridRows == kPlainRows + kSplitSpan * (kSplit - 1));
 
 template <size_t N>
 double piecewiseLinear(const std::array<Knot, N>& knots, double s)
@@ -57,6 +64,19 @@ double azimuthOf(double t)
 double elevationOf(double s)
 {
     return piecewiseLinear(kElevationKnots, s) * kPi / 180.0;
+}
+
+double rowParam(int row)
+{
+    const int split = std::clamp(row, kSplitRows[0], kSplitRows[1]) - kSplitRows[0];
+    const int below = std::max(row - kSplitRows[1], 0);
+    return (std::min(row, kSplitRows[0]) + static_cast<double>(split) / kSplit + below) / kPlainRows;
+}
+
+double rowAt(double s)
+{
+    const double plain = s * kPlainRows;
+    return plain + (kSplit - 1) * std::clamp(plain - kSplitRows[0], 0.0, static_cast<double>(kSplitSpan));
 }
 
 Vec3 rayDirection(const GridParam& g)

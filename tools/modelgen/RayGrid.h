@@ -18,6 +18,15 @@ Vec3 rayDirection(const GridParam& g);
 // The grid parameters of the ray through point p.
 GridParam gridParamOf(const Vec3& p);
 
+// The grid's rows, from the crown (row 0) to the bottom pole (row kGridRows): every 1/90 of s, but for
+// the neck's from under the throat's join to the edge of its cut, rows kSplitRows[0] to kSplitRows[1],
+// which lie twice as close so that the front of the throat can show its cartilage.
+constexpr int kSplitRows[2] = {80, 92};
+constexpr int kGridRows = 96;
+double rowParam(int row);
+// The (fractional) row of parameter s.
+double rowAt(double s);
+
 // Texture coordinates of the skin layout (v upwards, as the mesh files store them).
 double skinU(double t);
 double skinV(double s);

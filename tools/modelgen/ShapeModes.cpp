@@ -251,8 +251,8 @@ std::vector<DesignedField> symmetricFields()
              return Vec3{0.0, 0.12, 0.0} * (sideBump(p, {2.9, 2.3, 7.2}, {3.2, 1.6, 2.2}) * aboveLid);
          }},
         // The thyroid cartilage's bump on the front of the throat, below the chin's join to the neck: a man's
-        // stands out. Narrow in height: the neck's front has rows of skin only every 1.2-1.5 cm, and a
-        // broader bump moved the rows above and below with it, so that no bump showed.
+        // stands out. Narrow in height, as the cartilage is; the neck's front has rows of skin every 5 mm
+        // to show it.
         {"Throat", 0.00944,
          [](const Vec3& p) {
              return Vec3{0.0, 0.0, 0.28 * bump(p, {0.0, -14.3, 3.0}, {0.9, 0.8, 1.5})};

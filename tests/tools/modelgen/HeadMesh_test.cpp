@@ -438,6 +438,36 @@ TEST(HeadMesh, NeckIsNarrowerThanTheHeadEndsHigherBehindAndShowsItsMuscles)
     }
 }
 
+// The mean man's thyroid cartilage shows on the front of his throat, about 2 cm under the chin's join to the
+// neck: there his midline profile stands at least 2 mm further out of the chord through the profile 7 mm
+// above and below it than the mean woman's does anywhere on her throat. With the neck's rows every 8 mm the
+// bump fell between them: his profile stood out no more than hers (1.8 mm each, both at the cut's edge).
+TEST(HeadMesh, TheMeanMansThroatShowsItsCartilage)
+{
+    constexpr double kChord = 0.7;
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const auto frontAt = [&](double y) {
+        const std::optional<MeshHit> hit = castRay(skin, {0.0, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(skin, *hit).z : -100.0;
+    };
+    // The most the profile stands out of its chord, and where.
+    struct Bump {
+        double height = -1.0;
+        double y = 0.0;
+    };
+    std::map<std::string, Bump> bumps;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        Bump& bump = bumps[name];
+        for (double y = -13.6; y >= -15.0; y -= 0.02)
+            if (const double out = frontAt(y) - 0.5 * (frontAt(y + kChord) + frontAt(y - kChord)); out > bump.height)
+                bump = {out, y};
+    }
+    EXPECT_GT(bumps["mean man"].height - bumps["mean woman"].height, 0.2);
+    EXPECT_NEAR(bumps["mean man"].y, -14.3, 0.4) << "the cartilage's height";
+}
+
 // The lips a person expects: the red of the upper lip rises into the two peaks of the bow beside a dip in
 // the middle and falls towards the corners; the lower red is at least as tall as the upper and sits
 // behind it; two ridges run down the skin of the upper lip with a groove between them. The red is
