@@ -228,7 +228,7 @@ double lips(const Vec3& p)
     // The upper lip's border dips in the middle, rises into the two peaks of the bow and falls to the
     // corners; its top leans forwards, so that the red faces down and forwards from a rolled edge.
     const double upper = lipRoll(p, kReach, [](double x) {
-        const double bow = 0.78 + 0.1 * gaussian(x - 0.5, 0.4) - 0.08 * gaussian(x, 0.25);
+        const double bow = 0.7 + 0.08 * gaussian(x - 0.5, 0.4) - 0.07 * gaussian(x, 0.25);
         const double t = x / kReach;
         const double height = bow * std::pow(1.0 - t * t, 0.75);
         const double tubercle = 0.06 * gaussian(x, 0.45); // the middle of the red hangs a little lower
