@@ -226,14 +226,16 @@ double lips(const Vec3& p)
     constexpr double kStomion = anatomy::stomionHeight;
     constexpr double kReach = anatomy::mouthHalfWidth;
     // The upper lip's border dips in the middle, rises into the two peaks of the bow and falls to the
-    // corners; its top leans forwards, so that the red faces down and forwards from a rolled edge.
+    // corners; its top leans forwards, so that the red faces down and forwards from a rolled edge. Its red
+    // is 7.5 mm tall in the middle and 9 mm at the peaks, as a person's: a centimetre looked large. Leaning
+    // less, so low a red stood as far forward where the lips meet as at its rolled edge, a flat front.
     const double upper = lipRoll(p, kReach, [](double x) {
-        const double bow = 0.78 + 0.1 * gaussian(x - 0.5, 0.4) - 0.08 * gaussian(x, 0.25);
+        const double bow = 0.7 + 0.08 * gaussian(x - 0.5, 0.4) - 0.07 * gaussian(x, 0.25);
         const double t = x / kReach;
         const double height = bow * std::pow(1.0 - t * t, 0.75);
         const double tubercle = 0.06 * gaussian(x, 0.45); // the middle of the red hangs a little lower
         return LipSection{kStomion + height + 0.03, kStomion + 0.02 - tubercle, 8.94 - mouthArch(x), 0.55 - 0.25 * t,
-                          0.35};
+                          0.45};
     });
     // The lower lip is fuller and set a little back; it turns out, so that its fullest point lies low, and its
     // foot rolls under into the groove above the chin.

@@ -95,10 +95,12 @@ double lowerFace(const Vec3& p)
 {
     return smoothstep(-2.0, -7.0, p.y) * aboveNeckCut(p);
 }
-// The jaw below the mouth: the upper lip stays under the nose.
+// The jaw below the mouth, in a long ramp from under the nose: a ramp that began at the upper lip moved the
+// chin twice as far as the cheek beside the lower lip and turned that chin's side back under the lips; a
+// short one puts a bend into the lower cheek.
 double lowerJaw(const Vec3& p)
 {
-    return smoothstep(-5.0, -9.0, p.y) * aboveNeckCut(p);
+    return smoothstep(-4.2, -9.0, p.y) * aboveNeckCut(p);
 }
 // Out of the head, away from the ray centre: a direction that depends on position alone, so that
 // coincident vertices of two parts always move together.
@@ -214,11 +216,12 @@ std::vector<DesignedField> symmetricFields()
          }},
         // The lips move down as one, away from the nose: the skin between lengthens and the lips keep their
         // height. Stretched over the mouth, a longer upper lip with fuller lips and a taller chin made lips
-        // half as tall again as the mean's.
+        // half as tall again as the mean's. The cheek beside the corners goes with them: left in place, a
+        // shorter upper lip lifted the mouth into the broader cheek above and stood it out over the chin.
         {"Upper lip length", 0.01082,
          [](const Vec3& p) {
              const double lips = smoothstep(-4.9, -5.9, p.y) * (1.0 - smoothstep(-7.9, -9.0, p.y));
-             return Vec3{0.0, -0.12 * lips * gaussian(p.x, 3.4) * smoothstep(6.0, 8.0, p.z), 0.0};
+             return Vec3{0.0, -0.12 * lips * gaussian(p.x, 4.5) * smoothstep(3.5, 6.5, p.z), 0.0};
          }},
         // A full face pads the chin too: cheeks filled over a lean chin stood the lips out over it.
         {"Cheek fullness", 0.02906,
@@ -307,8 +310,13 @@ std::vector<DesignedField> asymmetricFields()
          [](const Vec3& p) {
              return Vec3{0.0, 0.22 * sign(p.x) * earBump(p), 0.0};
          }},
+        // The fuller cheek pads its side of the chin too, as the symmetric mode does; through the midline
+        // the chin's share turns over smoothly.
         {"Cheek fullness difference", 0.02621,
-         [](const Vec3& p) { return outwards(p) * (0.18 * sign(p.x) * cheekBump(p)); }},
+         [](const Vec3& p) {
+             const double chinSide = std::tanh(p.x / 1.5);
+             return outwards(p) * (0.18 * sign(p.x) * cheekBump(p) + 0.225 * chinSide * chinBump(p));
+         }},
         {"Chin shift", 0.01499,
          [](const Vec3& p) {
              return Vec3{0.12 * chinBump(p), 0.0, 0.0};

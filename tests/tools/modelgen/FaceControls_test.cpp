@@ -482,16 +482,18 @@ TEST_F(FaceControlsTest, MenHaveThickerBrowsAndABeardsShadow)
 }
 
 // Young, female and seeded random faces keep the chin under the lips. Turned 35 degrees from the front, the
-// chin's outline lies behind the lower lip's (on the mean faces by 0.54 cm), and in profile a groove runs
-// between them. Cheeks filled over a lean chin stood the lips forward over the chin as a muzzle: the young
-// woman's chin lay 0.71 cm behind them, seeded random faces up to 1.06 cm (now 0.62 and 0.90).
+// chin's outline lies behind the lower lip's (on the mean faces by 0.51 to 0.56 cm), and in profile a groove
+// runs between them. Cheeks filled over a lean chin stood the lips forward over the chin as a muzzle: the
+// young woman's chin lay 0.71 cm behind them, seeded random faces up to 1.06 cm; then, with a fuller cheek
+// that left its side of the chin lean and a jaw shift and a shorter upper lip that moved the chin and the
+// mouth apart, 0.62 and 0.90 (now 0.58 and 0.83).
 TEST_F(FaceControlsTest, YoungFemaleAndRandomFacesKeepTheChinUnderTheLips)
 {
     struct Faces {
         const char* name;
         double chinBehind, groove; // cm at most
     };
-    const Faces corners{"age and gender corners", 0.63, 0.74}, random{"random faces", 0.93, 0.76};
+    const Faces corners{"age and gender corners", 0.6, 0.74}, random{"random faces", 0.85, 0.76};
     const FaceModel& model = sharedModel();
     const FaceHeightFinder heights(model.mesh.skin);
     MeshPart skin = model.mesh.skin;

@@ -12,6 +12,7 @@
 #include <array>
 #include <functional>
 #include <set>
+#include <string>
 
 using namespace modelgen;
 
@@ -337,6 +338,35 @@ TEST(ShapeModes, ModesAtTheirExtremesAndRandomFacesKeepTheLipsBehindTheLineFromT
     for (int face = 0; face < 30; ++face)
         check(randomFace(model, face % modelfiles::kCtlGroupCount, random), views[0],
               "random face " + std::to_string(face));
+}
+
+// Only the chin's own modes set it back under the lips: turned 35 degrees from the front, no other mode at one
+// deviation either way lets the chin's outline fall more than 0.6 mm further behind the lower lip's. A fuller
+// cheek that left its side of the chin lean set it back by 0.8 mm, a jaw shift that ramped from the upper lip
+// down to the chin by 0.74 mm (now at most 0.55).
+TEST(ShapeModes, OnlyTheChinsOwnModesSetItBackUnderTheLips)
+{
+    const std::set<std::string> chinsOwn{"Chin prominence", "Chin width", "Chin shift"};
+    const FaceModel& model = sharedModel();
+    const FaceHeightFinder heights(model.mesh.skin);
+    MeshPart skin = model.mesh.skin;
+    const auto chinBehind = [&](const std::vector<Vec3>& positions) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        return chinUnderLips(skin, heights.of(positions), 35.0).chinBehind;
+    };
+    const double mean = chinBehind(model.positions);
+    for (const std::vector<ShapeMode>* modes : {&model.shape.symmetric, &model.shape.asymmetric})
+        for (size_t k = 0; k < modes->size(); ++k) {
+            if (chinsOwn.count((*modes)[k].name) > 0)
+                continue;
+            for (double deviations : {-1.0, 1.0}) {
+                std::vector<double> symmetric(model.shape.symmetric.size()), asymmetric(model.shape.asymmetric.size());
+                (modes == &model.shape.symmetric ? symmetric : asymmetric)[k] = deviations;
+                EXPECT_LT(chinBehind(synthesizeShape(model, symmetric, asymmetric)) - mean, 0.06)
+                    << (modes == &model.shape.symmetric ? "symmetric" : "asymmetric") << " mode " << k << " "
+                    << (*modes)[k].name << " at " << deviations;
+            }
+        }
 }
 
 // A change of the mean head of the size that work on one feature makes leaves every shape and texture mode
