@@ -111,6 +111,16 @@ constexpr double kCanalDepth = 1.4, kCanalFloor = 0.45;
 constexpr Plate kCanalMouth{0.05, -0.05}, kCanalLean{0.35, 0.33};
 constexpr double kBowlFloor = -0.75; // under the plate
 
+// How far q lies from the canal's axis at height h, and the funnel's radius there.
+double fromCanalAxis(const Plate& q, double h)
+{
+    return std::hypot(q.u - kCanalMouth.u - kCanalLean.u * h, q.v - kCanalMouth.v - kCanalLean.v * h);
+}
+double canalRadius(double h)
+{
+    return 0.3 * (h + kCanalDepth);
+}
+
 // A ridge with a round top and a short foot, for the rolled rim: a gaussian's long foot would fill the
 // groove inside it.
 double roll(double distance, double height, double width)
@@ -178,7 +188,7 @@ double gapDepth(double angle)
 double underTheFrontOfTheRim(const EarPoint& e)
 {
     const double angle = outlineAngle(e.q);
-    return 0.8 * smoothstep(1.2, 2.2, angle) * smoothstep(2.85, 2.55, angle) *
+    return 0.8 * smoothstep(1.2, 2.2, angle) * smoothstep(2.95, 2.55, angle) *
            smoothstep(-0.7, 0.1, -outlineDistance(e.q)) * smoothstep(-1.5, -0.3, e.h);
 }
 
@@ -208,8 +218,7 @@ double bowl(const EarPoint& e)
     const double across = std::hypot((q.u - 0.4) / 0.62, (q.v - 0.05) / 0.95);
     const double rim = (across - 1.0) * 0.62 - 0.5 * h;
     const double floor = kBowlFloor - h;
-    const double canal = std::hypot(q.u - kCanalMouth.u - kCanalLean.u * h, q.v - kCanalMouth.v - kCanalLean.v * h) -
-                         0.3 * (h + kCanalDepth);
+    const double canal = fromCanalAxis(q, h) - canalRadius(h);
     const double funnel = smoothIntersect(canal, kCanalFloor - kCanalDepth - h, 0.1);
     return smoothUnion(smoothIntersect(rim, floor, 0.3), funnel, 0.15);
 }
@@ -231,9 +240,7 @@ double withEars(double head, const Vec3& p)
 double earCanalDepth(const Vec3& p)
 {
     const EarPoint e = inEarFrame({std::abs(p.x), p.y, p.z});
-    const double fromAxis =
-        std::hypot(e.q.u - kCanalMouth.u - kCanalLean.u * e.h, e.q.v - kCanalMouth.v - kCanalLean.v * e.h);
-    const double inFunnel = 1.0 - smoothstep(0.05, 0.2, fromAxis - 0.3 * (e.h + kCanalDepth));
+    const double inFunnel = 1.0 - smoothstep(0.05, 0.2, fromCanalAxis(e.q, e.h) - canalRadius(e.h));
     return std::max(0.0, kBowlFloor - e.h) * inFunnel;
 }
 

@@ -727,7 +727,7 @@ TEST(HeadMesh, TheWingsFlareOverTheirBaseAndDrawInAtTheirTop)
 // thirds of its back only: the top of its rim and its lobe were joined to the head; the one after it left the
 // front quarter of the rim's top joined on, with no air under it at the three probes there. The mean head's flap
 // is 0.47-0.86 cm thick, with 1.84, 1.29, 1.67, 0.78, 1.42, 0.71, 1.21, 0.52 and 0.99 cm of air behind it at the
-// back, 0.85, 0.91 and 0.92 under the top of the rim, 0.69, 0.59 and 0.50 under its front quarter and 0.76, 0.87
+// back, 0.85, 0.91 and 0.92 under the top of the rim, 0.69, 0.59 and 0.51 under its front quarter and 0.76, 0.87
 // and 1.08 behind the lobe.
 TEST(HeadMesh, TheBackOfTheEarStandsFreeOfTheHeadOverAGap)
 {
