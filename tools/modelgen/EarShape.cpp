@@ -188,7 +188,7 @@ double gapDepth(double angle)
 double underTheFrontOfTheRim(const EarPoint& e)
 {
     const double angle = outlineAngle(e.q);
-    return 0.8 * smoothstep(1.2, 2.2, angle) * smoothstep(2.95, 2.55, angle) *
+    return 0.8 * smoothstep(1.2, 2.2, angle) * smoothstep(2.85, 2.55, angle) *
            smoothstep(-0.7, 0.1, -outlineDistance(e.q)) * smoothstep(-1.5, -0.3, e.h);
 }
 
