@@ -109,6 +109,17 @@ double blob(const Plate& q, const Plate& centre, double ru, double rv, double he
 // out from.
 constexpr double kCanalDepth = 1.4, kCanalFloor = 0.45;
 constexpr Plate kCanalMouth{0.05, -0.05}, kCanalLean{0.35, 0.33};
+constexpr double kBowlFloor = -0.75; // under the plate
+
+// How far q lies from the canal's axis at height h, and the funnel's radius there.
+double fromCanalAxis(const Plate& q, double h)
+{
+    return std::hypot(q.u - kCanalMouth.u - kCanalLean.u * h, q.v - kCanalMouth.v - kCanalLean.v * h);
+}
+double canalRadius(double h)
+{
+    return 0.3 * (h + kCanalDepth);
+}
 
 // A ridge with a round top and a short foot, for the rolled rim: a gaussian's long foot would fill the
 // groove inside it.
@@ -118,10 +129,11 @@ double roll(double distance, double height, double width)
     return height * t * t;
 }
 
-// How much of the outline at `angle` lies at the back and the top, where the ear stands off the head.
+// How much of the outline at `angle` lies at the back, the top and the front of the top, where the ear stands
+// off the head.
 double standingOff(double angle)
 {
-    return smoothstep(-1.4, -0.8, angle) * smoothstep(2.3, 1.5, angle);
+    return smoothstep(-1.4, -0.8, angle) * smoothstep(2.9, 2.5, angle);
 }
 
 // Depth of the free flap's back under the plate at its edge (cm), and how much deeper it lies per cm in
@@ -133,8 +145,9 @@ double relief(const Plate& q)
 {
     const double inside = -outlineDistance(q);
     const double angle = outlineAngle(q);
-    // The rim runs from the lobe round the back and the top to where it enters the bowl at the front.
-    const double along = smoothstep(-1.2, -0.6, angle) * smoothstep(2.9, 2.35, angle);
+    // The rim runs from the lobe round the back and the top to where it enters the bowl at the front, above
+    // the flap before the canal.
+    const double along = smoothstep(-1.2, -0.6, angle) * smoothstep(2.9, 2.45, angle);
     double h = roll(inside - 0.4, 0.55, 0.52) * along;
     // The inner ridge rises from above the lobe and forks under the top of the rim; where the two arms
     // part, the taller one is kept, as their sum would stand up as a knob.
@@ -152,11 +165,12 @@ double relief(const Plate& q)
     return h;
 }
 
-// How much of the outline at `angle` stands free of the head: from the front of the top round the back and
-// the lobe; only the front, where the rim's root and the lobe's front run into the cheek, stays joined on.
+// How much of the outline at `angle` stands free of the head: from where the rim meets the head above the
+// flap before the canal, round the top, the back and the lobe; only the front, where the rim's root and the
+// lobe's front run into the cheek, stays joined on.
 double freeOfTheHead(double angle)
 {
-    return smoothstep(-2.4, -1.4, angle) * smoothstep(2.5, 1.7, angle);
+    return smoothstep(-2.4, -1.4, angle) * smoothstep(2.75, 2.2, angle);
 }
 
 // How far in from the outline the gap behind the ear may reach (cm): deepest at the back, less under the top
@@ -166,9 +180,22 @@ double gapDepth(double angle)
     return freeOfTheHead(angle) * (1.0 + 0.5 * smoothstep(-1.2, -0.4, angle) * smoothstep(1.4, 0.8, angle));
 }
 
+// How far the head sinks under the front of the rim's top (cm), where it lies as high as the ear's plate: so
+// the rim stands free there over a gap as it does further back. Lifting the rim instead left a shelf on the
+// head. The gap's floor runs on a little past the outline, so that its mouth stays open wherever it has air,
+// and towards the front the gap grows shallower before it loses its air, so that the skin folds into it ever
+// less deeply instead of closing over it at once.
+double underTheFrontOfTheRim(const EarPoint& e)
+{
+    const double angle = outlineAngle(e.q);
+    return 0.8 * smoothstep(1.2, 2.2, angle) * smoothstep(2.85, 2.55, angle) *
+           smoothstep(-0.7, 0.1, -outlineDistance(e.q)) * smoothstep(-1.5, -0.3, e.h);
+}
+
 // The ear's solid, open inwards into the head, in the ear's frame. At the back and the top its side
 // leans in towards the head. Behind the upper back of the rim the flap stands free: its back falls
-// towards the head further in, so that the gap between them closes as a wedge.
+// towards the head further in, so that the gap between them closes as a wedge. Under the front of the top
+// the gap is a slot of even height, which closes at its end more roundly than a wedge.
 double earSolid(const EarPoint& e)
 {
     const auto& [q, h] = e;
@@ -177,7 +204,8 @@ double earSolid(const EarPoint& e)
     // It ends inside the head, short of the far side.
     const double solid = std::max(smoothIntersect(h - relief(q), side, 0.3), -2.5 - h);
     const double inside = -outlineDistance(q);
-    const double gap = smoothIntersect(h + kFlapBack + kFlapBackFall * inside, inside - gapDepth(angle), 0.15);
+    const double fall = kFlapBackFall * smoothstep(2.2, 1.6, angle);
+    const double gap = smoothIntersect(h + kFlapBack + fall * inside, inside - gapDepth(angle), 0.15);
     return smoothSubtract(solid, gap, 0.1);
 }
 
@@ -189,9 +217,8 @@ double bowl(const EarPoint& e)
     const auto& [q, h] = e;
     const double across = std::hypot((q.u - 0.4) / 0.62, (q.v - 0.05) / 0.95);
     const double rim = (across - 1.0) * 0.62 - 0.5 * h;
-    const double floor = -0.75 - h;
-    const double canal = std::hypot(q.u - kCanalMouth.u - kCanalLean.u * h, q.v - kCanalMouth.v - kCanalLean.v * h) -
-                         0.3 * (h + kCanalDepth);
+    const double floor = kBowlFloor - h;
+    const double canal = fromCanalAxis(q, h) - canalRadius(h);
     const double funnel = smoothIntersect(canal, kCanalFloor - kCanalDepth - h, 0.1);
     return smoothUnion(smoothIntersect(rim, floor, 0.3), funnel, 0.15);
 }
@@ -207,7 +234,14 @@ double withEars(double head, const Vec3& p)
         return head;
     // A narrower fillet where the ear stands off keeps the groove behind it.
     const double fillet = 0.45 - 0.3 * standingOff(outlineAngle(e.q));
-    return smoothSubtract(smoothUnion(head, earSolid(e), fillet), bowl(e), 0.2);
+    return smoothSubtract(smoothUnion(head + underTheFrontOfTheRim(e), earSolid(e), fillet), bowl(e), 0.2);
+}
+
+double earCanalDepth(const Vec3& p)
+{
+    const EarPoint e = inEarFrame({std::abs(p.x), p.y, p.z});
+    const double inFunnel = 1.0 - smoothstep(0.05, 0.2, fromCanalAxis(e.q, e.h) - canalRadius(e.h));
+    return std::max(0.0, kBowlFloor - e.h) * inFunnel;
 }
 
 Vec3 leftEarCanalAxis()

@@ -16,6 +16,10 @@ double withEars(double head, const Vec3& p);
 // outline, where no hair grows (1 there, 0 away from the ears).
 double behindEars(const Vec3& p);
 
+// How far p lies down either ear's canal from the bowl's floor at its mouth (cm; 0 elsewhere), for darkening
+// what no light reaches: the canal's floor faces out of the ear and would catch a frontal light.
+double earCanalDepth(const Vec3& p);
+
 // The left ear's own frame: the mouth of its canal and unit axes across its plate (backwards), along it
 // (upwards, leaning back at the top) and out of its outer face, which turns forwards.
 struct EarAxes {

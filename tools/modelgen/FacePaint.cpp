@@ -209,6 +209,8 @@ Rgb skinColour(const Vec3& p)
             0.9 * gaussian(length(s - eyeballPoint({corner, upperLid(corner)}, true)), 0.22));
     // Nostrils: only the darker skin inside the openings; the shade in them comes from the shape.
     c = mix(c, {120.0f, 70.0f, 62.0f}, 0.35 * smoothstep(0.03, 0.3, nostrilDepth(p)));
+    // The ears' canals: dark down to their floors, which face outwards.
+    c = mix(c, {60.0f, 34.0f, 30.0f}, 0.9 * smoothstep(0.0, 0.15, earCanalDepth(p)));
     c = mix(c, kLipColour, kLipOpacity * lips(p));
     // Where the lips meet: a soft shade that fades just before the corners, not a drawn line.
     const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.8, 2.6, std::abs(p.x)));

@@ -754,9 +754,11 @@ TEST(HeadMesh, TheWingsFlareOverTheirBaseAndDrawInAtTheirTop)
 // ear's plate from outside, a little in from its edge, crosses the skin of the ear's front and back, then air,
 // then the skin of the head. The ear this replaced was a wedge with a groove along its foot: 1.1 cm thick at its
 // edge, and solid down to the head 0.5 cm and more in from it. The next one stood free behind the upper two
-// thirds of its back only: the top of its rim and its lobe were joined to the head. The mean head's flap is
-// 0.47-0.86 cm thick, with 1.84, 1.29, 1.67, 0.78, 1.42, 0.71, 1.21, 0.52 and 0.99 cm of air behind it at the
-// back, 0.61, 0.82 and 0.92 under the top of the rim and 0.76, 0.87 and 1.08 behind the lobe.
+// thirds of its back only: the top of its rim and its lobe were joined to the head; the one after it left the
+// front quarter of the rim's top joined on, with no air under it at the three probes there. The mean head's flap
+// is 0.47-0.86 cm thick, with 1.84, 1.29, 1.67, 0.78, 1.42, 0.71, 1.21, 0.52 and 0.99 cm of air behind it at the
+// back, 0.85, 0.91 and 0.92 under the top of the rim, 0.69, 0.59 and 0.51 under its front quarter and 0.76, 0.87
+// and 1.08 behind the lobe.
 TEST(HeadMesh, TheBackOfTheEarStandsFreeOfTheHeadOverAGap)
 {
     struct Probe {
@@ -768,6 +770,11 @@ TEST(HeadMesh, TheBackOfTheEarStandsFreeOfTheHeadOverAGap)
     const auto back = [](double up, double in, double leastAir) {
         const double a = (up - 0.5) / 3.1;
         return Probe{1.0 + 1.72 * std::sqrt(1.0 - a * a) - in, up, leastAir};
+    };
+    // Round the outline from the back (0) over the top (90) towards the front, `in` from it.
+    const auto roundTheTop = [](double degrees, double in, double leastAir) {
+        const double a = degrees * 3.14159265358979 / 180.0;
+        return Probe{1.0 + (1.72 - in) * std::cos(a), 0.5 + (3.1 - in) * std::sin(a), leastAir};
     };
     const Probe probes[] = {back(-0.2, 0.2, 1.3),
                             back(-0.2, 0.8, 0.9),
@@ -782,6 +789,10 @@ TEST(HeadMesh, TheBackOfTheEarStandsFreeOfTheHeadOverAGap)
                             {0.6, 3.32, 0.4},
                             {1.0, 3.4, 0.55},
                             {1.4, 3.02, 0.6},
+                            // under the front quarter of the rim's top, to where it meets the head
+                            roundTheTop(125.0, 0.3, 0.45),
+                            roundTheTop(135.0, 0.3, 0.4),
+                            roundTheTop(145.0, 0.3, 0.3),
                             // behind the lobe
                             {0.7, -2.33, 0.5},
                             {1.0, -2.1, 0.6},
