@@ -189,7 +189,12 @@ double alarGroove(const Vec3& p)
 {
     const Vec3 s = leftSide(p);
     const double round = gaussian(noseWing(s) - 0.2, 0.2);
-    return 0.12 * round * smoothstep(-4.55, -4.1, s.y) * smoothstep(9.4, 8.9, s.z) * smoothstep(0.9, 1.4, s.x);
+    // Where the groove ends below. Round the wing's outer side it stops above the foot of the rim: running
+    // on lower, it cut a dent into the lip under the rim, which overhung it as a dark line seen from the
+    // front. Round the back of the rim it runs a little lower, so that the rim's foot turns up into the face
+    // and a view from above the side still sees the foot of the nose's column under it.
+    const double end = -4.55 + 0.25 * smoothstep(1.7, 1.95, s.x) - 0.15 * gaussian(s.x - 1.55, 0.1);
+    return 0.12 * round * smoothstep(end, end + 0.45, s.y) * smoothstep(9.4, 8.9, s.z) * smoothstep(0.9, 1.4, s.x);
 }
 
 // One lip: a roll swept across the mouth from the middle (x = 0) to its corner (x = reach). `section`
