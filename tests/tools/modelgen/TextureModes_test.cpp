@@ -1,5 +1,7 @@
 #include "SharedModel.h"
 
+#include "modelgen/Anatomy.h"
+#include "modelgen/EarShape.h"
 #include "modelgen/FacePaint.h"
 
 #include <gtest/gtest.h>
@@ -55,6 +57,20 @@ TEST(TextureModes, MeanTextureHasSkinLipsBrowsHairAndEyes)
     EXPECT_GT(lip[0] - lip[1], cheek[0] - cheek[1]); // lips are redder
     EXPECT_LT(brightness(brow), 0.5 * brightness(cheek));
     EXPECT_LT(brightness(crown), 0.5 * brightness(cheek));
+    // The ear canal's floor faces out of the ear and catches a frontal light unless it is painted dark: its
+    // floor is the skin nearest the head's centre along the canal's axis.
+    const Vec3 canalAxis = leftEarCanalAxis();
+    Vec3 canalFloor{0.0, 0.0, 0.0};
+    double floorDepth = 1e9;
+    for (const Vec3& p : model.mesh.skin.positions) {
+        const Vec3 d = p - anatomy::rayCentre;
+        const double along = dot(d, canalAxis);
+        if (along > 0.0 && along < floorDepth && length(d - canalAxis * along) < 0.3) {
+            floorDepth = along;
+            canalFloor = p;
+        }
+    }
+    EXPECT_LT(brightness(paint::skinColour(canalFloor)), 0.5 * brightness(cheek));
     EXPECT_LT(brightness(paint::eyeColour(0.0, 0.0)), 60.0f);  // pupil
     EXPECT_GT(brightness(paint::eyeColour(0.7, 0.0)), 600.0f); // white of the eye
     // Both display textures come from the same painting.
