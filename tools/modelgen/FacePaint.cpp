@@ -4,6 +4,7 @@
 #include "EarShape.h"
 #include "EyeOpening.h"
 #include "HeadShape.h"
+#include "PiecewiseLinear.h"
 #include "ValueNoise.h"
 
 #include <algorithm>
@@ -32,21 +33,6 @@ double azimuth(const Vec3& p)
     return std::abs(std::atan2(p.x, p.z + 1.7));
 }
 
-// A height along a line drawn through knots (at, height), in increasing order of `at`; level past the last.
-struct Knot {
-    double at, height;
-};
-template <size_t N>
-double heightAlong(const Knot (&knots)[N], double at)
-{
-    for (size_t k = 1; k < N; ++k)
-        if (at <= knots[k].at) {
-            const double f = (at - knots[k - 1].at) / (knots[k].at - knots[k - 1].at);
-            return knots[k - 1].height + f * (knots[k].height - knots[k - 1].height);
-        }
-    return knots[N - 1].height;
-}
-
 // Height of the hairline by azimuth: high on the forehead, down at the temples, round the ears
 // and low at the nape.
 double hairlineHeight(double a)
@@ -54,7 +40,7 @@ double hairlineHeight(double a)
     // Degrees of azimuth. Sideburns come down in front of the ears.
     static const Knot knots[] = {{0, 7.3},   {22, 7.6}, {38, 6.0},  {55, 4.2},   {66, 3.0},   {70, -0.6},
                                  {76, -0.6}, {80, 2.2}, {100, 1.2}, {125, -3.6}, {150, -5.6}, {180, -6.0}};
-    return heightAlong(knots, a * 180.0 / kPi);
+    return piecewiseLinear(knots, a * 180.0 / kPi);
 }
 
 // The beard's upper edge by distance from the midline: just under the nose across the upper lip, down round
@@ -63,7 +49,7 @@ double beardEdgeHeight(double x)
 {
     static const Knot knots[] = {{0.0, -4.6}, {1.4, -4.7}, {2.5, -5.6}, {3.4, -5.8},
                                  {4.8, -4.8}, {6.2, -3.0}, {7.4, -1.4}};
-    return heightAlong(knots, x);
+    return piecewiseLinear(knots, x);
 }
 
 // A fold's line on either side of the face, from (ax, ay) to (bx, by) seen from the front: a band of the

@@ -1,9 +1,9 @@
 #include "RayGrid.h"
 
 #include "Anatomy.h"
+#include "PiecewiseLinear.h"
 
 #include <algorithm>
-#include <array>
 #include <cmath>
 
 namespace modelgen {
@@ -14,34 +14,18 @@ constexpr double kPi = 3.14159265358979323846;
 // Share of the linear term in the azimuth map: smaller values crowd the columns at the face.
 constexpr double kFrontDensity = 0.32;
 
-struct Knot {
-    double s;
-    double value;
-};
 // Elevation in degrees: the face (from the brow down under the chin) takes 70% of the rows.
-constexpr std::array<Knot, 4> kElevationKnots{{{0.0, 90.0}, {0.15, 42.0}, {0.85, -50.0}, {1.0, -90.0}}};
+constexpr Knot kElevationKnots[] = {{0.0, 90.0}, {0.15, 42.0}, {0.85, -50.0}, {1.0, -90.0}};
 // Texel row of the 256 layout: the crown and the bottom of the neck are squeezed so that the face,
 // the underside of the chin and the throat all lie in rows 39..229, where the fitting model's
 // texture modes act.
-constexpr std::array<Knot, 5> kRowKnots{
-    {{0.0, anatomy::skinRowTop}, {0.15, 58.0}, {0.85, 206.0}, {0.96, 229.0}, {1.0, 256.0}}};
+constexpr Knot kRowKnots[] = {{0.0, anatomy::skinRowTop}, {0.15, 58.0}, {0.85, 206.0}, {0.96, 229.0}, {1.0, 256.0}};
 
 // Rows at plain spacing above the split rows and below them, over the cut.
 constexpr double kPlainRows = 90.0;
 constexpr int kSplit = 2;
 constexpr int kSplitSpan = (kSplitRows[1] - kSplitRows[0]) / kSplit; // in plain rows
 static_assert(kGridRows == kPlainRows + kSplitSpan * (kSplit - 1));
-
-template <size_t N>
-double piecewiseLinear(const std::array<Knot, N>& knots, double s)
-{
-    for (size_t k = 1; k < N; ++k)
-        if (s <= knots[k].s || k + 1 == N) {
-            const double f = (s - knots[k - 1].s) / (knots[k].s - knots[k - 1].s);
-            return knots[k - 1].value + f * (knots[k].value - knots[k - 1].value);
-        }
-    return knots[N - 1].value;
-}
 
 template <typename F>
 double invertMonotone(F f, double target, double lo, double hi)
