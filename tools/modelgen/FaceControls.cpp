@@ -43,7 +43,9 @@ struct JointSpace {
 
 // One unit of the age latent (kAgeSpread years). Older: the nose and ears longer, the upper lip longer and
 // the lips thinner, the lower cheek hanging over the jaw line beside the chin with a deeper fold by the
-// mouth, the temples and the cheeks hollower, the eyes smaller and deeper, the brows lower; the skin yellows.
+// mouth, the temples and the cheeks hollower, the eyes smaller and deeper, the brows lower. The skin yellows
+// and gains fine lines and brown spots, the hair and the brows grey; it does not redden, which showed as pink
+// patches on the cheeks.
 // Younger is the reverse: a rounder face and forehead with a shorter lower face, larger eyes and a
 // smaller nose.
 std::vector<double> ageDirection(const JointSpace& j)
@@ -66,11 +68,11 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Brow lift", -0.3}},
                     {{"Under-eye shade", 0.9},
                      {"Fold shade", 0.9},
+                     {"Fine lines", 0.9},
+                     {"Age spots", 0.9},
                      {"Grey hair", 0.8},
                      {"Lip colour", -0.4},
-                     {"Yellowness", 0.4},
-                     {"Redness", 0.3},
-                     {"Brow darkness", -0.2}});
+                     {"Yellowness", 0.6}});
 }
 
 // From a typical man (-1) to a typical woman (+1). A man's brow stands out over the eyes and his

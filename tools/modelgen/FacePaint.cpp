@@ -1,5 +1,6 @@
 #include "FacePaint.h"
 
+#include "AgeMarks.h"
 #include "Anatomy.h"
 #include "EarShape.h"
 #include "EyeOpening.h"
@@ -52,8 +53,8 @@ double beardEdgeHeight(double x)
     return piecewiseLinear(knots, x);
 }
 
-// A fold's line on either side of the face, from (ax, ay) to (bx, by) seen from the front: a band of the
-// given half width that fades in and out at its ends.
+} // namespace
+
 double alongFold(const Vec3& p, double ax, double ay, double bx, double by, double width)
 {
     const double dx = bx - ax, dy = by - ay;
@@ -62,8 +63,6 @@ double alongFold(const Vec3& p, double ax, double ay, double bx, double by, doub
     const double off = std::hypot(std::abs(p.x) - ax - along * dx, p.y - ay - along * dy);
     return gaussian(off, width) * smoothstep(-0.15, 0.2, t) * (1.0 - smoothstep(0.8, 1.15, t));
 }
-
-} // namespace
 
 double hair(const Vec3& p)
 {
@@ -111,11 +110,13 @@ double beard(const Vec3& p)
 
 Rgb beardShadow(const Vec3& p)
 {
-    // Hairs under the skin, denser in some places than others. The colour darkens towards a cool grey: red
-    // falls most, blue least; green falling nearly as far as red turned the jaw mauve.
-    const double density = beard(p) * skin(p) * (1.0 + 0.3 * valueNoise(p, 0.6, 4));
-    return {static_cast<float>(-22.0 * density), static_cast<float>(-12.0 * density),
-            static_cast<float>(-7.0 * density)};
+    // Shaved hairs in the skin: a speckle from texel to texel, as stubble's dots show, rather than patches
+    // over centimetres, which read as paint. The skin darkens towards the hairs' dark brown with a little
+    // of their cool cast: red falls most, blue least, but not so far apart that the jaw turns a flat grey;
+    // green falling nearly as far as red turned it mauve.
+    const double density = beard(p) * skin(p) * (0.8 + 0.35 * valueNoise(p, 0.12, 4));
+    return {static_cast<float>(-19.0 * density), static_cast<float>(-13.0 * density),
+            static_cast<float>(-9.5 * density)};
 }
 
 double cheeks(const Vec3& p)
@@ -203,10 +204,12 @@ Rgb skinColour(const Vec3& p)
     c = mix(c, {120.0f, 68.0f, 64.0f}, 0.55 * meeting * lips(p));
     c = mix(c, {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
     // The mean of men and women carries half a typical man's beard shadow, so that gender, which adds to it
-    // or takes it away, leaves a woman's lower face as clean as the rest of her skin instead of paler.
+    // or takes it away, leaves a woman's lower face as clean as the rest of her skin instead of paler; and
+    // the mean age, the lines and spots of its years.
     const Rgb stubble = beardShadow(p);
+    const Rgb lines = fineLineShade(p), spots = ageSpotColour(p);
     for (int k = 0; k < 3; ++k)
-        c[k] += static_cast<float>(kMeanBeardShadow * stubble[k]);
+        c[k] += static_cast<float>(kMeanBeardShadow * stubble[k] + kMeanAgeMarks * (lines[k] + spots[k]));
     // Blotches over a few centimetres and a finer mottle, redder than they are dark.
     const double blotch = valueNoise(p, 2.2, 1), mottle = valueNoise(p, 0.5, 2);
     const Rgb grain{static_cast<float>(5.0 * blotch + 3.0 * mottle), static_cast<float>(3.0 * blotch + 2.5 * mottle),

@@ -17,6 +17,9 @@ double jawShadow(const Vec3& p);   // along the lower edge of the jaw
 double noseToMouthFolds(const Vec3& p);
 double mouthToJawFolds(const Vec3& p); // down from the mouth's corners, where the cheek sags with age
 double ears(const Vec3& p);
+// A fold's line on either side of the face, from (ax, ay) to (bx, by) on the subject's left seen from the
+// front: a band of the given half width that fades in and out at its ends.
+double alongFold(const Vec3& p, double ax, double ay, double bx, double by, double width);
 double skin(const Vec3& p); // 1 - hair
 
 Rgb skinColour(const Vec3& p);

@@ -1,5 +1,6 @@
 #include "TextureModes.h"
 
+#include "AgeMarks.h"
 #include "Anatomy.h"
 #include "FacePaint.h"
 #include "PlaceOnFace.h"
@@ -159,16 +160,22 @@ std::vector<DesignedDelta> namedTextureDeltas()
              return scaled({36.0f, 25.0f, 14.0f}, hair(p));
          },
          kNoEyeChange},
+        // Brows grey less than the hair: their hairs are sparse over the skin, and greyed as far they
+        // glowed paler than the skin round them.
         {"Grey hair", 34.79,
          [](const Vec3& p) {
-             return scaled({30.0f, 32.0f, 34.0f}, hair(p) + 0.5 * brows(p));
+             return scaled({30.0f, 32.0f, 34.0f}, hair(p) + 0.3 * brows(p));
          },
          kNoEyeChange},
+        // A brownish shade, as thinning skin shows: green falling most turned it a mauve bruise.
         {"Under-eye shade", 0.8685,
          [](const Vec3& p) {
-             return scaled({-18.0f, -20.0f, -10.0f}, underEyes(p));
+             return scaled({-18.0f, -17.0f, -13.0f}, underEyes(p));
          },
          kNoEyeChange},
+        // Deviations as painted, so that the mean skin's share of them is in standard deviations.
+        {"Fine lines", 0.4144, fineLineShade, kNoEyeChange},
+        {"Age spots", 0.3722, ageSpotColour, kNoEyeChange},
         // The folds from the nose to the mouth and, fainter, on down from its corners, which deepen with age:
         // the lower ones, where the cheek sags over the jaw, show the jowls that the shape cannot add without
         // bumps. The deviation grew with the lower folds, so the upper ones stay as dark.

@@ -1,6 +1,9 @@
 #include "LipOutline.h"
 #include "SharedModel.h"
 
+#include "modelgen/AgeMarks.h"
+#include "modelgen/Anatomy.h"
+#include "modelgen/FacePaint.h"
 #include "modelgen/MeshRay.h"
 #include "plastiq/face/CtlFile.h"
 #include "plastiq/util/QutRandom.h"
@@ -8,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <tuple>
 
 using namespace modelgen;
 
@@ -42,27 +46,44 @@ protected:
         return c;
     }
 
-    // How much brighter (sum of the three channels) the texel nearest `at` grows from one age and gender to
-    // another, set on the program's own controls.
-    static double textureChange(const Vec3& at, const QanFloat2& from, const QanFloat2& to)
+    // The skin layout's texel nearest `at`.
+    static size_t texelNear(const Vec3& at)
     {
-        const FaceModel& model = sharedModel();
-        const TexelSurface& surface = model.surface256;
+        const TexelSurface& surface = sharedModel().surface256;
         size_t texel = 0;
         for (size_t i = 0; i < surface.points.size(); ++i)
             if (surface.covered[i] && length(surface.points[i] - at) < length(surface.points[texel] - at))
                 texel = i;
-        QanCoeffSet before = groupMean(0), after = groupMean(0);
-        controls_.setAgeGender(0, kTexture, from, before);
-        controls_.setAgeGender(0, kTexture, to, after);
-        const int x = static_cast<int>(texel % surface.side), y = static_cast<int>(texel / surface.side);
-        double change = 0.0;
+        return texel;
+    }
+
+    // The colour of a texel of the skin layout at an age and gender set on the program's own controls, as
+    // the program shows it: the mean texture and the texture modes, shaded where the head shades itself.
+    static Rgb textureColour(size_t texel, const QanFloat2& ageGender)
+    {
+        const FaceModel& model = sharedModel();
+        static const ColourImage mean = paintSkinTexture(model.surface256);
+        QanCoeffSet coeffs = groupMean(0);
+        controls_.setAgeGender(0, kTexture, ageGender, coeffs);
+        const int side = model.surface256.side;
+        const int x = static_cast<int>(texel % side), y = static_cast<int>(texel / side);
+        Rgb colour = mean.at(x, y);
         for (size_t k = 0; k < model.texture.size(); ++k) {
-            const Rgb& d = model.texture[k].skin.at(x, y);
-            const auto row = static_cast<uint32_t>(k);
-            change += (after.block(kTexture, 0)(row, 0) - before.block(kTexture, 0)(row, 0)) * (d[0] + d[1] + d[2]);
+            const float c = coeffs.block(kTexture, 0)(static_cast<uint32_t>(k), 0);
+            for (int ch = 0; ch < 3; ++ch)
+                colour[ch] += c * model.texture[k].skin.at(x, y)[ch];
         }
-        return change;
+        return colour;
+    }
+
+    static double brightness(const Rgb& c) { return c[0] + c[1] + c[2]; }
+
+    // How much brighter (sum of the three channels) the texel nearest `at` grows from one age and gender to
+    // another.
+    static double textureChange(const Vec3& at, const QanFloat2& from, const QanFloat2& to)
+    {
+        const size_t texel = texelNear(at);
+        return brightness(textureColour(texel, to)) - brightness(textureColour(texel, from));
     }
 
     static inline int32_t geometryId_ = 0, textureId_ = 0, sizes_[4] = {};
@@ -479,6 +500,109 @@ TEST_F(FaceControlsTest, MenHaveThickerBrowsAndABeardsShadow)
         EXPECT_LT(local, spot.most) << spot.name;
         EXPECT_GT(local, spot.least) << spot.name;
     }
+}
+
+// Old age greys the brows but leaves them no brighter than the skin above them, and yellows the skin rather than
+// reddening it. Set on the program's controls at 80, a woman's brows glowed up to 46 brighter than her
+// forehead, and from 20 to 80 the red of a cheek grew 23 over its green, showing as pink patches.
+TEST_F(FaceControlsTest, OldAgeGreysTheBrowsAndYellowsTheSkin)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const auto texelAt = [&skin](double x, double y) { return texelNear({x, y, frontAt(skin, x, y)}); };
+    for (const float gender : {-2.5f, 2.5f}) {
+        const QanFloat2 young{20.0f, gender}, old{80.0f, gender};
+        const std::string who = gender < 0.0f ? "man" : "woman";
+        for (const double x : {2.9, 4.5}) {
+            const double skinAbove = brightness(textureColour(texelAt(x, 3.2), old));
+            for (double y = 1.9; y <= 2.75; y += 0.05) {
+                const size_t texel = texelAt(x, y);
+                if (paint::brows(sharedModel().surface256.points[texel]) > 0.1) {
+                    EXPECT_LT(brightness(textureColour(texel, old)), skinAbove)
+                        << who << ": brow at " << x << ", " << y << " against the skin above it";
+                }
+            }
+            const size_t brow = texelAt(x, 2.3);
+            EXPECT_GT(brightness(textureColour(brow, old)) - brightness(textureColour(brow, young)), 60.0)
+                << who << ": brow at " << x << " greying";
+        }
+        for (const auto& [name, x, y] : {std::tuple{"cheek", 3.8, -3.4}, std::tuple{"forehead", 1.5, 4.8}}) {
+            const size_t texel = texelAt(x, y);
+            const Rgb from = textureColour(texel, young), to = textureColour(texel, old);
+            const auto redness = [](const Rgb& c) { return c[0] - c[1]; };
+            const auto yellowness = [](const Rgb& c) { return 0.5 * (c[0] + c[1]) - c[2]; };
+            EXPECT_LT(redness(to) - redness(from), 6.0) << who << "'s " << name << " reddening";
+            EXPECT_GT(yellowness(to) - yellowness(from), 10.0) << who << "'s " << name << " yellowing";
+        }
+    }
+}
+
+// Age marks the skin: set on the program's age control, fine lines at the eye's outer corner, across the
+// forehead and up from the upper lip's red darken against the skin between them, and brown spots come out on
+// the face, darkening blue most. Before, age changed the skin smoothly and no such mark stood out.
+TEST_F(FaceControlsTest, AgeDrawsFineLinesAndBrownSpots)
+{
+    struct Mark {
+        const char* name;
+        double onX, onY, besideX, besideY;
+    };
+    const Mark lines[] = {
+        {"line at the eye's outer corner", 5.3, -0.02, 5.3, 0.27},
+        {"line across the forehead", 1.5, 4.38, 1.5, 4.85},
+        {"line over the upper lip", 1.05, -5.8, 0.75, -5.8},
+    };
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const TexelSurface& surface = sharedModel().surface256;
+    const QanFloat2 young{20.0f, 0.0f}, old{80.0f, 0.0f};
+    const auto change = [&](size_t texel) {
+        const Rgb from = textureColour(texel, young), to = textureColour(texel, old);
+        return Rgb{to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+    };
+    const auto texelAt = [&skin](double x, double y) { return texelNear({x, y, frontAt(skin, x, y)}); };
+    for (const Mark& line : lines) {
+        const Rgb on = change(texelAt(line.onX, line.onY)), beside = change(texelAt(line.besideX, line.besideY));
+        EXPECT_LT(brightness(on) - brightness(beside), -15.0) << line.name;
+    }
+    // The most marked texel of the face's front away from the eyes, against the mean change of the skin round it.
+    size_t spot = 0;
+    for (size_t i = 0; i < surface.points.size(); ++i) {
+        const Vec3& p = surface.points[i];
+        const double toEye = length(Vec3{std::abs(p.x), p.y, p.z} - anatomy::leftEyeCentre);
+        if (surface.covered[i] && std::abs(p.x) < 5.0 && p.y > -4.0 && p.y < 5.0 && p.z > 4.0 && toEye > 2.5 &&
+            paint::ageSpots(p) > paint::ageSpots(surface.points[spot]))
+            spot = i;
+    }
+    Rgb beside{};
+    int around = 0;
+    for (size_t i = 0; i < surface.points.size(); ++i) {
+        const double apart = length(surface.points[i] - surface.points[spot]);
+        if (surface.covered[i] && apart > 0.8 && apart < 1.2) {
+            const Rgb c = change(i);
+            for (int ch = 0; ch < 3; ++ch)
+                beside[ch] += c[ch];
+            ++around;
+        }
+    }
+    for (float& ch : beside)
+        ch /= static_cast<float>(around);
+    const Rgb on = change(spot);
+    EXPECT_LT(brightness(on) - brightness(beside), -15.0) << "spot";
+    EXPECT_LT(on[2] - beside[2], on[0] - beside[0] - 3.0) << "spot's brown";
+}
+
+// A strong beard's shadow reads as shaved stubble over the skin, not grey paint: set on the program's gender
+// control at -2.5, the lower face keeps most of the warmth (red over blue, for its brightness) of the skin of
+// the forehead. Darkened towards a cool grey, his chin kept 0.71 of it and his lower cheek 0.69.
+TEST_F(FaceControlsTest, AStrongBeardShadowKeepsTheSkinsWarmth)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const auto warmth = [&skin](double x, double y) {
+        const Rgb c = textureColour(texelNear({x, y, frontAt(skin, x, y)}), {40.0f, -2.5f});
+        return (c[0] - c[2]) / brightness(c);
+    };
+    const double forehead = warmth(0.0, 5.0);
+    for (const auto& [name, x, y] : {std::tuple{"chin", 0.0, -10.0}, std::tuple{"upper lip", 0.9, -5.2},
+                                     std::tuple{"jaw", 4.5, -9.5}, std::tuple{"lower cheek", 5.0, -6.5}})
+        EXPECT_GT(warmth(x, y), 0.85 * forehead) << name;
 }
 
 // Young, female and seeded random faces keep the chin under the lips. Turned 35 degrees from the front, the

@@ -165,3 +165,31 @@ TEST(TextureModes, LipsKeepANaturalColourFromPaleToDarkSkin)
                 << "tone " << t << ", lip colour " << l;
         }
 }
+
+// A beard's shadow is shaved stubble: its darkening varies from texel to texel, as the dots of hairs cut at
+// the skin do, over a steady density. A shadow that varied only over centimetres read as grey paint: between
+// neighbouring texels of the jaw and the chin it changed by 2.6% of itself on average.
+TEST(TextureModes, TheBeardsShadowIsASpeckleOfStubble)
+{
+    const FaceModel& model = sharedModel();
+    const TexelSurface& surface = model.surface256;
+    const ColourImage* shadow = nullptr;
+    for (const TextureMode& m : model.texture)
+        if (m.name == "Beard shadow")
+            shadow = &m.skin;
+    ASSERT_TRUE(shadow);
+    const auto fullBeard = [&surface](size_t i) {
+        return surface.covered[i] && paint::beard(surface.points[i]) > 0.95 && paint::lips(surface.points[i]) == 0.0;
+    };
+    double step = 0.0, level = 0.0;
+    for (int y = 0; y < surface.side; ++y)
+        for (int x = 0; x + 1 < surface.side; ++x) {
+            const size_t i = size_t(y) * surface.side + x;
+            if (fullBeard(i) && fullBeard(i + 1) && length(surface.points[i + 1] - surface.points[i]) < 0.3) {
+                step += std::abs(shadow->at(x + 1, y)[0] - shadow->at(x, y)[0]);
+                level += std::abs(shadow->at(x, y)[0]);
+            }
+        }
+    ASSERT_GT(level, 0.0);
+    EXPECT_GT(step / level, 0.06);
+}
