@@ -79,7 +79,7 @@ Rgb fineLineShade(const Vec3& p)
 Rgb ageSpotColour(const Vec3& p)
 {
     const float w = static_cast<float>(ageSpots(p));
-    return {-3.0f * w, -5.0f * w, -6.5f * w};
+    return {-5.0f * w, -6.5f * w, -7.5f * w};
 }
 
 } // namespace modelgen::paint

@@ -175,7 +175,7 @@ std::vector<DesignedDelta> namedTextureDeltas()
          kNoEyeChange},
         // Deviations as painted, so that the mean skin's share of them is in standard deviations.
         {"Fine lines", 0.4144, fineLineShade, kNoEyeChange},
-        {"Age spots", 0.3722, ageSpotColour, kNoEyeChange},
+        {"Age spots", 0.4737, ageSpotColour, kNoEyeChange},
         // The folds from the nose to the mouth and, fainter, on down from its corners, which deepen with age:
         // the lower ones, where the cheek sags over the jaw, show the jowls that the shape cannot add without
         // bumps. The deviation grew with the lower folds, so the upper ones stay as dark.
