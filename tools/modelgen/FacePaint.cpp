@@ -194,8 +194,9 @@ Rgb skinColour(const Vec3& p)
     const double corner = -anatomy::openingHalfWidth;
     c = mix(c, {214.0f, 118.0f, 116.0f},
             0.9 * gaussian(length(s - eyeballPoint({corner, upperLid(corner)}, true)), 0.22));
-    // Nostrils: only the darker skin inside the openings; the shade in them comes from the shape.
-    c = mix(c, {120.0f, 70.0f, 62.0f}, 0.35 * smoothstep(0.03, 0.3, nostrilDepth(p)));
+    // Nostrils: dark from just inside the openings, as their own shade makes them. Lit, the wall seen past
+    // the wing's rim, which the light leaves dark, read as a slit along the wing.
+    c = mix(c, {60.0f, 34.0f, 30.0f}, 0.9 * smoothstep(0.0, 0.08, nostrilDepth(p)));
     // The ears' canals: dark down to their floors, which face outwards.
     c = mix(c, {60.0f, 34.0f, 30.0f}, 0.9 * smoothstep(0.0, 0.15, earCanalDepth(p)));
     c = mix(c, kLipColour, kLipOpacity * lips(p));

@@ -3,11 +3,14 @@
 #include "modelgen/Anatomy.h"
 #include "modelgen/EarShape.h"
 #include "modelgen/FacePaint.h"
+#include "modelgen/HeadShape.h"
+#include "modelgen/MeshRay.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 using namespace modelgen;
@@ -76,6 +79,64 @@ TEST(TextureModes, MeanTextureHasSkinLipsBrowsHairAndEyes)
     // Both display textures come from the same painting.
     const ColourImage texture = paintSkinTexture(model.surface256);
     EXPECT_EQ(texture.width, 256);
+}
+
+namespace {
+
+// The mean texture's colour where a ray meets the skin.
+Rgb textureColourAt(const MeshPart& skin, const ColourImage& texture, const MeshHit& hit)
+{
+    const Triangle& corners = skin.texTriangles[hit.facet];
+    double u = 0.0, v = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        u += hit.weights[k] * skin.texCoords[corners[k]].u;
+        v += hit.weights[k] * skin.texCoords[corners[k]].v;
+    }
+    return texture.sample(u, v);
+}
+
+} // namespace
+
+// What shows of a nostril through its opening is painted dark, as the shade inside a person's nostril
+// makes it: from the front, from below and from below the side, the texture over the skin seen more than
+// 0.5 mm up inside the opening averages at most 40% of the cheek's brightness. Painted only from 0.3 mm up
+// and a third of the way to dark, it averaged 59%, 50% and 47%, and from below the side the lit wall inside
+// showed under the wing's dark rim as a slit along the wing.
+TEST(TextureModes, TheInsideOfTheNostrilsIsDark)
+{
+    struct View {
+        double yawDegrees, pitchDegrees;
+    };
+    constexpr double kPi = 3.14159265358979323846, kStep = 0.04;
+    const FaceModel& model = sharedModel();
+    const MeshPart& skin = model.mesh.skin;
+    const ColourImage texture = paintSkinTexture(model.surface256);
+    const auto brightness = [](const Rgb& c) { return c[0] + c[1] + c[2]; };
+    const std::optional<MeshHit> cheekHit = castRay(skin, {4.0, -3.0, 20.0}, {0.0, 0.0, -1.0});
+    ASSERT_TRUE(cheekHit);
+    const double cheek = brightness(textureColourAt(skin, texture, *cheekHit));
+    for (const View& view : {View{0.0, 0.0}, View{0.0, -60.0}, View{45.0, -35.0}})
+        for (const double side : {-1.0, 1.0}) {
+            // The view turned as the previews turn it, towards this side's nostril.
+            const double yaw = -side * view.yawDegrees * kPi / 180.0, pitch = view.pitchDegrees * kPi / 180.0;
+            const Vec3 right{std::cos(yaw), 0.0, std::sin(yaw)},
+                up{std::sin(yaw) * std::sin(pitch), std::cos(pitch), -std::cos(yaw) * std::sin(pitch)};
+            const Vec3 sight = cross(up, right);
+            double sum = 0.0;
+            int inside = 0;
+            for (double a = -0.8; a <= 0.8; a += kStep)
+                for (double b = -0.8; b <= 0.8; b += kStep) {
+                    const Vec3 through = Vec3{0.58 * side, -4.2, 9.7} + right * a + up * b;
+                    const std::optional<MeshHit> hit = castRay(skin, through - sight * 20.0, sight);
+                    if (!hit || nostrilDepth(pointOf(skin, *hit)) <= 0.05)
+                        continue;
+                    sum += brightness(textureColourAt(skin, texture, *hit));
+                    ++inside;
+                }
+            ASSERT_GT(inside, 0);
+            EXPECT_LT(sum / inside, 0.4 * cheek) << (side > 0 ? "left" : "right") << " nostril seen at yaw "
+                                                 << view.yawDegrees << ", pitch " << view.pitchDegrees;
+        }
 }
 
 // The skin's grain does not repeat itself. Along lines over open skin, what is left of the colour once its
