@@ -471,11 +471,9 @@ TEST(HeadMesh, TheMeanMansThroatShowsItsCartilage)
 // The lips a person expects: the red of the upper lip rises into the two peaks of the bow beside a dip in
 // the middle and falls towards the corners; the lower red is at least as tall as the upper but at most
 // 1.05 cm, sits behind it and rounds back from its fullest point, falling 0.8 mm behind it 2.5 mm above
-// and below; the upper red is deeper than the lower, and ends in its skin within 1.2 mm (from 90% red to
-// 10%); two ridges run down the skin of the upper lip with a groove between them. The red is measured on
-// the mean head (its texture is painted there), the philtrum on the mean man and woman too. Lips that read
-// as one puffy shape had a lower red 1.13 cm tall with a front that fell 0.6 mm, reds of one colour and an
-// upper border 1.45 mm wide.
+// and below; two ridges run down the skin of the upper lip with a groove between them. The red is measured
+// on the mean head (its texture is painted there), the philtrum on the mean man and woman too. A puffy
+// lower lip had a red 1.13 cm tall and a front that fell 0.6 mm.
 TEST(HeadMesh, LipsHaveABowAFullerLowerLipAndAPhiltrum)
 {
     const FaceModel& model = sharedModel();
@@ -511,19 +509,6 @@ TEST(HeadMesh, LipsHaveABowAFullerLowerLipAndAPhiltrum)
             fullest = front(0.0, y);
     const double rounding = fullest.z - 0.5 * (front(0.0, fullest.y + 0.25).z + front(0.0, fullest.y - 0.25).z);
     EXPECT_GT(rounding, 0.08) << "the lower lip's front rounds back from its fullest point";
-    const auto brightness = [&front](double y) {
-        const Rgb c = paint::skinColour(front(0.0, y));
-        return c[0] + c[1] + c[2];
-    };
-    EXPECT_GT(brightness(anatomy::stomionHeight - 0.5) - brightness(anatomy::stomionHeight + 0.4), 15.0)
-        << "the upper red is deeper than the lower";
-    double fullRed = middle, noRed = middle;
-    for (double y = anatomy::stomionHeight + 0.4; y < middle + 0.5; y += 0.005) {
-        const double red = paint::lips(front(0.0, y));
-        fullRed = red >= 0.9 ? y : fullRed;
-        noRed = red >= 0.1 ? y : noRed;
-    }
-    EXPECT_LT(noRed - fullRed, 0.12) << "the upper red's border";
     for (const auto& [name, positions] : meanHeads(model)) {
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         for (double y : {-5.1, -5.3}) {
@@ -533,6 +518,31 @@ TEST(HeadMesh, LipsHaveABowAFullerLowerLipAndAPhiltrum)
             EXPECT_GT(ridge - front(0.0, y).z, 0.03) << name << ": the philtrum's groove at height " << y;
         }
     }
+}
+
+// The two reds do not read as one pink shape: on the mean head's midline the upper red is deeper than the
+// lower (by at least 15 in the sum of the three channels) and ends in the skin above it within 1.2 mm, from
+// 90% red to 10%. Reds of one colour with an upper border 1.45 mm wide blurred into one puffy shape (now 31
+// deeper and 0.95 mm).
+TEST(HeadMesh, TheUpperRedIsDeeperThanTheLowerAndEndsCrisply)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const auto midline = [&skin](double y) {
+        const std::optional<MeshHit> hit = castRay(skin, {0.0, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(skin, *hit) : Vec3{0.0, y, -100.0};
+    };
+    const auto brightness = [&midline](double y) {
+        const Rgb c = paint::skinColour(midline(y));
+        return c[0] + c[1] + c[2];
+    };
+    EXPECT_GT(brightness(anatomy::stomionHeight - 0.5) - brightness(anatomy::stomionHeight + 0.4), 15.0);
+    double fullRed = 0.0, noRed = 0.0; // the highest heights still 90% and 10% red
+    for (double y = anatomy::stomionHeight + 0.4; y < anatomy::upperLipTop; y += 0.005) {
+        const double red = paint::lips(midline(y));
+        fullRed = red >= 0.9 ? y : fullRed;
+        noRed = red >= 0.1 ? y : noRed;
+    }
+    EXPECT_LT(noRed - fullRed, 0.12) << "the upper red's border";
 }
 
 // The ears' rims, ridges and bowls lie on the mesh without folds or slivers: within 4.5 cm of an ear no
