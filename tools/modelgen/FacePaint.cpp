@@ -96,7 +96,20 @@ double lips(const Vec3& p)
     const double groove =
         0.15 * gaussian(p.y - anatomy::stomionHeight + 0.15, 0.3) *
         (1.0 - smoothstep(anatomy::mouthHalfWidth - 0.3, anatomy::mouthHalfWidth + 0.1, std::abs(p.x)));
-    return 1.0 - smoothstep(0.0, 0.12, lipsField(p) - groove);
+    // The red ends within a millimetre or so of skin, as a person's does: a soft edge blurred the two lips
+    // into one pink shape.
+    return 1.0 - smoothstep(0.02, 0.1, lipsField(p) - groove);
+}
+
+// The upper lip's border rolls over into its skin as a thin pale line that catches the light; it fades
+// out before the corners, where the border turns in.
+double upperLipBorder(const Vec3& p)
+{
+    if (p.z < 7.0)
+        return 0.0;
+    const double aboveMeeting = smoothstep(anatomy::stomionHeight + 0.2, anatomy::stomionHeight + 0.4, p.y);
+    const double towardsCorners = 1.0 - smoothstep(1.6, 2.3, std::abs(p.x));
+    return gaussian(lipsField(p) - 0.13, 0.06) * aboveMeeting * towardsCorners;
 }
 
 double beard(const Vec3& p)
@@ -199,7 +212,11 @@ Rgb skinColour(const Vec3& p)
     c = mix(c, {60.0f, 34.0f, 30.0f}, 0.9 * smoothstep(0.0, 0.08, nostrilDepth(p)));
     // The ears' canals: dark down to their floors, which face outwards.
     c = mix(c, {60.0f, 34.0f, 30.0f}, 0.9 * smoothstep(0.0, 0.15, earCanalDepth(p)));
+    c = mix(c, {230.0f, 184.0f, 160.0f}, 0.4 * upperLipBorder(p));
     c = mix(c, kLipColour, kLipOpacity * lips(p));
+    // The upper red faces down, away from a room's light, and shows a little deeper than the lower.
+    const double upperRed = smoothstep(anatomy::stomionHeight - 0.02, anatomy::stomionHeight + 0.12, p.y);
+    c = mix(c, {170.0f, 96.0f, 90.0f}, 0.45 * upperRed * lips(p));
     // Where the lips meet: a soft shade that fades just before the corners, not a drawn line.
     const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.8, 2.6, std::abs(p.x)));
     c = mix(c, {120.0f, 68.0f, 64.0f}, 0.55 * meeting * lips(p));

@@ -200,10 +200,10 @@ double alarGroove(const Vec3& p)
 // One lip: a roll swept across the mouth from the middle (x = 0) to its corner (x = reach). `section`
 // gives, for a distance x from the middle, the roll's cross-section in the (y, z) plane.
 struct LipSection {
-    double top, bottom; // heights of its upper and lower edge
-    double front;       // z of its most forward point
-    double depth;       // half its thickness front to back
-    double lean;        // z gained per unit of height: > 0 leans the top forwards
+    double top, middle, bottom; // heights of its upper edge, of its centre line and of its lower edge
+    double front;               // z of its most forward point
+    double depth;               // half its thickness front to back
+    double lean;                // z gained per unit of height: > 0 leans the top forwards
 };
 
 template <typename SectionF>
@@ -211,10 +211,13 @@ double lipRoll(const Vec3& p, double reach, SectionF section)
 {
     const double x = std::abs(p.x);
     const LipSection s = section(std::min(x, reach));
-    const double halfHeight = 0.5 * (s.top - s.bottom);
-    const double dy = p.y - 0.5 * (s.top + s.bottom);
+    // Above and below its centre line the roll may be of different heights; one scale for both keeps the
+    // field continuous across it.
+    const double dy = p.y - s.middle;
+    const double halfHeight = dy > 0.0 ? s.top - s.middle : s.middle - s.bottom;
+    const double scale = std::min(0.5 * (s.top - s.bottom), s.depth);
     const double dz = p.z - (s.front - s.depth) - s.lean * dy;
-    const double across = (std::hypot(dy / halfHeight, dz / s.depth) - 1.0) * std::min(halfHeight, s.depth);
+    const double across = (std::hypot(dy / halfHeight, dz / s.depth) - 1.0) * scale;
     // Beyond the corner the roll ends in the point its section has shrunk to.
     return x > reach ? std::hypot(std::max(across, 0.0), x - reach) : across;
 }
@@ -239,15 +242,18 @@ double lips(const Vec3& p)
         const double t = x / kReach;
         const double height = bow * std::pow(1.0 - t * t, 0.75);
         const double tubercle = 0.06 * gaussian(x, 0.45); // the middle of the red hangs a little lower
-        return LipSection{kStomion + height + 0.03, kStomion + 0.02 - tubercle, 8.94 - mouthArch(x), 0.55 - 0.25 * t,
-                          0.45};
+        const double top = kStomion + height + 0.03, bottom = kStomion + 0.02 - tubercle;
+        return LipSection{top, 0.5 * (top + bottom), bottom, 8.94 - mouthArch(x), 0.55 - 0.25 * t, 0.45};
     });
     // The lower lip is fuller and set a little back; it turns out, so that its fullest point lies low, and its
-    // foot rolls under into the groove above the chin.
+    // foot rolls under into the groove above the chin. Below its centre line it is shorter than above: its red
+    // is about a centimetre tall in the middle, as a person's (11 mm looked puffy), and turns back under
+    // sooner into the shadow over the groove, while its top, where the lips meet, keeps its shape.
     const double lower = lipRoll(p, kReach - 0.15, [](double x) {
         const double t = x / (kReach - 0.15);
-        const double height = 1.05 * std::pow(1.0 - t * t, 0.8);
-        return LipSection{kStomion + 0.15, kStomion - height - 0.03, 8.62 - mouthArch(x), 0.62 - 0.3 * t, -0.45};
+        const double fall = std::pow(1.0 - t * t, 0.8);
+        const double top = kStomion + 0.15, middle = kStomion + 0.06 - 0.525 * fall;
+        return LipSection{top, middle, kStomion - 0.9 * fall - 0.03, 8.62 - mouthArch(x), 0.62 - 0.3 * t, -0.45};
     });
     return smoothUnion(upper, lower, 0.25);
 }

@@ -71,6 +71,14 @@ double chinBump(const Vec3& p)
 {
     return bump(p, {0.0, -10.0, 6.2}, {4.0, 3.0, 3.8});
 }
+// The front of the lower face over the lower jaw and its teeth: the lower lip and the skin beside and under
+// it ride on the jaw, so that a receding jaw carries them back with the chin. A long ramp from the upper lip,
+// which the upper jaw holds: a short one bends the cheek beside the mouth.
+double lowerJawFront(const Vec3& p)
+{
+    const double belowUpperLip = smoothstep(-5.2, -7.8, p.y) * (1.0 - smoothstep(-10.5, -13.0, p.y));
+    return belowUpperLip * gaussian(p.x, 5.0) * smoothstep(2.0, 6.0, p.z);
+}
 // The soft fullness between the cheekbone, the mouth and the jaw. Broad, as fat under the skin lies: a
 // narrower one added most of the lower cheek's curvature in random faces and left no room for a woman's
 // fuller cheeks.
@@ -159,9 +167,11 @@ std::vector<DesignedField> symmetricFields()
              const double onLips = 1.0 - smoothstep(-0.1, 0.9, lipsField(p));
              return Vec3{0.0, 0.12 * (p.y + 6.7), 0.05} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
          }},
+        // The lower lip follows the chin nearly two thirds of the way: left behind, it stood out over a
+        // receding chin.
         {"Chin prominence", 0.04031,
          [](const Vec3& p) {
-             return Vec3{0.0, -0.05, 0.32} * chinBump(p);
+             return Vec3{0.0, -0.05, 0.32} * (0.55 * chinBump(p) + 0.35 * lowerJawFront(p));
          }},
         {"Nose bridge", 0.01464,
          [](const Vec3& p) {

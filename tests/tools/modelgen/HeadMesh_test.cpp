@@ -469,9 +469,11 @@ TEST(HeadMesh, TheMeanMansThroatShowsItsCartilage)
 }
 
 // The lips a person expects: the red of the upper lip rises into the two peaks of the bow beside a dip in
-// the middle and falls towards the corners; the lower red is at least as tall as the upper and sits
-// behind it; two ridges run down the skin of the upper lip with a groove between them. The red is
-// measured on the mean head (its texture is painted there), the philtrum on the mean man and woman too.
+// the middle and falls towards the corners; the lower red is at least as tall as the upper but at most
+// 1.05 cm, sits behind it and rounds back from its fullest point, falling 0.8 mm behind it 2.5 mm above
+// and below; two ridges run down the skin of the upper lip with a groove between them. The red is measured
+// on the mean head (its texture is painted there), the philtrum on the mean man and woman too. A puffy
+// lower lip had a red 1.13 cm tall and a front that fell 0.6 mm.
 TEST(HeadMesh, LipsHaveABowAFullerLowerLipAndAPhiltrum)
 {
     const FaceModel& model = sharedModel();
@@ -492,12 +494,21 @@ TEST(HeadMesh, LipsHaveABowAFullerLowerLipAndAPhiltrum)
     EXPECT_GT(peak - side, 0.3) << "the border falls towards the corners";
     const double lowerRed = anatomy::stomionHeight - redEnd(0.0, -0.01);
     EXPECT_GE(lowerRed, middle - anatomy::stomionHeight) << "the lower red is at least as tall as the upper";
-    double upperFront = -100.0, lowerFront = -100.0;
+    EXPECT_LT(lowerRed, 1.05) << "the lower red is not puffy";
+    Vec3 upperFront{0.0, 0.0, -100.0}, lowerFront{0.0, 0.0, -100.0};
     for (double y = middle; y > anatomy::stomionHeight - lowerRed; y -= 0.05) {
-        double& foremost = y > anatomy::stomionHeight ? upperFront : lowerFront;
-        foremost = std::max(foremost, front(0.0, y).z);
+        Vec3& foremost = y > anatomy::stomionHeight ? upperFront : lowerFront;
+        if (front(0.0, y).z > foremost.z)
+            foremost = front(0.0, y);
     }
-    EXPECT_GT(upperFront - lowerFront, 0.1) << "the upper lip stands ahead of the lower";
+    EXPECT_GT(upperFront.z - lowerFront.z, 0.1) << "the upper lip stands ahead of the lower";
+    // The lower lip's fullest point under the crease where the lips meet.
+    Vec3 fullest{0.0, 0.0, -100.0};
+    for (double y = anatomy::stomionHeight - 0.2; y > anatomy::stomionHeight - lowerRed; y -= 0.01)
+        if (front(0.0, y).z > fullest.z)
+            fullest = front(0.0, y);
+    const double rounding = fullest.z - 0.5 * (front(0.0, fullest.y + 0.25).z + front(0.0, fullest.y - 0.25).z);
+    EXPECT_GT(rounding, 0.08) << "the lower lip's front rounds back from its fullest point";
     for (const auto& [name, positions] : meanHeads(model)) {
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         for (double y : {-5.1, -5.3}) {
@@ -507,6 +518,31 @@ TEST(HeadMesh, LipsHaveABowAFullerLowerLipAndAPhiltrum)
             EXPECT_GT(ridge - front(0.0, y).z, 0.03) << name << ": the philtrum's groove at height " << y;
         }
     }
+}
+
+// The two reds do not read as one pink shape: on the mean head's midline the upper red is deeper than the
+// lower (by at least 15 in the sum of the three channels) and ends in the skin above it within 1.2 mm, from
+// 90% red to 10%. Reds of one colour with an upper border 1.45 mm wide blurred into one puffy shape (now 31
+// deeper and 0.95 mm).
+TEST(HeadMesh, TheUpperRedIsDeeperThanTheLowerAndEndsCrisply)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const auto midline = [&skin](double y) {
+        const std::optional<MeshHit> hit = castRay(skin, {0.0, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(skin, *hit) : Vec3{0.0, y, -100.0};
+    };
+    const auto brightness = [&midline](double y) {
+        const Rgb c = paint::skinColour(midline(y));
+        return c[0] + c[1] + c[2];
+    };
+    EXPECT_GT(brightness(anatomy::stomionHeight - 0.5) - brightness(anatomy::stomionHeight + 0.4), 15.0);
+    double fullRed = 0.0, noRed = 0.0; // the highest heights still 90% and 10% red
+    for (double y = anatomy::stomionHeight + 0.4; y < anatomy::upperLipTop; y += 0.005) {
+        const double red = paint::lips(midline(y));
+        fullRed = red >= 0.9 ? y : fullRed;
+        noRed = red >= 0.1 ? y : noRed;
+    }
+    EXPECT_LT(noRed - fullRed, 0.12) << "the upper red's border";
 }
 
 // The ears' rims, ridges and bowls lie on the mesh without folds or slivers: within 4.5 cm of an ear no

@@ -4,6 +4,7 @@
 
 #include "modelgen/Anatomy.h"
 #include "modelgen/FacePaint.h"
+#include "modelgen/MeshRay.h"
 #include "modelgen/Random.h"
 
 #include <gtest/gtest.h>
@@ -367,6 +368,42 @@ TEST(ShapeModes, OnlyTheChinsOwnModesSetItBackUnderTheLips)
                     << (*modes)[k].name << " at " << deviations;
             }
         }
+}
+
+// A receding chin carries the lower lip back with it part of the way, as the lower jaw carries the lip and
+// its teeth, and a prominent one brings it forwards: set to 2.5 deviations either way, "Chin prominence"
+// moves the lower lip's front in profile at least 0.55 as far as the chin's. Left behind, the lip moved
+// 0.39 to 0.41 as far and stood 0.83 cm ahead of a receding chin (now 0.63 to 0.64, and 0.71 cm).
+TEST(ShapeModes, ARecedingChinCarriesTheLowerLipPartOfTheWay)
+{
+    const FaceModel& model = sharedModel();
+    const int k = modeIndex(model.shape.symmetric, "Chin prominence");
+    ASSERT_GE(k, 0);
+    MeshPart skin = model.mesh.skin;
+    // The most forward point of the midline between two heights, as a level camera at the side sees it.
+    const auto foremost = [&skin](double low, double high) {
+        double z = -1e9;
+        for (double y = low; y <= high; y += 0.02)
+            if (const std::optional<MeshHit> hit = castRay(skin, {0.0, y, 30.0}, {0.0, 0.0, -1.0}))
+                z = std::max(z, pointOf(skin, *hit).z);
+        return z;
+    };
+    struct Fronts {
+        double lip, chin;
+    };
+    const auto frontsAt = [&](double deviations) {
+        std::vector<double> coefficients(model.shape.symmetric.size(), 0.0);
+        coefficients[k] = deviations;
+        const std::vector<Vec3> positions = synthesizeShape(model, coefficients, {});
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        return Fronts{foremost(anatomy::stomionHeight - 1.2, anatomy::stomionHeight - 0.2),
+                      foremost(anatomy::pogonionHeight - 1.0, anatomy::pogonionHeight + 1.0)};
+    };
+    const Fronts mean = frontsAt(0.0);
+    for (double deviations : {-2.5, 2.5}) {
+        const Fronts moved = frontsAt(deviations);
+        EXPECT_GT((moved.lip - mean.lip) / (moved.chin - mean.chin), 0.55) << deviations << " deviations";
+    }
 }
 
 // A change of the mean head of the size that work on one feature makes leaves every shape and texture mode
