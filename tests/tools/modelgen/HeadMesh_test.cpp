@@ -1211,3 +1211,36 @@ TEST(HeadMesh, TheFoldOverTheUpperLidRunsUpIntoTheBrowWithoutAShelf)
         }
     }
 }
+
+// The rings round the lids leave no slivers where the spokes fan into the eyes' corners: within 8 mm of either
+// corner of either eye no triangle of the skin has an angle under 2 degrees. Before, the rings that follow the
+// fold and the groove in the middle of the lids stayed as close together at the corners, which have neither:
+// angles of 0.7 degrees at the outer corner and 1.3 above the inner one, in triangles whose longest edge was 70
+// and 45 times their shortest.
+TEST(HeadMesh, TheLidsCornersHaveNoSlivers)
+{
+    const FaceModel& model = sharedModel();
+    const std::vector<Triangle>& triangles = model.mesh.skin.triangles;
+    const double leastSine = std::sin(2.0 * 3.14159265358979 / 180.0);
+    std::vector<Vec3> corners;
+    for (const double ax : {anatomy::openingHalfWidth, -anatomy::openingHalfWidth})
+        for (const bool leftEye : {true, false})
+            corners.push_back(eyeballPoint({ax, upperLid(ax)}, leftEye));
+    for (const auto& [name, p] : meanHeads(model)) {
+        SCOPED_TRACE(name);
+        int checked = 0;
+        for (const Triangle& t : triangles) {
+            const Vec3 centroid = (p[t[0]] + p[t[1]] + p[t[2]]) * (1.0 / 3.0);
+            if (std::none_of(corners.begin(), corners.end(), [&](const Vec3& c) { return length(centroid - c) < 0.8; }))
+                continue;
+            ++checked;
+            const Vec3 n = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
+            for (int k = 0; k < 3; ++k) {
+                const Vec3 a = p[t[(k + 1) % 3]] - p[t[k]], b = p[t[(k + 2) % 3]] - p[t[k]];
+                EXPECT_GT(length(n) / (length(a) * length(b)), leastSine)
+                    << "sliver at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
+            }
+        }
+        EXPECT_GT(checked, 400); // the rings at all four corners
+    }
+}
