@@ -197,7 +197,8 @@ LidRings layLeftLidRings(const std::vector<LidPoint>& perimeter)
         const Vec3 rim = eyeballPoint(lid.rim[k], true);
         // The margin's front edge, where the lid's thickness stands on the eyeball: at the corners the skin's
         // rays graze the skin there and cannot find it.
-        const Vec3 edge = anatomy::leftEyeCentre + (rim - anatomy::leftEyeCentre) * (kBand / anatomy::eyeballRadius);
+        const double band = kBand - lowerLidSink(lid.rim[k]);
+        const Vec3 edge = anatomy::leftEyeCentre + (rim - anatomy::leftEyeCentre) * (band / anatomy::eyeballRadius);
         const GridParam edgeParam = gridParamOf(edge);
         const LidSection section(anatomy::leftEyeCentre, edge, perimeter[k].position);
         const std::vector<double> lengths = ringLengths(section, lidReliefStrength(lid.rim[k].ax));

@@ -1244,3 +1244,31 @@ TEST(HeadMesh, TheLidsCornersHaveNoSlivers)
         EXPECT_GT(checked, 400); // the rings at all four corners
     }
 }
+
+// At the outer corner the lower lid passes under the end of the upper one: 1 and 2 mm in from the corner the
+// upper lid's margin stands at least 0.3 mm further out of the eyeball than the lower lid's, along rays from the
+// eyeball's centre just beyond each margin. Before, the lower lid's stood level with the upper's or up to 0.6 mm
+// further out, and ran up against its end.
+TEST(HeadMesh, TheLowerLidPassesUnderTheUpperOneAtTheOuterCorner)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    // The skin's height over the eyeball along the ray through the given angles.
+    const auto standsOut = [&](const EyeAngles& a) {
+        const Vec3 dir = normalized(eyeballPoint(a, true) - anatomy::leftEyeCentre);
+        const std::optional<MeshHit> hit = castRay(skin, anatomy::leftEyeCentre, dir);
+        return hit ? hit->distance - anatomy::eyeballRadius : -1.0;
+    };
+    constexpr double kBeyondMargin = 0.02; // radians
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const double fromCorner : {0.1, 0.2}) {
+            SCOPED_TRACE(std::string(name) + ", cm from the corner " + std::to_string(fromCorner));
+            const double ax = anatomy::openingHalfWidth - fromCorner / anatomy::eyeballRadius;
+            const double upper = standsOut({ax, upperLid(ax) + kBeyondMargin});
+            const double lower = standsOut({ax, lowerLid(ax) - kBeyondMargin});
+            EXPECT_GT(lower, 0.0) << "the lower lid's margin";
+            EXPECT_GT(upper - lower, 0.03) << "upper " << upper << ", lower " << lower;
+        }
+    }
+}
