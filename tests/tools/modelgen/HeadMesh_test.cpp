@@ -56,6 +56,18 @@ double deepestDip(const Section& section)
     return deepest;
 }
 
+// The sine of the triangle's smallest angle (or of its largest, if that is nearer 180 degrees): small for a
+// sliver either way.
+double smallestSine(const std::vector<Vec3>& p, const Triangle& t)
+{
+    const double doubleArea = length(cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]));
+    double least = 1.0;
+    for (int k = 0; k < 3; ++k)
+        least =
+            std::min(least, doubleArea / (length(p[t[(k + 1) % 3]] - p[t[k]]) * length(p[t[(k + 2) % 3]] - p[t[k]])));
+    return least;
+}
+
 // A horizontal section of the skin at height y as seen from the front: x along it, z out of the skin.
 Section sectionFromTheFront(const MeshPart& skin, double y, double fromX, double toX)
 {
@@ -529,12 +541,9 @@ TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
             if (!nearAnEar(centroid))
                 continue;
             ++checked;
+            EXPECT_GT(smallestSine(p, t), leastSine)
+                << name << ": sliver at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
             const Vec3 n = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
-            for (int k = 0; k < 3; ++k) {
-                const Vec3 a = p[t[(k + 1) % 3]] - p[t[k]], b = p[t[(k + 2) % 3]] - p[t[k]];
-                EXPECT_GT(length(n) / (length(a) * length(b)), leastSine)
-                    << name << ": sliver at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
-            }
             for (int k = 0; k < 3; ++k) {
                 const int from = t[k], to = t[(k + 1) % 3];
                 if (const auto other = normalByEdge.find({to, from}); other != normalByEdge.end())
@@ -1234,12 +1243,8 @@ TEST(HeadMesh, TheLidsCornersHaveNoSlivers)
             if (std::none_of(corners.begin(), corners.end(), [&](const Vec3& c) { return length(centroid - c) < 0.8; }))
                 continue;
             ++checked;
-            const Vec3 n = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
-            for (int k = 0; k < 3; ++k) {
-                const Vec3 a = p[t[(k + 1) % 3]] - p[t[k]], b = p[t[(k + 2) % 3]] - p[t[k]];
-                EXPECT_GT(length(n) / (length(a) * length(b)), leastSine)
-                    << "sliver at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
-            }
+            EXPECT_GT(smallestSine(p, t), leastSine)
+                << "sliver at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
         }
         EXPECT_GT(checked, 400); // the rings at all four corners
     }
