@@ -64,6 +64,18 @@ double foldOverhang(double ax)
     return kFoldOverhang * smoothstep(-0.75, -0.1, ax) * (1.0 - smoothstep(0.3, 1.1, ax));
 }
 
+double lowerLidSink(const EyeAngles& a)
+{
+    constexpr double kSink = 0.1; // leaves the margin's edge 0.3 mm over the eyeball at the corner
+    // From a third of the way in along the lid to a few mm past the corner, and down the lid from its margin.
+    const double towardsCorner =
+        smoothstep(0.6, anatomy::openingHalfWidth, a.ax) *
+        (1.0 - smoothstep(anatomy::openingHalfWidth + 0.1, anatomy::openingHalfWidth + 0.35, a.ax));
+    const double belowMiddle = 0.5 * (upperLid(a.ax) + lowerLid(a.ax)) - a.ay;
+    const double belowMargin = lowerLid(a.ax) - a.ay;
+    return kSink * towardsCorner * smoothstep(-0.03, 0.03, belowMiddle) * (1.0 - smoothstep(0.05, 0.3, belowMargin));
+}
+
 double lidLevel(const EyeAngles& a)
 {
     const double middle = 0.5 * (upperLid(a.ax) + lowerLid(a.ax));

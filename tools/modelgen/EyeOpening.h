@@ -31,6 +31,9 @@ double lidReliefStrength(double ax);
 constexpr double kFoldOverhang = 0.55;
 constexpr double kFoldGap = 0.06;
 double foldOverhang(double ax);
+// How far the lower lid sinks back (cm) towards the outer corner, most along its margin, so that it passes
+// under the end of the upper lid there, as a person's does, instead of standing out against it.
+double lowerLidSink(const EyeAngles& a);
 // Where a point lies on the lids: above the opening's middle 0 on the upper margin and 1 on the crease, below
 // it the depth under the lower margin in grooves (1 on the groove under the lower lid).
 double lidLevel(const EyeAngles& a);

@@ -437,7 +437,11 @@ double eyeRegion(const Vec3& p, double face)
     // The lids' relief fades out well within this distance of the eyeball's centre; the rest of the head
     // is spared the work.
     constexpr double kLidReach = 4.5;
-    return r > kLidReach ? lids : lowerLidRelief(a, upperLidFold(a, r, lids));
+    if (r > kLidReach)
+        return lids;
+    // The lower lid's sink at the outer corner stays on the lids, off the temple further out at the same angles.
+    const double nearLids = 1.0 - smoothstep(0.3, 0.6, shell);
+    return lowerLidRelief(a, upperLidFold(a, r, lids)) + lowerLidSink(a) * nearLids;
 }
 
 } // namespace

@@ -118,6 +118,16 @@ double creaseLength(const LidSection& section, const Overhang& overhang, double 
     return kCornerCrease;
 }
 
+// Towards the corners, where the lids have no fold or groove to follow, the rings drawn together there
+// would only cut long slivers between the spokes that fan into the corner: they spread evenly instead.
+std::vector<double> evenedTowardsTheCorners(std::vector<double> lengths, double total, double strength)
+{
+    const double count = static_cast<double>(lengths.size() + 1);
+    for (size_t r = 0; r < lengths.size(); ++r)
+        lengths[r] = strength * lengths[r] + (1.0 - strength) * total * static_cast<double>(r + 1) / count;
+    return lengths;
+}
+
 // The lengths along the section at which the rings cross it, from the margin outwards.
 std::vector<double> ringLengths(const LidSection& section, double strength)
 {
@@ -143,7 +153,7 @@ std::vector<double> ringLengths(const LidSection& section, double strength)
     const double inner = lengths.back();
     for (const double r : kOuterRings)
         lengths.push_back(inner + r * (total - inner));
-    return lengths;
+    return evenedTowardsTheCorners(lengths, total, strength);
 }
 
 // The fractions of the way from the margin's edge to the rectangle in the texture at which the rings' points
@@ -187,7 +197,8 @@ LidRings layLeftLidRings(const std::vector<LidPoint>& perimeter)
         const Vec3 rim = eyeballPoint(lid.rim[k], true);
         // The margin's front edge, where the lid's thickness stands on the eyeball: at the corners the skin's
         // rays graze the skin there and cannot find it.
-        const Vec3 edge = anatomy::leftEyeCentre + (rim - anatomy::leftEyeCentre) * (kBand / anatomy::eyeballRadius);
+        const double band = kBand - lowerLidSink(lid.rim[k]);
+        const Vec3 edge = anatomy::leftEyeCentre + (rim - anatomy::leftEyeCentre) * (band / anatomy::eyeballRadius);
         const GridParam edgeParam = gridParamOf(edge);
         const LidSection section(anatomy::leftEyeCentre, edge, perimeter[k].position);
         const std::vector<double> lengths = ringLengths(section, lidReliefStrength(lid.rim[k].ax));

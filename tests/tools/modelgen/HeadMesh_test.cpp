@@ -56,6 +56,18 @@ double deepestDip(const Section& section)
     return deepest;
 }
 
+// The sine of the triangle's smallest angle (or of its largest, if that is nearer 180 degrees): small for a
+// sliver either way.
+double smallestSine(const std::vector<Vec3>& p, const Triangle& t)
+{
+    const double doubleArea = length(cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]));
+    double least = 1.0;
+    for (int k = 0; k < 3; ++k)
+        least =
+            std::min(least, doubleArea / (length(p[t[(k + 1) % 3]] - p[t[k]]) * length(p[t[(k + 2) % 3]] - p[t[k]])));
+    return least;
+}
+
 // A horizontal section of the skin at height y as seen from the front: x along it, z out of the skin.
 Section sectionFromTheFront(const MeshPart& skin, double y, double fromX, double toX)
 {
@@ -565,12 +577,9 @@ TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
             if (!nearAnEar(centroid))
                 continue;
             ++checked;
+            EXPECT_GT(smallestSine(p, t), leastSine)
+                << name << ": sliver at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
             const Vec3 n = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
-            for (int k = 0; k < 3; ++k) {
-                const Vec3 a = p[t[(k + 1) % 3]] - p[t[k]], b = p[t[(k + 2) % 3]] - p[t[k]];
-                EXPECT_GT(length(n) / (length(a) * length(b)), leastSine)
-                    << name << ": sliver at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
-            }
             for (int k = 0; k < 3; ++k) {
                 const int from = t[k], to = t[(k + 1) % 3];
                 if (const auto other = normalByEdge.find({to, from}); other != normalByEdge.end())
@@ -1244,6 +1253,63 @@ TEST(HeadMesh, TheFoldOverTheUpperLidRunsUpIntoTheBrowWithoutAShelf)
                 fallsBack = std::max(fallsBack, foremost - outline[k]);
             }
             EXPECT_LT(fallsBack, 0.05) << "the outline falls back above the fold";
+        }
+    }
+}
+
+// The rings round the lids leave no slivers where the spokes fan into the eyes' corners: within 8 mm of either
+// corner of either eye no triangle of the skin has an angle under 2 degrees. Before, the rings that follow the
+// fold and the groove in the middle of the lids stayed as close together at the corners, which have neither:
+// angles of 0.7 degrees at the outer corner and 1.3 above the inner one, in triangles whose longest edge was 70
+// and 45 times their shortest.
+TEST(HeadMesh, TheLidsCornersHaveNoSlivers)
+{
+    const FaceModel& model = sharedModel();
+    const std::vector<Triangle>& triangles = model.mesh.skin.triangles;
+    const double leastSine = std::sin(2.0 * 3.14159265358979 / 180.0);
+    std::vector<Vec3> corners;
+    for (const double ax : {anatomy::openingHalfWidth, -anatomy::openingHalfWidth})
+        for (const bool leftEye : {true, false})
+            corners.push_back(eyeballPoint({ax, upperLid(ax)}, leftEye));
+    for (const auto& [name, p] : meanHeads(model)) {
+        SCOPED_TRACE(name);
+        int checked = 0;
+        for (const Triangle& t : triangles) {
+            const Vec3 centroid = (p[t[0]] + p[t[1]] + p[t[2]]) * (1.0 / 3.0);
+            if (std::none_of(corners.begin(), corners.end(), [&](const Vec3& c) { return length(centroid - c) < 0.8; }))
+                continue;
+            ++checked;
+            EXPECT_GT(smallestSine(p, t), leastSine)
+                << "sliver at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
+        }
+        EXPECT_GT(checked, 400); // the rings at all four corners
+    }
+}
+
+// At the outer corner the lower lid passes under the end of the upper one: 1 and 2 mm in from the corner the
+// upper lid's margin stands at least 0.3 mm further out of the eyeball than the lower lid's, along rays from the
+// eyeball's centre just beyond each margin. Before, the lower lid's stood level with the upper's or up to 0.6 mm
+// further out, and ran up against its end.
+TEST(HeadMesh, TheLowerLidPassesUnderTheUpperOneAtTheOuterCorner)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    // The skin's height over the eyeball along the ray through the given angles.
+    const auto standsOut = [&](const EyeAngles& a) {
+        const Vec3 dir = normalized(eyeballPoint(a, true) - anatomy::leftEyeCentre);
+        const std::optional<MeshHit> hit = castRay(skin, anatomy::leftEyeCentre, dir);
+        return hit ? hit->distance - anatomy::eyeballRadius : -1.0;
+    };
+    constexpr double kBeyondMargin = 0.02; // radians
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const double fromCorner : {0.1, 0.2}) {
+            SCOPED_TRACE(std::string(name) + ", cm from the corner " + std::to_string(fromCorner));
+            const double ax = anatomy::openingHalfWidth - fromCorner / anatomy::eyeballRadius;
+            const double upper = standsOut({ax, upperLid(ax) + kBeyondMargin});
+            const double lower = standsOut({ax, lowerLid(ax) - kBeyondMargin});
+            EXPECT_GT(lower, 0.0) << "the lower lid's margin";
+            EXPECT_GT(upper - lower, 0.03) << "upper " << upper << ", lower " << lower;
         }
     }
 }
