@@ -73,11 +73,12 @@ double chinBump(const Vec3& p)
 }
 // The front of the lower face over the lower jaw and its teeth: the lower lip and the skin beside and under
 // it ride on the jaw, so that a receding jaw carries them back with the chin. A long ramp from the upper lip,
-// which the upper jaw holds: a short one bends the cheek beside the mouth.
+// which the upper jaw holds: a short one bends the cheek beside the mouth. It fades back round the jaw over
+// most of its depth: fading over the side of the jaw alone, it bent the side of the jaw in random faces.
 double lowerJawFront(const Vec3& p)
 {
     const double belowUpperLip = smoothstep(-5.2, -7.8, p.y) * (1.0 - smoothstep(-10.5, -13.0, p.y));
-    return belowUpperLip * gaussian(p.x, 5.0) * smoothstep(2.0, 6.0, p.z);
+    return belowUpperLip * gaussian(p.x, 5.0) * smoothstep(-1.0, 7.0, p.z);
 }
 // The soft fullness between the cheekbone, the mouth and the jaw. Broad, as fat under the skin lies: a
 // narrower one added most of the lower cheek's curvature in random faces and left no room for a woman's
