@@ -19,6 +19,12 @@ constexpr double kAxisZ = -2.4;
 constexpr double kCutFrontZ = 3.3;
 constexpr double kCutRise = 0.36;
 
+// How much fuller (cm) the neck's sides and back are than the jaw alone would have them: a thin stalk
+// measured 29 to 34 cm round its middle, where an adult's measures 32 to 38. The throat keeps its place,
+// as the face's landmarks run down to it; the back fills out from under the skull, as filling it only
+// lower down left a roll above the cut.
+constexpr double kGirth = 0.6;
+
 double gaussian(double d, double width)
 {
     return std::exp(-(d * d) / (width * width));
@@ -29,9 +35,10 @@ double gaussian(double d, double width)
 // the midline: where they met on it, the bottom of the neck's front stood out as a point in profile.
 double muscleAngle(double y)
 {
-    // Behind the jaw's angle it runs down the side, and turns towards the front lower down.
+    // Behind the jaw's angle it runs down the side, and turns towards the front lower down: round the fuller
+    // neck, well before its middle.
     const double down = std::clamp(-9.5 - y, 0.0, 7.5);
-    return std::max(1.38 - 0.06 * down - 0.015 * down * down, 0.3);
+    return std::max(1.38 - 0.075 * down - 0.015 * down * down, 0.3);
 }
 
 // Distance from the axis to the skin at angle theta from the front, at height y, before the relief.
@@ -40,13 +47,14 @@ double columnRadius(double theta, double y)
     // Half depths: the front comes forwards towards the breastbone, as the neck leans forwards from the
     // shoulders; the back slopes backwards from under the skull into them.
     const double front = 5.3 + 0.8 * smoothstep(-13.5, -16.3, y);
-    const double back = 5.2 + 0.6 * smoothstep(-11.0, -14.0, y);
+    const double back = 5.2 + 0.6 * smoothstep(-11.0, -14.0, y) + kGirth * smoothstep(-9.0, -11.5, y);
     // Half widths: behind the muscle the neck narrows from the skull and the jaw's angles to its middle
     // and widens again into the shoulders; in front of it, under the jaw, it is narrower still, so that
     // the jaw's lower border and angle stand over it. The two blend over a broad band round the muscle,
     // so that no line shows where they meet; up at the jaw's border the neck stays full, where its join
     // gives the head its width at the angle seen from the front.
-    const double full = 5.0 - 0.35 * smoothstep(-9.5, -12.0, y) + 0.55 * smoothstep(-13.0, -16.5, y);
+    const double full = 5.0 - 0.35 * smoothstep(-9.5, -12.0, y) + 0.55 * smoothstep(-13.0, -16.5, y) +
+                        kGirth * smoothstep(-11.0, -13.0, y);
     const double m = muscleAngle(y);
     const double behind = std::max(smoothstep(m, m + 1.0, theta), smoothstep(-10.5, -9.0, y));
     const double width = 4.2 + (full - 4.2) * behind;

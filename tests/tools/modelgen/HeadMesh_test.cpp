@@ -438,6 +438,45 @@ TEST(HeadMesh, NeckIsNarrowerThanTheHeadEndsHigherBehindAndShowsItsMuscles)
     }
 }
 
+namespace {
+
+// The length round the skin's level section at height y: every triangle that the plane crosses adds the
+// segment it cuts from the plane.
+double girthAt(const MeshPart& skin, double y)
+{
+    double girth = 0.0;
+    for (const Triangle& t : skin.triangles) {
+        std::vector<Vec3> ends;
+        for (int k = 0; k < 3; ++k) {
+            const Vec3& a = skin.positions[t[k]];
+            const Vec3& b = skin.positions[t[(k + 1) % 3]];
+            if ((a.y < y) != (b.y < y))
+                ends.push_back(a + (b - a) * ((y - a.y) / (b.y - a.y)));
+        }
+        if (ends.size() == 2)
+            girth += length(ends[1] - ends[0]);
+    }
+    return girth;
+}
+
+} // namespace
+
+// The neck is as full as an adult's: round its middle, 3 cm under the chin's join to it, the mean man's and
+// the mean woman's measure within 8% of adult means, 38 and 32 cm. The neck that was a thin stalk seen from
+// the side of a woman's face measured 33.5 and 28.7 cm.
+TEST(HeadMesh, TheNeckIsAsFullAsAnAdults)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const std::map<std::string, double> adultMean{{"mean man", 38.0}, {"mean woman", 32.0}};
+    for (const auto& [name, positions] : meanHeads(model)) {
+        if (adultMean.count(name) == 0)
+            continue;
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        EXPECT_NEAR(girthAt(skin, -13.0), adultMean.at(name), 0.08 * adultMean.at(name)) << name;
+    }
+}
+
 // The mean man's thyroid cartilage shows on the front of his throat, about 2 cm under the chin's join to the
 // neck: there his midline profile stands at least 2 mm further out of the chord through the profile 7 mm
 // above and below it than the mean woman's does anywhere on her throat. With the neck's rows every 8 mm the
