@@ -507,6 +507,38 @@ TEST(HeadMesh, TheMeanMansThroatShowsItsCartilage)
     EXPECT_NEAR(bumps["mean man"].y, -14.3, 0.4) << "the cartilage's height";
 }
 
+// The mean man's thyroid cartilage is an angle, not a round knob: where his throat stands furthest forward, a
+// level section falls back from the midline to 3 mm beside it at least 0.55 times as far as from there to 6 mm
+// beside it, as two plates meeting at the midline do; and in the centimetre above that, the notch between the
+// plates' upper edges sets the midline at least 0.1 mm behind the skin 3 mm either side. The round knob fell
+// 0.35 times as far, and its midline stood ahead of the skin beside it all the way up.
+TEST(HeadMesh, TheMeanMansCartilageIsAnAngleWithANotchOnTop)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const std::vector<float>& mean = model.controls.genders[0].meanShape;
+    const std::vector<Vec3> man = synthesizeShape(model, std::vector<double>(mean.begin(), mean.end()), {});
+    skin.positions.assign(man.begin(), man.begin() + skin.positions.size());
+    const auto frontAt = [&](double x, double y) {
+        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(skin, *hit).z : -100.0;
+    };
+    // How far the skin x either side of the midline lies behind it.
+    const auto behindMidline = [&](double x, double y) {
+        return frontAt(0.0, y) - 0.5 * (frontAt(x, y) + frontAt(-x, y));
+    };
+    double foremost = -13.6;
+    for (double y = -13.6; y >= -15.0; y -= 0.02)
+        if (frontAt(0.0, y) > frontAt(0.0, foremost))
+            foremost = y;
+    const double fallNear = behindMidline(0.3, foremost);
+    EXPECT_GT(fallNear, 0.55 * (behindMidline(0.6, foremost) - fallNear)) << "at y = " << foremost;
+    double deepestNotch = 100.0;
+    for (double y = foremost + 0.02; y <= foremost + 1.0; y += 0.02)
+        deepestNotch = std::min(deepestNotch, behindMidline(0.3, y));
+    EXPECT_LT(deepestNotch, -0.01);
+}
+
 // The lips a person expects: the red of the upper lip rises into the two peaks of the bow beside a dip in
 // the middle and falls towards the corners; the lower red is at least as tall as the upper and sits
 // behind it; two ridges run down the skin of the upper lip with a groove between them. The red is
