@@ -35,7 +35,7 @@ struct ThyroidCartilage {
     double notchHalfWidth; // and its size
     double notchHalfHeight;
 };
-constexpr ThyroidCartilage kThyroid{-13.6, 1.5, 1.3, 0.1, 0.45, 0.45, 0.35};
+constexpr ThyroidCartilage kThyroid{-13.6, 1.5, 1.3, 0.1, 0.55, 0.45, 0.35};
 
 // Angle from the front at which the muscle from behind the ear runs at height y: under the ear at the
 // top, beside the throat at the bottom, where the two nearly meet over the breastbone. They stay beside

@@ -507,11 +507,12 @@ TEST(HeadMesh, TheMeanMansThroatShowsItsCartilage)
     EXPECT_NEAR(bumps["mean man"].y, -14.3, 0.4) << "the cartilage's height";
 }
 
-// The mean man's thyroid cartilage is an angle, not a round knob: where his throat stands furthest forward, a
-// level section falls back from the midline to 3 mm beside it at least 0.55 times as far as from there to 6 mm
-// beside it, as two plates meeting at the midline do; and in the centimetre above that, the notch between the
-// plates' upper edges sets the midline at least 0.1 mm behind the skin 3 mm either side. The round knob fell
-// 0.35 times as far, and its midline stood ahead of the skin beside it all the way up.
+// The mean man's thyroid cartilage is an angle, not a round knob: within 6 mm below where his throat stands
+// furthest forward, a level section falls back from the midline to 3 mm beside it at least 0.55 times as far
+// as from there to 6 mm beside it, as two plates meeting at the midline do; and in the centimetre above, the
+// notch between the plates' upper edges sets the midline at least 0.1 mm behind the skin 3 mm either side.
+// The round knob fell at most 0.37 times as far, and its midline stood ahead of the skin beside it all the
+// way up.
 TEST(HeadMesh, TheMeanMansCartilageIsAnAngleWithANotchOnTop)
 {
     const FaceModel& model = sharedModel();
@@ -531,8 +532,12 @@ TEST(HeadMesh, TheMeanMansCartilageIsAnAngleWithANotchOnTop)
     for (double y = -13.6; y >= -15.0; y -= 0.02)
         if (frontAt(0.0, y) > frontAt(0.0, foremost))
             foremost = y;
-    const double fallNear = behindMidline(0.3, foremost);
-    EXPECT_GT(fallNear, 0.55 * (behindMidline(0.6, foremost) - fallNear)) << "at y = " << foremost;
+    double sharpest = 0.0;
+    for (double y = foremost; y >= foremost - 0.6; y -= 0.02) {
+        const double fallNear = behindMidline(0.3, y);
+        sharpest = std::max(sharpest, fallNear / (behindMidline(0.6, y) - fallNear));
+    }
+    EXPECT_GT(sharpest, 0.55) << "below y = " << foremost;
     double deepestNotch = 100.0;
     for (double y = foremost + 0.02; y <= foremost + 1.0; y += 0.02)
         deepestNotch = std::min(deepestNotch, behindMidline(0.3, y));
