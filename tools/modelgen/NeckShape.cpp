@@ -19,19 +19,33 @@ constexpr double kAxisZ = -2.4;
 constexpr double kCutFrontZ = 3.3;
 constexpr double kCutRise = 0.36;
 
-double gaussian(double d, double width)
-{
-    return std::exp(-(d * d) / (width * width));
-}
+// How much fuller (cm) the neck's sides and back are than the jaw alone would have them: a thin stalk
+// measured 29 to 34 cm round its middle, where an adult's measures 32 to 38. The throat keeps its place,
+// as the face's landmarks run down to it; the back fills out from under the skull, as filling it only
+// lower down left a roll above the cut.
+constexpr double kGirth = 0.6;
+
+// The thyroid cartilage's prominence as the skin shows it (cm, but for the notch's share).
+struct ThyroidCartilage {
+    double top;            // height of the notch between the plates' upper edges
+    double halfWidth;      // how far either side of the midline the plates run into the throat
+    double fall;           // how far below the top the prominence falls to 1/e
+    double apex;           // the rounding of the angle where the plates meet
+    double notch;          // the share of the top that the notch takes
+    double notchHalfWidth; // and its size
+    double notchHalfHeight;
+};
+constexpr ThyroidCartilage kThyroid{-13.6, 1.5, 1.3, 0.1, 0.55, 0.45, 0.35};
 
 // Angle from the front at which the muscle from behind the ear runs at height y: under the ear at the
 // top, beside the throat at the bottom, where the two nearly meet over the breastbone. They stay beside
 // the midline: where they met on it, the bottom of the neck's front stood out as a point in profile.
 double muscleAngle(double y)
 {
-    // Behind the jaw's angle it runs down the side, and turns towards the front lower down.
+    // Behind the jaw's angle it runs down the side, and turns towards the front lower down: round the fuller
+    // neck, well before its middle.
     const double down = std::clamp(-9.5 - y, 0.0, 7.5);
-    return std::max(1.38 - 0.06 * down - 0.015 * down * down, 0.3);
+    return std::max(1.38 - 0.075 * down - 0.015 * down * down, 0.3);
 }
 
 // Distance from the axis to the skin at angle theta from the front, at height y, before the relief.
@@ -40,13 +54,14 @@ double columnRadius(double theta, double y)
     // Half depths: the front comes forwards towards the breastbone, as the neck leans forwards from the
     // shoulders; the back slopes backwards from under the skull into them.
     const double front = 5.3 + 0.8 * smoothstep(-13.5, -16.3, y);
-    const double back = 5.2 + 0.6 * smoothstep(-11.0, -14.0, y);
+    const double back = 5.2 + 0.6 * smoothstep(-11.0, -14.0, y) + kGirth * smoothstep(-9.0, -11.5, y);
     // Half widths: behind the muscle the neck narrows from the skull and the jaw's angles to its middle
     // and widens again into the shoulders; in front of it, under the jaw, it is narrower still, so that
     // the jaw's lower border and angle stand over it. The two blend over a broad band round the muscle,
     // so that no line shows where they meet; up at the jaw's border the neck stays full, where its join
     // gives the head its width at the angle seen from the front.
-    const double full = 5.0 - 0.35 * smoothstep(-9.5, -12.0, y) + 0.55 * smoothstep(-13.0, -16.5, y);
+    const double full = 5.0 - 0.35 * smoothstep(-9.5, -12.0, y) + 0.55 * smoothstep(-13.0, -16.5, y) +
+                        kGirth * smoothstep(-11.0, -13.0, y);
     const double m = muscleAngle(y);
     const double behind = std::max(smoothstep(m, m + 1.0, theta), smoothstep(-10.5, -9.0, y));
     const double width = 4.2 + (full - 4.2) * behind;
@@ -58,15 +73,35 @@ double columnRadius(double theta, double y)
 // How far the skin stands out of the column: the muscles' ridges, the throat's cartilage, and the hollow
 // between the muscles' lower ends over the breastbone. The hollow lies above the cut's edge: reaching down
 // to it, it showed as a dip in the neck's bottom outline.
-double relief(double theta, double y)
+double relief(double theta, const Vec3& p)
 {
-    const double ridge = 0.42 * smoothstep(-10.0, -12.0, y) * gaussian(theta - muscleAngle(y), 0.36);
-    const double cartilage = 0.2 * gaussian(theta, 0.24) * gaussian(y + 14.0, 0.8);
-    const double notch = 0.25 * gaussian(theta, 0.22) * gaussian(y + 15.6, 0.8);
+    const double ridge = 0.42 * smoothstep(-10.0, -12.0, p.y) * gaussian(theta - muscleAngle(p.y), 0.36);
+    // The mean carries half a man's cartilage: with less, a woman's throat, the mean less the throat's mode,
+    // sank into a deeper groove down its middle.
+    const double cartilage = 0.5 * thyroidProminence(p);
+    const double notch = 0.25 * gaussian(theta, 0.22) * gaussian(p.y + 15.6, 0.8);
     return ridge + cartilage - notch;
 }
 
 } // namespace
+
+double thyroidProminence(const Vec3& p)
+{
+    // Across, the plates fall away from the midline as straight as they are, rounded only within a
+    // millimetre of it, and run smoothly into the neck at their outer edges.
+    const double fromMidline = std::hypot(p.x, kThyroid.apex) - kThyroid.apex;
+    const double u = std::min(fromMidline / kThyroid.halfWidth, 1.0);
+    const double across = (1.0 - u) * (1.0 - u);
+    // Down, the plates' upper edges rise out of the throat over a few millimetres, and the prominence
+    // falls back into it towards the ring of cartilage below.
+    const double below = kThyroid.top - p.y;
+    const double down = smoothstep(-0.3, 0.3, below) * std::exp(-std::max(below, 0.0) / kThyroid.fall);
+    // The notch between the upper edges: a small V cut into the top of the angle.
+    const double notch = kThyroid.notch * std::max(0.0, 1.0 - std::abs(p.x) / kThyroid.notchHalfWidth) *
+                         gaussian(below, kThyroid.notchHalfHeight);
+    // Only on the front of the throat: the back of the neck lies on the same midline.
+    return across * down * (1.0 - notch) * smoothstep(1.0, 2.5, p.z);
+}
 
 double neck(const Vec3& p)
 {
@@ -76,7 +111,7 @@ double neck(const Vec3& p)
     const double inside = 1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y);
     // In radii of the section rather than centimetres: the breadth of the neck's joins to the head is set
     // for that measure.
-    const double column = std::hypot(x, z) / ((columnRadius(theta, p.y) + relief(theta, p.y)) * inside) - 1.0;
+    const double column = std::hypot(x, z) / ((columnRadius(theta, p.y) + relief(theta, p)) * inside) - 1.0;
     // The cut's edge is rounded, as the skin turns under it.
     const double cutHeight = anatomy::neckCutHeight + kCutRise * (kCutFrontZ - p.z);
     const double underCut = (cutHeight - p.y) / std::sqrt(1.0 + kCutRise * kCutRise);

@@ -9,4 +9,9 @@ namespace modelgen {
 // Distance-like field of the neck's solid (negative inside), from the cut up to inside the skull.
 double neck(const Vec3& p);
 
+// How far the thyroid cartilage stands out of the front of the throat at p, 1 at its top on the midline:
+// its two plates meet there at an angle, so that level sections across it come to a point, and the notch
+// between their upper edges dips into its top.
+double thyroidProminence(const Vec3& p);
+
 } // namespace modelgen

@@ -2,6 +2,7 @@
 
 #include "Anatomy.h"
 #include "HeadShape.h"
+#include "NeckShape.h"
 #include "PlaceOnFace.h"
 #include "Random.h"
 
@@ -264,12 +265,11 @@ std::vector<DesignedField> symmetricFields()
              const double aboveLid = smoothstep(1.35, 2.0, p.y);
              return Vec3{0.0, 0.12, 0.0} * (sideBump(p, {2.9, 2.3, 7.2}, {3.2, 1.6, 2.2}) * aboveLid);
          }},
-        // The thyroid cartilage's bump on the front of the throat, below the chin's join to the neck: a man's
-        // stands out. Narrow in height, as the cartilage is; the neck's front has rows of skin every 5 mm
-        // to show it.
+        // The thyroid cartilage's angle on the front of the throat, below the chin's join to the neck: a man's
+        // stands out. The neck's front has rows of skin every 5 mm to show it.
         {"Throat", 0.00944,
          [](const Vec3& p) {
-             return Vec3{0.0, 0.0, 0.28 * bump(p, {0.0, -14.3, 3.0}, {0.9, 0.8, 1.5})};
+             return Vec3{0.0, 0.0, 0.2 * thyroidProminence(p)};
          }},
         // A rounder forehead above the brow, as a woman's and a child's.
         {"Forehead fullness", 0.01857,

@@ -450,6 +450,45 @@ TEST(HeadMesh, NeckIsNarrowerThanTheHeadEndsHigherBehindAndShowsItsMuscles)
     }
 }
 
+namespace {
+
+// The length round the skin's level section at height y: every triangle that the plane crosses adds the
+// segment it cuts from the plane.
+double girthAt(const MeshPart& skin, double y)
+{
+    double girth = 0.0;
+    for (const Triangle& t : skin.triangles) {
+        std::vector<Vec3> ends;
+        for (int k = 0; k < 3; ++k) {
+            const Vec3& a = skin.positions[t[k]];
+            const Vec3& b = skin.positions[t[(k + 1) % 3]];
+            if ((a.y < y) != (b.y < y))
+                ends.push_back(a + (b - a) * ((y - a.y) / (b.y - a.y)));
+        }
+        if (ends.size() == 2)
+            girth += length(ends[1] - ends[0]);
+    }
+    return girth;
+}
+
+} // namespace
+
+// The neck is as full as an adult's: round its middle, 3 cm under the chin's join to it, the mean man's and
+// the mean woman's measure within 8% of adult means, 38 and 32 cm. The neck that was a thin stalk seen from
+// the side of a woman's face measured 33.5 and 28.7 cm.
+TEST(HeadMesh, TheNeckIsAsFullAsAnAdults)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const std::map<std::string, double> adultMean{{"mean man", 38.0}, {"mean woman", 32.0}};
+    for (const auto& [name, positions] : meanHeads(model)) {
+        if (adultMean.count(name) == 0)
+            continue;
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        EXPECT_NEAR(girthAt(skin, -13.0), adultMean.at(name), 0.08 * adultMean.at(name)) << name;
+    }
+}
+
 // The mean man's thyroid cartilage shows on the front of his throat, about 2 cm under the chin's join to the
 // neck: there his midline profile stands at least 2 mm further out of the chord through the profile 7 mm
 // above and below it than the mean woman's does anywhere on her throat. With the neck's rows every 8 mm the
@@ -478,6 +517,43 @@ TEST(HeadMesh, TheMeanMansThroatShowsItsCartilage)
     }
     EXPECT_GT(bumps["mean man"].height - bumps["mean woman"].height, 0.2);
     EXPECT_NEAR(bumps["mean man"].y, -14.3, 0.4) << "the cartilage's height";
+}
+
+// The mean man's thyroid cartilage is an angle, not a round knob: within 6 mm below where his throat stands
+// furthest forward, a level section falls back from the midline to 3 mm beside it at least 0.55 times as far
+// as from there to 6 mm beside it, as two plates meeting at the midline do; and in the centimetre above, the
+// notch between the plates' upper edges sets the midline at least 0.1 mm behind the skin 3 mm either side.
+// The round knob fell at most 0.37 times as far, and its midline stood ahead of the skin beside it all the
+// way up.
+TEST(HeadMesh, TheMeanMansCartilageIsAnAngleWithANotchOnTop)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const std::vector<float>& mean = model.controls.genders[0].meanShape;
+    const std::vector<Vec3> man = synthesizeShape(model, std::vector<double>(mean.begin(), mean.end()), {});
+    skin.positions.assign(man.begin(), man.begin() + skin.positions.size());
+    const auto frontAt = [&](double x, double y) {
+        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(skin, *hit).z : -100.0;
+    };
+    // How far the skin x either side of the midline lies behind it.
+    const auto behindMidline = [&](double x, double y) {
+        return frontAt(0.0, y) - 0.5 * (frontAt(x, y) + frontAt(-x, y));
+    };
+    double foremost = -13.6;
+    for (double y = -13.6; y >= -15.0; y -= 0.02)
+        if (frontAt(0.0, y) > frontAt(0.0, foremost))
+            foremost = y;
+    double sharpest = 0.0;
+    for (double y = foremost; y >= foremost - 0.6; y -= 0.02) {
+        const double fallNear = behindMidline(0.3, y);
+        sharpest = std::max(sharpest, fallNear / (behindMidline(0.6, y) - fallNear));
+    }
+    EXPECT_GT(sharpest, 0.55) << "below y = " << foremost;
+    double deepestNotch = 100.0;
+    for (double y = foremost + 0.02; y <= foremost + 1.0; y += 0.02)
+        deepestNotch = std::min(deepestNotch, behindMidline(0.3, y));
+    EXPECT_LT(deepestNotch, -0.01);
 }
 
 // The lips a person expects: the red of the upper lip rises into the two peaks of the bow beside a dip in
