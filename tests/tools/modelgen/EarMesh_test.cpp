@@ -1,0 +1,54 @@
+#include "SharedModel.h"
+
+#include "modelgen/EarShape.h"
+#include "modelgen/MeshRay.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+using namespace modelgen;
+
+// The rim and the grooves inside it shade smoothly along their length: along arcs round the back and the top
+// of the left ear, 0.6 to 0.88 of the way out to its outline, the normal that shading interpolates from the
+// mesh's vertices turns by at most 175 degrees in all (108 to 150 now). With each quad cut along whichever
+// diagonal lay nearer the skin, neighbouring quads took turns and the normal swung to and fro as a row of
+// teeth: 185 to 253 degrees.
+TEST(EarMesh, TheRimAndItsGroovesShadeSmoothlyAlongTheirLength)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr double kMostTurningDegrees = 175.0;
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const std::vector<Vec3> normals = vertexNormals(skin.positions, skin.triangles);
+    const EarAxes& ear = leftEarAxes();
+    // Only the skin near the ear, which the rays from outside it meet first.
+    MeshPart near = skin;
+    near.triangles.clear();
+    for (const Triangle& t : skin.triangles)
+        if (length(skin.positions[t[0]] - ear.canal) < 4.5)
+            near.triangles.push_back(t);
+    const auto shadingNormal = [&](double across, double along) {
+        const Vec3 outside = ear.canal + ear.back * across + ear.up * along + ear.out * 6.0;
+        const std::optional<MeshHit> hit = castRay(near, outside, ear.out * -1.0);
+        Vec3 n;
+        if (hit)
+            for (int k = 0; k < 3; ++k)
+                n += normals[near.triangles[hit->facet][k]] * hit->weights[k];
+        return normalized(n);
+    };
+    // The plate's outline is an oval round (1.0, 0.5), 3.44 cm across and 6.2 long; the arcs run from below the
+    // back (-0.6 radians) over the top (pi/2) to the front of the top (1.9).
+    for (const double share : {0.6, 0.7, 0.76, 0.82, 0.88}) {
+        double turning = 0.0;
+        Vec3 before = shadingNormal(1.0 + 1.72 * share * std::cos(-0.6), 0.5 + 3.1 * share * std::sin(-0.6));
+        for (double angle = -0.59; angle <= 1.9; angle += 0.01) {
+            const Vec3 n = shadingNormal(1.0 + 1.72 * share * std::cos(angle), 0.5 + 3.1 * share * std::sin(angle));
+            turning += std::acos(std::clamp(dot(n, before), -1.0, 1.0));
+            before = n;
+        }
+        EXPECT_LE(turning * 180.0 / kPi, kMostTurningDegrees) << "along the arc " << share << " of the way out";
+    }
+}
