@@ -209,11 +209,12 @@ double gapDepth(double angle)
 // the rim stands free there over a gap as it does further back. Lifting the rim instead left a shelf on the
 // head. The gap's floor runs on a little past the outline, so that its mouth stays open wherever it has air,
 // and towards the front the gap grows shallower before it loses its air, so that the skin folds into it ever
-// less deeply instead of closing over it at once.
+// less deeply instead of closing over it at once. The dip lasts a little past where the gap ends: fading out
+// with it, it left the rim's front standing on the head's rising floor as a kink.
 double underTheFrontOfTheRim(const EarPoint& e)
 {
     const double angle = outlineAngle(e.q);
-    return 0.8 * smoothstep(1.2, 2.2, angle) * smoothstep(2.85, 2.55, angle) *
+    return 0.8 * smoothstep(1.2, 2.2, angle) * smoothstep(2.9, 2.6, angle) *
            smoothstep(-0.7, 0.1, -outlineDistance(e.q)) * smoothstep(-1.5, -0.3, e.h);
 }
 

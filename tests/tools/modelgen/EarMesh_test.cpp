@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
+#include <string>
+#include <utility>
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -50,5 +54,42 @@ TEST(EarMesh, TheRimAndItsGroovesShadeSmoothlyAlongTheirLength)
             before = n;
         }
         EXPECT_LE(turning * 180.0 / kPi, kMostTurningDegrees) << "along the arc " << share << " of the way out";
+    }
+}
+
+// Where the front of the rim's top runs into the head, over the dip sunk under it, the skin bends without a
+// kink: within 8 mm of the outline's point there, no two triangles that share an edge meet at more than 97.5
+// degrees on the mean head and the mean man and woman (95.0, 95.9 and 95.1 now). With the dip fading out
+// before the rim had sunk into the head, they met at 99.0, 99.1 and 98.9.
+TEST(EarMesh, TheFrontOfTheRimRunsIntoTheHeadWithoutAKink)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr double kMostFoldDegrees = 97.5;
+    const FaceModel& model = sharedModel();
+    const std::vector<Triangle>& triangles = model.mesh.skin.triangles;
+    const Vec3 join = leftEarOutline(2.71);
+    std::vector<std::pair<std::string, std::vector<Vec3>>> heads{{"mean head", model.positions}};
+    for (int gender : {0, 1}) {
+        const std::vector<float>& mean = model.controls.genders[gender].meanShape;
+        heads.emplace_back(gender == 0 ? "mean man" : "mean woman",
+                           synthesizeShape(model, std::vector<double>(mean.begin(), mean.end()), {}));
+    }
+    for (const auto& [name, p] : heads) {
+        std::map<std::pair<int, int>, Vec3> normalByEdge;
+        double sharpest = 0.0;
+        for (const Triangle& t : triangles) {
+            const Vec3 centroid = (p[t[0]] + p[t[1]] + p[t[2]]) * (1.0 / 3.0);
+            if (length(centroid - join) > 0.8)
+                continue;
+            const Vec3 n = normalized(cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]));
+            for (int k = 0; k < 3; ++k) {
+                const int from = t[k], to = t[(k + 1) % 3];
+                if (const auto other = normalByEdge.find({to, from}); other != normalByEdge.end())
+                    sharpest = std::max(sharpest, std::acos(std::clamp(dot(n, other->second), -1.0, 1.0)));
+                else
+                    normalByEdge[{from, to}] = n;
+            }
+        }
+        EXPECT_LE(sharpest * 180.0 / kPi, kMostFoldDegrees) << name;
     }
 }
