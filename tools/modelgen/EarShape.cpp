@@ -210,12 +210,15 @@ double gapDepth(double angle)
 // head. The gap's floor runs on a little past the outline, so that its mouth stays open wherever it has air,
 // and towards the front the gap grows shallower before it loses its air, so that the skin folds into it ever
 // less deeply instead of closing over it at once. The dip lasts a little past where the gap ends: fading out
-// with it, it left the rim's front standing on the head's rising floor as a kink.
+// with it, it left the rim's front standing on the head's rising floor as a kink. It reaches 4 mm past the
+// outline under the top, as a wider dip showed as a hollow on the bare skin above, and 7 mm towards where the
+// rim meets the head, as a narrower one folded the skin there.
 double underTheFrontOfTheRim(const EarPoint& e)
 {
     const double angle = outlineAngle(e.q);
+    const double reach = 0.4 + 0.3 * smoothstep(2.1, 2.5, angle);
     return 0.8 * smoothstep(1.2, 2.2, angle) * smoothstep(2.9, 2.6, angle) *
-           smoothstep(-0.7, 0.1, -outlineDistance(e.q)) * smoothstep(-1.5, -0.3, e.h);
+           smoothstep(-reach, 0.1, -outlineDistance(e.q)) * smoothstep(-1.5, -0.3, e.h);
 }
 
 // The ear's solid, open inwards into the head, in the ear's frame. At the back and the top its side

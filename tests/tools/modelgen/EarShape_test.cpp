@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 using namespace modelgen;
@@ -55,5 +56,29 @@ TEST(EarShape, TheBowlAndTheGroovesCarryNoCreases)
             EXPECT_LT(std::abs(curvature[k] - curvature[k - 1]), kMostChange)
                 << (cut.level ? "row at " : "column at ") << cut.at << ", " << cut.from + (k + 1) * kSpacing
                 << " along it";
+    }
+}
+
+// Above the front of the rim's top the head sinks to let the rim stand free, but its bare skin there rises
+// out of the dip without a hollow: along sections running out from the outline at 1.4 to 2.8 radians round
+// it (the top at pi/2), the skin sinks at most 0.55 mm under any chord of itself. With the dip reaching
+// 7 mm past the outline all along, it sank 0.58 and 0.69 mm at 2.0 and 2.3 radians, a hollow that showed.
+TEST(EarShape, TheHeadAboveTheFrontOfTheRimRisesOutOfItsDipWithoutAHollow)
+{
+    constexpr double kMostSinking = 0.055; // cm
+    for (const double angle : {1.4, 1.7, 2.0, 2.3, 2.6, 2.8}) {
+        std::vector<std::pair<double, double>> section; // out from the outline (cm), height over the plate
+        for (double out = 0.1; out <= 1.6; out += 0.05)
+            section.emplace_back(out,
+                                 skinHeight(1.0 + (1.72 + out) * std::cos(angle), 0.5 + (3.1 + out) * std::sin(angle)));
+        double deepest = 0.0;
+        for (size_t a = 0; a < section.size(); ++a)
+            for (size_t b = a + 2; b < section.size(); ++b)
+                for (size_t k = a + 1; k < b; ++k) {
+                    const double f = (section[k].first - section[a].first) / (section[b].first - section[a].first);
+                    const double chord = section[a].second + f * (section[b].second - section[a].second);
+                    deepest = std::max(deepest, chord - section[k].second);
+                }
+        EXPECT_LE(deepest, kMostSinking) << "at " << angle << " radians round the outline";
     }
 }
