@@ -1,11 +1,11 @@
+#include "SkinSection.h"
+
 #include "modelgen/EarShape.h"
 #include "modelgen/HeadShape.h"
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <utility>
 #include <vector>
 
 using namespace modelgen;
@@ -67,18 +67,11 @@ TEST(EarShape, TheHeadAboveTheFrontOfTheRimRisesOutOfItsDipWithoutAHollow)
 {
     constexpr double kMostSinking = 0.055; // cm
     for (const double angle : {1.4, 1.7, 2.0, 2.3, 2.6, 2.8}) {
-        std::vector<std::pair<double, double>> section; // out from the outline (cm), height over the plate
+        Section section; // out from the outline (cm), height over the plate
         for (double out = 0.1; out <= 1.6; out += 0.05)
             section.emplace_back(out,
                                  skinHeight(1.0 + (1.72 + out) * std::cos(angle), 0.5 + (3.1 + out) * std::sin(angle)));
-        double deepest = 0.0;
-        for (size_t a = 0; a < section.size(); ++a)
-            for (size_t b = a + 2; b < section.size(); ++b)
-                for (size_t k = a + 1; k < b; ++k) {
-                    const double f = (section[k].first - section[a].first) / (section[b].first - section[a].first);
-                    const double chord = section[a].second + f * (section[b].second - section[a].second);
-                    deepest = std::max(deepest, chord - section[k].second);
-                }
+        const double deepest = deepestDip(section);
         EXPECT_LE(deepest, kMostSinking) << "at " << angle << " radians round the outline";
     }
 }
