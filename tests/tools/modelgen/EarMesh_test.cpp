@@ -59,7 +59,7 @@ TEST(EarMesh, TheRimAndItsGroovesShadeSmoothlyAlongTheirLength)
 
 // Where the front of the rim's top runs into the head, over the dip sunk under it, the skin bends without a
 // kink: within 8 mm of the outline's point there, no two triangles that share an edge meet at more than 97.5
-// degrees on the mean head and the mean man and woman (95.0, 95.9 and 95.1 now). With the dip fading out
+// degrees on the mean head and the mean man and woman (95.0, 95.9 and 95.3 now). With the dip fading out
 // before the rim had sunk into the head, they met at 99.0, 99.1 and 98.9.
 TEST(EarMesh, TheFrontOfTheRimRunsIntoTheHeadWithoutAKink)
 {
