@@ -173,9 +173,11 @@ void addBand(const std::vector<int>& inner, int innerStride, const std::vector<i
             triangles.push_back({b, c, middle});
             continue;
         }
-        // Each quad is cut along the diagonal whose middle lies nearer the skin: a ridge running slantwise
-        // across the quads, cut the other way, shows as a row of teeth. Where the sections run askew, that cut
-        // may leave a sliver or fold the quad sharply, and the other cut is taken if it does neither.
+        // Each quad is cut the same way round, from its inner ring's later point to its outer ring's earlier
+        // one: cut along whichever diagonal lay nearer the skin, neighbouring quads on the rolled rim took turns,
+        // and the rim's shading showed a row of teeth. Where the sections run askew, that cut may leave a sliver
+        // or fold the quad sharply, and the other cut is taken if it does neither; where both would, the one
+        // whose middle lies nearer the skin.
         const auto sound = [&](const Triangle& s, const Triangle& t) {
             const Vec3 ns = cross(p[s[1]] - p[s[0]], p[s[2]] - p[s[0]]);
             const Vec3 nt = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
@@ -184,7 +186,7 @@ void addBand(const std::vector<int>& inner, int innerStride, const std::vector<i
         };
         const bool nearer = deviation(a, c) <= deviation(b, d);
         const bool soundAC = sound({a, b, c}, {a, c, d}), soundBD = sound({a, b, d}, {b, c, d});
-        const bool acrossAC = soundAC == soundBD ? nearer : soundAC;
+        const bool acrossAC = soundAC == soundBD ? !soundBD && nearer : soundAC;
         if (acrossAC) {
             triangles.push_back({a, b, c});
             triangles.push_back({a, c, d});

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace modelgen {
 
@@ -85,12 +86,34 @@ double segmentDistance(const Plate& q, const Plate& a, const Plate& b)
     return std::hypot(q.u - a.u - t * du, q.v - a.v - t * dv);
 }
 
-double polylineDistance(const Plate& q, std::initializer_list<Plate> points)
+double polylineDistance(const Plate& q, const std::vector<Plate>& points)
 {
     double d = 1e9;
-    for (auto p = points.begin(); p + 1 != points.end(); ++p)
-        d = std::min(d, segmentDistance(q, *p, *(p + 1)));
+    for (size_t k = 0; k + 1 < points.size(); ++k)
+        d = std::min(d, segmentDistance(q, points[k], points[k + 1]));
     return d;
+}
+
+// The polyline with its corners cut off four times over (Chaikin's scheme), which leaves a line that bends
+// smoothly through many small corners: the distance from a sharp corner creases along its bisector, and a
+// ridge laid along it shows the crease as a line across its slope.
+std::vector<Plate> roundedCorners(std::initializer_list<Plate> corners)
+{
+    std::vector<Plate> line(corners);
+    for (int round = 0; round < 4; ++round) {
+        std::vector<Plate> cut{line.front()};
+        for (size_t k = 0; k + 1 < line.size(); ++k) {
+            const Plate& a = line[k];
+            const Plate& b = line[k + 1];
+            if (k > 0)
+                cut.push_back({0.75 * a.u + 0.25 * b.u, 0.75 * a.v + 0.25 * b.v});
+            if (k + 2 < line.size())
+                cut.push_back({0.25 * a.u + 0.75 * b.u, 0.25 * a.v + 0.75 * b.v});
+        }
+        cut.push_back(line.back());
+        line = std::move(cut);
+    }
+    return line;
 }
 
 double ridge(double distance, double height, double width)
@@ -151,12 +174,14 @@ double relief(const Plate& q)
     double h = roll(inside - 0.4, 0.55, 0.52) * along;
     // The inner ridge rises from above the lobe and forks under the top of the rim; where the two arms
     // part, the taller one is kept, as their sum would stand up as a knob.
-    const double antihelix = ridge(
-        polylineDistance(q, {{0.75, -1.0}, {1.35, -0.35}, {1.6, 0.5}, {1.5, 1.4}, {1.2, 2.3}, {0.9, 2.75}}), 0.5, 0.33);
-    const double lowerArm = ridge(polylineDistance(q, {{1.5, 1.4}, {0.8, 1.6}, {0.15, 1.45}}), 0.35, 0.3);
+    static const std::vector<Plate> antihelixLine =
+        roundedCorners({{0.75, -1.0}, {1.35, -0.35}, {1.6, 0.5}, {1.5, 1.4}, {1.2, 2.3}, {0.9, 2.75}});
+    static const std::vector<Plate> lowerArmLine = roundedCorners({{1.5, 1.4}, {0.8, 1.6}, {0.15, 1.45}});
+    const double antihelix = ridge(polylineDistance(q, antihelixLine), 0.5, 0.33);
+    const double lowerArm = ridge(polylineDistance(q, lowerArmLine), 0.35, 0.3);
     h -= smoothUnion(-antihelix, -lowerArm, 0.1);
     // The rim's root crosses the bowl above the canal.
-    h += ridge(polylineDistance(q, {{-0.6, 1.25}, {0.5, 0.8}}), 0.3, 0.25);
+    h += ridge(segmentDistance(q, {-0.6, 1.25}, {0.5, 0.8}), 0.3, 0.25);
     // The flap in front of the canal and its partner below the inner ridge.
     h += blob(q, {-0.4, -0.05}, 0.36, 0.5, 0.7);
     h += blob(q, {0.7, -1.0}, 0.35, 0.35, 0.4);
@@ -184,12 +209,16 @@ double gapDepth(double angle)
 // the rim stands free there over a gap as it does further back. Lifting the rim instead left a shelf on the
 // head. The gap's floor runs on a little past the outline, so that its mouth stays open wherever it has air,
 // and towards the front the gap grows shallower before it loses its air, so that the skin folds into it ever
-// less deeply instead of closing over it at once.
+// less deeply instead of closing over it at once. The dip lasts a little past where the gap ends: fading out
+// with it, it left the rim's front standing on the head's rising floor as a kink. It reaches 4 mm past the
+// outline under the top, as a wider dip showed as a hollow on the bare skin above, and 7 mm towards where the
+// rim meets the head, as a narrower one folded the skin there.
 double underTheFrontOfTheRim(const EarPoint& e)
 {
     const double angle = outlineAngle(e.q);
-    return 0.8 * smoothstep(1.2, 2.2, angle) * smoothstep(2.85, 2.55, angle) *
-           smoothstep(-0.7, 0.1, -outlineDistance(e.q)) * smoothstep(-1.5, -0.3, e.h);
+    const double reach = 0.4 + 0.3 * smoothstep(2.1, 2.5, angle);
+    return 0.8 * smoothstep(1.2, 2.2, angle) * smoothstep(2.9, 2.6, angle) *
+           smoothstep(-reach, 0.1, -outlineDistance(e.q)) * smoothstep(-1.5, -0.3, e.h);
 }
 
 // The ear's solid, open inwards into the head, in the ear's frame. At the back and the top its side

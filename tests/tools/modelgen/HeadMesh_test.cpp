@@ -1,5 +1,6 @@
 #include "LipProfile.h"
 #include "SharedModel.h"
+#include "SkinSection.h"
 
 #include "modelgen/Anatomy.h"
 #include "modelgen/EarShape.h"
@@ -36,24 +37,6 @@ std::multiset<std::pair<int, int>> boundaryEdges(const MeshPart& part)
                 edges.insert(e);
         }
     return edges;
-}
-
-// A section of the skin: each point's place along the section and its height out of the skin there.
-using Section = std::vector<std::pair<double, double>>;
-
-// How far a section sinks at most under the straight line between two of its points: the depth of a fold
-// or of the crease round a bulge.
-double deepestDip(const Section& section)
-{
-    double deepest = 0.0;
-    for (size_t a = 0; a < section.size(); ++a)
-        for (size_t b = a + 2; b < section.size(); ++b)
-            for (size_t k = a + 1; k < b; ++k) {
-                const double f = (section[k].first - section[a].first) / (section[b].first - section[a].first);
-                const double line = section[a].second + f * (section[b].second - section[a].second);
-                deepest = std::max(deepest, line - section[k].second);
-            }
-    return deepest;
 }
 
 // The sine of the triangle's smallest angle (or of its largest, if that is nearer 180 degrees): small for a

@@ -1,0 +1,95 @@
+#include "SharedModel.h"
+
+#include "modelgen/EarShape.h"
+#include "modelgen/MeshRay.h"
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <string>
+#include <utility>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <vector>
+
+using namespace modelgen;
+
+// The rim and the grooves inside it shade smoothly along their length: along arcs round the back and the top
+// of the left ear, 0.6 to 0.88 of the way out to its outline, the normal that shading interpolates from the
+// mesh's vertices turns by at most 175 degrees in all (108 to 150 now). With each quad cut along whichever
+// diagonal lay nearer the skin, neighbouring quads took turns and the normal swung to and fro as a row of
+// teeth: 185 to 253 degrees.
+TEST(EarMesh, TheRimAndItsGroovesShadeSmoothlyAlongTheirLength)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr double kMostTurningDegrees = 175.0;
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const std::vector<Vec3> normals = vertexNormals(skin.positions, skin.triangles);
+    const EarAxes& ear = leftEarAxes();
+    // Only the skin near the ear, which the rays from outside it meet first.
+    MeshPart near = skin;
+    near.triangles.clear();
+    for (const Triangle& t : skin.triangles)
+        if (length(skin.positions[t[0]] - ear.canal) < 4.5)
+            near.triangles.push_back(t);
+    const auto shadingNormal = [&](double across, double along) {
+        const Vec3 outside = ear.canal + ear.back * across + ear.up * along + ear.out * 6.0;
+        const std::optional<MeshHit> hit = castRay(near, outside, ear.out * -1.0);
+        Vec3 n;
+        if (hit)
+            for (int k = 0; k < 3; ++k)
+                n += normals[near.triangles[hit->facet][k]] * hit->weights[k];
+        return normalized(n);
+    };
+    // The plate's outline is an oval round (1.0, 0.5), 3.44 cm across and 6.2 long; the arcs run from below the
+    // back (-0.6 radians) over the top (pi/2) to the front of the top (1.9).
+    for (const double share : {0.6, 0.7, 0.76, 0.82, 0.88}) {
+        double turning = 0.0;
+        Vec3 before = shadingNormal(1.0 + 1.72 * share * std::cos(-0.6), 0.5 + 3.1 * share * std::sin(-0.6));
+        for (double angle = -0.59; angle <= 1.9; angle += 0.01) {
+            const Vec3 n = shadingNormal(1.0 + 1.72 * share * std::cos(angle), 0.5 + 3.1 * share * std::sin(angle));
+            turning += std::acos(std::clamp(dot(n, before), -1.0, 1.0));
+            before = n;
+        }
+        EXPECT_LE(turning * 180.0 / kPi, kMostTurningDegrees) << "along the arc " << share << " of the way out";
+    }
+}
+
+// Where the front of the rim's top runs into the head, over the dip sunk under it, the skin bends without a
+// kink: within 8 mm of the outline's point there, no two triangles that share an edge meet at more than 97.5
+// degrees on the mean head and the mean man and woman (95.0, 95.9 and 95.3 now). With the dip fading out
+// before the rim had sunk into the head, they met at 99.0, 99.1 and 98.9.
+TEST(EarMesh, TheFrontOfTheRimRunsIntoTheHeadWithoutAKink)
+{
+    constexpr double kPi = 3.14159265358979323846;
+    constexpr double kMostFoldDegrees = 97.5;
+    const FaceModel& model = sharedModel();
+    const std::vector<Triangle>& triangles = model.mesh.skin.triangles;
+    const Vec3 join = leftEarOutline(2.71);
+    std::vector<std::pair<std::string, std::vector<Vec3>>> heads{{"mean head", model.positions}};
+    for (int gender : {0, 1}) {
+        const std::vector<float>& mean = model.controls.genders[gender].meanShape;
+        heads.emplace_back(gender == 0 ? "mean man" : "mean woman",
+                           synthesizeShape(model, std::vector<double>(mean.begin(), mean.end()), {}));
+    }
+    for (const auto& [name, p] : heads) {
+        std::map<std::pair<int, int>, Vec3> normalByEdge;
+        double sharpest = 0.0;
+        for (const Triangle& t : triangles) {
+            const Vec3 centroid = (p[t[0]] + p[t[1]] + p[t[2]]) * (1.0 / 3.0);
+            if (length(centroid - join) > 0.8)
+                continue;
+            const Vec3 n = normalized(cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]));
+            for (int k = 0; k < 3; ++k) {
+                const int from = t[k], to = t[(k + 1) % 3];
+                if (const auto other = normalByEdge.find({to, from}); other != normalByEdge.end())
+                    sharpest = std::max(sharpest, std::acos(std::clamp(dot(n, other->second), -1.0, 1.0)));
+                else
+                    normalByEdge[{from, to}] = n;
+            }
+        }
+        EXPECT_LE(sharpest * 180.0 / kPi, kMostFoldDegrees) << name;
+    }
+}

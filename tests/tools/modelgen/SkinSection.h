@@ -1,0 +1,11 @@
+#pragma once
+// A section of the skin, as its points' places along the section and their heights out of the skin there,
+// and the depth of the deepest fold or hollow along it.
+#include <utility>
+#include <vector>
+
+using Section = std::vector<std::pair<double, double>>;
+
+// How far a section sinks at most under the straight line between two of its points: the depth of a fold
+// or of the crease round a bulge.
+double deepestDip(const Section& section);
