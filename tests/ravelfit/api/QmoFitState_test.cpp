@@ -189,26 +189,35 @@ double opaqueSsd(const QimImgT<QimRgbaT<float>>& render, const QimImgT<QimRgbaT<
     return sum;
 }
 
-// Sum of squared differences between a reconstruction, whose colour is premultiplied by its
-// trust in alpha, and the texture it should recover, sampled at the same texture coordinates.
-double reconstructionSsd(const QimImgT<QimRgbaT<unsigned char>>& reconstruction,
-                         const QimImgT<QimRgbaT<float>>& texture)
+// Trust (alpha) of a texel lit nearly fully.
+constexpr unsigned char kNearlyFullTrust = 230;
+
+// Sums of squared differences between reconstructions, whose colour is premultiplied by their trust in
+// alpha, and the texture they should recover, sampled at the same texture coordinates, over the texels
+// lit nearly fully in every one of them. Where the light falls off, as under the jaw, unshading divides a
+// resampled colour by a steeply changing shading, so the error leans with the light, not with the pixel
+// grid; and a texel that came and went with a shift would count on one side of the least only.
+std::vector<double> reconstructionSsds(const std::vector<QimImgT<QimRgbaT<unsigned char>>>& reconstructions,
+                                       const QimImgT<QimRgbaT<float>>& texture)
 {
-    const unsigned W = reconstruction.width(), H = reconstruction.height();
-    double sum = 0.0;
+    const unsigned W = reconstructions[0].width(), H = reconstructions[0].height();
+    std::vector<double> sums(reconstructions.size(), 0.0);
     for (unsigned y = 0; y < H; ++y)
         for (unsigned x = 0; x < W; ++x) {
-            const QimRgbaT<unsigned char>& r = reconstruction.at(x, y);
-            if (r.a < 128)
+            if (std::any_of(reconstructions.begin(), reconstructions.end(),
+                            [x, y](const auto& r) { return r.at(x, y).a < kNearlyFullTrust; }))
                 continue;
             const float u = (float(x) + 0.5f) / float(W), v = 1.0f - (float(y) + 0.5f) / float(H);
             const QimRgbaT<float> t = qimSampleNormF(texture, 2.0f * u - 1.0f, 2.0f * v - 1.0f);
-            for (unsigned c = 0; c < 3; ++c) {
-                const double d = r[c] - t[c] * r.a / 255.0;
-                sum += d * d;
+            for (size_t k = 0; k < reconstructions.size(); ++k) {
+                const QimRgbaT<unsigned char>& r = reconstructions[k].at(x, y);
+                for (unsigned c = 0; c < 3; ++c) {
+                    const double d = r[c] - t[c] * r.a / 255.0;
+                    sums[k] += d * d;
+                }
             }
         }
-    return sum;
+    return sums;
 }
 
 // Where the parabola through sums of squared differences measured at -1, 0 and +1 has its
@@ -269,13 +278,15 @@ TEST_F(QmoSetupFitImages, WorkImageRendererAndReconstructionShareThePixelCentres
     const QimImgT<unsigned char> everywhere(crop, crop, 255);
     // Half a pixel of the crop, in pixels of a 512 image.
     const double half = 0.5 * 512.0 / crop;
-    const auto reconstructionError = [&](double dx, double dy) {
+    const auto reconstruction = [&](double dx, double dy) {
         frame(dx * half, dy * half);
-        return reconstructionSsd(model.reconstructTextures(state_->photos, everywhere)[0], texture);
+        return model.reconstructTextures(state_->photos, everywhere)[0];
     };
-    const double reconstructed = reconstructionError(0, 0);
-    EXPECT_NEAR(leastAt(reconstructionError(-1, 0), reconstructed, reconstructionError(1, 0)) * 0.5, 0.0, 0.15)
-        << "reconstruction, x";
-    EXPECT_NEAR(leastAt(reconstructionError(0, -1), reconstructed, reconstructionError(0, 1)) * 0.5, 0.0, 0.15)
-        << "reconstruction, y";
+    const auto centre = reconstruction(0, 0);
+    const std::vector<double> alongX =
+        reconstructionSsds({reconstruction(-1, 0), centre, reconstruction(1, 0)}, texture);
+    const std::vector<double> alongY =
+        reconstructionSsds({reconstruction(0, -1), centre, reconstruction(0, 1)}, texture);
+    EXPECT_NEAR(leastAt(alongX[0], alongX[1], alongX[2]) * 0.5, 0.0, 0.15) << "reconstruction, x";
+    EXPECT_NEAR(leastAt(alongY[0], alongY[1], alongY[2]) * 0.5, 0.0, 0.15) << "reconstruction, y";
 }
