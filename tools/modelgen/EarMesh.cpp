@@ -1,6 +1,7 @@
 #include "EarMesh.h"
 
 #include "Anatomy.h"
+#include "Angles.h"
 #include "EarShape.h"
 #include "HeadShape.h"
 #include "SpokeSection.h"
@@ -14,7 +15,6 @@ namespace modelgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Sections fanning out from the canal, spread along the ear's outline and round the canal, and rings of points
 // along them: kInnerRings out to the rim, the rest on to the block's border. Round the canal, where the
 // sections lie close together, rings keep only every second, fourth or eighth section, as long as no two

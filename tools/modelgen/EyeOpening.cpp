@@ -1,6 +1,7 @@
 #include "EyeOpening.h"
 
 #include "Anatomy.h"
+#include "Angles.h"
 #include "Vec3.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 namespace modelgen {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Lid profile across the opening: 1 in the middle, 0 at both corners.
 double lidProfile(double ax)

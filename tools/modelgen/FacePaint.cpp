@@ -2,6 +2,7 @@
 
 #include "AgeMarks.h"
 #include "Anatomy.h"
+#include "Angles.h"
 #include "EarShape.h"
 #include "EyeOpening.h"
 #include "HeadShape.h"
@@ -15,7 +16,6 @@ namespace modelgen::paint {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const Rgb kSkinBase{214.0f, 162.0f, 134.0f};
 const Rgb kLipColour{192.0f, 112.0f, 100.0f};
 constexpr double kLipOpacity = 0.85;

@@ -1,6 +1,7 @@
 #include "NeckShape.h"
 
 #include "Anatomy.h"
+#include "Angles.h"
 #include "SmoothJoin.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace modelgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Horizontal sections are described round a vertical axis at this depth: by the angle from the front
 // (0) round to the back (pi) and the distance from the axis.
 constexpr double kAxisZ = -2.4;

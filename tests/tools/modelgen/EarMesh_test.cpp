@@ -1,17 +1,17 @@
 #include "SharedModel.h"
 
+#include "modelgen/Angles.h"
 #include "modelgen/EarShape.h"
 #include "modelgen/MeshRay.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
-#include <utility>
-
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace modelgen;
@@ -23,7 +23,6 @@ using namespace modelgen;
 // teeth: 185 to 253 degrees.
 TEST(EarMesh, TheRimAndItsGroovesShadeSmoothlyAlongTheirLength)
 {
-    constexpr double kPi = 3.14159265358979323846;
     constexpr double kMostTurningDegrees = 175.0;
     const MeshPart& skin = sharedModel().mesh.skin;
     const std::vector<Vec3> normals = vertexNormals(skin.positions, skin.triangles);
@@ -63,7 +62,6 @@ TEST(EarMesh, TheRimAndItsGroovesShadeSmoothlyAlongTheirLength)
 // before the rim had sunk into the head, they met at 99.0, 99.1 and 98.9.
 TEST(EarMesh, TheFrontOfTheRimRunsIntoTheHeadWithoutAKink)
 {
-    constexpr double kPi = 3.14159265358979323846;
     constexpr double kMostFoldDegrees = 97.5;
     const FaceModel& model = sharedModel();
     const std::vector<Triangle>& triangles = model.mesh.skin.triangles;
