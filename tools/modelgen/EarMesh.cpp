@@ -186,7 +186,7 @@ void addBand(const std::vector<int>& inner, int innerStride, const std::vector<i
         };
         const bool nearer = deviation(a, c) <= deviation(b, d);
         const bool soundAC = sound({a, b, c}, {a, c, d}), soundBD = sound({a, b, d}, {b, c, d});
-        const bool acrossAC = soundAC == soundBD ? !soundBD && nearer : soundAC;
+        const bool acrossAC = !soundBD && (soundAC || nearer);
         if (acrossAC) {
             triangles.push_back({a, b, c});
             triangles.push_back({a, c, d});

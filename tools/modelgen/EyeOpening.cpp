@@ -65,7 +65,7 @@ double foldOverhang(double ax)
 
 double lowerLidSink(const EyeAngles& a)
 {
-    constexpr double kSink = 0.1; // leaves the margin's edge 0.3 mm over the eyeball at the corner
+    constexpr double kSink = 0.1; // leaves the margin's edge 0.3 mm over the eyeball just inside the corner
     // From a third of the way in along the lid to a few mm past the corner, and down the lid from its margin.
     const double towardsCorner =
         smoothstep(0.6, anatomy::openingHalfWidth, a.ax) *

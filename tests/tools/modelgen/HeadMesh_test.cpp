@@ -530,8 +530,9 @@ TEST(HeadMesh, TheMeanMansCartilageIsAnAngleWithANotchOnTop)
             foremost = y;
     double sharpest = 0.0;
     for (double y = foremost; y >= foremost - 0.6; y -= 0.02) {
-        const double fallNear = behindMidline(0.3, y);
-        sharpest = std::max(sharpest, fallNear / (behindMidline(0.6, y) - fallNear));
+        const double fallNear = behindMidline(0.3, y), fallBeyond = behindMidline(0.6, y) - fallNear;
+        if (fallBeyond > 0.01) // a section all but level beyond 3 mm says nothing of the angle
+            sharpest = std::max(sharpest, fallNear / fallBeyond);
     }
     EXPECT_GT(sharpest, 0.55) << "below y = " << foremost;
     double deepestNotch = 100.0;
@@ -594,8 +595,7 @@ TEST(HeadMesh, LipsHaveABowAFullerLowerLipAndAPhiltrum)
 
 // The two reds do not read as one pink shape: on the mean head's midline the upper red is deeper than the
 // lower (by at least 15 in the sum of the three channels) and ends in the skin above it within 1.2 mm, from
-// 90% red to 10%. Reds of one colour with an upper border 1.45 mm wide blurred into one puffy shape (now 31
-// deeper and 0.95 mm).
+// 90% red to 10%. Reds of one colour with an upper border 1.45 mm wide blurred into one puffy shape.
 TEST(HeadMesh, TheUpperRedIsDeeperThanTheLowerAndEndsCrisply)
 {
     const MeshPart& skin = sharedModel().mesh.skin;
@@ -608,7 +608,8 @@ TEST(HeadMesh, TheUpperRedIsDeeperThanTheLowerAndEndsCrisply)
         return c[0] + c[1] + c[2];
     };
     EXPECT_GT(brightness(anatomy::stomionHeight - 0.5) - brightness(anatomy::stomionHeight + 0.4), 15.0);
-    double fullRed = 0.0, noRed = 0.0; // the highest heights still 90% and 10% red
+    // The highest heights still 90% and 10% red; a lip with no red leaves them unset and fails.
+    double fullRed = std::nan(""), noRed = std::nan("");
     for (double y = anatomy::stomionHeight + 0.4; y < anatomy::upperLipTop; y += 0.005) {
         const double red = paint::lips(midline(y));
         fullRed = red >= 0.9 ? y : fullRed;
