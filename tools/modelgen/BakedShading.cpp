@@ -1,5 +1,6 @@
 #include "BakedShading.h"
 
+#include "Angles.h"
 #include "MeshRay.h"
 
 #include <algorithm>
@@ -203,7 +204,7 @@ std::vector<double> skinOpenness(const HeadMesh& mesh)
     std::vector<double> open(skin.positions.size());
     constexpr double kGoldenFraction = 0.61803398874989485;
     for (size_t i = 0; i < open.size(); ++i) {
-        const double spin = 2.0 * 3.14159265358979323846 * std::fmod(i * kGoldenFraction, 1.0);
+        const double spin = 2.0 * kPi * std::fmod(i * kGoldenFraction, 1.0);
         open[i] = openness(occluders, skin.positions[i], normals[i], spin);
     }
     open = smoothed(skin, smoothed(skin, open));

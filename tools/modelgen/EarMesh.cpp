@@ -1,6 +1,7 @@
 #include "EarMesh.h"
 
 #include "Anatomy.h"
+#include "Angles.h"
 #include "EarShape.h"
 #include "HeadShape.h"
 #include "SpokeSection.h"
@@ -14,7 +15,6 @@ namespace modelgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Sections fanning out from the canal, spread along the ear's outline and round the canal, and rings of points
 // along them: kInnerRings out to the rim, the rest on to the block's border. Round the canal, where the
 // sections lie close together, rings keep only every second, fourth or eighth section, as long as no two
@@ -186,7 +186,7 @@ void addBand(const std::vector<int>& inner, int innerStride, const std::vector<i
         };
         const bool nearer = deviation(a, c) <= deviation(b, d);
         const bool soundAC = sound({a, b, c}, {a, c, d}), soundBD = sound({a, b, d}, {b, c, d});
-        const bool acrossAC = soundAC == soundBD ? !soundBD && nearer : soundAC;
+        const bool acrossAC = !soundBD && (soundAC || nearer);
         if (acrossAC) {
             triangles.push_back({a, b, c});
             triangles.push_back({a, c, d});

@@ -1,6 +1,7 @@
 #include "EyeOpening.h"
 
 #include "Anatomy.h"
+#include "Angles.h"
 #include "Vec3.h"
 
 #include <algorithm>
@@ -9,8 +10,6 @@
 namespace modelgen {
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 // Lid profile across the opening: 1 in the middle, 0 at both corners.
 double lidProfile(double ax)
@@ -66,7 +65,7 @@ double foldOverhang(double ax)
 
 double lowerLidSink(const EyeAngles& a)
 {
-    constexpr double kSink = 0.1; // leaves the margin's edge 0.3 mm over the eyeball at the corner
+    constexpr double kSink = 0.1; // leaves the margin's edge 0.3 mm over the eyeball just inside the corner
     // From a third of the way in along the lid to a few mm past the corner, and down the lid from its margin.
     const double towardsCorner =
         smoothstep(0.6, anatomy::openingHalfWidth, a.ax) *

@@ -2,6 +2,7 @@
 
 #include "AgeMarks.h"
 #include "Anatomy.h"
+#include "Angles.h"
 #include "EarShape.h"
 #include "EyeOpening.h"
 #include "HeadShape.h"
@@ -15,7 +16,6 @@ namespace modelgen::paint {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 const Rgb kSkinBase{214.0f, 162.0f, 134.0f};
 const Rgb kLipColour{192.0f, 112.0f, 100.0f};
 constexpr double kLipOpacity = 0.85;
@@ -101,6 +101,8 @@ double lips(const Vec3& p)
     return 1.0 - smoothstep(0.02, 0.1, lipsField(p) - groove);
 }
 
+namespace {
+
 // The upper lip's border rolls over into its skin as a thin pale line that catches the light; it fades
 // out before the corners, where the border turns in.
 double upperLipBorder(const Vec3& p)
@@ -111,6 +113,8 @@ double upperLipBorder(const Vec3& p)
     const double towardsCorners = 1.0 - smoothstep(1.6, 2.3, std::abs(p.x));
     return gaussian(lipsField(p) - 0.13, 0.06) * aboveMeeting * towardsCorners;
 }
+
+} // namespace
 
 double beard(const Vec3& p)
 {

@@ -1,6 +1,7 @@
 #include "NeckRows.h"
 
 #include "Anatomy.h"
+#include "Angles.h"
 #include "HeadShape.h"
 #include "NeckShape.h"
 #include "RayGrid.h"
@@ -12,7 +13,6 @@ namespace modelgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // The row that runs along the edge under the neck, counted from the bottom pole: the cut, which is flat,
 // takes the rows below it, the neck's side the rows above.
 constexpr int kEdgeRowsAbovePole = 4;

@@ -1,6 +1,7 @@
 #include "NeckShape.h"
 
 #include "Anatomy.h"
+#include "Angles.h"
 #include "SmoothJoin.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace modelgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Horizontal sections are described round a vertical axis at this depth: by the angle from the front
 // (0) round to the back (pi) and the distance from the axis.
 constexpr double kAxisZ = -2.4;
@@ -79,16 +79,16 @@ double relief(double theta, const Vec3& p)
     // The mean carries half a man's cartilage: with less, a woman's throat, the mean less the throat's mode,
     // sank into a deeper groove down its middle.
     const double cartilage = 0.5 * thyroidProminence(p);
-    const double notch = 0.25 * gaussian(theta, 0.22) * gaussian(p.y + 15.6, 0.8);
-    return ridge + cartilage - notch;
+    const double breastboneHollow = 0.25 * gaussian(theta, 0.22) * gaussian(p.y + 15.6, 0.8);
+    return ridge + cartilage - breastboneHollow;
 }
 
 } // namespace
 
 double thyroidProminence(const Vec3& p)
 {
-    // Across, the plates fall away from the midline as straight as they are, rounded only within a
-    // millimetre of it, and run smoothly into the neck at their outer edges.
+    // Across, the plates fall away steeply from the midline, a V rounded only within a millimetre of it,
+    // and run smoothly into the neck at their outer edges.
     const double fromMidline = std::hypot(p.x, kThyroid.apex) - kThyroid.apex;
     const double u = std::min(fromMidline / kThyroid.halfWidth, 1.0);
     const double across = (1.0 - u) * (1.0 - u);

@@ -1,5 +1,7 @@
 #include "PreviewRenderer.h"
 
+#include "Angles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -8,7 +10,6 @@ namespace modelgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kCameraDistance = 90.0;
 constexpr double kEdgePixels = 0.6; // half the width of a drawn edge
 

@@ -1,6 +1,7 @@
 #include "RayGrid.h"
 
 #include "Anatomy.h"
+#include "Angles.h"
 #include "PiecewiseLinear.h"
 
 #include <algorithm>
@@ -10,7 +11,6 @@ namespace modelgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 // Share of the linear term in the azimuth map: smaller values crowd the columns at the face.
 constexpr double kFrontDensity = 0.32;
 

@@ -1,5 +1,7 @@
 #include "SpokeSection.h"
 
+#include "Angles.h"
+
 #include <algorithm>
 #include <cmath>
 #include <stdexcept>
@@ -8,7 +10,6 @@ namespace modelgen {
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 constexpr double kStep = 0.02;   // cm walked along the section between its traced points
 constexpr int kMostSteps = 5000; // 1 m: a walk that has not left its part of the skin by then has lost it
 // How much a turn of the section adds to its measure (cm a radian): points spread evenly by measure lie

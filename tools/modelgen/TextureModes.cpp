@@ -160,8 +160,8 @@ std::vector<DesignedDelta> namedTextureDeltas()
              return scaled({36.0f, 25.0f, 14.0f}, hair(p));
          },
          kNoEyeChange},
-        // Brows grey less than the hair: their hairs are sparse over the skin, and greyed as far they
-        // glowed paler than the skin round them.
+        // Brows grey less than the hair: their hairs are sparse over the skin, and greyed as far as the
+        // hair, they glowed paler than the skin round them.
         {"Grey hair", 34.79,
          [](const Vec3& p) {
              return scaled({30.0f, 32.0f, 34.0f}, hair(p) + 0.3 * brows(p));

@@ -1,29 +1,27 @@
 #include "SharedModel.h"
 
+#include "modelgen/Angles.h"
 #include "modelgen/EarShape.h"
 #include "modelgen/MeshRay.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
-#include <string>
-#include <utility>
-
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <optional>
+#include <string>
+#include <utility>
 #include <vector>
 
 using namespace modelgen;
 
-// The rim and the grooves inside it shade smoothly along their length: along arcs round the back and the top
-// of the left ear, 0.6 to 0.88 of the way out to its outline, the normal that shading interpolates from the
-// mesh's vertices turns by at most 175 degrees in all (108 to 150 now). With each quad cut along whichever
-// diagonal lay nearer the skin, neighbouring quads took turns and the normal swung to and fro as a row of
-// teeth: 185 to 253 degrees.
+// The rim and the grooves inside it shade smoothly along their length: along arcs round the back and the top of the
+// left ear, 0.6 to 0.88 of the way out to its outline, the normal that shading interpolates from the mesh's vertices
+// turns by at most 175 degrees in all. With each quad cut along whichever diagonal lay nearer the skin, neighbouring
+// quads took turns and the normal swung to and fro as a row of teeth: 185 to 253 degrees.
 TEST(EarMesh, TheRimAndItsGroovesShadeSmoothlyAlongTheirLength)
 {
-    constexpr double kPi = 3.14159265358979323846;
     constexpr double kMostTurningDegrees = 175.0;
     const MeshPart& skin = sharedModel().mesh.skin;
     const std::vector<Vec3> normals = vertexNormals(skin.positions, skin.triangles);
@@ -57,13 +55,12 @@ TEST(EarMesh, TheRimAndItsGroovesShadeSmoothlyAlongTheirLength)
     }
 }
 
-// Where the front of the rim's top runs into the head, over the dip sunk under it, the skin bends without a
-// kink: within 8 mm of the outline's point there, no two triangles that share an edge meet at more than 97.5
-// degrees on the mean head and the mean man and woman (95.0, 95.9 and 95.3 now). With the dip fading out
-// before the rim had sunk into the head, they met at 99.0, 99.1 and 98.9.
+// Where the front of the rim's top runs into the head, over the dip sunk under it, the skin bends without a kink:
+// within 8 mm of the outline's point there, no two triangles that share an edge meet at more than 97.5 degrees on the
+// mean head and the mean man and woman. With the dip fading out before the rim had sunk into the head, they met at
+// 99.0, 99.1 and 98.9.
 TEST(EarMesh, TheFrontOfTheRimRunsIntoTheHeadWithoutAKink)
 {
-    constexpr double kPi = 3.14159265358979323846;
     constexpr double kMostFoldDegrees = 97.5;
     const FaceModel& model = sharedModel();
     const std::vector<Triangle>& triangles = model.mesh.skin.triangles;

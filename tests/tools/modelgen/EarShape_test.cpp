@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <stdexcept>
 #include <vector>
 
 using namespace modelgen;
@@ -20,8 +21,11 @@ double skinHeight(double across, double along)
     const Vec3 above = ear.canal + ear.back * across + ear.up * along + ear.out * 3.0;
     constexpr double kStep = 0.02;
     double inside = 0.0;
-    while (headField(above - ear.out * inside) > 0.0)
+    while (headField(above - ear.out * inside) > 0.0) {
         inside += kStep;
+        if (inside > 6.0)
+            throw std::runtime_error("the line over the ear's plate misses the head");
+    }
     double outside = inside - kStep;
     for (int i = 0; i < 30; ++i) {
         const double middle = 0.5 * (outside + inside);

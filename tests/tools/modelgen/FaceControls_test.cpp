@@ -514,13 +514,16 @@ TEST_F(FaceControlsTest, OldAgeGreysTheBrowsAndYellowsTheSkin)
         const std::string who = gender < 0.0f ? "man" : "woman";
         for (const double x : {2.9, 4.5}) {
             const double skinAbove = brightness(textureColour(texelAt(x, 3.2), old));
+            int browTexels = 0;
             for (double y = 1.9; y <= 2.75; y += 0.05) {
                 const size_t texel = texelAt(x, y);
                 if (paint::brows(sharedModel().surface256.points[texel]) > 0.1) {
+                    ++browTexels;
                     EXPECT_LT(brightness(textureColour(texel, old)), skinAbove)
                         << who << ": brow at " << x << ", " << y << " against the skin above it";
                 }
             }
+            EXPECT_GT(browTexels, 0) << who << ": no brow at " << x;
             const size_t brow = texelAt(x, 2.3);
             EXPECT_GT(brightness(textureColour(brow, old)) - brightness(textureColour(brow, young)), 60.0)
                 << who << ": brow at " << x << " greying";

@@ -3,6 +3,7 @@
 #include "SkinSection.h"
 
 #include "modelgen/Anatomy.h"
+#include "modelgen/Angles.h"
 #include "modelgen/EarShape.h"
 #include "modelgen/EyeOpening.h"
 #include "modelgen/FacePaint.h"
@@ -417,7 +418,7 @@ TEST(HeadMesh, NeckIsNarrowerThanTheHeadEndsHigherBehindAndShowsItsMuscles)
         for (double y : {-12.5, -13.0, -13.5}) {
             const Vec3 middle{0.0, y, 0.5 * (midline(y, -1.0)->z + midline(y, 1.0)->z)};
             const auto radius = [&](double degrees) {
-                const double a = degrees * 3.14159265358979323846 / 180.0;
+                const double a = degreesToRadians(degrees);
                 const Vec3 in{-std::sin(a), 0.0, -std::cos(a)};
                 return length(*hit(middle - in * 30.0, in) - middle);
             };
@@ -529,8 +530,9 @@ TEST(HeadMesh, TheMeanMansCartilageIsAnAngleWithANotchOnTop)
             foremost = y;
     double sharpest = 0.0;
     for (double y = foremost; y >= foremost - 0.6; y -= 0.02) {
-        const double fallNear = behindMidline(0.3, y);
-        sharpest = std::max(sharpest, fallNear / (behindMidline(0.6, y) - fallNear));
+        const double fallNear = behindMidline(0.3, y), fallBeyond = behindMidline(0.6, y) - fallNear;
+        if (fallBeyond > 0.01) // a section all but level beyond 3 mm says nothing of the angle
+            sharpest = std::max(sharpest, fallNear / fallBeyond);
     }
     EXPECT_GT(sharpest, 0.55) << "below y = " << foremost;
     double deepestNotch = 100.0;
@@ -593,8 +595,7 @@ TEST(HeadMesh, LipsHaveABowAFullerLowerLipAndAPhiltrum)
 
 // The two reds do not read as one pink shape: on the mean head's midline the upper red is deeper than the
 // lower (by at least 15 in the sum of the three channels) and ends in the skin above it within 1.2 mm, from
-// 90% red to 10%. Reds of one colour with an upper border 1.45 mm wide blurred into one puffy shape (now 31
-// deeper and 0.95 mm).
+// 90% red to 10%. Reds of one colour with an upper border 1.45 mm wide blurred into one puffy shape.
 TEST(HeadMesh, TheUpperRedIsDeeperThanTheLowerAndEndsCrisply)
 {
     const MeshPart& skin = sharedModel().mesh.skin;
@@ -607,7 +608,8 @@ TEST(HeadMesh, TheUpperRedIsDeeperThanTheLowerAndEndsCrisply)
         return c[0] + c[1] + c[2];
     };
     EXPECT_GT(brightness(anatomy::stomionHeight - 0.5) - brightness(anatomy::stomionHeight + 0.4), 15.0);
-    double fullRed = 0.0, noRed = 0.0; // the highest heights still 90% and 10% red
+    // The highest heights still 90% and 10% red; a lip with no red leaves them unset and fails.
+    double fullRed = std::nan(""), noRed = std::nan("");
     for (double y = anatomy::stomionHeight + 0.4; y < anatomy::upperLipTop; y += 0.005) {
         const double red = paint::lips(midline(y));
         fullRed = red >= 0.9 ? y : fullRed;
@@ -627,7 +629,7 @@ TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
     for (const Vec3& corner : leftEarBoxCorners())
         ear += corner * (1.0 / 8.0);
     const auto nearAnEar = [&](const Vec3& v) { return length(Vec3{std::abs(v.x), v.y, v.z} - ear) < 4.5; };
-    const double leastSine = std::sin(6.0 * 3.14159265 / 180.0), leastCosine = std::cos(100.0 * 3.14159265 / 180.0);
+    const double leastSine = std::sin(degreesToRadians(6.0)), leastCosine = std::cos(degreesToRadians(100.0));
     for (const auto& [name, p] : meanHeads(model)) {
         std::map<std::pair<int, int>, Vec3> normalByEdge;
         int checked = 0;
@@ -814,7 +816,7 @@ TEST(HeadMesh, TheWingsHideTheInsideOfTheNostrilsFromTheSide)
     constexpr double kStep = 0.02; // between the sight lines (cm)
     const MeshPart& skin = sharedModel().mesh.skin;
     for (const View& view : {View{35.0, 2.0}, View{45.0, 0.5}}) {
-        const double yaw = view.yawDegrees * 3.14159265358979 / 180.0;
+        const double yaw = degreesToRadians(view.yawDegrees);
         for (const double side : {-1.0, 1.0}) {
             // Level sight lines towards this side's nostril from in front of the same side.
             const Vec3 sight{-side * std::sin(yaw), 0.0, -std::cos(yaw)},
@@ -877,7 +879,7 @@ TEST(HeadMesh, TheBackOfTheEarStandsFreeOfTheHeadOverAGap)
     };
     // Round the outline from the back (0) over the top (90) towards the front, `in` from it.
     const auto roundTheTop = [](double degrees, double in, double leastAir) {
-        const double a = degrees * 3.14159265358979 / 180.0;
+        const double a = degreesToRadians(degrees);
         return Probe{1.0 + (1.72 - in) * std::cos(a), 0.5 + (3.1 - in) * std::sin(a), leastAir};
     };
     const Probe probes[] = {back(-0.2, 0.2, 1.3),
@@ -1003,7 +1005,7 @@ MeshPart trianglesAtHeight(const MeshPart& skin, double y, double frontOf)
 // the triangles at that height.
 double leftOutline(const MeshPart& band, double y, double yaw)
 {
-    const double a = yaw * 3.14159265358979 / 180.0;
+    const double a = degreesToRadians(yaw);
     const Vec3 across{std::cos(a), 0.0, std::sin(a)}, ray{std::sin(a), 0.0, -std::cos(a)};
     const auto meets = [&](double u) {
         return castRay(band, across * u + Vec3{0.0, y, 0.0} - ray * 30.0, ray).has_value();
@@ -1170,7 +1172,7 @@ TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
             for (double x = 0.3; x <= 1.6; x += 0.05) {
                 const double in = std::atan2(depthOf(skin, x, y) - depthOf(skin, x - 0.3, y), 0.3);
                 const double out = std::atan2(depthOf(skin, x + 0.3, y) - depthOf(skin, x, y), 0.3);
-                sharpest = std::max(sharpest, (out - in) * 180.0 / 3.14159265358979);
+                sharpest = std::max(sharpest, radiansToDegrees(out - in));
             }
             EXPECT_LT(sharpest, 40.0) << "side of the nose at height " << y;
         }
@@ -1325,7 +1327,7 @@ TEST(HeadMesh, TheLidsCornersHaveNoSlivers)
 {
     const FaceModel& model = sharedModel();
     const std::vector<Triangle>& triangles = model.mesh.skin.triangles;
-    const double leastSine = std::sin(2.0 * 3.14159265358979 / 180.0);
+    const double leastSine = std::sin(degreesToRadians(2.0));
     std::vector<Vec3> corners;
     for (const double ax : {anatomy::openingHalfWidth, -anatomy::openingHalfWidth})
         for (const bool leftEye : {true, false})

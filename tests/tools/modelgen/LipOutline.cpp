@@ -1,6 +1,7 @@
 #include "LipOutline.h"
 
 #include "modelgen/Anatomy.h"
+#include "modelgen/Angles.h"
 
 #include <algorithm>
 #include <cmath>
@@ -84,7 +85,7 @@ FaceHeights FaceHeightFinder::of(const std::vector<Vec3>& positions) const
 
 LipProfile lipOutline(const MeshPart& skin, const FaceHeights& h, double turnDegrees)
 {
-    const double turn = turnDegrees * 3.14159265358979 / 180.0;
+    const double turn = degreesToRadians(turnDegrees);
     LipProfile most{-1e9, -1e9, -1e9};
     for (double side : {-1.0, 1.0}) {
         const Outline outline(skin, h.pogonion - 1.5, h.noseTip + 1.0, {side * std::sin(turn), 0.0, std::cos(turn)});
@@ -101,7 +102,7 @@ LipProfile lipOutline(const MeshPart& skin, const FaceHeights& h, double turnDeg
 
 ChinUnderLips chinUnderLips(const MeshPart& skin, const FaceHeights& h, double yawDegrees)
 {
-    const double yaw = yawDegrees * 3.14159265358979 / 180.0;
+    const double yaw = degreesToRadians(yawDegrees);
     ChinUnderLips most{-1e9, 0.0};
     for (double side : {-1.0, 1.0}) {
         const Outline outline(skin, h.pogonion - 1.0, h.stomion, {side * std::cos(yaw), 0.0, std::sin(yaw)},

@@ -373,7 +373,7 @@ TEST(ShapeModes, OnlyTheChinsOwnModesSetItBackUnderTheLips)
 // A receding chin carries the lower lip back with it part of the way, as the lower jaw carries the lip and
 // its teeth, and a prominent one brings it forwards: set to 2.5 deviations either way, "Chin prominence"
 // moves the lower lip's front in profile at least 0.55 as far as the chin's. Left behind, the lip moved
-// 0.39 to 0.41 as far and stood 0.83 cm ahead of a receding chin (now 0.63 to 0.64, and 0.71 cm).
+// 0.39 to 0.41 as far and stood 0.83 cm ahead of a receding chin.
 TEST(ShapeModes, ARecedingChinCarriesTheLowerLipPartOfTheWay)
 {
     const FaceModel& model = sharedModel();

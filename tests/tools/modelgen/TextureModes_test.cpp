@@ -1,6 +1,7 @@
 #include "SharedModel.h"
 
 #include "modelgen/Anatomy.h"
+#include "modelgen/Angles.h"
 #include "modelgen/EarShape.h"
 #include "modelgen/FacePaint.h"
 #include "modelgen/HeadShape.h"
@@ -107,7 +108,7 @@ TEST(TextureModes, TheInsideOfTheNostrilsIsDark)
     struct View {
         double yawDegrees, pitchDegrees;
     };
-    constexpr double kPi = 3.14159265358979323846, kStep = 0.04;
+    constexpr double kStep = 0.04;
     const FaceModel& model = sharedModel();
     const MeshPart& skin = model.mesh.skin;
     const ColourImage texture = paintSkinTexture(model.surface256);
