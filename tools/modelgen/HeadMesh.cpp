@@ -35,10 +35,10 @@ struct PoleCap {
 };
 // Round the crown the columns converge. The crown lies high above the vertex mean, and what it no longer
 // takes pays for the neck's split rows; so do the rows on the flat cut under the neck below its first,
-// where fewer columns change neither the shape nor its shading.
+// where every fourth column changes neither the shape nor its shading.
 constexpr int kCrownRows = 6;
 constexpr int kCutRows = 3; // the rows on the cut, which NeckRows spreads over it
-constexpr PoleCap kPoleCaps[] = {{0, kCrownRows, 2}, {kRows, kRows - kCutRows, 2}};
+constexpr PoleCap kPoleCaps[] = {{0, kCrownRows, 2}, {kRows, kRows - kCutRows, 4}};
 
 // A band of the grid with sparser rows: from row `rows[0]` to row `rows[1]` and from column `edgeColumn`
 // round the back to its mirror, only every `stride`-th row; its first and last rows and its two edge
@@ -61,11 +61,11 @@ constexpr SparseBand kSparseBands[] = {
     // plain grid puts it.
     {{kCrownRows, 61}, 5, 99},
     // Only the front of the throat needs the neck's split rows; behind the muscles from the ears they
-    // would lie far closer than the columns. The rows under the throat's join and just above the cut keep
-    // every column: the skin bends most there, and the band's straight lines past them tilted its edge
-    // columns' thin triangles, so that the shading showed two lines down the neck's front.
+    // would lie far closer than the columns. Only split rows 1, 5 and 7 below the throat's join are left out
+    // there: past a left-out row where the skin bends more, a band's straight lines tilted its edge columns'
+    // thin triangles, and two lines showed down the neck's front.
     {{kSplitRows[0], kSplitRows[0] + 2}, 2, kColumns / 2 + 18},
-    {{kSplitRows[0] + 4, kSplitRows[1] - 2}, 2, kColumns / 2 + 18},
+    {{kSplitRows[0] + 4, kSplitRows[1] - 4}, 2, kColumns / 2 + 18},
 };
 // Rounds of sliding the grid's vertices along the surface towards the middle of their neighbours:
 // rays from one centre graze the sides of the nose and leave long thin triangles there.
@@ -324,7 +324,9 @@ void Builder::addGridQuad(int i, int j, int rows, int columns)
 {
     // At a pole one of the two triangles is empty; the corners are taken only for those added, as a pole
     // takes a texture coordinate per triangle.
-    const Corner a = gridCorner(i, j, columns), c = gridCorner(i + rows, j + columns, columns);
+    // The bottom pole's texture coordinate lies in the middle of the cell, whichever corner it stands for.
+    const Corner a = gridCorner(i, j, columns);
+    const Corner c = gridCorner(i + rows, i + rows == kRows ? j : j + columns, columns);
     if (i > 0) {
         const Corner b = gridCorner(i, j + columns, columns);
         addSkinTriangle({a.vertex, b.vertex, c.vertex}, {a.tex, b.tex, c.tex});

@@ -1375,7 +1375,7 @@ TEST(HeadMesh, TheLowerLidPassesUnderTheUpperOneAtTheOuterCorner)
 
 // The shading's normals on the front of the neck follow the skin. No vertex between the muscles from behind
 // the ears, from under the throat's join down to where the neck turns under into its cut, has a normal that
-// leans sideways off the head's field by more than 6.5 degrees. Where the throat's split rows met the neck's
+// leans sideways off the head's field by more than 5 degrees. Where the throat's split rows met the neck's
 // sparser ones behind, the thin triangles at the edge of the sparse rows leaned their edge columns' normals
 // up to 13 degrees, and two lines ran down the neck's front.
 TEST(HeadMesh, TheNecksFrontIsShadedWithoutLinesWhereItsRowsThinOut)
@@ -1397,5 +1397,5 @@ TEST(HeadMesh, TheNecksFrontIsShadedWithoutLinesWhereItsRowsThinOut)
             worstAt = p;
         }
     }
-    EXPECT_LT(worst, 6.5) << "at " << worstAt.x << ", " << worstAt.y << ", " << worstAt.z;
+    EXPECT_LT(worst, 5.0) << "at " << worstAt.x << ", " << worstAt.y << ", " << worstAt.z;
 }
