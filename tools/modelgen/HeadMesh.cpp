@@ -21,11 +21,24 @@ namespace {
 constexpr int kColumns = 104;    // even, so that column kColumns / 2 runs down the middle of the face
 constexpr int kRows = kGridRows; // row intervals from the crown to the bottom of the neck
 constexpr int kCapRings = 8;     // rings of an eye cap from its rim to the pupil
-// Round the crown the columns converge, so that its rows keep only every kCrownStride-th column down to
-// row kCrownRows, which keeps all of them. The crown lies high above the vertex mean, and what it no longer
-// takes pays for the neck's split rows.
+// Rows next to a pole that keep only every `stride`-th column, from the pole to the row before `fullRow`,
+// which keeps all of them.
+struct PoleCap {
+    int pole;
+    int fullRow;
+    int stride;
+    int sparseRow() const { return fullRow + (pole > fullRow ? 1 : -1); } // the one next to the full row
+    bool skips(int i, int j) const
+    {
+        return i > std::min(pole, fullRow) && i < std::max(pole, fullRow) && j % stride != 0;
+    }
+};
+// Round the crown the columns converge. The crown lies high above the vertex mean, and what it no longer
+// takes pays for the neck's split rows; so do the rows on the flat cut under the neck below its first,
+// where every fourth column changes neither the shape nor its shading.
 constexpr int kCrownRows = 6;
-constexpr int kCrownStride = 2;
+constexpr int kCutRows = 3; // the rows on the cut, which NeckRows spreads over it
+constexpr PoleCap kPoleCaps[] = {{0, kCrownRows, 2}, {kRows, kRows - kCutRows, 4}};
 
 // A band of the grid with sparser rows: from row `rows[0]` to row `rows[1]` and from column `edgeColumn`
 // round the back to its mirror, only every `stride`-th row; its first and last rows and its two edge
@@ -48,8 +61,11 @@ constexpr SparseBand kSparseBands[] = {
     // plain grid puts it.
     {{kCrownRows, 61}, 5, 99},
     // Only the front of the throat needs the neck's split rows; behind the muscles from the ears they
-    // would lie far closer than the columns.
-    {{kSplitRows[0], kSplitRows[1]}, 2, kColumns / 2 + 18},
+    // would lie far closer than the columns. Only split rows 1, 5 and 7 below the throat's join are left out
+    // there: past a left-out row where the skin bends more, a band's straight lines tilted its edge columns'
+    // thin triangles, and two lines showed down the neck's front.
+    {{kSplitRows[0], kSplitRows[0] + 2}, 2, kColumns / 2 + 18},
+    {{kSplitRows[0] + 4, kSplitRows[1] - 4}, 2, kColumns / 2 + 18},
 };
 // Rounds of sliding the grid's vertices along the surface towards the middle of their neighbours:
 // rays from one centre graze the sides of the nose and leave long thin triangles there.
@@ -133,9 +149,9 @@ std::vector<std::array<int, 2>> perimeter(const Block& b)
     return cells;
 }
 
-bool skippedByCrown(int i, int j)
+bool skippedByPoleCap(int i, int j)
 {
-    return i > 0 && i < kCrownRows && j % kCrownStride != 0;
+    return std::any_of(std::begin(kPoleCaps), std::end(kPoleCaps), [&](const PoleCap& c) { return c.skips(i, j); });
 }
 
 bool skippedBySparseBand(int i, int j)
@@ -172,7 +188,7 @@ private:
     int addSkinVertex(const Vec3& p, const GridParam& g);
     void buildGrid(const Block& left, const Block& right);
     void buildGridTriangles(const Block& left, const Block& right);
-    void buildCrownTriangles();
+    void buildPoleCapTriangles(const PoleCap& cap);
     void buildSparseBandTriangles();
     // The two triangles of the grid's cell from (i, j) across `rows` rows and `columns` columns.
     void addGridQuad(int i, int j, int rows, int columns);
@@ -242,7 +258,7 @@ void Builder::buildGrid(const Block& left, const Block& right)
     for (int i = 1; i < kRows; ++i)
         for (int j = 0; j < kColumns; ++j) {
             if (left.interior(i, j) || right.interior(i, j) || nose_.interior(i, j) || ears_.replaces(i, j) ||
-                skippedByCrown(i, j) || skippedBySparseBand(i, j))
+                skippedByPoleCap(i, j) || skippedBySparseBand(i, j))
                 continue;
             const GridParam g{columnT(j), rowS(i)};
             grid_[i * kColumns + j] = addSkinVertex(outerSurfacePoint(anatomy::rayCentre, rayDirection(g)), g);
@@ -290,16 +306,17 @@ void Builder::buildSparseBandTriangles()
         }
 }
 
-void Builder::buildCrownTriangles()
+void Builder::buildPoleCapTriangles(const PoleCap& cap)
 {
-    for (int j = 0; j < kColumns; j += kCrownStride) {
-        for (int i = 0; i + 1 < kCrownRows; ++i)
-            addGridQuad(i, j, 1, kCrownStride);
-        // The crown's last row fans out to the full row under it.
+    const int sparse = cap.sparseRow();
+    for (int j = 0; j < kColumns; j += cap.stride) {
+        for (int i = std::min(sparse, cap.pole); i < std::max(sparse, cap.pole); ++i)
+            addGridQuad(i, j, 1, cap.stride);
+        // The cap's sparse row next to the full one fans out to it.
         std::vector<Corner> chain;
-        for (int k = j; k <= j + kCrownStride; ++k)
-            chain.push_back(gridCorner(kCrownRows, k));
-        fan(gridCorner(kCrownRows - 1, j), gridCorner(kCrownRows - 1, j + kCrownStride), chain, kCrownStride / 2);
+        for (int k = j; k <= j + cap.stride; ++k)
+            chain.push_back(gridCorner(cap.fullRow, k));
+        fan(gridCorner(sparse, j), gridCorner(sparse, j + cap.stride), chain, cap.stride / 2);
     }
 }
 
@@ -307,7 +324,9 @@ void Builder::addGridQuad(int i, int j, int rows, int columns)
 {
     // At a pole one of the two triangles is empty; the corners are taken only for those added, as a pole
     // takes a texture coordinate per triangle.
-    const Corner a = gridCorner(i, j, columns), c = gridCorner(i + rows, j + columns, columns);
+    // The bottom pole's texture coordinate lies in the middle of the cell, whichever corner it stands for.
+    const Corner a = gridCorner(i, j, columns);
+    const Corner c = gridCorner(i + rows, i + rows == kRows ? j : j + columns, columns);
     if (i > 0) {
         const Corner b = gridCorner(i, j + columns, columns);
         addSkinTriangle({a.vertex, b.vertex, c.vertex}, {a.tex, b.tex, c.tex});
@@ -320,9 +339,10 @@ void Builder::addGridQuad(int i, int j, int rows, int columns)
 
 void Builder::buildGridTriangles(const Block& left, const Block& right)
 {
-    buildCrownTriangles();
+    for (const PoleCap& cap : kPoleCaps)
+        buildPoleCapTriangles(cap);
     buildSparseBandTriangles();
-    for (int i = kCrownRows; i < kRows; ++i)
+    for (int i = kPoleCaps[0].fullRow; i < kPoleCaps[1].fullRow; ++i)
         for (int j = 0; j < kColumns; ++j)
             if (!left.holds(i, j) && !right.holds(i, j) && !ears_.holds(i, j) && !nose_.holds(i, j) &&
                 !inSparseBand(i, j))

@@ -1374,3 +1374,30 @@ TEST(HeadMesh, TheLowerLidPassesUnderTheUpperOneAtTheOuterCorner)
         }
     }
 }
+
+// The shading's normals on the front of the neck follow the skin. No vertex between the muscles from behind
+// the ears, from under the throat's join down to where the neck turns under into its cut, has a normal that
+// leans sideways off the head's field by more than 5 degrees. Where the throat's split rows met the neck's
+// sparser ones behind, the thin triangles at the edge of the sparse rows leaned their edge columns' normals
+// up to 13 degrees, and two lines ran down the neck's front.
+TEST(HeadMesh, TheNecksFrontIsShadedWithoutLinesWhereItsRowsThinOut)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const std::vector<Vec3> normals = vertexNormals(skin.positions, skin.triangles);
+    double worst = 0.0;
+    Vec3 worstAt;
+    for (size_t v = 0; v < skin.positions.size(); ++v) {
+        const Vec3& p = skin.positions[v];
+        const Vec3 field = surfaceNormal(p);
+        // The front and sides of the throat, not the underside of the chin nor the cut.
+        if (p.y > -12.0 || std::abs(p.x) > 3.0 || field.z < 0.3 || std::abs(field.y) > 0.5)
+            continue;
+        const Vec3 sideways = normalized(cross(Vec3{0.0, 1.0, 0.0}, field));
+        const double degrees = std::abs(std::asin(dot(normals[v], sideways))) * 180.0 / 3.14159265358979323846;
+        if (degrees > worst) {
+            worst = degrees;
+            worstAt = p;
+        }
+    }
+    EXPECT_LT(worst, 5.0) << "at " << worstAt.x << ", " << worstAt.y << ", " << worstAt.z;
+}
