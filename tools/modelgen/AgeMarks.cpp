@@ -65,9 +65,11 @@ double ageSpots(const Vec3& p)
             const double radius = (0.2 + 0.3 * draw(14)) / kSpotCell;
             spot = std::max(spot, 1.0 - smoothstep(0.5 * radius, radius, std::hypot(dx, dy)));
         }
-    // Not at the hairline, where a spot cut off by the hair reads as a stain on it.
+    // On the front of the face, down to the cheeks, where the sun reaches it most.
     const double sunlit = smoothstep(2.0, 5.0, p.z) * (1.0 - smoothstep(-5.5, -8.0, p.y));
-    return spot * sunlit * skin(p + Vec3{0.0, 0.8, 0.0}) * (1.0 - lips(p)) * (1.0 - brows(p));
+    // Not at the hairline, where a spot cut off by the hair reads as a stain on it.
+    const double clearOfHair = skin(p + Vec3{0.0, 0.8, 0.0});
+    return spot * sunlit * clearOfHair * (1.0 - lips(p)) * (1.0 - brows(p));
 }
 
 Rgb fineLineShade(const Vec3& p)

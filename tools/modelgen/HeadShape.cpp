@@ -247,8 +247,9 @@ double lips(const Vec3& p)
     });
     // The lower lip is fuller and set a little back; it turns out, so that its fullest point lies low, and its
     // foot rolls under into the groove above the chin. Below its centre line it is shorter than above: its red
-    // is about a centimetre tall in the middle, as a person's (11 mm looked puffy), and turns back under
-    // sooner into the shadow over the groove, while its top, where the lips meet, keeps its shape.
+    // is about a centimetre tall in the middle, as a person's, its centre line halfway down 1.05 cm, and it
+    // turns back under sooner into the shadow over the groove, while its top, where the lips meet, keeps
+    // its shape.
     const double lower = lipRoll(p, kReach - 0.15, [](double x) {
         const double t = x / (kReach - 0.15);
         const double fall = std::pow(1.0 - t * t, 0.8);

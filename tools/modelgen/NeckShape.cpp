@@ -27,13 +27,13 @@ constexpr double kGirth = 0.6;
 
 // The thyroid cartilage's prominence as the skin shows it (cm, but for the notch's share).
 struct ThyroidCartilage {
-    double top;            // height of the notch between the plates' upper edges
-    double halfWidth;      // how far either side of the midline the plates run into the throat
-    double fall;           // how far below the top the prominence falls to 1/e
-    double apex;           // the rounding of the angle where the plates meet
-    double notch;          // the share of the top that the notch takes
-    double notchHalfWidth; // and its size
-    double notchHalfHeight;
+    double top;             // height of the notch between the plates' upper edges
+    double halfWidth;       // how far either side of the midline the plates run into the throat
+    double fall;            // how far below the top the prominence falls to 1/e
+    double apex;            // the rounding of the angle where the plates meet
+    double notch;           // the share of the top that the notch takes
+    double notchHalfWidth;  // the notch's half width
+    double notchHalfHeight; // and half height
 };
 constexpr ThyroidCartilage kThyroid{-13.6, 1.5, 1.3, 0.1, 0.55, 0.45, 0.35};
 
