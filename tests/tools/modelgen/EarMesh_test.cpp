@@ -1,3 +1,4 @@
+#include "MeshFolds.h"
 #include "SharedModel.h"
 
 #include "modelgen/Angles.h"
@@ -8,10 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <optional>
-#include <string>
-#include <utility>
 #include <vector>
 
 using namespace modelgen;
@@ -51,7 +49,7 @@ TEST(EarMesh, TheRimAndItsGroovesShadeSmoothlyAlongTheirLength)
             turning += std::acos(std::clamp(dot(n, before), -1.0, 1.0));
             before = n;
         }
-        EXPECT_LE(turning * 180.0 / kPi, kMostTurningDegrees) << "along the arc " << share << " of the way out";
+        EXPECT_LE(radiansToDegrees(turning), kMostTurningDegrees) << "along the arc " << share << " of the way out";
     }
 }
 
@@ -65,28 +63,7 @@ TEST(EarMesh, TheFrontOfTheRimRunsIntoTheHeadWithoutAKink)
     const FaceModel& model = sharedModel();
     const std::vector<Triangle>& triangles = model.mesh.skin.triangles;
     const Vec3 join = leftEarOutline(2.71);
-    std::vector<std::pair<std::string, std::vector<Vec3>>> heads{{"mean head", model.positions}};
-    for (int gender : {0, 1}) {
-        const std::vector<float>& mean = model.controls.genders[gender].meanShape;
-        heads.emplace_back(gender == 0 ? "mean man" : "mean woman",
-                           synthesizeShape(model, std::vector<double>(mean.begin(), mean.end()), {}));
-    }
-    for (const auto& [name, p] : heads) {
-        std::map<std::pair<int, int>, Vec3> normalByEdge;
-        double sharpest = 0.0;
-        for (const Triangle& t : triangles) {
-            const Vec3 centroid = (p[t[0]] + p[t[1]] + p[t[2]]) * (1.0 / 3.0);
-            if (length(centroid - join) > 0.8)
-                continue;
-            const Vec3 n = normalized(cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]));
-            for (int k = 0; k < 3; ++k) {
-                const int from = t[k], to = t[(k + 1) % 3];
-                if (const auto other = normalByEdge.find({to, from}); other != normalByEdge.end())
-                    sharpest = std::max(sharpest, std::acos(std::clamp(dot(n, other->second), -1.0, 1.0)));
-                else
-                    normalByEdge[{from, to}] = n;
-            }
-        }
-        EXPECT_LE(sharpest * 180.0 / kPi, kMostFoldDegrees) << name;
-    }
+    const auto nearTheJoin = [&](const Vec3& centroid) { return length(centroid - join) <= 0.8; };
+    for (const auto& [name, p] : meanHeads(model))
+        EXPECT_LE(sharpestFold(p, triangles, nearTheJoin).degrees, kMostFoldDegrees) << name;
 }

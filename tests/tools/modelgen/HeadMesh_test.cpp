@@ -1,4 +1,5 @@
 #include "LipProfile.h"
+#include "MeshFolds.h"
 #include "SharedModel.h"
 #include "SkinSection.h"
 
@@ -60,16 +61,6 @@ Section sectionFromTheFront(const MeshPart& skin, double y, double fromX, double
         if (const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0}))
             section.emplace_back(pointOf(skin, *hit).x, pointOf(skin, *hit).z);
     return section;
-}
-
-// The mean head and the mean man and woman of the control file.
-std::vector<std::pair<const char*, std::vector<Vec3>>> meanHeads(const FaceModel& model)
-{
-    const auto genderMean = [&](int distribution) {
-        const std::vector<float>& mean = model.controls.genders[distribution].meanShape;
-        return synthesizeShape(model, std::vector<double>(mean.begin(), mean.end()), {});
-    };
-    return {{"mean head", model.positions}, {"mean man", genderMean(0)}, {"mean woman", genderMean(1)}};
 }
 
 // The relief of the left ear, measured on the skin (cm).
@@ -629,9 +620,8 @@ TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
     for (const Vec3& corner : leftEarBoxCorners())
         ear += corner * (1.0 / 8.0);
     const auto nearAnEar = [&](const Vec3& v) { return length(Vec3{std::abs(v.x), v.y, v.z} - ear) < 4.5; };
-    const double leastSine = std::sin(degreesToRadians(6.0)), leastCosine = std::cos(degreesToRadians(100.0));
+    const double leastSine = std::sin(degreesToRadians(6.0));
     for (const auto& [name, p] : meanHeads(model)) {
-        std::map<std::pair<int, int>, Vec3> normalByEdge;
         int checked = 0;
         for (const Triangle& t : triangles) {
             const Vec3 centroid = (p[t[0]] + p[t[1]] + p[t[2]]) * (1.0 / 3.0);
@@ -640,17 +630,10 @@ TEST(HeadMesh, EarsLieOnTheMeshWithoutFoldsOrSlivers)
             ++checked;
             EXPECT_GT(smallestSine(p, t), leastSine)
                 << name << ": sliver at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
-            const Vec3 n = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
-            for (int k = 0; k < 3; ++k) {
-                const int from = t[k], to = t[(k + 1) % 3];
-                if (const auto other = normalByEdge.find({to, from}); other != normalByEdge.end())
-                    EXPECT_GT(dot(normalized(n), other->second), leastCosine)
-                        << name << ": fold at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
-                else
-                    normalByEdge[{from, to}] = normalized(n);
-            }
         }
         EXPECT_GT(checked, 2000) << name; // both ears and the skin round them
+        const Fold fold = sharpestFold(p, triangles, nearAnEar);
+        EXPECT_LT(fold.degrees, 100.0) << name << ": fold at " << fold.at.x << ", " << fold.at.y << ", " << fold.at.z;
     }
 }
 
