@@ -74,14 +74,12 @@ double ageSpots(const Vec3& p)
 
 Rgb fineLineShade(const Vec3& p)
 {
-    const float w = static_cast<float>(fineLines(p));
-    return {-5.0f * w, -5.5f * w, -4.2f * w};
+    return scaled({-5.0f, -5.5f, -4.2f}, fineLines(p));
 }
 
 Rgb ageSpotColour(const Vec3& p)
 {
-    const float w = static_cast<float>(ageSpots(p));
-    return {-5.0f * w, -6.5f * w, -7.5f * w};
+    return scaled({-5.0f, -6.5f, -7.5f}, ageSpots(p));
 }
 
 } // namespace modelgen::paint

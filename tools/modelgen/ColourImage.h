@@ -9,6 +9,12 @@ namespace modelgen {
 
 using Rgb = std::array<float, 3>;
 
+// A colour, or a change of one, times w.
+inline Rgb scaled(const Rgb& c, double w)
+{
+    return {static_cast<float>(c[0] * w), static_cast<float>(c[1] * w), static_cast<float>(c[2] * w)};
+}
+
 struct ColourImage {
     int width = 0;
     int height = 0;

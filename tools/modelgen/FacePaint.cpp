@@ -131,9 +131,7 @@ Rgb beardShadow(const Vec3& p)
     // over centimetres, which read as paint. The skin darkens towards the hairs' dark brown with a little
     // of their cool cast: red falls most, blue least, but not so far apart that the jaw turns a flat grey;
     // green falling nearly as far as red turned it mauve.
-    const double density = beard(p) * skin(p) * (0.8 + 0.35 * valueNoise(p, 0.12, 4));
-    return {static_cast<float>(-19.0 * density), static_cast<float>(-13.0 * density),
-            static_cast<float>(-9.5 * density)};
+    return scaled({-19.0f, -13.0f, -9.5f}, beard(p) * skin(p) * (0.8 + 0.35 * valueNoise(p, 0.12, 4)));
 }
 
 double cheeks(const Vec3& p)

@@ -28,11 +28,6 @@ struct DesignedDelta {
     EyeDelta eye;
 };
 
-Rgb scaled(const Rgb& c, double w)
-{
-    return {static_cast<float>(c[0] * w), static_cast<float>(c[1] * w), static_cast<float>(c[2] * w)};
-}
-
 const EyeDelta kNoEyeChange = [](double, double) { return Rgb{}; };
 
 // The blotches' sizes were first set per texel; over the surface they measure 0.85 of that (the median),
