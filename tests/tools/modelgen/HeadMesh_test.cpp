@@ -159,8 +159,8 @@ TEST(HeadMesh, SizesSuitTheProgramAndTheFittingLibrary)
 {
     const HeadMesh& mesh = sharedModel().mesh;
     EXPECT_GT(mesh.skin.positions.size(), 3000u);
-    // The lids' rings and the nose's underside take about 1,500 vertices of the budget.
-    EXPECT_LT(mesh.skin.positions.size(), 13000u);
+    // Beyond the grid, the lids' rings, the nose's underside and the ears' fans take a good part of the budget.
+    EXPECT_LT(mesh.skin.positions.size(), 13500u);
     // Parts above 999 vertices get no seam links in the program.
     EXPECT_LE(mesh.eyeLeft.positions.size(), 999u);
     EXPECT_EQ(mesh.eyeLeft.positions.size(), mesh.eyeRight.positions.size());
