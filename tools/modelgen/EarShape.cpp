@@ -46,12 +46,24 @@ double topLift(const Plate& q)
     return 0.5 * smoothstep(1.8, 3.4, q.v) * smoothstep(-0.6, 0.6, q.u);
 }
 
+// How far the ear behind its bowl stands further out than its plate (cm): it turns out by kTurnOutSlope per cm
+// behind a line 1 cm behind the canal, bending round that line over a few millimetres, and less over the lobe.
+// So the rim stands out from the head and from the front shows as a plate with the bowl partly in sight; turning
+// the whole plate further instead swung the rim's front, where it runs into the head, into a sharp fold.
+constexpr double kTurnOutHinge = 1.0, kTurnOutSlope = 0.6, kTurnOutBend = 0.4;
+double turnOut(const Plate& q)
+{
+    const double behind = q.u - kTurnOutHinge;
+    const double aboveLobe = 0.3 + 0.7 * smoothstep(-2.5, 0.0, q.v);
+    return kTurnOutSlope * aboveLobe * 0.5 * (behind + std::hypot(behind, kTurnOutBend));
+}
+
 EarPoint inEarFrame(const Vec3& p)
 {
     const EarAxes& f = leftEarAxes();
     const Vec3 d = p - f.canal;
     const Plate q{dot(d, f.back), dot(d, f.up)};
-    return {q, dot(d, f.out) - topLift(q)};
+    return {q, dot(d, f.out) - topLift(q) - turnOut(q)};
 }
 
 // Outline of the plate: an oval 6.2 cm long and 3.4 cm across that narrows into the lobe.
@@ -292,8 +304,9 @@ bool pastLeftEarRim(const Vec3& p)
 Vec3 leftEarOutline(double angle)
 {
     const EarAxes& f = leftEarAxes();
-    const double v = kCentreV + kHalfLength * std::sin(angle);
-    return f.canal + f.back * (kCentreU + halfWidthAt(v) * std::cos(angle)) + f.up * v;
+    const Plate q{kCentreU + halfWidthAt(kCentreV + kHalfLength * std::sin(angle)) * std::cos(angle),
+                  kCentreV + kHalfLength * std::sin(angle)};
+    return f.canal + f.back * q.u + f.up * q.v + f.out * (topLift(q) + turnOut(q));
 }
 
 double behindEars(const Vec3& p)

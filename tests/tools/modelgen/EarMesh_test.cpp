@@ -14,6 +14,39 @@
 
 using namespace modelgen;
 
+namespace {
+
+// The left ear seen from above at height y: how far its rim's outer edge stands out from the head's side behind
+// it (cm), which is what shows of the ear beside the head from the front, and the angle between the head's side
+// and the line to the rim's edge from the mouth of the canal, where the ear grows out of the head.
+struct EarFromAbove {
+    double standingOut = 0.0;
+    double degrees = 0.0;
+};
+
+EarFromAbove earFromAbove(const MeshPart& skin, double y)
+{
+    const Vec3 canal = leftEarAxes().canal;
+    const auto seenFromTheSide = [&](double z) {
+        const std::optional<MeshHit> hit = castRay(skin, {15.0, y, z}, {-1.0, 0.0, 0.0});
+        return hit ? pointOf(skin, *hit) : Vec3{};
+    };
+    // The rim's edge is the outermost point behind the canal; the head's side the line through the skin 1.5 and
+    // 2.5 cm behind it.
+    Vec3 rim;
+    for (double z = canal.z - 0.5; z > canal.z - 5.0; z -= 0.02)
+        if (const Vec3 q = seenFromTheSide(z); q.x > rim.x)
+            rim = q;
+    const Vec3 near = seenFromTheSide(rim.z - 1.5), far = seenFromTheSide(rim.z - 2.5);
+    const Vec3 forwards = normalized(near - far);
+    const Vec3 out{forwards.z, 0.0, -forwards.x};
+    const double standingOut = dot(rim - near, out);
+    const Vec3 root{canal.x, y, canal.z};
+    return {standingOut, radiansToDegrees(std::atan2(standingOut, dot(root - rim, forwards)))};
+}
+
+} // namespace
+
 // The rim and the grooves inside it shade smoothly along their length: along arcs round the back and the top of the
 // left ear, 0.6 to 0.88 of the way out to its outline, the normal that shading interpolates from the mesh's vertices
 // turns by at most 175 degrees in all. With each quad cut along whichever diagonal lay nearer the skin, neighbouring
@@ -66,4 +99,33 @@ TEST(EarMesh, TheFrontOfTheRimRunsIntoTheHeadWithoutAKink)
     const auto nearTheJoin = [&](const Vec3& centroid) { return length(centroid - join) <= 0.8; };
     for (const auto& [name, p] : meanHeads(model))
         EXPECT_LE(sharpestFold(p, triangles, nearTheJoin).degrees, kMostFoldDegrees) << name;
+}
+
+// The ear stands out from the side of the head, so that from the front its rim shows as a plate with the bowl
+// partly in sight: seen from above at heights from above the canal to near the top, the rim's outer edge stands
+// out from the head's side behind it by at least 2.2, 2.0, 1.8 and 1.5 cm. An ear that lay flat against the
+// head stood out 1.6, 1.4, 1.45 and 1.35 cm (38 to 47 degrees from the canal's mouth, now 54 to 60), and from
+// the front it showed as a thin strip beside the head.
+TEST(EarMesh, TheRimStandsOutFromTheHeadSoThatTheEarShowsFromTheFront)
+{
+    struct Level {
+        double aboveCanal; // cm
+        double leastStandingOut;
+    };
+    constexpr Level levels[] = {{0.7, 2.2}, {1.4, 2.0}, {2.2, 1.8}, {2.8, 1.5}};
+    const FaceModel& model = sharedModel();
+    // Only the skin round the left ear, which the rays from beside it meet first.
+    MeshPart skin = model.mesh.skin;
+    skin.triangles.clear();
+    for (const Triangle& t : model.mesh.skin.triangles)
+        if (length(skin.positions[t[0]] - leftEarAxes().canal) < 7.0)
+            skin.triangles.push_back(t);
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const Level& level : levels) {
+            const EarFromAbove ear = earFromAbove(skin, leftEarAxes().canal.y + level.aboveCanal);
+            EXPECT_GE(ear.standingOut, level.leastStandingOut)
+                << name << ", " << level.aboveCanal << " cm above the canal (" << ear.degrees << " degrees)";
+        }
+    }
 }
