@@ -75,9 +75,12 @@ double columnRadius(double theta, double y)
 // to it, it showed as a dip in the neck's bottom outline.
 double relief(double theta, const Vec3& p)
 {
-    const double ridge = 0.42 * smoothstep(-10.0, -12.0, p.y) * gaussian(theta - muscleAngle(p.y), 0.36);
-    // The mean carries half a man's cartilage: with less, a woman's throat, the mean less the throat's mode,
-    // sank into a deeper groove down its middle.
+    // Both muscles' ridges: theta is taken on the near side only, so one ridge alone met its mirror image at
+    // the midline at an angle, a crease that ran up the middle of the neck's front from its bottom.
+    const double m = muscleAngle(p.y);
+    const double ridge = 0.42 * smoothstep(-10.0, -12.0, p.y) * (gaussian(theta - m, 0.36) + gaussian(theta + m, 0.36));
+    // The mean carries two fifths of the mean man's cartilage: with less, a woman's throat, the mean less the
+    // throat's mode, sank into a deeper groove down its middle.
     const double cartilage = 0.5 * thyroidProminence(p);
     const double breastboneHollow = 0.25 * gaussian(theta, 0.22) * gaussian(p.y + 15.6, 0.8);
     return ridge + cartilage - breastboneHollow;
@@ -101,6 +104,13 @@ double thyroidProminence(const Vec3& p)
                          gaussian(below, kThyroid.notchHalfHeight);
     // Only on the front of the throat: the back of the neck lies on the same midline.
     return across * down * (1.0 - notch) * smoothstep(1.0, 2.5, p.z);
+}
+
+double larynxFront(const Vec3& p)
+{
+    const double acrossThroat = gaussian(p.x, 2.5);
+    const double underTheJaw = smoothstep(-12.0, -14.0, p.y) * (1.0 - smoothstep(-15.5, -18.0, p.y));
+    return acrossThroat * underTheJaw * smoothstep(1.0, 2.5, p.z);
 }
 
 double neck(const Vec3& p)

@@ -14,4 +14,8 @@ double neck(const Vec3& p);
 // between their upper edges dips into its top.
 double thyroidProminence(const Vec3& p);
 
+// How far a larger larynx carries the front of the throat forwards at p, 1 on the midline: smooth and broad,
+// from under the jaw to the neck's base.
+double larynxFront(const Vec3& p);
+
 } // namespace modelgen

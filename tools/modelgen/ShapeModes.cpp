@@ -266,10 +266,12 @@ std::vector<DesignedField> symmetricFields()
              return Vec3{0.0, 0.12, 0.0} * (sideBump(p, {2.9, 2.3, 7.2}, {3.2, 1.6, 2.2}) * aboveLid);
          }},
         // The thyroid cartilage's angle on the front of the throat, below the chin's join to the neck: a man's
-        // stands out. The neck's front has rows of skin every 5 mm to show it.
+        // stands out. The neck's front has rows of skin every 5 mm to show it. Part of the change is the larynx's
+        // smooth front, so that the angle takes less: with all of it in the angle, women, who take the mode
+        // away, had the angle's opposite, a groove down the throat.
         {"Throat", 0.00944,
          [](const Vec3& p) {
-             return Vec3{0.0, 0.0, 0.2 * thyroidProminence(p)};
+             return Vec3{0.0, 0.0, 0.2 * thyroidProminence(p) + 0.05 * larynxFront(p)};
          }},
         // A rounder forehead above the brow, as a woman's and a child's.
         {"Forehead fullness", 0.01857,

@@ -532,6 +532,34 @@ TEST(HeadMesh, TheMeanMansCartilageIsAnAngleWithANotchOnTop)
     EXPECT_LT(deepestNotch, -0.01);
 }
 
+// The throat is rounded across below the cartilage: on the mean head and the mean man and woman, no level
+// section from 1 cm under the cartilage's top down to where the neck turns under into its cut sets the midline
+// more than 0.05 mm behind the skin 1 to 6 mm either side of it. Where the mean woman's throat took away more of
+// the cartilage's angle than the mean carries, she had its opposite, a groove 1.2 mm deep down her throat; and
+// the muscles' ridges met at the midline at an angle, a crease 0.25 mm deep up the bottom of the mean head's neck.
+TEST(HeadMesh, TheThroatHasNoGrooveDownItsMiddle)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const auto frontAt = [&](double x, double y) {
+        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(skin, *hit).z : -100.0;
+    };
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        double deepest = 0.0, at = 0.0;
+        for (double y = -14.6; y >= -16.6; y -= 0.2) {
+            const double middle = frontAt(0.0, y);
+            for (double x = 0.1; x <= 0.61; x += 0.1)
+                if (const double groove = 0.5 * (frontAt(x, y) + frontAt(-x, y)) - middle; groove > deepest) {
+                    deepest = groove;
+                    at = y;
+                }
+        }
+        EXPECT_LT(deepest, 0.005) << name << " at y = " << at;
+    }
+}
+
 // The lips a person expects: the red of the upper lip rises into the two peaks of the bow beside a dip in
 // the middle and falls towards the corners; the lower red is at least as tall as the upper but at most
 // 1.05 cm, sits behind it and rounds back from its fullest point, falling 0.8 mm behind it 2.5 mm above
