@@ -584,6 +584,32 @@ TEST(HeadMesh, LipsHaveABowAFullerLowerLipAndAPhiltrum)
     }
 }
 
+// The philtrum's ridges are soft and the groove between them shallow: seen from the front, no horizontal section
+// of the upper lip's skin, from under the nose down to 3 mm above the bow's peaks and 1.2 cm either side of the
+// midline, turns by more than 30 degrees within 4 mm. The peaks are found on the mean head's paint and followed
+// on the mean man and woman by the skin's vertex there. Ridges that turned it by 44 to 56 degrees showed in
+// three-quarter view as two dark lines, like cuts.
+TEST(HeadMesh, ThePhiltrumsRidgesAreSoft)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const auto front = [&skin](double x, double y) {
+        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(skin, *hit) : Vec3{x, y, -100.0};
+    };
+    Vec3 peak = front(0.5, anatomy::stomionHeight);
+    while (paint::lips(front(peak.x, peak.y + 0.01)) >= 0.5)
+        peak = front(peak.x, peak.y + 0.01);
+    const auto nearer = [&](const Vec3& a, const Vec3& b) { return length(a - peak) < length(b - peak); };
+    const size_t peakVertex =
+        std::min_element(skin.positions.begin(), skin.positions.end(), nearer) - skin.positions.begin();
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (double y = anatomy::upperLipTop + 0.5; y >= skin.positions[peakVertex].y + 0.3; y -= 0.05)
+            EXPECT_LT(sharpestTurn(sectionFromTheFront(skin, y, -1.2, 1.2), 0.4), 30.0) << name << " at height " << y;
+    }
+}
+
 // The two reds do not read as one pink shape: on the mean head's midline the upper red is deeper than the
 // lower (by at least 15 in the sum of the three channels) and ends in the skin above it within 1.2 mm, from
 // 90% red to 10%. Reds of one colour with an upper border 1.45 mm wide blurred into one puffy shape.
