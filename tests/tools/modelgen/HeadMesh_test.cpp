@@ -63,6 +63,21 @@ Section sectionFromTheFront(const MeshPart& skin, double y, double fromX, double
     return section;
 }
 
+// The mean skin's vertex nearest the left peak of the upper lip's bow: where the paint's red ends above the line
+// where the lips meet, 5 mm from the midline.
+size_t bowPeakVertex(const MeshPart& meanSkin)
+{
+    const auto front = [&meanSkin](double y) {
+        const std::optional<MeshHit> hit = castRay(meanSkin, {0.5, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(meanSkin, *hit) : Vec3{0.5, y, -100.0};
+    };
+    Vec3 peak = front(anatomy::stomionHeight);
+    while (paint::lips(front(peak.y + 0.01)) >= 0.5)
+        peak = front(peak.y + 0.01);
+    const auto nearer = [&](const Vec3& a, const Vec3& b) { return length(a - peak) < length(b - peak); };
+    return std::min_element(meanSkin.positions.begin(), meanSkin.positions.end(), nearer) - meanSkin.positions.begin();
+}
+
 // The relief of the left ear, measured on the skin (cm).
 struct EarRelief {
     double bowl = 0.0;        // how deep the bowl sinks between the flap before the canal and the inner ridge
@@ -593,16 +608,7 @@ TEST(HeadMesh, ThePhiltrumsRidgesAreSoft)
 {
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
-    const auto front = [&skin](double x, double y) {
-        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
-        return hit ? pointOf(skin, *hit) : Vec3{x, y, -100.0};
-    };
-    Vec3 peak = front(0.5, anatomy::stomionHeight);
-    while (paint::lips(front(peak.x, peak.y + 0.01)) >= 0.5)
-        peak = front(peak.x, peak.y + 0.01);
-    const auto nearer = [&](const Vec3& a, const Vec3& b) { return length(a - peak) < length(b - peak); };
-    const size_t peakVertex =
-        std::min_element(skin.positions.begin(), skin.positions.end(), nearer) - skin.positions.begin();
+    const size_t peakVertex = bowPeakVertex(skin);
     for (const auto& [name, positions] : meanHeads(model)) {
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         for (double y = anatomy::upperLipTop + 0.5; y >= skin.positions[peakVertex].y + 0.3; y -= 0.05)
