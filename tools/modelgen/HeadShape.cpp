@@ -269,7 +269,7 @@ double mouthRelief(const Vec3& p)
     const double y = p.y;
     const double underNose = smoothstep(-4.55, -5.7, y) * (1.0 - smoothstep(-5.6, -6.2, y));
     const double slope = 0.10 * underNose * gaussian(x, 2.0);
-    const double ridgeX = 0.34 + 0.16 * clamp01((-4.6 - y) / 1.2); // the ridges part towards the bow
+    const double ridgeX = 0.38 + 0.14 * clamp01((-4.6 - y) / 1.2); // the ridges part towards the bow
     // Each ridge falls into the groove over about 3 mm and into the cheek over 5, so that a side light shades it
     // softly: narrower and higher, the ridges showed in three-quarter view as two dark lines, like cuts. The two
     // are added rather than taken by |x|, so that the groove's floor is round instead of creased at the midline.

@@ -602,8 +602,8 @@ TEST(HeadMesh, LipsHaveABowAFullerLowerLipAndAPhiltrum)
 // The philtrum's ridges are soft and the groove between them shallow: seen from the front, no horizontal section
 // of the upper lip's skin, from under the nose down to 3 mm above the bow's peaks and 1.2 cm either side of the
 // midline, turns by more than 30 degrees within 4 mm. The peaks are found on the mean head's paint and followed
-// on the mean man and woman by the skin's vertex there. Ridges that turned it by 44 to 56 degrees showed in
-// three-quarter view as two dark lines, like cuts.
+// on the mean man and woman by the skin's vertex there. Ridges that turned it by up to 49 degrees on the mean
+// head and 51 on the mean woman showed in three-quarter view as two dark lines, like cuts; now 26 and 27.
 TEST(HeadMesh, ThePhiltrumsRidgesAreSoft)
 {
     const FaceModel& model = sharedModel();
