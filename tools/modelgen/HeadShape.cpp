@@ -269,16 +269,22 @@ double mouthRelief(const Vec3& p)
     const double y = p.y;
     const double underNose = smoothstep(-4.55, -5.7, y) * (1.0 - smoothstep(-5.6, -6.2, y));
     const double slope = 0.10 * underNose * gaussian(x, 2.0);
-    const double ridgeX = 0.3 + 0.18 * clamp01((-4.6 - y) / 1.2); // the ridges part towards the bow
-    const double ridges =
-        0.07 * gaussian(x - ridgeX, 0.22) * smoothstep(-4.55, -4.85, y) * (1.0 - smoothstep(-5.6, -5.9, y));
+    const double ridgeX = 0.38 + 0.14 * clamp01((-4.6 - y) / 1.2); // the ridges part towards the bow
+    // Each ridge falls into the groove over about 3 mm and into the cheek over 5, so that a side light shades it
+    // softly: narrower and higher, the ridges showed in three-quarter view as two dark lines, like cuts. The two
+    // are added rather than taken by |x|, so that the groove's floor is round instead of creased at the midline.
+    // They fade out above the red, where the bow's peaks raise the skin into their feet.
+    const auto column = [](double out) { return gaussian(out, out < 0.0 ? 0.28 : 0.5); };
+    const double ridges = 0.07 * (column(p.x - ridgeX) + column(-p.x - ridgeX)) * smoothstep(-4.55, -4.85, y) *
+                          (1.0 - smoothstep(-5.3, -5.8, y));
     // A shallow hollow where the lips turn in at each corner. The skin there faces half sideways, so a
     // section seen from the front shows it about a third deeper than it is: deeper or tighter, it reads as
     // a fold between the cheek and the mouth. The skin's curve back along the arch rounds the section through
-    // the corner and hides part of the hollow, which is a little deeper for it.
+    // the corner and hides part of the hollow, and the lower cheek's set-back beside it lowers its outer wall,
+    // so it is a little deeper for both.
     const double cornerX = anatomy::mouthHalfWidth + 0.25, cornerY = anatomy::stomionHeight - 0.05;
     const double hollow =
-        0.065 * std::exp(-((x - cornerX) * (x - cornerX) / 0.2 + (y - cornerY) * (y - cornerY) / 0.15));
+        0.07 * std::exp(-((x - cornerX) * (x - cornerX) / 0.2 + (y - cornerY) * (y - cornerY) / 0.15));
     return (slope + ridges) * smoothstep(6.5, 7.5, p.z) - hollow * smoothstep(5.5, 6.5, p.z);
 }
 
@@ -328,6 +334,15 @@ double cheekUnderEye(const Vec3& p)
 double cheekFullness(const Vec3& p)
 {
     return 0.3 * swelling(leftSide(p) - Vec3{3.9, -4.6, 5.8}, {5.0, 5.0, 4.0});
+}
+
+// Beside the mouth's corners, at the lips' height, the lower cheek lies back a little, so that in three-quarter
+// view the outline there stands less far ahead of the chin: standing out over a narrow chin, it read as a muzzle.
+// It grows from the outer edge of the corners' hollows and fades out behind the face, so that no groove parts it
+// from the mouth. Added to the field as a relief (cm).
+double lowerCheekSetBack(const Vec3& p)
+{
+    return 0.12 * smoothstep(2.8, 4.8, std::abs(p.x)) * gaussian(p.y + 7.0, 1.6) * smoothstep(3.5, 6.0, p.z);
 }
 
 double browRidge(const Vec3& p)
@@ -460,7 +475,7 @@ double headField(const Vec3& at)
     // A broad fillet round the nape, a narrower one where the throat meets the underside of the chin.
     d = smoothUnion(d, neck(p), 1.2 + 1.0 * smoothstep(2.0, -3.0, p.z));
     d = smoothUnion(d, browRidge(p), 1.1) + templeRecess(p);
-    d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p) + cheekUnderEye(p);
+    d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p) + cheekUnderEye(p) + lowerCheekSetBack(p);
     d -= chinFront(p);
     // A narrow fillet round the lips: a broad one raised the skin round them into a muzzle.
     d = smoothUnion(d, lips(p), 0.45) - mouthRelief(p);

@@ -613,14 +613,15 @@ TEST_F(FaceControlsTest, AStrongBeardShadowKeepsTheSkinsWarmth)
 // runs between them. Cheeks filled over a lean chin stood the lips forward over the chin as a muzzle: the
 // young woman's chin lay 0.71 cm behind them, seeded random faces up to 1.06 cm; then, with a fuller cheek
 // that left its side of the chin lean and a jaw shift and a shorter upper lip that moved the chin and the
-// mouth apart, 0.62 and 0.90 (now 0.58 and 0.85: jowls that move the jaw's edge out took one face from 0.83).
+// mouth apart, 0.62 and 0.90; then 0.59 and 0.86 (jowls that move the jaw's edge out took one face from 0.83),
+// and now 0.59 and 0.81, with the lower cheek set back beside the mouth's corners.
 TEST_F(FaceControlsTest, YoungFemaleAndRandomFacesKeepTheChinUnderTheLips)
 {
     struct Faces {
         const char* name;
         double chinBehind, groove; // cm at most
     };
-    const Faces corners{"age and gender corners", 0.6, 0.74}, random{"random faces", 0.86, 0.76};
+    const Faces corners{"age and gender corners", 0.6, 0.74}, random{"random faces", 0.83, 0.76};
     const FaceModel& model = sharedModel();
     const FaceHeightFinder heights(model.mesh.skin);
     MeshPart skin = model.mesh.skin;

@@ -63,6 +63,21 @@ Section sectionFromTheFront(const MeshPart& skin, double y, double fromX, double
     return section;
 }
 
+// The mean skin's vertex nearest the left peak of the upper lip's bow: where the paint's red ends above the line
+// where the lips meet, 5 mm from the midline.
+size_t bowPeakVertex(const MeshPart& meanSkin)
+{
+    const auto front = [&meanSkin](double y) {
+        const std::optional<MeshHit> hit = castRay(meanSkin, {0.5, y, 30.0}, {0.0, 0.0, -1.0});
+        return hit ? pointOf(meanSkin, *hit) : Vec3{0.5, y, -100.0};
+    };
+    Vec3 peak = front(anatomy::stomionHeight);
+    while (paint::lips(front(peak.y + 0.01)) >= 0.5)
+        peak = front(peak.y + 0.01);
+    const auto nearer = [&](const Vec3& a, const Vec3& b) { return length(a - peak) < length(b - peak); };
+    return std::min_element(meanSkin.positions.begin(), meanSkin.positions.end(), nearer) - meanSkin.positions.begin();
+}
+
 // The relief of the left ear, measured on the skin (cm).
 struct EarRelief {
     double bowl = 0.0;        // how deep the bowl sinks between the flap before the canal and the inner ridge
@@ -609,6 +624,23 @@ TEST(HeadMesh, LipsHaveABowAFullerLowerLipAndAPhiltrum)
                 ridge = std::max(ridge, front(x, y).z);
             EXPECT_GT(ridge - front(0.0, y).z, 0.03) << name << ": the philtrum's groove at height " << y;
         }
+    }
+}
+
+// The philtrum's ridges are soft and the groove between them shallow: seen from the front, no horizontal section
+// of the upper lip's skin, from under the nose down to 3 mm above the bow's peaks and 1.2 cm either side of the
+// midline, turns by more than 30 degrees within 4 mm. The peaks are found on the mean head's paint and followed
+// on the mean man and woman by the skin's vertex there. Ridges that turned it by up to 49 degrees on the mean
+// head and 51 on the mean woman showed in three-quarter view as two dark lines, like cuts; now 26 and 27.
+TEST(HeadMesh, ThePhiltrumsRidgesAreSoft)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const size_t peakVertex = bowPeakVertex(skin);
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (double y = anatomy::upperLipTop + 0.5; y >= skin.positions[peakVertex].y + 0.3; y -= 0.05)
+            EXPECT_LT(sharpestTurn(sectionFromTheFront(skin, y, -1.2, 1.2), 0.4), 30.0) << name << " at height " << y;
     }
 }
 

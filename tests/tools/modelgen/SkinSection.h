@@ -9,3 +9,7 @@ using Section = std::vector<std::pair<double, double>>;
 // How far a section sinks at most under the straight line between two of its points: the depth of a fold
 // or of the crease round a bulge.
 double deepestDip(const Section& section);
+
+// The largest change of a section's direction (degrees) between two of its steps that start within `span` of each
+// other along it: a sharp ridge or crease turns the section by much over a short span, a soft one by little.
+double sharpestTurn(const Section& section, double span);
