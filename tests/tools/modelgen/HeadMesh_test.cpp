@@ -1358,6 +1358,32 @@ TEST(HeadMesh, TheLowerLidPassesUnderTheUpperOneAtTheOuterCorner)
     }
 }
 
+// The fold's crease runs out above the inner corner of the eye instead of ending in a hook: every triangle of the
+// mean head that faces the front over the inner half of the upper lid, up to 5 mm of the skin out of the lid's band,
+// faces within 50 degrees of the way the head's field rises at its centroid. Before, the slot under the fold stopped
+// at full depth where it grew too narrow, and the spoke there dipped into the notch it left: triangles 60 to 71
+// degrees off the skin drew a short dark stroke down from the crease's end.
+TEST(HeadMesh, TheFoldsCreaseRunsOutAboveTheInnerCornerWithoutAHook)
+{
+    const FaceModel& model = sharedModel();
+    const std::vector<Vec3>& p = model.positions;
+    constexpr double kBand = anatomy::eyeballRadius + anatomy::lidThickness;
+    int checked = 0;
+    for (const Triangle& t : model.mesh.skin.triangles) {
+        const Vec3 centroid = (p[t[0]] + p[t[1]] + p[t[2]]) * (1.0 / 3.0);
+        const EyeAngles a = eyeAnglesOf(centroid, true);
+        const double aboveMargin = a.ay - upperLid(a.ax);
+        const Vec3 normal = normalized(cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]));
+        if (centroid.x < 0.0 || a.ax < -anatomy::openingHalfWidth || a.ax > -0.3 || aboveMargin < 0.02 ||
+            length(centroid - anatomy::leftEyeCentre) > kBand + 0.5 || normal.z < 0.2)
+            continue;
+        ++checked;
+        const double off = radiansToDegrees(std::acos(std::clamp(dot(normal, surfaceNormal(centroid)), -1.0, 1.0)));
+        EXPECT_LT(off, 50.0) << "triangle at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
+    }
+    EXPECT_GT(checked, 30);
+}
+
 // The shading's normals on the front of the neck follow the skin. No vertex between the muscles from behind
 // the ears, from under the throat's join down to where the neck turns under into its cut, has a normal that
 // leans sideways off the head's field by more than 5 degrees. Where the throat's split rows met the neck's
