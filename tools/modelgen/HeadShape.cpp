@@ -357,6 +357,14 @@ double chinFront(const Vec3& p)
     return front - groove;
 }
 
+// How much of the lids' reliefs is left towards the outer corner. They follow the margins, which turn sharply
+// into the corner and run on level past it: carried past the corner, that turn ran up and down the temple as a
+// crease (a seam in three-quarter views), so they end at the corner.
+double beforeTheOuterCorner(double ax)
+{
+    return 1.0 - smoothstep(1.0, anatomy::openingHalfWidth, ax);
+}
+
 // The upper lid shows as a narrow band on the eyeball; above it a fold of skin hangs down over the lid and
 // hides it up to the crease, where the lid's skin rolls over into the fold's underside. The fold's front
 // stands upright over its edge, as a distance from the eyeball's vertical axis rather than from its centre,
@@ -379,7 +387,7 @@ double upperLidFold(const EyeAngles& a, double r, double field)
     const double along = above * kBand, out = r - kBand;
     const double hang = foldOverhang(a.ax);
     // Nothing changes below the lower lid.
-    const double strength = lidReliefStrength(a.ax) * smoothstep(-0.45, -0.25, h);
+    const double strength = lidReliefStrength(a.ax) * beforeTheOuterCorner(a.ax) * smoothstep(-0.45, -0.25, h);
     // The fold stands out less where it barely hangs over the lid, towards the corners, so that it ends there
     // without a wall over the crease. It eases into its full height: a straight ramp that stopped short put a kink
     // in the fold's front, which ran up it as a line from the fold's inner end.
@@ -420,7 +428,7 @@ double lowerLidRelief(const EyeAngles& a, double field)
 {
     const double below = (lowerLid(a.ax) - a.ay) / kLowerGrooveDepth;
     const double relief = 0.08 * gaussian(below - 0.2, 0.15) + 0.04 * gaussian(below - 1.0, 0.3);
-    return field - relief * lidReliefStrength(a.ax) * smoothstep(-0.2, 0.0, below);
+    return field - relief * lidReliefStrength(a.ax) * beforeTheOuterCorner(a.ax) * smoothstep(-0.2, 0.0, below);
 }
 
 // Socket around the eye and the lids standing on the eyeball around the opening.
