@@ -372,6 +372,14 @@ double chinFront(const Vec3& p)
     return front - groove;
 }
 
+// How much of the lids' reliefs is left towards the outer corner. They follow the margins, which turn sharply
+// into the corner and run on level past it: carried past the corner, that turn ran up and down the temple as a
+// crease (a seam in three-quarter views), so they end at the corner.
+double beforeTheOuterCorner(double ax)
+{
+    return 1.0 - smoothstep(1.0, anatomy::openingHalfWidth, ax);
+}
+
 // The upper lid shows as a narrow band on the eyeball; above it a fold of skin hangs down over the lid and
 // hides it up to the crease, where the lid's skin rolls over into the fold's underside. The fold's front
 // stands upright over its edge, as a distance from the eyeball's vertical axis rather than from its centre,
@@ -383,7 +391,7 @@ double upperLidFold(const EyeAngles& a, double r, double field)
 {
     constexpr double kBand = anatomy::eyeballRadius + anatomy::lidThickness;
     constexpr double kFold = 0.2;        // how far the fold's edge stands out of the band (cm)
-    constexpr double kFullFold = 0.2;    // the overhang (cm) from which it stands out that far
+    constexpr double kFullFold = 0.4;    // the overhang (cm) from which it stands out that far
     constexpr double kFrontLean = 0.1;   // cm forwards per cm up the fold's front
     constexpr double kRoll = 0.08;       // the rounding of the fold's edge (cm)
     constexpr double kRoomFrom = 0.45;   // cm above the fold's edge where the cut's room starts to widen
@@ -394,11 +402,13 @@ double upperLidFold(const EyeAngles& a, double r, double field)
     const double along = above * kBand, out = r - kBand;
     const double hang = foldOverhang(a.ax);
     // Nothing changes below the lower lid.
-    const double strength = lidReliefStrength(a.ax) * smoothstep(-0.45, -0.25, h);
+    const double strength = lidReliefStrength(a.ax) * beforeTheOuterCorner(a.ax) * smoothstep(-0.45, -0.25, h);
     // The fold stands out less where it barely hangs over the lid, towards the corners, so that it ends there
-    // without a wall over the crease.
+    // without a wall over the crease. It eases into its full height: a straight ramp that stopped short put a kink
+    // in the fold's front, which ran up it as a line from the fold's inner end.
     const double edgeHeight = upperLid(a.ax) + creaseHeight(a.ax) - hang / kBand;
-    const double standsOut = kFold * std::min(1.0, hang / kFullFold);
+    const double ramp = std::min(1.0, hang / kFullFold);
+    const double standsOut = kFold * ramp * (2.0 - ramp);
     const double reach = (kBand + standsOut) * std::cos(edgeHeight) + kFrontLean * std::max(along + hang, 0.0);
     const double fromAxis = r * std::cos(a.ay);
     const double fold = smoothIntersect(fromAxis - reach, -hang - along, kRoll);
@@ -415,12 +425,15 @@ double upperLidFold(const EyeAngles& a, double r, double field)
     // The air between the lid and the fold's underside: a slot over the band, closed at the crease by a round
     // end, so that the skin rolls over there instead of meeting in a groove. It keeps its width until the fold
     // barely hangs over the lid, so that a short underside is still open; narrower than a few of the lid
-    // sections' steps it is left out, or a section could slip into it.
+    // sections' steps it is left out, or a section could slip into it. Before that it shrinks to nothing: a
+    // slot that stopped at full depth left a notch that the spoke there dipped into, a hook at the crease's end.
     constexpr double kNarrowestGap = 0.012;
-    const double gap = kFoldGap * std::min(1.0, 3.0 * hang / kFoldOverhang);
+    const double gap = kFoldGap * smoothstep(0.0, kFoldOverhang / 3.0, hang);
     if (gap < kNarrowestGap)
         return shaped;
-    const double slot = std::hypot(std::clamp(along, -hang - 0.05, -0.5 * gap) - along, 0.5 * gap - out) - 0.5 * gap;
+    const double open = smoothstep(kNarrowestGap, 2.5 * kNarrowestGap, gap);
+    const double slot =
+        std::hypot(std::clamp(along, -hang - 0.05 * open, -0.5 * gap) - along, 0.5 * gap - out) - 0.5 * gap * open;
     // The fold's lower edge rounded, by less where the slot narrows towards the corners.
     return smoothIntersect(shaped, -slot, 0.3 * gap + 1e-4);
 }
@@ -430,7 +443,7 @@ double lowerLidRelief(const EyeAngles& a, double field)
 {
     const double below = (lowerLid(a.ax) - a.ay) / kLowerGrooveDepth;
     const double relief = 0.08 * gaussian(below - 0.2, 0.15) + 0.04 * gaussian(below - 1.0, 0.3);
-    return field - relief * lidReliefStrength(a.ax) * smoothstep(-0.2, 0.0, below);
+    return field - relief * lidReliefStrength(a.ax) * beforeTheOuterCorner(a.ax) * smoothstep(-0.2, 0.0, below);
 }
 
 // Socket around the eye and the lids standing on the eyeball around the opening.

@@ -24,8 +24,9 @@ struct LidRings {
 // The left eye's rings inside the rectangle's perimeter, one spoke per perimeter point.
 LidRings layLeftLidRings(const std::vector<LidPoint>& perimeter);
 
-// Whether the quad a, b, c, d between two rings, wound to face out of the skin, follows the skin better
-// split along a-c than along b-d: across the end of the air under the fold neighbouring spokes differ.
+// Whether the quad a, b, c, d between two rings, wound to face out of the skin, is split along a-c, as every
+// quad is unless b-d follows the skin better where a-c does not: across the end of the air under the fold
+// neighbouring spokes differ.
 bool splitsAlongFirstDiagonal(const Vec3& a, const Vec3& b, const Vec3& c, const Vec3& d);
 
 // The right eye's rings, the mirror image of the left eye's point by point.

@@ -1418,6 +1418,73 @@ TEST(HeadMesh, TheLowerLidPassesUnderTheUpperOneAtTheOuterCorner)
     }
 }
 
+// The fold's crease runs out above the inner corner of the eye instead of ending in a hook: every triangle of the
+// mean head that faces the front over the inner half of the upper lid, up to 5 mm of the skin out of the lid's band,
+// faces within 50 degrees of the way the head's field rises at its centroid. Before, the slot under the fold stopped
+// at full depth where it grew too narrow, and the spoke there dipped into the notch it left: triangles 60 to 71
+// degrees off the skin drew a short dark stroke down from the crease's end.
+TEST(HeadMesh, TheFoldsCreaseRunsOutAboveTheInnerCornerWithoutAHook)
+{
+    const FaceModel& model = sharedModel();
+    const std::vector<Vec3>& p = model.positions;
+    constexpr double kBand = anatomy::eyeballRadius + anatomy::lidThickness;
+    int checked = 0;
+    for (const Triangle& t : model.mesh.skin.triangles) {
+        const Vec3 centroid = (p[t[0]] + p[t[1]] + p[t[2]]) * (1.0 / 3.0);
+        const EyeAngles a = eyeAnglesOf(centroid, true);
+        const double aboveMargin = a.ay - upperLid(a.ax);
+        const Vec3 normal = normalized(cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]));
+        if (centroid.x < 0.0 || a.ax < -anatomy::openingHalfWidth || a.ax > -0.3 || aboveMargin < 0.02 ||
+            length(centroid - anatomy::leftEyeCentre) > kBand + 0.5 || normal.z < 0.2)
+            continue;
+        ++checked;
+        const double off = radiansToDegrees(std::acos(std::clamp(dot(normal, surfaceNormal(centroid)), -1.0, 1.0)));
+        EXPECT_LT(off, 50.0) << "triangle at " << centroid.x << ", " << centroid.y << ", " << centroid.z;
+    }
+    EXPECT_GT(checked, 30);
+}
+
+// The fold's front shades without streaks down it. Along rows across the fold's front seen from the front, 5 to 8 mm
+// above the upper lid's margin and from 9 mm inwards to 11 mm outwards of the pupil, the shading of the skin's
+// interpolated normals by a light from the upper left never strays by more than 0.045 from its average over 2.6 mm
+// of the row, and by 0.011 in root mean square. Before, the quads between the lid's rings were cut by whichever
+// diagonal faced the skin better, so neighbouring quads took turns: the shading strayed by up to 0.08, and by 0.007
+// to 0.018 in root mean square, in streaks as wide as the spokes' spacing (now up to 0.03, and 0.005 to 0.009).
+TEST(HeadMesh, TheFoldsFrontShadesWithoutStreaks)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    skin.positions.assign(model.positions.begin(), model.positions.begin() + skin.positions.size());
+    const std::vector<Vec3> normals = vertexNormals(skin.positions, skin.triangles);
+    const Vec3 light = normalized(Vec3{-0.45, 0.55, 1.0});
+    const Vec3 margin = eyeballPoint({0.0, upperLid(0.0)}, true);
+    constexpr double kStep = 0.02;
+    constexpr int kHalfWindow = 6; // samples either side: 2.6 mm in all
+    for (const double up : {0.5, 0.6, 0.7, 0.8}) {
+        std::vector<double> shade;
+        for (double x = margin.x - 0.9; x <= margin.x + 1.1; x += kStep) {
+            const std::optional<MeshHit> hit = castRay(skin, {x, margin.y + up, 30.0}, {0.0, 0.0, -1.0});
+            ASSERT_TRUE(hit);
+            const Triangle& t = skin.triangles[hit->facet];
+            Vec3 n{};
+            for (int k = 0; k < 3; ++k)
+                n = n + normals[t[k]] * hit->weights[k];
+            shade.push_back(std::max(0.0, dot(normalized(n), light)));
+        }
+        double squares = 0.0;
+        size_t counted = 0;
+        for (size_t i = kHalfWindow; i + kHalfWindow < shade.size(); ++i, ++counted) {
+            double average = 0.0;
+            for (size_t j = i - kHalfWindow; j <= i + kHalfWindow; ++j)
+                average += shade[j] / (2 * kHalfWindow + 1);
+            squares += (shade[i] - average) * (shade[i] - average);
+            EXPECT_LT(std::abs(shade[i] - average), 0.045)
+                << "at " << margin.x - 0.9 + i * kStep << ", " << margin.y + up;
+        }
+        EXPECT_LT(std::sqrt(squares / counted), 0.011) << "along the row " << up << " cm above the margin";
+    }
+}
+
 // The shading's normals on the front of the neck follow the skin. No vertex between the muscles from behind
 // the ears, from under the throat's join down to where the neck turns under into its cut, has a normal that
 // leans sideways off the head's field by more than 5 degrees. Where the throat's split rows met the neck's

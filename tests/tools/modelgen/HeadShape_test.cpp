@@ -1,8 +1,12 @@
+#include "modelgen/Anatomy.h"
+#include "modelgen/Angles.h"
+#include "modelgen/EyeOpening.h"
 #include "modelgen/HeadShape.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -47,4 +51,30 @@ TEST(HeadShape, TheWingsRunIntoTheLipWithoutOverhangingIt)
             }
             EXPECT_LT(overhang, 0.005) << "wing's rim " << side * x << " cm from the midline";
         }
+}
+
+// The skin beside the outer corner of the eye carries no crease up and down the temple from the corner. Along arcs
+// round the eyeball's centre, 0.3 radians below and 0.3 and 0.45 above the eye line, from 1.0 to 1.5 radians out
+// towards the temple, the skin's normal turns by less than 6 degrees between points 0.005 radians apart. Before,
+// the lids' reliefs ran on past the corner, where the margins they follow turn sharply and run on level, and the
+// normal turned by 91, 13 and 29 degrees in one step at the corner's angle.
+TEST(HeadShape, TheTempleBesideTheOuterCornerOfTheEyeCarriesNoCrease)
+{
+    const Vec3& centre = anatomy::leftEyeCentre;
+    for (const double ay : {-0.3, 0.3, 0.45}) {
+        Vec3 last{};
+        for (double ax = 1.0; ax <= 1.5; ax += 0.005) {
+            // The skin along the ray from the eyeball's centre: the first point out of the lids' shell.
+            const Vec3 dir = normalized(eyeballPoint({ax, ay}, true) - centre);
+            double inside = anatomy::eyeballRadius, outside = inside;
+            while (headField(centre + dir * outside) < 0.0)
+                inside = outside, outside += 0.01;
+            const Vec3 normal = surfaceNormal(skinCrossing(centre, dir, inside, outside, 20));
+            if (ax > 1.0) {
+                EXPECT_LT(radiansToDegrees(std::acos(std::min(1.0, dot(normal, last)))), 6.0)
+                    << "at " << ax << ", " << ay << " radians round the eyeball's centre";
+            }
+            last = normal;
+        }
+    }
 }
