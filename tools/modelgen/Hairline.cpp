@@ -109,13 +109,14 @@ Across nearestOnSegment(const ChartPoint& q, const ChartPoint& a, const ChartPoi
 Across across(const ChartPoint& q)
 {
     const std::vector<ChartPoint>& line = course();
-    // The course's arc grows along it, so the hair lies above it, and only its segments within reach of q's
-    // arc can be nearest.
+    // The course's arc grows along it, so the hair lies above the point of it at q's arc, and only its
+    // segments within reach of that arc can be nearest.
     const auto byArc = [](const ChartPoint& c, double arc) { return c.arc < arc; };
     const auto over = std::lower_bound(std::next(line.begin()), std::prev(line.end()), q.arc, byArc);
     const ChartPoint& a = *std::prev(over);
-    const double side = q.y >= between(a, *over, (q.arc - a.arc) / (over->arc - a.arc)).y ? 1.0 : -1.0;
-    Across nearest{kReach, 0.0};
+    const ChartPoint below = between(a, *over, (q.arc - a.arc) / (over->arc - a.arc));
+    const double side = q.y >= below.y ? 1.0 : -1.0;
+    Across nearest{kReach, below.halfEdge};
     auto it = std::lower_bound(std::next(line.begin()), line.end(), q.arc - kReach, byArc);
     for (it = std::prev(it); std::next(it) != line.end() && it->arc <= q.arc + kReach; ++it) {
         const Across c = nearestOnSegment(q, *it, *std::next(it));
@@ -134,7 +135,7 @@ double hairCover(const Vec3& p)
     // out or fall short. Mirrored points wander alike, as the texture is symmetric.
     const Vec3 s{std::abs(p.x), p.y, p.z};
     const double wander = 0.1 * valueNoise(s, 1.2, 11) + 0.025 * valueNoise(s, 0.35, 12);
-    return a.halfEdge > 0.0 ? smoothstep(-a.halfEdge, a.halfEdge, a.distance + wander) : (a.distance > 0.0 ? 1.0 : 0.0);
+    return smoothstep(-a.halfEdge, a.halfEdge, a.distance + wander);
 }
 
 } // namespace modelgen::paint
