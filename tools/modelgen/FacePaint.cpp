@@ -51,6 +51,7 @@ double alongFold(const Vec3& p, double ax, double ay, double bx, double by, doub
 
 double hair(const Vec3& p)
 {
+    // The line keeps clear of the ears; the gap behind a free ear stays bare whatever its course.
     return hairCover(p) * (1.0 - behindEars(p));
 }
 
