@@ -5,6 +5,7 @@
 #include "Angles.h"
 #include "EarShape.h"
 #include "EyeOpening.h"
+#include "Hairline.h"
 #include "HeadShape.h"
 #include "PiecewiseLinear.h"
 #include "ValueNoise.h"
@@ -26,22 +27,6 @@ Rgb mix(const Rgb& a, const Rgb& b, double w)
 {
     return {static_cast<float>(a[0] + (b[0] - a[0]) * w), static_cast<float>(a[1] + (b[1] - a[1]) * w),
             static_cast<float>(a[2] + (b[2] - a[2]) * w)};
-}
-
-// Azimuth round the vertical axis through the skull, 0 at the face, pi at the back.
-double azimuth(const Vec3& p)
-{
-    return std::abs(std::atan2(p.x, p.z + 1.7));
-}
-
-// Height of the hairline by azimuth: high on the forehead, down at the temples, round the ears
-// and low at the nape.
-double hairlineHeight(double a)
-{
-    // Degrees of azimuth. Sideburns come down in front of the ears.
-    static const Knot knots[] = {{0, 7.3},   {22, 7.6}, {38, 6.0},  {55, 4.2},   {66, 3.0},   {70, -0.6},
-                                 {76, -0.6}, {80, 2.2}, {100, 1.2}, {125, -3.6}, {150, -5.6}, {180, -6.0}};
-    return piecewiseLinear(knots, a * 180.0 / kPi);
 }
 
 // The beard's upper edge by distance from the midline: just under the nose across the upper lip, down round
@@ -66,7 +51,8 @@ double alongFold(const Vec3& p, double ax, double ay, double bx, double by, doub
 
 double hair(const Vec3& p)
 {
-    return smoothstep(-0.35, 0.35, p.y - hairlineHeight(azimuth(p))) * (1.0 - ears(p)) * (1.0 - behindEars(p));
+    // The line keeps clear of the ears; the gap behind a free ear stays bare whatever its course.
+    return hairCover(p) * (1.0 - behindEars(p));
 }
 
 double skin(const Vec3& p)
