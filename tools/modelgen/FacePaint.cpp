@@ -1,6 +1,5 @@
 #include "FacePaint.h"
 
-#include "AgeMarks.h"
 #include "Anatomy.h"
 #include "Angles.h"
 #include "EarShape.h"
@@ -19,8 +18,6 @@ namespace {
 const Rgb kSkinBase{214.0f, 162.0f, 134.0f};
 const Rgb kLipColour{192.0f, 112.0f, 100.0f};
 constexpr double kLipOpacity = 0.85;
-// How much of the beard shadow's colour change the mean skin carries.
-constexpr double kMeanBeardShadow = 0.8;
 
 Rgb mix(const Rgb& a, const Rgb& b, double w)
 {
@@ -223,13 +220,6 @@ Rgb skinColour(const Vec3& p)
     const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.8, 2.6, std::abs(p.x)));
     c = mix(c, {120.0f, 68.0f, 64.0f}, 0.55 * meeting * lips(p));
     c = mix(c, {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
-    // The mean of men and women carries half a typical man's beard shadow, so that gender, which adds to it
-    // or takes it away, leaves a woman's lower face as clean as the rest of her skin instead of paler; and
-    // the mean age, the lines and spots of its years.
-    const Rgb stubble = beardShadow(p);
-    const Rgb lines = fineLineShade(p), spots = ageSpotColour(p);
-    for (int k = 0; k < 3; ++k)
-        c[k] += static_cast<float>(kMeanBeardShadow * stubble[k] + kMeanAgeMarks * (lines[k] + spots[k]));
     // Blotches over a few centimetres and a finer mottle, redder than they are dark.
     const double blotch = valueNoise(p, 2.2, 1), mottle = valueNoise(p, 0.5, 2);
     const Rgb grain{static_cast<float>(5.0 * blotch + 3.0 * mottle), static_cast<float>(3.0 * blotch + 2.5 * mottle),
