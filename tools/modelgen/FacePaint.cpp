@@ -71,14 +71,29 @@ double skin(const Vec3& p)
     return 1.0 - hair(p);
 }
 
+namespace {
+
+// How far along the brow x lies: 0 at its inner end, 1 at its outer.
+double alongBrow(double x)
+{
+    return (std::abs(x) - 0.9) / 4.7;
+}
+
+} // namespace
+
+double browHalfWidth(double x)
+{
+    return 0.36 - 0.2 * std::clamp(alongBrow(x), 0.0, 1.0);
+}
+
 double brows(const Vec3& p)
 {
     const double x = std::abs(p.x);
     if (p.z < 4.0 || x < 0.8 || x > 6.0)
         return 0.0;
-    const double f = (x - 0.9) / 4.7; // 0 at the inner end, 1 at the outer
+    const double f = alongBrow(x);
     const double centre = 1.85 + 0.55 * std::sin(kPi * std::clamp(f, 0.0, 1.0) * 0.85);
-    const double halfWidth = 0.36 - 0.2 * std::clamp(f, 0.0, 1.0);
+    const double halfWidth = browHalfWidth(x);
     const double across = 1.0 - smoothstep(halfWidth * 0.6, halfWidth * 1.25, std::abs(p.y - centre));
     const double along = smoothstep(-0.05, 0.08, f) * (1.0 - smoothstep(0.9, 1.05, f));
     return across * along;

@@ -43,9 +43,18 @@ struct MeanShare {
 };
 constexpr MeanShare kMeanShares[] = {{"Beard shadow", 0.9}, {"Fine lines", 1.4}, {"Age spots", 1.4}};
 
-// How the paint of a brow changes the skin's colour, and how far its thickness mode reaches into its edges.
+// How the paint of a brow changes the skin's colour, and how far its thickness mode reaches into its edges, for
+// its half width: a fixed reach spanned the whole of the brow's thin outer end, which a man's brows darkened far
+// past black, so that age greyed it out of sight.
 const Rgb kBrowChange{-137.0f, -106.0f, -88.0f};
-const Vec3 kBrowStep{0.0, 0.15, 0.0};
+constexpr double kBrowReach = 0.55;
+
+// The brow's paint reaching further towards its soft edges, inside the painted brow.
+double browSpread(const Vec3& p)
+{
+    const Vec3 step{0.0, kBrowReach * paint::browHalfWidth(p.x), 0.0};
+    return 0.5 * (paint::brows(p) - std::min(paint::brows(p - step), paint::brows(p + step)));
+}
 
 // Offsets from the pupil (eyeball radii) of a texel in one of the eye discs of the skin layout, or
 // false outside both discs.
@@ -154,11 +163,7 @@ std::vector<DesignedDelta> namedTextureDeltas()
          kNoEyeChange},
         // Denser brows reach further towards their soft edges; thinner ones fade there. The change stays
         // inside the painted brow, so that a thin brow never leaves skin paler than the skin round it.
-        {"Brow thickness", 3.808,
-         [](const Vec3& p) {
-             return scaled(kBrowChange, 0.5 * (brows(p) - std::min(brows(p - kBrowStep), brows(p + kBrowStep))));
-         },
-         kNoEyeChange},
+        {"Brow thickness", 3.808, [](const Vec3& p) { return scaled(kBrowChange, browSpread(p)); }, kNoEyeChange},
         {"Beard shadow", 8.307, beardShadow, kNoEyeChange},
         {"Hair colour", 28.81,
          [](const Vec3& p) {
@@ -169,7 +174,7 @@ std::vector<DesignedDelta> namedTextureDeltas()
         // hair, they glowed paler than the skin round them.
         {"Grey hair", 34.79,
          [](const Vec3& p) {
-             return scaled({30.0f, 32.0f, 34.0f}, hair(p) + 0.3 * brows(p));
+             return scaled({30.0f, 32.0f, 34.0f}, hair(p) + 0.5 * brows(p));
          },
          kNoEyeChange},
         // A brownish shade, as thinning skin shows: green falling most turned it a mauve bruise.

@@ -527,11 +527,17 @@ TEST_F(FaceControlsTest, MenHaveThickerBrowsAndABeardsShadow)
 
 // Old age greys the brows but leaves them no brighter than the skin above them, and yellows the skin rather than
 // reddening it. Set on the program's controls at 80, a woman's brows glowed up to 46 brighter than her
-// forehead, and from 20 to 80 the red of a cheek grew 23 over its green, showing as pink patches.
+// forehead, and from 20 to 80 the red of a cheek grew 23 over its green, showing as pink patches. A brow's
+// greying counts as a screen shows it, each channel held to 0..255: a man's brows, painted far past black,
+// greyed from 20 to 80 by only 91 at their middle and 11 towards their outer end.
 TEST_F(FaceControlsTest, OldAgeGreysTheBrowsAndYellowsTheSkin)
 {
     const MeshPart& skin = sharedModel().mesh.skin;
     const auto texelAt = [&skin](double x, double y) { return texelNear({x, y, frontAt(skin, x, y)}); };
+    const auto shown = [](const Rgb& c) {
+        return brightness(
+            {std::clamp(c[0], 0.0f, 255.0f), std::clamp(c[1], 0.0f, 255.0f), std::clamp(c[2], 0.0f, 255.0f)});
+    };
     for (const float gender : {-2.5f, 2.5f}) {
         const QanFloat2 young{20.0f, gender}, old{80.0f, gender};
         const std::string who = gender < 0.0f ? "man" : "woman";
@@ -548,7 +554,7 @@ TEST_F(FaceControlsTest, OldAgeGreysTheBrowsAndYellowsTheSkin)
             }
             EXPECT_GT(browTexels, 0) << who << ": no brow at " << x;
             const size_t brow = texelAt(x, 2.3);
-            EXPECT_GT(brightness(textureColour(brow, old)) - brightness(textureColour(brow, young)), 60.0)
+            EXPECT_GT(shown(textureColour(brow, old)) - shown(textureColour(brow, young)), 100.0)
                 << who << ": brow at " << x << " greying";
         }
         for (const auto& [name, x, y] : {std::tuple{"cheek", 3.8, -3.4}, std::tuple{"forehead", 1.5, 4.8}}) {
@@ -666,9 +672,9 @@ TEST_F(FaceControlsTest, FineLinesShowOnlyWithAge)
 }
 
 // The mean skin carries half a typical man's beard shadow, which a typical woman's gender takes away: against the
-// mean's painted colours her chin, lower cheek and upper lip change no more than her forehead does. With the mean's
-// share counted in painted units while the mode was scaled to its deviation, her lower face came out up to 16
-// brighter.
+// skin's painted colours her chin, lower cheek and upper lip change no more than her forehead does. The mean once
+// carried its share painted in, counted in painted units while the mode is scaled to its deviation (1.43 times
+// the painting), so that her gender took away more than it held and left her lower face about 16 brighter.
 TEST_F(FaceControlsTest, ATypicalWomansLowerFaceIsAsCleanAsHerForehead)
 {
     const MeshPart& skin = sharedModel().mesh.skin;
