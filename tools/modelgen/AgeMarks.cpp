@@ -1,7 +1,7 @@
 #include "AgeMarks.h"
 
 #include "Anatomy.h"
-#include "FacePaint.h"
+#include "FaceRegions.h"
 #include "ValueNoise.h"
 
 #include <algorithm>

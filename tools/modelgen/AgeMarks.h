@@ -15,8 +15,4 @@ double ageSpots(const Vec3& p);
 Rgb fineLineShade(const Vec3& p);
 Rgb ageSpotColour(const Vec3& p);
 
-// How much of both the mean skin carries: a middle-aged face's marks, which age takes away by about twenty
-// years instead of drawing them as pale lines and spots on young skin.
-constexpr double kMeanAgeMarks = 1.4;
-
 } // namespace modelgen::paint

@@ -77,8 +77,9 @@ std::vector<double> ageDirection(const JointSpace& j)
 
 // From a typical man (-1) to a typical woman (+1). A man's brow stands out over the eyes and his
 // forehead slopes back; his nose is larger, his jaw, chin and neck wider, his throat shows its
-// cartilage and his lower face is longer; his brows are thicker and lower, and a beard's shadow darkens
-// his jaw and upper lip. A woman's forehead is rounder, her cheeks fuller, her lips a little fuller in
+// cartilage and his lower face is longer; his brows are thicker and lower, denser more than darker (brows
+// painted past black stayed dark as age greyed them), and a beard's shadow darkens his jaw and upper lip.
+// A woman's forehead is rounder, her cheeks fuller, her lips a little fuller in
 // height and her mouth narrower; her chin is smaller but not set back, or her lips pout. Without hair
 // these are what tells them apart. His skin is a little darker and redder: only a little, because the
 // head's baked shade darkens a change less in the sockets, where a stronger tone reads as a light band.
@@ -94,8 +95,8 @@ std::vector<double> genderDirection(const JointSpace& j)
                      {"Neck thickness", -1.0},   {"Throat", -1.2},           {"Brow lift", 1.0},
                      {"Forehead fullness", 0.9}, {"Eye size", 0.5},          {"Cheek fullness", 0.8}},
                     {{"Beard shadow", -0.9},
-                     {"Brow thickness", -0.6},
-                     {"Brow darkness", -0.3},
+                     {"Brow thickness", -0.5},
+                     {"Brow darkness", -0.1},
                      {"Lip colour", 0.5},
                      {"Redness", -0.3},
                      {"Skin tone", -0.15},

@@ -1,13 +1,9 @@
 #include "FacePaint.h"
 
-#include "AgeMarks.h"
 #include "Anatomy.h"
-#include "Angles.h"
 #include "EarShape.h"
 #include "EyeOpening.h"
-#include "Hairline.h"
 #include "HeadShape.h"
-#include "PiecewiseLinear.h"
 #include "ValueNoise.h"
 
 #include <algorithm>
@@ -20,74 +16,12 @@ namespace {
 const Rgb kSkinBase{214.0f, 162.0f, 134.0f};
 const Rgb kLipColour{192.0f, 112.0f, 100.0f};
 constexpr double kLipOpacity = 0.85;
-// How much of the beard shadow's colour change the mean skin carries.
-constexpr double kMeanBeardShadow = 0.8;
 
 Rgb mix(const Rgb& a, const Rgb& b, double w)
 {
     return {static_cast<float>(a[0] + (b[0] - a[0]) * w), static_cast<float>(a[1] + (b[1] - a[1]) * w),
             static_cast<float>(a[2] + (b[2] - a[2]) * w)};
 }
-
-// The beard's upper edge by distance from the midline: just under the nose across the upper lip, down round
-// the mouth's corners, and up the cheek to the sideburn in front of the ear.
-double beardEdgeHeight(double x)
-{
-    static const Knot knots[] = {{0.0, -4.6}, {1.4, -4.7}, {2.5, -5.6}, {3.4, -5.8},
-                                 {4.8, -4.8}, {6.2, -3.0}, {7.4, -1.4}};
-    return piecewiseLinear(knots, x);
-}
-
-} // namespace
-
-double alongFold(const Vec3& p, double ax, double ay, double bx, double by, double width)
-{
-    const double dx = bx - ax, dy = by - ay;
-    const double t = ((std::abs(p.x) - ax) * dx + (p.y - ay) * dy) / (dx * dx + dy * dy);
-    const double along = std::clamp(t, 0.0, 1.0);
-    const double off = std::hypot(std::abs(p.x) - ax - along * dx, p.y - ay - along * dy);
-    return gaussian(off, width) * smoothstep(-0.15, 0.2, t) * (1.0 - smoothstep(0.8, 1.15, t));
-}
-
-double hair(const Vec3& p)
-{
-    // The line keeps clear of the ears; the gap behind a free ear stays bare whatever its course.
-    return hairCover(p) * (1.0 - behindEars(p));
-}
-
-double skin(const Vec3& p)
-{
-    return 1.0 - hair(p);
-}
-
-double brows(const Vec3& p)
-{
-    const double x = std::abs(p.x);
-    if (p.z < 4.0 || x < 0.8 || x > 6.0)
-        return 0.0;
-    const double f = (x - 0.9) / 4.7; // 0 at the inner end, 1 at the outer
-    const double centre = 1.85 + 0.55 * std::sin(kPi * std::clamp(f, 0.0, 1.0) * 0.85);
-    const double halfWidth = 0.36 - 0.2 * std::clamp(f, 0.0, 1.0);
-    const double across = 1.0 - smoothstep(halfWidth * 0.6, halfWidth * 1.25, std::abs(p.y - centre));
-    const double along = smoothstep(-0.05, 0.08, f) * (1.0 - smoothstep(0.9, 1.05, f));
-    return across * along;
-}
-
-double lips(const Vec3& p)
-{
-    if (p.z < 7.0)
-        return 0.0;
-    // Texel points lie on the mesh's flat triangles, which bridge the groove between the lips in front
-    // of the lips' own surface: the field is allowed that much more along the groove.
-    const double groove =
-        0.15 * gaussian(p.y - anatomy::stomionHeight + 0.15, 0.3) *
-        (1.0 - smoothstep(anatomy::mouthHalfWidth - 0.3, anatomy::mouthHalfWidth + 0.1, std::abs(p.x)));
-    // The red ends within a millimetre or so of skin, as a person's does: a soft edge blurred the two lips
-    // into one pink shape.
-    return 1.0 - smoothstep(0.02, 0.1, lipsField(p) - groove);
-}
-
-namespace {
 
 // The upper lip's border rolls over into its skin as a thin pale line that catches the light; it fades
 // out before the corners, where the border turns in.
@@ -102,15 +36,6 @@ double upperLipBorder(const Vec3& p)
 
 } // namespace
 
-double beard(const Vec3& p)
-{
-    const double edge = beardEdgeHeight(std::abs(p.x));
-    // Sharp under the nose, where the upper lip's stubble starts at the nostrils; softer over the cheeks.
-    const double fade = 0.5 + 0.6 * smoothstep(1.2, 3.0, std::abs(p.x));
-    const double below = smoothstep(edge, edge - fade, p.y) * (1.0 - smoothstep(-11.5, -13.5, p.y));
-    return below * smoothstep(-1.0, 2.5, p.z) * (1.0 - lips(p));
-}
-
 Rgb beardShadow(const Vec3& p)
 {
     // Shaved hairs in the skin: a speckle from texel to texel, as stubble's dots show, rather than patches
@@ -118,55 +43,6 @@ Rgb beardShadow(const Vec3& p)
     // of their cool cast: red falls most, blue least, but not so far apart that the jaw turns a flat grey;
     // green falling nearly as far as red turned it mauve.
     return scaled({-19.0f, -13.0f, -9.5f}, beard(p) * skin(p) * (0.8 + 0.35 * valueNoise(p, 0.12, 4)));
-}
-
-double cheeks(const Vec3& p)
-{
-    const Vec3 s{std::abs(p.x), p.y, p.z};
-    return gaussian(length(s - Vec3{3.8, -3.4, 6.4}), 1.8);
-}
-
-double underEyes(const Vec3& p)
-{
-    const Vec3 s{std::abs(p.x), p.y, p.z};
-    return gaussian(length(s - Vec3{3.1, -1.35, 7.2}), 0.85) * smoothstep(5.5, 6.8, p.z);
-}
-
-double eyeSurround(const Vec3& p)
-{
-    const Vec3 s{std::abs(p.x), p.y, p.z};
-    const Vec3 d = s - Vec3{3.1, 0.25, 6.6};
-    // An oval round the eye, from the brow's lower edge to the top of the cheek, widest across.
-    const double r = std::sqrt(d.x * d.x / 3.2 + d.y * d.y / 1.6 + d.z * d.z / 2.0);
-    return (1.0 - smoothstep(0.6, 1.15, r)) * (1.0 - brows(p));
-}
-
-double jawShadow(const Vec3& p)
-{
-    // The band along the lower edge of the jaw and the skin just under it.
-    const double x = std::abs(p.x);
-    const double edge = anatomy::gonionHeight - 2.5 + 2.3 * smoothstep(0.5, 5.5, x);
-    return gaussian(p.y - edge, 1.3) * smoothstep(-1.0, 2.0, p.z) * (1.0 - lips(p));
-}
-
-double noseToMouthFolds(const Vec3& p)
-{
-    // From above the nostril wing down and out past the mouth corner.
-    return alongFold(p, 2.2, -4.2, 3.1, -7.3, 0.3) * smoothstep(4.5, 6.0, p.z);
-}
-
-double mouthToJawFolds(const Vec3& p)
-{
-    // From just below the mouth corner down and a little out towards the jaw's border; broader than the
-    // fold above, as the cheek sags over it rather than creasing.
-    return alongFold(p, 2.75, -7.2, 3.2, -9.2, 0.45) * smoothstep(3.5, 5.0, p.z);
-}
-
-double ears(const Vec3& p)
-{
-    const Vec3 s{std::abs(p.x), p.y, p.z};
-    const Vec3 d = s - Vec3{7.9, -1.2, -1.3};
-    return 1.0 - smoothstep(0.75, 1.05, std::sqrt(d.x * d.x / 4.0 + d.y * d.y / 12.0 + d.z * d.z / 4.4));
 }
 
 Rgb skinColour(const Vec3& p)
@@ -209,13 +85,6 @@ Rgb skinColour(const Vec3& p)
     const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.8, 2.6, std::abs(p.x)));
     c = mix(c, {120.0f, 68.0f, 64.0f}, 0.55 * meeting * lips(p));
     c = mix(c, {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
-    // The mean of men and women carries half a typical man's beard shadow, so that gender, which adds to it
-    // or takes it away, leaves a woman's lower face as clean as the rest of her skin instead of paler; and
-    // the mean age, the lines and spots of its years.
-    const Rgb stubble = beardShadow(p);
-    const Rgb lines = fineLineShade(p), spots = ageSpotColour(p);
-    for (int k = 0; k < 3; ++k)
-        c[k] += static_cast<float>(kMeanBeardShadow * stubble[k] + kMeanAgeMarks * (lines[k] + spots[k]));
     // Blotches over a few centimetres and a finer mottle, redder than they are dark.
     const double blotch = valueNoise(p, 2.2, 1), mottle = valueNoise(p, 0.5, 2);
     const Rgb grain{static_cast<float>(5.0 * blotch + 3.0 * mottle), static_cast<float>(3.0 * blotch + 2.5 * mottle),

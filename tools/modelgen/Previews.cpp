@@ -141,7 +141,7 @@ bool writeSheet(const std::string& path, const ColourImage& image)
 
 bool writePreviews(const std::string& folder, const FaceModel& model)
 {
-    const ColourImage skin = paintSkinTexture(model.surface256);
+    const ColourImage skin = paintSkinTexture(model.surface256, model.texture);
     const ColourImage eye = paintEyeTexture(64);
     const Face mean{model.positions, skin, eye, mirroredLeftRight(eye)};
     std::vector<ColourImage> views;

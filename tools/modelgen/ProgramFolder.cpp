@@ -204,8 +204,8 @@ bool FolderWriter::writeDisplaySet()
     // The skin loads first: an eye part links its rim to the seams of parts loaded before it.
     const std::vector<std::pair<std::string, std::u16string>> setKeys{{"DESCRIPTION", u"Default Face Model"},
                                                                       {"DEFAULTLOAD", u"skin_hi eyeL_hi eyeR_hi"}};
-    return writeDisplayPart("skin_hi", mesh.skin, {0, skinCount}, paintSkinTexture(model_.surface512), false,
-                            skinGrid(), skinMaterial) &&
+    return writeDisplayPart("skin_hi", mesh.skin, {0, skinCount}, paintSkinTexture(model_.surface512, model_.texture),
+                            false, skinGrid(), skinMaterial) &&
            writeDisplayPart("eyeR_hi", mesh.eyeRight, {skinCount, eyeCount}, eyeTexture, true, eyeGrid(false),
                             eyeMaterial) &&
            writeDisplayPart("eyeL_hi", mesh.eyeLeft, {skinCount + eyeCount, eyeCount}, mirroredLeftRight(eyeTexture),
@@ -220,7 +220,7 @@ bool FolderWriter::writeFittingModel()
         mergedHead(mesh, eyeDiscTexCoords(mesh.eyeRight, false), eyeDiscTexCoords(mesh.eyeLeft, true));
     return writeTri("Internal/qd.tri", merged, placeLandmarks(merged)) &&
            writeEgm("Internal/qd.egm", {0, model_.positions.size()}) &&
-           writeBmp("Internal/qd.bmp", paintSkinTexture(model_.surface256)) &&
+           writeBmp("Internal/qd.bmp", paintSkinTexture(model_.surface256, model_.texture)) &&
            writeEgt("Internal/qd.egt", model_.texture, false) &&
            writeEgt("Internal/qdH.egt", model_.detail[0], false) &&
            writeEgt("Internal/qdF.egt", model_.detail[1], false) &&

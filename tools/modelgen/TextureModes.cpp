@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <stdexcept>
 
 namespace modelgen {
 
@@ -33,9 +34,27 @@ const EyeDelta kNoEyeChange = [](double, double) { return Rgb{}; };
 // The blotches' sizes were first set per texel; over the surface they measure 0.85 of that (the median),
 // which keeps them after the named modes in their seeded order.
 constexpr double kFirstBlotchDeviation = 0.7 * 0.85;
-// How the paint of a brow changes the skin's colour, and how far its thickness mode reaches into its edges.
+// How much of a mode the mean skin carries, in the mode's deviations: half a typical man's beard shadow, which a
+// typical woman's gender takes away to leave her lower face as clean as the rest of her skin, and the lines and
+// spots of forty years, which the age direction takes away by about twenty.
+struct MeanShare {
+    const char* mode;
+    double deviations;
+};
+constexpr MeanShare kMeanShares[] = {{"Beard shadow", 0.9}, {"Fine lines", 1.4}, {"Age spots", 1.4}};
+
+// How the paint of a brow changes the skin's colour, and how far its thickness mode reaches into its edges, for
+// its half width: a fixed reach spanned the whole of the brow's thin outer end, which a man's brows darkened far
+// past black, so that age greyed it out of sight.
 const Rgb kBrowChange{-137.0f, -106.0f, -88.0f};
-const Vec3 kBrowStep{0.0, 0.15, 0.0};
+constexpr double kBrowReach = 0.55;
+
+// The brow's paint reaching further towards its soft edges, inside the painted brow.
+double browSpread(const Vec3& p)
+{
+    const Vec3 step{0.0, kBrowReach * paint::browHalfWidth(p.x), 0.0};
+    return 0.5 * (paint::brows(p) - std::min(paint::brows(p - step), paint::brows(p + step)));
+}
 
 // Offsets from the pupil (eyeball radii) of a texel in one of the eye discs of the skin layout, or
 // false outside both discs.
@@ -144,11 +163,7 @@ std::vector<DesignedDelta> namedTextureDeltas()
          kNoEyeChange},
         // Denser brows reach further towards their soft edges; thinner ones fade there. The change stays
         // inside the painted brow, so that a thin brow never leaves skin paler than the skin round it.
-        {"Brow thickness", 3.808,
-         [](const Vec3& p) {
-             return scaled(kBrowChange, 0.5 * (brows(p) - std::min(brows(p - kBrowStep), brows(p + kBrowStep))));
-         },
-         kNoEyeChange},
+        {"Brow thickness", 3.808, [](const Vec3& p) { return scaled(kBrowChange, browSpread(p)); }, kNoEyeChange},
         {"Beard shadow", 8.307, beardShadow, kNoEyeChange},
         {"Hair colour", 28.81,
          [](const Vec3& p) {
@@ -159,7 +174,7 @@ std::vector<DesignedDelta> namedTextureDeltas()
         // hair, they glowed paler than the skin round them.
         {"Grey hair", 34.79,
          [](const Vec3& p) {
-             return scaled({30.0f, 32.0f, 34.0f}, hair(p) + 0.3 * brows(p));
+             return scaled({30.0f, 32.0f, 34.0f}, hair(p) + 0.5 * brows(p));
          },
          kNoEyeChange},
         // A brownish shade, as thinning skin shows: green falling most turned it a mauve bruise.
@@ -168,7 +183,7 @@ std::vector<DesignedDelta> namedTextureDeltas()
              return scaled({-18.0f, -17.0f, -13.0f}, underEyes(p));
          },
          kNoEyeChange},
-        // Deviations as painted, so that the mean skin's share of them is in standard deviations.
+        // Deviations as painted, so that one deviation marks the skin as deeply as their colours say.
         {"Fine lines", 0.4144, fineLineShade, kNoEyeChange},
         {"Age spots", 0.4737, ageSpotColour, kNoEyeChange},
         // The folds from the nose to the mouth and, fainter, on down from its corners, which deepen with age:
@@ -213,6 +228,15 @@ TextureMode scaledTo(TextureMode mode, double deviation, const std::vector<doubl
     return mode;
 }
 
+const TextureMode& modeNamed(const std::vector<TextureMode>& modes, const std::string& name)
+{
+    const auto found =
+        std::find_if(modes.begin(), modes.end(), [&name](const TextureMode& mode) { return mode.name == name; });
+    if (found == modes.end())
+        throw std::invalid_argument("no texture mode named " + name);
+    return *found;
+}
+
 std::vector<TextureMode> sortedByVariance(std::vector<TextureMode> modes, const std::vector<double>& share)
 {
     std::stable_sort(modes.begin(), modes.end(), [&share](const TextureMode& a, const TextureMode& b) {
@@ -243,9 +267,21 @@ std::vector<double> texelShares(const TexelSurface& surface)
     return share;
 }
 
-ColourImage paintSkinTexture(const TexelSurface& surface)
+ColourImage paintSkinTexture(const TexelSurface& surface, const std::vector<TextureMode>& modes)
 {
-    return paintLayout(surface, paint::skinColour, paint::eyeColour);
+    ColourImage image = paintLayout(surface, paint::skinColour, paint::eyeColour);
+    // The share is the mode itself, enlarged to the image's size as the program enlarges the modes' sum: painted
+    // finer than the mode, a share that age or gender took away left its sharp core as dark lines with pale edges.
+    for (const MeanShare& share : kMeanShares) {
+        const ColourImage& mode = modeNamed(modes, share.mode).skin;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const Rgb d = mode.sample((x + 0.5) / image.width, 1.0 - (y + 0.5) / image.height);
+                for (int c = 0; c < 3; ++c)
+                    image.at(x, y)[c] += static_cast<float>(share.deviations * d[c]);
+            }
+    }
+    return image;
 }
 
 ColourImage paintEyeTexture(int side)

@@ -22,8 +22,9 @@ constexpr int kModeSide = 256;
 constexpr int kEyeModeSide = 32;
 constexpr int kSymmetricTextureModes = 50;
 
-// The mean colours of the skin layout at the surface's size, eye discs included.
-ColourImage paintSkinTexture(const TexelSurface& surface);
+// The mean colours of the skin layout at the surface's size, eye discs included, with the mean's shares of the
+// beard shadow and the marks of age taken from the built modes.
+ColourImage paintSkinTexture(const TexelSurface& surface, const std::vector<TextureMode>& modes);
 ColourImage paintEyeTexture(int side);
 
 // The main texture modes, ordered by decreasing variance over the surface; each mode is scaled to its

@@ -90,7 +90,7 @@ TEST(BakedShading, TheMeanTextureIsDarkerInTheSocketsAndUnderTheNoseThanOnTheChe
 {
     const FaceModel& model = sharedModel();
     for (const TexelSurface* surface : {&model.surface256, &model.surface512}) {
-        const ColourImage texture = paintSkinTexture(*surface);
+        const ColourImage texture = paintSkinTexture(*surface, model.texture);
         const double cheek = luminanceAround(texture, *surface, frontTexel(*surface, 4.0, -3.0));
         const double socket = luminanceAround(texture, *surface, frontTexel(*surface, 1.7, 0.0));
         const double underNose = luminanceAround(texture, *surface, frontTexel(*surface, 0.0, -5.3));

@@ -6,6 +6,7 @@
 #include "modelgen/FacePaint.h"
 #include "modelgen/MeshRay.h"
 #include "plastiq/face/CtlFile.h"
+#include "plastiq/face/SurfSam.h"
 #include "plastiq/util/QutRandom.h"
 
 #include <gtest/gtest.h>
@@ -47,9 +48,8 @@ protected:
     }
 
     // The skin layout's texel nearest `at`.
-    static size_t texelNear(const Vec3& at)
+    static size_t texelNear(const Vec3& at, const TexelSurface& surface = sharedModel().surface256)
     {
-        const TexelSurface& surface = sharedModel().surface256;
         size_t texel = 0;
         for (size_t i = 0; i < surface.points.size(); ++i)
             if (surface.covered[i] && length(surface.points[i] - at) < length(surface.points[texel] - at))
@@ -62,7 +62,7 @@ protected:
     static Rgb textureColour(size_t texel, const QanFloat2& ageGender)
     {
         const FaceModel& model = sharedModel();
-        static const ColourImage mean = paintSkinTexture(model.surface256);
+        static const ColourImage mean = paintSkinTexture(model.surface256, model.texture);
         QanCoeffSet coeffs = groupMean(0);
         controls_.setAgeGender(0, kTexture, ageGender, coeffs);
         const int side = model.surface256.side;
@@ -77,6 +77,29 @@ protected:
     }
 
     static double brightness(const Rgb& c) { return c[0] + c[1] + c[2]; }
+
+    // The skin's brightness as the program shows it at an age and gender set on its own controls: the display
+    // texture of the mean, twice the modes' size, plus the modes' sum enlarged by the program's own function.
+    static QimFloatImage displayBrightness(const QanFloat2& ageGender)
+    {
+        const FaceModel& model = sharedModel();
+        static const ColourImage mean = paintSkinTexture(model.surface512, model.texture);
+        QanCoeffSet coeffs = groupMean(0);
+        controls_.setAgeGender(0, kTexture, ageGender, coeffs);
+        QimFloatImage modes(kModeSide, kModeSide, 0.0), base(mean.width, mean.height), shown;
+        for (size_t k = 0; k < model.texture.size(); ++k) {
+            const float c = coeffs.block(kTexture, 0)(static_cast<uint32_t>(k), 0);
+            for (int y = 0; y < kModeSide; ++y)
+                for (int x = 0; x < kModeSide; ++x)
+                    modes.setPixel(
+                        x, y, modes.pixel(x, y) + c * static_cast<float>(brightness(model.texture[k].skin.at(x, y))));
+        }
+        for (int y = 0; y < mean.height; ++y)
+            for (int x = 0; x < mean.width; ++x)
+                base.setPixel(x, y, static_cast<float>(brightness(mean.at(x, y))));
+        EXPECT_TRUE(qanUpsampleAddMean(modes, base, shown));
+        return shown;
+    }
 
     // How much brighter (sum of the three channels) the texel nearest `at` grows from one age and gender to
     // another.
@@ -504,11 +527,17 @@ TEST_F(FaceControlsTest, MenHaveThickerBrowsAndABeardsShadow)
 
 // Old age greys the brows but leaves them no brighter than the skin above them, and yellows the skin rather than
 // reddening it. Set on the program's controls at 80, a woman's brows glowed up to 46 brighter than her
-// forehead, and from 20 to 80 the red of a cheek grew 23 over its green, showing as pink patches.
+// forehead, and from 20 to 80 the red of a cheek grew 23 over its green, showing as pink patches. A brow's
+// greying counts as a screen shows it, each channel held to 0..255: a man's brows, painted far past black,
+// greyed from 20 to 80 by only 91 at their middle and 11 towards their outer end.
 TEST_F(FaceControlsTest, OldAgeGreysTheBrowsAndYellowsTheSkin)
 {
     const MeshPart& skin = sharedModel().mesh.skin;
     const auto texelAt = [&skin](double x, double y) { return texelNear({x, y, frontAt(skin, x, y)}); };
+    const auto shown = [](const Rgb& c) {
+        return brightness(
+            {std::clamp(c[0], 0.0f, 255.0f), std::clamp(c[1], 0.0f, 255.0f), std::clamp(c[2], 0.0f, 255.0f)});
+    };
     for (const float gender : {-2.5f, 2.5f}) {
         const QanFloat2 young{20.0f, gender}, old{80.0f, gender};
         const std::string who = gender < 0.0f ? "man" : "woman";
@@ -525,7 +554,7 @@ TEST_F(FaceControlsTest, OldAgeGreysTheBrowsAndYellowsTheSkin)
             }
             EXPECT_GT(browTexels, 0) << who << ": no brow at " << x;
             const size_t brow = texelAt(x, 2.3);
-            EXPECT_GT(brightness(textureColour(brow, old)) - brightness(textureColour(brow, young)), 60.0)
+            EXPECT_GT(shown(textureColour(brow, old)) - shown(textureColour(brow, young)), 100.0)
                 << who << ": brow at " << x << " greying";
         }
         for (const auto& [name, x, y] : {std::tuple{"cheek", 3.8, -3.4}, std::tuple{"forehead", 1.5, 4.8}}) {
@@ -590,6 +619,76 @@ TEST_F(FaceControlsTest, AgeDrawsFineLinesAndBrownSpots)
     const Rgb on = change(spot);
     EXPECT_LT(brightness(on) - brightness(beside), -15.0) << "spot";
     EXPECT_LT(on[2] - beside[2], on[0] - beside[0] - 3.0) << "spot's brown";
+}
+
+// Age lines the skin as the program shows it only as far as the face's age says: at 20 neither the forehead nor
+// the skin beside the eye shows a line, dark or pale, at 40 they are faint and at 65, the control's oldest, clear.
+// Each line's depth is the skin's brightness on it against the mean of the skin 2 mm above and below it. The
+// program shows the mean texture at twice the modes' size; when the mean carried its lines painted at that
+// size, the enlarged modes took away only their blurred shape, and at 20 each line's sharp core was left 10 to
+// 16 darker than its edges, which showed as pale lines up to 13 brighter than the skin beyond.
+TEST_F(FaceControlsTest, FineLinesShowOnlyWithAge)
+{
+    struct Profile {
+        const char* name;
+        double x, fromY, toY; // a vertical line across the creases, seen from the front
+    };
+    const Profile profiles[] = {{"forehead's middle", 0.3, 3.6, 6.6},
+                                {"forehead", 1.5, 3.6, 6.6},
+                                {"forehead's side", 2.5, 3.6, 6.6},
+                                {"beside the eye", 5.3, -0.7, 0.9}};
+    struct Age {
+        float years;
+        double deepest, shallowest; // bounds of the darkest line's depth (a shallowest of 1: any depth)
+        double palest;              // bound of the palest line's height
+    };
+    const Age ages[] = {{20.0f, -6.0, 1.0, 6.0}, {40.0f, -25.0, 1.0, 20.0}, {65.0f, -1e9, -25.0, 1e9}};
+    constexpr double kStep = 0.04, kAside = 0.2;
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const TexelSurface& surface = sharedModel().surface512;
+    for (const float gender : {-2.5f, 0.0f, 2.5f})
+        for (const Age& age : ages) {
+            const QimFloatImage shown = displayBrightness({age.years, gender});
+            const std::string who = "age " + std::to_string(age.years) + ", gender " + std::to_string(gender);
+            for (const Profile& profile : profiles) {
+                std::vector<double> along;
+                for (double y = profile.fromY; y <= profile.toY; y += kStep) {
+                    const size_t texel = texelNear({profile.x, y, frontAt(skin, profile.x, y)}, surface);
+                    along.push_back(
+                        shown.pixel(static_cast<int>(texel % surface.side), static_cast<int>(texel / surface.side)));
+                }
+                const int aside = static_cast<int>(std::lround(kAside / kStep));
+                double darkest = 0.0, palest = 0.0;
+                for (size_t i = aside; i + aside < along.size(); ++i) {
+                    const double depth = along[i] - 0.5 * (along[i - aside] + along[i + aside]);
+                    darkest = std::min(darkest, depth);
+                    palest = std::max(palest, depth);
+                }
+                EXPECT_GT(darkest, age.deepest) << who << ": " << profile.name;
+                EXPECT_LT(darkest, age.shallowest) << who << ": " << profile.name;
+                EXPECT_LT(palest, age.palest) << who << ": " << profile.name;
+            }
+        }
+}
+
+// The mean skin carries half a typical man's beard shadow, which a typical woman's gender takes away: against the
+// skin's painted colours her chin, lower cheek and upper lip change no more than her forehead does. The mean once
+// carried its share painted in, counted in painted units while the mode is scaled to its deviation (1.43 times
+// the painting), so that her gender took away more than it held and left her lower face about 16 brighter.
+TEST_F(FaceControlsTest, ATypicalWomansLowerFaceIsAsCleanAsHerForehead)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const TexelSurface& surface = sharedModel().surface256;
+    const auto change = [&](double x, double y) {
+        const size_t texel = texelNear({x, y, frontAt(skin, x, y)});
+        const Rgb painted = scaled(paint::skinColour(surface.points[texel]), surface.shade[texel]);
+        return brightness(textureColour(texel, {static_cast<float>(kMeanAge), static_cast<float>(kTypicalGender)})) -
+               brightness(painted);
+    };
+    const double forehead = change(0.0, 5.0);
+    for (const auto& [name, x, y] :
+         {std::tuple{"chin", 0.0, -10.0}, std::tuple{"lower cheek", 5.0, -6.5}, std::tuple{"upper lip", 0.9, -5.2}})
+        EXPECT_NEAR(change(x, y), forehead, 4.0) << name;
 }
 
 // A strong beard's shadow reads as shaved stubble over the skin, not grey paint: set on the program's gender

@@ -78,7 +78,7 @@ TEST(TextureModes, MeanTextureHasSkinLipsBrowsHairAndEyes)
     EXPECT_LT(brightness(paint::eyeColour(0.0, 0.0)), 60.0f);  // pupil
     EXPECT_GT(brightness(paint::eyeColour(0.7, 0.0)), 600.0f); // white of the eye
     // Both display textures come from the same painting.
-    const ColourImage texture = paintSkinTexture(model.surface256);
+    const ColourImage texture = paintSkinTexture(model.surface256, model.texture);
     EXPECT_EQ(texture.width, 256);
 }
 
@@ -111,7 +111,7 @@ TEST(TextureModes, TheInsideOfTheNostrilsIsDark)
     constexpr double kStep = 0.04;
     const FaceModel& model = sharedModel();
     const MeshPart& skin = model.mesh.skin;
-    const ColourImage texture = paintSkinTexture(model.surface256);
+    const ColourImage texture = paintSkinTexture(model.surface256, model.texture);
     const auto brightness = [](const Rgb& c) { return c[0] + c[1] + c[2]; };
     const std::optional<MeshHit> cheekHit = castRay(skin, {4.0, -3.0, 20.0}, {0.0, 0.0, -1.0});
     ASSERT_TRUE(cheekHit);
@@ -191,7 +191,7 @@ TEST(TextureModes, LipsKeepANaturalColourFromPaleToDarkSkin)
 {
     const FaceModel& model = sharedModel();
     const TexelSurface& surface = model.surface256;
-    const ColourImage mean = paintSkinTexture(surface);
+    const ColourImage mean = paintSkinTexture(surface, model.texture);
     const auto texelNear = [&surface](const Vec3& at) {
         size_t best = 0;
         for (size_t i = 0; i < surface.points.size(); ++i)
