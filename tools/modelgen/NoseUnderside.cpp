@@ -342,7 +342,7 @@ void PatchBuilder::lineNostrils()
     for (size_t k = 0; k < lining.rings.size(); ++k)
         for (size_t m = 0; m < lining.angles.size(); ++m) {
             const GridParam end = loopParam(lining.angles[m]);
-            const double f = lining.textureShares[k];
+            const double f = lining.textureShares[k][m];
             points.push_back(lining.rings[k][m]);
             params.push_back({middle.t + (end.t - middle.t) * f, middle.s + (end.s - middle.s) * f});
         }

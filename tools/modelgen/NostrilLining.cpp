@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <iterator>
 #include <stdexcept>
 #include <utility>
@@ -20,21 +21,25 @@ constexpr int kSections = 24;
 struct RingPlace {
     double ofWall, fromRim, ofOutside;
 };
-// One ring half-way up the wall, two that close in on the rim from inside, the rim's own, one just outside it,
-// and one half-way from the rim to the loop, where the strip that zips the lining to the loop starts. The
-// rings either side of the rim hold the skin's slope there to the rim's own rounding.
-constexpr RingPlace kRings[] = {{0.5, 0.0, 0.0}, {1.0, -0.22, 0.0}, {1.0, -0.08, 0.0},
-                                {1.0, 0.0, 0.0}, {1.0, 0.08, 0.0},  {1.0, 0.0, 0.5}};
-// The rings' shares of the texture's way from the pole to the loop. The deep wall, dark throughout, takes
-// little of it and the rim's neighbourhood much, where the paint turns from skin to the nostril's dark: a
-// few texels across the hole would draw that turn as a row of steps.
-constexpr double kTextureShares[] = {0.15, 0.3, 0.45, 0.6, 0.72, 0.85};
-static_assert(std::size(kTextureShares) == std::size(kRings));
+// Three rings up the wall, one that closes in on the rim from inside, the rim's own, one just outside it, and
+// one half-way from the rim to the loop, where the strip that zips the lining to the loop starts. The rings
+// either side of the rim hold the skin's slope there to the rim's own rounding.
+constexpr RingPlace kRings[] = {{0.25, 0.0, 0.0}, {0.5, 0.0, 0.0}, {0.75, 0.0, 0.0}, {1.0, -0.1, 0.0},
+                                {1.0, 0.0, 0.0},  {1.0, 0.1, 0.0}, {1.0, 0.0, 0.5}};
+// The texture's way from the pole to the loop, by length along the section from where the paint that darkens
+// the nostril ends: the deep wall, dark throughout, takes little of it and the paint's edge much, as the hole
+// has only a few texels across and would draw that edge as a row of steps. The paint ends up the wall at the
+// side and front but past the rim at the back, so its edge is found on each section.
+struct TextureKnot {
+    double fromPaintEdge, share;
+};
+constexpr TextureKnot kTextureKnots[] = {{-0.3, 0.25}, {0.05, 0.65}};
+constexpr double kPaintedDepth = 0.005; // cm up the nostril where the paint starts to darken the skin
 // A quad between two rings is cut along its other diagonal only where that leaves triangles this much fatter
 // (sine of the smallest angle), so that neighbouring quads are not cut by turns into teeth.
 constexpr double kFatter = 0.1;
-// Where a section leaves the nostril: the depth below which a point lies on its rim or outside.
-constexpr double kRimDepth = 0.01;
+// Longer than the measure between two traced points of a section, even round the rim, and shorter than the wall.
+constexpr double kTracedStep = 0.1;
 
 // The polar outline of the loop about the axis: its distance from the axis by angle.
 class LoopOutline {
@@ -65,6 +70,52 @@ double leastSine(const Vec3& a, const Vec3& b, const Vec3& c)
     const double area = length(cross(b - a, c - a));
     const double ab = length(b - a), bc = length(c - b), ca = length(a - c);
     return area / std::max({ab * ca, ab * bc, bc * ca});
+}
+
+// The measure at which `reached` starts to hold, between the traced point `traced`, where it does, and the
+// one before it, where it does not.
+double refined(const SpokeSection& section, double traced, const std::function<bool(const Vec3&)>& reached)
+{
+    double before = traced - kTracedStep, after = traced;
+    for (int i = 0; i < 20; ++i) {
+        const double middle = 0.5 * (before + after);
+        (reached(section.at(middle)) ? after : before) = middle;
+    }
+    return after;
+}
+
+// The rim along a section: where, past the wall, the skin turns from facing the axis to facing down out of the
+// nostril, half-way round the rim's rounding. How deep the point lies inside the nostril would not do: the
+// rim hangs lower at the side than at the front, and rings placed by depth ran along it in waves.
+double rimOf(const SpokeSection& section, const Vec3& outwards)
+{
+    const Vec3 down = leftNostrilAxis().up * -1.0;
+    const auto facesDown = [&](const Vec3& p) {
+        const Vec3 n = surfaceNormal(p);
+        return dot(n, down) > -dot(n, outwards);
+    };
+    // The roof round the pole faces down too.
+    bool pastTheRoof = false;
+    const double traced = section.measureTo([&](const Vec3& p) {
+        pastTheRoof = pastTheRoof || !facesDown(p);
+        return pastTheRoof && facesDown(p);
+    });
+    return refined(section, traced, facesDown);
+}
+
+// The share of the texture's way from the pole to the loop at `measure` along a section whose paint ends at
+// `paintEdge` and which reaches the loop at `end`.
+double textureShare(double measure, double paintEdge, double end)
+{
+    double from = 0.0, fromShare = 0.0;
+    for (const TextureKnot& knot : kTextureKnots) {
+        const double at = paintEdge + knot.fromPaintEdge;
+        if (measure <= at)
+            return fromShare + (knot.share - fromShare) * (measure - from) / (at - from);
+        from = at;
+        fromShare = knot.share;
+    }
+    return fromShare + (1.0 - fromShare) * (measure - from) / (end - from);
 }
 
 // Where the axis meets the roof: up from the opening to the first point inside the head.
@@ -117,17 +168,27 @@ NostrilLining lineLeftNostril(const std::vector<Vec3>& loop)
     NostrilLining lining;
     lining.pole = roofPole();
     lining.rings.assign(std::size(kRings), {});
-    lining.textureShares.assign(std::begin(kTextureShares), std::end(kTextureShares));
+    lining.textureShares.assign(std::size(kRings), {});
     for (int m = 0; m < kSections; ++m) {
         const double turn = 2.0 * kPi * m / kSections - kPi;
         const SpokeSection section(lining.pole, leftNostrilAxis().up, angle.outwards(turn), within);
-        const double rim = section.measureTo([](const Vec3& p) { return nostrilDepth(p) < kRimDepth; });
+        const double rim = rimOf(section, angle.outwards(turn));
+        const auto unpainted = [](const Vec3& p) { return nostrilDepth(p) < kPaintedDepth; };
+        const double paintEdge = refined(section, section.measureTo(unpainted), unpainted);
         const double end = section.measure();
-        if (rim >= end)
-            throw std::runtime_error("a section of the nostril's lining never left the nostril");
-        for (size_t k = 0; k < std::size(kRings); ++k)
-            lining.rings[k].push_back(
-                section.at(kRings[k].ofWall * rim + kRings[k].fromRim + kRings[k].ofOutside * (end - rim)));
+        std::vector<double> measures;
+        for (const RingPlace& ring : kRings)
+            measures.push_back(ring.ofWall * rim + ring.fromRim + ring.ofOutside * (end - rim));
+        measures.push_back(end);
+        const bool inOrder =
+            std::adjacent_find(measures.begin(), measures.end(), std::greater_equal<>()) == measures.end();
+        if (!inOrder || paintEdge + kTextureKnots[0].fromPaintEdge <= 0.0 ||
+            paintEdge + kTextureKnots[1].fromPaintEdge >= end)
+            throw std::runtime_error("a nostril's wall or the skin round its rim is too short for its lining");
+        for (size_t k = 0; k < std::size(kRings); ++k) {
+            lining.rings[k].push_back(section.at(measures[k]));
+            lining.textureShares[k].push_back(textureShare(measures[k], paintEdge, end));
+        }
         lining.angles.push_back(turn);
     }
     return lining;

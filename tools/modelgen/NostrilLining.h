@@ -30,8 +30,8 @@ struct NostrilLining {
     // [ring][section], from the pole outwards and in order of angle about the axis: the rings up the wall,
     // the rim's ring, then those outside it.
     std::vector<std::vector<Vec3>> rings;
-    // Each ring's share of the texture's way from the pole to the loop.
-    std::vector<double> textureShares;
+    // Each ring point's share of the texture's way from the pole to the loop.
+    std::vector<std::vector<double>> textureShares;
     std::vector<double> angles; // the sections'
 };
 
