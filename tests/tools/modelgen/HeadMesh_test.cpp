@@ -821,7 +821,7 @@ TEST(HeadMesh, TheWingsHideTheInsideOfTheNostrilsFromTheSide)
 // opening, and the normals a viewer takes from the triangles round the rim and under the tip follow the skin's.
 // When the lattice stepped from the rim straight onto the roof, triangles of up to 0.21 cm² lay across each
 // opening (about 0.01 outside it), and they tipped those normals by up to 49 degrees into the opening, which
-// showed as a hard dark edge on the wing's rim and a dark line under the tip.
+// showed as a hard dark edge on the wing's rim and a dark line under the tip; on average they leant 11 degrees.
 TEST(HeadMesh, TheNostrilsAreLinedWithoutLidsAndShadeAsTheirRimsFace)
 {
     const MeshPart& skin = sharedModel().mesh.skin;
@@ -841,19 +841,25 @@ TEST(HeadMesh, TheNostrilsAreLinedWithoutLidsAndShadeAsTheirRimsFace)
     // The rim and the skin round it within 7.5 mm of the opening's middle.
     const std::vector<Vec3> normals = vertexNormals(p, skin.triangles);
     const Vec3 opening = leftNostrilAxis().opening;
-    double mostLean = 0.0;
+    double mostLean = 0.0, allLean = 0.0;
+    int count = 0;
     Vec3 leanAt;
     for (size_t v = 0; v < p.size(); ++v) {
         const Vec3 onTheLeft = p[v].x > 0.0 ? p[v] : mirrored(p[v]);
         if (length(onTheLeft - opening) > 0.75 || nostrilDepth(p[v]) > 0.0)
             continue;
         const double lean = radiansToDegrees(std::acos(std::clamp(dot(normals[v], surfaceNormal(p[v])), -1.0, 1.0)));
+        allLean += lean;
+        ++count;
         if (lean > mostLean) {
             mostLean = lean;
             leanAt = p[v];
         }
     }
     EXPECT_LT(mostLean, 35.0) << "degrees at " << leanAt.x << ", " << leanAt.y << ", " << leanAt.z;
+    // Rings placed by how deep they lay in the nostril left the rim's edge inside a band of the lining, where
+    // the normals round it leant 11 degrees on average.
+    EXPECT_LT(allLean / count, 9.0) << "degrees on average over " << count << " vertices";
 }
 
 // Seen from the front, each wing of the mean head flares out over its base and draws in towards its top,
