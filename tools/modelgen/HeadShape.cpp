@@ -512,6 +512,12 @@ double nostrilDepth(const Vec3& p)
     return std::max(0.0, nostrilPlace(p).height) * onWall;
 }
 
+NostrilAxis leftNostrilAxis()
+{
+    const NostrilFrame f;
+    return {f.opening, f.up};
+}
+
 double lipsField(const Vec3& p)
 {
     // Measured from the skin in front of the lips, which the relief moves.

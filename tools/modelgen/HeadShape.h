@@ -14,6 +14,11 @@ double lipsField(const Vec3& p);
 // How far a point of the skin lies up inside a nostril from its opening (cm; 0 elsewhere), for shading
 // what no light reaches.
 double nostrilDepth(const Vec3& p);
+// The left nostril's axis: the middle of its opening and the unit direction up into the nose from it.
+struct NostrilAxis {
+    Vec3 opening, up;
+};
+NostrilAxis leftNostrilAxis();
 
 // The outermost surface point along the ray from `origin` in unit direction `dir`.
 Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir);

@@ -1,7 +1,9 @@
 #include "NoseUnderside.h"
 
 #include "Anatomy.h"
+#include "Angles.h"
 #include "HeadShape.h"
+#include "NostrilLining.h"
 
 #include <algorithm>
 #include <array>
@@ -124,20 +126,51 @@ double signedArea(const std::array<double, 2>& a, const std::array<double, 2>& b
     return (b[0] - a[0]) * (c[1] - a[1]) - (b[1] - a[1]) * (c[0] - a[0]);
 }
 
+// A rectangle of lattice cells, columns a0..a1 and rows b0..b1, whose inner points a nostril's lining
+// replaces.
+struct Hole {
+    int a0, a1, b0, b1;
+    bool removes(int a, int b) const { return a > a0 && a < a1 && b > b0 && b < b1; }
+    bool holds(int a, int b) const { return a >= a0 && a < a1 && b >= b0 && b < b1; }
+    // The lattice points round it.
+    std::vector<std::array<int, 2>> loop() const
+    {
+        std::vector<std::array<int, 2>> points;
+        for (int a = a0; a < a1; ++a)
+            points.push_back({a, b0});
+        for (int b = b0; b < b1; ++b)
+            points.push_back({a1, b});
+        for (int a = a1; a > a0; --a)
+            points.push_back({a, b1});
+        for (int b = b1; b > b0; --b)
+            points.push_back({a0, b});
+        return points;
+    }
+};
+
 class PatchBuilder {
 public:
     PatchBuilder(const PatchFrame& frame, int firstVertex) : frame_(frame), lattice_(frame), first_(firstVertex) {}
     NosePatch build();
 
 private:
-    int vertexAt(int a, int b) const { return first_ + (b - 1) * (lattice_.width() - 1) + (a - 1); }
+    int vertexAt(int a, int b) const { return first_ + index_[b * (lattice_.width() + 1) + a]; }
+    Corner corner(int vertex) const { return {vertex, lattice_.place(patch_.params[vertex - first_])}; }
+    void sampleLattice();
+    void cutHoles();
     void add(const Corner& p, const Corner& q, const Corner& r);
+    void addBothSides(int p, int q, int r);
     void joinBorder();
     void fillLattice();
+    void lineNostrils();
+    void addLiningVertices(const std::vector<Vec3>& points, const std::vector<GridParam>& params);
 
     const PatchFrame& frame_;
     Lattice lattice_;
     int first_;
+    std::vector<Vec3> samples_; // at every lattice point, row by row
+    std::vector<int> index_;    // of each inner lattice point among the patch's vertices, -1 where a hole is
+    Hole left_{}, right_{};     // the nostrils' holes, left (x > 0) and its mirror image
     NosePatch patch_;
 };
 
@@ -149,6 +182,57 @@ void PatchBuilder::add(const Corner& p, const Corner& q, const Corner& r)
         patch_.triangles.push_back({p.vertex, r.vertex, q.vertex});
     else
         patch_.triangles.push_back({p.vertex, q.vertex, r.vertex});
+}
+
+// A triangle of the left nostril's lining and its mirror image round the right one.
+void PatchBuilder::addBothSides(int p, int q, int r)
+{
+    add(corner(p), corner(q), corner(r));
+    const auto mirror = [&](int v) { return first_ + patch_.mirror[v - first_]; };
+    add(corner(mirror(p)), corner(mirror(q)), corner(mirror(r)));
+}
+
+// The right half (a < w / 2, the subject's right) is sampled and the left is its mirror image, so that the
+// patch is exactly symmetric.
+void PatchBuilder::sampleLattice()
+{
+    const int w = lattice_.width(), h = lattice_.height();
+    samples_.assign((w + 1) * (h + 1), Vec3{});
+    for (int b = 1; b < h; ++b)
+        for (int a = 1; a <= w / 2; ++a) {
+            samples_[b * (w + 1) + a] = lattice_.sample(a, b);
+            samples_[b * (w + 1) + w - a] = mirrored(samples_[b * (w + 1) + a]);
+        }
+}
+
+// Each nostril's hole reaches from the midline to two lattice steps beyond the points that lie inside the
+// nostril, so that its lining runs out over the rim onto the underside before it meets the lattice.
+void PatchBuilder::cutHoles()
+{
+    constexpr int kMargin = 2;
+    const int w = lattice_.width(), h = lattice_.height();
+    int a1 = w / 2, b0 = h, b1 = 0;
+    for (int b = 1; b < h; ++b)
+        for (int a = w / 2 + 1; a < w; ++a)
+            if (nostrilDepth(samples_[b * (w + 1) + a]) > 0.0) {
+                a1 = std::max(a1, a + kMargin);
+                b0 = std::min(b0, b - kMargin);
+                b1 = std::max(b1, b + kMargin);
+            }
+    left_ = {w / 2, std::min(a1, w - 1), std::max(b0, 1), std::min(b1, h - 1)};
+    right_ = {w - left_.a1, w - left_.a0, left_.b0, left_.b1};
+    index_.assign((w + 1) * (h + 1), -1);
+    for (int b = 1; b < h; ++b)
+        for (int a = 1; a < w; ++a)
+            if (!left_.removes(a, b) && !right_.removes(a, b)) {
+                index_[b * (w + 1) + a] = static_cast<int>(patch_.positions.size());
+                patch_.positions.push_back(samples_[b * (w + 1) + a]);
+                patch_.params.push_back(lattice_.param(a, b));
+            }
+    for (int b = 1; b < h; ++b)
+        for (int a = 1; a < w; ++a)
+            if (index_[b * (w + 1) + a] >= 0)
+                patch_.mirror.push_back(index_[b * (w + 1) + w - a]);
 }
 
 // The grid's border vertices and the lattice's outermost inner ring are zipped together side by side, corner
@@ -202,12 +286,14 @@ void PatchBuilder::fillLattice()
 {
     const int w = lattice_.width(), h = lattice_.height();
     const auto corner = [&](int a, int b) { return Corner{vertexAt(a, b), lattice_.place(lattice_.param(a, b))}; };
-    const auto position = [&](int a, int b) { return patch_.positions[vertexAt(a, b) - first_]; };
+    const auto position = [&](int a, int b) { return samples_[b * (w + 1) + a]; };
     const auto deviation = [&](int a0, int b0, int a1, int b1) {
         return std::abs(headField((position(a0, b0) + position(a1, b1)) * 0.5));
     };
     for (int b = 1; b + 1 < h; ++b)
         for (int a = 1; a + 1 < w; ++a) {
+            if (left_.holds(a, b) || right_.holds(a, b))
+                continue;
             // The mirror image of cell a is cell w - 1 - a, and of its cut from (a, b) to (a + 1, b + 1) the
             // cut from (a + 1, b) to (a, b + 1).
             const int left = std::min(a, w - 1 - a);
@@ -224,20 +310,71 @@ void PatchBuilder::fillLattice()
         }
 }
 
+// Each nostril's hole is filled by its lining, zipped to the hole's loop of lattice points. The lining's
+// texture parameters run straight from the hole's middle towards the loop at each section's angle.
+void PatchBuilder::lineNostrils()
+{
+    const NostrilAngle angle;
+    std::vector<int> loop;
+    for (const auto& [a, b] : left_.loop())
+        loop.push_back(vertexAt(a, b));
+    const auto at = [&](int v) { return patch_.positions[v - first_]; };
+    std::sort(loop.begin(), loop.end(), [&](int p, int q) { return angle(at(p)) < angle(at(q)); });
+    std::vector<Vec3> loopPoints;
+    for (int v : loop)
+        loopPoints.push_back(at(v));
+    const NostrilLining lining = lineLeftNostril(loopPoints);
+    // The loop's parameters at an angle, between its two points either side of it.
+    const auto loopParam = [&](double turn) {
+        const size_t j = std::lower_bound(loopPoints.begin(), loopPoints.end(), turn,
+                                          [&](const Vec3& p, double t) { return angle(p) < t; }) -
+                         loopPoints.begin();
+        const size_t before = (j + loop.size() - 1) % loop.size(), after = j % loop.size();
+        const double from = angle(loopPoints[before]);
+        const double span = std::remainder(angle(loopPoints[after]) - from, 2.0 * kPi);
+        const double f = span > 0.0 ? std::clamp(std::remainder(turn - from, 2.0 * kPi) / span, 0.0, 1.0) : 0.0;
+        const GridParam p = patch_.params[loop[before] - first_], q = patch_.params[loop[after] - first_];
+        return GridParam{p.t + (q.t - p.t) * f, p.s + (q.s - p.s) * f};
+    };
+    const GridParam middle = lattice_.param((left_.a0 + left_.a1) / 2, (left_.b0 + left_.b1) / 2);
+    std::vector<Vec3> points{lining.pole};
+    std::vector<GridParam> params{middle};
+    for (size_t k = 0; k < lining.rings.size(); ++k)
+        for (size_t m = 0; m < lining.angles.size(); ++m) {
+            const GridParam end = loopParam(lining.angles[m]);
+            const double f = lining.textureShares[k][m];
+            points.push_back(lining.rings[k][m]);
+            params.push_back({middle.t + (end.t - middle.t) * f, middle.s + (end.s - middle.s) * f});
+        }
+    const int first = first_ + static_cast<int>(patch_.positions.size());
+    addLiningVertices(points, params);
+    for (const Triangle& t : liningTriangles(lining, first, loop, loopPoints))
+        addBothSides(t[0], t[1], t[2]);
+}
+
+// The left lining's vertices, then the right one's mirror images in the same order; relaxing leaves both be,
+// as they already lie where their sections put them.
+void PatchBuilder::addLiningVertices(const std::vector<Vec3>& points, const std::vector<GridParam>& params)
+{
+    const int first = static_cast<int>(patch_.positions.size()), count = static_cast<int>(points.size());
+    for (int v = 0; v < count; ++v) {
+        patch_.mirror.push_back(first + count + v);
+        patch_.positions.push_back(points[v]);
+        patch_.params.push_back(params[v]);
+    }
+    for (int v = 0; v < count; ++v) {
+        patch_.mirror.push_back(first + v);
+        patch_.positions.push_back(mirrored(points[v]));
+        patch_.params.push_back({frame_.first.t + frame_.last.t - params[v].t, params[v].s});
+    }
+    for (int v = first; v < first + 2 * count; ++v)
+        patch_.pinned.push_back(first_ + v);
+}
+
 NosePatch PatchBuilder::build()
 {
-    const int w = lattice_.width(), h = lattice_.height();
-    // The right half (a < w / 2, the subject's right) is sampled and the left is its mirror image, so that the
-    // patch is exactly symmetric.
-    for (int b = 1; b < h; ++b)
-        for (int a = 1; a < w; ++a) {
-            patch_.positions.push_back(a <= w / 2 ? lattice_.sample(a, b) : Vec3{});
-            patch_.params.push_back(lattice_.param(a, b));
-            patch_.mirror.push_back(vertexAt(w - a, b) - first_);
-        }
-    for (int b = 1; b < h; ++b)
-        for (int a = w / 2 + 1; a < w; ++a)
-            patch_.positions[vertexAt(a, b) - first_] = mirrored(patch_.positions[vertexAt(w - a, b) - first_]);
+    sampleLattice();
+    cutHoles();
     for (const BorderVertex& v : frame_.border)
         patch_.pinned.push_back(v.vertex);
     for (size_t k = 0; k < patch_.positions.size(); ++k)
@@ -245,6 +382,7 @@ NosePatch PatchBuilder::build()
             patch_.pinned.push_back(first_ + static_cast<int>(k));
     joinBorder();
     fillLattice();
+    lineNostrils();
     return patch_;
 }
 

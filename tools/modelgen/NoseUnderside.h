@@ -3,7 +3,9 @@
 // graze the nose's underside, where the nostrils open, so that a pit there would fall between two of its
 // rows. This patch fills a rectangle of the grid's cells round the nose's lower part with a finer lattice
 // whose points are found along rays from a point inside the nose, above and behind the openings, which
-// looks down into them. The rectangle's own border keeps the grid's vertices, so the skin stays closed.
+// looks down into them. The rectangle's own border keeps the grid's vertices, so the skin stays closed. Those
+// rays still step from each nostril's rim straight onto its roof, so round each opening the lattice leaves a
+// hole that the nostril's own lining fills (NostrilLining.h).
 #include "HeadMesh.h"
 #include "RayGrid.h"
 

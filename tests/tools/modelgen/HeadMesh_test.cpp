@@ -877,6 +877,51 @@ TEST(HeadMesh, TheWingsHideTheInsideOfTheNostrilsFromTheSide)
     }
 }
 
+// Each nostril is lined by rows that follow its rim down the wall to the roof, so no large triangle lids its
+// opening, and the normals a viewer takes from the triangles round the rim and under the tip follow the skin's.
+// When the lattice stepped from the rim straight onto the roof, triangles of up to 0.21 cm² lay across each
+// opening (about 0.01 outside it), and they tipped those normals by up to 49 degrees into the opening, which
+// showed as a hard dark edge on the wing's rim and a dark line under the tip; on average they leant 11 degrees.
+TEST(HeadMesh, TheNostrilsAreLinedWithoutLidsAndShadeAsTheirRimsFace)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const std::vector<Vec3>& p = skin.positions;
+    double largest = 0.0;
+    Vec3 largestAt;
+    for (const Triangle& t : skin.triangles) {
+        if (std::none_of(t.begin(), t.end(), [&](int v) { return nostrilDepth(p[v]) > 0.02; }))
+            continue;
+        const double area = 0.5 * length(cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]));
+        if (area > largest) {
+            largest = area;
+            largestAt = (p[t[0]] + p[t[1]] + p[t[2]]) * (1.0 / 3.0);
+        }
+    }
+    EXPECT_LT(largest, 0.04) << "cm² inside a nostril at " << largestAt.x << ", " << largestAt.y << ", " << largestAt.z;
+    // The rim and the skin round it within 7.5 mm of the opening's middle.
+    const std::vector<Vec3> normals = vertexNormals(p, skin.triangles);
+    const Vec3 opening = leftNostrilAxis().opening;
+    double mostLean = 0.0, allLean = 0.0;
+    int count = 0;
+    Vec3 leanAt;
+    for (size_t v = 0; v < p.size(); ++v) {
+        const Vec3 onTheLeft = p[v].x > 0.0 ? p[v] : mirrored(p[v]);
+        if (length(onTheLeft - opening) > 0.75 || nostrilDepth(p[v]) > 0.0)
+            continue;
+        const double lean = radiansToDegrees(std::acos(std::clamp(dot(normals[v], surfaceNormal(p[v])), -1.0, 1.0)));
+        allLean += lean;
+        ++count;
+        if (lean > mostLean) {
+            mostLean = lean;
+            leanAt = p[v];
+        }
+    }
+    EXPECT_LT(mostLean, 35.0) << "degrees at " << leanAt.x << ", " << leanAt.y << ", " << leanAt.z;
+    // Rings placed by how deep they lay in the nostril left the rim's edge inside a band of the lining, where
+    // the normals round it leant 11 degrees on average.
+    EXPECT_LT(allLean / count, 9.0) << "degrees on average over " << count << " vertices";
+}
+
 // Seen from the front, each wing of the mean head flares out over its base and draws in towards its top,
 // instead of standing on the face as a ball: along its outer part its skin 3.5 cm under the eye line lies well
 // behind its skin 4 mm lower. The round wing's top lay 2.8, 3.7 and 4.0 mm behind at 1.7, 1.8 and 1.9 cm from
