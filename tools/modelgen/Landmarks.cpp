@@ -19,19 +19,13 @@ namespace {
 
 using Hit = MeshHit;
 
-// The landmark where a ray from in front of the face, parallel to the view axis, meets the head.
-std::optional<Hit> fromFront(const MeshPart& mesh, double x, double y)
-{
-    return castRay(mesh, {x, y, 30.0}, {0.0, 0.0, -1.0});
-}
-
 // The midline profile point of the head between two heights that is furthest forward, found by casting
 // from the front at fine steps.
 std::optional<Hit> mostForward(const MeshPart& mesh, double yFrom, double yTo)
 {
     std::optional<Hit> best;
     for (double y = yFrom; y <= yTo; y += 0.02) {
-        const std::optional<Hit> h = fromFront(mesh, 0.0, y);
+        const std::optional<Hit> h = castFromFront(mesh, 0.0, y);
         if (h && (!best || h->distance < best->distance))
             best = h;
     }
@@ -161,7 +155,7 @@ Vec3 eyeRimPoint(double ax, bool upper, bool leftEye)
 // The hit of a ray from the front through a point of the left side, or of its mirror.
 std::optional<Hit> frontAt(const MeshPart& mesh, const Vec3& leftPoint, bool leftSide)
 {
-    return fromFront(mesh, leftSide ? leftPoint.x : -leftPoint.x, leftPoint.y);
+    return castFromFront(mesh, leftSide ? leftPoint.x : -leftPoint.x, leftPoint.y);
 }
 
 // Places the landmarks one by one; those of the profile depend on points placed before them.
@@ -207,9 +201,9 @@ std::optional<Hit> Placer::locate(const std::string& name)
     const double side = left ? 1.0 : -1.0;
     const double w = anatomy::openingHalfWidth;
     if (name == "BROW_CENTRE")
-        return fromFront(mesh_, 0.0, anatomy::browHeight + 0.4);
+        return castFromFront(mesh_, 0.0, anatomy::browHeight + 0.4);
     if (name.rfind("BROW_", 0) == 0)
-        return fromFront(mesh_, 3.3 * side, anatomy::browHeight);
+        return castFromFront(mesh_, 3.3 * side, anatomy::browHeight);
     // The corners of the eyes sit just outside the lid opening, on the skin.
     if (name.rfind("EYE_", 0) == 0 && name.find("INNER") != std::string::npos)
         return frontAt(mesh_, eyeRimPoint(-w, false, true) + Vec3{-0.06, 0.0, 0.0}, left);
@@ -230,9 +224,9 @@ std::optional<Hit> Placer::locate(const std::string& name)
     if (name == "CHIN_LOWER")
         return outlineFrom(mesh_, frontal_, {0.0, anatomy::pogonionHeight, 9.0}, 0.0, -1.0);
     if (name.rfind("NARE", 0) == 0)
-        return fromFront(mesh_, anatomy::alarHalfWidth * side, anatomy::alarHeight);
+        return castFromFront(mesh_, anatomy::alarHalfWidth * side, anatomy::alarHeight);
     if (name.rfind("MOUTH", 0) == 0)
-        return fromFront(mesh_, anatomy::mouthHalfWidth * side, anatomy::stomionHeight);
+        return castFromFront(mesh_, anatomy::mouthHalfWidth * side, anatomy::stomionHeight);
     return profilePoint(name);
 }
 
@@ -251,11 +245,11 @@ std::optional<Hit> Placer::profilePoint(const std::string& name)
     if (name == "SELLION") {
         // From the most forward point of the brow down to the middle of the nose's ridge.
         const Vec3 glabella = pointOf(mesh_, *mostForward(mesh_, 0.5, anatomy::browHeight + 1.0));
-        const Vec3 ridge = pointOf(mesh_, *fromFront(mesh_, 0.0, 0.5 * at("NOSE_TIP").y));
+        const Vec3 ridge = pointOf(mesh_, *castFromFront(mesh_, 0.0, 0.5 * at("NOSE_TIP").y));
         return deepestBetween(mesh_, midlineProfile(mesh_, upperInside, -0.9, 0.9), glabella, ridge);
     }
     if (name == "NOSE_BRIDGE")
-        return fromFront(mesh_, 0.0, 0.5 * (at("SELLION").y + at("NOSE_TIP").y));
+        return castFromFront(mesh_, 0.0, 0.5 * (at("SELLION").y + at("NOSE_TIP").y));
     if (name == "NOSE_BASE") {
         // The corner where the column of the nose meets the lip, above the hollow of the upper lip. Seen
         // from behind the nose, so that the rays meet the underside of its column.
@@ -268,7 +262,7 @@ std::optional<Hit> Placer::profilePoint(const std::string& name)
         return deepestBetween(mesh_, lowerProfile(), at("LIP_TIP_LOWER"), at("CHIN"));
     if (name == "THROAT_TOP") {
         // Where the line under the chin meets the front of the neck.
-        const Vec3 neck = pointOf(mesh_, *castRay(mesh_, {0.0, anatomy::neckFrontHeight, 30.0}, {0.0, 0.0, -1.0}));
+        const Vec3 neck = pointOf(mesh_, *castFromFront(mesh_, 0.0, anatomy::neckFrontHeight));
         return deepestBetween(mesh_, lowerProfile(), at("CHIN"), neck);
     }
     return std::nullopt;

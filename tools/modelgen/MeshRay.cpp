@@ -37,6 +37,11 @@ std::optional<MeshHit> castRay(const MeshPart& mesh, const Vec3& origin, const V
     return best;
 }
 
+std::optional<MeshHit> castFromFront(const MeshPart& mesh, double x, double y)
+{
+    return castRay(mesh, {x, y, 30.0}, {0.0, 0.0, -1.0});
+}
+
 Vec3 pointOf(const MeshPart& mesh, const MeshHit& hit)
 {
     const Triangle& t = mesh.triangles[hit.facet];

@@ -26,6 +26,9 @@ std::optional<TriangleCrossing> crossTriangle(const Vec3& a, const Vec3& b, cons
 
 std::optional<MeshHit> castRay(const MeshPart& mesh, const Vec3& origin, const Vec3& dir);
 
+// A ray from in front of the face, parallel to the view axis, through (x, y).
+std::optional<MeshHit> castFromFront(const MeshPart& mesh, double x, double y);
+
 Vec3 pointOf(const MeshPart& mesh, const MeshHit& hit);
 
 } // namespace modelgen

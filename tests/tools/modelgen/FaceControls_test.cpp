@@ -200,7 +200,7 @@ namespace {
 // at (x, y), or its x seen from the subject's left at (y, z).
 double frontAt(const MeshPart& skin, double x, double y)
 {
-    const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+    const std::optional<MeshHit> hit = castFromFront(skin, x, y);
     return hit ? pointOf(skin, *hit).z : -1e9;
 }
 double sideAt(const MeshPart& skin, double y, double z)

@@ -58,7 +58,7 @@ Section sectionFromTheFront(const MeshPart& skin, double y, double fromX, double
 {
     Section section;
     for (double x = fromX; x <= toX; x += 0.1)
-        if (const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0}))
+        if (const std::optional<MeshHit> hit = castFromFront(skin, x, y))
             section.emplace_back(pointOf(skin, *hit).x, pointOf(skin, *hit).z);
     return section;
 }
@@ -68,7 +68,7 @@ Section sectionFromTheFront(const MeshPart& skin, double y, double fromX, double
 size_t bowPeakVertex(const MeshPart& meanSkin)
 {
     const auto front = [&meanSkin](double y) {
-        const std::optional<MeshHit> hit = castRay(meanSkin, {0.5, y, 30.0}, {0.0, 0.0, -1.0});
+        const std::optional<MeshHit> hit = castFromFront(meanSkin, 0.5, y);
         return hit ? pointOf(meanSkin, *hit) : Vec3{0.5, y, -100.0};
     };
     Vec3 peak = front(anatomy::stomionHeight);
@@ -290,8 +290,7 @@ TEST(HeadMesh, LipsAreRedToTheirCorners)
     for (const double above : {0.25, -0.3}) {
         double x = 0.0;
         for (;; x += 0.02) {
-            const std::optional<MeshHit> hit =
-                castRay(skin, {x, anatomy::stomionHeight + above, 30.0}, {0.0, 0.0, -1.0});
+            const std::optional<MeshHit> hit = castFromFront(skin, x, anatomy::stomionHeight + above);
             if (!hit || paint::lips(pointOf(skin, *hit)) < 0.5)
                 break;
         }
@@ -489,7 +488,7 @@ TEST(HeadMesh, TheMeanMansThroatShowsItsCartilage)
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
     const auto frontAt = [&](double y) {
-        const std::optional<MeshHit> hit = castRay(skin, {0.0, y, 30.0}, {0.0, 0.0, -1.0});
+        const std::optional<MeshHit> hit = castFromFront(skin, 0.0, y);
         return hit ? pointOf(skin, *hit).z : -100.0;
     };
     // The most the profile stands out of its chord, and where.
@@ -523,7 +522,7 @@ TEST(HeadMesh, TheMeanMansCartilageIsAnAngleWithANotchOnTop)
     const std::vector<Vec3> man = synthesizeShape(model, std::vector<double>(mean.begin(), mean.end()), {});
     skin.positions.assign(man.begin(), man.begin() + skin.positions.size());
     const auto frontAt = [&](double x, double y) {
-        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        const std::optional<MeshHit> hit = castFromFront(skin, x, y);
         return hit ? pointOf(skin, *hit).z : -100.0;
     };
     // How far the skin x either side of the midline lies behind it.
@@ -557,7 +556,7 @@ TEST(HeadMesh, TheThroatHasNoGrooveDownItsMiddle)
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
     const auto frontAt = [&](double x, double y) {
-        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        const std::optional<MeshHit> hit = castFromFront(skin, x, y);
         return hit ? pointOf(skin, *hit).z : -100.0;
     };
     for (const auto& [name, positions] : meanHeads(model)) {
@@ -586,7 +585,7 @@ TEST(HeadMesh, LipsHaveABowAFullerLowerLipAndAPhiltrum)
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
     const auto front = [&skin](double x, double y) {
-        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        const std::optional<MeshHit> hit = castFromFront(skin, x, y);
         return hit ? pointOf(skin, *hit) : Vec3{x, y, -100.0};
     };
     // Where the red ends above (step > 0) or below (step < 0) the line where the lips meet.
@@ -651,7 +650,7 @@ TEST(HeadMesh, TheUpperRedIsDeeperThanTheLowerAndEndsCrisply)
 {
     const MeshPart& skin = sharedModel().mesh.skin;
     const auto midline = [&skin](double y) {
-        const std::optional<MeshHit> hit = castRay(skin, {0.0, y, 30.0}, {0.0, 0.0, -1.0});
+        const std::optional<MeshHit> hit = castFromFront(skin, 0.0, y);
         return hit ? pointOf(skin, *hit) : Vec3{0.0, y, -100.0};
     };
     const auto brightness = [&midline](double y) {
@@ -935,7 +934,7 @@ TEST(HeadMesh, TheWingsFlareOverTheirBaseAndDrawInAtTheirTop)
     const Across rows[] = {{1.7, 0.42}, {1.8, 0.55}, {1.9, 0.6}};
     const MeshPart& skin = sharedModel().mesh.skin;
     const auto depthAt = [&skin](double x, double y) {
-        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        const std::optional<MeshHit> hit = castFromFront(skin, x, y);
         return hit ? pointOf(skin, *hit).z : 0.0;
     };
     for (const double side : {-1.0, 1.0})
@@ -1058,7 +1057,7 @@ TEST(HeadMesh, MouthCurvesBackRoundTheArch)
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
     const auto frontAt = [&](double x, double y) {
-        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        const std::optional<MeshHit> hit = castFromFront(skin, x, y);
         return hit ? pointOf(skin, *hit).z : 100.0;
     };
     for (const auto& [name, positions] : meanHeads(model)) {
@@ -1171,7 +1170,7 @@ TEST(HeadMesh, MouthSitsInTheLowerFaceWithoutAMuzzle)
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
     const auto frontAt = [&](double x, double y) {
-        const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        const std::optional<MeshHit> hit = castFromFront(skin, x, y);
         return hit ? pointOf(skin, *hit) : Vec3{x, y, -100.0};
     };
     // The most forward point of the midline between two heights.
@@ -1231,7 +1230,7 @@ TEST(HeadMesh, BrowOverhangsTheEyesTheFaceTurnsBackAndTheNoseRunsIntoTheCheeks)
     // With no shelf over the lid the deepest skin under a woman's brow is the band of lid under the fold.
     const std::map<std::string, double> leastHollow{{"mean head", 0.8}, {"mean man", 0.8}, {"mean woman", 0.7}};
     const auto depthOf = [](const MeshPart& part, double x, double y) {
-        const std::optional<MeshHit> hit = castRay(part, {x, y, 30.0}, {0.0, 0.0, -1.0});
+        const std::optional<MeshHit> hit = castFromFront(part, x, y);
         return hit ? pointOf(part, *hit).z : -1e9;
     };
     for (const auto& [name, positions] : meanHeads(model)) {
@@ -1387,7 +1386,7 @@ TEST(HeadMesh, TheFoldOverTheUpperLidRunsUpIntoTheBrowWithoutAShelf)
             // The skin's depth seen from the front, every kStep up from the lid 1 mm above its margin.
             std::vector<double> outline;
             for (double y = margin.y + 0.1; y <= anatomy::browHeight + 0.7; y += kStep) {
-                const std::optional<MeshHit> hit = castRay(skin, {x, y, 30.0}, {0.0, 0.0, -1.0});
+                const std::optional<MeshHit> hit = castFromFront(skin, x, y);
                 outline.push_back(hit ? pointOf(skin, *hit).z : -1e9);
             }
             // The fold's lowest edge: where the outline steps forward most, within 7 mm above that.
@@ -1508,7 +1507,7 @@ TEST(HeadMesh, TheFoldsFrontShadesWithoutStreaks)
     for (const double up : {0.5, 0.6, 0.7, 0.8}) {
         std::vector<double> shade;
         for (double x = margin.x - 0.9; x <= margin.x + 1.1; x += kStep) {
-            const std::optional<MeshHit> hit = castRay(skin, {x, margin.y + up, 30.0}, {0.0, 0.0, -1.0});
+            const std::optional<MeshHit> hit = castFromFront(skin, x, margin.y + up);
             ASSERT_TRUE(hit);
             const Triangle& t = skin.triangles[hit->facet];
             Vec3 n{};

@@ -14,7 +14,7 @@ Vec3 foremost(const MeshPart& skin, double low, double high)
 {
     Vec3 best{0.0, low, -1e9};
     for (double y = low; y <= high; y += 0.05)
-        if (const std::optional<MeshHit> hit = castRay(skin, {0.0, y, 30.0}, {0.0, 0.0, -1.0}))
+        if (const std::optional<MeshHit> hit = castFromFront(skin, 0.0, y))
             if (pointOf(skin, *hit).z > best.z)
                 best = pointOf(skin, *hit);
     return best;

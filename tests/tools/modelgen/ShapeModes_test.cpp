@@ -384,7 +384,7 @@ TEST(ShapeModes, ARecedingChinCarriesTheLowerLipPartOfTheWay)
     const auto foremost = [&skin](double low, double high) {
         double z = -1e9;
         for (double y = low; y <= high; y += 0.02)
-            if (const std::optional<MeshHit> hit = castRay(skin, {0.0, y, 30.0}, {0.0, 0.0, -1.0}))
+            if (const std::optional<MeshHit> hit = castFromFront(skin, 0.0, y))
                 z = std::max(z, pointOf(skin, *hit).z);
         return z;
     };
