@@ -66,8 +66,8 @@ EarPoint inEarFrame(const Vec3& p)
     return {q, dot(d, f.out) - topLift(q) - turnOut(q)};
 }
 
-// Outline of the plate: an oval 6.2 cm long and 3.4 cm across that narrows into the lobe.
-constexpr double kCentreU = 1.0, kCentreV = 0.5, kHalfLength = 3.1, kHalfWidth = 1.72;
+constexpr double kCentreU = kEarPlateOval.centreU, kCentreV = kEarPlateOval.centreV;
+constexpr double kHalfLength = kEarPlateOval.halfLength, kHalfWidth = kEarPlateOval.halfWidth;
 
 double halfWidthAt(double v)
 {

@@ -28,6 +28,14 @@ struct EarAxes {
 };
 const EarAxes& leftEarAxes();
 
+// Outline of the ear's plate, in its frame from the canal (cm): an oval round (centreU, centreV), which
+// narrows into the lobe below the centre.
+struct EarPlateOval {
+    double centreU, centreV;
+    double halfWidth, halfLength; // across and along the plate
+};
+inline constexpr EarPlateOval kEarPlateOval{1.0, 0.5, 1.72, 3.1};
+
 // Corners of a box round the left ear (x > 0); the right ear is its mirror image.
 std::array<Vec3, 8> leftEarBoxCorners();
 

@@ -72,13 +72,18 @@ TEST(EarMesh, TheRimAndItsGroovesShadeSmoothlyAlongTheirLength)
                 n += normals[near.triangles[hit->facet][k]] * hit->weights[k];
         return normalized(n);
     };
-    // The plate's outline is an oval round (1.0, 0.5), 3.44 cm across and 6.2 long; the arcs run from below the
-    // back (-0.6 radians) over the top (pi/2) to the front of the top (1.9).
+    // Arcs a share of the way out to the plate's outline, from below the back (-0.6 radians) over the top (pi/2)
+    // to the front of the top (1.9).
+    const EarPlateOval& o = kEarPlateOval;
+    const auto arcNormal = [&](double share, double angle) {
+        return shadingNormal(o.centreU + o.halfWidth * share * std::cos(angle),
+                             o.centreV + o.halfLength * share * std::sin(angle));
+    };
     for (const double share : {0.6, 0.7, 0.76, 0.82, 0.88}) {
         double turning = 0.0;
-        Vec3 before = shadingNormal(1.0 + 1.72 * share * std::cos(-0.6), 0.5 + 3.1 * share * std::sin(-0.6));
+        Vec3 before = arcNormal(share, -0.6);
         for (double angle = -0.59; angle <= 1.9; angle += 0.01) {
-            const Vec3 n = shadingNormal(1.0 + 1.72 * share * std::cos(angle), 0.5 + 3.1 * share * std::sin(angle));
+            const Vec3 n = arcNormal(share, angle);
             turning += std::acos(std::clamp(dot(n, before), -1.0, 1.0));
             before = n;
         }

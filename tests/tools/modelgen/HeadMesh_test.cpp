@@ -103,13 +103,14 @@ EarRelief earRelief(const MeshPart& skin)
             row.push_back({u, height(u, v)});
         r.bowl = std::max(r.bowl, deepestDip(row));
     }
-    // From inside the inner ridge out to the ear's edge, at the back, the back of the top and the top: the
-    // plate is an oval round (1.0, 0.5), 3.44 cm across and 6.2 long.
+    // From inside the inner ridge out to the plate's outline, at the back, the back of the top and the top.
     r.insideRim = 100.0;
+    const EarPlateOval& o = kEarPlateOval;
     for (double angle : {0.0, 0.6, 1.2}) {
         Section outwards;
         for (double f = 0.3; f <= 0.92; f += 0.02)
-            outwards.push_back({f, height(1.0 + 1.72 * f * std::cos(angle), 0.5 + 3.1 * f * std::sin(angle))});
+            outwards.push_back({f, height(o.centreU + o.halfWidth * f * std::cos(angle),
+                                          o.centreV + o.halfLength * f * std::sin(angle))});
         r.insideRim = std::min(r.insideRim, deepestDip(outwards));
     }
     // Level sections from the canal backwards, seen from the side: the rim is the outermost point behind the
@@ -958,16 +959,17 @@ TEST(HeadMesh, TheBackOfTheEarStandsFreeOfTheHeadOverAGap)
         double across, up; // on the ear's plate from the canal (cm)
         double leastAir;   // between the ear's back and the head (cm)
     };
-    // The plate's outline is an oval round (1.0, 0.5), 3.44 cm across and 6.2 long; along the back edge the
-    // probes lie `in` from it.
-    const auto back = [](double up, double in, double leastAir) {
-        const double a = (up - 0.5) / 3.1;
-        return Probe{1.0 + 1.72 * std::sqrt(1.0 - a * a) - in, up, leastAir};
+    // Along the back edge of the plate's outline the probes lie `in` from it.
+    const EarPlateOval& o = kEarPlateOval;
+    const auto back = [&](double up, double in, double leastAir) {
+        const double a = (up - o.centreV) / o.halfLength;
+        return Probe{o.centreU + o.halfWidth * std::sqrt(1.0 - a * a) - in, up, leastAir};
     };
     // Round the outline from the back (0) over the top (90) towards the front, `in` from it.
-    const auto roundTheTop = [](double degrees, double in, double leastAir) {
+    const auto roundTheTop = [&](double degrees, double in, double leastAir) {
         const double a = degreesToRadians(degrees);
-        return Probe{1.0 + (1.72 - in) * std::cos(a), 0.5 + (3.1 - in) * std::sin(a), leastAir};
+        return Probe{o.centreU + (o.halfWidth - in) * std::cos(a), o.centreV + (o.halfLength - in) * std::sin(a),
+                     leastAir};
     };
     const Probe probes[] = {back(-0.2, 0.2, 1.3),
                             back(-0.2, 0.8, 0.9),
