@@ -54,6 +54,7 @@ constexpr double kTurnOutHinge = 1.0, kTurnOutSlope = 0.6, kTurnOutBend = 0.4;
 double turnOut(const Plate& q)
 {
     const double behind = q.u - kTurnOutHinge;
+    // The lobe, about 2.5 cm below the canal, turns out only a third as far as the ear above it.
     const double aboveLobe = 0.3 + 0.7 * smoothstep(-2.5, 0.0, q.v);
     return kTurnOutSlope * aboveLobe * 0.5 * (behind + std::hypot(behind, kTurnOutBend));
 }
@@ -304,8 +305,8 @@ bool pastLeftEarRim(const Vec3& p)
 Vec3 leftEarOutline(double angle)
 {
     const EarAxes& f = leftEarAxes();
-    const Plate q{kCentreU + halfWidthAt(kCentreV + kHalfLength * std::sin(angle)) * std::cos(angle),
-                  kCentreV + kHalfLength * std::sin(angle)};
+    const double v = kCentreV + kHalfLength * std::sin(angle);
+    const Plate q{kCentreU + halfWidthAt(v) * std::cos(angle), v};
     return f.canal + f.back * q.u + f.up * q.v + f.out * (topLift(q) + turnOut(q));
 }
 

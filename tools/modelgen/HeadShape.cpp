@@ -373,11 +373,12 @@ double chinFront(const Vec3& p)
 }
 
 // How much of the lids' reliefs is left towards the outer corner. They follow the margins, which turn sharply
-// into the corner and run on level past it: carried past the corner, that turn ran up and down the temple as a
-// crease (a seam in three-quarter views), so they end at the corner.
+// into the corner and run on level past it: carried past the corner, that turn would run up and down the temple
+// as a crease (a seam in three-quarter views), so they end at the corner.
 double beforeTheOuterCorner(double ax)
 {
-    return 1.0 - smoothstep(1.0, anatomy::openingHalfWidth, ax);
+    constexpr double kFadeFrom = 1.0; // radians round the eye, where the margins begin to turn into the corner
+    return 1.0 - smoothstep(kFadeFrom, anatomy::openingHalfWidth, ax);
 }
 
 // The upper lid shows as a narrow band on the eyeball; above it a fold of skin hangs down over the lid and
@@ -404,8 +405,8 @@ double upperLidFold(const EyeAngles& a, double r, double field)
     // Nothing changes below the lower lid.
     const double strength = lidReliefStrength(a.ax) * beforeTheOuterCorner(a.ax) * smoothstep(-0.45, -0.25, h);
     // The fold stands out less where it barely hangs over the lid, towards the corners, so that it ends there
-    // without a wall over the crease. It eases into its full height: a straight ramp that stopped short put a kink
-    // in the fold's front, which ran up it as a line from the fold's inner end.
+    // without a wall over the crease. It eases into its full height: a ramp with a corner would kink the fold's
+    // front, a line running up it from the fold's inner end.
     const double edgeHeight = upperLid(a.ax) + creaseHeight(a.ax) - hang / kBand;
     const double ramp = std::min(1.0, hang / kFullFold);
     const double standsOut = kFold * ramp * (2.0 - ramp);
@@ -425,8 +426,8 @@ double upperLidFold(const EyeAngles& a, double r, double field)
     // The air between the lid and the fold's underside: a slot over the band, closed at the crease by a round
     // end, so that the skin rolls over there instead of meeting in a groove. It keeps its width until the fold
     // barely hangs over the lid, so that a short underside is still open; narrower than a few of the lid
-    // sections' steps it is left out, or a section could slip into it. Before that it shrinks to nothing: a
-    // slot that stopped at full depth left a notch that the spoke there dipped into, a hook at the crease's end.
+    // sections' steps it is left out, or a section could slip into it. It shrinks to nothing first: a slot
+    // ending at full depth would leave a notch for the spoke there to dip into, a hook at the crease's end.
     constexpr double kNarrowestGap = 0.012;
     const double gap = kFoldGap * smoothstep(0.0, kFoldOverhang / 3.0, hang);
     if (gap < kNarrowestGap)

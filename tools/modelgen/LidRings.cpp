@@ -222,7 +222,7 @@ bool splitsAlongFirstDiagonal(const Vec3& a, const Vec3& b, const Vec3& c, const
         return dot(normalized(cross(q - p, s - p)), surfaceNormal((p + q + s) * (1.0 / 3.0)));
     };
     // Every quad is cut the same way round unless that leaves a triangle facing well away from the skin: cut by
-    // whichever diagonal faced it better, neighbouring quads took turns and streaked the fold's front.
+    // whichever diagonal faces it better, neighbouring quads would take turns and streak the fold's front.
     constexpr double kFairFacing = 0.7;
     const double first = std::min(facing(a, b, c), facing(a, c, d));
     return first >= kFairFacing || first >= std::min(facing(a, b, d), facing(b, c, d));

@@ -75,12 +75,12 @@ double columnRadius(double theta, double y)
 // to it, it showed as a dip in the neck's bottom outline.
 double relief(double theta, const Vec3& p)
 {
-    // Both muscles' ridges: theta is taken on the near side only, so one ridge alone met its mirror image at
-    // the midline at an angle, a crease that ran up the middle of the neck's front from its bottom.
+    // Both muscles' ridges on either side: theta is taken on the near side only, and one ridge alone would
+    // meet its mirror image at the midline at an angle, a crease up the middle of the neck's front.
     const double m = muscleAngle(p.y);
     const double ridge = 0.42 * smoothstep(-10.0, -12.0, p.y) * (gaussian(theta - m, 0.36) + gaussian(theta + m, 0.36));
-    // The mean carries two fifths of the mean man's cartilage: with less, a woman's throat, the mean less the
-    // throat's mode, sank into a deeper groove down its middle.
+    // The mean carries part of a man's cartilage: with less, a woman's throat, the mean less the throat's
+    // mode, sinks into a groove down its middle.
     const double cartilage = 0.5 * thyroidProminence(p);
     const double breastboneHollow = 0.25 * gaussian(theta, 0.22) * gaussian(p.y + 15.6, 0.8);
     return ridge + cartilage - breastboneHollow;

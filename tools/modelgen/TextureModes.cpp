@@ -3,6 +3,7 @@
 #include "AgeMarks.h"
 #include "Anatomy.h"
 #include "FacePaint.h"
+#include "FaceRegions.h"
 #include "PlaceOnFace.h"
 #include "Random.h"
 
@@ -43,9 +44,9 @@ struct MeanShare {
 };
 constexpr MeanShare kMeanShares[] = {{"Beard shadow", 0.9}, {"Fine lines", 1.4}, {"Age spots", 1.4}};
 
-// How the paint of a brow changes the skin's colour, and how far its thickness mode reaches into its edges, for
-// its half width: a fixed reach spanned the whole of the brow's thin outer end, which a man's brows darkened far
-// past black, so that age greyed it out of sight.
+// How the paint of a brow changes the skin's colour, and how far its thickness mode reaches into its edges, in
+// half-widths of the brow: a fixed reach would span the whole of the brow's thin outer end and darken a man's
+// brows there far past black, out of reach of age's greying.
 const Rgb kBrowChange{-137.0f, -106.0f, -88.0f};
 constexpr double kBrowReach = 0.55;
 

@@ -109,7 +109,7 @@ TEST(EarMesh, TheFrontOfTheRimRunsIntoTheHeadWithoutAKink)
 // The ear stands out from the side of the head, so that from the front its rim shows as a plate with the bowl
 // partly in sight: seen from above at heights from above the canal to near the top, the rim's outer edge stands
 // out from the head's side behind it by at least 2.2, 2.0, 1.8 and 1.5 cm. An ear that lay flat against the
-// head stood out 1.6, 1.4, 1.45 and 1.35 cm (38 to 47 degrees from the canal's mouth, now 54 to 60), and from
+// head stood out 1.6, 1.4, 1.45 and 1.35 cm (38 to 47 degrees from the canal's mouth), and from
 // the front it showed as a thin strip beside the head.
 TEST(EarMesh, TheRimStandsOutFromTheHeadSoThatTheEarShowsFromTheFront)
 {

@@ -12,6 +12,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <optional>
+#include <string>
 #include <tuple>
 
 using namespace modelgen;
@@ -639,10 +641,13 @@ TEST_F(FaceControlsTest, FineLinesShowOnlyWithAge)
                                 {"beside the eye", 5.3, -0.7, 0.9}};
     struct Age {
         float years;
-        double deepest, shallowest; // bounds of the darkest line's depth (a shallowest of 1: any depth)
-        double palest;              // bound of the palest line's height
+        // Bounds of the darkest line's depth and of the palest line's height; an age leaves out those it
+        // does not hold.
+        std::optional<double> deepest, shallowest, palest;
     };
-    const Age ages[] = {{20.0f, -6.0, 1.0, 6.0}, {40.0f, -25.0, 1.0, 20.0}, {65.0f, -1e9, -25.0, 1e9}};
+    const Age ages[] = {{20.0f, -6.0, std::nullopt, 6.0},
+                        {40.0f, -25.0, std::nullopt, 20.0},
+                        {65.0f, std::nullopt, -25.0, std::nullopt}};
     constexpr double kStep = 0.04, kAside = 0.2;
     const MeshPart& skin = sharedModel().mesh.skin;
     const TexelSurface& surface = sharedModel().surface512;
@@ -664,9 +669,15 @@ TEST_F(FaceControlsTest, FineLinesShowOnlyWithAge)
                     darkest = std::min(darkest, depth);
                     palest = std::max(palest, depth);
                 }
-                EXPECT_GT(darkest, age.deepest) << who << ": " << profile.name;
-                EXPECT_LT(darkest, age.shallowest) << who << ": " << profile.name;
-                EXPECT_LT(palest, age.palest) << who << ": " << profile.name;
+                if (age.deepest) {
+                    EXPECT_GT(darkest, *age.deepest) << who << ": " << profile.name;
+                }
+                if (age.shallowest) {
+                    EXPECT_LT(darkest, *age.shallowest) << who << ": " << profile.name;
+                }
+                if (age.palest) {
+                    EXPECT_LT(palest, *age.palest) << who << ": " << profile.name;
+                }
             }
         }
 }
@@ -709,11 +720,9 @@ TEST_F(FaceControlsTest, AStrongBeardShadowKeepsTheSkinsWarmth)
 
 // Young, female and seeded random faces keep the chin under the lips. Turned 35 degrees from the front, the
 // chin's outline lies behind the lower lip's (on the mean faces by 0.51 to 0.56 cm), and in profile a groove
-// runs between them. Cheeks filled over a lean chin stood the lips forward over the chin as a muzzle: the
-// young woman's chin lay 0.71 cm behind them, seeded random faces up to 1.06 cm; then, with a fuller cheek
-// that left its side of the chin lean and a jaw shift and a shorter upper lip that moved the chin and the
-// mouth apart, 0.62 and 0.90; then 0.59 and 0.86 (jowls that move the jaw's edge out took one face from 0.83),
-// and now 0.59 and 0.81, with the lower cheek set back beside the mouth's corners.
+// runs between them. Cheeks filled over a lean chin stand the lips forward over the chin as a muzzle (the young
+// woman's chin 0.71 cm behind them, seeded random faces up to 1.06 cm); a cheek standing forward beside the
+// mouth's corners shows the same way on a narrow, receding chin.
 TEST_F(FaceControlsTest, YoungFemaleAndRandomFacesKeepTheChinUnderTheLips)
 {
     struct Faces {

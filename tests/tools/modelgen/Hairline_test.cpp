@@ -2,7 +2,7 @@
 
 #include "modelgen/Anatomy.h"
 #include "modelgen/Angles.h"
-#include "modelgen/FacePaint.h"
+#include "modelgen/FaceRegions.h"
 
 #include <gtest/gtest.h>
 
@@ -16,8 +16,8 @@ using namespace modelgen;
 namespace {
 
 // A point of the hairline as a texture of the skin draws it, where the hair's cover, filtered bilinearly
-// between texels, is one half: where on the skin it lies, how wide the edge is there (cm, from nine tenths
-// hair to one tenth, as the cover's steepness across the line gives it) and by how much the cover changes
+// between texels, is one half: where on the skin it lies, how wide the edge is there (cm: the width of a
+// straight ramp from hair to skin as steep as the cover is across the line) and by how much the cover changes
 // from texel to texel across it.
 struct LinePoint {
     Vec3 at;
@@ -204,7 +204,7 @@ TEST(Hairline, RunsAsOneCurveWithoutCornersFromTheForeheadToTheNape)
 }
 
 // All along the hairline the hair thins out to bare skin over a few millimetres: on the display texture its
-// edge is 2 to 8 mm wide from nine tenths hair to one tenth, and in both layouts the cover changes by at most
+// edge is 2 to 9 mm wide, and in both layouts the cover changes by at most
 // 0.6 from texel to texel across it, so that filtering draws a ramp and not a stair of texels. Drawn with an
 // edge 7 mm high, the steep front and back of the sideburn were 1 mm wide and jumped from hair to skin in one
 // texel.

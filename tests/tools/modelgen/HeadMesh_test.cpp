@@ -631,7 +631,7 @@ TEST(HeadMesh, LipsHaveABowAFullerLowerLipAndAPhiltrum)
 // of the upper lip's skin, from under the nose down to 3 mm above the bow's peaks and 1.2 cm either side of the
 // midline, turns by more than 30 degrees within 4 mm. The peaks are found on the mean head's paint and followed
 // on the mean man and woman by the skin's vertex there. Ridges that turned it by up to 49 degrees on the mean
-// head and 51 on the mean woman showed in three-quarter view as two dark lines, like cuts; now 26 and 27.
+// head and 51 on the mean woman showed in three-quarter view as two dark lines, like cuts.
 TEST(HeadMesh, ThePhiltrumsRidgesAreSoft)
 {
     const FaceModel& model = sharedModel();
@@ -1495,7 +1495,7 @@ TEST(HeadMesh, TheFoldsCreaseRunsOutAboveTheInnerCornerWithoutAHook)
 // interpolated normals by a light from the upper left never strays by more than 0.045 from its average over 2.6 mm
 // of the row, and by 0.011 in root mean square. Before, the quads between the lid's rings were cut by whichever
 // diagonal faced the skin better, so neighbouring quads took turns: the shading strayed by up to 0.08, and by 0.007
-// to 0.018 in root mean square, in streaks as wide as the spokes' spacing (now up to 0.03, and 0.005 to 0.009).
+// to 0.018 in root mean square, in streaks as wide as the spokes' spacing.
 TEST(HeadMesh, TheFoldsFrontShadesWithoutStreaks)
 {
     const FaceModel& model = sharedModel();
