@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 namespace modelgen {
 
@@ -219,6 +220,8 @@ void PatchBuilder::cutHoles()
                 b0 = std::min(b0, b - kMargin);
                 b1 = std::max(b1, b + kMargin);
             }
+    if (b0 > b1)
+        throw std::runtime_error("no point of the nose's lattice lies inside a nostril");
     left_ = {w / 2, std::min(a1, w - 1), std::max(b0, 1), std::min(b1, h - 1)};
     right_ = {w - left_.a1, w - left_.a0, left_.b0, left_.b1};
     index_.assign((w + 1) * (h + 1), -1);
