@@ -288,7 +288,9 @@ void PatchBuilder::joinBorder()
 void PatchBuilder::fillLattice()
 {
     const int w = lattice_.width(), h = lattice_.height();
-    const auto corner = [&](int a, int b) { return Corner{vertexAt(a, b), lattice_.place(lattice_.param(a, b))}; };
+    const auto latticeCorner = [&](int a, int b) {
+        return Corner{vertexAt(a, b), lattice_.place(lattice_.param(a, b))};
+    };
     const auto position = [&](int a, int b) { return samples_[b * (w + 1) + a]; };
     const auto deviation = [&](int a0, int b0, int a1, int b1) {
         return std::abs(headField((position(a0, b0) + position(a1, b1)) * 0.5));
@@ -302,7 +304,8 @@ void PatchBuilder::fillLattice()
             const int left = std::min(a, w - 1 - a);
             const bool falling = deviation(left, b, left + 1, b + 1) <= deviation(left + 1, b, left, b + 1);
             const bool cutFalling = a == left ? falling : !falling;
-            const Corner p = corner(a, b), q = corner(a + 1, b), r = corner(a + 1, b + 1), s = corner(a, b + 1);
+            const Corner p = latticeCorner(a, b), q = latticeCorner(a + 1, b), r = latticeCorner(a + 1, b + 1),
+                         s = latticeCorner(a, b + 1);
             if (cutFalling) {
                 add(p, q, r);
                 add(p, r, s);
