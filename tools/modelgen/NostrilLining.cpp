@@ -38,8 +38,9 @@ constexpr double kPaintedDepth = 0.005; // cm up the nostril where the paint sta
 // A quad between two rings is cut along its other diagonal only where that leaves triangles this much fatter
 // (sine of the smallest angle), so that neighbouring quads are not cut by turns into teeth.
 constexpr double kFatter = 0.1;
-// Longer than the measure between two traced points of a section, even round the rim, and shorter than the wall.
-constexpr double kTracedStep = 0.1;
+// How far back from a traced point refining starts: the span must cover one step of the section's tracing,
+// even round the rim, so that the test does not yet hold at its start, and stay shorter than the wall.
+constexpr double kRefineSpan = 0.1;
 
 // The polar outline of the loop about the axis: its distance from the axis by angle.
 class LoopOutline {
@@ -72,11 +73,11 @@ double leastSine(const Vec3& a, const Vec3& b, const Vec3& c)
     return area / std::max({ab * ca, ab * bc, bc * ca});
 }
 
-// The measure at which `reached` starts to hold, between the traced point `traced`, where it does, and the
-// one before it, where it does not.
+// The measure at which `reached` starts to hold, bisected between the traced point `traced`, where it does,
+// and the measure kRefineSpan before it, where it does not yet.
 double refined(const SpokeSection& section, double traced, const std::function<bool(const Vec3&)>& reached)
 {
-    double before = traced - kTracedStep, after = traced;
+    double before = traced - kRefineSpan, after = traced;
     for (int i = 0; i < 20; ++i) {
         const double middle = 0.5 * (before + after);
         (reached(section.at(middle)) ? after : before) = middle;
