@@ -41,6 +41,10 @@ constexpr double kFatter = 0.1;
 // How far back from a traced point refining starts: the span must cover one step of the section's tracing,
 // even round the rim, so that the test does not yet hold at its start, and stay shorter than the wall.
 constexpr double kRefineSpan = 0.1;
+// Halvings of kRefineSpan: 20 bring it under 1e-7 cm, finer than a float's step at the head's size.
+constexpr int kRefineHalvings = 20;
+// Halvings of the step in which the axis crosses the roof, as many as the head's other skin crossings take.
+constexpr int kRoofHalvings = 30;
 
 // The polar outline of the loop about the axis: its distance from the axis by angle.
 class LoopOutline {
@@ -78,7 +82,7 @@ double leastSine(const Vec3& a, const Vec3& b, const Vec3& c)
 double refined(const SpokeSection& section, double traced, const std::function<bool(const Vec3&)>& reached)
 {
     double before = traced - kRefineSpan, after = traced;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < kRefineHalvings; ++i) {
         const double middle = 0.5 * (before + after);
         (reached(section.at(middle)) ? after : before) = middle;
     }
@@ -129,7 +133,7 @@ Vec3 roofPole()
         t += kStep;
     if (t >= kReach)
         throw std::runtime_error("the nostril's axis never meets its roof");
-    return skinCrossing(axis.opening, axis.up, t, t - kStep, 30);
+    return skinCrossing(axis.opening, axis.up, t, t - kStep, kRoofHalvings);
 }
 
 } // namespace
