@@ -17,7 +17,8 @@ namespace {
 
 constexpr int kSections = 24;
 // Where a ring lies along each section: a share of the wall's length from the pole to the rim, plus a length
-// (cm, turns counted as the section counts them), plus a share of the way on from the rim to the loop.
+// along the section (cm; negative is back towards the pole), plus a share of the way on from the rim to the
+// loop.
 struct RingPlace {
     double ofWall, fromRim, ofOutside;
 };
