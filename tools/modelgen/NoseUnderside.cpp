@@ -1,7 +1,7 @@
 #include "NoseUnderside.h"
 
+#include "AngleBracket.h"
 #include "Anatomy.h"
-#include "Angles.h"
 #include "HeadShape.h"
 #include "NostrilLining.h"
 
@@ -327,20 +327,18 @@ void PatchBuilder::lineNostrils()
     const auto at = [&](int v) { return patch_.positions[v - first_]; };
     std::sort(loop.begin(), loop.end(), [&](int p, int q) { return angle(at(p)) < angle(at(q)); });
     std::vector<Vec3> loopPoints;
-    for (int v : loop)
+    std::vector<double> loopAngles;
+    for (int v : loop) {
         loopPoints.push_back(at(v));
+        loopAngles.push_back(angle(at(v)));
+    }
     const NostrilLining lining = lineLeftNostril(loopPoints);
     // The loop's parameters at an angle, between its two points either side of it.
     const auto loopParam = [&](double turn) {
-        const size_t j = std::lower_bound(loopPoints.begin(), loopPoints.end(), turn,
-                                          [&](const Vec3& p, double t) { return angle(p) < t; }) -
-                         loopPoints.begin();
-        const size_t before = (j + loop.size() - 1) % loop.size(), after = j % loop.size();
-        const double from = angle(loopPoints[before]);
-        const double span = std::remainder(angle(loopPoints[after]) - from, 2.0 * kPi);
-        const double f = span > 0.0 ? std::clamp(std::remainder(turn - from, 2.0 * kPi) / span, 0.0, 1.0) : 0.0;
-        const GridParam p = patch_.params[loop[before] - first_], q = patch_.params[loop[after] - first_];
-        return GridParam{p.t + (q.t - p.t) * f, p.s + (q.s - p.s) * f};
+        const AngleBracket between = bracketAngle(loopAngles, turn);
+        const GridParam p = patch_.params[loop[between.before] - first_];
+        const GridParam q = patch_.params[loop[between.after] - first_];
+        return GridParam{p.t + (q.t - p.t) * between.share, p.s + (q.s - p.s) * between.share};
     };
     const GridParam middle = lattice_.param((left_.a0 + left_.a1) / 2, (left_.b0 + left_.b1) / 2);
     std::vector<Vec3> points{lining.pole};

@@ -1,5 +1,6 @@
 #include "NostrilLining.h"
 
+#include "AngleBracket.h"
 #include "Angles.h"
 #include "HeadShape.h"
 #include "SpokeSection.h"
@@ -52,22 +53,23 @@ class LoopOutline {
 public:
     LoopOutline(const std::vector<Vec3>& loop, const NostrilAngle& angle)
     {
+        std::vector<std::pair<double, double>> points; // (angle, radius)
         for (const Vec3& p : loop)
-            points_.emplace_back(angle(p), angle.radius(p));
-        std::sort(points_.begin(), points_.end());
+            points.emplace_back(angle(p), angle.radius(p));
+        std::sort(points.begin(), points.end());
+        for (const auto& [pointAngle, radius] : points) {
+            angles_.push_back(pointAngle);
+            radii_.push_back(radius);
+        }
     }
     double radiusAt(double angle) const
     {
-        const auto next = std::lower_bound(points_.begin(), points_.end(), std::pair{angle, -1.0});
-        const auto& after = next == points_.end() ? points_.front() : *next;
-        const auto& before = next == points_.begin() ? points_.back() : *(next - 1);
-        const double span = std::remainder(after.first - before.first, 2.0 * kPi);
-        const double f = span > 0.0 ? std::remainder(angle - before.first, 2.0 * kPi) / span : 0.0;
-        return before.second + (after.second - before.second) * std::clamp(f, 0.0, 1.0);
+        const AngleBracket at = bracketAngle(angles_, angle);
+        return radii_[at.before] + (radii_[at.after] - radii_[at.before]) * at.share;
     }
 
 private:
-    std::vector<std::pair<double, double>> points_; // (angle, radius)
+    std::vector<double> angles_, radii_; // in order of angle
 };
 
 // The sine of the triangle's smallest angle: small for a sliver.
