@@ -4,6 +4,7 @@
 #include "Angles.h"
 #include "HeadShape.h"
 #include "SpokeSection.h"
+#include "ZipStrip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -230,22 +231,17 @@ std::vector<Triangle> liningTriangles(const NostrilLining& lining, int first, co
                 triangles.push_back({a, c, d});
             }
         }
-    // The strip: from the edge between the outermost ring's first point and the loop's last, each step advances
-    // along the ring or the loop, whichever's next point comes first by angle.
+    // The strip: each step advances along the ring or the loop, whichever's next point comes first by angle.
     const NostrilAngle angle;
-    size_t i = 0, j = 0;
-    int from = loop.back();
-    while (i < static_cast<size_t>(sections) || j < loop.size()) {
+    std::vector<int> ring;
+    for (int m = 0; m < sections; ++m)
+        ring.push_back(ringPoint(rings - 1, m));
+    const auto ringComesFirst = [&](size_t i, size_t j, int) {
         const double ringNext = i + 1 < static_cast<size_t>(sections) ? lining.angles[i + 1] : kPi;
-        const int here = ringPoint(rings - 1, static_cast<int>(i));
-        if (j == loop.size() || (i < static_cast<size_t>(sections) && ringNext <= angle(loopPoints[j]))) {
-            triangles.push_back({here, ringPoint(rings - 1, static_cast<int>(i) + 1), from});
-            ++i;
-        } else {
-            triangles.push_back({here, loop[j], from});
-            from = loop[j++];
-        }
-    }
+        return ringNext <= angle(loopPoints[j]);
+    };
+    const std::vector<Triangle> strip = zipStrip(ring, loop, ringComesFirst);
+    triangles.insert(triangles.end(), strip.begin(), strip.end());
     return triangles;
 }
 
