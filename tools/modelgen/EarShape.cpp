@@ -172,10 +172,6 @@ double standingOff(double angle)
     return smoothstep(-1.4, -0.8, angle) * smoothstep(2.9, 2.5, angle);
 }
 
-// Depth of the free flap's back under the plate at its edge (cm), and how much deeper it lies per cm in
-// from the edge.
-constexpr double kFlapBack = 0.15, kFlapBackFall = 0.2;
-
 // Height of the ear's outer face above the plate (cm).
 double relief(const Plate& q)
 {
@@ -201,6 +197,23 @@ double relief(const Plate& q)
     // The lobe is thick and soft.
     h += 0.35 * smoothstep(-1.0, -2.0, q.v);
     return h;
+}
+
+// Height of the free flap's back above the plate (cm), with the gap reaching `depth` in from the outline. Round
+// the back and under the lobe it is the ear's outer face less a shell's thickness, so that from behind the rim
+// shows as a roll standing off the head and the back follows the ridges in front; the lobe keeps its own
+// swelling. The shell is 3 mm thick, and 6 mm over the rim's roll: a thinner roll turned the skin round the rim's
+// edge more sharply than the sections' rings follow. Towards the gap's end the back curls down into the head, as
+// the back of the bowl does, so that the gap closes in a round groove rather than against a wall. Over the top
+// the back lies flat under the plate, falling towards the head further in but for the slot under the front of
+// the top, as a thin shell there folded the mesh round the rim's top.
+double flapBack(const Plate& q, double inside, double angle, double depth)
+{
+    const double thickness = 0.3 + 0.3 * gaussian(inside - 0.3, 0.4);
+    const double curl = 0.45 * std::pow(smoothstep(0.2, 1.0, inside / std::max(depth, 0.3)), 2.0);
+    const double shell = relief(q) - thickness - curl;
+    const double flat = -0.15 - 0.2 * smoothstep(2.2, 1.6, angle) * inside;
+    return shell + (flat - shell) * smoothstep(0.8, 1.4, angle);
 }
 
 // How much of the outline at `angle` stands free of the head: from where the rim meets the head above the
@@ -235,9 +248,8 @@ double underTheFrontOfTheRim(const EarPoint& e)
 }
 
 // The ear's solid, open inwards into the head, in the ear's frame. At the back and the top its side
-// leans in towards the head. Behind the upper back of the rim the flap stands free: its back falls
-// towards the head further in, so that the gap between them closes as a wedge. Under the front of the top
-// the gap is a slot of even height, which closes at its end more roundly than a wedge.
+// leans in towards the head. Behind the rim the flap stands free over a gap (see flapBack); under the front of
+// the top the gap is a slot of even height, which closes at its end more roundly than a wedge.
 double earSolid(const EarPoint& e)
 {
     const auto& [q, h] = e;
@@ -246,8 +258,8 @@ double earSolid(const EarPoint& e)
     // It ends inside the head, short of the far side.
     const double solid = std::max(smoothIntersect(h - relief(q), side, 0.3), -2.5 - h);
     const double inside = -outlineDistance(q);
-    const double fall = kFlapBackFall * smoothstep(2.2, 1.6, angle);
-    const double gap = smoothIntersect(h + kFlapBack + fall * inside, inside - gapDepth(angle), 0.15);
+    const double depth = gapDepth(angle);
+    const double gap = smoothIntersect(h - flapBack(q, inside, angle, depth), inside - depth, 0.15);
     return smoothSubtract(solid, gap, 0.1);
 }
 

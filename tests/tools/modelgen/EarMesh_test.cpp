@@ -134,3 +134,36 @@ TEST(EarMesh, TheRimStandsOutFromTheHeadSoThatTheEarShowsFromTheFront)
         }
     }
 }
+
+// From behind, the ear shows as a thin shell standing off the head: round the rim from its back to its upper back, at
+// 0.45 and 0.6 cm in from the plate's outline (over the rim's roll and the groove inside it), the flap is at most
+// 0.62 and 0.55 cm thick along the plate's normal on the mean head and the mean man and woman (now 0.52 to 0.59
+// and 0.46 to 0.53). A flap whose back lay flat under the plate while its front rose over the roll measured 0.75
+// to 0.81 and 0.60 to 0.75 cm there, and from behind the ear showed as a solid wedge joined broadly to the head.
+TEST(EarMesh, TheEarsBackIsAThinShellBehindTheRim)
+{
+    struct Depth {
+        double in;     // from the plate's outline (cm)
+        double mostCm; // of the flap's thickness
+    };
+    constexpr Depth depths[] = {{0.45, 0.62}, {0.6, 0.55}};
+    const EarAxes& ear = leftEarAxes();
+    const EarPlateOval& o = kEarPlateOval;
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const double angle : {-0.4, 0.0, 0.4, 0.8})
+            for (const Depth& depth : depths) {
+                const Vec3 outside = ear.canal + ear.back * (o.centreU + (o.halfWidth - depth.in) * std::cos(angle)) +
+                                     ear.up * (o.centreV + (o.halfLength - depth.in) * std::sin(angle)) + ear.out * 5.0;
+                const std::optional<MeshHit> front = castRay(skin, outside, ear.out * -1.0);
+                ASSERT_TRUE(front) << name << " at " << angle << " radians";
+                const Vec3 into = outside - ear.out * (front->distance + 1e-5);
+                const std::optional<MeshHit> back = castRay(skin, into, ear.out * -1.0);
+                ASSERT_TRUE(back) << name << " at " << angle << " radians";
+                EXPECT_LE(back->distance, depth.mostCm)
+                    << name << ", " << depth.in << " cm in from the outline at " << angle << " radians";
+            }
+    }
+}
