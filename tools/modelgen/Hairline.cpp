@@ -1,6 +1,7 @@
 #include "Hairline.h"
 
 #include "Angles.h"
+#include "SegmentFoot.h"
 #include "ValueNoise.h"
 
 #include <algorithm>
@@ -99,13 +100,6 @@ struct Across {
 // Beyond this the hair is full or absent whatever the edge's width and wander.
 constexpr double kReach = 1.5;
 
-Across nearestOnSegment(const ChartPoint& q, const ChartPoint& a, const ChartPoint& b)
-{
-    const double da = b.arc - a.arc, dy = b.y - a.y;
-    const double t = std::clamp(((q.arc - a.arc) * da + (q.y - a.y) * dy) / (da * da + dy * dy), 0.0, 1.0);
-    return {std::hypot(q.arc - a.arc - t * da, q.y - a.y - t * dy), between(a, b, t).halfEdge};
-}
-
 Across across(const ChartPoint& q)
 {
     const std::vector<ChartPoint>& line = course();
@@ -119,7 +113,9 @@ Across across(const ChartPoint& q)
     Across nearest{kReach, below.halfEdge};
     auto it = std::lower_bound(std::next(line.begin()), line.end(), q.arc - kReach, byArc);
     for (it = std::prev(it); std::next(it) != line.end() && it->arc <= q.arc + kReach; ++it) {
-        const Across c = nearestOnSegment(q, *it, *std::next(it));
+        const ChartPoint& b = *std::next(it);
+        const SegmentFoot foot = footOnSegment({q.arc, q.y}, {it->arc, it->y}, {b.arc, b.y});
+        const Across c{foot.distance, between(*it, b, foot.along).halfEdge};
         if (c.distance < nearest.distance)
             nearest = c;
     }
