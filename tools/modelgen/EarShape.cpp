@@ -308,7 +308,7 @@ Vec3 leftEarOutline(double angle)
 double behindEars(const Vec3& p)
 {
     const EarPoint e = inEarFrame({std::abs(p.x), p.y, p.z});
-    return (1.0 - smoothstep(0.1, 0.6, outlineDistance(e.q))) * freeOfTheHead(outlineAngle(e.q)) *
+    return (1.0 - smoothstep(0.0, 0.3, outlineDistance(e.q))) * freeOfTheHead(outlineAngle(e.q)) *
            smoothstep(-3.0, -2.5, e.h) * smoothstep(0.6, 0.3, e.h);
 }
 

@@ -29,15 +29,18 @@ struct CourseKnot {
 
 // The line's course by degrees of azimuth (0 at the face, 180 at the back): high on the forehead, back and
 // down at the temples, the sideburn's front edge leaning back down to its rounded end, its back edge rising in
-// front of the ear, an arch a little more than a finger's width above the ear, and down behind it to the
-// nape. The knots guide a curve through their corners rather than lying on it. In front of the ear the hair
-// thins out more gradually, as it does towards the ear.
-constexpr CourseKnot kCourse[] = {
-    {0, 7.3, 0.4},    {22, 7.6, 0.5},    {38, 6.0, 0.5},    {52, 4.5, 0.4},   {60, 3.6, 0.35},    {63, 2.6, 0.3},
-    {64, 0.5, 0.3},   {64.5, -1.0, 0.3}, {66, -1.8, 0.3},   {72, -1.9, 0.5},  {75.5, -1.2, 0.65}, {77.5, 0.3, 0.5},
-    {79, 1.6, 0.5},   {81, 2.8, 0.45},   {85, 3.6, 0.4},    {95, 3.9, 0.4},   {105, 3.9, 0.4},    {112, 3.7, 0.4},
-    {116, 3.4, 0.4},  {118.5, 2.0, 0.4}, {119.5, 0.0, 0.4}, {120, -2.0, 0.4}, {121, -3.6, 0.4},   {125, -4.7, 0.35},
-    {140, -5.4, 0.3}, {160, -5.9, 0.3},  {180, -6.0, 0.3}};
+// front of the ear, round the ear's top and down behind it about half a centimetre of skin from where the ear
+// stands off the head, and back to the nape below the ear. The knots guide a curve through their corners rather
+// than lying on it. In front of the ear the hair thins out more gradually, as it does towards the ear; round it
+// the ear's block gives the skin texels as close as the head's elsewhere.
+constexpr CourseKnot kCourse[] = {{0, 7.3, 0.4},       {22, 7.6, 0.5},      {38, 6.0, 0.5},      {52, 4.5, 0.4},
+                                  {60, 3.6, 0.35},     {63, 2.6, 0.3},      {64, 0.5, 0.3},      {64.5, -1.0, 0.3},
+                                  {66, -1.8, 0.3},     {72, -1.9, 0.5},     {75.5, -1.2, 0.5},   {77.5, 0.3, 0.4},
+                                  {79, 0.8, 0.35},     {81.5, 1.0, 0.35},   {85.5, 1.4, 0.35},   {90.5, 1.85, 0.4},
+                                  {95.5, 2.3, 0.4},    {101, 2.3, 0.4},     {106, 2.0, 0.4},     {109.5, 1.5, 0.4},
+                                  {112.5, 0.8, 0.45},  {115, 0.0, 0.45},    {116.5, -0.9, 0.45}, {117.2, -1.8, 0.45},
+                                  {117.6, -2.7, 0.45}, {118.5, -3.5, 0.45}, {121, -4.2, 0.4},    {125, -4.7, 0.35},
+                                  {140, -5.4, 0.3},    {160, -5.9, 0.3},    {180, -6.0, 0.3}};
 
 // Corner cutting rounds the course into a smooth curve; each pass halves the corners' turns.
 constexpr int kRoundingPasses = 4;
