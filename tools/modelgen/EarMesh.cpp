@@ -111,20 +111,34 @@ std::vector<int> ringStrides(const std::vector<std::vector<Vec3>>& rings)
     return stride;
 }
 
+// Whether no skin lies further out than p, a point of the skin, along the grid's ray through it. Nothing stands
+// further off the head than the ear, so the ray is sampled only a few centimetres beyond p.
 bool openToTheRays(const Vec3& p)
 {
-    return length(outerSurfacePoint(anatomy::rayCentre, normalized(p - anatomy::rayCentre)) - p) <= 0.01;
+    constexpr double kBeyond = 4.0, kStep = 0.05, kTolerance = 0.01; // cm
+    const Vec3 outwards = normalized(p - anatomy::rayCentre);
+    for (double t = kBeyond; t > kTolerance; t -= kStep)
+        if (headField(p + outwards * t) < 0.0)
+            return false;
+    return true;
 }
 
 // How far along the section, past the rim, the head's skin lies open to the grid's rays all the way on to the
-// border: past the ear's back and the gap behind it.
+// border: past the ear's back and the gap behind it. Found in steps back from the border, then by halving the
+// last step.
 double openFrom(const SpokeSection& section, double rim)
 {
-    constexpr double kStep = 0.05; // cm
-    double measure = section.measure();
-    while (measure - kStep > rim && openToTheRays(section.at(measure - kStep)))
-        measure -= kStep;
-    return measure;
+    constexpr double kStep = 0.1; // cm
+    constexpr int kHalvings = 3;
+    double open = section.measure();
+    while (open - kStep > rim && openToTheRays(section.at(open - kStep)))
+        open -= kStep;
+    double hidden = std::max(open - kStep, rim);
+    for (int i = 0; i < kHalvings; ++i) {
+        const double middle = 0.5 * (open + hidden);
+        (openToTheRays(section.at(middle)) ? open : hidden) = middle;
+    }
+    return open;
 }
 
 // Traces the left ear's sections from the canal's floor to the border of the grid parameters [first, last].
