@@ -111,6 +111,36 @@ std::vector<int> ringStrides(const std::vector<std::vector<Vec3>>& rings)
     return stride;
 }
 
+// Whether no skin lies further out than p, a point of the skin, along the grid's ray through it. Nothing stands
+// further off the head than the ear, so the ray is sampled only a few centimetres beyond p.
+bool openToTheRays(const Vec3& p)
+{
+    constexpr double kBeyond = 4.0, kStep = 0.05, kTolerance = 0.01; // cm
+    const Vec3 outwards = normalized(p - anatomy::rayCentre);
+    for (double t = kBeyond; t > kTolerance; t -= kStep)
+        if (headField(p + outwards * t) < 0.0)
+            return false;
+    return true;
+}
+
+// How far along the section, past the rim, the head's skin lies open to the grid's rays all the way on to the
+// border: past the ear's back and the gap behind it. Found in steps back from the border, then by halving the
+// last step.
+double openFrom(const SpokeSection& section, double rim)
+{
+    constexpr double kStep = 0.1; // cm
+    constexpr int kHalvings = 3;
+    double open = section.measure();
+    while (open - kStep > rim && openToTheRays(section.at(open - kStep)))
+        open -= kStep;
+    double hidden = std::max(open - kStep, rim);
+    for (int i = 0; i < kHalvings; ++i) {
+        const double middle = 0.5 * (open + hidden);
+        (openToTheRays(section.at(middle)) ? open : hidden) = middle;
+    }
+    return open;
+}
+
 // Traces the left ear's sections from the canal's floor to the border of the grid parameters [first, last].
 Fan traceFan(const GridParam& first, const GridParam& last)
 {
@@ -127,25 +157,30 @@ Fan traceFan(const GridParam& first, const GridParam& last)
     fan.params.assign(kRings, {});
     for (const Vec3& outwards : spokeDirections(angle)) {
         const SpokeSection section(fan.pole, axis, outwards, within);
-        const Vec3 end = section.at(section.measure());
         // A section that left the block before it came out from behind the ear would zip the rim to the grid.
-        if (length(outerSurfacePoint(anatomy::rayCentre, normalized(end - anatomy::rayCentre)) - end) > 0.01)
+        if (!openToTheRays(section.at(section.measure())))
             throw std::runtime_error("a section of the ear left its block behind the ear");
-        const GridParam endParam = gridParamOf(end);
         // The inner rings reach out to the rim, so that each ring crosses the bowl and the ridges at
         // about the same place on every section; the outer ones reach on over the rim, the ear's back and the
         // gap behind it to the border, keeping their distance from it, where the strip that zips them to the
         // grid lies.
         const double rim = section.measureTo(pastLeftEarRim);
         const double reach = section.measure() - kBorderStrip;
+        // The open skin past the ear takes the texels of its own rays, as the grid beyond the border does, so
+        // that the hair's edge can run there as finely drawn as elsewhere; the ear, its back and the gap share
+        // the texels from the canal out to there, spread by length along the section.
+        const double open = openFrom(section, rim);
+        const GridParam openParam = gridParamOf(section.at(open));
         for (int k = 1; k < kRings; ++k) {
             const double measure = k <= kInnerRings
                                        ? rim * k / kInnerRings
                                        : rim + (reach - rim) * (k - kInnerRings) / (kRings - 1 - kInnerRings);
-            const double f = measure / section.measure();
-            fan.rings[k].push_back(section.at(measure));
-            fan.params[k].push_back({fan.poleParam.t + (endParam.t - fan.poleParam.t) * f,
-                                     fan.poleParam.s + (endParam.s - fan.poleParam.s) * f});
+            const Vec3 point = section.at(measure);
+            const double f = measure / open;
+            fan.rings[k].push_back(point);
+            fan.params[k].push_back(measure >= open ? gridParamOf(point)
+                                                    : GridParam{fan.poleParam.t + (openParam.t - fan.poleParam.t) * f,
+                                                                fan.poleParam.s + (openParam.s - fan.poleParam.s) * f});
         }
     }
     fan.stride = ringStrides(fan.rings);
@@ -291,6 +326,8 @@ void EarMesh::addVertices(SkinGrid& grid)
     for (const auto& [i, j] : border()) {
         edge.push_back(grid.gridVertex(i, j));
         rightBorder_[edge.back()] = grid.gridVertex(i, (columns_ - j) % columns_);
+        placed_.push_back(edge.back());
+        placed_.push_back(rightBorder_[edge.back()]);
     }
     addZip(outermost, edge, p, triangles);
     // The strip lies on plain skin, which faces away from the grid's centre: it tells which way all of them

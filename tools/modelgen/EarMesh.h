@@ -49,8 +49,10 @@ public:
     void addTriangles(SkinGrid& grid);
     // Pairs each ear's vertices with the other ear's.
     void addMirrorPairs(std::vector<int>& mirror) const;
-    // The ears' own vertices. Relaxing the grid must leave them be: they are already spread evenly along
-    // their sections, and a slide along the skin would pull them across the rim.
+    // The ears' own vertices and their blocks' borders. Relaxing the grid must leave them be: the ears' are
+    // already spread evenly along their sections, and a slide along the skin would pull them across the rim;
+    // a border that slid away from the rings would stretch the strip between them, and its texels, over the
+    // skin behind the ear.
     const std::vector<int>& placed() const { return placed_; }
 
 private:

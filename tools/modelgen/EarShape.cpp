@@ -1,6 +1,7 @@
 #include "EarShape.h"
 
 #include "Anatomy.h"
+#include "SegmentFoot.h"
 #include "SmoothJoin.h"
 
 #include <algorithm>
@@ -91,19 +92,13 @@ double outlineAngle(const Plate& q)
     return std::atan2((q.v - kCentreV) / kHalfLength, (q.u - kCentreU) / halfWidthAt(q.v));
 }
 
-// Distance in the plate from the segment a-b.
-double segmentDistance(const Plate& q, const Plate& a, const Plate& b)
-{
-    const double du = b.u - a.u, dv = b.v - a.v;
-    const double t = clamp01(((q.u - a.u) * du + (q.v - a.v) * dv) / (du * du + dv * dv));
-    return std::hypot(q.u - a.u - t * du, q.v - a.v - t * dv);
-}
-
 double polylineDistance(const Plate& q, const std::vector<Plate>& points)
 {
     double d = 1e9;
-    for (size_t k = 0; k + 1 < points.size(); ++k)
-        d = std::min(d, segmentDistance(q, points[k], points[k + 1]));
+    for (size_t k = 0; k + 1 < points.size(); ++k) {
+        const Plate &a = points[k], &b = points[k + 1];
+        d = std::min(d, footOnSegment({q.u, q.v}, {a.u, a.v}, {b.u, b.v}).distance);
+    }
     return d;
 }
 
@@ -190,7 +185,7 @@ double relief(const Plate& q)
     const double lowerArm = ridge(polylineDistance(q, lowerArmLine), 0.35, 0.3);
     h -= smoothUnion(-antihelix, -lowerArm, 0.1);
     // The rim's root crosses the bowl above the canal.
-    h += ridge(segmentDistance(q, {-0.6, 1.25}, {0.5, 0.8}), 0.3, 0.25);
+    h += ridge(footOnSegment({q.u, q.v}, {-0.6, 1.25}, {0.5, 0.8}).distance, 0.3, 0.25);
     // The flap in front of the canal and its partner below the inner ridge.
     h += blob(q, {-0.4, -0.05}, 0.36, 0.5, 0.7);
     h += blob(q, {0.7, -1.0}, 0.35, 0.35, 0.4);
@@ -325,7 +320,7 @@ Vec3 leftEarOutline(double angle)
 double behindEars(const Vec3& p)
 {
     const EarPoint e = inEarFrame({std::abs(p.x), p.y, p.z});
-    return (1.0 - smoothstep(0.1, 0.6, outlineDistance(e.q))) * freeOfTheHead(outlineAngle(e.q)) *
+    return (1.0 - smoothstep(0.0, 0.3, outlineDistance(e.q))) * freeOfTheHead(outlineAngle(e.q)) *
            smoothstep(-3.0, -2.5, e.h) * smoothstep(0.6, 0.3, e.h);
 }
 

@@ -6,6 +6,7 @@
 #include "Hairline.h"
 #include "HeadShape.h"
 #include "PiecewiseLinear.h"
+#include "SegmentFoot.h"
 
 #include <algorithm>
 #include <cmath>
@@ -27,11 +28,9 @@ double beardEdgeHeight(double x)
 
 double alongFold(const Vec3& p, double ax, double ay, double bx, double by, double width)
 {
-    const double dx = bx - ax, dy = by - ay;
-    const double t = ((std::abs(p.x) - ax) * dx + (p.y - ay) * dy) / (dx * dx + dy * dy);
-    const double along = std::clamp(t, 0.0, 1.0);
-    const double off = std::hypot(std::abs(p.x) - ax - along * dx, p.y - ay - along * dy);
-    return gaussian(off, width) * smoothstep(-0.15, 0.2, t) * (1.0 - smoothstep(0.8, 1.15, t));
+    const SegmentFoot foot = footOnSegment({std::abs(p.x), p.y}, {ax, ay}, {bx, by});
+    return gaussian(foot.distance, width) * smoothstep(-0.15, 0.2, foot.share) *
+           (1.0 - smoothstep(0.8, 1.15, foot.share));
 }
 
 double hair(const Vec3& p)

@@ -1,6 +1,7 @@
 #include "Hairline.h"
 
 #include "Angles.h"
+#include "SegmentFoot.h"
 #include "ValueNoise.h"
 
 #include <algorithm>
@@ -28,15 +29,18 @@ struct CourseKnot {
 
 // The line's course by degrees of azimuth (0 at the face, 180 at the back): high on the forehead, back and
 // down at the temples, the sideburn's front edge leaning back down to its rounded end, its back edge rising in
-// front of the ear, an arch a little more than a finger's width above the ear, and down behind it to the
-// nape. The knots guide a curve through their corners rather than lying on it. In front of the ear the hair
-// thins out more gradually, as it does towards the ear.
-constexpr CourseKnot kCourse[] = {
-    {0, 7.3, 0.4},    {22, 7.6, 0.5},    {38, 6.0, 0.5},    {52, 4.5, 0.4},   {60, 3.6, 0.35},    {63, 2.6, 0.3},
-    {64, 0.5, 0.3},   {64.5, -1.0, 0.3}, {66, -1.8, 0.3},   {72, -1.9, 0.5},  {75.5, -1.2, 0.65}, {77.5, 0.3, 0.5},
-    {79, 1.6, 0.5},   {81, 2.8, 0.45},   {85, 3.6, 0.4},    {95, 3.9, 0.4},   {105, 3.9, 0.4},    {112, 3.7, 0.4},
-    {116, 3.4, 0.4},  {118.5, 2.0, 0.4}, {119.5, 0.0, 0.4}, {120, -2.0, 0.4}, {121, -3.6, 0.4},   {125, -4.7, 0.35},
-    {140, -5.4, 0.3}, {160, -5.9, 0.3},  {180, -6.0, 0.3}};
+// front of the ear, round the ear's top and down behind it about half a centimetre of skin from where the ear
+// stands off the head, and back to the nape below the ear. The knots guide a curve through their corners rather
+// than lying on it. In front of the ear the hair thins out more gradually, as it does towards the ear; round it
+// the ear's block gives the skin texels as close as the head's elsewhere.
+constexpr CourseKnot kCourse[] = {{0, 7.3, 0.4},       {22, 7.6, 0.5},      {38, 6.0, 0.5},      {52, 4.5, 0.4},
+                                  {60, 3.6, 0.35},     {63, 2.6, 0.3},      {64, 0.5, 0.3},      {64.5, -1.0, 0.3},
+                                  {66, -1.8, 0.3},     {72, -1.9, 0.5},     {75.5, -1.2, 0.5},   {77.5, 0.3, 0.4},
+                                  {79, 0.75, 0.4},     {81.5, 0.85, 0.4},   {85.5, 1.2, 0.4},    {90.5, 1.75, 0.4},
+                                  {95.5, 2.3, 0.4},    {101, 2.3, 0.4},     {106, 2.0, 0.4},     {109.5, 1.5, 0.4},
+                                  {112.5, 0.8, 0.45},  {115, 0.0, 0.45},    {116.5, -0.9, 0.45}, {117.2, -1.8, 0.45},
+                                  {117.6, -2.7, 0.45}, {118.5, -3.5, 0.45}, {121, -4.2, 0.4},    {125, -4.7, 0.35},
+                                  {140, -5.4, 0.3},    {160, -5.9, 0.3},    {180, -6.0, 0.3}};
 
 // Corner cutting rounds the course into a smooth curve; each pass halves the corners' turns.
 constexpr int kRoundingPasses = 4;
@@ -99,13 +103,6 @@ struct Across {
 // Beyond this the hair is full or absent whatever the edge's width and wander.
 constexpr double kReach = 1.5;
 
-Across nearestOnSegment(const ChartPoint& q, const ChartPoint& a, const ChartPoint& b)
-{
-    const double da = b.arc - a.arc, dy = b.y - a.y;
-    const double t = std::clamp(((q.arc - a.arc) * da + (q.y - a.y) * dy) / (da * da + dy * dy), 0.0, 1.0);
-    return {std::hypot(q.arc - a.arc - t * da, q.y - a.y - t * dy), between(a, b, t).halfEdge};
-}
-
 Across across(const ChartPoint& q)
 {
     const std::vector<ChartPoint>& line = course();
@@ -119,7 +116,9 @@ Across across(const ChartPoint& q)
     Across nearest{kReach, below.halfEdge};
     auto it = std::lower_bound(std::next(line.begin()), line.end(), q.arc - kReach, byArc);
     for (it = std::prev(it); std::next(it) != line.end() && it->arc <= q.arc + kReach; ++it) {
-        const Across c = nearestOnSegment(q, *it, *std::next(it));
+        const ChartPoint& b = *std::next(it);
+        const SegmentFoot foot = footOnSegment({q.arc, q.y}, {it->arc, it->y}, {b.arc, b.y});
+        const Across c{foot.distance, between(*it, b, foot.along).halfEdge};
         if (c.distance < nearest.distance)
             nearest = c;
     }

@@ -167,3 +167,47 @@ TEST(EarMesh, TheEarsBackIsAThinShellBehindTheRim)
             }
     }
 }
+
+// The head's skin round the back and the top of the ear, out to 1.5 cm past the ear's outline, has texels as
+// close together as the head's skin further off: at most 4.5 mm apart in the modes' layout and 2.5 mm in the
+// display texture (3.8 and 1.9 mm today), so that the hair's edge can run there. When the ear's sections spread
+// their texels evenly from the canal to the border, and relaxing slid the border's vertices away from the
+// sections' ends, those texels lay up to 6.3 and 7.4 mm apart.
+TEST(EarMesh, TheSkinBehindAndAboveTheEarHasTexelsAsCloseAsTheHeadAround)
+{
+    struct Layout {
+        const TexelSurface& surface;
+        double mostApart; // cm
+    };
+    const FaceModel& model = sharedModel();
+    const EarAxes& ear = leftEarAxes();
+    const EarPlateOval& o = kEarPlateOval;
+    for (const Layout& layout : {Layout{model.surface256, 0.45}, Layout{model.surface512, 0.25}}) {
+        const TexelSurface& s = layout.surface;
+        // Texels on the head (below the height of the ear's plate) between 0 and 120 degrees round the outline
+        // from the back, from just past it to about 1.5 cm out.
+        const auto nearTheEar = [&](size_t i) {
+            const Vec3 d = s.points[i] - ear.canal;
+            const double u = (dot(d, ear.back) - o.centreU) / o.halfWidth;
+            const double v = (dot(d, ear.up) - o.centreV) / o.halfLength;
+            const double r = std::hypot(u, v), degrees = radiansToDegrees(std::atan2(v, u));
+            return s.covered[i] && s.points[i].x > 0.0 && dot(d, ear.out) < 0.3 && r > 1.05 && r < 1.5 &&
+                   degrees >= 0.0 && degrees <= 120.0;
+        };
+        double widest = 0.0;
+        Vec3 where{};
+        for (int y = 0; y + 1 < s.side; ++y)
+            for (int x = 0; x + 1 < s.side; ++x) {
+                const size_t i = size_t(y) * s.side + x;
+                if (!nearTheEar(i))
+                    continue;
+                for (const size_t j : {i + 1, i + size_t(s.side)})
+                    if (nearTheEar(j) && length(s.points[j] - s.points[i]) > widest) {
+                        widest = length(s.points[j] - s.points[i]);
+                        where = s.points[i];
+                    }
+            }
+        EXPECT_LE(widest, layout.mostApart)
+            << s.side << " texels a side, at " << where.x << ", " << where.y << ", " << where.z;
+    }
+}

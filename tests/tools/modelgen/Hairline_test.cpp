@@ -2,7 +2,9 @@
 
 #include "modelgen/Anatomy.h"
 #include "modelgen/Angles.h"
+#include "modelgen/EarShape.h"
 #include "modelgen/FaceRegions.h"
+#include "modelgen/HeadShape.h"
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,19 @@ double degreesBetween(const Vec3& a, const Vec3& b)
     return radiansToDegrees(std::acos(std::clamp(dot(normalized(a), normalized(b)), -1.0, 1.0)));
 }
 
+// The skin seen along the left ear's plate's normal from outside, at (across, along) the plate: behind the
+// ear's outline, where it stands off, the head's skin.
+Vec3 skinOverThePlate(double across, double along)
+{
+    const EarAxes& ear = leftEarAxes();
+    const Vec3 above = ear.canal + ear.back * across + ear.up * along + ear.out * 4.0;
+    constexpr double kStep = 0.005;
+    double in = 0.0;
+    while (headField(above - ear.out * in) > 0.0 && in < 9.0)
+        in += kStep;
+    return above - ear.out * in;
+}
+
 struct Layout {
     const char* name;
     const TexelSurface& surface;
@@ -230,5 +245,33 @@ TEST(Hairline, HairThinsOutOverAFewMillimetresAndTexelsAcrossTheLine)
         const auto [narrowest, widest] = std::minmax_element(line.begin(), line.end(), byWidth);
         EXPECT_GE(narrowest->width, kLeastWidth) << where(*narrowest);
         EXPECT_LE(widest->width, kMostWidth) << where(*widest);
+    }
+}
+
+// Above and behind the ear the hair comes to within a few millimetres of where the ear stands off the head:
+// along the skin, out from the ear's outline seen along its plate's normal, it covers half the skin within
+// 7 mm (4.3 to 5.7 mm today) from the back of the ear over its top to the front of the top. Where the line
+// kept clear of the ear block's coarse texels it left 9 to 10 mm of bare skin behind the ear, 12 to 14 above
+// its back and over 2 cm above its top.
+TEST(Hairline, ComesRoundTheEarToWithinAFewMillimetresOfIt)
+{
+    constexpr double kMostBare = 0.7, kStep = 0.02, kFarthest = 2.0;
+    const EarPlateOval& o = kEarPlateOval;
+    for (double degrees = -15.0; degrees <= 135.0; degrees += 15.0) {
+        // Out from the oval's point at this angle along its normal in the plate.
+        const double a = degreesToRadians(degrees);
+        const double nu = std::cos(a) / o.halfWidth, nv = std::sin(a) / o.halfLength, n = std::hypot(nu, nv);
+        const auto skinAt = [&](double out) {
+            return skinOverThePlate(o.centreU + o.halfWidth * std::cos(a) + out * nu / n,
+                                    o.centreV + o.halfLength * std::sin(a) + out * nv / n);
+        };
+        double bare = 0.0;
+        Vec3 last = skinAt(kStep);
+        for (double out = 2.0 * kStep; paint::hair(last) < 0.5 && bare < kFarthest; out += kStep) {
+            const Vec3 next = skinAt(out);
+            bare += length(next - last);
+            last = next;
+        }
+        EXPECT_LE(bare, kMostBare) << degrees << " degrees round the ear from its back";
     }
 }
