@@ -74,9 +74,10 @@ double lowerLidSink(const EyeAngles& a)
 {
     constexpr double kSink = 0.1; // leaves the margin's edge 0.3 mm over the eyeball just inside the corner
     constexpr double kCorner = anatomy::openingHalfWidth;
-    // From a third of the way in along the lid to a few mm past the corner, and down the lid from its margin.
+    // From a third of the way in along the lid to 3 mm past the corner, and down the lid from its margin: run on
+    // further, its upper edge stood out from the corner as a step.
     const double towardsCorner =
-        smoothstep(0.6, kCorner, a.ax) * (1.0 - smoothstep(kCorner + 0.1, kCorner + 0.35, a.ax));
+        smoothstep(0.6, kCorner, a.ax) * (1.0 - smoothstep(kCorner + 0.02, kCorner + 0.22, a.ax));
     // Depths under the lids' course flattened into the corner's level: the margins run into the corner ever
     // more steeply, and a sink measured from them took that up as a crease down the skin from the corner.
     const double flat = flatIntoTheCorner(a.ax);

@@ -46,21 +46,23 @@ Vec3 skinNormalRoundTheEye(const EyeAngles& a)
     return surfaceNormal(skinPointRoundTheEye(a));
 }
 
-// The largest turn of the skin's normal (degrees) between points 0.005 radians apart along the arc round the
-// left eyeball's centre at height ay, from ax `from` to `to`, and where it turns so.
+// The largest turn of the skin's normal (degrees) between neighbouring points of an arc round the left eyeball's
+// centre, `steps` steps of `step` on from `from`, and where it turns so.
 struct ArcTurn {
-    double degrees = 0.0, at = 0.0;
+    double degrees = 0.0;
+    EyeAngles at;
 };
 
-ArcTurn sharpestTurnAlongArc(double ay, double from, double to)
+ArcTurn sharpestTurnAlongArc(const EyeAngles& from, const EyeAngles& step, int steps)
 {
     ArcTurn sharpest;
-    Vec3 last = skinNormalRoundTheEye({from, ay});
-    for (double ax = from + 0.005; ax <= to; ax += 0.005) {
-        const Vec3 normal = skinNormalRoundTheEye({ax, ay});
+    Vec3 last = skinNormalRoundTheEye(from);
+    for (int k = 1; k <= steps; ++k) {
+        const EyeAngles a{from.ax + k * step.ax, from.ay + k * step.ay};
+        const Vec3 normal = skinNormalRoundTheEye(a);
         const double degrees = radiansToDegrees(std::acos(std::min(1.0, dot(normal, last))));
         if (degrees > sharpest.degrees)
-            sharpest = {degrees, ax};
+            sharpest = {degrees, a};
         last = normal;
     }
     return sharpest;
@@ -98,22 +100,31 @@ TEST(HeadShape, TheWingsRunIntoTheLipWithoutOverhangingIt)
 TEST(HeadShape, TheTempleBesideTheOuterCornerOfTheEyeCarriesNoCrease)
 {
     for (const double ay : {-0.3, 0.3, 0.45}) {
-        const ArcTurn sharpest = sharpestTurnAlongArc(ay, 1.0, 1.5);
-        EXPECT_LT(sharpest.degrees, 6.0) << "at " << sharpest.at << ", " << ay << " radians round the eyeball's centre";
+        const ArcTurn sharpest = sharpestTurnAlongArc({1.0, ay}, {0.005, 0.0}, 100);
+        EXPECT_LT(sharpest.degrees, 6.0) << "at " << sharpest.at.ax << ", " << ay
+                                         << " radians round the eyeball's centre";
     }
 }
 
-// The skin under the outer corner of the eye carries no crease down from the corner. Along arcs round the eyeball's
-// centre 1.2 to 3.4 mm below the corner (0.07 to 0.2 radians), from just inside the corner (1.22 radians out) to the
-// temple (1.5), the skin's normal turns by less than 6 degrees between points 0.005 radians apart. Before, the
-// lower lid's sink at the corner faded out downwards by the depth under the margin, which runs into the corner
-// ever more steeply, and the normal turned by 27 to 48 degrees in one step just past the corner.
-TEST(HeadShape, TheSkinUnderTheOuterCornerOfTheEyeCarriesNoCrease)
+// The skin under and past the outer corner of the eye carries no crease down from the corner and no step out from
+// it. Along arcs round the eyeball's centre 1.2 to 3.4 mm below the corner (0.07 to 0.2 radians), from just inside
+// the corner (1.22 radians out) to the temple (1.5), and down arcs 0.1 to 0.25 radians past the corner, from 0.2
+// radians above its height to 0.2 below, the skin's normal turns by less than 6 degrees between points 0.005
+// radians apart. Before, the lower lid's sink at the corner faded out downwards by the depth under the margin, which
+// runs into the corner ever more steeply, and ran on past the corner: the normal turned by 27 to 48 degrees in one
+// step along the arcs below the corner, and by 29, 19 and 15 degrees over the sink's upper edge past it.
+TEST(HeadShape, TheSkinUnderAndPastTheOuterCornerOfTheEyeCarriesNoCrease)
 {
     const double corner = upperLid(anatomy::openingHalfWidth);
     for (const double below : {0.07, 0.1, 0.15, 0.2}) {
-        const ArcTurn sharpest = sharpestTurnAlongArc(corner - below, 1.22, 1.5);
-        EXPECT_LT(sharpest.degrees, 6.0) << "at " << sharpest.at << " radians out, " << below << " below the corner";
+        const ArcTurn sharpest = sharpestTurnAlongArc({1.22, corner - below}, {0.005, 0.0}, 56);
+        EXPECT_LT(sharpest.degrees, 6.0) << "at " << sharpest.at.ax << " radians out, " << below << " below the corner";
+    }
+    for (const double past : {0.1, 0.15, 0.2, 0.25}) {
+        const ArcTurn sharpest =
+            sharpestTurnAlongArc({anatomy::openingHalfWidth + past, corner + 0.2}, {0.0, -0.005}, 80);
+        EXPECT_LT(sharpest.degrees, 6.0) << "at " << sharpest.at.ay - corner << " radians from the corner's height, "
+                                         << past << " past it";
     }
 }
 
