@@ -29,8 +29,7 @@ double frontDepth(double x, double y)
     return 0.0;
 }
 
-// Where the ray from the left eyeball's centre through the given angles first leaves the lids' shell, and the
-// skin's normal there.
+// Where the ray from the left eyeball's centre through the given angles first leaves the lids' shell.
 Vec3 skinPointRoundTheEye(const EyeAngles& a)
 {
     const Vec3& centre = anatomy::leftEyeCentre;
@@ -41,6 +40,7 @@ Vec3 skinPointRoundTheEye(const EyeAngles& a)
     return skinCrossing(centre, dir, inside, outside, 20);
 }
 
+// The skin's normal there.
 Vec3 skinNormalRoundTheEye(const EyeAngles& a)
 {
     return surfaceNormal(skinPointRoundTheEye(a));
