@@ -24,6 +24,13 @@ double cornerTilt(double ax)
     return 0.06 * ax / anatomy::openingHalfWidth;
 }
 
+// 1 in the middle of the opening, 0 at the corners and beyond them, which it reaches level.
+double flatIntoTheCorner(double ax)
+{
+    const double t = std::clamp(ax / anatomy::openingHalfWidth, -1.0, 1.0);
+    return (1.0 - t * t) * (1.0 - t * t);
+}
+
 } // namespace
 
 double upperLid(double ax)
@@ -66,13 +73,20 @@ double foldOverhang(double ax)
 double lowerLidSink(const EyeAngles& a)
 {
     constexpr double kSink = 0.1; // leaves the margin's edge 0.3 mm over the eyeball just inside the corner
-    // From a third of the way in along the lid to a few mm past the corner, and down the lid from its margin.
+    constexpr double kCorner = anatomy::openingHalfWidth;
+    // From a third of the way in along the lid to 3 mm past the corner, and down the lid from its margin: run on
+    // further, its upper edge stood out from the corner as a step.
     const double towardsCorner =
-        smoothstep(0.6, anatomy::openingHalfWidth, a.ax) *
-        (1.0 - smoothstep(anatomy::openingHalfWidth + 0.1, anatomy::openingHalfWidth + 0.35, a.ax));
-    const double belowMiddle = 0.5 * (upperLid(a.ax) + lowerLid(a.ax)) - a.ay;
-    const double belowMargin = lowerLid(a.ax) - a.ay;
-    return kSink * towardsCorner * smoothstep(-0.03, 0.03, belowMiddle) * (1.0 - smoothstep(0.05, 0.3, belowMargin));
+        smoothstep(0.6, kCorner, a.ax) * (1.0 - smoothstep(kCorner + 0.02, kCorner + 0.22, a.ax));
+    // Depths under the lids' course flattened into the corner's level: the margins run into the corner ever
+    // more steeply, and a sink measured from them took that up as a crease down the skin from the corner.
+    const double flat = flatIntoTheCorner(a.ax);
+    const double belowMiddle = cornerTilt(a.ax) + 0.5 * (anatomy::openingUpper + anatomy::openingLower) * flat - a.ay;
+    const double belowMargin = cornerTilt(a.ax) + anatomy::openingLower * flat - a.ay;
+    // Past the corner, where the upper lid no longer covers its edge, the sink's upper edge softens.
+    const double upperEdge = 0.03 + 0.4 * std::max(a.ax - kCorner, 0.0);
+    return kSink * towardsCorner * smoothstep(-upperEdge, upperEdge, belowMiddle) *
+           (1.0 - smoothstep(0.05, 0.3, belowMargin));
 }
 
 double lidLevel(const EyeAngles& a)

@@ -446,11 +446,13 @@ double upperLidFold(const EyeAngles& a, double r, double field)
     return smoothIntersect(shaped, -slot, 0.3 * gap + 1e-4);
 }
 
-// Under the lower lid's margin a slight ridge, and a soft groove where the lid meets the cheek.
+// Under the lower lid's margin a soft roll that stays full down the lid and eases off where the lid meets the
+// cheek: a ridge that fell back to the shell before the cheek rose drew a second line along the lid.
 double lowerLidRelief(const EyeAngles& a, double field)
 {
     const double below = (lowerLid(a.ax) - a.ay) / kLowerGrooveDepth;
-    const double relief = 0.08 * gaussian(below - 0.2, 0.15) + 0.04 * gaussian(below - 1.0, 0.3);
+    const double roll = below < 0.35 ? gaussian(below - 0.35, 0.3) : 1.0 - smoothstep(0.35, 1.1, below);
+    const double relief = 0.08 * roll + 0.04 * gaussian(below - 1.0, 0.3);
     return field - relief * lidReliefStrength(a.ax) * beforeTheOuterCorner(a.ax) * smoothstep(-0.2, 0.0, below);
 }
 
@@ -470,7 +472,9 @@ double eyeRegion(const Vec3& p, double face)
     const EyeAngles a = eyeAnglesOf(s, true);
     const double shell = r - (anatomy::eyeballRadius + anatomy::lidThickness);
     const double opening = openingField(a) * anatomy::eyeballRadius;
-    const double lids = smoothUnion(carved, std::max(shell, -opening), 0.12);
+    // Under the lower lid the cheek meets the lids' shell steeply; a broad blend runs the lid into it softly.
+    const double blend = 0.12 + 0.18 * smoothstep(-0.2, -0.4, a.ay);
+    const double lids = smoothUnion(carved, std::max(shell, -opening), blend);
     // The lids' relief fades out well within this distance of the eyeball's centre; the rest of the head
     // is spared the work.
     constexpr double kLidReach = 4.5;

@@ -7,7 +7,18 @@ namespace modelgen {
 
 namespace {
 
-void rasterizeTriangle(const MeshPart& skin, const std::vector<double>& vertexShade, size_t f, TexelSurface& out)
+// Sums of the shade over each texel's footprint and the number of samples summed: where the skin's rings lie
+// closer than a texel, as round the lids, one sample at the texel's centre picked one ring or the next from texel
+// to texel, in blocks that a view shows as streaks along the rings' spokes.
+struct ShadeSamples {
+    std::vector<double> sum;
+    std::vector<int> count;
+};
+
+constexpr int kShadeSamples = 4; // per side of a texel
+
+void rasterizeTriangle(const MeshPart& skin, const std::vector<double>& vertexShade, size_t f, TexelSurface& out,
+                       ShadeSamples& samples)
 {
     const Triangle& t = skin.triangles[f];
     const Triangle& tt = skin.texTriangles[f];
@@ -28,16 +39,30 @@ void rasterizeTriangle(const MeshPart& skin, const std::vector<double>& vertexSh
     const int y0 = std::max(0, static_cast<int>(std::floor(std::min({y[0], y[1], y[2]}))));
     const int y1 = std::min(out.side - 1, static_cast<int>(std::ceil(std::max({y[0], y[1], y[2]}))));
     constexpr double kEdge = -1e-9;
+    // The triangle's weights of its corners 1 and 2 at (px, py) in texels, and whether it covers the point.
+    const auto weightsAt = [&](double px, double py, double& w1, double& w2) {
+        w1 = ((px - x[0]) * (y[2] - y[0]) - (py - y[0]) * (x[2] - x[0])) / area;
+        w2 = ((x[1] - x[0]) * (py - y[0]) - (y[1] - y[0]) * (px - x[0])) / area;
+        return w1 >= kEdge && w2 >= kEdge && 1.0 - w1 - w2 >= kEdge;
+    };
+    const auto shadeAt = [&](double w1, double w2) {
+        return vertexShade[t[0]] * (1.0 - w1 - w2) + vertexShade[t[1]] * w1 + vertexShade[t[2]] * w2;
+    };
     for (int py = y0; py <= y1; ++py)
         for (int px = x0; px <= x1; ++px) {
-            const double w1 = ((px - x[0]) * (y[2] - y[0]) - (py - y[0]) * (x[2] - x[0])) / area;
-            const double w2 = ((x[1] - x[0]) * (py - y[0]) - (y[1] - y[0]) * (px - x[0])) / area;
-            const double w0 = 1.0 - w1 - w2;
-            if (w0 < kEdge || w1 < kEdge || w2 < kEdge)
-                continue;
             const size_t i = size_t(py) * out.side + px;
-            out.points[i] = skin.positions[t[0]] * w0 + skin.positions[t[1]] * w1 + skin.positions[t[2]] * w2;
-            out.shade[i] = static_cast<float>(vertexShade[t[0]] * w0 + vertexShade[t[1]] * w1 + vertexShade[t[2]] * w2);
+            double w1 = 0.0, w2 = 0.0;
+            for (int sy = 0; sy < kShadeSamples; ++sy)
+                for (int sx = 0; sx < kShadeSamples; ++sx)
+                    if (weightsAt(px + (sx + 0.5) / kShadeSamples - 0.5, py + (sy + 0.5) / kShadeSamples - 0.5, w1,
+                                  w2)) {
+                        samples.sum[i] += shadeAt(w1, w2);
+                        ++samples.count[i];
+                    }
+            if (!weightsAt(px, py, w1, w2))
+                continue;
+            out.points[i] =
+                skin.positions[t[0]] * (1.0 - w1 - w2) + skin.positions[t[1]] * w1 + skin.positions[t[2]] * w2;
             out.covered[i] = 1;
             out.area[i] = texelArea;
         }
@@ -81,8 +106,12 @@ TexelSurface mapSkinTexels(const MeshPart& skin, int side, const std::vector<dou
     out.covered.assign(size_t(side) * side, 0);
     out.shade.assign(size_t(side) * side, 1.0f);
     out.area.assign(size_t(side) * side, 0.0);
+    ShadeSamples samples{std::vector<double>(out.shade.size(), 0.0), std::vector<int>(out.shade.size(), 0)};
     for (size_t f = 0; f < skin.triangles.size(); ++f)
-        rasterizeTriangle(skin, vertexShade, f, out);
+        rasterizeTriangle(skin, vertexShade, f, out, samples);
+    for (size_t i = 0; i < out.shade.size(); ++i)
+        if (out.covered[i] && samples.count[i] > 0)
+            out.shade[i] = static_cast<float>(samples.sum[i] / samples.count[i]);
     dilate(out, 3);
     return out;
 }
