@@ -243,14 +243,16 @@ std::vector<DesignedField> symmetricFields()
          [](const Vec3& p) {
              return Vec3{0.06 * p.x * bump(p, {0.0, -10.0, 6.0}, {3.4, 3.4, 4.6}), 0.0, 0.0};
          }},
-        // The soft tissue of the lower cheek sags and gathers over the jaw line in front of its angle, down
-        // and out beside the chin, which its ligament holds. As narrow as the limit on bumps over the side of
-        // the jaw lets it be: with radii near 2 cm random faces gained twice that limit's curvature there.
+        // The soft tissue of the lower cheek sags over the jaw line in front of its angle and hangs below it
+        // beside the chin, which its ligament holds. It slides straight down: down the side of the face that
+        // runs along the skin and shows only where the jaw's edge turns under, so the jowl lowers the outline
+        // there at little cost in curvature; pushed out as well, it filled the side of the jaw and reached
+        // the limit on bumps there at half this sag.
         {"Jowls", 0.01579,
          [](const Vec3& p) {
              const double jawLine =
                  sideBump(p, {4.4, -9.2, 3.4}, {3.2, 2.8, 3.4}) * smoothstep(0.0, 3.0, std::abs(p.x));
-             return outwards(p) * (0.06 * jawLine) + Vec3{0.0, -0.08 * jawLine, 0.0};
+             return Vec3{0.0, -jawLine, 0.0};
          }},
         // Full or hollow beside the eyes, behind the rim of the eye socket.
         {"Temples", 0.01860,

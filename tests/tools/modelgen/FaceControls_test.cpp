@@ -378,6 +378,29 @@ const FaceMeasure kJowl{"jaw's edge beside the chin hanging towards the chin's u
                             return underAt(skin, 1.5, 3.5) - underAt(skin, 4.0, 3.5);
                         }};
 
+// Where the skin seen from the front turns under the jaw, x from the midline: the height below the mouth at which
+// it first faces more than 60 degrees downwards, which a light from the front shades as the jaw's outline.
+double jawOutline(const MeshPart& skin, double x)
+{
+    constexpr double kStep = 0.02, kSteep = 1.732; // tan 60 degrees
+    double previous = frontAt(skin, x, -8.5), previousSlope = 0.0;
+    for (double y = -8.5 - kStep; y > -16.0; y -= kStep) {
+        const double z = frontAt(skin, x, y), slope = (previous - z) / kStep;
+        if (slope > kSteep)
+            return y + kStep * (0.5 - (kSteep - previousSlope) / (slope - previousSlope));
+        previous = z;
+        previousSlope = slope;
+    }
+    return -16.0;
+}
+
+// The jowl from the front: how far the jaw's outline 4 cm from the midline, in front of the masseter, hangs
+// below the outline beside the chin.
+const FaceMeasure kJowlOutline{"jaw's outline in front of the masseter hanging below it beside the chin",
+                               [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                                   return jawOutline(skin, 2.25) - jawOutline(skin, 4.0);
+                               }};
+
 // The thyroid cartilage: how far the throat's front stands ahead of the neck's front 1.2 cm lower, both
 // followed through the mean head's vertices there (a longer face carries the throat down).
 const FaceMeasure kThroat{"throat ahead of the neck below it",
@@ -413,7 +436,8 @@ const FaceMeasure kBrowHeight{"brow's skin above the eye line",
 // brows higher; with age the nose lengthens and drops, the lower face lengthens, the lips thin, the jaw line sags
 // and hangs beside the chin as jowls, and the temples and eyes shrink. The lips keep an adult profile at every
 // extreme. Between the brow ridge and the hairline, his forehead leaned back only 2.5 mm more than hers, and from
-// 20 to 65 the jaw's edge beside the chin hung 0.4 mm further down than the chin's underside.
+// 20 to 65 the jaw's edge beside the chin hung 0.4 mm further down than the chin's underside and the jaw's outline
+// from the front in front of the masseter sank only 3.3 mm further than beside the chin.
 TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
 {
     struct Change {
@@ -429,7 +453,7 @@ TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
         {kLipHeight, kOld, kYoung, 0.05}, {kJawLine, kYoung, kOld, 0.4},       {kTemples, kOld, kYoung, 0.2},
         {kEyeWidth, kOld, kYoung, 0.05},  {kThroat, kWoman, kMan, 0.4},        {kForeheadRound, kMan, kWoman, 0.12},
         {kCheek, kMan, kWoman, 0.1},      {kBrowHeight, kMan, kWoman, 0.15},   {kForeheadLean, kWoman, kMan, 0.4},
-        {kJowl, kYoung, kOld, 0.35},
+        {kJowl, kYoung, kOld, 0.35},      {kJowlOutline, kYoung, kOld, 0.5},
     };
     const FaceModel& model = sharedModel();
     const FaceHeightFinder heights(model.mesh.skin);
