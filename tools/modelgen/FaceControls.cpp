@@ -12,6 +12,9 @@ namespace {
 constexpr int kGroups = modelfiles::kCtlGroupCount;
 // Share of each coefficient's variance that is individual (neither age, gender nor group).
 constexpr double kIndividualVariance = 0.75;
+// The marks of age, fine lines and brown spots, vary little between people of one age: with the individual
+// share of the other modes, some random faces set to 20 showed the lines of a face of 40, others pale ones.
+constexpr double kAgeMarksIndividualVariance = 0.05;
 
 using Weights = std::map<std::string, double>;
 
@@ -158,9 +161,21 @@ modelfiles::CtlLinearControl linearControl(const std::vector<double>& latent, do
     return {slice(d, first, size), static_cast<float>(meanValue - dot(d, groupMean, first, size))};
 }
 
-SymmetricMatrix groupCovariance(const std::vector<double>& age, const std::vector<double>& gender, int n)
+// The individual variation of every coefficient, independent between coefficients.
+SymmetricMatrix individualCovariance(const JointSpace& j)
 {
-    SymmetricMatrix sigma(n, kIndividualVariance);
+    SymmetricMatrix sigma(j.size(), kIndividualVariance);
+    for (size_t k = 0; k < j.texture.size(); ++k)
+        if (j.texture[k].name == "Fine lines" || j.texture[k].name == "Age spots") {
+            const int row = j.shapeSize() + static_cast<int>(k);
+            sigma.at(row, row) = kAgeMarksIndividualVariance;
+        }
+    return sigma;
+}
+
+SymmetricMatrix groupCovariance(const JointSpace& j, const std::vector<double>& age, const std::vector<double>& gender)
+{
+    SymmetricMatrix sigma = individualCovariance(j);
     sigma.addOuter(age, 1.0);
     sigma.addOuter(gender, 1.0);
     return sigma;
@@ -214,7 +229,7 @@ modelfiles::CtlContent buildControls(const ShapeBasis& shape, const std::vector<
     ctl.sizes = {gs, static_cast<int32_t>(shape.asymmetric.size()), ts, 0};
     addNamedControls(ctl, shape, texture);
 
-    const SymmetricMatrix within = groupCovariance(age, gender, n);
+    const SymmetricMatrix within = groupCovariance(j, age, gender);
     SymmetricMatrix between(n);
     for (int k = 1; k < kGroups; ++k)
         between.addOuter(means[k], 1.0 / (kGroups - 1));
@@ -243,7 +258,7 @@ modelfiles::CtlContent buildControls(const ShapeBasis& shape, const std::vector<
         }
     // Men (distribution 0, the negative gender side) and women (1) of all groups: the spread of
     // "All Races" without that of gender.
-    SymmetricMatrix withinGender(n, kIndividualVariance);
+    SymmetricMatrix withinGender = individualCovariance(j);
     withinGender.addOuter(age, 1.0);
     const std::vector<float> joint = toFloats(symmetricPower(sum(withinGender, between), 0.5));
     for (double sideOfGender : {-1.0, 1.0}) {

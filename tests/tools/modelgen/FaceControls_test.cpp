@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -704,6 +705,38 @@ TEST_F(FaceControlsTest, FineLinesShowOnlyWithAge)
                 }
             }
         }
+}
+
+// The marks of age follow a face's age, not the person: over random faces set to one age on the program's age
+// control, the fine lines' and the brown spots' coefficients spread by under half a deviation. They spread as
+// every individual trait did, by 0.72 to 0.80, so that some random faces of 20 carried the lines of 50 and others
+// pale lines.
+TEST_F(FaceControlsTest, RandomFacesOfOneAgeCarryAlikeMarksOfAge)
+{
+    const std::vector<TextureMode>& texture = sharedModel().texture;
+    for (const char* mark : {"Fine lines", "Age spots"}) {
+        const auto k = static_cast<uint32_t>(
+            std::find_if(texture.begin(), texture.end(), [&](const TextureMode& m) { return m.name == mark; }) -
+            texture.begin());
+        ASSERT_LT(k, texture.size()) << mark;
+        qutRandSeed(11);
+        SCOPED_TRACE("random faces from seed 11");
+        for (const float years : {20.0f, 40.0f, 65.0f}) {
+            constexpr int kFaces = 200;
+            double sum = 0.0, squares = 0.0;
+            for (int i = 0; i < kFaces; ++i) {
+                QanCoeffSet face;
+                controls_.randomFace(0, 2, face);
+                const float gender = controls_.linearValue(0, kGender, kTexture, face);
+                controls_.setAgeGender(0, kTexture, {years, gender}, face);
+                const double c = face.block(kTexture, 0)(k, 0);
+                sum += c;
+                squares += c * c;
+            }
+            const double mean = sum / kFaces;
+            EXPECT_LT(std::sqrt(squares / kFaces - mean * mean), 0.5) << mark << " at " << years;
+        }
+    }
 }
 
 // The mean skin carries half a typical man's beard shadow, which a typical woman's gender takes away: against the
