@@ -91,7 +91,7 @@ std::vector<double> ageDirection(const JointSpace& j)
 // shadow stays a shadow, and her side takes the mean's away instead of paling her lower face.
 std::vector<double> genderDirection(const JointSpace& j)
 {
-    return j.vector({{"Brow ridge", -1.1},       {"Forehead slope", -1.2},   {"Nose length", -0.4},
+    return j.vector({{"Brow ridge", -1.1},       {"Forehead slope", -1.5},   {"Nose length", -0.4},
                      {"Nose width", -0.6},       {"Nose bridge", -0.3},      {"Jaw width", -0.25},
                      {"Jaw angle", -0.7},        {"Chin width", -0.6},       {"Chin height", -0.3},
                      {"Lip fullness", 0.3},      {"Upper lip length", -0.2}, {"Mouth width", -0.3},
