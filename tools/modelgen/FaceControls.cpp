@@ -12,6 +12,9 @@ namespace {
 constexpr int kGroups = modelfiles::kCtlGroupCount;
 // Share of each coefficient's variance that is individual (neither age, gender nor group).
 constexpr double kIndividualVariance = 0.75;
+// The marks of age, fine lines and brown spots, vary little between people of one age: with the individual
+// share of the other modes, some random faces set to 20 showed the lines of a face of 40, others pale ones.
+constexpr double kAgeMarksIndividualVariance = 0.05;
 
 using Weights = std::map<std::string, double>;
 
@@ -45,7 +48,8 @@ struct JointSpace {
 // the lips thinner, the lower cheek hanging over the jaw line beside the chin with a deeper fold by the
 // mouth, the temples and the cheeks hollower, the eyes smaller and deeper, the brows lower. The skin yellows
 // and gains fine lines and brown spots, the hair and the brows grey; it does not redden, which showed as pink
-// patches on the cheeks.
+// patches on the cheeks. The jowls take more than any other mode: they slide the skin along itself, which adds
+// random faces, whose age spreads them as far, little curvature.
 // Younger is the reverse: a rounder face and forehead with a shorter lower face, larger eyes and a
 // smaller nose.
 std::vector<double> ageDirection(const JointSpace& j)
@@ -55,7 +59,7 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Ear size", 0.6},
                      {"Upper lip length", 0.5},
                      {"Lip fullness", -0.6},
-                     {"Jowls", 1.4},
+                     {"Jowls", 2.5},
                      {"Temples", -0.6},
                      {"Cheek fullness", -0.3},
                      {"Cheekbones", -0.2},
@@ -87,7 +91,7 @@ std::vector<double> ageDirection(const JointSpace& j)
 // shadow stays a shadow, and her side takes the mean's away instead of paling her lower face.
 std::vector<double> genderDirection(const JointSpace& j)
 {
-    return j.vector({{"Brow ridge", -1.1},       {"Forehead slope", -1.2},   {"Nose length", -0.4},
+    return j.vector({{"Brow ridge", -1.1},       {"Forehead slope", -1.5},   {"Nose length", -0.4},
                      {"Nose width", -0.6},       {"Nose bridge", -0.3},      {"Jaw width", -0.25},
                      {"Jaw angle", -0.7},        {"Chin width", -0.6},       {"Chin height", -0.3},
                      {"Lip fullness", 0.3},      {"Upper lip length", -0.2}, {"Mouth width", -0.3},
@@ -157,9 +161,21 @@ modelfiles::CtlLinearControl linearControl(const std::vector<double>& latent, do
     return {slice(d, first, size), static_cast<float>(meanValue - dot(d, groupMean, first, size))};
 }
 
-SymmetricMatrix groupCovariance(const std::vector<double>& age, const std::vector<double>& gender, int n)
+// The individual variation of every coefficient, independent between coefficients.
+SymmetricMatrix individualCovariance(const JointSpace& j)
 {
-    SymmetricMatrix sigma(n, kIndividualVariance);
+    SymmetricMatrix sigma(j.size(), kIndividualVariance);
+    for (size_t k = 0; k < j.texture.size(); ++k)
+        if (j.texture[k].name == "Fine lines" || j.texture[k].name == "Age spots") {
+            const int row = j.shapeSize() + static_cast<int>(k);
+            sigma.at(row, row) = kAgeMarksIndividualVariance;
+        }
+    return sigma;
+}
+
+SymmetricMatrix groupCovariance(const JointSpace& j, const std::vector<double>& age, const std::vector<double>& gender)
+{
+    SymmetricMatrix sigma = individualCovariance(j);
     sigma.addOuter(age, 1.0);
     sigma.addOuter(gender, 1.0);
     return sigma;
@@ -213,7 +229,7 @@ modelfiles::CtlContent buildControls(const ShapeBasis& shape, const std::vector<
     ctl.sizes = {gs, static_cast<int32_t>(shape.asymmetric.size()), ts, 0};
     addNamedControls(ctl, shape, texture);
 
-    const SymmetricMatrix within = groupCovariance(age, gender, n);
+    const SymmetricMatrix within = groupCovariance(j, age, gender);
     SymmetricMatrix between(n);
     for (int k = 1; k < kGroups; ++k)
         between.addOuter(means[k], 1.0 / (kGroups - 1));
@@ -242,7 +258,7 @@ modelfiles::CtlContent buildControls(const ShapeBasis& shape, const std::vector<
         }
     // Men (distribution 0, the negative gender side) and women (1) of all groups: the spread of
     // "All Races" without that of gender.
-    SymmetricMatrix withinGender(n, kIndividualVariance);
+    SymmetricMatrix withinGender = individualCovariance(j);
     withinGender.addOuter(age, 1.0);
     const std::vector<float> joint = toFloats(symmetricPower(sum(withinGender, between), 0.5));
     for (double sideOfGender : {-1.0, 1.0}) {

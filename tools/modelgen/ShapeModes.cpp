@@ -112,6 +112,20 @@ double lowerJaw(const Vec3& p)
 {
     return smoothstep(-4.2, -9.0, p.y) * aboveNeckCut(p);
 }
+// How far the forehead leans back at a height: a ramp that steepens from the brow up past the hairline and
+// eases off only over the crown. An S-shaped ramp that eased off below the hairline bent a man's forehead
+// forwards there, over a dip across its middle.
+double foreheadLean(double y)
+{
+    // t runs from 0 at the brow to 1 at the hairline; the lean steepens to just above the hairline's top
+    // (t = 1.1) and levels off over the crown within half that span again.
+    constexpr double kBrow = 2.6, kSpan = 5.9, kSteepest = 1.1, kEase = 0.5;
+    const double t = std::max(y - kBrow, 0.0) / kSpan;
+    if (t <= kSteepest)
+        return t * t;
+    const double d = std::min(t - kSteepest, kEase);
+    return kSteepest * kSteepest + 2.0 * kSteepest * d * (1.0 - 0.5 * d / kEase);
+}
 // Out of the head, away from the ray centre: a direction that depends on position alone, so that
 // coincident vertices of two parts always move together.
 Vec3 outwards(const Vec3& p)
@@ -196,7 +210,7 @@ std::vector<DesignedField> symmetricFields()
         // shows; leaning from higher up, it moved mostly the hair.
         {"Forehead slope", 0.06480,
          [](const Vec3& p) {
-             return Vec3{0.0, 0.0, -0.3 * smoothstep(2.6, 8.5, p.y) * front(p)};
+             return Vec3{0.0, 0.0, -0.3 * foreheadLean(p.y) * front(p)};
          }},
         {"Ear size", 0.03327,
          [](const Vec3& p) {
@@ -243,14 +257,16 @@ std::vector<DesignedField> symmetricFields()
          [](const Vec3& p) {
              return Vec3{0.06 * p.x * bump(p, {0.0, -10.0, 6.0}, {3.4, 3.4, 4.6}), 0.0, 0.0};
          }},
-        // The soft tissue of the lower cheek sags and gathers over the jaw line in front of its angle, down
-        // and out beside the chin, which its ligament holds. As narrow as the limit on bumps over the side of
-        // the jaw lets it be: with radii near 2 cm random faces gained twice that limit's curvature there.
+        // The soft tissue of the lower cheek sags over the jaw line in front of its angle and hangs below it
+        // beside the chin, which its ligament holds. It slides straight down: down the side of the face that
+        // runs along the skin and shows only where the jaw's edge turns under, so the jowl lowers the outline
+        // there at little cost in curvature; pushed out as well, it filled the side of the jaw and reached
+        // the limit on bumps there at half this sag.
         {"Jowls", 0.01579,
          [](const Vec3& p) {
              const double jawLine =
                  sideBump(p, {4.4, -9.2, 3.4}, {3.2, 2.8, 3.4}) * smoothstep(0.0, 3.0, std::abs(p.x));
-             return outwards(p) * (0.06 * jawLine) + Vec3{0.0, -0.08 * jawLine, 0.0};
+             return Vec3{0.0, -jawLine, 0.0};
          }},
         // Full or hollow beside the eyes, behind the rim of the eye socket.
         {"Temples", 0.01860,

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <string>
 #include <tuple>
@@ -378,6 +379,29 @@ const FaceMeasure kJowl{"jaw's edge beside the chin hanging towards the chin's u
                             return underAt(skin, 1.5, 3.5) - underAt(skin, 4.0, 3.5);
                         }};
 
+// Where the skin seen from the front turns under the jaw, x from the midline: the height below the mouth at which
+// it first faces more than 60 degrees downwards, which a light from the front shades as the jaw's outline.
+double jawOutline(const MeshPart& skin, double x)
+{
+    constexpr double kStep = 0.02, kSteep = 1.732; // tan 60 degrees
+    double previous = frontAt(skin, x, -8.5), previousSlope = 0.0;
+    for (double y = -8.5 - kStep; y > -16.0; y -= kStep) {
+        const double z = frontAt(skin, x, y), slope = (previous - z) / kStep;
+        if (slope > kSteep)
+            return y + kStep * (0.5 - (kSteep - previousSlope) / (slope - previousSlope));
+        previous = z;
+        previousSlope = slope;
+    }
+    return -16.0;
+}
+
+// The jowl from the front: how far the jaw's outline 4 cm from the midline, in front of the masseter, hangs
+// below the outline beside the chin.
+const FaceMeasure kJowlOutline{"jaw's outline in front of the masseter hanging below it beside the chin",
+                               [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                                   return jawOutline(skin, 2.25) - jawOutline(skin, 4.0);
+                               }};
+
 // The thyroid cartilage: how far the throat's front stands ahead of the neck's front 1.2 cm lower, both
 // followed through the mean head's vertices there (a longer face carries the throat down).
 const FaceMeasure kThroat{"throat ahead of the neck below it",
@@ -413,7 +437,8 @@ const FaceMeasure kBrowHeight{"brow's skin above the eye line",
 // brows higher; with age the nose lengthens and drops, the lower face lengthens, the lips thin, the jaw line sags
 // and hangs beside the chin as jowls, and the temples and eyes shrink. The lips keep an adult profile at every
 // extreme. Between the brow ridge and the hairline, his forehead leaned back only 2.5 mm more than hers, and from
-// 20 to 65 the jaw's edge beside the chin hung 0.4 mm further down than the chin's underside.
+// 20 to 65 the jaw's edge beside the chin hung 0.4 mm further down than the chin's underside and the jaw's outline
+// from the front in front of the masseter sank only 3.3 mm further than beside the chin.
 TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
 {
     struct Change {
@@ -429,7 +454,7 @@ TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
         {kLipHeight, kOld, kYoung, 0.05}, {kJawLine, kYoung, kOld, 0.4},       {kTemples, kOld, kYoung, 0.2},
         {kEyeWidth, kOld, kYoung, 0.05},  {kThroat, kWoman, kMan, 0.4},        {kForeheadRound, kMan, kWoman, 0.12},
         {kCheek, kMan, kWoman, 0.1},      {kBrowHeight, kMan, kWoman, 0.15},   {kForeheadLean, kWoman, kMan, 0.4},
-        {kJowl, kYoung, kOld, 0.35},
+        {kJowl, kYoung, kOld, 0.35},      {kJowlOutline, kYoung, kOld, 0.5},
     };
     const FaceModel& model = sharedModel();
     const FaceHeightFinder heights(model.mesh.skin);
@@ -680,6 +705,38 @@ TEST_F(FaceControlsTest, FineLinesShowOnlyWithAge)
                 }
             }
         }
+}
+
+// The marks of age follow a face's age, not the person: over random faces set to one age on the program's age
+// control, the fine lines' and the brown spots' coefficients spread by under half a deviation. They spread as
+// every individual trait did, by 0.72 to 0.80, so that some random faces of 20 carried the lines of 50 and others
+// pale lines.
+TEST_F(FaceControlsTest, RandomFacesOfOneAgeCarryAlikeMarksOfAge)
+{
+    const std::vector<TextureMode>& texture = sharedModel().texture;
+    for (const char* mark : {"Fine lines", "Age spots"}) {
+        const auto k = static_cast<uint32_t>(
+            std::find_if(texture.begin(), texture.end(), [&](const TextureMode& m) { return m.name == mark; }) -
+            texture.begin());
+        ASSERT_LT(k, texture.size()) << mark;
+        qutRandSeed(11);
+        SCOPED_TRACE("random faces from seed 11");
+        for (const float years : {20.0f, 40.0f, 65.0f}) {
+            constexpr int kFaces = 200;
+            double sum = 0.0, squares = 0.0;
+            for (int i = 0; i < kFaces; ++i) {
+                QanCoeffSet face;
+                controls_.randomFace(0, 2, face);
+                const float gender = controls_.linearValue(0, kGender, kTexture, face);
+                controls_.setAgeGender(0, kTexture, {years, gender}, face);
+                const double c = face.block(kTexture, 0)(k, 0);
+                sum += c;
+                squares += c * c;
+            }
+            const double mean = sum / kFaces;
+            EXPECT_LT(std::sqrt(squares / kFaces - mean * mean), 0.5) << mark << " at " << years;
+        }
+    }
 }
 
 // The mean skin carries half a typical man's beard shadow, which a typical woman's gender takes away: against the

@@ -263,9 +263,10 @@ TEST(HeadMesh, CheeksRunIntoTheMouthWithoutAFold)
 }
 
 // The forehead is convex from the brow to the hairline: seen from the side, no vertical section of it near the
-// midline sinks more than 0.2 mm under a chord of itself. Where the brow stood ahead of a cranium that lay back
+// midline sinks more than 0.12 mm under a chord of itself. Where the brow stood ahead of a cranium that lay back
 // above it, the midline sank 1.5 to 3.0 mm in a broad groove across the mid-forehead, which a light from above
-// shaded as a line on a young face.
+// shaded as a line on a young face; and where a man's forehead eased out of its lean below the hairline, his
+// sank 0.12 to 0.13 mm.
 TEST(HeadMesh, ForeheadIsConvexFromTheBrowToTheHairline)
 {
     const FaceModel& model = sharedModel();
@@ -277,7 +278,7 @@ TEST(HeadMesh, ForeheadIsConvexFromTheBrowToTheHairline)
             for (double y = anatomy::browHeight; y <= 9.0; y += 0.1)
                 if (const std::optional<MeshHit> hit = castFromFront(skin, x, y))
                     section.emplace_back(y, pointOf(skin, *hit).z);
-            EXPECT_LT(deepestDip(section), 0.02) << name << " at " << x << " cm beside the midline";
+            EXPECT_LT(deepestDip(section), 0.012) << name << " at " << x << " cm beside the midline";
         }
     }
 }
