@@ -41,7 +41,10 @@ double lowerLipMiddle(double x)
 
 double lipRelief(const Vec3& p)
 {
+    // The head's field is sampled far more often away from the lips than on them.
     const double x = std::abs(p.x);
+    if (p.z < 7.0 || x > 2.5 || std::abs(p.y - anatomy::stomionHeight) > 2.0)
+        return 0.0;
     // Each ridge falls into the skin outside it over a millimetre or so and runs more slowly into the red,
     // which it rolls over into; both fade before the corners, where the lips turn in.
     const auto ridge = [](double out, double intoSkin, double intoRed) {

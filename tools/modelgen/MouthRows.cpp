@@ -59,11 +59,26 @@ public:
     ColumnSection(double t, double fromS, double toS) : t_(t), fromS_(fromS), toS_(toS)
     {
         for (int k = 0; k <= kArcSamples; ++k) {
-            points_.push_back(at(fromS_ + (toS_ - fromS_) * k / kArcSamples));
+            const double s = fromS_ + (toS_ - fromS_) * k / kArcSamples;
+            points_.push_back(k == 0 ? outerSurfacePoint(anatomy::rayCentre, rayDirection({t_, s}))
+                                     : at(s, points_.back()));
             arc_.push_back(k == 0 ? 0.0 : arc_.back() + length(points_[k] - points_[k - 1]));
         }
     }
-    Vec3 at(double s) const { return outerSurfacePoint(anatomy::rayCentre, rayDirection({t_, s})); }
+    // The skin on the ray of parameter s, searched for from a little outside the neighbouring point `near`:
+    // marching in from far outside the head took as long as the rest of the mouth's rows together.
+    Vec3 at(double s, const Vec3& near) const
+    {
+        const Vec3 dir = rayDirection({t_, s});
+        constexpr double kOutside = 1.0, kStep = 0.05;
+        double outside = length(near - anatomy::rayCentre) + kOutside;
+        if (headField(anatomy::rayCentre + dir * outside) < 0.0)
+            return outerSurfacePoint(anatomy::rayCentre, dir);
+        for (double inside = outside - kStep; inside > 0.0; outside = inside, inside -= kStep)
+            if (headField(anatomy::rayCentre + dir * inside) < 0.0)
+                return skinCrossing(anatomy::rayCentre, dir, inside, outside, 30);
+        return outerSurfacePoint(anatomy::rayCentre, dir);
+    }
     // The length of skin down to the row parameter s.
     double arcAt(double s) const
     {
@@ -84,7 +99,7 @@ public:
         const int k = std::clamp(static_cast<int>(std::lower_bound(arc_.begin(), arc_.end(), length) - arc_.begin()), 1,
                                  kArcSamples);
         const double f = std::clamp((length - arc_[k - 1]) / std::max(arc_[k] - arc_[k - 1], 1e-12), 0.0, 1.0);
-        return at(fromS_ + (toS_ - fromS_) * (k - 1 + f) / kArcSamples);
+        return at(fromS_ + (toS_ - fromS_) * (k - 1 + f) / kArcSamples, points_[k - 1]);
     }
 
 private:
