@@ -24,7 +24,8 @@ double beside(double x)
     return std::min(0.08, 0.3 * (upperLipBorder(x) - anatomy::stomionHeight));
 }
 
-// The line where the lips meet, and the floor of the groove between the lower lip and the chin.
+// The line where the lips meet, and the floor of the groove between the lower lip and the chin, where the
+// chin's front is hollowed most.
 double meetingLine(double)
 {
     return anatomy::stomionHeight;
@@ -35,9 +36,8 @@ double chinGroove(double)
 }
 
 // A row that is laid on a line: its place in the window and the line's height in a column at x from the
-// midline. Two rows lie on the skin of the upper lip above its border, three on the upper red below it down to
-// the line where the lips meet, four on the lower red, one close under the lower border, where the lip turns
-// under, and one on the floor of the groove under it.
+// midline. The rows between them are spread evenly: two over the skin of the upper lip, one over each half of
+// the upper red and one over each half of the lower red's front.
 struct Anchor {
     int row;
     double (*line)(double x);

@@ -1,8 +1,9 @@
 #pragma once
 // The grid's rows over the mouth. Its plain rows lie about 3 mm apart there, too far to carry the ridge along
 // each lip's border: here every column's vertices from under the nose to above the chin are spread along the
-// skin instead, with a row on each border and, on the upper one, a row either side of it close by. Beside the
-// mouth the columns ease back to their plain rows.
+// skin instead: a row on each border and close beside it, where the lips meet, where the lower lip stands
+// furthest forward and on the groove's floor under it. Beside the mouth the columns ease back to their plain
+// rows.
 #include "EarMesh.h"
 
 #include <vector>
