@@ -4,6 +4,7 @@
 #include "EarShape.h"
 #include "EyeOpening.h"
 #include "HeadShape.h"
+#include "LipBorders.h"
 #include "ValueNoise.h"
 
 #include <algorithm>
@@ -23,15 +24,14 @@ Rgb mix(const Rgb& a, const Rgb& b, double w)
             static_cast<float>(a[2] + (b[2] - a[2]) * w)};
 }
 
-// The upper lip's border rolls over into its skin as a thin pale line that catches the light; it fades
-// out before the corners, where the border turns in.
-double upperLipBorder(const Vec3& p)
+// The upper lip's border rolls over into its skin as a thin pale line on the skin's side of its ridge, which
+// catches the light; it fades out before the corners, where the border turns in.
+double whiteRoll(const Vec3& p)
 {
     if (p.z < 7.0)
         return 0.0;
-    const double aboveMeeting = smoothstep(anatomy::stomionHeight + 0.2, anatomy::stomionHeight + 0.4, p.y);
-    const double towardsCorners = 1.0 - smoothstep(1.6, 2.3, std::abs(p.x));
-    return gaussian(lipsField(p) - 0.13, 0.06) * aboveMeeting * towardsCorners;
+    const double x = std::abs(p.x);
+    return gaussian(p.y - upperLipBorder(x) - 0.04, 0.04) * (1.0 - smoothstep(1.6, 2.3, x));
 }
 
 } // namespace
@@ -76,7 +76,7 @@ Rgb skinColour(const Vec3& p)
     c = mix(c, {60.0f, 34.0f, 30.0f}, 0.9 * smoothstep(0.0, 0.08, nostrilDepth(p)));
     // The ears' canals: dark down to their floors, which face outwards.
     c = mix(c, {60.0f, 34.0f, 30.0f}, 0.9 * smoothstep(0.0, 0.15, earCanalDepth(p)));
-    c = mix(c, {230.0f, 184.0f, 160.0f}, 0.4 * upperLipBorder(p));
+    c = mix(c, {230.0f, 184.0f, 160.0f}, 0.4 * whiteRoll(p));
     c = mix(c, kLipColour, kLipOpacity * lips(p));
     // The upper red faces down, away from a room's light, and shows a little deeper than the lower.
     const double upperRed = smoothstep(anatomy::stomionHeight - 0.02, anatomy::stomionHeight + 0.12, p.y);

@@ -5,6 +5,7 @@
 #include "EarShape.h"
 #include "Hairline.h"
 #include "HeadShape.h"
+#include "LipBorders.h"
 #include "PiecewiseLinear.h"
 #include "SegmentFoot.h"
 
@@ -76,14 +77,11 @@ double lips(const Vec3& p)
 {
     if (p.z < 7.0)
         return 0.0;
-    // Texel points lie on the mesh's flat triangles, which bridge the groove between the lips in front
-    // of the lips' own surface: the field is allowed that much more along the groove.
-    const double groove =
-        0.15 * gaussian(p.y - anatomy::stomionHeight + 0.15, 0.3) *
-        (1.0 - smoothstep(anatomy::mouthHalfWidth - 0.3, anatomy::mouthHalfWidth + 0.1, std::abs(p.x)));
-    // The red ends within a millimetre or so of skin, as a person's does: a soft edge blurred the two lips
-    // into one pink shape.
-    return 1.0 - smoothstep(0.02, 0.1, lipsField(p) - groove);
+    // The red ends on the ridge along each border, within half a millimetre, as a person's does: a soft edge
+    // blurred the two lips into one pink shape, and an edge that followed the lips' field lay a millimetre or
+    // two off the shape's border.
+    const double x = std::abs(p.x);
+    return smoothstep(0.0, 0.05, upperLipBorder(x) - p.y) * smoothstep(0.0, 0.05, p.y - lowerLipBorder(x));
 }
 
 double beard(const Vec3& p)

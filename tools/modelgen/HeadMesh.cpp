@@ -6,6 +6,7 @@
 #include "EyeOpening.h"
 #include "HeadShape.h"
 #include "LidRings.h"
+#include "MouthRows.h"
 #include "NeckRows.h"
 #include "NoseUnderside.h"
 #include "RayGrid.h"
@@ -218,6 +219,7 @@ private:
     std::vector<int> noseMirror_; // the mirror images of the nose patch's vertices
     std::vector<int> nosePinned_; // vertices of the nose patch and round it that relaxing leaves alone
     std::set<int> neckRow_;       // spread along the neck and its cut
+    std::vector<int> mouthRows_;  // spread along the lips, rows on their borders
 };
 
 // Every triangle faces away from the ray centre: the head is star-shaped around it.
@@ -515,6 +517,7 @@ HeadMesh Builder::build()
     buildGrid(left, right);
     const std::vector<int> neck = lineNeckRows(*this, mesh_.skin.positions, kColumns, kRows);
     neckRow_.insert(neck.begin(), neck.end());
+    mouthRows_ = lineMouthRows(*this, mesh_.skin.positions, kColumns);
     ears_.addVertices(*this);
     // Every vertex of the skin has the texture coordinate of its own index; the lid rings are
     // added before the grid triangles append the extra coordinates of the layout's seam and poles.
@@ -581,6 +584,8 @@ void Builder::relaxGrid()
     for (int v : nosePinned_)
         movable[v] = 0;
     for (int v : neckRow_)
+        movable[v] = 0;
+    for (int v : mouthRows_)
         movable[v] = 0;
     for (int round = 0; round < kRelaxRounds; ++round) {
         std::vector<Vec3> next = skin.positions;

@@ -3,6 +3,7 @@
 #include "Anatomy.h"
 #include "EarShape.h"
 #include "EyeOpening.h"
+#include "LipBorders.h"
 #include "NeckShape.h"
 #include "SmoothJoin.h"
 
@@ -284,7 +285,7 @@ double mouthRelief(const Vec3& p)
     // so it is a little deeper for both.
     const double cornerX = anatomy::mouthHalfWidth + 0.25, cornerY = anatomy::stomionHeight - 0.05;
     const double hollow =
-        0.07 * std::exp(-((x - cornerX) * (x - cornerX) / 0.2 + (y - cornerY) * (y - cornerY) / 0.15));
+        0.08 * std::exp(-((x - cornerX) * (x - cornerX) / 0.2 + (y - cornerY) * (y - cornerY) / 0.15));
     return (slope + ridges) * smoothstep(6.5, 7.5, p.z) - hollow * smoothstep(5.5, 6.5, p.z);
 }
 
@@ -503,7 +504,7 @@ double headField(const Vec3& at)
     d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p) + cheekUnderEye(p) + lowerCheekSetBack(p);
     d -= chinFront(p);
     // A narrow fillet round the lips: a broad one raised the skin round them into a muzzle.
-    d = smoothUnion(d, lips(p), 0.45) - mouthRelief(p);
+    d = smoothUnion(d, lips(p), 0.45) - mouthRelief(p) - lipRelief(p);
     d = openNostrils(smoothUnion(d, nose(at), 1.2) + alarGroove(at), at);
     d = withEars(d, at);
     return eyeRegion(at, d);
