@@ -23,9 +23,14 @@ constexpr double kNeckTop = -10.5;
 // (its field in radii of the neck) and whose normal leans up or down at most this much.
 constexpr double kOnTheNeck = 0.03;
 constexpr double kSideFacing = 0.6;
-// Where the skin turns from the neck's side to the cut: the cosine between its normal and the cut's.
-constexpr double kEdgeFacing = 0.7;
+// Where the skin turns from the neck's side to the cut: the cosine between its normal and the cut's. Early
+// in the skin's rounding into the cut, so that the rows down the neck keep their spacing over the throat and
+// the cut's rows, drawn close to the edge, carry the rounding.
+constexpr double kEdgeFacing = 0.25;
 constexpr int kArcSamples = 16;
+// The cut's rows draw closer towards its edge, so that the first ones lie on the skin's rounding into the
+// cut rather than past it, where the rounding showed as a lip between rows 14 mm apart.
+constexpr double kCutRowsGrading = 1.5;
 
 // The skin's section in the vertical half plane of one column of the grid, by the angle of sight from a
 // point inside the neck on the plane's edge: 0 level, -pi/2 straight down to the bottom pole.
@@ -143,7 +148,7 @@ std::vector<int> lineNeckRows(const SkinGrid& grid, std::vector<Vec3>& positions
         std::vector<Vec3> points = section.along(start, edge, shares);
         shares.clear();
         for (int i = edgeRow + 1; i < rows; ++i)
-            shares.push_back(static_cast<double>(i - edgeRow) / (rows - edgeRow));
+            shares.push_back(std::pow(static_cast<double>(i - edgeRow) / (rows - edgeRow), kCutRowsGrading));
         const std::vector<Vec3> cut = section.along(edge, -0.5 * kPi, shares);
         points.insert(points.end(), cut.begin(), cut.end());
         const int mirror = (columns - j) % columns;

@@ -18,6 +18,8 @@ constexpr double kAxisZ = -2.4;
 // so that the back of the neck, which starts under the skull, ends higher than the front.
 constexpr double kCutFrontZ = 3.3;
 constexpr double kCutRise = 0.36;
+// How far (cm) up the side and in under the cut the skin rounds off between them.
+constexpr double kEdgeRounding = 1.6;
 
 // How much fuller (cm) the neck's sides and back are than the jaw alone would have them: a thin stalk
 // measured 29 to 34 cm round its middle, where an adult's measures 32 to 38. The throat keeps its place,
@@ -119,14 +121,16 @@ double neck(const Vec3& p)
     const double theta = std::atan2(x, z);
     // Narrowing inside the head, so that no fillet forms round its top.
     const double inside = 1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y);
-    // In radii of the section rather than centimetres: the breadth of the neck's joins to the head is set
-    // for that measure.
-    const double column = std::hypot(x, z) / ((columnRadius(theta, p.y) + relief(theta, p)) * inside) - 1.0;
-    // The cut's edge is rounded, as the skin turns under it.
+    const double radius = (columnRadius(theta, p.y) + relief(theta, p)) * inside;
     const double cutHeight = anatomy::neckCutHeight + kCutRise * (kCutFrontZ - p.z);
     const double underCut = (cutHeight - p.y) / std::sqrt(1.0 + kCutRise * kCutRise);
-    // From the cut up to inside the skull, so that the top never shows.
-    return std::max(smoothIntersect(column, underCut, 1.2), p.y - 1.0);
+    // The skin rounds off into the cut over the same few millimetres up the side as in under it, so the
+    // two are joined in centimetres: joined in radii, the side ran on almost to the cut and turned under
+    // there at a lip, sharpest at the front, which leans forwards over it.
+    const double rounded = smoothIntersect(std::hypot(x, z) - radius, underCut, kEdgeRounding);
+    // In radii of the section rather than centimetres: the breadth of the neck's joins to the head is set
+    // for that measure. From the cut up to inside the skull, so that the top never shows.
+    return std::max(rounded / radius, p.y - 1.0);
 }
 
 } // namespace modelgen

@@ -479,6 +479,45 @@ TEST(HeadMesh, TheNeckIsAsFullAsAnAdults)
     }
 }
 
+// The neck's front rounds off into its cut as a bust's does: in the midline section, swept by rays from 2.5 cm
+// behind the front of the throat 1.5 cm above the cut's edge, the skin's 3 mm chords either side of any point
+// from the front round to under the neck meet at no less than 130 degrees. Where the side met the cut with
+// the two joined in radii of the neck, the front turned under at a lip of 108 to 113 degrees.
+TEST(HeadMesh, TheNecksFrontRoundsOffIntoItsCut)
+{
+    constexpr double kChord = 0.3;
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        const double aboveCut = anatomy::neckCutHeight + 1.5;
+        const Vec3 centre{0.0, aboveCut, pointOf(skin, *castFromFront(skin, 0.0, aboveCut)).z - 2.5};
+        std::vector<Vec3> section;
+        for (double degrees = 0.0; degrees >= -120.0; degrees -= 0.25) {
+            const double a = degreesToRadians(degrees);
+            const Vec3 out{0.0, std::sin(a), std::cos(a)};
+            if (const std::optional<MeshHit> hit = castRay(skin, centre + out * 30.0, out * -1.0))
+                section.push_back(pointOf(skin, *hit));
+        }
+        // The point kChord of skin away from section[i] towards the end `step` leads to.
+        const auto chordEnd = [&](int i, int step) {
+            int k = i;
+            while (k + step >= 0 && k + step < static_cast<int>(section.size()) &&
+                   length(section[k] - section[i]) < kChord)
+                k += step;
+            return section[k];
+        };
+        double sharpest = 180.0;
+        for (int i = 0; i < static_cast<int>(section.size()); ++i) {
+            const Vec3 up = chordEnd(i, -1) - section[i], down = chordEnd(i, 1) - section[i];
+            if (length(up) >= kChord && length(down) >= kChord)
+                sharpest = std::min(sharpest, radiansToDegrees(std::acos(
+                                                  std::clamp(dot(up, down) / (length(up) * length(down)), -1.0, 1.0))));
+        }
+        EXPECT_GT(sharpest, 130.0) << name;
+    }
+}
+
 // The mean man's thyroid cartilage shows on the front of his throat, about 2 cm under the chin's join to the
 // neck: there his midline profile stands at least 2 mm further out of the chord through the profile 7 mm
 // above and below it than the mean woman's does anywhere on her throat. With the neck's rows every 8 mm the
