@@ -5,6 +5,7 @@
 #include "EarShape.h"
 #include "HeadShape.h"
 #include "SpokeSection.h"
+#include "ZipStrip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -209,22 +210,12 @@ void addZip(const std::vector<int>& ring, const std::vector<int>& border, const 
     };
     std::vector<int> outer = border;
     std::sort(outer.begin(), outer.end(), [&](int a, int b) { return turned(a) < turned(b); });
-    // The walk starts at the edge from the ring's first point to the border's last, which lies just before it,
-    // and each step takes the shorter of the two diagonals it may add.
-    size_t i = 0, j = 0;
-    int from = outer.back();
-    while (i < ring.size() || j < outer.size()) {
-        const int ringNext = ring[(i + 1) % ring.size()];
-        const bool alongRing =
-            j == outer.size() || (i < ring.size() && length(p[ringNext] - p[from]) < length(p[ring[i]] - p[outer[j]]));
-        if (alongRing) {
-            triangles.push_back({ring[i], ring[(i + 1) % ring.size()], from});
-            ++i;
-        } else {
-            triangles.push_back({ring[i % ring.size()], outer[j], from});
-            from = outer[j++];
-        }
-    }
+    // Each step takes the shorter of the two diagonals it may add.
+    const auto shorterAlongRing = [&](size_t i, size_t j, int from) {
+        return length(p[ring[(i + 1) % ring.size()]] - p[from]) < length(p[ring[i]] - p[outer[j]]);
+    };
+    const std::vector<Triangle> strip = zipStrip(ring, outer, shorterAlongRing);
+    triangles.insert(triangles.end(), strip.begin(), strip.end());
 }
 
 } // namespace

@@ -345,6 +345,13 @@ double lowerCheekSetBack(const Vec3& p)
     return 0.12 * smoothstep(2.8, 4.8, std::abs(p.x)) * gaussian(p.y + 7.0, 1.6) * smoothstep(3.5, 6.0, p.z);
 }
 
+// The forehead swells forwards above the brow, so that it runs on up from the brow's top in one convex curve;
+// the cranium alone lies back there, and the brow's top met it in a shallow groove across the forehead.
+double foreheadFullness(const Vec3& p)
+{
+    return 0.35 * swelling(p - Vec3{0.0, 6.0, 8.0}, {16.0, 6.0, 3.0});
+}
+
 double browRidge(const Vec3& p)
 {
     // The brow follows the forehead's curve round to the temples instead of standing across the face as a
@@ -488,7 +495,7 @@ double headField(const Vec3& at)
     double d = smoothUnion(cranium(p), jaw(p), 2.0 + 1.0 * lowerCheek);
     // A broad fillet round the nape, a narrower one where the throat meets the underside of the chin.
     d = smoothUnion(d, neck(p), 1.2 + 1.0 * smoothstep(2.0, -3.0, p.z));
-    d = smoothUnion(d, browRidge(p), 1.1) + templeRecess(p);
+    d = smoothUnion(d, browRidge(p), 1.1) + templeRecess(p) - foreheadFullness(p);
     d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p) + cheekUnderEye(p) + lowerCheekSetBack(p);
     d -= chinFront(p);
     // A narrow fillet round the lips: a broad one raised the skin round them into a muzzle.

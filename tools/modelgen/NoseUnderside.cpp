@@ -1,7 +1,7 @@
 #include "NoseUnderside.h"
 
+#include "AngleBracket.h"
 #include "Anatomy.h"
-#include "Angles.h"
 #include "HeadShape.h"
 #include "NostrilLining.h"
 
@@ -9,6 +9,7 @@
 #include <array>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 
 namespace modelgen {
 
@@ -219,6 +220,8 @@ void PatchBuilder::cutHoles()
                 b0 = std::min(b0, b - kMargin);
                 b1 = std::max(b1, b + kMargin);
             }
+    if (b0 > b1)
+        throw std::runtime_error("no point of the nose's lattice lies inside a nostril");
     left_ = {w / 2, std::min(a1, w - 1), std::max(b0, 1), std::min(b1, h - 1)};
     right_ = {w - left_.a1, w - left_.a0, left_.b0, left_.b1};
     index_.assign((w + 1) * (h + 1), -1);
@@ -285,7 +288,9 @@ void PatchBuilder::joinBorder()
 void PatchBuilder::fillLattice()
 {
     const int w = lattice_.width(), h = lattice_.height();
-    const auto corner = [&](int a, int b) { return Corner{vertexAt(a, b), lattice_.place(lattice_.param(a, b))}; };
+    const auto latticeCorner = [&](int a, int b) {
+        return Corner{vertexAt(a, b), lattice_.place(lattice_.param(a, b))};
+    };
     const auto position = [&](int a, int b) { return samples_[b * (w + 1) + a]; };
     const auto deviation = [&](int a0, int b0, int a1, int b1) {
         return std::abs(headField((position(a0, b0) + position(a1, b1)) * 0.5));
@@ -299,7 +304,8 @@ void PatchBuilder::fillLattice()
             const int left = std::min(a, w - 1 - a);
             const bool falling = deviation(left, b, left + 1, b + 1) <= deviation(left + 1, b, left, b + 1);
             const bool cutFalling = a == left ? falling : !falling;
-            const Corner p = corner(a, b), q = corner(a + 1, b), r = corner(a + 1, b + 1), s = corner(a, b + 1);
+            const Corner p = latticeCorner(a, b), q = latticeCorner(a + 1, b), r = latticeCorner(a + 1, b + 1),
+                         s = latticeCorner(a, b + 1);
             if (cutFalling) {
                 add(p, q, r);
                 add(p, r, s);
@@ -321,20 +327,18 @@ void PatchBuilder::lineNostrils()
     const auto at = [&](int v) { return patch_.positions[v - first_]; };
     std::sort(loop.begin(), loop.end(), [&](int p, int q) { return angle(at(p)) < angle(at(q)); });
     std::vector<Vec3> loopPoints;
-    for (int v : loop)
+    std::vector<double> loopAngles;
+    for (int v : loop) {
         loopPoints.push_back(at(v));
+        loopAngles.push_back(angle(at(v)));
+    }
     const NostrilLining lining = lineLeftNostril(loopPoints);
     // The loop's parameters at an angle, between its two points either side of it.
     const auto loopParam = [&](double turn) {
-        const size_t j = std::lower_bound(loopPoints.begin(), loopPoints.end(), turn,
-                                          [&](const Vec3& p, double t) { return angle(p) < t; }) -
-                         loopPoints.begin();
-        const size_t before = (j + loop.size() - 1) % loop.size(), after = j % loop.size();
-        const double from = angle(loopPoints[before]);
-        const double span = std::remainder(angle(loopPoints[after]) - from, 2.0 * kPi);
-        const double f = span > 0.0 ? std::clamp(std::remainder(turn - from, 2.0 * kPi) / span, 0.0, 1.0) : 0.0;
-        const GridParam p = patch_.params[loop[before] - first_], q = patch_.params[loop[after] - first_];
-        return GridParam{p.t + (q.t - p.t) * f, p.s + (q.s - p.s) * f};
+        const AngleBracket between = bracketAngle(loopAngles, turn);
+        const GridParam p = patch_.params[loop[between.before] - first_];
+        const GridParam q = patch_.params[loop[between.after] - first_];
+        return GridParam{p.t + (q.t - p.t) * between.share, p.s + (q.s - p.s) * between.share};
     };
     const GridParam middle = lattice_.param((left_.a0 + left_.a1) / 2, (left_.b0 + left_.b1) / 2);
     std::vector<Vec3> points{lining.pole};

@@ -1,8 +1,10 @@
 #include "NostrilLining.h"
 
+#include "AngleBracket.h"
 #include "Angles.h"
 #include "HeadShape.h"
 #include "SpokeSection.h"
+#include "ZipStrip.h"
 
 #include <algorithm>
 #include <cmath>
@@ -17,7 +19,8 @@ namespace {
 
 constexpr int kSections = 24;
 // Where a ring lies along each section: a share of the wall's length from the pole to the rim, plus a length
-// (cm, turns counted as the section counts them), plus a share of the way on from the rim to the loop.
+// along the section (cm; negative is back towards the pole), plus a share of the way on from the rim to the
+// loop.
 struct RingPlace {
     double ofWall, fromRim, ofOutside;
 };
@@ -38,30 +41,36 @@ constexpr double kPaintedDepth = 0.005; // cm up the nostril where the paint sta
 // A quad between two rings is cut along its other diagonal only where that leaves triangles this much fatter
 // (sine of the smallest angle), so that neighbouring quads are not cut by turns into teeth.
 constexpr double kFatter = 0.1;
-// Longer than the measure between two traced points of a section, even round the rim, and shorter than the wall.
-constexpr double kTracedStep = 0.1;
+// How far back from a traced point refining starts: the span must cover one step of the section's tracing,
+// even round the rim, so that the test does not yet hold at its start, and stay shorter than the wall.
+constexpr double kRefineSpan = 0.1;
+// Halvings of kRefineSpan: 20 bring it under 1e-7 cm, finer than a float's step at the head's size.
+constexpr int kRefineHalvings = 20;
+// Halvings of the step in which the axis crosses the roof, as many as the head's other skin crossings take.
+constexpr int kRoofHalvings = 30;
 
 // The polar outline of the loop about the axis: its distance from the axis by angle.
 class LoopOutline {
 public:
     LoopOutline(const std::vector<Vec3>& loop, const NostrilAngle& angle)
     {
+        std::vector<std::pair<double, double>> points; // (angle, radius)
         for (const Vec3& p : loop)
-            points_.emplace_back(angle(p), angle.radius(p));
-        std::sort(points_.begin(), points_.end());
+            points.emplace_back(angle(p), angle.radius(p));
+        std::sort(points.begin(), points.end());
+        for (const auto& [pointAngle, radius] : points) {
+            angles_.push_back(pointAngle);
+            radii_.push_back(radius);
+        }
     }
     double radiusAt(double angle) const
     {
-        const auto next = std::lower_bound(points_.begin(), points_.end(), std::pair{angle, -1.0});
-        const auto& after = next == points_.end() ? points_.front() : *next;
-        const auto& before = next == points_.begin() ? points_.back() : *(next - 1);
-        const double span = std::remainder(after.first - before.first, 2.0 * kPi);
-        const double f = span > 0.0 ? std::remainder(angle - before.first, 2.0 * kPi) / span : 0.0;
-        return before.second + (after.second - before.second) * std::clamp(f, 0.0, 1.0);
+        const AngleBracket at = bracketAngle(angles_, angle);
+        return radii_[at.before] + (radii_[at.after] - radii_[at.before]) * at.share;
     }
 
 private:
-    std::vector<std::pair<double, double>> points_; // (angle, radius)
+    std::vector<double> angles_, radii_; // in order of angle
 };
 
 // The sine of the triangle's smallest angle: small for a sliver.
@@ -72,12 +81,12 @@ double leastSine(const Vec3& a, const Vec3& b, const Vec3& c)
     return area / std::max({ab * ca, ab * bc, bc * ca});
 }
 
-// The measure at which `reached` starts to hold, between the traced point `traced`, where it does, and the
-// one before it, where it does not.
+// The measure at which `reached` starts to hold, bisected between the traced point `traced`, where it does,
+// and the measure kRefineSpan before it, where it does not yet.
 double refined(const SpokeSection& section, double traced, const std::function<bool(const Vec3&)>& reached)
 {
-    double before = traced - kTracedStep, after = traced;
-    for (int i = 0; i < 20; ++i) {
+    double before = traced - kRefineSpan, after = traced;
+    for (int i = 0; i < kRefineHalvings; ++i) {
         const double middle = 0.5 * (before + after);
         (reached(section.at(middle)) ? after : before) = middle;
     }
@@ -128,7 +137,7 @@ Vec3 roofPole()
         t += kStep;
     if (t >= kReach)
         throw std::runtime_error("the nostril's axis never meets its roof");
-    return skinCrossing(axis.opening, axis.up, t, t - kStep, 30);
+    return skinCrossing(axis.opening, axis.up, t, t - kStep, kRoofHalvings);
 }
 
 } // namespace
@@ -222,22 +231,17 @@ std::vector<Triangle> liningTriangles(const NostrilLining& lining, int first, co
                 triangles.push_back({a, c, d});
             }
         }
-    // The strip: from the edge between the outermost ring's first point and the loop's last, each step advances
-    // along the ring or the loop, whichever's next point comes first by angle.
+    // The strip: each step advances along the ring or the loop, whichever's next point comes first by angle.
     const NostrilAngle angle;
-    size_t i = 0, j = 0;
-    int from = loop.back();
-    while (i < static_cast<size_t>(sections) || j < loop.size()) {
+    std::vector<int> ring;
+    for (int m = 0; m < sections; ++m)
+        ring.push_back(ringPoint(rings - 1, m));
+    const auto ringComesFirst = [&](size_t i, size_t j, int) {
         const double ringNext = i + 1 < static_cast<size_t>(sections) ? lining.angles[i + 1] : kPi;
-        const int here = ringPoint(rings - 1, static_cast<int>(i));
-        if (j == loop.size() || (i < static_cast<size_t>(sections) && ringNext <= angle(loopPoints[j]))) {
-            triangles.push_back({here, ringPoint(rings - 1, static_cast<int>(i) + 1), from});
-            ++i;
-        } else {
-            triangles.push_back({here, loop[j], from});
-            from = loop[j++];
-        }
-    }
+        return ringNext <= angle(loopPoints[j]);
+    };
+    const std::vector<Triangle> strip = zipStrip(ring, loop, ringComesFirst);
+    triangles.insert(triangles.end(), strip.begin(), strip.end());
     return triangles;
 }
 

@@ -4,7 +4,7 @@
 // rays steps from the rim straight onto the roof and lids the opening with a few large triangles, whose slope
 // shades the rim and the tip's underside as if they leant into it. Sections of the skin in half-planes about
 // the nostril's axis run from its roof down the wall, round the rim and out over the underside, and rings of
-// points along them lie on the wall, on the rim and just outside it.
+// points along them lie on the wall, either side of the rim and on it, and half-way on from the rim to the loop.
 #include "HeadMesh.h"
 
 #include <vector>

@@ -262,6 +262,26 @@ TEST(HeadMesh, CheeksRunIntoTheMouthWithoutAFold)
     }
 }
 
+// The forehead is convex from the brow to the hairline: seen from the side, no vertical section of it near the
+// midline sinks more than 0.2 mm under a chord of itself. Where the brow stood ahead of a cranium that lay back
+// above it, the midline sank 1.5 to 3.0 mm in a broad groove across the mid-forehead, which a light from above
+// shaded as a line on a young face.
+TEST(HeadMesh, ForeheadIsConvexFromTheBrowToTheHairline)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const double x : {0.0, 1.5, 3.0}) {
+            Section section;
+            for (double y = anatomy::browHeight; y <= 9.0; y += 0.1)
+                if (const std::optional<MeshHit> hit = castFromFront(skin, x, y))
+                    section.emplace_back(y, pointOf(skin, *hit).z);
+            EXPECT_LT(deepestDip(section), 0.02) << name << " at " << x << " cm beside the midline";
+        }
+    }
+}
+
 // Each corner of the mouth sinks into a small hollow where the lips turn in: seen from the front, some
 // horizontal section through the corner, from 1 cm inside it to 1.4 cm beside it, dips at least 0.75 mm
 // under a chord of itself (the fold test above keeps it shallow). Corners that ran on into the cheek with
