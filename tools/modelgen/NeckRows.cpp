@@ -23,14 +23,13 @@ constexpr double kNeckTop = -10.5;
 // (its field in radii of the neck) and whose normal leans up or down at most this much.
 constexpr double kOnTheNeck = 0.03;
 constexpr double kSideFacing = 0.6;
-// Where the skin turns from the neck's side to the cut: the cosine between its normal and the cut's. Early
-// in the skin's rounding into the cut, so that the rows down the neck keep their spacing over the throat and
-// the cut's rows, drawn close to the edge, carry the rounding.
-constexpr double kEdgeFacing = 0.25;
+// Heights (cm) above the cut of the edge row and of the row under it, which lie on the skin's rounding into
+// the cut: the same in every column, so that the rim runs evenly round the neck. Placed where the skin faced
+// a set way, the edge row rose and fell between 5 and 12 mm above the cut as the neck's lean and its muscles
+// changed the slope of the side, and the rim was lumpy.
+constexpr double kEdgeHeight = 0.62;
+constexpr double kRoundingHeight = 0.15;
 constexpr int kArcSamples = 16;
-// The cut's rows draw closer towards its edge, so that the first ones lie on the skin's rounding into the
-// cut rather than past it, where the rounding showed as a lip between rows 14 mm apart.
-constexpr double kCutRowsGrading = 1.5;
 
 // The skin's section in the vertical half plane of one column of the grid, by the angle of sight from a
 // point inside the neck on the plane's edge: 0 level, -pi/2 straight down to the bottom pole.
@@ -57,19 +56,20 @@ public:
         }
         return skinCrossing(eye_, dir, inside, outside, 20);
     }
-    // The angle between `from` (on the neck's side) and `to` (on the cut) where the skin turns under.
-    double edge(double from, double to, const Vec3& cutNormal) const
+    // The angle between `from` (on the neck's side) and `to` (on the cut) where the skin comes down to
+    // `height` above the cut, whose plane runs through `pole` square to `cutNormal` (outwards).
+    double descent(double from, double to, double height, const Vec3& pole, const Vec3& cutNormal) const
     {
-        const auto under = [&](double a) { return dot(surfaceNormal(at(a)), cutNormal) >= kEdgeFacing; };
+        const auto down = [&](double a) { return dot(pole - at(a), cutNormal) <= height; };
         constexpr int kScan = 40;
         double above = from;
         for (int k = 1; k <= kScan; ++k) {
             const double a = from + (to - from) * k / kScan;
-            if (under(a)) {
+            if (down(a)) {
                 double below = a;
                 for (int i = 0; i < 20; ++i) {
                     const double mid = 0.5 * (above + below);
-                    (under(mid) ? below : above) = mid;
+                    (down(mid) ? below : above) = mid;
                 }
                 return 0.5 * (above + below);
             }
@@ -130,7 +130,8 @@ private:
 std::vector<int> lineNeckRows(const SkinGrid& grid, std::vector<Vec3>& positions, int columns, int rows)
 {
     const int edgeRow = rows - kEdgeRowsAbovePole;
-    const Vec3 cutNormal = surfaceNormal(grid.positions()[grid.gridVertex(rows, 0)]);
+    const Vec3& pole = grid.positions()[grid.gridVertex(rows, 0)];
+    const Vec3 cutNormal = surfaceNormal(pole);
     std::vector<int> moved;
     // The left half and the middle columns; the right half mirrors them point by point.
     for (int j = 0; j <= columns / 2; ++j) {
@@ -140,16 +141,18 @@ std::vector<int> lineNeckRows(const SkinGrid& grid, std::vector<Vec3>& positions
         // neighbouring columns' rows stay level with each other wherever the neck's side starts.
         const double start = section.neckStart();
         const double startRow = rowAt(gridParamOf(section.at(start)).s);
-        const double edge = section.edge(start, -0.5 * kPi, cutNormal);
+        const double edge = section.descent(start, -0.5 * kPi, kEdgeHeight, pole, cutNormal);
+        const double rounding = section.descent(edge, -0.5 * kPi, kRoundingHeight, pole, cutNormal);
         const int first = static_cast<int>(std::floor(startRow)) + 1;
         std::vector<double> shares;
         for (int i = first; i <= edgeRow; ++i)
             shares.push_back((i - startRow) / (edgeRow - startRow));
         std::vector<Vec3> points = section.along(start, edge, shares);
+        points.push_back(section.at(rounding));
         shares.clear();
-        for (int i = edgeRow + 1; i < rows; ++i)
-            shares.push_back(std::pow(static_cast<double>(i - edgeRow) / (rows - edgeRow), kCutRowsGrading));
-        const std::vector<Vec3> cut = section.along(edge, -0.5 * kPi, shares);
+        for (int i = edgeRow + 2; i < rows; ++i)
+            shares.push_back(static_cast<double>(i - edgeRow - 1) / (rows - edgeRow - 1));
+        const std::vector<Vec3> cut = section.along(rounding, -0.5 * kPi, shares);
         points.insert(points.end(), cut.begin(), cut.end());
         const int mirror = (columns - j) % columns;
         for (int i = first; i < rows; ++i) {

@@ -538,6 +538,52 @@ TEST(HeadMesh, TheNecksFrontRoundsOffIntoItsCut)
     }
 }
 
+// The rim where the neck's side turns under into the cut runs evenly round the neck: going down each
+// vertical section through the neck's axis, every 3 degrees round it, the skin first runs in twice as far as
+// it drops at a height that changes smoothly from section to section (its second difference under 0.5 mm).
+// Where the edge row was put where the skin faced a set way, that second difference reached 6 to 9 mm.
+TEST(HeadMesh, TheNecksRimRunsEvenlyRoundIt)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    // Height at which the section, going down and in, first runs in twice as far as it drops, seen from the axis
+    // 2 cm over the cut 4 cm out (the cut rises 0.36 cm per cm backwards from z = 3.3 cm).
+    const auto turnHeight = [&](double azimuth) {
+        const Vec3 across{std::sin(azimuth), 0.0, std::cos(azimuth)};
+        const double cutThere = anatomy::neckCutHeight + 0.36 * (3.3 - (-2.4 + 4.0 * across.z));
+        const Vec3 eye{0.0, cutThere + 2.0, -2.4};
+        std::optional<Vec3> previous;
+        double previousOut = 0.0;
+        for (double degrees = 0.0; degrees >= -85.0; degrees -= 0.25) {
+            const double a = degreesToRadians(degrees);
+            const Vec3 out = across * std::cos(a) + Vec3{0.0, std::sin(a), 0.0};
+            const std::optional<MeshHit> hit = castRay(skin, eye + out * 30.0, out * -1.0);
+            if (!hit)
+                continue;
+            const Vec3 p = pointOf(skin, *hit);
+            const double pOut = dot(p - eye, across);
+            if (previous && previousOut - pOut > 2.0 * (previous->y - p.y))
+                return 0.5 * (previous->y + p.y);
+            previous = p;
+            previousOut = pOut;
+        }
+        return 0.0;
+    };
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        std::vector<double> heights;
+        for (int degrees = 0; degrees < 360; degrees += 3)
+            heights.push_back(turnHeight(degreesToRadians(degrees)));
+        double roughest = 0.0;
+        for (size_t i = 0; i < heights.size(); ++i) {
+            const double before = heights[(i + heights.size() - 1) % heights.size()];
+            const double after = heights[(i + 1) % heights.size()];
+            roughest = std::max(roughest, std::abs(before - 2.0 * heights[i] + after));
+        }
+        EXPECT_LT(roughest, 0.05) << name;
+    }
+}
+
 // The mean man's thyroid cartilage shows on the front of his throat, about 2 cm under the chin's join to the
 // neck: there his midline profile stands at least 2 mm further out of the chord through the profile 7 mm
 // above and below it than the mean woman's does anywhere on her throat. With the neck's rows every 8 mm the
