@@ -21,6 +21,16 @@ Rgb ColourImage::sample(double u, double v) const
     return out;
 }
 
+void addScaled(ColourImage& image, const ColourImage& change, double w)
+{
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width; ++x) {
+            const Rgb d = change.sample((x + 0.5) / image.width, 1.0 - (y + 0.5) / image.height);
+            for (int c = 0; c < 3; ++c)
+                image.at(x, y)[c] += static_cast<float>(w * d[c]);
+        }
+}
+
 ColourImage mirroredLeftRight(const ColourImage& image)
 {
     ColourImage out = image;

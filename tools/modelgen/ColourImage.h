@@ -28,6 +28,10 @@ struct ColourImage {
     Rgb sample(double u, double v) const;
 };
 
+// Adds w times `change` to the image, sampled at each texel's centre, so that a change of another size is
+// enlarged or reduced to the image's as the program does when it adds the modes to the mean.
+void addScaled(ColourImage& image, const ColourImage& change, double w);
+
 // The image turned over left to right.
 ColourImage mirroredLeftRight(const ColourImage& image);
 

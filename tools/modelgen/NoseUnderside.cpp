@@ -333,22 +333,22 @@ void PatchBuilder::lineNostrils()
         loopAngles.push_back(angle(at(v)));
     }
     const NostrilLining lining = lineLeftNostril(loopPoints);
+    const auto towards = [](const GridParam& p, const GridParam& q, double f) {
+        return GridParam{p.t + (q.t - p.t) * f, p.s + (q.s - p.s) * f};
+    };
     // The loop's parameters at an angle, between its two points either side of it.
     const auto loopParam = [&](double turn) {
         const AngleBracket between = bracketAngle(loopAngles, turn);
-        const GridParam p = patch_.params[loop[between.before] - first_];
-        const GridParam q = patch_.params[loop[between.after] - first_];
-        return GridParam{p.t + (q.t - p.t) * between.share, p.s + (q.s - p.s) * between.share};
+        return towards(patch_.params[loop[between.before] - first_], patch_.params[loop[between.after] - first_],
+                       between.share);
     };
     const GridParam middle = lattice_.param((left_.a0 + left_.a1) / 2, (left_.b0 + left_.b1) / 2);
     std::vector<Vec3> points{lining.pole};
     std::vector<GridParam> params{middle};
     for (size_t k = 0; k < lining.rings.size(); ++k)
         for (size_t m = 0; m < lining.angles.size(); ++m) {
-            const GridParam end = loopParam(lining.angles[m]);
-            const double f = lining.textureShares[k][m];
             points.push_back(lining.rings[k][m]);
-            params.push_back({middle.t + (end.t - middle.t) * f, middle.s + (end.s - middle.s) * f});
+            params.push_back(towards(middle, loopParam(lining.angles[m]), lining.textureShares[k][m]));
         }
     const int first = first_ + static_cast<int>(patch_.positions.size());
     addLiningVertices(points, params);

@@ -30,13 +30,7 @@ ColourImage withModes(ColourImage image, const std::vector<TextureMode>& modes, 
     for (size_t k = 0; k < modes.size(); ++k) {
         if (c[k] == 0.0)
             continue;
-        const ColourImage& delta = eye ? modes[k].eye : modes[k].skin;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x) {
-                const Rgb d = delta.sample((x + 0.5) / image.width, 1.0 - (y + 0.5) / image.height);
-                for (int ch = 0; ch < 3; ++ch)
-                    image.at(x, y)[ch] += static_cast<float>(c[k] * d[ch]);
-            }
+        addScaled(image, eye ? modes[k].eye : modes[k].skin, c[k]);
     }
     return image;
 }

@@ -273,15 +273,8 @@ ColourImage paintSkinTexture(const TexelSurface& surface, const std::vector<Text
     ColourImage image = paintLayout(surface, paint::skinColour, paint::eyeColour);
     // The share is the mode itself, enlarged to the image's size as the program enlarges the modes' sum: painted
     // finer than the mode, a share that age or gender took away left its sharp core as dark lines with pale edges.
-    for (const MeanShare& share : kMeanShares) {
-        const ColourImage& mode = modeNamed(modes, share.mode).skin;
-        for (int y = 0; y < image.height; ++y)
-            for (int x = 0; x < image.width; ++x) {
-                const Rgb d = mode.sample((x + 0.5) / image.width, 1.0 - (y + 0.5) / image.height);
-                for (int c = 0; c < 3; ++c)
-                    image.at(x, y)[c] += static_cast<float>(share.deviations * d[c]);
-            }
-    }
+    for (const MeanShare& share : kMeanShares)
+        addScaled(image, modeNamed(modes, share.mode).skin, share.deviations);
     return image;
 }
 
