@@ -20,6 +20,8 @@ constexpr double kCutFrontZ = 3.3;
 constexpr double kCutRise = 0.36;
 // How far (cm) up the side and in under the cut the skin rounds off between them.
 constexpr double kEdgeRounding = 1.6;
+// How gradually (radians) the muscles' ridges stop coming forwards as they reach the midline's side.
+constexpr double kMuscleTurn = 0.2;
 
 // How much fuller (cm) the neck's sides and back are than the jaw alone would have them: a thin stalk
 // measured 29 to 34 cm round its middle, where an adult's measures 32 to 38. The throat keeps its place,
@@ -45,9 +47,10 @@ constexpr ThyroidCartilage kThyroid{-13.6, 1.5, 1.3, 0.1, 0.55, 0.45, 0.35};
 double muscleAngle(double y)
 {
     // Behind the jaw's angle it runs down the side, and turns towards the front lower down: round the fuller
-    // neck, well before its middle.
+    // neck, well before its middle. Where it comes to lie beside the midline it stops turning smoothly: a
+    // sharp stop put a crease round the front of the neck 1.8 cm above its cut.
     const double down = std::clamp(-9.5 - y, 0.0, 7.5);
-    return std::max(1.38 - 0.075 * down - 0.015 * down * down, 0.3);
+    return smoothIntersect(1.38 - 0.075 * down - 0.015 * down * down, 0.3, kMuscleTurn);
 }
 
 // Distance from the axis to the skin at angle theta from the front, at height y, before the relief.

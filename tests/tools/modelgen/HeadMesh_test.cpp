@@ -538,49 +538,123 @@ TEST(HeadMesh, TheNecksFrontRoundsOffIntoItsCut)
     }
 }
 
-// The rim where the neck's side turns under into the cut runs evenly round the neck: going down each
-// vertical section through the neck's axis, every 3 degrees round it, the skin first runs in twice as far as
-// it drops at a height that changes smoothly from section to section (its second difference under 0.5 mm).
-// Where the edge row was put where the skin faced a set way, that second difference reached 6 to 9 mm.
+namespace {
+
+// The flat cut under the neck, fitted to the skin where rays from straight below meet it within 2 cm of the
+// neck's middle (half way between the midline's front and back 4.5 cm under the chin's join): `origin` lies
+// on it under that middle, `up` is its unit normal into the neck.
+struct CutPlane {
+    Vec3 origin;
+    Vec3 up;
+};
+
+CutPlane fitCutPlane(const MeshPart& skin)
+{
+    const auto midline = [&](double towards) {
+        return pointOf(skin, *castRay(skin, {0.0, -13.0, -30.0 * towards}, {0.0, 0.0, towards})).z;
+    };
+    const double middle = 0.5 * (midline(-1.0) + midline(1.0));
+    // The least-squares line of the heights over z; the mean heads are mirror images across x = 0, so the
+    // plane does not lean sideways.
+    double n = 0.0, sumZ = 0.0, sumY = 0.0, sumZZ = 0.0, sumZY = 0.0;
+    for (double x = -2.0; x <= 2.01; x += 0.5)
+        for (double z = middle - 2.0; z <= middle + 2.01; z += 0.5) {
+            const Vec3 p = pointOf(skin, *castRay(skin, {x, -40.0, z}, {0.0, 1.0, 0.0}));
+            n += 1.0;
+            sumZ += p.z;
+            sumY += p.y;
+            sumZZ += p.z * p.z;
+            sumZY += p.z * p.y;
+        }
+    const double slope = (n * sumZY - sumZ * sumY) / (n * sumZZ - sumZ * sumZ);
+    const double height = (sumY - slope * sumZ) / n;
+    return {{0.0, height + slope * middle, middle}, normalized(Vec3{0.0, 1.0, -slope})};
+}
+
+// The unit direction in the cut's plane `degrees` round from the front.
+Vec3 acrossCut(const CutPlane& cut, double degrees)
+{
+    const double a = degreesToRadians(degrees);
+    const Vec3 level{std::sin(a), 0.0, std::cos(a)};
+    return normalized(level - cut.up * dot(level, cut.up));
+}
+
+// How far from the cut's origin the skin's outline `above` cm over the cut lies in direction `across`.
+double outlineRadius(const MeshPart& skin, const CutPlane& cut, const Vec3& across, double above)
+{
+    const Vec3 at = cut.origin + cut.up * above;
+    const std::optional<MeshHit> hit = castRay(skin, at + across * 30.0, across * -1.0);
+    return hit ? dot(pointOf(skin, *hit) - at, across) : 0.0;
+}
+
+} // namespace
+
+// The rim where the neck's side rounds off into its cut runs evenly round it: in the plane of the cut, fitted to
+// the skin under the neck, the skin's outlines 1, 2, 4 and 8 mm above the cut, measured from the neck's middle
+// every 3 degrees round it, have no bumps: the second difference of their radius from one direction to the next
+// stays under 1.2 mm. Where the rows over the rounding lay where the skin faced a set way, the outlines 1 to 4 mm
+// above the cut rose and fell by up to 1.9 mm.
 TEST(HeadMesh, TheNecksRimRunsEvenlyRoundIt)
 {
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
-    // Height at which the section, going down and in, first runs in twice as far as it drops, seen from the axis
-    // 2 cm over the cut 4 cm out (the cut rises 0.36 cm per cm backwards from z = 3.3 cm).
-    const auto turnHeight = [&](double azimuth) {
-        const Vec3 across{std::sin(azimuth), 0.0, std::cos(azimuth)};
-        const double cutThere = anatomy::neckCutHeight + 0.36 * (3.3 - (-2.4 + 4.0 * across.z));
-        const Vec3 eye{0.0, cutThere + 2.0, -2.4};
-        std::optional<Vec3> previous;
-        double previousOut = 0.0;
-        for (double degrees = 0.0; degrees >= -85.0; degrees -= 0.25) {
-            const double a = degreesToRadians(degrees);
-            const Vec3 out = across * std::cos(a) + Vec3{0.0, std::sin(a), 0.0};
-            const std::optional<MeshHit> hit = castRay(skin, eye + out * 30.0, out * -1.0);
-            if (!hit)
-                continue;
-            const Vec3 p = pointOf(skin, *hit);
-            const double pOut = dot(p - eye, across);
-            if (previous && previousOut - pOut > 2.0 * (previous->y - p.y))
-                return 0.5 * (previous->y + p.y);
-            previous = p;
-            previousOut = pOut;
-        }
-        return 0.0;
-    };
     for (const auto& [name, positions] : meanHeads(model)) {
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
-        std::vector<double> heights;
-        for (int degrees = 0; degrees < 360; degrees += 3)
-            heights.push_back(turnHeight(degreesToRadians(degrees)));
-        double roughest = 0.0;
-        for (size_t i = 0; i < heights.size(); ++i) {
-            const double before = heights[(i + heights.size() - 1) % heights.size()];
-            const double after = heights[(i + 1) % heights.size()];
-            roughest = std::max(roughest, std::abs(before - 2.0 * heights[i] + after));
+        const CutPlane cut = fitCutPlane(skin);
+        for (const double above : {0.1, 0.2, 0.4, 0.8}) {
+            std::vector<double> radii;
+            for (int degrees = 0; degrees < 360; degrees += 3)
+                radii.push_back(outlineRadius(skin, cut, acrossCut(cut, degrees), above));
+            double roughest = 0.0;
+            int roughestAt = 0;
+            for (size_t i = 0; i < radii.size(); ++i) {
+                const double before = radii[(i + radii.size() - 1) % radii.size()];
+                const double after = radii[(i + 1) % radii.size()];
+                if (const double bump = std::abs(before - 2.0 * radii[i] + after); bump > roughest) {
+                    roughest = bump;
+                    roughestAt = 3 * static_cast<int>(i);
+                }
+            }
+            EXPECT_LT(roughest, 0.12) << name << ", " << above << " cm above the cut, " << roughestAt
+                                      << " degrees round";
         }
-        EXPECT_LT(roughest, 0.05) << name;
+    }
+}
+
+// The skin just inside the neck's rim shades without streaks from below: going round the neck a degree at a time,
+// 2 to 3 cm in from the outline 1 cm above the cut, where the skin has come down flat onto the cut, the triangle
+// that a ray square to the cut meets leans off it by no more than 4 degrees more or less than the one a degree
+// before it. Where the first row on the cut lay on the rounding, the long triangles from it to the next row, which
+// keeps only every fourth column, leaned by turns up to 6 degrees more and less (10 before the rounding), and
+// showed as streaks fanning out inside the rim.
+TEST(HeadMesh, TheSkinInsideTheNecksRimShadesWithoutStreaks)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        const CutPlane cut = fitCutPlane(skin);
+        for (const double in : {2.0, 2.5, 3.0}) {
+            double largest = 0.0, previous = 0.0;
+            int largestAt = 0;
+            for (int degrees = 0; degrees <= 360; ++degrees) {
+                const Vec3 across = acrossCut(cut, degrees);
+                const Vec3 below = cut.origin + across * (outlineRadius(skin, cut, across, 1.0) - in) - cut.up * 5.0;
+                const std::optional<MeshHit> hit = castRay(skin, below, cut.up);
+                if (!hit)
+                    continue;
+                const Triangle& t = skin.triangles[hit->facet];
+                const Vec3 normal = normalized(
+                    cross(skin.positions[t[1]] - skin.positions[t[0]], skin.positions[t[2]] - skin.positions[t[0]]));
+                const double lean = radiansToDegrees(std::acos(std::clamp(std::abs(dot(normal, cut.up)), 0.0, 1.0)));
+                if (degrees > 0 && std::abs(lean - previous) > largest) {
+                    largest = std::abs(lean - previous);
+                    largestAt = degrees;
+                }
+                previous = lean;
+            }
+            EXPECT_LT(largest, 4.0) << name << ", " << in << " cm in from the rim, " << largestAt << " degrees round";
+        }
     }
 }
 
