@@ -27,7 +27,7 @@ constexpr double mouthHalfWidth = 2.6;
 constexpr double gonionHeight = -8.4;
 constexpr double pogonionHeight = -9.7;
 constexpr double neckFrontHeight = -14.5; // where the line from the chin down the throat ends
-constexpr double neckCutHeight = -17.75;  // the cut under the neck, under the throat
+constexpr double neckCutHeight = -17.6;   // the cut under the neck, under the throat
 
 // The lid opening, in angles around the eyeball centre (radians): half width, and the heights of the upper
 // and lower lid at the middle of the opening.

@@ -13,9 +13,9 @@ namespace modelgen {
 
 namespace {
 
-// The row that runs along the edge under the neck, counted from the bottom pole: the cut, which is flat,
-// takes the rows below it, the neck's side the rows above.
-constexpr int kEdgeRowsAbovePole = 4;
+// The first row on the flat cut, counted from the bottom pole: the cut takes the rows below it, the neck's
+// side and its rounding into the cut the rows above.
+constexpr int kFlatRowsAbovePole = 3;
 // A column's rows are spread from its first vertex on the neck's side below this height: below the
 // underside of the chin at the front.
 constexpr double kNeckTop = -10.5;
@@ -23,9 +23,20 @@ constexpr double kNeckTop = -10.5;
 // (its field in radii of the neck) and whose normal leans up or down at most this much.
 constexpr double kOnTheNeck = 0.03;
 constexpr double kSideFacing = 0.6;
-// Where the skin turns from the neck's side to the cut: the cosine between its normal and the cut's.
-constexpr double kEdgeFacing = 0.7;
-constexpr int kArcSamples = 16;
+// Height (cm) above the cut's plane where the skin's rounding has come down onto it: the first row on the
+// cut lies there in every column, so that the rows below it, which keep only every fourth column, lie on
+// the flat. Where that row lay on the rounding, their long triangles showed as streaks inside the rim.
+constexpr double kFlatHeight = 0.01;
+// The skin rounds off into the cut below this height (cm) above the cut's plane. The rows above it lie
+// evenly down the side; the last few, from the one at this height to the first on the cut, are spread
+// by the length of skin plus kBendLength (cm) for each radian it turns through, so that they draw
+// together where it bends and the rounding is carried by several small turns rather than two large ones.
+// The top of the rounding lies at one height, and that spread is a sum along the section, so both
+// change smoothly from column to column, as rows placed where the skin faced a set way did not.
+constexpr double kRoundingTop = 2.0;
+constexpr int kRoundingRows = 4;
+constexpr double kBendLength = 1.0;
+constexpr int kArcSamples = 48;
 
 // The skin's section in the vertical half plane of one column of the grid, by the angle of sight from a
 // point inside the neck on the plane's edge: 0 level, -pi/2 straight down to the bottom pole.
@@ -52,19 +63,20 @@ public:
         }
         return skinCrossing(eye_, dir, inside, outside, 20);
     }
-    // The angle between `from` (on the neck's side) and `to` (on the cut) where the skin turns under.
-    double edge(double from, double to, const Vec3& cutNormal) const
+    // The angle between `from` (on the neck's side) and `to` (on the cut) where the skin comes down to
+    // `height` above the cut, whose plane runs through `pole` square to `cutNormal` (outwards).
+    double descent(double from, double to, double height, const Vec3& pole, const Vec3& cutNormal) const
     {
-        const auto under = [&](double a) { return dot(surfaceNormal(at(a)), cutNormal) >= kEdgeFacing; };
+        const auto down = [&](double a) { return dot(pole - at(a), cutNormal) <= height; };
         constexpr int kScan = 40;
         double above = from;
         for (int k = 1; k <= kScan; ++k) {
             const double a = from + (to - from) * k / kScan;
-            if (under(a)) {
+            if (down(a)) {
                 double below = a;
                 for (int i = 0; i < 20; ++i) {
                     const double mid = 0.5 * (above + below);
-                    (under(mid) ? below : above) = mid;
+                    (down(mid) ? below : above) = mid;
                 }
                 return 0.5 * (above + below);
             }
@@ -91,25 +103,34 @@ public:
             }
         return -0.5 * kPi;
     }
-    // The points at the given shares of the length of skin from angle `from` to `to`.
-    std::vector<Vec3> along(double from, double to, const std::vector<double>& shares) const
+    // The points at the given shares of the skin from angle `from` to `to`, measured by its length plus
+    // `bendLength` for each radian it turns through.
+    std::vector<Vec3> along(double from, double to, const std::vector<double>& shares, double bendLength) const
     {
-        std::vector<double> angle(kArcSamples + 1), length(kArcSamples + 1, 0.0);
-        Vec3 previous = at(from);
+        std::vector<double> angle(kArcSamples + 1);
+        std::vector<Vec3> p(kArcSamples + 1);
         for (int k = 0; k <= kArcSamples; ++k) {
             angle[k] = from + (to - from) * k / kArcSamples;
-            const Vec3 p = at(angle[k]);
-            if (k > 0)
-                length[k] = length[k - 1] + modelgen::length(p - previous);
-            previous = p;
+            p[k] = at(angle[k]);
+        }
+        // Each sample's turn is shared between the two stretches beside it.
+        std::vector<double> measure(kArcSamples + 1, 0.0);
+        for (int k = 1; k <= kArcSamples; ++k) {
+            double bend = 0.0;
+            for (const int corner : {k - 1, k})
+                if (corner > 0 && corner < kArcSamples)
+                    bend += 0.5 * std::acos(std::clamp(
+                                      dot(normalized(p[corner] - p[corner - 1]), normalized(p[corner + 1] - p[corner])),
+                                      -1.0, 1.0));
+            measure[k] = measure[k - 1] + modelgen::length(p[k] - p[k - 1]) + bendLength * bend;
         }
         std::vector<Vec3> points;
         for (const double share : shares) {
-            const double target = length[kArcSamples] * share;
+            const double target = measure[kArcSamples] * share;
             const int k =
-                static_cast<int>(std::lower_bound(length.begin() + 1, length.end() - 1, target) - length.begin());
+                static_cast<int>(std::lower_bound(measure.begin() + 1, measure.end() - 1, target) - measure.begin());
             const double f =
-                std::clamp((target - length[k - 1]) / std::max(length[k] - length[k - 1], 1e-12), 0.0, 1.0);
+                std::clamp((target - measure[k - 1]) / std::max(measure[k] - measure[k - 1], 1e-12), 0.0, 1.0);
             points.push_back(at(angle[k - 1] + f * (angle[k] - angle[k - 1])));
         }
         return points;
@@ -124,8 +145,9 @@ private:
 
 std::vector<int> lineNeckRows(const SkinGrid& grid, std::vector<Vec3>& positions, int columns, int rows)
 {
-    const int edgeRow = rows - kEdgeRowsAbovePole;
-    const Vec3 cutNormal = surfaceNormal(grid.positions()[grid.gridVertex(rows, 0)]);
+    const int flatRow = rows - kFlatRowsAbovePole;
+    const Vec3& pole = grid.positions()[grid.gridVertex(rows, 0)];
+    const Vec3 cutNormal = surfaceNormal(pole);
     std::vector<int> moved;
     // The left half and the middle columns; the right half mirrors them point by point.
     for (int j = 0; j <= columns / 2; ++j) {
@@ -135,16 +157,23 @@ std::vector<int> lineNeckRows(const SkinGrid& grid, std::vector<Vec3>& positions
         // neighbouring columns' rows stay level with each other wherever the neck's side starts.
         const double start = section.neckStart();
         const double startRow = rowAt(gridParamOf(section.at(start)).s);
-        const double edge = section.edge(start, -0.5 * kPi, cutNormal);
+        const double top = section.descent(start, -0.5 * kPi, kRoundingTop, pole, cutNormal);
+        const double flat = section.descent(top, -0.5 * kPi, kFlatHeight, pole, cutNormal);
+        const int topRow = flatRow - kRoundingRows;
         const int first = static_cast<int>(std::floor(startRow)) + 1;
         std::vector<double> shares;
-        for (int i = first; i <= edgeRow; ++i)
-            shares.push_back((i - startRow) / (edgeRow - startRow));
-        std::vector<Vec3> points = section.along(start, edge, shares);
+        for (int i = first; i <= topRow; ++i)
+            shares.push_back((i - startRow) / (topRow - startRow));
+        std::vector<Vec3> points = section.along(start, top, shares, 0.0);
         shares.clear();
-        for (int i = edgeRow + 1; i < rows; ++i)
-            shares.push_back(static_cast<double>(i - edgeRow) / (rows - edgeRow));
-        const std::vector<Vec3> cut = section.along(edge, -0.5 * kPi, shares);
+        for (int i = topRow + 1; i <= flatRow; ++i)
+            shares.push_back(static_cast<double>(i - topRow) / kRoundingRows);
+        const std::vector<Vec3> rounding = section.along(top, flat, shares, kBendLength);
+        points.insert(points.end(), rounding.begin(), rounding.end());
+        shares.clear();
+        for (int i = flatRow + 1; i < rows; ++i)
+            shares.push_back(static_cast<double>(i - flatRow) / (rows - flatRow));
+        const std::vector<Vec3> cut = section.along(flat, -0.5 * kPi, shares, 0.0);
         points.insert(points.end(), cut.begin(), cut.end());
         const int mirror = (columns - j) % columns;
         for (int i = first; i < rows; ++i) {

@@ -18,6 +18,10 @@ constexpr double kAxisZ = -2.4;
 // so that the back of the neck, which starts under the skull, ends higher than the front.
 constexpr double kCutFrontZ = 3.3;
 constexpr double kCutRise = 0.36;
+// How far (cm) up the side and in under the cut the skin rounds off between them.
+constexpr double kEdgeRounding = 1.6;
+// How gradually (radians) the muscles' ridges stop coming forwards as they reach the midline's side.
+constexpr double kMuscleTurn = 0.2;
 
 // How much fuller (cm) the neck's sides and back are than the jaw alone would have them: a thin stalk
 // measured 29 to 34 cm round its middle, where an adult's measures 32 to 38. The throat keeps its place,
@@ -43,9 +47,10 @@ constexpr ThyroidCartilage kThyroid{-13.6, 1.5, 1.3, 0.1, 0.55, 0.45, 0.35};
 double muscleAngle(double y)
 {
     // Behind the jaw's angle it runs down the side, and turns towards the front lower down: round the fuller
-    // neck, well before its middle.
+    // neck, well before its middle. Where it comes to lie beside the midline it stops turning smoothly: a
+    // sharp stop put a crease round the front of the neck 1.8 cm above its cut.
     const double down = std::clamp(-9.5 - y, 0.0, 7.5);
-    return std::max(1.38 - 0.075 * down - 0.015 * down * down, 0.3);
+    return smoothIntersect(1.38 - 0.075 * down - 0.015 * down * down, 0.3, kMuscleTurn);
 }
 
 // Distance from the axis to the skin at angle theta from the front, at height y, before the relief.
@@ -119,14 +124,16 @@ double neck(const Vec3& p)
     const double theta = std::atan2(x, z);
     // Narrowing inside the head, so that no fillet forms round its top.
     const double inside = 1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y);
-    // In radii of the section rather than centimetres: the breadth of the neck's joins to the head is set
-    // for that measure.
-    const double column = std::hypot(x, z) / ((columnRadius(theta, p.y) + relief(theta, p)) * inside) - 1.0;
-    // The cut's edge is rounded, as the skin turns under it.
+    const double radius = (columnRadius(theta, p.y) + relief(theta, p)) * inside;
     const double cutHeight = anatomy::neckCutHeight + kCutRise * (kCutFrontZ - p.z);
     const double underCut = (cutHeight - p.y) / std::sqrt(1.0 + kCutRise * kCutRise);
-    // From the cut up to inside the skull, so that the top never shows.
-    return std::max(smoothIntersect(column, underCut, 1.2), p.y - 1.0);
+    // The skin rounds off into the cut over the same few millimetres up the side as in under it, so the
+    // two are joined in centimetres: joined in radii, the side ran on almost to the cut and turned under
+    // there at a lip, sharpest at the front, which leans forwards over it.
+    const double rounded = smoothIntersect(std::hypot(x, z) - radius, underCut, kEdgeRounding);
+    // In radii of the section rather than centimetres: the breadth of the neck's joins to the head is set
+    // for that measure. From the cut up to inside the skull, so that the top never shows.
+    return std::max(rounded / radius, p.y - 1.0);
 }
 
 } // namespace modelgen

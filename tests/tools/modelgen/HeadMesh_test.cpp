@@ -500,6 +500,165 @@ TEST(HeadMesh, TheNeckIsAsFullAsAnAdults)
     }
 }
 
+// The neck's front rounds off into its cut as a bust's does: in the midline section, swept by rays from 2.5 cm
+// behind the front of the throat 1.5 cm above the cut's edge, the skin's 3 mm chords either side of any point
+// from the front round to under the neck meet at no less than 130 degrees. Where the side met the cut with
+// the two joined in radii of the neck, the front turned under at a lip of 108 to 113 degrees.
+TEST(HeadMesh, TheNecksFrontRoundsOffIntoItsCut)
+{
+    constexpr double kChord = 0.3;
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        const double aboveCut = anatomy::neckCutHeight + 1.5;
+        const Vec3 centre{0.0, aboveCut, pointOf(skin, *castFromFront(skin, 0.0, aboveCut)).z - 2.5};
+        std::vector<Vec3> section;
+        for (double degrees = 0.0; degrees >= -120.0; degrees -= 0.25) {
+            const double a = degreesToRadians(degrees);
+            const Vec3 out{0.0, std::sin(a), std::cos(a)};
+            if (const std::optional<MeshHit> hit = castRay(skin, centre + out * 30.0, out * -1.0))
+                section.push_back(pointOf(skin, *hit));
+        }
+        // The point kChord of skin away from section[i] towards the end `step` leads to.
+        const auto chordEnd = [&](int i, int step) {
+            int k = i;
+            while (k + step >= 0 && k + step < static_cast<int>(section.size()) &&
+                   length(section[k] - section[i]) < kChord)
+                k += step;
+            return section[k];
+        };
+        double sharpest = 180.0;
+        for (int i = 0; i < static_cast<int>(section.size()); ++i) {
+            const Vec3 up = chordEnd(i, -1) - section[i], down = chordEnd(i, 1) - section[i];
+            if (length(up) >= kChord && length(down) >= kChord)
+                sharpest = std::min(sharpest, radiansToDegrees(std::acos(
+                                                  std::clamp(dot(up, down) / (length(up) * length(down)), -1.0, 1.0))));
+        }
+        EXPECT_GT(sharpest, 130.0) << name;
+    }
+}
+
+namespace {
+
+// The flat cut under the neck, fitted to the skin where rays from straight below meet it within 2 cm of the
+// neck's middle (half way between the midline's front and back 4.5 cm under the chin's join): `origin` lies
+// on it under that middle, `up` is its unit normal into the neck.
+struct CutPlane {
+    Vec3 origin;
+    Vec3 up;
+};
+
+CutPlane fitCutPlane(const MeshPart& skin)
+{
+    const auto midline = [&](double towards) {
+        return pointOf(skin, *castRay(skin, {0.0, -13.0, -30.0 * towards}, {0.0, 0.0, towards})).z;
+    };
+    const double middle = 0.5 * (midline(-1.0) + midline(1.0));
+    // The least-squares line of the heights over z; the mean heads are mirror images across x = 0, so the
+    // plane does not lean sideways.
+    double n = 0.0, sumZ = 0.0, sumY = 0.0, sumZZ = 0.0, sumZY = 0.0;
+    for (double x = -2.0; x <= 2.01; x += 0.5)
+        for (double z = middle - 2.0; z <= middle + 2.01; z += 0.5) {
+            const Vec3 p = pointOf(skin, *castRay(skin, {x, -40.0, z}, {0.0, 1.0, 0.0}));
+            n += 1.0;
+            sumZ += p.z;
+            sumY += p.y;
+            sumZZ += p.z * p.z;
+            sumZY += p.z * p.y;
+        }
+    const double slope = (n * sumZY - sumZ * sumY) / (n * sumZZ - sumZ * sumZ);
+    const double height = (sumY - slope * sumZ) / n;
+    return {{0.0, height + slope * middle, middle}, normalized(Vec3{0.0, 1.0, -slope})};
+}
+
+// The unit direction in the cut's plane `degrees` round from the front.
+Vec3 acrossCut(const CutPlane& cut, double degrees)
+{
+    const double a = degreesToRadians(degrees);
+    const Vec3 level{std::sin(a), 0.0, std::cos(a)};
+    return normalized(level - cut.up * dot(level, cut.up));
+}
+
+// How far from the cut's origin the skin's outline `above` cm over the cut lies in direction `across`.
+double outlineRadius(const MeshPart& skin, const CutPlane& cut, const Vec3& across, double above)
+{
+    const Vec3 at = cut.origin + cut.up * above;
+    const std::optional<MeshHit> hit = castRay(skin, at + across * 30.0, across * -1.0);
+    return hit ? dot(pointOf(skin, *hit) - at, across) : 0.0;
+}
+
+} // namespace
+
+// The rim where the neck's side rounds off into its cut runs evenly round it: in the plane of the cut, fitted to
+// the skin under the neck, the skin's outlines 1, 2, 4 and 8 mm above the cut, measured from the neck's middle
+// every 3 degrees round it, have no bumps: the second difference of their radius from one direction to the next
+// stays under 1.2 mm. Where the rows over the rounding lay where the skin faced a set way, the outlines 1 to 4 mm
+// above the cut rose and fell by up to 1.9 mm.
+TEST(HeadMesh, TheNecksRimRunsEvenlyRoundIt)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        const CutPlane cut = fitCutPlane(skin);
+        for (const double above : {0.1, 0.2, 0.4, 0.8}) {
+            std::vector<double> radii;
+            for (int degrees = 0; degrees < 360; degrees += 3)
+                radii.push_back(outlineRadius(skin, cut, acrossCut(cut, degrees), above));
+            double roughest = 0.0;
+            int roughestAt = 0;
+            for (size_t i = 0; i < radii.size(); ++i) {
+                const double before = radii[(i + radii.size() - 1) % radii.size()];
+                const double after = radii[(i + 1) % radii.size()];
+                if (const double bump = std::abs(before - 2.0 * radii[i] + after); bump > roughest) {
+                    roughest = bump;
+                    roughestAt = 3 * static_cast<int>(i);
+                }
+            }
+            EXPECT_LT(roughest, 0.12) << name << ", " << above << " cm above the cut, " << roughestAt
+                                      << " degrees round";
+        }
+    }
+}
+
+// The skin just inside the neck's rim shades without streaks from below: going round the neck a degree at a time,
+// 2 to 3 cm in from the outline 1 cm above the cut, where the skin has come down flat onto the cut, the triangle
+// that a ray square to the cut meets leans off it by no more than 4 degrees more or less than the one a degree
+// before it. Where the first row on the cut lay on the rounding, the long triangles from it to the next row, which
+// keeps only every fourth column, leaned by turns up to 6 degrees more and less (10 before the rounding), and
+// showed as streaks fanning out inside the rim.
+TEST(HeadMesh, TheSkinInsideTheNecksRimShadesWithoutStreaks)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        const CutPlane cut = fitCutPlane(skin);
+        for (const double in : {2.0, 2.5, 3.0}) {
+            double largest = 0.0, previous = 0.0;
+            int largestAt = 0;
+            for (int degrees = 0; degrees <= 360; ++degrees) {
+                const Vec3 across = acrossCut(cut, degrees);
+                const Vec3 below = cut.origin + across * (outlineRadius(skin, cut, across, 1.0) - in) - cut.up * 5.0;
+                const std::optional<MeshHit> hit = castRay(skin, below, cut.up);
+                if (!hit)
+                    continue;
+                const Triangle& t = skin.triangles[hit->facet];
+                const Vec3 normal = normalized(
+                    cross(skin.positions[t[1]] - skin.positions[t[0]], skin.positions[t[2]] - skin.positions[t[0]]));
+                const double lean = radiansToDegrees(std::acos(std::clamp(std::abs(dot(normal, cut.up)), 0.0, 1.0)));
+                if (degrees > 0 && std::abs(lean - previous) > largest) {
+                    largest = std::abs(lean - previous);
+                    largestAt = degrees;
+                }
+                previous = lean;
+            }
+            EXPECT_LT(largest, 4.0) << name << ", " << in << " cm in from the rim, " << largestAt << " degrees round";
+        }
+    }
+}
+
 // The mean man's thyroid cartilage shows on the front of his throat, about 2 cm under the chin's join to the
 // neck: there his midline profile stands at least 2 mm further out of the chord through the profile 7 mm
 // above and below it than the mean woman's does anywhere on her throat. With the neck's rows every 8 mm the
