@@ -15,7 +15,7 @@ namespace modelgen::paint {
 namespace {
 
 const Rgb kSkinBase{214.0f, 162.0f, 134.0f};
-const Rgb kLipColour{192.0f, 112.0f, 100.0f};
+const Rgb kLipColour{197.0f, 115.0f, 102.5f};
 constexpr double kLipOpacity = 0.85;
 
 Rgb mix(const Rgb& a, const Rgb& b, double w)
