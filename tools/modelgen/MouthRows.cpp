@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace modelgen {
 
@@ -92,7 +93,7 @@ public:
         for (int k = 0; k < kArcSamples; ++k)
             if (arc_[k + 1] > after && points_[k + 1].y <= y && points_[k].y > y)
                 return arc_[k] + (points_[k].y - y) / (points_[k].y - points_[k + 1].y) * (arc_[k + 1] - arc_[k]);
-        return after;
+        throw std::runtime_error("a column of the mouth's skin never came down to one of its lines");
     }
     Vec3 atArc(double length) const
     {
@@ -138,6 +139,10 @@ std::vector<double> rowArcs(const ColumnSection& section, const SkinGrid& grid, 
     for (const Anchor& a : kAnchors)
         fixed.push_back({a.row, section.arcAtHeight(a.line(x) + a.side * beside(x), fixed.back().second)});
     fixed.push_back({count - 1, plain.back()});
+    // Two lines at one length of skin would stack their rows on one point.
+    for (size_t k = 1; k < fixed.size(); ++k)
+        if (fixed[k].second <= fixed[k - 1].second)
+            throw std::runtime_error("the mouth's lines lie out of order down a column of its skin");
     std::vector<double> arcs(count);
     for (size_t k = 0; k + 1 < fixed.size(); ++k)
         for (int r = fixed[k].first; r <= fixed[k + 1].first; ++r) {
