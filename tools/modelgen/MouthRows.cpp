@@ -13,9 +13,9 @@ namespace modelgen {
 
 namespace {
 
-// The rows spread, counted from the first: from under the nose, clear of its own lattice, to the groove above the
-// chin; on the midline the sixth of them lies nearest the line where the lips meet. The first and the last keep
-// their places.
+// The rows spread: fifteen from under the nose, clear of its own lattice, to the groove above the chin; on the
+// midline the seventh, six below the first, lies nearest the line where the lips meet. The first and the last
+// keep their places.
 constexpr int kAboveMeeting = 6, kRows = 15;
 constexpr int kArcSamples = 64;
 // How far the rows either side of a border lie from it (cm of height): near enough to hold its ridge. Towards
@@ -109,7 +109,8 @@ private:
     std::vector<double> arc_;
 };
 
-// The row nearest the line where the lips meet on the midline.
+// The row nearest the line where the lips meet on the midline. Only vertices on the face's front (z of 5 cm and
+// more; the lips stand near 10) count, so that no vertex left further back is taken for the lips' row.
 int meetingRow(const SkinGrid& grid, int columns)
 {
     int best = 0;
@@ -131,26 +132,25 @@ int meetingRow(const SkinGrid& grid, int columns)
 // their lines, the rows between them evenly, all eased towards the plain rows by the column's distance x.
 std::vector<double> rowArcs(const ColumnSection& section, const SkinGrid& grid, int first, int column, double x)
 {
-    const int count = kRows;
-    std::vector<double> plain(count);
-    for (int r = 0; r < count; ++r)
+    std::vector<double> plain(kRows);
+    for (int r = 0; r < kRows; ++r)
         plain[r] = section.arcAt(grid.gridParam(first + r, column).s);
     std::vector<std::pair<int, double>> fixed{{0, plain.front()}};
     for (const Anchor& a : kAnchors)
         fixed.push_back({a.row, section.arcAtHeight(a.line(x) + a.side * beside(x), fixed.back().second)});
-    fixed.push_back({count - 1, plain.back()});
+    fixed.push_back({kRows - 1, plain.back()});
     // Two lines at one length of skin would stack their rows on one point.
     for (size_t k = 1; k < fixed.size(); ++k)
         if (fixed[k].second <= fixed[k - 1].second)
             throw std::runtime_error("the mouth's lines lie out of order down a column of its skin");
-    std::vector<double> arcs(count);
+    std::vector<double> arcs(kRows);
     for (size_t k = 0; k + 1 < fixed.size(); ++k)
         for (int r = fixed[k].first; r <= fixed[k + 1].first; ++r) {
             const double f = static_cast<double>(r - fixed[k].first) / (fixed[k + 1].first - fixed[k].first);
             arcs[r] = fixed[k].second + f * (fixed[k + 1].second - fixed[k].second);
         }
     const double w = anchoring(x);
-    for (int r = 0; r < count; ++r)
+    for (int r = 0; r < kRows; ++r)
         arcs[r] = plain[r] + w * (arcs[r] - plain[r]);
     return arcs;
 }
