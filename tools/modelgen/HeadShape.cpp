@@ -376,7 +376,7 @@ double chinFront(const Vec3& p)
     const Vec3 d = p - Vec3{0.0, -9.8, 7.6};
     const double across = d.x * d.x / 3.8;
     const double front = 0.52 * std::exp(-(across * std::sqrt(across) + d.y * d.y / 1.4 + d.z * d.z / 2.5));
-    const double groove = 0.24 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
+    const double groove = 0.24 * swelling(p - Vec3{0.0, anatomy::chinGrooveHeight, 7.6}, {2.5, 0.4, 3.0});
     return front - groove;
 }
 

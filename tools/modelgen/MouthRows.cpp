@@ -33,7 +33,7 @@ double meetingLine(double)
 }
 double chinGroove(double)
 {
-    return -8.4;
+    return anatomy::chinGrooveHeight;
 }
 
 // A row that is laid on a line: its place in the window and the line's height in a column at x from the
