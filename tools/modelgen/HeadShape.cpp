@@ -538,14 +538,13 @@ double lipsField(const Vec3& p)
     return lips(q) - mouthRelief(q);
 }
 
-Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir)
+Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir, double from)
 {
     // March inwards from outside the head to the first inside sample, then bisect the crossing.
-    constexpr double kFar = 26.0;
     constexpr double kStep = 0.05;
-    double outside = kFar;
+    double outside = from;
     double inside = 0.0;
-    for (double t = kFar; t > 0.0; t -= kStep) {
+    for (double t = from; t > 0.0; t -= kStep) {
         if (headField(origin + dir * t) < 0.0) {
             inside = t;
             break;

@@ -71,14 +71,11 @@ public:
     Vec3 at(double s, const Vec3& near) const
     {
         const Vec3 dir = rayDirection({t_, s});
-        constexpr double kOutside = 1.0, kStep = 0.05;
-        double outside = length(near - anatomy::rayCentre) + kOutside;
-        if (headField(anatomy::rayCentre + dir * outside) < 0.0)
+        constexpr double kOutside = 1.0;
+        const double from = length(near - anatomy::rayCentre) + kOutside;
+        if (headField(anatomy::rayCentre + dir * from) < 0.0)
             return outerSurfacePoint(anatomy::rayCentre, dir);
-        for (double inside = outside - kStep; inside > 0.0; outside = inside, inside -= kStep)
-            if (headField(anatomy::rayCentre + dir * inside) < 0.0)
-                return skinCrossing(anatomy::rayCentre, dir, inside, outside, 30);
-        return outerSurfacePoint(anatomy::rayCentre, dir);
+        return outerSurfacePoint(anatomy::rayCentre, dir, from);
     }
     // The length of skin down to the row parameter s.
     double arcAt(double s) const
