@@ -1,6 +1,7 @@
 #include "MouthRows.h"
 
 #include "Anatomy.h"
+#include "ArcTable.h"
 #include "HeadShape.h"
 #include "LipBorders.h"
 #include "RayGrid.h"
@@ -55,15 +56,16 @@ double anchoring(double x)
 }
 
 // The skin's section along one column of the grid between two rows, sampled evenly in the row parameter.
-class ColumnSection {
+class MouthColumn {
 public:
-    ColumnSection(double t, double fromS, double toS) : t_(t), fromS_(fromS), toS_(toS)
+    MouthColumn(double t, double fromS, double toS) : t_(t), fromS_(fromS), toS_(toS)
     {
         for (int k = 0; k <= kArcSamples; ++k) {
             const double s = fromS_ + (toS_ - fromS_) * k / kArcSamples;
             points_.push_back(k == 0 ? outerSurfacePoint(anatomy::rayCentre, rayDirection({t_, s}))
                                      : at(s, points_.back()));
-            arc_.push_back(k == 0 ? 0.0 : arc_.back() + length(points_[k] - points_[k - 1]));
+            if (k > 0)
+                arc_.extend(length(points_[k] - points_[k - 1]));
         }
     }
     // The skin on the ray of parameter s, searched for from a little outside the neighbouring point `near`:
@@ -94,16 +96,14 @@ public:
     }
     Vec3 atArc(double length) const
     {
-        const int k = std::clamp(static_cast<int>(std::lower_bound(arc_.begin(), arc_.end(), length) - arc_.begin()), 1,
-                                 kArcSamples);
-        const double f = std::clamp((length - arc_[k - 1]) / std::max(arc_[k] - arc_[k - 1], 1e-12), 0.0, 1.0);
-        return at(fromS_ + (toS_ - fromS_) * (k - 1 + f) / kArcSamples, points_[k - 1]);
+        const ArcPlace place = arc_.placeOf(length);
+        return at(fromS_ + (toS_ - fromS_) * (place.sample + place.share) / kArcSamples, points_[place.sample]);
     }
 
 private:
     double t_, fromS_, toS_;
     std::vector<Vec3> points_;
-    std::vector<double> arc_;
+    ArcTable arc_;
 };
 
 // The row nearest the line where the lips meet on the midline. Only vertices on the face's front (z of 5 cm and
@@ -127,7 +127,7 @@ int meetingRow(const SkinGrid& grid, int columns)
 
 // The lengths of skin, from the window's first row, at which the column's rows are laid: the anchors' rows on
 // their lines, the rows between them evenly, all eased towards the plain rows by the column's distance x.
-std::vector<double> rowArcs(const ColumnSection& section, const SkinGrid& grid, int first, int column, double x)
+std::vector<double> rowArcs(const MouthColumn& section, const SkinGrid& grid, int first, int column, double x)
 {
     std::vector<double> plain(kRows);
     for (int r = 0; r < kRows; ++r)
@@ -164,8 +164,8 @@ std::vector<int> lineMouthRows(const SkinGrid& grid, std::vector<Vec3>& position
         const double x = meetingVertex < 0 ? 1e9 : positions[meetingVertex].x;
         if (anchoring(x) <= 0.0)
             break;
-        const ColumnSection section(grid.gridParam(0, j).t, grid.gridParam(first, j).s,
-                                    grid.gridParam(first + kRows - 1, j).s);
+        const MouthColumn section(grid.gridParam(0, j).t, grid.gridParam(first, j).s,
+                                  grid.gridParam(first + kRows - 1, j).s);
         const std::vector<double> arcs = rowArcs(section, grid, first, j, x);
         const int mirror = (columns - j) % columns;
         for (int r = 1; r + 1 < static_cast<int>(arcs.size()); ++r) {
