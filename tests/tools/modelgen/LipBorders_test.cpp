@@ -109,7 +109,8 @@ TEST(LipBorders, TheDisplayTextureEndsTheRedCrisplyAtTheUpperBorder)
             }
         }
         const size_t side = static_cast<size_t>(surface.side);
-        double widest = 0.0, lastPale = 1e9, firstRed = -1e9;
+        double lastPale = 1e9, firstRed = -1e9;
+        std::optional<double> acrossTheBorder;
         for (size_t i = start - 8 * side; i < start + 8 * side; i += side) {
             const Vec3& p = surface.points[i];
             const Vec3& next = surface.points[i + side];
@@ -118,10 +119,11 @@ TEST(LipBorders, TheDisplayTextureEndsTheRedCrisplyAtTheUpperBorder)
                 lastPale = p.y;
             if (red >= 0.9 && firstRed < -1e8)
                 firstRed = p.y;
-            if (std::abs(p.y - onBorder.y) < 0.05)
-                widest = std::max(widest, length(next - p));
+            if ((p.y - onBorder.y) * (next.y - onBorder.y) <= 0.0)
+                acrossTheBorder = length(next - p);
         }
         EXPECT_LT(lastPale - firstRed, 0.08) << "the red's rise at " << x << " cm from the midline";
-        EXPECT_LT(widest, 0.045) << "the texels' spacing at " << x << " cm from the midline";
+        ASSERT_TRUE(acrossTheBorder) << "no texel step crosses the border at " << x << " cm from the midline";
+        EXPECT_LT(*acrossTheBorder, 0.045) << "the texels' spacing at " << x << " cm from the midline";
     }
 }
