@@ -1,6 +1,7 @@
 #include "SharedModel.h"
 
 #include "modelgen/Anatomy.h"
+#include "modelgen/Angles.h"
 #include "modelgen/FaceRegions.h"
 #include "modelgen/LipBorders.h"
 #include "modelgen/MeshRay.h"
@@ -40,7 +41,7 @@ struct Crest {
 Crest sharpestCrest(const std::vector<Vec3>& section, double span)
 {
     const auto direction = [](const Vec3& lower, const Vec3& upper) {
-        return std::atan2(upper.z - lower.z, upper.y - lower.y) * 180.0 / 3.14159265358979;
+        return radiansToDegrees(std::atan2(upper.z - lower.z, upper.y - lower.y));
     };
     const int n = static_cast<int>(std::lround(span / 0.01));
     Crest sharpest;
