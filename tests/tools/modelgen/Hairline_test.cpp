@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 using namespace modelgen;
@@ -162,16 +163,17 @@ double degreesBetween(const Vec3& a, const Vec3& b)
 }
 
 // The skin seen along the left ear's plate's normal from outside, at (across, along) the plate: behind the
-// ear's outline, where it stands off, the head's skin.
+// ear's outline, where it stands off, the head's skin. Found in steps from 4 cm out, then by halving the last.
 Vec3 skinOverThePlate(double across, double along)
 {
     const EarAxes& ear = leftEarAxes();
     const Vec3 above = ear.canal + ear.back * across + ear.up * along + ear.out * 4.0;
-    constexpr double kStep = 0.005;
+    constexpr double kStep = 0.05, kDeepest = 9.0;
     double in = 0.0;
-    while (headField(above - ear.out * in) > 0.0 && in < 9.0)
-        in += kStep;
-    return above - ear.out * in;
+    while (headField(above - ear.out * in) > 0.0)
+        if ((in += kStep) > kDeepest)
+            throw std::runtime_error("no skin under the ear's plate");
+    return skinCrossing(above, ear.out * -1.0, in, std::max(in - kStep, 0.0), 30);
 }
 
 struct Layout {
