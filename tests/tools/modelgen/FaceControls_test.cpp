@@ -383,12 +383,16 @@ const FaceMeasure kJowl{"jaw's edge beside the chin hanging towards the chin's u
 // it first faces more than 60 degrees downwards, which a light from the front shades as the jaw's outline.
 double jawOutline(const MeshPart& skin, double x)
 {
+    // Each slope is taken over one step and belongs to the step's middle; the outline lies where the slope,
+    // interpolated between the middles of two steps in a row, reaches the steep one.
     constexpr double kStep = 0.02, kSteep = 1.732; // tan 60 degrees
-    double previous = frontAt(skin, x, -8.5), previousSlope = 0.0;
-    for (double y = -8.5 - kStep; y > -16.0; y -= kStep) {
+    constexpr double kTop = -8.5;
+    double previous = frontAt(skin, x, kTop - kStep);
+    double previousSlope = (frontAt(skin, x, kTop) - previous) / kStep;
+    for (double y = kTop - 2.0 * kStep; y > -16.0; y -= kStep) {
         const double z = frontAt(skin, x, y), slope = (previous - z) / kStep;
         if (slope > kSteep)
-            return y + kStep * (0.5 - (kSteep - previousSlope) / (slope - previousSlope));
+            return y + kStep * (1.5 - (kSteep - previousSlope) / (slope - previousSlope));
         previous = z;
         previousSlope = slope;
     }
