@@ -3,6 +3,7 @@
 #include "SymmetricMatrix.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 namespace modelgen {
@@ -40,7 +41,7 @@ struct JointSpace {
         for (size_t k = 0; k < texture.size(); ++k)
             if (texture[k].name == name)
                 return static_cast<int>(k);
-        return -1'000'000; // makes vector() throw
+        throw std::invalid_argument("no texture mode named " + name);
     }
 };
 
@@ -165,11 +166,10 @@ modelfiles::CtlLinearControl linearControl(const std::vector<double>& latent, do
 SymmetricMatrix individualCovariance(const JointSpace& j)
 {
     SymmetricMatrix sigma(j.size(), kIndividualVariance);
-    for (size_t k = 0; k < j.texture.size(); ++k)
-        if (j.texture[k].name == "Fine lines" || j.texture[k].name == "Age spots") {
-            const int row = j.shapeSize() + static_cast<int>(k);
-            sigma.at(row, row) = kAgeMarksIndividualVariance;
-        }
+    for (const char* mark : {"Fine lines", "Age spots"}) {
+        const int row = j.shapeSize() + j.textureIndex(mark);
+        sigma.at(row, row) = kAgeMarksIndividualVariance;
+    }
     return sigma;
 }
 
