@@ -49,8 +49,8 @@ struct JointSpace {
 // the lips thinner, the lower cheek hanging over the jaw line beside the chin with a deeper fold by the
 // mouth, the temples and the cheeks hollower, the eyes smaller and deeper, the brows lower. The skin yellows
 // and gains fine lines and brown spots, the hair and the brows grey; it does not redden, which showed as pink
-// patches on the cheeks. The jowls take more than any other mode: they slide the skin along itself, which adds
-// random faces, whose age spreads them as far, little curvature.
+// patches on the cheeks. The jowls take the largest weight: sliding the skin along itself adds little curvature,
+// even on random faces whose age spreads them that far.
 // Younger is the reverse: a rounder face and forehead with a shorter lower face, larger eyes and a
 // smaller nose.
 std::vector<double> ageDirection(const JointSpace& j)
