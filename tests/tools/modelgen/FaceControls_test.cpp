@@ -440,9 +440,10 @@ const FaceMeasure kBrowHeight{"brow's skin above the eye line",
 // the brow ridge and his lower face is longer than a woman's, her forehead rounder, her cheeks fuller and her
 // brows higher; with age the nose lengthens and drops, the lower face lengthens, the lips thin, the jaw line sags
 // and hangs beside the chin as jowls, and the temples and eyes shrink. The lips keep an adult profile at every
-// extreme. Between the brow ridge and the hairline, his forehead leaned back only 2.5 mm more than hers, and from
-// 20 to 65 the jaw's edge beside the chin hung 0.4 mm further down than the chin's underside and the jaw's outline
-// from the front in front of the masseter sank only 3.3 mm further than beside the chin.
+// extreme. It catches a man's forehead leaning back barely further than a woman's (2.5 mm between the brow ridge
+// and the hairline), and a jaw line that hardly sags from 20 to 65 (its edge beside the chin hanging 0.4 mm
+// further than the chin's underside, its outline from the front in front of the masseter sinking only 3.3 mm
+// further than beside the chin).
 TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
 {
     struct Change {
@@ -712,9 +713,8 @@ TEST_F(FaceControlsTest, FineLinesShowOnlyWithAge)
 }
 
 // The marks of age follow a face's age, not the person: over random faces set to one age on the program's age
-// control, the fine lines' and the brown spots' coefficients spread by under half a deviation. They spread as
-// every individual trait did, by 0.72 to 0.80, so that some random faces of 20 carried the lines of 50 and others
-// pale lines.
+// control, the fine lines' and the brown spots' coefficients spread by under half a deviation. Spread as every
+// individual trait is, by 0.72 to 0.80, some random faces of 20 carry the lines of 50 and others pale lines.
 TEST_F(FaceControlsTest, RandomFacesOfOneAgeCarryAlikeMarksOfAge)
 {
     const std::vector<TextureMode>& texture = sharedModel().texture;

@@ -252,9 +252,9 @@ TEST(Hairline, HairThinsOutOverAFewMillimetresAndTexelsAcrossTheLine)
 
 // Above and behind the ear the hair comes to within a few millimetres of where the ear stands off the head:
 // along the skin, out from the ear's outline seen along its plate's normal, it covers half the skin within
-// 7 mm (4.3 to 5.7 mm today) from the back of the ear over its top to the front of the top. Where the line
-// kept clear of the ear block's coarse texels it left 9 to 10 mm of bare skin behind the ear, 12 to 14 above
-// its back and over 2 cm above its top.
+// 7 mm from the back of the ear over its top to the front of the top. A line kept clear of the ear block's
+// coarse texels leaves 9 to 10 mm of bare skin behind the ear, 12 to 14 above its back and over 2 cm above its
+// top.
 TEST(Hairline, ComesRoundTheEarToWithinAFewMillimetresOfIt)
 {
     constexpr double kMostBare = 0.7, kStep = 0.02, kFarthest = 2.0;
