@@ -25,6 +25,7 @@ constexpr double stomionHeight = -6.72;
 constexpr double upperLipTop = -5.4; // the red of the upper lip ends below, the groove under the nose above
 constexpr double mouthHalfWidth = 2.6;
 constexpr double gonionHeight = -8.4;
+constexpr double chinGrooveHeight = -8.4; // the groove between the lower lip and the chin, at its deepest
 constexpr double pogonionHeight = -9.7;
 constexpr double neckFrontHeight = -14.5; // where the line from the chin down the throat ends
 constexpr double neckCutHeight = -17.6;   // the cut under the neck, under the throat

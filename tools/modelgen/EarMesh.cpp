@@ -112,12 +112,13 @@ std::vector<int> ringStrides(const std::vector<std::vector<Vec3>>& rings)
 }
 
 // Whether no skin lies further out than p, a point of the skin, along the grid's ray through it. Nothing stands
-// further off the head than the ear, so the ray is sampled only a few centimetres beyond p.
+// further off the head than the ear, so the ray is sampled only a few centimetres beyond p, every kStep down
+// to one step from p: skin nearer p than that is not seen.
 bool openToTheRays(const Vec3& p)
 {
-    constexpr double kBeyond = 4.0, kStep = 0.05, kTolerance = 0.01; // cm
+    constexpr double kBeyond = 4.0, kStep = 0.05; // cm
     const Vec3 outwards = normalized(p - anatomy::rayCentre);
-    for (double t = kBeyond; t > kTolerance; t -= kStep)
+    for (double t = kBeyond; t >= kStep; t -= kStep)
         if (headField(p + outwards * t) < 0.0)
             return false;
     return true;

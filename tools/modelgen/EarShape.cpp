@@ -194,6 +194,10 @@ double relief(const Plate& q)
     return h;
 }
 
+// Depth of the free flap's back under the plate at its edge over the top (cm), and how much deeper it lies per cm
+// in from the edge.
+constexpr double kFlapBack = 0.15, kFlapBackFall = 0.2;
+
 // Height of the free flap's back above the plate (cm), with the gap reaching `depth` in from the outline. Round
 // the back and under the lobe it is the ear's outer face less a shell's thickness, so that from behind the rim
 // shows as a roll standing off the head and the back follows the ridges in front; the lobe keeps its own
@@ -207,7 +211,7 @@ double flapBack(const Plate& q, double inside, double angle, double depth)
     const double thickness = 0.3 + 0.3 * gaussian(inside - 0.3, 0.4);
     const double curl = 0.45 * std::pow(smoothstep(0.2, 1.0, inside / std::max(depth, 0.3)), 2.0);
     const double shell = relief(q) - thickness - curl;
-    const double flat = -0.15 - 0.2 * smoothstep(2.2, 1.6, angle) * inside;
+    const double flat = -kFlapBack - kFlapBackFall * smoothstep(2.2, 1.6, angle) * inside;
     return shell + (flat - shell) * smoothstep(0.8, 1.4, angle);
 }
 

@@ -83,8 +83,10 @@ double lowerLidSink(const EyeAngles& a)
     const double flat = flatIntoTheCorner(a.ax);
     const double belowMiddle = cornerTilt(a.ax) + 0.5 * (anatomy::openingUpper + anatomy::openingLower) * flat - a.ay;
     const double belowMargin = cornerTilt(a.ax) + anatomy::openingLower * flat - a.ay;
-    // Past the corner, where the upper lid no longer covers its edge, the sink's upper edge softens.
-    const double upperEdge = 0.03 + 0.4 * std::max(a.ax - kCorner, 0.0);
+    // Past the corner, where the upper lid no longer covers its edge, the sink's upper edge softens: its blend
+    // widens by kSoftening radians of height for each radian past the corner.
+    constexpr double kSoftening = 0.4;
+    const double upperEdge = 0.03 + kSoftening * std::max(a.ax - kCorner, 0.0);
     return kSink * towardsCorner * smoothstep(-upperEdge, upperEdge, belowMiddle) *
            (1.0 - smoothstep(0.05, 0.3, belowMargin));
 }

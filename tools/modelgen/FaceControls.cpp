@@ -3,6 +3,7 @@
 #include "SymmetricMatrix.h"
 
 #include <map>
+#include <stdexcept>
 #include <string>
 
 namespace modelgen {
@@ -40,7 +41,7 @@ struct JointSpace {
         for (size_t k = 0; k < texture.size(); ++k)
             if (texture[k].name == name)
                 return static_cast<int>(k);
-        return -1'000'000; // makes vector() throw
+        throw std::invalid_argument("no texture mode named " + name);
     }
 };
 
@@ -48,8 +49,8 @@ struct JointSpace {
 // the lips thinner, the lower cheek hanging over the jaw line beside the chin with a deeper fold by the
 // mouth, the temples and the cheeks hollower, the eyes smaller and deeper, the brows lower. The skin yellows
 // and gains fine lines and brown spots, the hair and the brows grey; it does not redden, which showed as pink
-// patches on the cheeks. The jowls take more than any other mode: they slide the skin along itself, which adds
-// random faces, whose age spreads them as far, little curvature.
+// patches on the cheeks. The jowls take the largest weight: sliding the skin along itself adds little curvature,
+// even on random faces whose age spreads them that far.
 // Younger is the reverse: a rounder face and forehead with a shorter lower face, larger eyes and a
 // smaller nose.
 std::vector<double> ageDirection(const JointSpace& j)
@@ -165,11 +166,10 @@ modelfiles::CtlLinearControl linearControl(const std::vector<double>& latent, do
 SymmetricMatrix individualCovariance(const JointSpace& j)
 {
     SymmetricMatrix sigma(j.size(), kIndividualVariance);
-    for (size_t k = 0; k < j.texture.size(); ++k)
-        if (j.texture[k].name == "Fine lines" || j.texture[k].name == "Age spots") {
-            const int row = j.shapeSize() + static_cast<int>(k);
-            sigma.at(row, row) = kAgeMarksIndividualVariance;
-        }
+    for (const char* mark : {"Fine lines", "Age spots"}) {
+        const int row = j.shapeSize() + j.textureIndex(mark);
+        sigma.at(row, row) = kAgeMarksIndividualVariance;
+    }
     return sigma;
 }
 

@@ -30,8 +30,8 @@ double beardEdgeHeight(double x)
 double alongFold(const Vec3& p, double ax, double ay, double bx, double by, double width)
 {
     const SegmentFoot foot = footOnSegment({std::abs(p.x), p.y}, {ax, ay}, {bx, by});
-    return gaussian(foot.distance, width) * smoothstep(-0.15, 0.2, foot.share) *
-           (1.0 - smoothstep(0.8, 1.15, foot.share));
+    return gaussian(foot.distance, width) * smoothstep(-0.15, 0.2, foot.lineShare) *
+           (1.0 - smoothstep(0.8, 1.15, foot.lineShare));
 }
 
 double hair(const Vec3& p)

@@ -118,7 +118,7 @@ Across across(const ChartPoint& q)
     for (it = std::prev(it); std::next(it) != line.end() && it->arc <= q.arc + kReach; ++it) {
         const ChartPoint& b = *std::next(it);
         const SegmentFoot foot = footOnSegment({q.arc, q.y}, {it->arc, it->y}, {b.arc, b.y});
-        const Across c{foot.distance, between(*it, b, foot.along).halfEdge};
+        const Across c{foot.distance, between(*it, b, foot.segmentShare).halfEdge};
         if (c.distance < nearest.distance)
             nearest = c;
     }

@@ -376,7 +376,7 @@ double chinFront(const Vec3& p)
     const Vec3 d = p - Vec3{0.0, -9.8, 7.6};
     const double across = d.x * d.x / 3.8;
     const double front = 0.52 * std::exp(-(across * std::sqrt(across) + d.y * d.y / 1.4 + d.z * d.z / 2.5));
-    const double groove = 0.24 * swelling(p - Vec3{0.0, -8.4, 7.6}, {2.5, 0.4, 3.0});
+    const double groove = 0.24 * swelling(p - Vec3{0.0, anatomy::chinGrooveHeight, 7.6}, {2.5, 0.4, 3.0});
     return front - groove;
 }
 
@@ -538,14 +538,13 @@ double lipsField(const Vec3& p)
     return lips(q) - mouthRelief(q);
 }
 
-Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir)
+Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir, double from)
 {
     // March inwards from outside the head to the first inside sample, then bisect the crossing.
-    constexpr double kFar = 26.0;
     constexpr double kStep = 0.05;
-    double outside = kFar;
+    double outside = from;
     double inside = 0.0;
-    for (double t = kFar; t > 0.0; t -= kStep) {
+    for (double t = from; t > 0.0; t -= kStep) {
         if (headField(origin + dir * t) < 0.0) {
             inside = t;
             break;

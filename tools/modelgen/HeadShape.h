@@ -20,8 +20,9 @@ struct NostrilAxis {
 };
 NostrilAxis leftNostrilAxis();
 
-// The outermost surface point along the ray from `origin` in unit direction `dir`.
-Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir);
+// The outermost surface point along the ray from `origin` in unit direction `dir`, marching in from the
+// distance `from`, which must lie outside the head (the default lies outside all of it).
+Vec3 outerSurfacePoint(const Vec3& origin, const Vec3& dir, double from = 26.0);
 // The skin's crossing along the ray from `origin` in unit direction `dir` between the distances `inside`
 // (in the head) and `outside`, found by halving that span `halvings` times.
 Vec3 skinCrossing(const Vec3& origin, const Vec3& dir, double inside, double outside, int halvings);

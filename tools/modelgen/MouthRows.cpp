@@ -1,20 +1,22 @@
 #include "MouthRows.h"
 
 #include "Anatomy.h"
+#include "ArcTable.h"
 #include "HeadShape.h"
 #include "LipBorders.h"
 #include "RayGrid.h"
 
 #include <algorithm>
 #include <cmath>
+#include <stdexcept>
 
 namespace modelgen {
 
 namespace {
 
-// The rows spread, counted from the first: from under the nose, clear of its own lattice, to the groove above the
-// chin; on the midline the sixth of them lies nearest the line where the lips meet. The first and the last keep
-// their places.
+// The rows spread: fifteen from under the nose, clear of its own lattice, to the groove above the chin; on the
+// midline the seventh, six below the first, lies nearest the line where the lips meet. The first and the last
+// keep their places.
 constexpr int kAboveMeeting = 6, kRows = 15;
 constexpr int kArcSamples = 64;
 // How far the rows either side of a border lie from it (cm of height): near enough to hold its ridge. Towards
@@ -32,7 +34,7 @@ double meetingLine(double)
 }
 double chinGroove(double)
 {
-    return -8.4;
+    return anatomy::chinGrooveHeight;
 }
 
 // A row that is laid on a line: its place in the window and the line's height in a column at x from the
@@ -54,15 +56,16 @@ double anchoring(double x)
 }
 
 // The skin's section along one column of the grid between two rows, sampled evenly in the row parameter.
-class ColumnSection {
+class MouthColumn {
 public:
-    ColumnSection(double t, double fromS, double toS) : t_(t), fromS_(fromS), toS_(toS)
+    MouthColumn(double t, double fromS, double toS) : t_(t), fromS_(fromS), toS_(toS)
     {
         for (int k = 0; k <= kArcSamples; ++k) {
             const double s = fromS_ + (toS_ - fromS_) * k / kArcSamples;
             points_.push_back(k == 0 ? outerSurfacePoint(anatomy::rayCentre, rayDirection({t_, s}))
                                      : at(s, points_.back()));
-            arc_.push_back(k == 0 ? 0.0 : arc_.back() + length(points_[k] - points_[k - 1]));
+            if (k > 0)
+                arc_.extend(length(points_[k] - points_[k - 1]));
         }
     }
     // The skin on the ray of parameter s, searched for from a little outside the neighbouring point `near`:
@@ -70,14 +73,11 @@ public:
     Vec3 at(double s, const Vec3& near) const
     {
         const Vec3 dir = rayDirection({t_, s});
-        constexpr double kOutside = 1.0, kStep = 0.05;
-        double outside = length(near - anatomy::rayCentre) + kOutside;
-        if (headField(anatomy::rayCentre + dir * outside) < 0.0)
+        constexpr double kOutside = 1.0;
+        const double from = length(near - anatomy::rayCentre) + kOutside;
+        if (headField(anatomy::rayCentre + dir * from) < 0.0)
             return outerSurfacePoint(anatomy::rayCentre, dir);
-        for (double inside = outside - kStep; inside > 0.0; outside = inside, inside -= kStep)
-            if (headField(anatomy::rayCentre + dir * inside) < 0.0)
-                return skinCrossing(anatomy::rayCentre, dir, inside, outside, 30);
-        return outerSurfacePoint(anatomy::rayCentre, dir);
+        return outerSurfacePoint(anatomy::rayCentre, dir, from);
     }
     // The length of skin down to the row parameter s.
     double arcAt(double s) const
@@ -92,23 +92,22 @@ public:
         for (int k = 0; k < kArcSamples; ++k)
             if (arc_[k + 1] > after && points_[k + 1].y <= y && points_[k].y > y)
                 return arc_[k] + (points_[k].y - y) / (points_[k].y - points_[k + 1].y) * (arc_[k + 1] - arc_[k]);
-        return after;
+        throw std::runtime_error("a column of the mouth's skin never came down to one of its lines");
     }
     Vec3 atArc(double length) const
     {
-        const int k = std::clamp(static_cast<int>(std::lower_bound(arc_.begin(), arc_.end(), length) - arc_.begin()), 1,
-                                 kArcSamples);
-        const double f = std::clamp((length - arc_[k - 1]) / std::max(arc_[k] - arc_[k - 1], 1e-12), 0.0, 1.0);
-        return at(fromS_ + (toS_ - fromS_) * (k - 1 + f) / kArcSamples, points_[k - 1]);
+        const ArcPlace place = arc_.placeOf(length);
+        return at(fromS_ + (toS_ - fromS_) * (place.sample + place.share) / kArcSamples, points_[place.sample]);
     }
 
 private:
     double t_, fromS_, toS_;
     std::vector<Vec3> points_;
-    std::vector<double> arc_;
+    ArcTable arc_;
 };
 
-// The row nearest the line where the lips meet on the midline.
+// The row nearest the line where the lips meet on the midline. Only vertices on the face's front (z of 5 cm and
+// more; the lips stand near 10) count, so that no vertex left further back is taken for the lips' row.
 int meetingRow(const SkinGrid& grid, int columns)
 {
     int best = 0;
@@ -128,24 +127,27 @@ int meetingRow(const SkinGrid& grid, int columns)
 
 // The lengths of skin, from the window's first row, at which the column's rows are laid: the anchors' rows on
 // their lines, the rows between them evenly, all eased towards the plain rows by the column's distance x.
-std::vector<double> rowArcs(const ColumnSection& section, const SkinGrid& grid, int first, int column, double x)
+std::vector<double> rowArcs(const MouthColumn& section, const SkinGrid& grid, int first, int column, double x)
 {
-    const int count = kRows;
-    std::vector<double> plain(count);
-    for (int r = 0; r < count; ++r)
+    std::vector<double> plain(kRows);
+    for (int r = 0; r < kRows; ++r)
         plain[r] = section.arcAt(grid.gridParam(first + r, column).s);
     std::vector<std::pair<int, double>> fixed{{0, plain.front()}};
     for (const Anchor& a : kAnchors)
         fixed.push_back({a.row, section.arcAtHeight(a.line(x) + a.side * beside(x), fixed.back().second)});
-    fixed.push_back({count - 1, plain.back()});
-    std::vector<double> arcs(count);
+    fixed.push_back({kRows - 1, plain.back()});
+    // Two lines at one length of skin would stack their rows on one point.
+    for (size_t k = 1; k < fixed.size(); ++k)
+        if (fixed[k].second <= fixed[k - 1].second)
+            throw std::runtime_error("the mouth's lines lie out of order down a column of its skin");
+    std::vector<double> arcs(kRows);
     for (size_t k = 0; k + 1 < fixed.size(); ++k)
         for (int r = fixed[k].first; r <= fixed[k + 1].first; ++r) {
             const double f = static_cast<double>(r - fixed[k].first) / (fixed[k + 1].first - fixed[k].first);
             arcs[r] = fixed[k].second + f * (fixed[k + 1].second - fixed[k].second);
         }
     const double w = anchoring(x);
-    for (int r = 0; r < count; ++r)
+    for (int r = 0; r < kRows; ++r)
         arcs[r] = plain[r] + w * (arcs[r] - plain[r]);
     return arcs;
 }
@@ -162,8 +164,8 @@ std::vector<int> lineMouthRows(const SkinGrid& grid, std::vector<Vec3>& position
         const double x = meetingVertex < 0 ? 1e9 : positions[meetingVertex].x;
         if (anchoring(x) <= 0.0)
             break;
-        const ColumnSection section(grid.gridParam(0, j).t, grid.gridParam(first, j).s,
-                                    grid.gridParam(first + kRows - 1, j).s);
+        const MouthColumn section(grid.gridParam(0, j).t, grid.gridParam(first, j).s,
+                                  grid.gridParam(first + kRows - 1, j).s);
         const std::vector<double> arcs = rowArcs(section, grid, first, j, x);
         const int mirror = (columns - j) % columns;
         for (int r = 1; r + 1 < static_cast<int>(arcs.size()); ++r) {

@@ -2,6 +2,7 @@
 
 #include "Anatomy.h"
 #include "Angles.h"
+#include "ArcTable.h"
 #include "HeadShape.h"
 #include "NeckShape.h"
 #include "RayGrid.h"
@@ -114,7 +115,7 @@ public:
             p[k] = at(angle[k]);
         }
         // Each sample's turn is shared between the two stretches beside it.
-        std::vector<double> measure(kArcSamples + 1, 0.0);
+        ArcTable measure;
         for (int k = 1; k <= kArcSamples; ++k) {
             double bend = 0.0;
             for (const int corner : {k - 1, k})
@@ -122,16 +123,12 @@ public:
                     bend += 0.5 * std::acos(std::clamp(
                                       dot(normalized(p[corner] - p[corner - 1]), normalized(p[corner + 1] - p[corner])),
                                       -1.0, 1.0));
-            measure[k] = measure[k - 1] + modelgen::length(p[k] - p[k - 1]) + bendLength * bend;
+            measure.extend(modelgen::length(p[k] - p[k - 1]) + bendLength * bend);
         }
         std::vector<Vec3> points;
         for (const double share : shares) {
-            const double target = measure[kArcSamples] * share;
-            const int k =
-                static_cast<int>(std::lower_bound(measure.begin() + 1, measure.end() - 1, target) - measure.begin());
-            const double f =
-                std::clamp((target - measure[k - 1]) / std::max(measure[k] - measure[k - 1], 1e-12), 0.0, 1.0);
-            points.push_back(at(angle[k - 1] + f * (angle[k] - angle[k - 1])));
+            const ArcPlace place = measure.placeOf(measure.total() * share);
+            points.push_back(at(angle[place.sample] + place.share * (angle[place.sample + 1] - angle[place.sample])));
         }
         return points;
     }

@@ -12,17 +12,17 @@ struct PlanePoint {
 };
 
 struct SegmentFoot {
-    double share;    // where the perpendicular from the point meets the segment's line, 0 at a and 1 at b
-    double along;    // the share of the segment's nearest point, clamped to 0..1
-    double distance; // from the segment's nearest point
+    double lineShare;    // where the perpendicular from the point meets the segment's line, 0 at a and 1 at b
+    double segmentShare; // the share of the segment's nearest point: lineShare clamped to 0..1
+    double distance;     // from the segment's nearest point
 };
 
 inline SegmentFoot footOnSegment(const PlanePoint& q, const PlanePoint& a, const PlanePoint& b)
 {
     const double dx = b.x - a.x, dy = b.y - a.y;
-    const double share = ((q.x - a.x) * dx + (q.y - a.y) * dy) / (dx * dx + dy * dy);
-    const double along = clamp01(share);
-    return {share, along, std::hypot(q.x - a.x - along * dx, q.y - a.y - along * dy)};
+    const double lineShare = ((q.x - a.x) * dx + (q.y - a.y) * dy) / (dx * dx + dy * dy);
+    const double segmentShare = clamp01(lineShare);
+    return {lineShare, segmentShare, std::hypot(q.x - a.x - segmentShare * dx, q.y - a.y - segmentShare * dy)};
 }
 
 } // namespace modelgen

@@ -137,9 +137,9 @@ TEST(EarMesh, TheRimStandsOutFromTheHeadSoThatTheEarShowsFromTheFront)
 
 // From behind, the ear shows as a thin shell standing off the head: round the rim from its back to its upper back, at
 // 0.45 and 0.6 cm in from the plate's outline (over the rim's roll and the groove inside it), the flap is at most
-// 0.62 and 0.55 cm thick along the plate's normal on the mean head and the mean man and woman (now 0.52 to 0.59
-// and 0.46 to 0.53). A flap whose back lay flat under the plate while its front rose over the roll measured 0.75
-// to 0.81 and 0.60 to 0.75 cm there, and from behind the ear showed as a solid wedge joined broadly to the head.
+// 0.62 and 0.55 cm thick along the plate's normal on the mean head and the mean man and woman. A flap whose back
+// lies flat under the plate while its front rises over the roll measures 0.75 to 0.81 and 0.60 to 0.75 cm there,
+// and from behind the ear shows as a solid wedge joined broadly to the head.
 TEST(EarMesh, TheEarsBackIsAThinShellBehindTheRim)
 {
     struct Depth {
@@ -170,9 +170,9 @@ TEST(EarMesh, TheEarsBackIsAThinShellBehindTheRim)
 
 // The head's skin round the back and the top of the ear, out to 1.5 cm past the ear's outline, has texels as
 // close together as the head's skin further off: at most 4.5 mm apart in the modes' layout and 2.5 mm in the
-// display texture (3.8 and 1.9 mm today), so that the hair's edge can run there. When the ear's sections spread
-// their texels evenly from the canal to the border, and relaxing slid the border's vertices away from the
-// sections' ends, those texels lay up to 6.3 and 7.4 mm apart.
+// display texture, so that the hair's edge can run there. Sections that spread their texels evenly from the canal
+// to the border, with relaxing sliding the border's vertices away from the sections' ends, leave those texels up
+// to 6.3 and 7.4 mm apart.
 TEST(EarMesh, TheSkinBehindAndAboveTheEarHasTexelsAsCloseAsTheHeadAround)
 {
     struct Layout {

@@ -383,12 +383,16 @@ const FaceMeasure kJowl{"jaw's edge beside the chin hanging towards the chin's u
 // it first faces more than 60 degrees downwards, which a light from the front shades as the jaw's outline.
 double jawOutline(const MeshPart& skin, double x)
 {
+    // Each slope is taken over one step and belongs to the step's middle; the outline lies where the slope,
+    // interpolated between the middles of two steps in a row, reaches the steep one.
     constexpr double kStep = 0.02, kSteep = 1.732; // tan 60 degrees
-    double previous = frontAt(skin, x, -8.5), previousSlope = 0.0;
-    for (double y = -8.5 - kStep; y > -16.0; y -= kStep) {
+    constexpr double kTop = -8.5;
+    double previous = frontAt(skin, x, kTop - kStep);
+    double previousSlope = (frontAt(skin, x, kTop) - previous) / kStep;
+    for (double y = kTop - 2.0 * kStep; y > -16.0; y -= kStep) {
         const double z = frontAt(skin, x, y), slope = (previous - z) / kStep;
         if (slope > kSteep)
-            return y + kStep * (0.5 - (kSteep - previousSlope) / (slope - previousSlope));
+            return y + kStep * (1.5 - (kSteep - previousSlope) / (slope - previousSlope));
         previous = z;
         previousSlope = slope;
     }
@@ -436,9 +440,10 @@ const FaceMeasure kBrowHeight{"brow's skin above the eye line",
 // the brow ridge and his lower face is longer than a woman's, her forehead rounder, her cheeks fuller and her
 // brows higher; with age the nose lengthens and drops, the lower face lengthens, the lips thin, the jaw line sags
 // and hangs beside the chin as jowls, and the temples and eyes shrink. The lips keep an adult profile at every
-// extreme. Between the brow ridge and the hairline, his forehead leaned back only 2.5 mm more than hers, and from
-// 20 to 65 the jaw's edge beside the chin hung 0.4 mm further down than the chin's underside and the jaw's outline
-// from the front in front of the masseter sank only 3.3 mm further than beside the chin.
+// extreme. It catches a man's forehead leaning back barely further than a woman's (2.5 mm between the brow ridge
+// and the hairline), and a jaw line that hardly sags from 20 to 65 (its edge beside the chin hanging 0.4 mm
+// further than the chin's underside, its outline from the front in front of the masseter sinking only 3.3 mm
+// further than beside the chin).
 TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
 {
     struct Change {
@@ -708,9 +713,8 @@ TEST_F(FaceControlsTest, FineLinesShowOnlyWithAge)
 }
 
 // The marks of age follow a face's age, not the person: over random faces set to one age on the program's age
-// control, the fine lines' and the brown spots' coefficients spread by under half a deviation. They spread as
-// every individual trait did, by 0.72 to 0.80, so that some random faces of 20 carried the lines of 50 and others
-// pale lines.
+// control, the fine lines' and the brown spots' coefficients spread by under half a deviation. Spread as every
+// individual trait is, by 0.72 to 0.80, some random faces of 20 carry the lines of 50 and others pale lines.
 TEST_F(FaceControlsTest, RandomFacesOfOneAgeCarryAlikeMarksOfAge)
 {
     const std::vector<TextureMode>& texture = sharedModel().texture;

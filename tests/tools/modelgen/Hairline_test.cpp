@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <stdexcept>
 #include <vector>
 
 using namespace modelgen;
@@ -162,16 +163,17 @@ double degreesBetween(const Vec3& a, const Vec3& b)
 }
 
 // The skin seen along the left ear's plate's normal from outside, at (across, along) the plate: behind the
-// ear's outline, where it stands off, the head's skin.
+// ear's outline, where it stands off, the head's skin. Found in steps from 4 cm out, then by halving the last.
 Vec3 skinOverThePlate(double across, double along)
 {
     const EarAxes& ear = leftEarAxes();
     const Vec3 above = ear.canal + ear.back * across + ear.up * along + ear.out * 4.0;
-    constexpr double kStep = 0.005;
+    constexpr double kStep = 0.05, kDeepest = 9.0;
     double in = 0.0;
-    while (headField(above - ear.out * in) > 0.0 && in < 9.0)
-        in += kStep;
-    return above - ear.out * in;
+    while (headField(above - ear.out * in) > 0.0)
+        if ((in += kStep) > kDeepest)
+            throw std::runtime_error("no skin under the ear's plate");
+    return skinCrossing(above, ear.out * -1.0, in, std::max(in - kStep, 0.0), 30);
 }
 
 struct Layout {
@@ -250,9 +252,9 @@ TEST(Hairline, HairThinsOutOverAFewMillimetresAndTexelsAcrossTheLine)
 
 // Above and behind the ear the hair comes to within a few millimetres of where the ear stands off the head:
 // along the skin, out from the ear's outline seen along its plate's normal, it covers half the skin within
-// 7 mm (4.3 to 5.7 mm today) from the back of the ear over its top to the front of the top. Where the line
-// kept clear of the ear block's coarse texels it left 9 to 10 mm of bare skin behind the ear, 12 to 14 above
-// its back and over 2 cm above its top.
+// 7 mm from the back of the ear over its top to the front of the top. A line kept clear of the ear block's
+// coarse texels leaves 9 to 10 mm of bare skin behind the ear, 12 to 14 above its back and over 2 cm above its
+// top.
 TEST(Hairline, ComesRoundTheEarToWithinAFewMillimetresOfIt)
 {
     constexpr double kMostBare = 0.7, kStep = 0.02, kFarthest = 2.0;

@@ -263,10 +263,9 @@ TEST(HeadMesh, CheeksRunIntoTheMouthWithoutAFold)
 }
 
 // The forehead is convex from the brow to the hairline: seen from the side, no vertical section of it near the
-// midline sinks more than 0.12 mm under a chord of itself. Where the brow stood ahead of a cranium that lay back
-// above it, the midline sank 1.5 to 3.0 mm in a broad groove across the mid-forehead, which a light from above
-// shaded as a line on a young face; and where a man's forehead eased out of its lean below the hairline, his
-// sank 0.12 to 0.13 mm.
+// midline sinks more than 0.12 mm under a chord of itself. A brow standing ahead of a cranium that lies back above
+// it sinks the midline 1.5 to 3.0 mm in a broad groove across the mid-forehead, which a light from above shades as
+// a line on a young face; a man's forehead easing out of its lean below the hairline sinks his 0.12 to 0.13 mm.
 TEST(HeadMesh, ForeheadIsConvexFromTheBrowToTheHairline)
 {
     const FaceModel& model = sharedModel();
@@ -502,8 +501,8 @@ TEST(HeadMesh, TheNeckIsAsFullAsAnAdults)
 
 // The neck's front rounds off into its cut as a bust's does: in the midline section, swept by rays from 2.5 cm
 // behind the front of the throat 1.5 cm above the cut's edge, the skin's 3 mm chords either side of any point
-// from the front round to under the neck meet at no less than 130 degrees. Where the side met the cut with
-// the two joined in radii of the neck, the front turned under at a lip of 108 to 113 degrees.
+// from the front round to under the neck meet at no less than 130 degrees. A side joined to the cut in radii of
+// the neck turns the front under at a lip of 108 to 113 degrees.
 TEST(HeadMesh, TheNecksFrontRoundsOffIntoItsCut)
 {
     constexpr double kChord = 0.3;
@@ -593,8 +592,8 @@ double outlineRadius(const MeshPart& skin, const CutPlane& cut, const Vec3& acro
 // The rim where the neck's side rounds off into its cut runs evenly round it: in the plane of the cut, fitted to
 // the skin under the neck, the skin's outlines 1, 2, 4 and 8 mm above the cut, measured from the neck's middle
 // every 3 degrees round it, have no bumps: the second difference of their radius from one direction to the next
-// stays under 1.2 mm. Where the rows over the rounding lay where the skin faced a set way, the outlines 1 to 4 mm
-// above the cut rose and fell by up to 1.9 mm.
+// stays under 1.2 mm. Rows over the rounding laid where the skin faces a set way make the outlines 1 to 4 mm
+// above the cut rise and fall by up to 1.9 mm.
 TEST(HeadMesh, TheNecksRimRunsEvenlyRoundIt)
 {
     const FaceModel& model = sharedModel();
@@ -625,9 +624,9 @@ TEST(HeadMesh, TheNecksRimRunsEvenlyRoundIt)
 // The skin just inside the neck's rim shades without streaks from below: going round the neck a degree at a time,
 // 2 to 3 cm in from the outline 1 cm above the cut, where the skin has come down flat onto the cut, the triangle
 // that a ray square to the cut meets leans off it by no more than 4 degrees more or less than the one a degree
-// before it. Where the first row on the cut lay on the rounding, the long triangles from it to the next row, which
-// keeps only every fourth column, leaned by turns up to 6 degrees more and less (10 before the rounding), and
-// showed as streaks fanning out inside the rim.
+// before it. With the first row on the cut lying on the rounding, the long triangles from it to the next row,
+// which keeps only every fourth column, lean by turns up to 6 degrees more and less, and show as streaks fanning
+// out inside the rim.
 TEST(HeadMesh, TheSkinInsideTheNecksRimShadesWithoutStreaks)
 {
     const FaceModel& model = sharedModel();

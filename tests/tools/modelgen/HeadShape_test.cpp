@@ -110,8 +110,8 @@ TEST(HeadShape, TheTempleBesideTheOuterCornerOfTheEyeCarriesNoCrease)
 // it. Along arcs round the eyeball's centre 1.2 to 3.4 mm below the corner (0.07 to 0.2 radians), from just inside
 // the corner (1.22 radians out) to the temple (1.5), and down arcs 0.1 to 0.25 radians past the corner, from 0.2
 // radians above its height to 0.2 below, the skin's normal turns by less than 6 degrees between points 0.005
-// radians apart. Before, the lower lid's sink at the corner faded out downwards by the depth under the margin, which
-// runs into the corner ever more steeply, and ran on past the corner: the normal turned by 27 to 48 degrees in one
+// radians apart. A lower lid's sink at the corner that fades out downwards by the depth under the margin, which
+// runs into the corner ever more steeply, and runs on past the corner turns the normal by 27 to 48 degrees in one
 // step along the arcs below the corner, and by 29, 19 and 15 degrees over the sink's upper edge past it.
 TEST(HeadShape, TheSkinUnderAndPastTheOuterCornerOfTheEyeCarriesNoCrease)
 {
@@ -131,9 +131,9 @@ TEST(HeadShape, TheSkinUnderAndPastTheOuterCornerOfTheEyeCarriesNoCrease)
 // The lower lid runs from its margin down into the cheek in one soft curve: along arcs round the eyeball's centre
 // below the pupil and 0.5 radians either side, from 0.03 to 0.45 radians under the lower margin, the skin never
 // sinks back towards the eyeball by more than 0.1 mm below the height it has reached, and its normal turns by less
-// than 10 degrees between points 0.01 radians apart. Before, a ridge under the margin fell back 0.75 mm into a dip
-// and the lids' shell met the cheek in a narrow fillet: two lines along the lid, where the normal turned by up to
-// 26 degrees at the ridge and 12 at the junction.
+// than 10 degrees between points 0.01 radians apart. A ridge under the margin that falls back 0.75 mm into a dip,
+// and a narrow fillet where the lids' shell meets the cheek, draw two lines along the lid, where the normal turns
+// by up to 26 degrees at the ridge and 12 at the junction.
 TEST(HeadShape, TheLowerLidRunsIntoTheCheekInOneSoftCurve)
 {
     constexpr double kStep = 0.01;

@@ -1,6 +1,7 @@
 #include "SharedModel.h"
 
 #include "modelgen/Anatomy.h"
+#include "modelgen/Angles.h"
 #include "modelgen/FaceRegions.h"
 #include "modelgen/LipBorders.h"
 #include "modelgen/MeshRay.h"
@@ -40,7 +41,7 @@ struct Crest {
 Crest sharpestCrest(const std::vector<Vec3>& section, double span)
 {
     const auto direction = [](const Vec3& lower, const Vec3& upper) {
-        return std::atan2(upper.z - lower.z, upper.y - lower.y) * 180.0 / 3.14159265358979;
+        return radiansToDegrees(std::atan2(upper.z - lower.z, upper.y - lower.y));
     };
     const int n = static_cast<int>(std::lround(span / 0.01));
     Crest sharpest;
@@ -66,10 +67,9 @@ double paintedBorder(const std::vector<Vec3>& section)
 
 // The skin turns into the upper red over a ridge that runs in a Cupid's bow: in the mean head's vertical
 // sections at the middle, at a peak and at the side of the bow, the skin turns outwards by at least 45 degrees
-// between the millimetre above a point near the painted border and the millimetre below it (now 51 to 54), the
-// paint ends within 0.6 mm of that ridge, and the ridge dips at least 1.2 mm from the peak to the middle (now
-// 2.1 mm). Lips whose border was drawn only by their paint turned there by 3 to 40 degrees, 1.2 to 1.9 mm
-// from where the paint ended.
+// between the millimetre above a point near the painted border and the millimetre below it, the paint ends
+// within 0.6 mm of that ridge, and the ridge dips at least 1.2 mm from the peak to the middle. Lips whose border
+// is drawn only by their paint turn there by 3 to 40 degrees, 1.2 to 1.9 mm from where the paint ends.
 TEST(LipBorders, TheUpperBorderIsARidgeInACupidsBowWhereThePaintEnds)
 {
     const MeshPart& skin = sharedModel().mesh.skin;
@@ -89,9 +89,9 @@ TEST(LipBorders, TheUpperBorderIsARidgeInACupidsBowWhereThePaintEnds)
 }
 
 // The display texture draws the upper border crisply: across it, in the texel columns at the middle, a peak and
-// the side of the bow, the red rises from 10% to 90% within 0.8 mm of skin (now 0.5 mm), and the texels lie at
-// most 0.45 mm apart there (now 0.30 to 0.37). On rows of skin 3 mm apart the texels lay 0.6 mm apart there and
-// the red rose over 1.6 to 1.7 mm.
+// the side of the bow, the red rises from 10% to 90% within 0.8 mm of skin, and the step of texels across the
+// border is at most 0.45 mm. On rows of skin 3 mm apart the texels lie 0.6 mm apart there and the red rises over
+// 1.6 to 1.7 mm.
 TEST(LipBorders, TheDisplayTextureEndsTheRedCrisplyAtTheUpperBorder)
 {
     const TexelSurface& surface = sharedModel().surface512;
@@ -109,7 +109,8 @@ TEST(LipBorders, TheDisplayTextureEndsTheRedCrisplyAtTheUpperBorder)
             }
         }
         const size_t side = static_cast<size_t>(surface.side);
-        double widest = 0.0, lastPale = 1e9, firstRed = -1e9;
+        double lastPale = 1e9, firstRed = -1e9;
+        std::optional<double> acrossTheBorder;
         for (size_t i = start - 8 * side; i < start + 8 * side; i += side) {
             const Vec3& p = surface.points[i];
             const Vec3& next = surface.points[i + side];
@@ -118,10 +119,11 @@ TEST(LipBorders, TheDisplayTextureEndsTheRedCrisplyAtTheUpperBorder)
                 lastPale = p.y;
             if (red >= 0.9 && firstRed < -1e8)
                 firstRed = p.y;
-            if (std::abs(p.y - onBorder.y) < 0.05)
-                widest = std::max(widest, length(next - p));
+            if ((p.y - onBorder.y) * (next.y - onBorder.y) <= 0.0)
+                acrossTheBorder = length(next - p);
         }
         EXPECT_LT(lastPale - firstRed, 0.08) << "the red's rise at " << x << " cm from the midline";
-        EXPECT_LT(widest, 0.045) << "the texels' spacing at " << x << " cm from the midline";
+        ASSERT_TRUE(acrossTheBorder) << "no texel step crosses the border at " << x << " cm from the midline";
+        EXPECT_LT(*acrossTheBorder, 0.045) << "the texels' spacing at " << x << " cm from the midline";
     }
 }

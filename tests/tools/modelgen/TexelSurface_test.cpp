@@ -40,8 +40,8 @@ StripedSquare stripedSquare(int side)
 
 // Each texel carries the mean of the shade over its footprint, not the value at its centre: where the skin's
 // strips lie closer than a texel, a sample at each centre picked one strip's edge or the next from texel to
-// texel, in blocks that a view shows as streaks. Before, every texel of this square took the shade of the strips'
-// edges through the texels' centres, 0 instead of 0.5.
+// texel, in blocks that a view shows as streaks. Sampled at their centres, every texel of this square takes the
+// shade of the strips' edges through them, 0 where the mean is 0.5.
 TEST(TexelSurface, EachTexelCarriesTheMeanShadeOverItsFootprint)
 {
     constexpr int kSide = 4;
