@@ -71,6 +71,7 @@ constexpr SparseBand kSparseBands[] = {
 // Rounds of sliding the grid's vertices along the surface towards the middle of their neighbours:
 // rays from one centre graze the sides of the nose and leave long thin triangles there.
 constexpr int kRelaxRounds = 16;
+constexpr int kLipRelaxRounds = 2; // for the nose lattice's row on the lip
 constexpr double kRelaxStep = 0.6;
 constexpr double kUpright = 0.2;      // least cosine between a moved triangle and the surface
 constexpr double kRelaxBelow = -14.0; // height (cm) under which the grid is not relaxed
@@ -215,11 +216,12 @@ private:
     EarMesh ears_{leftEarCells(), kColumns};
     std::vector<std::vector<int>> lidRingsLeft_, lidRingsRight_;
     Block nose_{};
-    int noseFirst_ = 0;           // the nose patch's first vertex
-    std::vector<int> noseMirror_; // the mirror images of the nose patch's vertices
-    std::vector<int> nosePinned_; // vertices of the nose patch and round it that relaxing leaves alone
-    std::set<int> neckRow_;       // spread along the neck and its cut
-    std::vector<int> mouthRows_;  // spread along the lips, rows on their borders
+    int noseFirst_ = 0;             // the nose patch's first vertex
+    std::vector<int> noseMirror_;   // the mirror images of the nose patch's vertices
+    std::vector<int> nosePinned_;   // vertices of the nose patch and round it that relaxing leaves alone
+    std::vector<int> noseOnTheLip_; // vertices of the nose patch that relaxing moves only in its first rounds
+    std::set<int> neckRow_;         // spread along the neck and its cut
+    std::vector<int> mouthRows_;    // spread along the lips, rows on their borders
 };
 
 // Every triangle faces away from the ray centre: the head is star-shaped around it.
@@ -480,6 +482,7 @@ void Builder::buildNosePatch()
         noseMirror_.push_back(noseFirst_ + patch.mirror[k]);
     }
     nosePinned_ = patch.pinned;
+    noseOnTheLip_ = patch.onTheLip;
     for (const Triangle& t : patch.triangles)
         addTriangle(t);
 }
@@ -571,10 +574,10 @@ void Builder::relaxGrid()
         return least;
     };
     // The poles, the lid rings and the rims stay where they are, and so does the neck, whose sharp
-    // cut at the bottom would pull vertices across its edge.
-    std::vector<char> movable(count, 0);
+    // cut at the bottom would pull vertices across its edge. Each vertex moves in its first rounds only.
+    std::vector<int> movable(count, 0);
     for (int v = 0; v < count; ++v)
-        movable[v] = v != topPole_ && v != bottomPole_ && skin.positions[v].y > kRelaxBelow;
+        movable[v] = v != topPole_ && v != bottomPole_ && skin.positions[v].y > kRelaxBelow ? kRelaxRounds : 0;
     for (const auto* rings : {&lidRingsLeft_, &lidRingsRight_})
         for (const auto& ring : *rings)
             for (int v : ring)
@@ -583,6 +586,8 @@ void Builder::relaxGrid()
         movable[v] = 0;
     for (int v : nosePinned_)
         movable[v] = 0;
+    for (int v : noseOnTheLip_)
+        movable[v] = std::min(movable[v], kLipRelaxRounds);
     for (int v : neckRow_)
         movable[v] = 0;
     for (int v : mouthRows_)
@@ -590,7 +595,7 @@ void Builder::relaxGrid()
     for (int round = 0; round < kRelaxRounds; ++round) {
         std::vector<Vec3> next = skin.positions;
         for (int v = 0; v < count; ++v) {
-            if (!movable[v])
+            if (round >= movable[v])
                 continue;
             Vec3 mean;
             for (int n : neighbours[v])
@@ -607,7 +612,7 @@ void Builder::relaxGrid()
         }
         // Keep the grid an exact mirror image of itself.
         for (int v = 0; v < count; ++v)
-            if (movable[v])
+            if (round < movable[v])
                 skin.positions[v] = (next[v] + mirrored(next[mesh_.mirror[v]])) * 0.5;
     }
 }

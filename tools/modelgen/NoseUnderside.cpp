@@ -23,10 +23,12 @@ const Vec3 kChartAxis = normalized(Vec3{0.0, -0.75, 1.0});
 // Each grid cell of the rectangle is split in kSplit x kSplit: rows of the grid lie 3 mm apart over the nose's
 // front and meet its underside in one step, and its columns lie 4 mm apart.
 constexpr int kSplit = 2;
-// The patch's vertices from the tops of the wings down stay where they were found, and so does the grid's
-// border: relaxing slides the vertices on the nostrils' walls out of the openings. Those above relax as the
-// grid's do, which evens out the long cells the lookout leaves on the sides of the tip.
-constexpr double kPinnedBelow = -3.6;
+// The grid's border and the linings stay where they were found; the lattice relaxes as the grid does, which
+// evens out the long cells the lookout's grazing rays leave on the sides of the tip, over the wings and at the
+// columella's foot, whose normals leant unevenly and shaded as smears and a dark point under the tip. Its row
+// on the lip, below this height, moves only a little: following the foot up into the corner under the nose, it
+// bridged the philtrum's groove; held still, the foot jutted out over it.
+constexpr double kOnTheLipBelow = -4.78;
 
 // Stereographic chart of unit directions round kChartAxis: smooth and one-to-one but for the opposite direction,
 // so that blending places in it blends directions without a seam.
@@ -382,8 +384,8 @@ NosePatch PatchBuilder::build()
     for (const BorderVertex& v : frame_.border)
         patch_.pinned.push_back(v.vertex);
     for (size_t k = 0; k < patch_.positions.size(); ++k)
-        if (patch_.positions[k].y < kPinnedBelow)
-            patch_.pinned.push_back(first_ + static_cast<int>(k));
+        if (patch_.positions[k].y < kOnTheLipBelow)
+            patch_.onTheLip.push_back(first_ + static_cast<int>(k));
     joinBorder();
     fillLattice();
     lineNostrils();

@@ -35,6 +35,7 @@ struct NosePatch {
     std::vector<int> mirror;         // each one's mirror image among them
     std::vector<Triangle> triangles; // skin indices: the border's, and the patch's own from `firstVertex` on
     std::vector<int> pinned;         // skin indices of the vertices that relaxing the grid must leave alone
+    std::vector<int> onTheLip;       // skin indices of the lattice's vertices on the lip, which it moves only a little
 };
 
 NosePatch buildNoseUnderside(const PatchFrame& frame, int firstVertex);

@@ -1101,6 +1101,31 @@ TEST(HeadMesh, TheNostrilsAreLinedWithoutLidsAndShadeAsTheirRimsFace)
     EXPECT_LT(allLean / count, 9.0) << "degrees on average over " << count << " vertices";
 }
 
+// The normals a viewer takes from the triangles under the nose's tip, over the wings and at their feet follow the
+// skin's: at the columella's foot, the midline vertex where the lip turns under the nose, they lean less than 16
+// degrees from it, and on the left of the nose outside the nostril at most 10 vertices lean over 20. Long cells
+// left where the lookout's rays found them leant the foot's by 24 degrees, which showed from the front as a dark
+// point under the tip, and 14 over 20, which smeared the wing in three-quarter view.
+TEST(HeadMesh, TheNosesUndersideShadesAsTheSkinFaces)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const std::vector<Vec3>& p = skin.positions;
+    const std::vector<Vec3> normals = vertexNormals(p, skin.triangles);
+    double footLean = 0.0;
+    int steep = 0;
+    for (size_t v = 0; v < p.size(); ++v) {
+        const Vec3& at = p[v];
+        if (at.x < 0.0 || at.x > 2.4 || at.y > -3.0 || at.y < -5.2 || at.z < 8.0 || nostrilDepth(at) > 0.0)
+            continue;
+        const double lean = radiansToDegrees(std::acos(std::clamp(dot(normals[v], surfaceNormal(at)), -1.0, 1.0)));
+        steep += lean > 20.0;
+        if (at.x < 0.01 && at.y < -4.4 && at.z > 8.6)
+            footLean = std::max(footLean, lean);
+    }
+    EXPECT_LT(footLean, 16.0) << "degrees at the columella's foot";
+    EXPECT_LE(steep, 10) << "vertices leaning over 20 degrees";
+}
+
 // Seen from the front, each wing of the mean head flares out over its base and draws in towards its top,
 // instead of standing on the face as a ball: along its outer part its skin 3.5 cm under the eye line lies well
 // behind its skin 4 mm lower. The round wing's top lay 2.8, 3.7 and 4.0 mm behind at 1.7, 1.8 and 1.9 cm from
