@@ -97,7 +97,7 @@ std::vector<double> genderDirection(const JointSpace& j)
                      {"Jaw angle", -0.7},        {"Chin width", -0.6},       {"Chin height", -0.3},
                      {"Lip fullness", 0.3},      {"Upper lip length", -0.2}, {"Mouth width", -0.3},
                      {"Face width", -0.3},       {"Face length", -0.5},      {"Cranium size", -0.5},
-                     {"Neck thickness", -1.0},   {"Throat", -1.2},           {"Brow lift", 1.0},
+                     {"Neck thickness", -1.2},   {"Throat", -1.2},           {"Brow lift", 1.0},
                      {"Forehead fullness", 0.9}, {"Eye size", 0.5},          {"Cheek fullness", 0.8}},
                     {{"Beard shadow", -0.9},
                      {"Brow thickness", -0.5},

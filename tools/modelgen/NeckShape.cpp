@@ -28,6 +28,10 @@ constexpr double kMuscleTurn = 0.2;
 // as the face's landmarks run down to it; the back fills out from under the skull, as filling it only
 // lower down left a roll above the cut.
 constexpr double kGirth = 0.6;
+// And how much fuller still (cm) the lower neck's sides are, in front of the muscles as well as behind them
+// so that their ridges still stand out, and its back: without it the mean man measured 36.4 cm below the
+// larynx, where most men measure 38. On the sides it fades out under the jaw, whose outline it would blur.
+constexpr double kLowerGirth = 0.2;
 
 // The thyroid cartilage's prominence as the skin shows it (cm, but for the notch's share).
 struct ThyroidCartilage {
@@ -47,10 +51,11 @@ constexpr ThyroidCartilage kThyroid{-13.6, 1.5, 1.3, 0.1, 0.55, 0.45, 0.35};
 double muscleAngle(double y)
 {
     // Behind the jaw's angle it runs down the side, and turns towards the front lower down: round the fuller
-    // neck, well before its middle. Where it comes to lie beside the midline it stops turning smoothly: a
-    // sharp stop put a crease round the front of the neck 1.8 cm above its cut.
+    // neck, well before its middle, and fast enough that its ridge still comes forwards down the lower neck,
+    // whose added width took up the turn of a slower one. Where it comes to lie beside the midline it stops
+    // turning smoothly: a sharp stop put a crease round the front of the neck 1.8 cm above its cut.
     const double down = std::clamp(-9.5 - y, 0.0, 7.5);
-    return smoothIntersect(1.38 - 0.075 * down - 0.015 * down * down, 0.3, kMuscleTurn);
+    return smoothIntersect(1.38 - 0.09 * down - 0.015 * down * down, 0.3, kMuscleTurn);
 }
 
 // Distance from the axis to the skin at angle theta from the front, at height y, before the relief.
@@ -59,7 +64,7 @@ double columnRadius(double theta, double y)
     // Half depths: the front comes forwards towards the breastbone, as the neck leans forwards from the
     // shoulders; the back slopes backwards from under the skull into them.
     const double front = 5.3 + 0.8 * smoothstep(-13.5, -16.3, y);
-    const double back = 5.2 + 0.6 * smoothstep(-11.0, -14.0, y) + kGirth * smoothstep(-9.0, -11.5, y);
+    const double back = 5.2 + 0.6 * smoothstep(-11.0, -14.0, y) + (kGirth + kLowerGirth) * smoothstep(-9.0, -11.5, y);
     // Half widths: behind the muscle the neck narrows from the skull and the jaw's angles to its middle
     // and widens again into the shoulders; in front of it, under the jaw, it is narrower still, so that
     // the jaw's lower border and angle stand over it. The two blend over a broad band round the muscle,
@@ -69,7 +74,8 @@ double columnRadius(double theta, double y)
                         kGirth * smoothstep(-11.0, -13.0, y);
     const double m = muscleAngle(y);
     const double behind = std::max(smoothstep(m, m + 1.0, theta), smoothstep(-10.5, -9.0, y));
-    const double width = 4.2 + (full - 4.2) * behind;
+    const double lower = kLowerGirth * smoothstep(-10.5, -12.5, y);
+    const double width = 4.2 + lower + (full - 4.2) * behind;
     const double depth = theta < 0.5 * kPi ? front : back;
     const double s = std::sin(theta) / width, c = std::cos(theta) / depth;
     return 1.0 / std::sqrt(s * s + c * c);
@@ -92,6 +98,16 @@ double relief(double theta, const Vec3& p)
 }
 
 } // namespace
+
+Vec3 neckCutNormal()
+{
+    return normalized(Vec3{0.0, -1.0, -kCutRise});
+}
+
+double heightAboveNeckCut(const Vec3& p)
+{
+    return p.y - (anatomy::neckCutHeight + kCutRise * (kCutFrontZ - p.z));
+}
 
 double thyroidProminence(const Vec3& p)
 {
@@ -125,8 +141,7 @@ double neck(const Vec3& p)
     // Narrowing inside the head, so that no fillet forms round its top.
     const double inside = 1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y);
     const double radius = (columnRadius(theta, p.y) + relief(theta, p)) * inside;
-    const double cutHeight = anatomy::neckCutHeight + kCutRise * (kCutFrontZ - p.z);
-    const double underCut = (cutHeight - p.y) / std::sqrt(1.0 + kCutRise * kCutRise);
+    const double underCut = -heightAboveNeckCut(p) / std::sqrt(1.0 + kCutRise * kCutRise);
     // The skin rounds off into the cut over the same few millimetres up the side as in under it, so the
     // two are joined in centimetres: joined in radii, the side ran on almost to the cut and turned under
     // there at a lip, sharpest at the front, which leans forwards over it.

@@ -9,6 +9,12 @@ namespace modelgen {
 // Distance-like field of the neck's solid (negative inside), from the cut up to inside the skull.
 double neck(const Vec3& p);
 
+// The unit normal of the cut under the neck, out of the neck: down and forwards, as the cut rises backwards.
+Vec3 neckCutNormal();
+
+// How far p lies above the cut under the neck, straight up.
+double heightAboveNeckCut(const Vec3& p);
+
 // How far the thyroid cartilage stands out of the front of the throat at p, 1 at its top on the midline:
 // its two plates meet there at an angle, so that level sections across it come to a point, and the notch
 // between their upper edges dips into its top.

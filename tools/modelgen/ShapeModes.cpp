@@ -221,10 +221,14 @@ std::vector<DesignedField> symmetricFields()
              return Vec3{0.3 * sign(p.x), 0.0, 0.0} * earBump(p);
          }},
         // Out from the neck's own axis, fading out towards the jaw: a thick neck does not push the chin
-        // and the underside of the jaw out.
+        // and the underside of the jaw out. Near the cut, parallel to it, so that the cut stays flat: moved
+        // level, its back, which lies higher, sank below its front's plane and the rim grew lumpy there.
+        // Only near it: higher up, the throat's front moved down as the neck thickened, hiding the cartilage.
         {"Neck thickness", 0.11457,
          [](const Vec3& p) {
-             const Vec3 radial{p.x, 0.0, p.z + 2.4};
+             const Vec3 level{p.x, 0.0, p.z + 2.4};
+             const Vec3 radial =
+                 level - neckCutNormal() * (dot(level, neckCutNormal()) * smoothstep(2.5, 0.5, heightAboveNeckCut(p)));
              const double onNeck = smoothstep(-9.0, -15.0, p.y) * (1.0 - smoothstep(5.0, 9.0, length(radial)));
              return normalized(radial) * (0.32 * onNeck);
          }},

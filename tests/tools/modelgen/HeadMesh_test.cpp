@@ -462,9 +462,9 @@ TEST(HeadMesh, NeckIsNarrowerThanTheHeadEndsHigherBehindAndShowsItsMuscles)
 
 namespace {
 
-// The length round the skin's level section at height y: every triangle that the plane crosses adds the
-// segment it cuts from the plane.
-double girthAt(const MeshPart& skin, double y)
+// The length round the skin's section by the plane through `on` square to the unit `normal`: every triangle
+// that the plane crosses adds the segment it cuts from the plane.
+double girthAt(const MeshPart& skin, const Vec3& on, const Vec3& normal)
 {
     double girth = 0.0;
     for (const Triangle& t : skin.triangles) {
@@ -472,8 +472,9 @@ double girthAt(const MeshPart& skin, double y)
         for (int k = 0; k < 3; ++k) {
             const Vec3& a = skin.positions[t[k]];
             const Vec3& b = skin.positions[t[(k + 1) % 3]];
-            if ((a.y < y) != (b.y < y))
-                ends.push_back(a + (b - a) * ((y - a.y) / (b.y - a.y)));
+            const double aAbove = dot(a - on, normal), bAbove = dot(b - on, normal);
+            if ((aAbove < 0.0) != (bAbove < 0.0))
+                ends.push_back(a + (b - a) * (aAbove / (aAbove - bAbove)));
         }
         if (ends.size() == 2)
             girth += length(ends[1] - ends[0]);
@@ -495,7 +496,8 @@ TEST(HeadMesh, TheNeckIsAsFullAsAnAdults)
         if (adultMean.count(name) == 0)
             continue;
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
-        EXPECT_NEAR(girthAt(skin, -13.0), adultMean.at(name), 0.08 * adultMean.at(name)) << name;
+        EXPECT_NEAR(girthAt(skin, {0.0, -13.0, 0.0}, {0.0, 1.0, 0.0}), adultMean.at(name), 0.08 * adultMean.at(name))
+            << name;
     }
 }
 
@@ -655,6 +657,26 @@ TEST(HeadMesh, TheSkinInsideTheNecksRimShadesWithoutStreaks)
             }
             EXPECT_LT(largest, 4.0) << name << ", " << in << " cm in from the rim, " << largestAt << " degrees round";
         }
+    }
+}
+
+// The neck measures round as a tailor measures it, below the larynx and square to the neck: in the plane 2.5 cm
+// above the cut and parallel to it (fitted to the skin under the neck), about 1 cm below the mean man's
+// cartilage, the mean man's neck measures within 3% of most men's 38 cm and the mean woman's within 3% of
+// most women's 33. The neck that a man's gender thickened as much as a woman's thinned it, round a thinner
+// mean, measured 36.4 cm on the mean man.
+TEST(HeadMesh, TheNeckMeasuresAsATailorFindsAdultsNecks)
+{
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    const std::map<std::string, double> mostPeople{{"mean man", 38.0}, {"mean woman", 33.0}};
+    for (const auto& [name, positions] : meanHeads(model)) {
+        if (mostPeople.count(name) == 0)
+            continue;
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        const CutPlane cut = fitCutPlane(skin);
+        EXPECT_NEAR(girthAt(skin, cut.origin + cut.up * 2.5, cut.up), mostPeople.at(name), 0.03 * mostPeople.at(name))
+            << name;
     }
 }
 
