@@ -18,9 +18,10 @@ namespace {
 
 // Sections fanning out from the canal, spread along the ear's outline and round the canal, and rings of points
 // along them: kInnerRings out to the rim, the rest on to the block's border. Round the canal, where the
-// sections lie close together, rings keep only every second, fourth or eighth section, as long as no two
-// neighbours on a ring lie more than kSpacing apart.
+// sections lie close together, a ring keeps only every second, fourth or eighth section between two of its
+// points that lie no more than kSpacing apart; from kFullRing out every ring keeps every section.
 constexpr int kSpokes = 64;
+constexpr int kFullRing = 11;
 constexpr int kRings = 29, kInnerRings = 14;
 constexpr double kSpacing = 0.55;    // cm
 constexpr double kBorderStrip = 0.2; // cm from the outermost ring to the border
@@ -28,6 +29,9 @@ constexpr int kLeastRingPoints = 8;  // round the canal's floor
 constexpr double kLeastSine = 0.2;   // of a triangle's smallest angle, where a quad may be cut either way
 constexpr int kOutlineSteps = 720;   // for measuring the outline
 constexpr double kAngleWeight = 6.0; // cm a radian about the axis, against length along the outline
+// Round the end of the slot under the front of the rim's top the sections lie kSlotCrowding times closer, so that
+// the rings follow its roof coming down.
+constexpr double kSlotCrowding = 3.0;
 
 // Angles about the canal's axis, seen from outside the ear.
 class AxisAngle {
@@ -54,28 +58,37 @@ private:
 // The sections' directions out from the axis, in order of their angle about it: spread evenly by length
 // along the ear's outline, which keeps them close where the rim lies far from the canal, and by angle, which
 // keeps them apart round the canal.
-std::vector<Vec3> spokeDirections(const AxisAngle& angle)
+struct Spoke {
+    Vec3 outwards;
+    bool crowded; // round the slot's end
+};
+std::vector<Spoke> spokeDirections(const AxisAngle& angle)
 {
     std::vector<Vec3> outline;
     std::vector<double> measure{0.0};
     for (int k = 0; k <= kOutlineSteps; ++k) {
-        outline.push_back(leftEarOutline(2.0 * kPi * k / kOutlineSteps));
+        const double around = 2.0 * kPi * k / kOutlineSteps;
+        outline.push_back(leftEarOutline(around));
         if (k > 0) {
             const double turn = std::abs(std::remainder(angle(outline[k]) - angle(outline[k - 1]), 2.0 * kPi));
-            measure.push_back(measure.back() + length(outline[k] - outline[k - 1]) + kAngleWeight * turn);
+            const double crowding =
+                1.0 + (kSlotCrowding - 1.0) * smoothstep(2.3, 2.45, around) * smoothstep(2.95, 2.8, around);
+            measure.push_back(measure.back() + crowding * (length(outline[k] - outline[k - 1]) + kAngleWeight * turn));
         }
     }
-    std::vector<Vec3> directions;
+    std::vector<Spoke> directions;
     size_t k = 1;
     for (int m = 0; m < kSpokes; ++m) {
         const double target = measure.back() * m / kSpokes;
         while (measure[k] < target)
             ++k;
         const double f = (target - measure[k - 1]) / (measure[k] - measure[k - 1]);
-        directions.push_back(angle.outwardsTo(outline[k - 1] + (outline[k] - outline[k - 1]) * f));
+        const double around = 2.0 * kPi * (k - 1 + f) / kOutlineSteps;
+        directions.push_back(
+            {angle.outwardsTo(outline[k - 1] + (outline[k] - outline[k - 1]) * f), around > 2.3 && around < 2.95});
     }
-    std::sort(directions.begin(), directions.end(), [&](const Vec3& a, const Vec3& b) {
-        return angle(anatomy::rayCentre + a) < angle(anatomy::rayCentre + b);
+    std::sort(directions.begin(), directions.end(), [&](const Spoke& a, const Spoke& b) {
+        return angle(anatomy::rayCentre + a.outwards) < angle(anatomy::rayCentre + b.outwards);
     });
     return directions;
 }
@@ -87,12 +100,13 @@ struct Fan {
     GridParam poleParam;
     std::vector<std::vector<Vec3>> rings;       // [ring][section]; ring 0 is the pole's and stays empty
     std::vector<std::vector<GridParam>> params; // likewise
-    std::vector<int> stride;                    // every how many sections each ring keeps a point
+    std::vector<bool> crowded;                  // [section]: whether it lies round the slot's end
+    std::vector<std::vector<int>> kept;         // the sections each ring keeps a point on, in order
 };
 
-// Every how many sections each ring keeps a point: the most that keeps every two neighbours on it within
-// kSpacing of each other, at least kLeastRingPoints points a ring, and at most twice as many as the ring
-// inside it (ring 0 stands for the pole).
+// Every how many sections each ring keeps a point away from the slot's end: the most that keeps every two
+// neighbours on it within kSpacing of each other, at least kLeastRingPoints points a ring, and at most twice as
+// many as the ring inside it (ring 0 stands for the pole).
 std::vector<int> ringStrides(const std::vector<std::vector<Vec3>>& rings)
 {
     std::vector<int> stride(rings.size(), 2 * kSpokes / kLeastRingPoints);
@@ -109,6 +123,31 @@ std::vector<int> ringStrides(const std::vector<std::vector<Vec3>>& rings)
         stride[k] = std::max(stride[k - 1] / 2, std::min(stride[k - 1], wanted));
     }
     return stride;
+}
+
+// The sections each ring keeps a point on: kLeastRingPoints evenly on the first ring; each ring further out
+// keeps those of the ring inside it and the section halfway between two of them where they lie further apart
+// than its stride away from the slot's end, more than kSpacing apart on it, or anywhere from kFullRing out.
+std::vector<std::vector<int>> keptSections(const std::vector<std::vector<Vec3>>& rings,
+                                           const std::vector<bool>& crowded)
+{
+    const std::vector<int> stride = ringStrides(rings);
+    std::vector<std::vector<int>> kept(rings.size());
+    for (int m = 0; m < kSpokes; m += kSpokes / kLeastRingPoints)
+        kept[1].push_back(m);
+    for (size_t k = 2; k < rings.size(); ++k) {
+        const std::vector<int>& inner = kept[k - 1];
+        for (size_t i = 0; i < inner.size(); ++i) {
+            const int from = inner[i], to = inner[(i + 1) % inner.size()];
+            const int span = (to - from + kSpokes - 1) % kSpokes + 1;
+            kept[k].push_back(from);
+            const bool apart = length(rings[k][to] - rings[k][from]) > kSpacing;
+            const bool strided = span > stride[k] && !(crowded[from] && crowded[to]);
+            if (span > 1 && (apart || strided || int(k) >= kFullRing))
+                kept[k].push_back(from + span / 2);
+        }
+    }
+    return kept;
 }
 
 // Whether no skin lies further out than p, a point of the skin, along the grid's ray through it. Nothing stands
@@ -156,7 +195,8 @@ Fan traceFan(const GridParam& first, const GridParam& last)
     };
     fan.rings.assign(kRings, {});
     fan.params.assign(kRings, {});
-    for (const Vec3& outwards : spokeDirections(angle)) {
+    for (const auto& [outwards, crowded] : spokeDirections(angle)) {
+        fan.crowded.push_back(crowded);
         const SpokeSection section(fan.pole, axis, outwards, within);
         // A section that left the block before it came out from behind the ear would zip the rim to the grid.
         if (!openToTheRays(section.at(section.measure())))
@@ -184,13 +224,14 @@ Fan traceFan(const GridParam& first, const GridParam& last)
                                                                 fan.poleParam.s + (openParam.s - fan.poleParam.s) * f});
         }
     }
-    fan.stride = ringStrides(fan.rings);
+    fan.kept = keptSections(fan.rings, fan.crowded);
     return fan;
 }
 
 // Triangles between one ring and the next, in section order and wound the same way round in the plane of
-// (section, ring): where the outer ring keeps twice the points, each of its extra points takes a triangle.
-void addBand(const std::vector<int>& inner, int innerStride, const std::vector<int>& outer, int outerStride,
+// (section, ring): where the outer ring keeps more points between two of the inner ring's, each of its extra
+// point takes a triangle. `inner` and `outer` hold the rings' vertices by section, -1 on those a ring skips.
+void addBand(const std::vector<int>& innerKept, const std::vector<int>& inner, const std::vector<int>& outer,
              const std::vector<Vec3>& p, std::vector<Triangle>& triangles)
 {
     const auto deviation = [&](int a, int b) { return std::abs(headField((p[a] + p[b]) * 0.5)); };
@@ -200,11 +241,11 @@ void addBand(const std::vector<int>& inner, int innerStride, const std::vector<i
         const double ab = length(p[b] - p[a]), bc = length(p[c] - p[b]), ca = length(p[a] - p[c]);
         return area / std::max({ab * ca, ab * bc, bc * ca});
     };
-    for (int m = 0; m < kSpokes; m += innerStride) {
-        const int next = (m + innerStride) % kSpokes;
+    for (size_t i = 0; i < innerKept.size(); ++i) {
+        const int m = innerKept[i], next = innerKept[(i + 1) % innerKept.size()];
         const int a = inner[m], b = inner[next], c = outer[next], d = outer[m];
-        if (outerStride < innerStride) {
-            const int middle = outer[m + outerStride];
+        const int middle = outer[(m + ((next - m + kSpokes - 1) % kSpokes + 1) / 2) % kSpokes];
+        if (middle != -1 && middle != d) {
             triangles.push_back({a, b, middle});
             triangles.push_back({a, middle, d});
             triangles.push_back({b, c, middle});
@@ -307,7 +348,7 @@ void EarMesh::addVertices(SkinGrid& grid)
         };
         (right ? firstRight_ : firstLeft_) = add(fan.pole, fan.poleParam);
         for (int k = 1; k < kRings; ++k)
-            for (int m = 0; m < kSpokes; m += fan.stride[k]) {
+            for (const int m : fan.kept[k]) {
                 const int v = add(fan.rings[k][m], fan.params[k][m]);
                 if (!right)
                     ids[k][m] = v;
@@ -317,12 +358,12 @@ void EarMesh::addVertices(SkinGrid& grid)
     const std::vector<Vec3>& p = grid.positions();
     // The pole's fan, the bands between the rings and the strip to the border.
     std::vector<Triangle> triangles;
-    for (int m = 0; m < kSpokes; m += fan.stride[1])
-        triangles.push_back({firstLeft_, ids[1][(m + fan.stride[1]) % kSpokes], ids[1][m]});
+    for (size_t i = 0; i < fan.kept[1].size(); ++i)
+        triangles.push_back({firstLeft_, ids[1][fan.kept[1][(i + 1) % fan.kept[1].size()]], ids[1][fan.kept[1][i]]});
     for (int k = 1; k + 1 < kRings; ++k)
-        addBand(ids[k], fan.stride[k], ids[k + 1], fan.stride[k + 1], p, triangles);
+        addBand(fan.kept[k], ids[k], ids[k + 1], p, triangles);
     std::vector<int> outermost, edge;
-    for (int m = 0; m < kSpokes; m += fan.stride.back())
+    for (const int m : fan.kept.back())
         outermost.push_back(ids.back()[m]);
     for (const auto& [i, j] : border()) {
         edge.push_back(grid.gridVertex(i, j));

@@ -195,8 +195,8 @@ double relief(const Plate& q)
 }
 
 // Depth of the free flap's back under the plate at its edge over the top (cm), and how much deeper it lies per cm
-// in from the edge.
-constexpr double kFlapBack = 0.15, kFlapBackFall = 0.2;
+// in from the edge, and how far its roof comes down towards the end of the slot under the front of the top.
+constexpr double kFlapBack = 0.15, kFlapBackFall = 0.2, kSlotClosing = 0.6;
 
 // Height of the free flap's back above the plate (cm), with the gap reaching `depth` in from the outline. Round
 // the back and under the lobe it is the ear's outer face less a shell's thickness, so that from behind the rim
@@ -205,13 +205,15 @@ constexpr double kFlapBack = 0.15, kFlapBackFall = 0.2;
 // edge more sharply than the sections' rings follow. Towards the gap's end the back curls down into the head, as
 // the back of the bowl does, so that the gap closes in a round groove rather than against a wall. Over the top
 // the back lies flat under the plate, falling towards the head further in but for the slot under the front of
-// the top, as a thin shell there folded the mesh round the rim's top.
+// the top, as a thin shell there folded the mesh round the rim's top. Towards the slot's end its roof comes down
+// to close it over a few tenths of a radian: a slot of even height ended in a wall, seen end-on as a dark notch.
 double flapBack(const Plate& q, double inside, double angle, double depth)
 {
     const double thickness = 0.3 + 0.3 * gaussian(inside - 0.3, 0.4);
     const double curl = 0.45 * std::pow(smoothstep(0.2, 1.0, inside / std::max(depth, 0.3)), 2.0);
     const double shell = relief(q) - thickness - curl;
-    const double flat = -kFlapBack - kFlapBackFall * smoothstep(2.2, 1.6, angle) * inside;
+    const double flat =
+        -kFlapBack - kFlapBackFall * smoothstep(2.2, 1.6, angle) * inside - kSlotClosing * smoothstep(2.4, 2.75, angle);
     return shell + (flat - shell) * smoothstep(0.8, 1.4, angle);
 }
 

@@ -45,6 +45,27 @@ EarFromAbove earFromAbove(const MeshPart& skin, double y)
     return {standingOut, radiansToDegrees(std::atan2(standingOut, dot(root - rim, forwards)))};
 }
 
+// How tall the slot under the front of the left ear's rim is (cm), `in` cm in from the plate's outline at `angle`
+// round it: the gap a ray into the plate meets between the rim's underside and the head below; 0 where it meets the
+// skin only once.
+double slotHeight(const MeshPart& skin, double in, double angle)
+{
+    const EarAxes& ear = leftEarAxes();
+    const EarPlateOval& o = kEarPlateOval;
+    const Vec3 outside = ear.canal + ear.back * (o.centreU + (o.halfWidth - in) * std::cos(angle)) +
+                         ear.up * (o.centreV + (o.halfLength - in) * std::sin(angle)) + ear.out * 5.0;
+    std::vector<double> hits;
+    double travelled = 0.0;
+    while (hits.size() < 3) {
+        const std::optional<MeshHit> hit = castRay(skin, outside - ear.out * travelled, ear.out * -1.0);
+        if (!hit)
+            break;
+        travelled += hit->distance + 1e-5;
+        hits.push_back(travelled);
+    }
+    return hits.size() == 3 ? hits[2] - hits[1] : 0.0;
+}
+
 } // namespace
 
 // The rim and the grooves inside it shade smoothly along their length: along arcs round the back and the top of the
@@ -209,5 +230,28 @@ TEST(EarMesh, TheSkinBehindAndAboveTheEarHasTexelsAsCloseAsTheHeadAround)
             }
         EXPECT_LE(widest, layout.mostApart)
             << s.side << " texels a side, at " << where.x << ", " << where.y << ", " << where.z;
+    }
+}
+
+// The slot under the front of the rim's top closes gradually towards where the rim meets the head: at its mouth, 1 and
+// 2 mm in from the outline, its height falls by at most 1.55 mm from one hundredth of a radian round the outline to
+// the next on the mean head and the mean man and woman (now at most 1.52 mm, on the man 2 mm in; at most 1.4 mm
+// elsewhere). A slot of even height that closed within a few hundredths of a radian fell by 1.6 to 2.7 mm in one
+// step there, and seen from in front and above its end showed as a dark notch.
+TEST(EarMesh, TheSlotUnderTheFrontOfTheRimClosesGradually)
+{
+    constexpr double kMostFallCm = 0.155;
+    const FaceModel& model = sharedModel();
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        for (const double in : {0.1, 0.2}) {
+            double before = slotHeight(skin, in, 2.3);
+            for (double angle = 2.31; angle <= 2.8; angle += 0.01) {
+                const double height = slotHeight(skin, in, angle);
+                EXPECT_LE(before - height, kMostFallCm) << name << ", " << in << " cm in at " << angle << " radians";
+                before = height;
+            }
+        }
     }
 }
