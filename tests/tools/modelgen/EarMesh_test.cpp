@@ -235,9 +235,8 @@ TEST(EarMesh, TheSkinBehindAndAboveTheEarHasTexelsAsCloseAsTheHeadAround)
 
 // The slot under the front of the rim's top closes gradually towards where the rim meets the head: at its mouth, 1 and
 // 2 mm in from the outline, its height falls by at most 1.55 mm from one hundredth of a radian round the outline to
-// the next on the mean head and the mean man and woman (now at most 1.52 mm, on the man 2 mm in; at most 1.4 mm
-// elsewhere). A slot of even height that closed within a few hundredths of a radian fell by 1.6 to 2.7 mm in one
-// step there, and seen from in front and above its end showed as a dark notch.
+// the next on the mean head and the mean man and woman. A slot of even height that closed within a few hundredths of a
+// radian fell by 1.6 to 2.7 mm in one step there, and seen from in front and above its end showed as a dark notch.
 TEST(EarMesh, TheSlotUnderTheFrontOfTheRimClosesGradually)
 {
     constexpr double kMostFallCm = 0.155;

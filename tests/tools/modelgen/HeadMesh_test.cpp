@@ -484,23 +484,6 @@ double girthAt(const MeshPart& skin, const Vec3& on, const Vec3& normal)
 
 } // namespace
 
-// The neck is as full as an adult's: round its middle, 3 cm under the chin's join to it, the mean man's and
-// the mean woman's measure within 8% of adult means, 38 and 32 cm. The neck that was a thin stalk seen from
-// the side of a woman's face measured 33.5 and 28.7 cm.
-TEST(HeadMesh, TheNeckIsAsFullAsAnAdults)
-{
-    const FaceModel& model = sharedModel();
-    MeshPart skin = model.mesh.skin;
-    const std::map<std::string, double> adultMean{{"mean man", 38.0}, {"mean woman", 32.0}};
-    for (const auto& [name, positions] : meanHeads(model)) {
-        if (adultMean.count(name) == 0)
-            continue;
-        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
-        EXPECT_NEAR(girthAt(skin, {0.0, -13.0, 0.0}, {0.0, 1.0, 0.0}), adultMean.at(name), 0.08 * adultMean.at(name))
-            << name;
-    }
-}
-
 // The neck's front rounds off into its cut as a bust's does: in the midline section, swept by rays from 2.5 cm
 // behind the front of the throat 1.5 cm above the cut's edge, the skin's 3 mm chords either side of any point
 // from the front round to under the neck meet at no less than 130 degrees. A side joined to the cut in radii of
@@ -660,23 +643,32 @@ TEST(HeadMesh, TheSkinInsideTheNecksRimShadesWithoutStreaks)
     }
 }
 
-// The neck measures round as a tailor measures it, below the larynx and square to the neck: in the plane 2.5 cm
-// above the cut and parallel to it (fitted to the skin under the neck), about 1 cm below the mean man's
-// cartilage, the mean man's neck measures within 3% of most men's 38 cm and the mean woman's within 3% of
-// most women's 33. The neck that a man's gender thickened as much as a woman's thinned it, round a thinner
-// mean, measured 36.4 cm on the mean man.
-TEST(HeadMesh, TheNeckMeasuresAsATailorFindsAdultsNecks)
+// The neck is as full as an adult's, measured two ways on the mean man and woman: round its middle, 3 cm under
+// the chin's join to it, within 8% of adult means (38 and 32 cm); and as a tailor measures it, below the larynx and
+// square to the neck, in the plane 2.5 cm above the cut and parallel to it (fitted to the skin under the neck),
+// within 3% of most men's 38 cm and most women's 33. A neck that was a thin stalk seen from the side of a woman's
+// face measured 33.5 and 28.7 cm round its middle; one that a man's gender thickened only as much as a woman's
+// thinned it, round a thinner mean, measured 36.4 cm on the mean man below the larynx.
+TEST(HeadMesh, TheNeckIsAsFullAsAnAdults)
 {
+    struct Measure {
+        const char* where;
+        Vec3 on, normal;
+        double cm, tolerance;
+    };
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
-    const std::map<std::string, double> mostPeople{{"mean man", 38.0}, {"mean woman", 33.0}};
     for (const auto& [name, positions] : meanHeads(model)) {
-        if (mostPeople.count(name) == 0)
+        const std::string who = name;
+        if (who != "mean man" && who != "mean woman")
             continue;
+        const bool man = who == "mean man";
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         const CutPlane cut = fitCutPlane(skin);
-        EXPECT_NEAR(girthAt(skin, cut.origin + cut.up * 2.5, cut.up), mostPeople.at(name), 0.03 * mostPeople.at(name))
-            << name;
+        const Measure measures[] = {{"round its middle", {0.0, -13.0, 0.0}, {0.0, 1.0, 0.0}, man ? 38.0 : 32.0, 0.08},
+                                    {"below the larynx", cut.origin + cut.up * 2.5, cut.up, man ? 38.0 : 33.0, 0.03}};
+        for (const Measure& m : measures)
+            EXPECT_NEAR(girthAt(skin, m.on, m.normal), m.cm, m.tolerance * m.cm) << who << ", " << m.where;
     }
 }
 
