@@ -3,6 +3,7 @@
 #include "plastiq/image/QimFileStream.h"
 #include "plastiq/image/TiffDirectory.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace plastiq::image::detail {
@@ -28,9 +29,9 @@ uint32_t le32(const uint8_t* b)
     return (le16(b + 2) << 16) | le16(b);
 }
 
-// JPEG segments ahead of the frame header (thumbnails, profiles) are walked this far at
-// most; a frame header further on is left to the decoder.
-constexpr int64_t kJpegWalkLimit = int64_t(1) << 24;
+// JPEG segments ahead of the frame header (thumbnails, profiles) and GIF extensions ahead of
+// the first image are walked this far at most; a header further on is not found.
+constexpr int64_t kHeaderWalkLimit = int64_t(1) << 24;
 
 bool readAt(FilePtr& file, int64_t offset, uint8_t* bytes, size_t count)
 {
@@ -53,13 +54,37 @@ std::optional<PictureSize> pngSize(FilePtr& file)
     return sizeOf(be32(head + 16), be32(head + 20));
 }
 
-// The logical screen after the six signature bytes.
+// The logical screen and the first image, which may reach beyond the screen: decoders differ
+// in which of the two sizes their bitmap takes, so the larger extent of both counts. Extensions
+// before the image are skipped; a file without an image declares nothing.
 std::optional<PictureSize> gifSize(FilePtr& file)
 {
-    uint8_t head[10];
-    if (!readAt(file, 0, head, sizeof head))
+    uint8_t screen[7];
+    if (!readAt(file, 6, screen, sizeof screen))
         return std::nullopt;
-    return sizeOf(le16(head + 6), le16(head + 8));
+    std::FILE* f = file.get();
+    int64_t offset = 6 + int64_t(sizeof screen);
+    if (screen[4] & 0x80) // global colour table
+        offset += 3 * (int64_t(2) << (screen[4] & 7));
+    if (_fseeki64(f, offset, SEEK_SET) != 0)
+        return std::nullopt;
+    while (_ftelli64(f) < kHeaderWalkLimit) {
+        const int block = std::getc(f);
+        if (block == 0x2C) {
+            uint8_t image[8];
+            if (std::fread(image, 1, sizeof image, f) != sizeof image)
+                return std::nullopt;
+            return sizeOf(std::max(le16(screen), le16(image) + le16(image + 4)),
+                          std::max(le16(screen + 2), le16(image + 2) + le16(image + 6)));
+        }
+        if (block != 0x21 || std::getc(f) == EOF)
+            return std::nullopt;
+        // The extension's sub-blocks, each behind its length, up to an empty one.
+        for (int length = std::getc(f); length != 0; length = std::getc(f))
+            if (length == EOF || _fseeki64(f, length, SEEK_CUR) != 0)
+                return std::nullopt;
+    }
+    return std::nullopt;
 }
 
 // The info header after the 14-byte file header: 16-bit sides in the oldest (12-byte)
@@ -89,37 +114,82 @@ bool isStandaloneMarker(uint8_t marker)
     return marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7);
 }
 
-// Walks the segments after SOI to the first frame header; a scan before any frame header
-// ends the walk. A height of 0 is given later by a DNL segment, so it declares nothing.
-std::optional<PictureSize> jpegSize(FilePtr& file)
+// The next marker as the decoder finds it: bytes up to the next 0xFF are skipped, so are fill
+// bytes (0xFF) before the marker, and 0xFF 0x00 is a stuffed data byte, not a marker.
+std::optional<uint8_t> nextJpegMarker(std::FILE* file, int64_t& offset)
 {
-    int64_t offset = 2;
-    uint8_t segment[9];
-    while (offset < kJpegWalkLimit) {
-        if (!readAt(file, offset, segment, 2) || segment[0] != 0xFF)
-            return std::nullopt;
-        const uint8_t marker = segment[1];
-        if (marker == 0xFF) { // fill byte before the marker
-            offset += 1;
+    while (offset < kHeaderWalkLimit) {
+        int c = std::getc(file);
+        ++offset;
+        if (c != 0xFF) {
+            if (c == EOF)
+                return std::nullopt;
             continue;
         }
-        if (isStandaloneMarker(marker)) {
-            offset += 2;
-            continue;
-        }
-        if (marker == 0xDA || marker == 0xD9 || !readAt(file, offset, segment, sizeof segment))
+        do {
+            c = std::getc(file);
+            ++offset;
+        } while (c == 0xFF);
+        if (c == EOF)
             return std::nullopt;
-        if (isFrameMarker(marker))
-            return sizeOf(be16(segment + 7), be16(segment + 5));
-        const uint32_t length = be16(segment + 2);
-        if (length < 2)
-            return std::nullopt;
-        offset += 2 + int64_t(length);
+        if (c != 0)
+            return uint8_t(c);
     }
     return std::nullopt;
 }
 
-// The first directory through the TIFF reader's own bounds-checked directory walk.
+// Walks the segments after SOI to the first frame header. A scan, the image's end or a second
+// SOI before any frame header ends the walk, and so does a side of 0: its height would come
+// later in a DNL segment, which the decoder does not take.
+std::optional<PictureSize> jpegSize(FilePtr& file)
+{
+    std::FILE* f = file.get();
+    int64_t offset = 2;
+    if (_fseeki64(f, offset, SEEK_SET) != 0)
+        return std::nullopt;
+    while (const std::optional<uint8_t> marker = nextJpegMarker(f, offset)) {
+        if (isStandaloneMarker(*marker))
+            continue;
+        if (*marker == 0xDA || *marker == 0xD9 || *marker == 0xD8)
+            return std::nullopt;
+        uint8_t segment[7];
+        if (std::fread(segment, 1, 2, f) != 2)
+            return std::nullopt;
+        if (isFrameMarker(*marker))
+            return std::fread(segment + 2, 1, 5, f) == 5 ? sizeOf(be16(segment + 5), be16(segment + 3)) : std::nullopt;
+        const uint32_t length = be16(segment);
+        if (length < 2 || _fseeki64(f, int64_t(length) - 2, SEEK_CUR) != 0)
+            return std::nullopt;
+        offset += int64_t(length);
+    }
+    return std::nullopt;
+}
+
+// The largest width and height among the first directory's entries: decoders differ in which of
+// two duplicate entries they take, and the larger one is the one that costs.
+std::optional<PictureSize> largestTiffSides(TiffStream& stream, uint32_t offset)
+{
+    uint16_t entries = 0;
+    if (!stream.seek(offset) || !stream.read16(entries) || !stream.fits(uint64_t(offset) + 2, entries, 12))
+        return std::nullopt;
+    PictureSize largest;
+    for (uint16_t i = 0; i < entries; ++i) {
+        uint16_t tag = 0, type = 0;
+        uint32_t count = 0;
+        uint8_t field[4];
+        if (!stream.read16(tag) || !stream.read16(type) || !stream.read32(count) || !stream.readBytes(field, 4))
+            return std::nullopt;
+        if (tag != 256 && tag != 257)
+            continue;
+        const uint32_t value = type == kTiffTypeShort ? stream.short0(field) : stream.long0(field);
+        uint32_t& side = tag == 256 ? largest.width : largest.height;
+        side = std::max(side, value);
+    }
+    return largest;
+}
+
+// The first directory through the TIFF reader's own bounds-checked directory walk, which also
+// refuses entry types it does not know; then the largest sides among its entries.
 std::optional<PictureSize> tiffSize(FilePtr& file)
 {
     uint8_t head[8];
@@ -132,7 +202,8 @@ std::optional<PictureSize> tiffSize(FilePtr& file)
     TiffDirectory directory;
     if (!readTiffDirectory(stream, firstDirectory, directory))
         return std::nullopt;
-    return sizeOf(directory.width, directory.height);
+    const std::optional<PictureSize> largest = largestTiffSides(stream, firstDirectory);
+    return largest ? sizeOf(largest->width, largest->height) : std::nullopt;
 }
 
 SizeReader readerFor(const uint8_t (&head)[8])
@@ -153,14 +224,16 @@ SizeReader readerFor(const uint8_t (&head)[8])
 
 } // namespace
 
-std::optional<PictureSize> readDeclaredPictureSize(const std::wstring& path)
+DeclaredPictureSize readDeclaredPictureSize(const std::wstring& path)
 {
     FilePtr file = openFile(path, "rb");
     uint8_t head[8];
     if (!file || std::fread(head, 1, sizeof head, file.get()) != sizeof head)
-        return std::nullopt;
+        return {};
     const SizeReader read = readerFor(head);
-    return read ? read(file) : std::nullopt;
+    if (!read)
+        return {};
+    return DeclaredPictureSize{true, read(file)};
 }
 
 } // namespace plastiq::image::detail

@@ -13,9 +13,16 @@ struct PictureSize {
     uint32_t height = 0;
 };
 
-// The size from a JPEG frame header, a PNG IHDR, a BMP info header, a GIF screen
-// descriptor or a TIFF's first directory; nothing when the header is none of these,
-// cannot be read, or declares no size. Sets no last error.
-std::optional<PictureSize> readDeclaredPictureSize(const std::wstring& path);
+struct DeclaredPictureSize {
+    // The file starts as a JPEG, PNG, GIF, BMP or TIFF does.
+    bool knownFormat = false;
+    // Nothing when the header of a known format cannot be read or declares no size.
+    std::optional<PictureSize> size;
+};
+
+// The size from a JPEG frame header, a PNG IHDR, a BMP info header, a GIF screen and first
+// image descriptor or a TIFF's first directory, found as the decoders find it. Sets no last
+// error.
+DeclaredPictureSize readDeclaredPictureSize(const std::wstring& path);
 
 } // namespace plastiq::image::detail

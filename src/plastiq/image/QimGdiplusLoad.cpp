@@ -2,6 +2,10 @@
 
 #include "plastiq/image/PictureDeclaredSize.h"
 
+#include "common/LastError.h"
+
+#include <string>
+
 #include <windows.h>
 #include <gdiplus.h>
 
@@ -70,9 +74,16 @@ void copyArgbRows(const Gdiplus::BitmapData& locked, QimRgbaImage& image)
 
 bool loadWithGdiplus(const std::wstring& path, QimRgbaImage& image, PictureDecoder decode)
 {
-    const std::optional<PictureSize> declared = readDeclaredPictureSize(path);
-    if (declared && !qimSizeWithinLimits(declared->width, declared->height))
+    const DeclaredPictureSize declared = readDeclaredPictureSize(path);
+    if (declared.knownFormat && !declared.size) {
+        lastErrorSet(LE_FILE_CORRUPT, "The picture's header does not give its size");
         return false;
+    }
+    if (declared.size && !qimSizeWithinLimits(declared.size->width, declared.size->height)) {
+        lastErrorSet(LE_ERROR, "The picture is " + std::to_string(declared.size->width) + " x " +
+                                   std::to_string(declared.size->height) + " pixels, more than can be held");
+        return false;
+    }
     return decode(path, image);
 }
 

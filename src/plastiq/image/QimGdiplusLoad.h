@@ -13,9 +13,9 @@ using PictureDecoder = bool (*)(const std::wstring& path, QimRgbaImage& image);
 // no pixels. Sets no last error.
 bool decodeWithGdiplus(const std::wstring& path, QimRgbaImage& image);
 
-// Hands the file to `decode` unless its header declares a picture too large to hold:
-// the system decoder would build the whole bitmap before its size could be refused.
-// Sets no last error of its own.
+// Hands the file to `decode` unless it is a JPEG, PNG, GIF, BMP or TIFF whose header gives
+// no size, or declares a picture too large to hold: the system decoder would build the whole
+// bitmap before its size could be refused. A refusal sets the last error with the reason.
 bool loadWithGdiplus(const std::wstring& path, QimRgbaImage& image, PictureDecoder decode = decodeWithGdiplus);
 
 } // namespace plastiq::image::detail

@@ -1,5 +1,7 @@
 #include "plastiq/image/QimJpegFile.h"
 
+#include "common/LastError.h"
+
 #include "plastiq/image/QimFileStream.h"
 #include "plastiq/image/QimGdiplusLoad.h"
 #include "plastiq/util/QutStrings.h"
@@ -38,9 +40,16 @@ bool qimIsJpegFile(const std::string& path)
     return std::memcmp(head + 6, "JFIF", 4) == 0 || std::memcmp(head + 6, "Exif", 4) == 0;
 }
 
+// Sets no last error, as no system-decoder read does here: the dispatcher names the file, and
+// a refusal's reason would take the place of the path.
 bool qimLoadJpeg(const std::string& path, QimRgbaImage& image)
 {
-    return loadWithGdiplus(qutToWide(path), image);
+    const bool errorBefore = lastErrorIsSet();
+    if (loadWithGdiplus(qutToWide(path), image))
+        return true;
+    if (!errorBefore)
+        lastErrorClear();
+    return false;
 }
 
 bool qimSaveJpeg(const std::string& path, const QimRgbaImage& image, int quality)

@@ -110,6 +110,12 @@ protected:
         // A Targa footer sends the file to the program's own reader, which names the file.
         std::ofstream("broken.tga", std::ios::binary)
             << std::string(40, '\x01') << std::string(8, '\0') << "TRUEVISION-XFILE." << '\0';
+        // A JPEG whose frame, behind one stray byte, claims 65287 x 32520 pixels.
+        const unsigned char hugeFrame[] = {0xFF, 0xD8, 0xFF, 0xE0, 0,    16, 'J', 'F',  'I',  'F', 0,    1, 1,    0,
+                                           0,    1,    0,    1,    0,    0,  0,   0xFF, 0xC0, 0,   17,   8, 0x7F, 0x08,
+                                           0xFF, 0x07, 3,    1,    0x11, 0,  2,   0x11, 0,    3,   0x11, 0, 0xFF, 0xD9};
+        std::ofstream("huge-frame.jpg", std::ios::binary)
+            .write(reinterpret_cast<const char*>(hugeFrame), sizeof hugeFrame);
     }
     // The tab host's start, and the wizard at its first step.
     void SetUp() override
@@ -249,7 +255,9 @@ TEST_F(LikentoPageTest, ThePhotographsStepLoadsReplacesAndRemovesPhotographs)
     const struct {
         const char* path;
         const wchar_t* reason;
-    } failures[] = {{"broken.bmp", L"not a picture"}, {"broken.tga", L"broken.tga"}};
+    } failures[] = {{"broken.bmp", L"does not give its size"},
+                    {"broken.tga", L"broken.tga"},
+                    {"huge-frame.jpg", L"65287 x 32520 pixels"}};
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.path);
         boxes.clear();
