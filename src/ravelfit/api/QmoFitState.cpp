@@ -1,5 +1,7 @@
 #include "ravelfit/api/QmoFitState.h"
 
+#include "ravelfit/api/QmoImageRecordCheck.h"
+
 #include "ravelfit/core/diagnostics/MvAssert.h"
 #include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/core/diagnostics/MvOut.h"
@@ -42,6 +44,8 @@ QimImgT<QimRgbaT<unsigned char>> copyPixels(const MvppImage& record)
 }
 
 // pointCount is checked before any point is read: a count outside 0..11 lies past the record.
+// Points off the photograph or spanning no area are refused here, before the box, the
+// resampling or the fit trip over them.
 MvBootPoints landmarksOf(const MvppImage& record, std::int32_t index)
 {
     MvBootPoints landmarks;
@@ -56,6 +60,7 @@ MvBootPoints landmarksOf(const MvppImage& record, std::int32_t index)
     const MvBootPoints::Assignment result = landmarks.setFromUserPoints(points);
     if (result != MvBootPoints::Assignment::assigned)
         failure(result);
+    qmoCheckUserPoints(points, record, index);
     return landmarks;
 }
 
@@ -116,9 +121,7 @@ bool qmoSetupFitImages(QmoFitStateC& state, std::int32_t count, const MvppImage*
         const MvppImage& record = images[i];
         if (std::int64_t(record.width) * record.height == 0 || record.pixels == nullptr)
             return false;
-        mvAssert(record.width >= 1 && record.height >= 1, mvid::qimImgResize);
-        if (record.rowStride < record.width)
-            mvThrow("Row stride smaller than the width in image", std::to_string(i));
+        qmoCheckImageSize(record, i);
         const MvBootPoints landmarks = landmarksOf(record, i);
 
         QimMarkedImgC marked;

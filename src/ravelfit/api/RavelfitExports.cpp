@@ -7,6 +7,7 @@
 #include "ravelfit/api/QmoRunFit.h"
 #include "ravelfit/api/Ravelfit.h"
 #include "ravelfit/core/diagnostics/LastErrorPrint.h"
+#include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/core/diagnostics/MvOut.h"
 #include "ravelfit/core/graph/MvThreadScratch.h"
 #include "ravelfit/fit/QmoCancelPoll.h"
@@ -16,6 +17,7 @@
 #include <algorithm>
 #include <memory>
 #include <new>
+#include <string>
 
 namespace {
 
@@ -78,6 +80,10 @@ std::int32_t fitImages(std::int32_t count, const MvppImage* images, bool preserv
         lastErrorPrintIfSet();
         return -3;
     }
+    // Refused here rather than by the synthesis model's own check, which would leave an assert
+    // log in the caller's folder.
+    if (std::size_t(count) > QmoSynthModelC::maxImages)
+        mvThrow("At most four photographs are fitted at once; photographs given", std::to_string(count));
     const std::int32_t run = qmoRunFit(*fitState);
     if (run != 0) {
         lastErrorPrintIfSet();

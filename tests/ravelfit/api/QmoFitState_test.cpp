@@ -111,7 +111,10 @@ QmoFitStateC* QmoSetupFitImages::state_ = nullptr;
 // the box's centre in the middle, the crop's side the square's side to the next power of two.
 TEST_F(QmoSetupFitImages, WorkImageAndCropCoverTheSquareAboutTheLandmarksBox)
 {
-    const std::vector<QimRgbaT<unsigned char>> pixels(16 * 16, QimRgbaT<unsigned char>(90, 80, 70, 255));
+    // Wide and high enough that every box's points lie on the photograph.
+    const std::int32_t width = 3008, height = 912;
+    const std::vector<QimRgbaT<unsigned char>> pixels(std::size_t(width) * height,
+                                                      QimRgbaT<unsigned char>(90, 80, 70, 255));
     const struct {
         int w, h;
         unsigned crop;
@@ -121,7 +124,7 @@ TEST_F(QmoSetupFitImages, WorkImageAndCropCoverTheSquareAboutTheLandmarksBox)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.w) + " x " + std::to_string(c.h));
-        const MvppImage record = recordOf(pixels, 16, 16, frontalPointsInBox(5, 7, c.w, c.h));
+        const MvppImage record = recordOf(pixels, width, width, frontalPointsInBox(5, 7, c.w, c.h));
         ASSERT_TRUE(qmoSetupFitImages(*state_, 1, &record));
         EXPECT_EQ(state_->photos[0].width(), c.crop);
         EXPECT_EQ(state_->photos[0].height(), c.crop);
@@ -137,16 +140,16 @@ TEST_F(QmoSetupFitImages, WorkImageAndCropCoverTheSquareAboutTheLandmarksBox)
 
 TEST_F(QmoSetupFitImages, RefusesFlatBoxesAndNamesThePhotographWithABadPointCount)
 {
-    const std::vector<QimRgbaT<unsigned char>> pixels(16 * 16, QimRgbaT<unsigned char>(90, 80, 70, 255));
+    const std::vector<QimRgbaT<unsigned char>> pixels(48 * 48, QimRgbaT<unsigned char>(90, 80, 70, 255));
     for (const auto& box : {std::pair{0, 40}, std::pair{40, 0}}) {
-        const MvppImage flat = recordOf(pixels, 16, 16, frontalPointsInBox(5, 7, box.first, box.second));
+        const MvppImage flat = recordOf(pixels, 48, 48, frontalPointsInBox(5, 7, box.first, box.second));
         EXPECT_THROW(qmoSetupFitImages(*state_, 1, &flat), MvException) << box.first << " x " << box.second;
     }
 
     std::vector<MvUserPoint> seven = frontalPointsInBox(5, 7, 40, 40);
     seven.resize(7);
-    const MvppImage records[2] = {recordOf(pixels, 16, 16, frontalPointsInBox(5, 7, 40, 40)),
-                                  recordOf(pixels, 16, 16, seven)};
+    const MvppImage records[2] = {recordOf(pixels, 48, 48, frontalPointsInBox(5, 7, 40, 40)),
+                                  recordOf(pixels, 48, 48, seven)};
     try {
         qmoSetupFitImages(*state_, 2, records);
         ADD_FAILURE() << "seven points were taken";

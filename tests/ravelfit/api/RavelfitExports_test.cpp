@@ -11,10 +11,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -32,6 +34,30 @@ std::int32_t initializeGenerated(const std::string& fade = "qdFade.bmp")
                           modelFile("qdH.egt").c_str(), modelFile("qd.egt").c_str(), modelFile("qdF.egt").c_str(),
                           modelFile("qdP.egt").c_str(), modelFile(fade.c_str()).c_str(),
                           modelFile("qdMask.bmp").c_str());
+}
+
+// Where a failed internal check would leave its report: the caller's current folder.
+const char* const assertLog = "MorvaneAssertLog.txt";
+
+using Points = std::vector<std::pair<std::int32_t, std::int32_t>>;
+
+// `count` points from (x, y) in steps of (dx, dy).
+Points line(int count, std::int32_t x, std::int32_t y, std::int32_t dx, std::int32_t dy)
+{
+    Points points;
+    for (int k = 0; k < count; ++k)
+        points.emplace_back(x + k * dx, y + k * dy);
+    return points;
+}
+
+// A change of a record that gives it these points.
+std::function<void(MvppImage&)> pointsAt(const Points& points)
+{
+    return [points](MvppImage& record) {
+        record.pointCount = std::int32_t(points.size());
+        for (std::size_t k = 0; k < points.size(); ++k)
+            std::tie(record.pointX[k], record.pointY[k]) = points[k];
+    };
 }
 
 // The log written so far to `path`: a log file that cannot be opened closes the open one and is
@@ -146,12 +172,40 @@ TEST_F(RavelfitExports, FitImagesCodesOfBadRecords)
         {"12 points", [](MvppImage& r) { r.pointCount = 12; }, 1, -5},
         {"-1 points", [](MvppImage& r) { r.pointCount = -1; }, 1, -5},
         {"second photograph with 8 points", [](MvppImage& r) { r.pointCount = 8; }, 2, -5},
+        // Pixels that cannot exist: they are refused before a byte of them is read.
+        {"65536 x 65537 pixels", [](MvppImage& r) { r.width = r.rowStride = 65536, r.height = 65537; }, 1, -5},
+        {"2 GiB of pixels", [](MvppImage& r) { r.width = r.rowStride = 16384, r.height = 32768; }, 1, -5},
+        {"negative width and height", [](MvppImage& r) { r.width = r.height = -4; }, 1, -5},
+        {"negative height", [](MvppImage& r) { r.height = -4; }, 1, -5},
+        {"row stride INT_MAX", [](MvppImage& r) { r.rowStride = INT32_MAX; }, 1, -5},
+        {"rows beyond 2 GiB", [](MvppImage& r) { r.rowStride = 1 << 28; }, 1, -5},
+        {"rows beyond 2 GiB, their pixels within",
+         [](MvppImage& r) { r.height = 3, r.width = 1 << 27, r.rowStride = (1 << 28) - 1; }, 1, -5},
+        // Points that place no face: refused by the record checks, not deep in the fit.
+        {"all points equal", pointsAt(line(11, 120, 140, 0, 0)), 1, -5},
+        {"points in one column", pointsAt(line(11, 120, 100, 0, 9)), 1, -5},
+        {"points in one row", pointsAt(line(11, 100, 140, 9, 0)), 1, -5},
+        {"points on a slope", pointsAt(line(11, 100, 90, 3, 7)), 1, -5},
+        {"five points on a line", pointsAt(line(5, 100, 300, 10, -20)), 1, -5},
+        {"two distinct points", pointsAt({{100, 90}, {160, 200}, {100, 90}, {160, 200}, {100, 90}}), 1, -5},
+        {"a point at INT32_MAX", [](MvppImage& r) { r.pointX[3] = INT32_MAX; }, 1, -5},
+        {"a point left of the photograph", [](MvppImage& r) { r.pointX[3] = -1; }, 1, -5},
+        {"a point below the photograph", [](MvppImage& r) { r.pointY[3] = r.height; }, 1, -5},
+        {"points spread far beyond the photograph",
+         [](MvppImage& r) {
+             for (std::int32_t k = 0; k < r.pointCount; ++k)
+                 r.pointX[k] = (r.pointX[k] - 200) * 60000, r.pointY[k] = (r.pointY[k] - 200) * 60000;
+         },
+         1, -5},
+        {"second photograph's points all equal", pointsAt(line(11, 120, 140, 0, 0)), 2, -5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        std::remove(assertLog);
         std::vector<MvppImage> records(5, good);
         c.spoil(records[std::string(c.what).find("second") == 0 ? 1 : 0]);
         EXPECT_EQ(mvppFitImages(c.count, records.data(), 0, 0, &result), c.code);
+        EXPECT_FALSE(std::ifstream(assertLog).is_open()) << "a bad record wrote into the caller's folder";
     }
     EXPECT_EQ(mvppFitImages(1, nullptr, 0, 0, &result), -3) << "null images";
     EXPECT_EQ(mvppFitImages(1, &good, 0, 0, nullptr), -5) << "null result";
