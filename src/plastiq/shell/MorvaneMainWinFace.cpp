@@ -98,6 +98,8 @@ void MorvaneMainWinC::onPushUndo(HWND window, int tag, const QanCoeffSet* snapsh
 {
     if (!undoRing_.push(snapshot, tag))
         return;
+    // Pushed before the change: the detail shown now is that of the state stored.
+    undoRing_.recordDetail(model_);
     setMenuItemGrayed(window, MORVANE_CMD_UNDO, false);
     setMenuItemGrayed(window, MORVANE_CMD_REDO, undoRing_.nothingToRedo());
 }
@@ -107,8 +109,7 @@ void MorvaneMainWinC::undo(HWND window)
     // A state the present model set cannot take is not applied: the face and the ring stay.
     if (!undoRing_.cannotUndo() && !undoRing_.undo(model_))
         MessageBeep(MB_ICONWARNING);
-    InvalidateRect(leftPane_.display().handle(), nullptr, FALSE);
-    InvalidateRect(tabHost_.handle(), nullptr, TRUE);
+    repaintAfterFaceChange();
     updateUndoRedoItems(window);
 }
 
@@ -116,8 +117,8 @@ void MorvaneMainWinC::redo(HWND window)
 {
     if (!undoRing_.nothingToRedo() && !undoRing_.redo(model_))
         MessageBeep(MB_ICONWARNING);
-    InvalidateRect(leftPane_.display().handle(), nullptr, FALSE);
-    InvalidateRect(tabHost_.handle(), nullptr, TRUE);
+    // The view-options panel too: a step across a fit or an open changes the detail texture.
+    repaintAfterFaceChange();
     updateUndoRedoItems(window);
 }
 
