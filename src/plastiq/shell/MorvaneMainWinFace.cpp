@@ -22,12 +22,17 @@ constexpr char faceFilter[] = "Morvane File (*.mv)\0*.mv\0";
 
 bool MorvaneMainWinC::confirmClose(HWND window)
 {
-    if (!hasUnsavedChanges())
-        return true;
     std::wstring text;
-    std::wstring caption;
     if (qutLoadStringResource(hinstance, MORVANE_STRING_CLOSE_PROMPT, text) == 0)
         text = L"Do you want to save your work before closing Morvane?";
+    return offerSave(window, text);
+}
+
+bool MorvaneMainWinC::offerSave(HWND window, const std::wstring& text)
+{
+    if (!hasUnsavedChanges())
+        return true;
+    std::wstring caption;
     if (qutLoadStringResource(hinstance, MORVANE_STRING_CLOSE_CAPTION, caption) == 0)
         caption = L"Question";
     switch (morvaneMessageBoxW(window, text, caption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
@@ -37,7 +42,7 @@ bool MorvaneMainWinC::confirmClose(HWND window)
         std::string folder;
         lastFolder = morvaneReadSavePath(folder) ? folder : morvaneDocumentsFolder();
         int filterIndex = 1;
-        const std::string path = getSaveFileName(window, faceFilter, &filterIndex);
+        const std::string path = getSaveFileName(window, faceFilter, &filterIndex, currentFace_);
         // A cancelled or failed save keeps the window and the work.
         return !path.empty() && saveFaceAs(window, path);
     }
