@@ -117,6 +117,19 @@ protected:
     }
     void forgetCalls() { DeleteFileA(dumpPath_.c_str()); }
 
+    // Pumps messages until the run's progress bar stands at `position` or beyond and `atLeast`
+    // milliseconds have passed since `start`, for at most ten seconds; the bar's position then.
+    static LRESULT waitForProgress(HWND progress, int position, DWORD start, DWORD atLeast)
+    {
+        HWND bar = GetDlgItem(progress, 1925);
+        while ((SendMessageW(bar, PBM_GETPOS, 0, 0) < position || GetTickCount() - start < atLeast) &&
+               GetTickCount() - start < 10000) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            pumpMessages();
+        }
+        return SendMessageW(bar, PBM_GETPOS, 0, 0);
+    }
+
     // The wizard still holds the photographs of these slots with their points and shows its last step.
     void expectDataKept(std::vector<size_t> slots)
     {
@@ -237,13 +250,7 @@ TEST_F(LikentoRunWithDoubleTest, CancelEndsTheRunSilentlyAndASecondStartNowIsIgn
     ASSERT_NE(progress, nullptr);
     // The progress window covers the run: the main window takes no input meanwhile.
     EXPECT_FALSE(IsWindowEnabled(mainWindow()));
-    HWND bar = GetDlgItem(progress, 1925);
-    const DWORD start = GetTickCount();
-    while (SendMessageW(bar, PBM_GETPOS, 0, 0) < 1 && GetTickCount() - start < 10000) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        pumpMessages();
-    }
-    EXPECT_GE(SendMessageW(bar, PBM_GETPOS, 0, 0), 1) << "the fitter's progress steps reach the bar";
+    EXPECT_GE(waitForProgress(progress, 1, GetTickCount(), 0), 1) << "the fitter's progress steps reach the bar";
     EXPECT_TRUE(screenshot("likento-running.bmp"));
 
     // Start Now reaching the page during the run, as a queued click would, starts nothing.
@@ -353,14 +360,8 @@ TEST_F(LikentoRunWithDoubleTest, CancelPressedWithTheMouseDuringTheLastStageKeep
     const DWORD start = GetTickCount();
     const HWND progress = progressWindow();
     ASSERT_NE(progress, nullptr);
-    HWND bar = GetDlgItem(progress, 1925);
     // A step made before the progress window was registered is not shown.
-    while ((SendMessageW(bar, PBM_GETPOS, 0, 0) < 5 || GetTickCount() - start < 1500) &&
-           GetTickCount() - start < 10000) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        pumpMessages();
-    }
-    ASSERT_GE(SendMessageW(bar, PBM_GETPOS, 0, 0), 5);
+    ASSERT_GE(waitForProgress(progress, 5, start, 1500), 5);
     ASSERT_NE(progressWindow(), nullptr) << "the last stage still runs";
     clickButton(GetDlgItem(progress, 1926));
     ASSERT_TRUE(waitForRunEnd(20));
