@@ -283,3 +283,38 @@ TEST_F(MainWindowPagesTest, ScrolledSliderListsKeepTheirNamesOnScreen)
         qimSaveBmp(c.tab == tabShape ? "shape-scrolled.bmp" : "colour-scrolled.bmp", screenPictureOf(onScreen));
     }
 }
+
+TEST_F(MainWindowPagesTest, TheCameraPagesRotationBoxesShowTheirWholeValues)
+{
+    selectTab(tabCamera);
+    HWND page = tabs().cameraPage().handle();
+    struct Case {
+        int trackbarId, editId;
+        const wchar_t* text;
+    };
+    // Home puts the yaw to -180 degrees and the pitch to its lowest value.
+    for (const Case c : {Case{1387, 1391, L"-180.00"}, Case{1393, 1397, nullptr}}) {
+        HWND trackbar = GetDlgItem(page, c.trackbarId);
+        SetFocus(trackbar);
+        SendMessageW(trackbar, WM_KEYDOWN, VK_HOME, 0);
+        pumpMessages();
+        HWND edit = GetDlgItem(page, c.editId);
+        wchar_t text[32] = {};
+        GetWindowTextW(edit, text, 32);
+        if (c.text != nullptr) {
+            EXPECT_STREQ(text, c.text);
+        }
+        // The whole text fits in the edit box's formatting rectangle.
+        HDC dc = GetDC(edit);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text, int(wcslen(text)), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(edit, dc);
+        RECT format{};
+        SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        EXPECT_LE(extent.cx, format.right - format.left)
+            << "\"" << std::string(text, text + wcslen(text)) << "\" is cut";
+    }
+    saveWindowPicture(mainWindow(), "camera-rotation-lowest.bmp");
+}
