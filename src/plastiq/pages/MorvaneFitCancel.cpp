@@ -27,6 +27,11 @@ void morvaneClearFitCancel()
     cancelRequested.store(false);
 }
 
+bool morvaneFitCancelRequested()
+{
+    return cancelRequested.load();
+}
+
 void morvaneRegisterFitProgress(const MorvaneFitProgressSink* sink)
 {
     registeredProgress.store(sink);

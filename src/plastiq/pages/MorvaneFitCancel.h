@@ -17,6 +17,8 @@ int32_t morvaneFitCancelCallback(int32_t step);
 // The Cancel button of the progress window; the user data is not needed.
 void morvaneRequestFitCancel(void* userData);
 void morvaneClearFitCancel();
+// Whether Cancel was pressed since the flag was last cleared.
+bool morvaneFitCancelRequested();
 // The sink of the run now shown, or null; it must outlive its registration.
 void morvaneRegisterFitProgress(const MorvaneFitProgressSink* sink);
 

@@ -7,7 +7,6 @@
 
 #include <commctrl.h>
 
-#include <cstdio>
 #include <optional>
 
 MorvaneSliderListC::MorvaneSliderListC(int firstControlId) : QanWinViewPageT(firstControlId, false)
@@ -16,7 +15,10 @@ MorvaneSliderListC::MorvaneSliderListC(int firstControlId) : QanWinViewPageT(fir
 void MorvaneSliderListC::getCreateParams(CREATESTRUCTA& params)
 {
     params.lpszName = nullptr;
-    params.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP;
+    // Clipping the rows out of the list's own painting: the labels repaint themselves at once
+    // when their text is set during that painting, and the list's background erased after
+    // would wipe their names.
+    params.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_CLIPCHILDREN;
     params.dwExStyle = WS_EX_CONTROLPARENT;
 }
 
@@ -52,9 +54,7 @@ void MorvaneSliderListC::showRow(int row, const std::wstring& label, float value
     const QanSliderRow& controls = rows[static_cast<size_t>(row)];
     SetWindowTextW(controls.label, label.c_str());
     SendMessageW(controls.trackbar, TBM_SETPOS, TRUE, valueToPosition(value));
-    char text[64];
-    std::snprintf(text, sizeof text, "%.2f", static_cast<double>(value));
-    SetWindowTextA(controls.edit, text);
+    SetWindowTextW(controls.edit, morvaneValueText("%.2f", static_cast<double>(value)).c_str());
 }
 
 void MorvaneSliderListC::onTrackbar(HWND panel, int position, HWND, int row)

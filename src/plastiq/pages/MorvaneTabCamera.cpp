@@ -183,7 +183,7 @@ void MorvaneTabCameraC::layoutControls(HWND window)
     g.labelWidth = labelWidth;
     g.trackbarX = g.labelX + labelWidth + u / 3;
     // Wide enough for the longest value a box shows, its border and margins included.
-    g.editWidth = std::max(11 * u / 4, textWidth(L"-180.00") + u / 2);
+    g.editWidth = std::max(11 * u / 4, textWidth(L"-180.00") + u);
     g.trackbarWidth = width - 2 * (3 * u / 4) - g.editWidth - labelWidth - u / 2 - u / 3;
     measureTrackbar(window, g.trackbarWidth, 3 * u / 2, &g.thumbHalf, &g.channelStart);
 

@@ -124,7 +124,9 @@ void MorvaneTabPhotoC::onFitFinished(HWND window)
     progress_.reset();
     runFolder_.reset();
 
-    const int code = fitParams_.resultCode;
+    // The fitter stops polling for its last stage, so a Cancel pressed then finds the fit won;
+    // the person asked for no new face all the same.
+    const int code = morvaneFitCancelRequested() ? -7 : fitParams_.resultCode;
     bool applied = false;
     if (code != 0) {
         const std::string text = morvaneFitFailureText(code);

@@ -48,5 +48,9 @@ std::wstring morvaneValueText(const char* format, double value)
 {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
-    return std::wstring(text, text + std::char_traits<char>::length(text));
+    std::string shown = text;
+    // A small negative value rounds to zero digits: "-0.00" would read as a value below zero.
+    if (shown.size() > 1 && shown[0] == '-' && shown.find_first_of("123456789") == std::string::npos)
+        shown.erase(0, 1);
+    return std::wstring(shown.begin(), shown.end());
 }

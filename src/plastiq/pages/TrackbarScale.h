@@ -23,5 +23,6 @@ std::optional<float> morvaneCheckedValue(double typed, float low, float high);
 // The same for the text of an edit box; empty also when the text does not start with a number.
 std::optional<float> morvaneTypedValue(std::string_view text, float low, float high);
 
-// A value as its edit box or tick label shows it, with a printf format such as "%.2f".
+// A value as its edit box or tick label shows it, with a printf format such as "%.2f"; a value
+// that rounds to zero shows no minus sign.
 std::wstring morvaneValueText(const char* format, double value);

@@ -85,6 +85,9 @@ private:
     void storePlacement(HWND window);
     // The close prompt; false when the window is to stay.
     bool confirmClose(HWND window);
+    // Asks with `text` whether to save unsaved work first, and saves it when asked to; false
+    // when the user cancels, or the save does not happen, and the work is to stay.
+    bool offerSave(HWND window, const std::wstring& text);
     void onDropFiles(HWND window, HDROP drop);
     void repaint(HWND pane);
     void openFromDialog(HWND window);

@@ -121,7 +121,8 @@ void MorvaneMainWinC::saveFromDialog(HWND window)
     std::string folder;
     lastFolder = morvaneReadSavePath(folder) ? folder : morvaneDocumentsFolder();
     int filterIndex = 1;
-    const std::string typed = getSaveFileName(window, kSaveFilter, &filterIndex);
+    // A face that came from a file, or was saved before, is offered under its own name.
+    const std::string typed = getSaveFileName(window, kSaveFilter, &filterIndex, currentFace_);
     morvaneWriteSavePath(lastFolder);
     if (typed.empty() || !saveFaceAs(window, typed))
         return;
@@ -164,6 +165,9 @@ void MorvaneMainWinC::resetFace()
 // The current face's path stays; only its name in the title goes, as the face is no longer it.
 void MorvaneMainWinC::newFace(HWND window)
 {
+    // New forgets the undo steps, so work not saved would be lost without the question.
+    if (!offerSave(window, L"Do you want to save your work before starting a new face?"))
+        return;
     if (!model_.fittedDetailJpeg().empty() || model_.coeffControlCount() > 0)
         model_.clearFittedData();
     resetFace();

@@ -22,12 +22,17 @@ constexpr char faceFilter[] = "Morvane File (*.mv)\0*.mv\0";
 
 bool MorvaneMainWinC::confirmClose(HWND window)
 {
-    if (!hasUnsavedChanges())
-        return true;
     std::wstring text;
-    std::wstring caption;
     if (qutLoadStringResource(hinstance, MORVANE_STRING_CLOSE_PROMPT, text) == 0)
         text = L"Do you want to save your work before closing Morvane?";
+    return offerSave(window, text);
+}
+
+bool MorvaneMainWinC::offerSave(HWND window, const std::wstring& text)
+{
+    if (!hasUnsavedChanges())
+        return true;
+    std::wstring caption;
     if (qutLoadStringResource(hinstance, MORVANE_STRING_CLOSE_CAPTION, caption) == 0)
         caption = L"Question";
     switch (morvaneMessageBoxW(window, text, caption, MB_YESNOCANCEL | MB_ICONQUESTION)) {
@@ -37,7 +42,7 @@ bool MorvaneMainWinC::confirmClose(HWND window)
         std::string folder;
         lastFolder = morvaneReadSavePath(folder) ? folder : morvaneDocumentsFolder();
         int filterIndex = 1;
-        const std::string path = getSaveFileName(window, faceFilter, &filterIndex);
+        const std::string path = getSaveFileName(window, faceFilter, &filterIndex, currentFace_);
         // A cancelled or failed save keeps the window and the work.
         return !path.empty() && saveFaceAs(window, path);
     }
@@ -98,6 +103,8 @@ void MorvaneMainWinC::onPushUndo(HWND window, int tag, const QanCoeffSet* snapsh
 {
     if (!undoRing_.push(snapshot, tag))
         return;
+    // Pushed before the change: the detail shown now is that of the state stored.
+    undoRing_.recordDetail(model_);
     setMenuItemGrayed(window, MORVANE_CMD_UNDO, false);
     setMenuItemGrayed(window, MORVANE_CMD_REDO, undoRing_.nothingToRedo());
 }
@@ -107,8 +114,7 @@ void MorvaneMainWinC::undo(HWND window)
     // A state the present model set cannot take is not applied: the face and the ring stay.
     if (!undoRing_.cannotUndo() && !undoRing_.undo(model_))
         MessageBeep(MB_ICONWARNING);
-    InvalidateRect(leftPane_.display().handle(), nullptr, FALSE);
-    InvalidateRect(tabHost_.handle(), nullptr, TRUE);
+    repaintAfterFaceChange();
     updateUndoRedoItems(window);
 }
 
@@ -116,8 +122,8 @@ void MorvaneMainWinC::redo(HWND window)
 {
     if (!undoRing_.nothingToRedo() && !undoRing_.redo(model_))
         MessageBeep(MB_ICONWARNING);
-    InvalidateRect(leftPane_.display().handle(), nullptr, FALSE);
-    InvalidateRect(tabHost_.handle(), nullptr, TRUE);
+    // The view-options panel too: a step across a fit or an open changes the detail texture.
+    repaintAfterFaceChange();
     updateUndoRedoItems(window);
 }
 

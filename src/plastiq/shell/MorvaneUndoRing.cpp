@@ -1,6 +1,7 @@
 #include "plastiq/shell/MorvaneUndoRing.h"
 
 #include "plastiq/face/CompSam.h"
+#include "plastiq/face/SavedFace.h"
 
 bool MorvaneUndoRingC::push(const QanCoeffSet* snapshot, int tag)
 {
@@ -16,6 +17,7 @@ bool MorvaneUndoRingC::push(const QanCoeffSet* snapshot, int tag)
             return false;
     }
     entries_[write_] = *snapshot;
+    looks_[write_] = DetailLook{};
     lastTag_ = tag;
     newest_ = write_;
     write_ = next(write_);
@@ -44,13 +46,10 @@ bool MorvaneUndoRingC::undo(QanCompSamC& model)
         // The present face becomes the state that Redo comes back to.
         QanCoeffSet present;
         model.getCoeffs(present);
-        push(&present, -1);
+        if (push(&present, -1))
+            recordDetail(model);
     }
-    if (!model.setCoeffs(entries_[target]))
-        return false;
-    write_ = target;
-    lastTag_ = -1;
-    return true;
+    return stepTo(target, model);
 }
 
 bool MorvaneUndoRingC::redo(QanCompSamC& model)
@@ -58,15 +57,69 @@ bool MorvaneUndoRingC::redo(QanCompSamC& model)
     if (nothingToRedo())
         return false;
     const unsigned target = next(write_);
-    if (!fits(entries_[target], model.coeffs()) || !model.setCoeffs(entries_[target]))
+    if (!fits(entries_[target], model.coeffs()))
         return false;
+    return stepTo(target, model);
+}
+
+bool MorvaneUndoRingC::stepTo(unsigned target, QanCompSamC& model)
+{
+    if (!model.setCoeffs(entries_[target]))
+        return false;
+    const DetailLook& look = looks_[target];
+    if (look.recorded && !samePhoto(look, model))
+        showDetail(look, model);
     write_ = target;
     lastTag_ = -1;
     return true;
+}
+
+bool MorvaneUndoRingC::samePhoto(const DetailLook& look, const QanCompSamC& model)
+{
+    const std::vector<unsigned char>& shown = model.fittedDetailJpeg();
+    return look.photo ? *look.photo == shown : shown.empty();
+}
+
+void MorvaneUndoRingC::showDetail(const DetailLook& look, QanCompSamC& model)
+{
+    if (!model.fittedDetailJpeg().empty())
+        model.dropFittedDetail();
+    if (look.photo) {
+        // The model takes a photograph's detail only with a face; this one is the face it shows.
+        QanSavedFace face;
+        face.geometryBasisId = model.geometryBasisId();
+        face.textureBasisId = model.textureBasisId();
+        face.coeffs = model.coeffs();
+        face.detailJpeg = *look.photo;
+        model.applySavedFace(face);
+    }
+    model.selectDetailTexture(look.selected);
+    model.setDetailAmount(look.amount);
+}
+
+void MorvaneUndoRingC::recordDetail(const QanCompSamC& model)
+{
+    if (cannotUndo())
+        return;
+    DetailLook& look = looks_[newest_];
+    look = DetailLook{};
+    look.recorded = true;
+    look.selected = model.selectedDetailTexture();
+    look.amount = model.detailAmount();
+    const std::vector<unsigned char>& shown = model.fittedDetailJpeg();
+    if (shown.empty())
+        return;
+    for (const DetailLook& other : looks_)
+        if (other.photo && *other.photo == shown) {
+            look.photo = other.photo;
+            return;
+        }
+    look.photo = std::make_shared<const std::vector<unsigned char>>(shown);
 }
 
 void MorvaneUndoRingC::clear()
 {
     oldest_ = write_ = newest_ = 0;
     lastTag_ = -1;
+    looks_.fill(DetailLook{});
 }

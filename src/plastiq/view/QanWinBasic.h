@@ -60,7 +60,8 @@ public:
     // *filterIndex goes in and comes back as the dialog left it. The folder of the last file
     // chosen is remembered per window object (narrow and wide dialogs separately).
     std::string getOpenFileName(HWND owner, const char* filter, int* filterIndex);
-    std::string getSaveFileName(HWND owner, const char* filter, int* filterIndex);
+    // `proposed`, when given, is the name the save dialog starts with (a full path opens its folder).
+    std::string getSaveFileName(HWND owner, const char* filter, int* filterIndex, const std::string& proposed = {});
     std::wstring getOpenFileNameW(HWND owner, const wchar_t* filter, int* filterIndex);
 
     static LRESULT CALLBACK staticWndProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);

@@ -6,6 +6,7 @@
 #include <commdlg.h>
 #include <direct.h>
 
+#include <algorithm>
 #include <string>
 
 namespace {
@@ -38,7 +39,7 @@ struct FileDialogApi<wchar_t> {
 
 template <typename Char>
 std::basic_string<Char> runFileDialog(HWND owner, const Char* filter, int* filterIndex, bool saving,
-                                      std::basic_string<Char>& lastFolder)
+                                      std::basic_string<Char>& lastFolder, const std::basic_string<Char>& proposed = {})
 {
     using Api = FileDialogApi<Char>;
     // The first dialog of a window opens in the current folder, even when it is then cancelled.
@@ -48,6 +49,9 @@ std::basic_string<Char> runFileDialog(HWND owner, const Char* filter, int* filte
             lastFolder = current;
     }
     Char path[pathCapacity] = {};
+    // A name too long for the dialog is not proposed rather than cut.
+    if (proposed.size() < pathCapacity)
+        std::copy(proposed.begin(), proposed.end(), path);
     Char fileTitle[pathCapacity] = {};
 
     typename Api::Record dialog{};
@@ -83,9 +87,9 @@ std::string QanWinBasicC::getOpenFileName(HWND owner, const char* filter, int* f
     return runFileDialog(owner, filter, filterIndex, false, lastFolder);
 }
 
-std::string QanWinBasicC::getSaveFileName(HWND owner, const char* filter, int* filterIndex)
+std::string QanWinBasicC::getSaveFileName(HWND owner, const char* filter, int* filterIndex, const std::string& proposed)
 {
-    return runFileDialog(owner, filter, filterIndex, true, lastFolder);
+    return runFileDialog(owner, filter, filterIndex, true, lastFolder, proposed);
 }
 
 std::wstring QanWinBasicC::getOpenFileNameW(HWND owner, const wchar_t* filter, int* filterIndex)

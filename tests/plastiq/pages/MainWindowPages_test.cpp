@@ -5,7 +5,9 @@
 #include "FileDialogUser.h"
 #include "MainWindowTest.h"
 #include "MessagePump.h"
+#include "MouseInput.h"
 #include "plastiq/face/MvFile.h"
+#include "plastiq/image/QimBmpFile.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +15,7 @@
 #include <commctrl.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -171,4 +174,147 @@ TEST_F(MainWindowPagesTest, OpeningAFaceMakesItTheTweenPagesAnchor)
     EXPECT_EQ(tween.position(0), 0);
     EXPECT_EQ(SendMessageW(trackbar, TBM_GETPOS, 0, 0), 0);
     EXPECT_EQ(SendMessageW(GetDlgItem(tween.handle(), MorvaneTabTweenC::firstTrackbarId + 1), TBM_GETPOS, 0, 0), 0);
+}
+
+namespace {
+
+// A slider row's label as the list shows it: its text, and whether the screen shows ink in it.
+struct ShownLabel {
+    int row;
+    std::wstring text;
+    bool inked;
+};
+
+// The labels that lie whole inside the list's client area, by row, read from the windows and the
+// screen as they stand after the list's own painting.
+std::vector<ShownLabel> shownLabels(HWND list, int firstId)
+{
+    // The screen catches up with the painting already done.
+    Sleep(300);
+    pumpMessages();
+    RECT client;
+    GetClientRect(list, &client);
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    std::vector<ShownLabel> labels;
+    for (HWND child = GetWindow(list, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        char className[16] = {};
+        GetClassNameA(child, className, sizeof className);
+        RECT box;
+        GetWindowRect(child, &box);
+        if (_stricmp(className, "static") != 0 || box.top < client.top || box.bottom > client.bottom)
+            continue;
+        // The row's trackbar lies right under its label.
+        int row = -1;
+        for (int r = 0; HWND trackbar = GetDlgItem(list, firstId + r); ++r) {
+            RECT track;
+            GetWindowRect(trackbar, &track);
+            if (track.top == box.bottom) {
+                row = r;
+                break;
+            }
+        }
+        wchar_t text[128] = {};
+        GetWindowTextW(child, text, 128);
+        const QimRgbaImage picture = screenPictureOf(box);
+        int ink = 0;
+        for (int y = 0; y < picture.height(); ++y)
+            for (int x = 0; x < picture.width(); ++x) {
+                const QimRgba8 p = picture.pixel(x, y);
+                ink += p.r + p.g + p.b < 200 ? 1 : 0;
+            }
+        labels.push_back({row, text, ink >= 10});
+    }
+    return labels;
+}
+
+// Turns the mouse wheel over a window, one notch toward the user per turn.
+void wheelDown(HWND window, int turns)
+{
+    RECT box;
+    GetClientRect(window, &box);
+    for (int i = 0; i < turns; ++i) {
+        mouseInput(window, box.right / 2, box.bottom / 2, 0);
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.mouseData = DWORD(-WHEEL_DELTA);
+        input.mi.dwFlags = MOUSEEVENTF_WHEEL;
+        SendInput(1, &input, sizeof input);
+        pumpMessages();
+    }
+}
+
+} // namespace
+
+TEST_F(MainWindowPagesTest, ScrolledSliderListsKeepTheirNamesOnScreen)
+{
+    struct Case {
+        int tab;
+        int channel;
+    };
+    for (const Case c : {Case{tabShape, 0}, Case{tabColour, 1}}) {
+        SCOPED_TRACE(c.tab);
+        selectTab(c.tab);
+        MorvaneTabShapeTextC& page = c.tab == tabShape ? tabs().shapePage() : tabs().colourPage();
+        HWND list = page.shownList().handle();
+        const int symmetry = 0; // a page opens first on its Symmetric sub-tab
+        ASSERT_GT(main_.model().sliderCount(c.channel, symmetry), 8) << "a list long enough to scroll";
+        const auto expectNamed = [&](const char* when) {
+            const std::vector<ShownLabel> labels = shownLabels(list, 1450);
+            ASSERT_GE(labels.size(), 3u) << when;
+            for (const ShownLabel& label : labels) {
+                ASSERT_GE(label.row, 0) << when;
+                std::wstring name;
+                main_.model().sliderName(c.channel, symmetry, label.row, name);
+                EXPECT_EQ(label.text, name) << when << ", row " << label.row;
+                EXPECT_TRUE(label.inked) << when << ", row " << label.row << " shows no text";
+            }
+        };
+        expectNamed("before scrolling");
+        const int firstBefore = shownLabels(list, 1450).front().row;
+        wheelDown(list, 3);
+        EXPECT_NE(shownLabels(list, 1450).front().row, firstBefore) << "the wheel scrolled the list";
+        expectNamed("after the wheel");
+        SendMessageW(list, WM_VSCROLL, SB_PAGEDOWN, 0);
+        pumpMessages();
+        expectNamed("a page further");
+        // The list as the screen shows it now, without painting it again.
+        RECT onScreen;
+        GetWindowRect(list, &onScreen);
+        qimSaveBmp(c.tab == tabShape ? "shape-scrolled.bmp" : "colour-scrolled.bmp", screenPictureOf(onScreen));
+    }
+}
+
+TEST_F(MainWindowPagesTest, TheCameraPagesRotationBoxesShowTheirWholeValues)
+{
+    selectTab(tabCamera);
+    HWND page = tabs().cameraPage().handle();
+    struct Case {
+        int trackbarId, editId;
+        const wchar_t* text;
+    };
+    // Home puts the yaw to -180 degrees and the pitch to its lowest value.
+    for (const Case c : {Case{1387, 1391, L"-180.00"}, Case{1393, 1397, nullptr}}) {
+        HWND trackbar = GetDlgItem(page, c.trackbarId);
+        SetFocus(trackbar);
+        SendMessageW(trackbar, WM_KEYDOWN, VK_HOME, 0);
+        pumpMessages();
+        HWND edit = GetDlgItem(page, c.editId);
+        wchar_t text[32] = {};
+        GetWindowTextW(edit, text, 32);
+        if (c.text != nullptr) {
+            EXPECT_STREQ(text, c.text);
+        }
+        // The whole text fits in the edit box's formatting rectangle.
+        HDC dc = GetDC(edit);
+        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+        SIZE extent{};
+        GetTextExtentPoint32W(dc, text, int(wcslen(text)), &extent);
+        SelectObject(dc, old);
+        ReleaseDC(edit, dc);
+        RECT format{};
+        SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
+        EXPECT_LE(extent.cx, format.right - format.left)
+            << "\"" << std::string(text, text + wcslen(text)) << "\" is cut";
+    }
+    saveWindowPicture(mainWindow(), "camera-rotation-lowest.bmp");
 }

@@ -4,7 +4,11 @@
 // of the photograph is shown.
 
 #include "LikentoRunHost.h"
+#include "MessagePump.h"
+#include "MouseInput.h"
 #include "plastiq/image/QimBmpFile.h"
+
+#include <commctrl.h>
 
 #include <cmath>
 #include <cstdio>
@@ -24,17 +28,23 @@ double shapeDistance(const QanCoeffSet& face, const std::vector<float>& truth)
     return std::sqrt(sum);
 }
 
+// The frontal photograph the fixture wrote, with its points.
+void readFrontal(QimRgbaImage& photo, LikentoPoints& points)
+{
+    ASSERT_TRUE(qimLoadBmp(photographs + "/frontal.bmp", photo)) << "the fixture writes it first";
+    std::ifstream pointFile(photographs + "/frontal.txt");
+    for (float x = 0, y = 0; pointFile >> x >> y;)
+        points.push_back({x, y});
+    ASSERT_EQ(points.size(), 11u);
+}
+
 using LikentoFitTest = LikentoRunTest;
 
 TEST_F(LikentoFitTest, APhotographedFaceIsFittedShownWithItsDetailAndUndoneInOneStep)
 {
     QimRgbaImage photo;
-    ASSERT_TRUE(qimLoadBmp(photographs + "/frontal.bmp", photo)) << "the fixture writes it first";
     LikentoPoints points;
-    std::ifstream pointFile(photographs + "/frontal.txt");
-    for (float x = 0, y = 0; pointFile >> x >> y;)
-        points.push_back({x, y});
-    ASSERT_EQ(points.size(), 11u);
+    ASSERT_NO_FATAL_FAILURE(readFrontal(photo, points));
     std::vector<float> truth;
     std::ifstream truthFile(photographs + "/truth.txt");
     for (float value = 0; truthFile >> value;)
@@ -68,6 +78,36 @@ TEST_F(LikentoFitTest, APhotographedFaceIsFittedShownWithItsDetailAndUndoneInOne
     EXPECT_TRUE(face().coeffs() == before);
     EXPECT_TRUE(main_->undoRing().cannotUndo());
     EXPECT_TRUE(viewPicture("likento-undone-face.bmp"));
+}
+
+TEST_F(LikentoFitTest, CancelClickedWithTheMouseDuringTheFitKeepsTheFaceAndThePhotograph)
+{
+    QimRgbaImage photo;
+    LikentoPoints points;
+    ASSERT_NO_FATAL_FAILURE(readFrontal(photo, points));
+    const QanCoeffSet before = face().coeffs();
+    placePhotograph(0, photo, points);
+    ASSERT_TRUE(walkToStartNow());
+    MessageBoxRecorder boxes;
+    pressStartNow();
+    const HWND progress = progressWindow();
+    ASSERT_NE(progress, nullptr);
+    // Once the feature points are fitted, the person changes their mind.
+    const DWORD start = GetTickCount();
+    while (SendMessageW(GetDlgItem(progress, 1925), PBM_GETPOS, 0, 0) < 1 && GetTickCount() - start < 60000) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+        pumpMessages();
+    }
+    clickButton(GetDlgItem(progress, 1926));
+    ASSERT_TRUE(waitForRunEnd(120)) << "the fit did not end";
+    std::printf("the fit ended %.1f s after Start Now\n", double(GetTickCount() - start) / 1000.0);
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_TRUE(face().coeffs() == before);
+    EXPECT_TRUE(face().fittedDetailJpeg().empty());
+    EXPECT_TRUE(main_->undoRing().cannotUndo());
+    EXPECT_EQ(likento().step(), MorvaneTabPhotoC::stepConfirm);
+    EXPECT_TRUE(likento().photoSet().isLoaded(0));
+    EXPECT_EQ(likento().photoSet().points[0].size(), 11u);
 }
 
 } // namespace

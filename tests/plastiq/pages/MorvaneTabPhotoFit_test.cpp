@@ -5,12 +5,19 @@
 #include "../shell/DialogDriver.h"
 #include "LikentoRunHost.h"
 #include "MessagePump.h"
+#include "MouseInput.h"
+#include "ViewFrame.h"
+#include "plastiq/image/QimBmpFile.h"
+#include "plastiq/image/QimJpegFile.h"
+#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/shell/MorvaneViewOpWin.h"
 #include "plastiq/shell/MorvaneSettings.h"
 #include "plastiq/util/InternalErrorIds.h"
 #include "support/InternalErrorRecorder.h"
 
 #include <commctrl.h>
 
+#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -43,6 +50,16 @@ bool startsWith(const std::string& text, const std::string& start)
 QimRgbaImage photograph(size_t slot)
 {
     return QimRgbaImage(60 + int(slot), 80, 40.0 * double(slot + 1));
+}
+
+bool samePixels(const QimRgbaImage& a, const QimRgbaImage& b)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        if (std::memcmp(a.row(y), b.row(y), size_t(a.width()) * sizeof(QimRgba8)) != 0)
+            return false;
+    return true;
 }
 
 LikentoKind kindOf(size_t slot)
@@ -99,6 +116,19 @@ protected:
         return found;
     }
     void forgetCalls() { DeleteFileA(dumpPath_.c_str()); }
+
+    // Pumps messages until the run's progress bar stands at `position` or beyond and `atLeast`
+    // milliseconds have passed since `start`, for at most ten seconds; the bar's position then.
+    static LRESULT waitForProgress(HWND progress, int position, DWORD start, DWORD atLeast)
+    {
+        HWND bar = GetDlgItem(progress, 1925);
+        while ((SendMessageW(bar, PBM_GETPOS, 0, 0) < position || GetTickCount() - start < atLeast) &&
+               GetTickCount() - start < 10000) {
+            MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+            pumpMessages();
+        }
+        return SendMessageW(bar, PBM_GETPOS, 0, 0);
+    }
 
     // The wizard still holds the photographs of these slots with their points and shows its last step.
     void expectDataKept(std::vector<size_t> slots)
@@ -220,13 +250,7 @@ TEST_F(LikentoRunWithDoubleTest, CancelEndsTheRunSilentlyAndASecondStartNowIsIgn
     ASSERT_NE(progress, nullptr);
     // The progress window covers the run: the main window takes no input meanwhile.
     EXPECT_FALSE(IsWindowEnabled(mainWindow()));
-    HWND bar = GetDlgItem(progress, 1925);
-    const DWORD start = GetTickCount();
-    while (SendMessageW(bar, PBM_GETPOS, 0, 0) < 1 && GetTickCount() - start < 10000) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
-        pumpMessages();
-    }
-    EXPECT_GE(SendMessageW(bar, PBM_GETPOS, 0, 0), 1) << "the fitter's progress steps reach the bar";
+    EXPECT_GE(waitForProgress(progress, 1, GetTickCount(), 0), 1) << "the fitter's progress steps reach the bar";
     EXPECT_TRUE(screenshot("likento-running.bmp"));
 
     // Start Now reaching the page during the run, as a queued click would, starts nothing.
@@ -322,6 +346,79 @@ TEST_F(LikentoRunWithDoubleTest, TheFittedFaceIsOneUndoStepAndAFaceOfAnotherMode
     undo();
     EXPECT_TRUE(face().coeffs() == before);
     EXPECT_TRUE(main_->undoRing().cannotUndo());
+}
+
+TEST_F(LikentoRunWithDoubleTest, CancelPressedWithTheMouseDuringTheLastStageKeepsTheFace)
+{
+    // The steps spread over a second, then the fitter's last stage, which polls no more.
+    setDouble("RAVELFIT_DOUBLE_DELAY_MS", "1000");
+    setDouble("RAVELFIT_DOUBLE_TAIL_MS", "4000");
+    prepare(false, false);
+    const QanCoeffSet before = face().coeffs();
+    MessageBoxRecorder boxes;
+    pressStartNow();
+    const DWORD start = GetTickCount();
+    const HWND progress = progressWindow();
+    ASSERT_NE(progress, nullptr);
+    // A step made before the progress window was registered is not shown.
+    ASSERT_GE(waitForProgress(progress, 5, start, 1500), 5);
+    ASSERT_NE(progressWindow(), nullptr) << "the last stage still runs";
+    clickButton(GetDlgItem(progress, 1926));
+    ASSERT_TRUE(waitForRunEnd(20));
+    EXPECT_TRUE(callsStartingWith("cancelled").empty()) << "the stand-in finished its fit";
+    EXPECT_TRUE(boxes.boxes().empty());
+    EXPECT_TRUE(face().coeffs() == before);
+    EXPECT_TRUE(main_->undoRing().cannotUndo());
+    expectDataKept({0});
+}
+
+TEST_F(LikentoRunWithDoubleTest, UndoAfterAFitShowsTheDetailTextureOfTheFaceBeforeAndRedoThePhotographs)
+{
+    // Two detail textures of the model set, "Smooth" chosen in the view options as a person does.
+    const int firstAdded = face().detailTextureCount();
+    for (const char* name : {"Plain", "Smooth"}) {
+        QimRgbaImage detail(256, 256, name[0] == 'P' ? 128.0 : 150.0);
+        ASSERT_TRUE(qimSaveBmp(std::string(name) + ".bmp", detail));
+        ASSERT_TRUE(face().addDetailTexture(std::string(name) + ".bmp"));
+    }
+    HWND panel = main_->leftPane().viewOptions().handle();
+    InvalidateRect(panel, nullptr, TRUE);
+    UpdateWindow(panel);
+    chooseComboEntry(panel, MorvaneViewOpWinC::detailComboId, firstAdded + 1);
+    pumpMessages();
+    const auto shownDetail = [&] {
+        pumpMessages();
+        UpdateWindow(panel);
+        return windowText(GetDlgItem(panel, MorvaneViewOpWinC::detailComboId));
+    };
+    ASSERT_EQ(shownDetail(), L"Smooth");
+
+    // The fitted face brings a detail texture of its own: a dark photograph.
+    QimRgbaImage photographDetail(256, 256, 40.0);
+    const std::string detailFile = programFolder() + "fitted-detail.jpg";
+    ASSERT_TRUE(qimSaveJpeg(detailFile, photographDetail, 95));
+    setDouble("RAVELFIT_DOUBLE_DETAIL", detailFile);
+    prepare(false, false);
+    const QanCoeffSet before = face().coeffs();
+    const QimRgbaImage lookBefore = viewFrame(main_->leftPane().display());
+    pressStartNow();
+    ASSERT_TRUE(waitForRunEnd(20));
+    ASSERT_EQ(shownDetail(), L"Photo Detail");
+    const std::vector<unsigned char> fittedBytes = face().fittedDetailJpeg();
+    ASSERT_FALSE(fittedBytes.empty());
+
+    undo();
+    EXPECT_TRUE(face().coeffs() == before);
+    EXPECT_EQ(shownDetail(), L"Smooth");
+    EXPECT_TRUE(face().fittedDetailJpeg().empty());
+    EXPECT_EQ(face().detailTextureCount(), firstAdded + 2) << "the photograph's detail is gone from the list";
+    EXPECT_TRUE(samePixels(viewFrame(main_->leftPane().display()), lookBefore)) << "the face looks as before the fit";
+    EXPECT_TRUE(viewPicture("likento-undone-detail-view.bmp"));
+
+    SendMessageW(mainWindow(), WM_COMMAND, MAKEWPARAM(MORVANE_CMD_REDO, 0), 0);
+    EXPECT_EQ(shownDetail(), L"Photo Detail");
+    EXPECT_TRUE(face().fittedDetailJpeg() == fittedBytes);
+    EXPECT_FLOAT_EQ(face().coeffs().block(0, 0)(0, 0), 2.0f);
 }
 
 } // namespace

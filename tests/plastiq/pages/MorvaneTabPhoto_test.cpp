@@ -6,6 +6,7 @@
 #include "../shell/ScreenPictures.h"
 #include "FileDialogUser.h"
 #include "MessagePump.h"
+#include "MouseInput.h"
 #include "PageHost.h"
 #include "TabHostTest.h"
 #include "plastiq/image/QimBmpFile.h"
@@ -53,36 +54,6 @@ Spread spreadOf(const LikentoPoints& points)
 {
     const LikentoBounds box = likentoBounds(points);
     return {box.maxX - box.minX, box.maxY - box.minY};
-}
-
-// The mouse as the system delivers it: absolute moves and button changes through SendInput.
-void mouseInput(HWND window, int x, int y, DWORD flags)
-{
-    POINT p{x, y};
-    ClientToScreen(window, &p);
-    const int screenWidth = GetSystemMetrics(SM_CXSCREEN);
-    const int screenHeight = GetSystemMetrics(SM_CYSCREEN);
-    INPUT input{};
-    input.type = INPUT_MOUSE;
-    input.mi.dx = LONG((p.x * 65536 + screenWidth / 2) / screenWidth);
-    input.mi.dy = LONG((p.y * 65536 + screenHeight / 2) / screenHeight);
-    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
-    SendInput(1, &input, sizeof input);
-    pumpMessages();
-}
-
-void clickAt(HWND window, int x, int y)
-{
-    mouseInput(window, x, y, 0);
-    mouseInput(window, x, y, MOUSEEVENTF_LEFTDOWN);
-    mouseInput(window, x, y, MOUSEEVENTF_LEFTUP);
-}
-
-void clickButton(HWND button)
-{
-    RECT box;
-    GetClientRect(button, &box);
-    clickAt(button, box.right / 2, box.bottom / 2);
 }
 
 // Drags from one point to another in steps of the given size, holding the left or right button.

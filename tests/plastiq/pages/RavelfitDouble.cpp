@@ -8,6 +8,10 @@
 //   RAVELFIT_DOUBLE_DELAY_MS  how long a fit lasts, polling the callback meanwhile (default 0)
 //   RAVELFIT_DOUBLE_STEPS     progress calls a fit makes (default 6)
 //   RAVELFIT_DOUBLE_BASIS     "geometry,texture" basis ids of a successful result (default 0,0)
+//   RAVELFIT_DOUBLE_TAIL_MS   how long the fit's last stage lasts after its steps, polling no more,
+//                             as the library's making of the detail texture does (default 0)
+//   RAVELFIT_DOUBLE_DETAIL    a JPEG file whose bytes a successful result carries as its detail
+//                             texture (default none)
 
 #define RAVELFIT_BUILDING_DLL
 #include "ravelfit/api/Ravelfit.h"
@@ -16,12 +20,17 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
+#include <vector>
 
 namespace {
 
 MvppCancelCallback storedCallback = nullptr;
 bool initialised = false;
+// The detail bytes of the last result; the library too keeps them until the next fit.
+std::vector<unsigned char> detailBytes;
 
 // The test process sets these with SetEnvironmentVariable, which the C runtime's copy misses.
 std::string variable(const char* name)
@@ -146,6 +155,7 @@ int32_t mvppFitImages(int32_t count, const MvppImage* images, int32_t preserveFa
         dump("cancelled");
         return -7;
     }
+    Sleep(DWORD(setting("RAVELFIT_DOUBLE_TAIL_MS", 0)));
     const int code = setting("RAVELFIT_DOUBLE_FIT", 0);
     if (code != 0)
         return code;
@@ -161,8 +171,10 @@ int32_t mvppFitImages(int32_t count, const MvppImage* images, int32_t preserveFa
     }
     for (float& value : result->asymmetricShape)
         value = 0.0f;
-    result->jpegSize = 0;
-    result->jpegData = nullptr;
+    std::ifstream detail(variable("RAVELFIT_DOUBLE_DETAIL"), std::ios::binary);
+    detailBytes.assign(std::istreambuf_iterator<char>(detail), std::istreambuf_iterator<char>());
+    result->jpegSize = uint32_t(detailBytes.size());
+    result->jpegData = detailBytes.empty() ? nullptr : detailBytes.data();
     return 0;
 }
 

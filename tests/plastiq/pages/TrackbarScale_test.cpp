@@ -44,3 +44,19 @@ TEST(TrackbarScaleTest, TypedTextIsReadCheckedAndHeldToTheRange)
         }
     }
 }
+
+TEST(TrackbarScaleTest, ValuesShowAsTheirFormatSaysAndZeroHasNoSign)
+{
+    struct Case {
+        const char* format;
+        double value;
+        const wchar_t* text;
+    };
+    const Case cases[] = {
+        {"%.2f", -0.004, L"0.00"}, {"%.2f", -0.0, L"0.00"},      {"%.2f", -0.005001, L"-0.01"},
+        {"%.2f", 0.004, L"0.00"},  {"%.2f", -180.0, L"-180.00"}, {"%.1f", -0.04, L"0.0"},
+        {"%.0f", -0.4, L"0"},      {"%.2f", -10.0, L"-10.00"},   {"%.2f", 1.25, L"1.25"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(morvaneValueText(c.format, c.value), c.text) << c.format << " " << c.value;
+}

@@ -12,6 +12,7 @@
 #include "plastiq/shell/MorvaneLayout.h"
 #include "plastiq/shell/MorvaneMessages.h"
 #include "plastiq/shell/MorvaneRegistry.h"
+#include "plastiq/face/MvFile.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/image/QimImageFile.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
@@ -472,4 +473,43 @@ TEST_F(MainWindowTest, SavingUnderANameWithoutExtensionAsksBeforeReplacingTheMvF
     SendMessageA(window_, WM_COMMAND, MORVANE_CMD_SAVE, 0);
     EXPECT_GT(size(), 13u);
     EXPECT_EQ(mainWindow_->currentFace(), written);
+}
+
+TEST_F(MainWindowTest, NewAsksBeforeUnsavedWorkGoesAndSaveOffersTheFacesOwnName)
+{
+    // Cancel: the work stays, with its undo steps.
+    changeFace(-1, 2.0f);
+    prompts_.answerWith(IDCANCEL);
+    SendMessageA(window_, WM_COMMAND, MORVANE_CMD_NEW, 0);
+    ASSERT_EQ(prompts_.boxes().size(), 1u);
+    EXPECT_EQ(prompts_.boxes()[0].text, L"Do you want to save your work before starting a new face?");
+    EXPECT_EQ(prompts_.boxes()[0].caption, L"Question");
+    EXPECT_EQ(mainWindow_->model().coeffs().block(0)(0, 0), 2.0f);
+    EXPECT_FALSE(mainWindow_->undoRing().cannotUndo());
+
+    // Yes: the face is saved first, then the new face comes.
+    char saved[MAX_PATH] = {};
+    GetFullPathNameA("before-new.mv", MAX_PATH, saved, nullptr);
+    DeleteFileA(saved);
+    prompts_.answerWith(IDYES);
+    nextDialogTypes(saved);
+    SendMessageA(window_, WM_COMMAND, MORVANE_CMD_NEW, 0);
+    EXPECT_TRUE(dialogUser.acted);
+    QanSavedFace written;
+    ASSERT_TRUE(qanLoadMvFile(saved, written));
+    EXPECT_EQ(written.coeffs.block(0)(0, 0), 2.0f);
+    EXPECT_NE(mainWindow_->model().coeffs().block(0)(0, 0), 2.0f);
+    EXPECT_TRUE(mainWindow_->undoRing().cannotUndo());
+
+    // Nothing unsaved: New asks nothing.
+    const size_t asked = prompts_.boxes().size();
+    SendMessageA(window_, WM_COMMAND, MORVANE_CMD_NEW, 0);
+    EXPECT_EQ(prompts_.boxes().size(), asked);
+
+    // A face opened from a file is offered under its own name by Save.
+    ASSERT_TRUE(mainWindow_->openFace(window_, saved));
+    nextDialogTypes("");
+    SendMessageA(window_, WM_COMMAND, MORVANE_CMD_SAVE, 0);
+    EXPECT_TRUE(dialogUser.acted);
+    EXPECT_NE(dialogUser.shownName.find("before-new.mv"), std::string::npos) << dialogUser.shownName;
 }

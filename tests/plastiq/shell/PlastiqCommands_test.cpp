@@ -21,6 +21,7 @@ constexpr int openCommand = 40025;
 constexpr int saveCommand = 40012;
 constexpr int saveImageCommand = 40006;
 constexpr int newCommand = 40011;
+constexpr int exitCommand = 40002;
 constexpr int firstRecentCommand = 1010;
 const std::wstring untitled = L"Morvane Plastiq 3.5  ( Model: Default Face Model )";
 
@@ -192,4 +193,33 @@ TEST_F(PlastiqCommandsTest, SaveImageWritesTheSamePictureInEachFormat)
     // (The type chosen in the dialog is not tried: Wine's dialog does not hand it back to the
     // narrow API, so under Wine a name without extension always becomes a BMP file.)
     closeDiscarding();
+}
+
+TEST_F(PlastiqCommandsTest, ExitAndNewAskBeforeChangesThatCanBeUndoneAreLost)
+{
+    ASSERT_TRUE(start());
+    const std::string example = exampleFace("Example 2.mv");
+    commandWithFile(openCommand, example);
+    ASSERT_TRUE(waitForTitleContaining(window_, L"( Face: " + std::wstring(example.begin(), example.end()) + L" )"));
+
+    // File > Exit asks; Cancel keeps the program running.
+    PostMessageA(window_, WM_COMMAND, exitCommand, 0);
+    auto prompt = plastiq_->waitForMessageBox();
+    ASSERT_TRUE(prompt.has_value());
+    EXPECT_EQ(prompt->text, L"Do you want to save your work before closing Morvane?");
+    PlastiqProcess::press(*prompt, IDCANCEL);
+    Sleep(500);
+    EXPECT_TRUE(plastiq_->running());
+
+    // File > New asks too; No starts the new face and leaves nothing to ask about.
+    PostMessageA(window_, WM_COMMAND, newCommand, 0);
+    prompt = plastiq_->waitForMessageBox();
+    ASSERT_TRUE(prompt.has_value());
+    EXPECT_EQ(prompt->text, L"Do you want to save your work before starting a new face?");
+    PlastiqProcess::press(*prompt, IDNO);
+    for (int wait = 0; wait < 50 && titleOf(window_) != untitled; ++wait)
+        Sleep(100);
+    EXPECT_EQ(titleOf(window_), untitled);
+    PostMessageA(window_, WM_COMMAND, exitCommand, 0);
+    EXPECT_EQ(plastiq_->waitForExit(), 0);
 }

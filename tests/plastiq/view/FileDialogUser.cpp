@@ -34,11 +34,16 @@ void CALLBACK actOnFileDialog(HWND, UINT, UINT_PTR timer, DWORD)
     const bool wide = folder[0] != 0 && folder[1] == 0;
     for (int i = 0; folder[i] != 0; i += wide ? 2 : 1)
         dialogUser.openedFolder += folder[i];
+    // The explorer-style dialog keeps its file name in combo cmb13; the old style in edt1.
+    wchar_t name[MAX_PATH] = {};
+    if (GetDlgItemTextW(dialog, cmb13, name, MAX_PATH) == 0)
+        GetDlgItemTextW(dialog, edt1, name, MAX_PATH);
+    for (const wchar_t* c = name; *c != 0; ++c)
+        dialogUser.shownName += char(*c);
     if (dialogUser.typedPath.empty()) {
         PostMessageA(dialog, WM_COMMAND, IDCANCEL, 0);
         return;
     }
-    // The explorer-style dialog keeps its file name in combo cmb13; the old style in edt1.
     if (!SetDlgItemTextA(dialog, cmb13, dialogUser.typedPath.c_str()))
         SetDlgItemTextA(dialog, edt1, dialogUser.typedPath.c_str());
     PostMessageA(dialog, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, IDOK)));
@@ -48,6 +53,6 @@ void CALLBACK actOnFileDialog(HWND, UINT, UINT_PTR timer, DWORD)
 
 void nextDialogTypes(const std::string& path)
 {
-    dialogUser = DialogUser{path, {}, false};
+    dialogUser = DialogUser{path, {}, false, {}};
     SetTimer(nullptr, 0, 50, actOnFileDialog);
 }

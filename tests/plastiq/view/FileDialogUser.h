@@ -10,6 +10,7 @@ struct DialogUser {
     std::string typedPath; // empty: cancel
     std::string openedFolder;
     bool acted = false;
+    std::string shownName; // the file name the dialog offered before the user typed
 };
 extern DialogUser dialogUser;
 
