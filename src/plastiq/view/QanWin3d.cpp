@@ -76,8 +76,19 @@ void QanWin3dC::onDestroy(HWND window)
 
 void QanWin3dC::onSize(HWND, UINT type, int cx, int cy)
 {
-    if (type != SIZE_MINIMIZED)
-        presenter.resize(cx, cy);
+    if (type == SIZE_MINIMIZED || presenter.window() == nullptr || presenter.holds(cx, cy))
+        return;
+    HWND previous = presenter.enlarge(cx, cy, pixelFormat, requestedPixelFormat());
+    if (previous == nullptr)
+        return;
+    // A context may be made current on any device context with its pixel format: it moves to the
+    // larger window with its textures and state.
+    HDC larger = GetDC(presenter.window());
+    if (wglGetCurrentContext() == hglrc)
+        wglMakeCurrent(larger, hglrc);
+    ReleaseDC(previous, hdc);
+    DestroyWindow(previous);
+    hdc = larger;
 }
 
 bool QanWin3dC::createGlContext(HWND window)

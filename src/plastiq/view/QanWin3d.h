@@ -17,7 +17,7 @@ public:
     bool registerClass(HINSTANCE instance) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
-    // Keeps the frame the size of the window; derived views call it first from their own.
+    // Keeps the hidden window large enough for the frame; derived views call it first from theirs.
     void onSize(HWND window, UINT type, int cx, int cy) override;
 
     bool createGlContext(HWND window);

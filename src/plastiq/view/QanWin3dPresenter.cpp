@@ -42,11 +42,21 @@ QanWin3dPresenterC::~QanWin3dPresenterC()
     close();
 }
 
+HWND QanWin3dPresenterC::createWindow(HINSTANCE instance, int width, int height) const
+{
+    if (!registerFrameClass(instance))
+        return nullptr;
+    return CreateWindowExA(WS_EX_TOOLWINDOW, frameClassName, "", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
+                           instance, nullptr);
+}
+
 HWND QanWin3dPresenterC::open(HINSTANCE instance, int width, int height)
 {
-    if (window_ == nullptr && registerFrameClass(instance))
-        window_ = CreateWindowExA(WS_EX_TOOLWINDOW, frameClassName, "", WS_POPUP, 0, 0, std::max(width, 1),
-                                  std::max(height, 1), nullptr, nullptr, instance, nullptr);
+    if (window_ != nullptr)
+        return window_;
+    width_ = std::max(width, 1);
+    height_ = std::max(height, 1);
+    window_ = createWindow(instance, width_, height_);
     return window_;
 }
 
@@ -58,11 +68,32 @@ void QanWin3dPresenterC::close()
     pixels_.clear();
 }
 
-void QanWin3dPresenterC::resize(int width, int height)
+bool QanWin3dPresenterC::holds(int width, int height) const
 {
-    if (window_ != nullptr && width > 0 && height > 0)
-        SetWindowPos(window_, nullptr, 0, 0, width, height,
-                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOREDRAW | SWP_NOSENDCHANGING);
+    return width <= width_ && height <= height_;
+}
+
+HWND QanWin3dPresenterC::enlarge(int width, int height, int pixelFormat, const PIXELFORMATDESCRIPTOR& format)
+{
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE));
+    const int largerWidth = std::max(width, width_);
+    const int largerHeight = std::max(height, height_);
+    HWND larger = createWindow(instance, largerWidth, largerHeight);
+    if (larger == nullptr)
+        return nullptr;
+    // The window's own device context keeps the format for the window's life.
+    HDC dc = GetDC(larger);
+    const bool formatSet = SetPixelFormat(dc, pixelFormat, &format) != FALSE;
+    ReleaseDC(larger, dc);
+    if (!formatSet) {
+        DestroyWindow(larger);
+        return nullptr;
+    }
+    HWND previous = window_;
+    window_ = larger;
+    width_ = largerWidth;
+    height_ = largerHeight;
+    return previous;
 }
 
 void QanWin3dPresenterC::present(HDC view, int width, int height)
