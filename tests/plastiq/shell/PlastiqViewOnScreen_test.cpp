@@ -1,6 +1,6 @@
 // The real program's 3D view as the screen shows it to a person: the face is there once the main
 // window is up, and stays there, new or the same as it should be, through Generate, another window
-// passing over the view, a resize of the main window, and minimise and restore.
+// passing over the view, a drag that turns the face, resizes, and minimise and restore.
 
 #include "PlastiqProcess.h"
 #include "ProgramWindows.h"
@@ -47,14 +47,17 @@ bool showsFace(const QimRgbaImage& picture)
 }
 
 // The program draws in its own time: waits until the view shows the face (and, given one, a picture
-// other than `unlike`), and returns what it showed last.
+// other than `unlike`) and has stopped changing, as a repaint caught halfway can pass for a face,
+// and returns what it showed last.
 QimRgbaImage waitForFace(HWND display, const QimRgbaImage* unlike = nullptr)
 {
-    QimRgbaImage picture;
+    QimRgbaImage picture, previous;
     for (DWORD waited = 0; waited < settleMs; waited += pollMs) {
+        previous = picture;
         picture = screenPicture(display);
         const bool different = unlike == nullptr || meanDifference(picture, *unlike).value_or(255.0) > 1.0;
-        if (showsFace(picture) && different)
+        const bool settled = meanDifference(picture, previous) == 0.0;
+        if (showsFace(picture) && different && settled)
             return picture;
         Sleep(pollMs);
     }
@@ -143,7 +146,7 @@ protected:
 
 } // namespace
 
-TEST_F(PlastiqViewOnScreenTest, TheFaceShowsAndFollowsGenerateCoveringResizingAndMinimising)
+TEST_F(PlastiqViewOnScreenTest, TheFaceShowsAndFollowsGenerateCoveringTurningResizingAndMinimising)
 {
     // As the main window comes up.
     const QimRgbaImage first = waitForFace(display_);
@@ -163,6 +166,15 @@ TEST_F(PlastiqViewOnScreenTest, TheFaceShowsAndFollowsGenerateCoveringResizingAn
     expectFace(uncovered, "view-after-cover.bmp");
     EXPECT_LT(meanDifference(uncovered, generated).value_or(255.0), 1.0) << "the face before the cover came back";
 
+    // Dragged across with the mouse, the face turns on the screen.
+    RECT view;
+    GetWindowRect(display_, &view);
+    const POINT middle{(view.left + view.right) / 2, (view.top + view.bottom) / 2};
+    dragWithMouse(middle, {middle.x + 60, middle.y});
+    const QimRgbaImage turned = waitForFace(display_, &uncovered);
+    expectFace(turned, "view-after-turning.bmp");
+    EXPECT_GT(meanDifference(turned, uncovered).value_or(0.0), 1.0) << "the drag turned the face on the screen";
+
     // A smaller main window keeps the view's size; the face stays.
     RECT place;
     GetWindowRect(window_, &place);
@@ -172,7 +184,6 @@ TEST_F(PlastiqViewOnScreenTest, TheFaceShowsAndFollowsGenerateCoveringResizingAn
     expectFace(smallerWindow, "view-in-smaller-window.bmp");
 
     // The bar under the view dragged down with the mouse: a taller view, the face in it.
-    RECT view;
     GetWindowRect(display_, &view);
     const POINT onBar{(view.left + view.right) / 2, view.bottom + 2};
     dragWithMouse(onBar, {onBar.x, onBar.y + 80});
