@@ -2,8 +2,8 @@
 // A window with an OpenGL rendering context: the context is created and made current with the
 // window and released with it, each frame drawn is shown with presentFrame, and the frame buffer
 // can be read back into an RGBA image. Where the system shows no OpenGL drawing inside another
-// window, the context and its device context belong to a hidden window of the view's size and
-// frames are copied into the view (QanWin3dPresenter.h).
+// window, the context and its device context belong to a hidden window at least the view's size,
+// and frames are copied into the view (QanWin3dPresenter.h).
 
 #include "plastiq/image/QimImgT.h"
 #include "plastiq/view/QanWin3dPresenter.h"
