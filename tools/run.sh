@@ -28,5 +28,6 @@ done
 sleep 5
 mkdir -p "$build/screenshots"
 picture="$build/screenshots/plastiq-main-window.png"
-"$root/tools/screenshot.py" "$picture"
+# An ordinary capture of the whole screen: what a person in front of it would see.
+import -window root "$picture"
 echo "Plastiq ran on a virtual display; its main window is pictured in $picture"

@@ -2,6 +2,7 @@
 
 #include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimImgOps.h"
+#include "platform/win/ScopedDc.h"
 
 #include <GL/gl.h>
 
@@ -73,12 +74,40 @@ void QanWin3dC::onDestroy(HWND window)
     forgetWindow();
 }
 
+void QanWin3dC::onSize(HWND, UINT type, int cx, int cy)
+{
+    if (type == SIZE_MINIMIZED || presenter.window() == nullptr || presenter.holds(cx, cy))
+        return;
+    HWND previous = presenter.enlarge(cx, cy, pixelFormat, requestedPixelFormat());
+    if (previous == nullptr)
+        return;
+    // A context may be made current on any device context with its pixel format: it moves to the
+    // larger window with its textures and state.
+    HDC larger = GetDC(presenter.window());
+    if (wglGetCurrentContext() == hglrc)
+        wglMakeCurrent(larger, hglrc);
+    ReleaseDC(previous, hdc);
+    DestroyWindow(previous);
+    hdc = larger;
+}
+
 bool QanWin3dC::createGlContext(HWND window)
 {
     if (hglrc != nullptr)
         return true;
-    if (hdc == nullptr)
-        hdc = GetDC(window);
+    if (hdc == nullptr) {
+        if (qanViewsPresentThroughGdi()) {
+            RECT client{};
+            GetClientRect(window, &client);
+            const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window, GWLP_HINSTANCE));
+            HWND frameWindow = presenter.open(instance, client.right, client.bottom);
+            if (frameWindow == nullptr)
+                return false;
+            hdc = GetDC(frameWindow);
+        } else {
+            hdc = GetDC(window);
+        }
+    }
 
     const PIXELFORMATDESCRIPTOR requested = requestedPixelFormat();
     pixelFormat = ChoosePixelFormat(hdc, &requested);
@@ -109,9 +138,22 @@ void QanWin3dC::releaseGlContext(HWND window)
         hglrc = nullptr;
     }
     if (hdc != nullptr) {
-        ReleaseDC(window, hdc);
+        ReleaseDC(presenter.window() != nullptr ? presenter.window() : window, hdc);
         hdc = nullptr;
     }
+    presenter.close();
+}
+
+void QanWin3dC::presentFrame()
+{
+    if (presenter.window() == nullptr) {
+        SwapBuffers(hdc);
+        return;
+    }
+    RECT client{};
+    GetClientRect(hwnd, &client);
+    const ScopedWindowDc view = ScopedWindowDc::client(hwnd);
+    presenter.present(view.get(), client.right, client.bottom);
 }
 
 int QanWin3dC::viewportWidth() const

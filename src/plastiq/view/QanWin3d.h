@@ -1,9 +1,12 @@
 #pragma once
-// A window with an OpenGL rendering context on its own device context: the context is created
-// and made current with the window and released with it, and the frame buffer can be read
-// back into an RGBA image.
+// A window with an OpenGL rendering context: the context is created and made current with the
+// window and released with it, each frame drawn is shown with presentFrame, and the frame buffer
+// can be read back into an RGBA image. Where the system shows no OpenGL drawing inside another
+// window, the context and its device context belong to a hidden window at least the view's size,
+// and frames are copied into the view (QanWin3dPresenter.h).
 
 #include "plastiq/image/QimImgT.h"
+#include "plastiq/view/QanWin3dPresenter.h"
 #include "plastiq/view/QanWinBasic.h"
 
 class QanWin3dC : public QanWinBasicC {
@@ -14,9 +17,14 @@ public:
     bool registerClass(HINSTANCE instance) override;
     bool onCreate(HWND window, CREATESTRUCTA* params) override;
     void onDestroy(HWND window) override;
+    // Keeps the hidden window large enough for the frame; derived views call it first from theirs.
+    void onSize(HWND window, UINT type, int cx, int cy) override;
 
     bool createGlContext(HWND window);
     void releaseGlContext(HWND window);
+
+    // Shows the frame rendered into the back buffer in the window.
+    void presentFrame();
 
     int viewportWidth() const;
     int viewportHeight() const;
@@ -31,4 +39,7 @@ protected:
     HDC hdc = nullptr;
     HGLRC hglrc = nullptr;
     int pixelFormat = 0;
+
+private:
+    QanWin3dPresenterC presenter;
 };

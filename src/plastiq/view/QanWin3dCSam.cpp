@@ -102,8 +102,9 @@ void QanWin3dCSamC::onDestroy(HWND window)
     QanWin3dC::onDestroy(window);
 }
 
-void QanWin3dCSamC::onSize(HWND, UINT type, int cx, int cy)
+void QanWin3dCSamC::onSize(HWND window, UINT type, int cx, int cy)
 {
+    QanWin3dC::onSize(window, type, cx, cy);
     if (type == SIZE_MINIMIZED)
         return;
     clientWidth = cx;
@@ -359,7 +360,7 @@ void QanWin3dCSamC::render(bool showLightIndicator)
 void QanWin3dCSamC::redraw(bool showLightIndicator)
 {
     render(showLightIndicator);
-    SwapBuffers(hdc);
+    presentFrame();
 }
 
 void QanWin3dCSamC::drawLightIndicator()

@@ -1,6 +1,6 @@
 // From a slider change to the repainted view: a shape slider of the default model is moved 100
 // times through its trackbar, as the keyboard moves it, and each change is timed until the view
-// has rendered and swapped the new face.
+// has rendered and swapped the new face. Then what presenting a rendered frame in the view costs.
 
 #include "PageHost.h"
 
@@ -14,6 +14,32 @@
 #include <chrono>
 #include <cstdio>
 #include <vector>
+
+namespace {
+
+// The frame already rendered is shown again and again: on screens where the view presents through
+// GDI this is the read-back and the copy into the window; elsewhere the buffer swap.
+void timePresenting(TestViewer& view)
+{
+    using Clock = std::chrono::steady_clock;
+    view.makeCurrent();
+    view.render(false);
+    glFinish();
+    std::vector<double> milliseconds;
+    for (int frame = 0; frame < 100; ++frame) {
+        const auto start = Clock::now();
+        view.presentFrame();
+        GdiFlush();
+        milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    }
+    std::sort(milliseconds.begin(), milliseconds.end());
+    RECT client{};
+    GetClientRect(view.handle(), &client);
+    std::printf("plastiq_ui_bench: presenting a frame in a %ldx%ld view, 100 frames\n", client.right, client.bottom);
+    std::printf("  median %.2f ms, worst %.2f ms\n", milliseconds[milliseconds.size() / 2], milliseconds.back());
+}
+
+} // namespace
 
 int main()
 {
@@ -50,5 +76,6 @@ int main()
     std::printf("plastiq_ui_bench: slider change to repainted view, default model (%d vertices), 100 changes\n",
                 face.vertexCount());
     std::printf("  median %.2f ms, worst %.2f ms\n", milliseconds[milliseconds.size() / 2], milliseconds.back());
+    timePresenting(host.viewer);
     return 0;
 }

@@ -1,8 +1,7 @@
 // The main window's file commands in the real program, used as a person does: through its menu
 // commands and file dialogs, checked by the title, the files written and the settings stored at
-// exit. The view is read through the pictures Save Image writes: from outside the process the
-// screen shows an OpenGL view black (the pictures are compared with the view in the main
-// window's own tests).
+// exit. The view is read through the pictures Save Image writes, as those are what these commands
+// give (the pictures are compared with the view in the main window's own tests).
 
 #include "ScreenPictures.h"
 #include "PlastiqProcess.h"

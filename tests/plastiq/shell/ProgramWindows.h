@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-// The client area of a window as the screen shows it. (An OpenGL view shows black: Wine draws
-// it into an X window of its own.)
+// The client area of a window as the screen shows it.
 QimRgbaImage screenPicture(HWND window);
 
 // The first descendant of `window` with this control id; null when there is none.

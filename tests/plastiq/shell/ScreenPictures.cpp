@@ -1,6 +1,5 @@
 #include "ScreenPictures.h"
 
-#include "OpenGlViewFrames.h"
 #include "plastiq/image/QimBmpFile.h"
 
 #include <algorithm>
@@ -51,7 +50,6 @@ QimRgbaImage screenPictureOf(const RECT& onScreen)
     DeleteObject(bitmap);
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
-    pasteOpenGlFrames(picture, onScreen);
     return picture;
 }
 

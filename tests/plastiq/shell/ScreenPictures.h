@@ -9,8 +9,7 @@
 #include <optional>
 #include <string>
 
-// The screen inside a rectangle given in screen coordinates, with this thread's painting so far and
-// the last frames of this process's OpenGL views where they show.
+// The screen inside a rectangle given in screen coordinates, with this thread's painting so far.
 QimRgbaImage screenPictureOf(const RECT& onScreen);
 // What the screen shows of the window once all of it, frame and children, has painted again.
 QimRgbaImage windowPicture(HWND window);

@@ -125,3 +125,55 @@ TEST(QanWin3d, ScaledBackBufferReadsAreAveragedAndFrontReadsAreNot)
     EXPECT_EQ(frame.pixel(0, 0).r, 255);
     EXPECT_EQ(frame.pixel(1, 0).r, 0);
 }
+
+namespace {
+
+// The window's own pixels, read back through GDI from its device context.
+COLORREF shownPixel(HWND window, int x, int y)
+{
+    HDC dc = GetDC(window);
+    const COLORREF colour = GetPixel(dc, x, y);
+    ReleaseDC(window, dc);
+    return colour;
+}
+
+// A red block in the frame's top left corner on blue, presented in the window.
+void presentMarkedFrame(TestView& view, int width, int height)
+{
+    useWindowCoordinates(width, height);
+    glClearColor(0, 0, 1, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    fillRect(0, height - 4, 8, 4, 1, 0, 0);
+    view.presentFrame();
+}
+
+} // namespace
+
+TEST(QanWin3d, APresentedFrameIsWhatTheWindowShowsAtEverySize)
+{
+    TestView view;
+    ASSERT_TRUE(view.open());
+    ShowWindow(view.handle(), SW_SHOWNOACTIVATE);
+    pumpMessages();
+    if (qanViewsPresentThroughGdi()) {
+        // Drawn into through GDI, the shown window must not carry the context's pixel format.
+        HDC dc = GetDC(view.handle());
+        EXPECT_EQ(GetPixelFormat(dc), 0);
+        ReleaseDC(view.handle(), dc);
+    }
+    // Larger, smaller, then larger than ever.
+    const struct {
+        int width;
+        int height;
+    } sizes[] = {{3 * viewWidth, 2 * viewHeight}, {viewWidth / 2, viewHeight / 2}, {4 * viewWidth, 3 * viewHeight}};
+    for (const auto& size : sizes) {
+        SetWindowPos(view.handle(), nullptr, 0, 0, size.width, size.height, SWP_NOMOVE | SWP_NOZORDER);
+        presentMarkedFrame(view, size.width, size.height);
+        GdiFlush();
+        EXPECT_EQ(shownPixel(view.handle(), 0, 0), RGB(255, 0, 0)) << size.width;
+        EXPECT_EQ(shownPixel(view.handle(), 7, 3), RGB(255, 0, 0)) << size.width;
+        EXPECT_EQ(shownPixel(view.handle(), 8, 0), RGB(0, 0, 255)) << size.width;
+        EXPECT_EQ(shownPixel(view.handle(), 0, 4), RGB(0, 0, 255)) << size.width;
+        EXPECT_EQ(shownPixel(view.handle(), size.width - 1, size.height - 1), RGB(0, 0, 255)) << size.width;
+    }
+}

@@ -1,0 +1,200 @@
+// The real program's 3D view as the screen shows it to a person: the face is there once the main
+// window is up, and stays there, new or the same as it should be, through Generate, another window
+// passing over the view, a drag that turns the face, resizes, and minimise and restore.
+
+#include "PlastiqProcess.h"
+#include "ProgramWindows.h"
+#include "ScreenPictures.h"
+
+#include "plastiq/image/QimBmpFile.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr int generateButtonId = 1200;
+constexpr DWORD settleMs = 15000;
+constexpr DWORD pollMs = 100;
+
+// The middle fifth of the view across and down: inside the face at the default camera.
+RECT middleOf(const QimRgbaImage& picture)
+{
+    const int w = picture.width(), h = picture.height();
+    return {2 * w / 5, 2 * h / 5, 3 * w / 5, 3 * h / 5};
+}
+
+// The view shows the face: skin fills its middle, and its four corners hold one colour without skin,
+// the background.
+bool showsFace(const QimRgbaImage& picture)
+{
+    if (picture.width() < 50 || picture.height() < 50)
+        return false;
+    if (skinShare(picture, middleOf(picture)) < 0.8)
+        return false;
+    const QimRgba8 corner = picture.pixel(2, 2);
+    const POINT corners[] = {
+        {2, 2}, {picture.width() - 3, 2}, {2, picture.height() - 3}, {picture.width() - 3, picture.height() - 3}};
+    for (const POINT& at : corners) {
+        if (!(picture.pixel(at.x, at.y) == corner))
+            return false;
+        if (skinShare(picture, {at.x - 1, at.y - 1, at.x + 2, at.y + 2}) > 0.0)
+            return false;
+    }
+    return true;
+}
+
+// The program draws in its own time: waits until the view shows the face (and, given one, a picture
+// other than `unlike`) and has stopped changing, as a repaint caught halfway can pass for a face,
+// and returns what it showed last.
+QimRgbaImage waitForFace(HWND display, const QimRgbaImage* unlike = nullptr)
+{
+    QimRgbaImage picture, previous;
+    for (DWORD waited = 0; waited < settleMs; waited += pollMs) {
+        previous = picture;
+        picture = screenPicture(display);
+        const bool different = unlike == nullptr || meanDifference(picture, *unlike).value_or(255.0) > 1.0;
+        const bool settled = meanDifference(picture, previous) == 0.0;
+        if (showsFace(picture) && different && settled)
+            return picture;
+        Sleep(pollMs);
+    }
+    return picture;
+}
+
+// A plain window of this process laid over the view, shown, then closed.
+void coverAndUncover(HWND display)
+{
+    RECT place;
+    GetWindowRect(display, &place);
+    HWND cover = CreateWindowExA(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, "STATIC", "", WS_POPUP | WS_VISIBLE | SS_WHITERECT,
+                                 place.left - 10, place.top - 10, place.right - place.left + 20,
+                                 place.bottom - place.top + 20, nullptr, nullptr, GetModuleHandleA(nullptr), nullptr);
+    ASSERT_NE(cover, nullptr);
+    UpdateWindow(cover);
+    // Long enough for the screen to show the cover, checked by the view's middle turning white.
+    for (DWORD waited = 0; waited < settleMs; waited += pollMs) {
+        MSG message;
+        while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE))
+            DispatchMessageA(&message);
+        const QimRgbaImage covered = screenPicture(display);
+        if (skinShare(covered, middleOf(covered)) == 0.0)
+            break;
+        Sleep(pollMs);
+    }
+    const QimRgbaImage covered = screenPicture(display);
+    EXPECT_EQ(skinShare(covered, middleOf(covered)), 0.0) << "the cover showed";
+    DestroyWindow(cover);
+}
+
+// Presses the left button at `from`, moves to `to` in steps and lets go, as a hand on the mouse does.
+void dragWithMouse(POINT from, POINT to)
+{
+    const auto send = [](DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        SendInput(1, &input, sizeof input);
+    };
+    SetCursorPos(from.x, from.y);
+    send(MOUSEEVENTF_LEFTDOWN);
+    constexpr int steps = 10;
+    for (int k = 1; k <= steps; ++k) {
+        Sleep(50);
+        SetCursorPos(from.x + (to.x - from.x) * k / steps, from.y + (to.y - from.y) * k / steps);
+        send(MOUSEEVENTF_MOVE);
+    }
+    send(MOUSEEVENTF_LEFTUP);
+}
+
+class PlastiqViewOnScreenTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        PlastiqProcess::forgetEverything();
+        plastiq_ = std::make_unique<PlastiqProcess>("");
+        window_ = plastiq_->waitForMainWindow();
+        ASSERT_NE(window_, nullptr);
+        display_ = findChildOfClass(findChildOfClass(window_, "MorvaneLeftWinClass"), "QanWin3dClass");
+        ASSERT_NE(display_, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (window_ == nullptr)
+            return;
+        // Generate changed the face: closing asks whether to save it first.
+        PostMessageA(window_, WM_CLOSE, 0, 0);
+        if (const auto question = plastiq_->waitForMessageBox())
+            PlastiqProcess::press(*question, IDNO);
+        EXPECT_EQ(plastiq_->waitForExit(), 0);
+    }
+
+    // Saves the picture for a person to look at, and checks that it shows the face.
+    void expectFace(const QimRgbaImage& picture, const std::string& name)
+    {
+        EXPECT_TRUE(qimSaveBmp(name, picture));
+        EXPECT_TRUE(showsFace(picture)) << name;
+    }
+
+    std::unique_ptr<PlastiqProcess> plastiq_;
+    HWND window_ = nullptr;
+    HWND display_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlastiqViewOnScreenTest, TheFaceShowsAndFollowsGenerateCoveringTurningResizingAndMinimising)
+{
+    // As the main window comes up.
+    const QimRgbaImage first = waitForFace(display_);
+    expectFace(first, "view-at-start.bmp");
+
+    // Generate makes another face, and the screen shows it.
+    HWND generate = findControl(window_, generateButtonId);
+    ASSERT_NE(generate, nullptr);
+    PostMessageA(generate, BM_CLICK, 0, 0);
+    const QimRgbaImage generated = waitForFace(display_, &first);
+    expectFace(generated, "view-after-generate.bmp");
+    EXPECT_GT(meanDifference(generated, first).value_or(0.0), 1.0) << "Generate changed the face on the screen";
+
+    // Another window passes over the view: the same face shows again once it has gone.
+    coverAndUncover(display_);
+    const QimRgbaImage uncovered = waitForFace(display_);
+    expectFace(uncovered, "view-after-cover.bmp");
+    EXPECT_LT(meanDifference(uncovered, generated).value_or(255.0), 1.0) << "the face before the cover came back";
+
+    // Dragged across with the mouse, the face turns on the screen.
+    RECT view;
+    GetWindowRect(display_, &view);
+    const POINT middle{(view.left + view.right) / 2, (view.top + view.bottom) / 2};
+    dragWithMouse(middle, {middle.x + 60, middle.y});
+    const QimRgbaImage turned = waitForFace(display_, &uncovered);
+    expectFace(turned, "view-after-turning.bmp");
+    EXPECT_GT(meanDifference(turned, uncovered).value_or(0.0), 1.0) << "the drag turned the face on the screen";
+
+    // A smaller main window keeps the view's size; the face stays.
+    RECT place;
+    GetWindowRect(window_, &place);
+    SetWindowPos(window_, nullptr, 0, 0, (place.right - place.left) * 7 / 8, (place.bottom - place.top) * 7 / 8,
+                 SWP_NOMOVE | SWP_NOZORDER);
+    const QimRgbaImage smallerWindow = waitForFace(display_);
+    expectFace(smallerWindow, "view-in-smaller-window.bmp");
+
+    // The bar under the view dragged down with the mouse: a taller view, the face in it.
+    GetWindowRect(display_, &view);
+    const POINT onBar{(view.left + view.right) / 2, view.bottom + 2};
+    dragWithMouse(onBar, {onBar.x, onBar.y + 80});
+    const QimRgbaImage resized = waitForFace(display_, &smallerWindow);
+    expectFace(resized, "view-after-resize.bmp");
+    EXPECT_GT(resized.height(), smallerWindow.height()) << "the view grew";
+
+    // Minimised and restored.
+    ShowWindow(window_, SW_MINIMIZE);
+    ShowWindow(window_, SW_RESTORE);
+    const QimRgbaImage restored = waitForFace(display_);
+    expectFace(restored, "view-after-restore.bmp");
+    EXPECT_LT(meanDifference(restored, resized).value_or(255.0), 1.0) << "the face before minimising came back";
+}
