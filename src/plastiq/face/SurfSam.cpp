@@ -4,6 +4,7 @@
 #include "common/LastError.h"
 #include "common/PowerOfTwo.h"
 #include "plastiq/face/Vec3.h"
+#include "plastiq/face/WorkPhases.h"
 #include "plastiq/image/QimBilinearSampler.h"
 #include "plastiq/image/QimImageFile.h"
 #include "plastiq/image/QimImgOps.h"
@@ -337,6 +338,7 @@ void QanSurfSamC::applyCoeffs(int channel, const QanCoeffSet& coeffs)
 
 void QanSurfSamC::applyShapeCoeffs(const QanCoeffSet& coeffs)
 {
+    const QanPhaseScope phase(qanPhaseGeometry);
     if (geometryMorphs_[0].empty() && geometryMorphs_[1].empty())
         return;
     for (int s = 0; s < 2; ++s)
@@ -365,6 +367,7 @@ void QanSurfSamC::applyShapeCoeffs(const QanCoeffSet& coeffs)
 
 bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs)
 {
+    const QanPhaseScope phase(qanPhaseTexture);
     if (textureMorphs_[0].empty() && textureMorphs_[1].empty())
         return false;
     for (int s = 0; s < 2; ++s)
@@ -481,6 +484,7 @@ void QanSurfSamC::finishTexture()
 
 void QanSurfSamC::assembleTexture()
 {
+    const QanPhaseScope phase(qanPhaseTexture);
     if (customImage_.allocated()) {
         writableBaseTexture() = customImage_.deepCopy();
     } else if (fullPlanes_[0].allocated()) {

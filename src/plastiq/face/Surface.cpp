@@ -7,6 +7,7 @@
 #include "common/TriFile.h"
 #include "plastiq/face/FaceLog.h"
 #include "plastiq/face/Vec3.h"
+#include "plastiq/face/WorkPhases.h"
 #include "plastiq/image/QimImageFile.h"
 #include "plastiq/image/QimImgOps.h"
 #include "plastiq/util/QutFolders.h"
@@ -351,6 +352,7 @@ void QanSurfaceC::setGeometry(const std::vector<QanVec3f>& points)
 
 void QanSurfaceC::computeNormals()
 {
+    const QanPhaseScope phase(qanPhaseNormals);
     const float sign = windingFlipped_ ? -1.0f : 1.0f;
     triangleNormals_.resize(triangles_.size());
     quadNormals_.resize(quads_.size());

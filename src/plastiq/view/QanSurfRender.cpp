@@ -2,6 +2,7 @@
 
 #include "plastiq/util/InternalError.h"
 #include "plastiq/face/Mat4.h"
+#include "plastiq/face/WorkPhases.h"
 #include "plastiq/view/QanLightingMap.h"
 #include "plastiq/view/QanMipMapBuild.h"
 
@@ -106,6 +107,7 @@ bool QanSurfRenderC::initGl(int32_t lightingTextureName)
 
 void QanSurfRenderC::buildTextureMipMaps()
 {
+    const QanPhaseScope phase(qanPhaseMipMaps);
     const QimRgbaImage& image = texture();
     if (image.width() == 0 || image.height() == 0)
         return;
@@ -120,6 +122,7 @@ void QanSurfRenderC::buildTextureMipMaps()
 
 void QanSurfRenderC::uploadTexture()
 {
+    const QanPhaseScope phase(qanPhaseMipMaps);
     if (colourTexture_ != -1)
         uploadMipLevels(colourTexture_, textureMipMap_);
 }
