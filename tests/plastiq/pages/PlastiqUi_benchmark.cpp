@@ -15,6 +15,7 @@
 #include "plastiq/face/WorkPhases.h"
 #include "plastiq/pages/GenerateControls.h"
 #include "plastiq/pages/MorvaneTabGenerate.h"
+#include "plastiq/util/QutRandom.h"
 
 #include <GL/gl.h>
 #include <commctrl.h>
@@ -221,6 +222,8 @@ int main(int argc, char** argv)
              SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 300));
          }},
     };
+    // The same random faces in every run, so that two builds' pictures can be compared.
+    qutRandSeed(37);
     qanPhaseClockEnable(true);
     printHeader(face);
     for (const ChangeKind& kind : kinds) {
