@@ -52,7 +52,7 @@ struct ChangeTimes {
     double total = 0;
     QanPhaseTimes phases;
     double drawing = 0;
-    double drawingRecorded = 0;
+    double drawingUnrasterised = 0;
     double presenting = 0;
 };
 
@@ -69,18 +69,20 @@ void timeDrawingAndPresenting(TestViewer& viewer, ChangeTimes& times)
     times.presenting = millisecondsSince(presented);
 }
 
-// The same drawing calls recorded into a display list, which runs none of them: what is left of
-// the drawing is what the OpenGL implementation does with them.
-double timeDrawingRecorded(TestViewer& viewer)
+// The same drawing into a viewport of one pixel, where nearly nothing is rasterised: the
+// difference is the rasterising that the software renderer does on this machine's processors
+// and a graphics card does for the user. Its vertex stage stays in both and is not separated.
+double timeDrawingUnrasterised(TestViewer& viewer)
 {
-    const GLuint list = glGenLists(1);
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glViewport(viewport[0], viewport[1], 1, 1);
     const Clock::time_point start = Clock::now();
-    glNewList(list, GL_COMPILE);
     viewer.render(false);
-    glEndList();
-    const double recorded = millisecondsSince(start);
-    glDeleteLists(list, 1);
-    return recorded;
+    glFinish();
+    const double unrasterised = millisecondsSince(start);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return unrasterised;
 }
 
 std::vector<ChangeTimes> measure(PageHost& host, const ChangeKind& kind)
@@ -96,7 +98,7 @@ std::vector<ChangeTimes> measure(PageHost& host, const ChangeKind& kind)
         times.phases = qanPhaseTimesTake();
         pumpMessages();
         timeDrawingAndPresenting(host.viewer, times);
-        times.drawingRecorded = timeDrawingRecorded(host.viewer);
+        times.drawingUnrasterised = timeDrawingUnrasterised(host.viewer);
         qanPhaseTimesTake();
         all.push_back(times);
     }
@@ -129,13 +131,13 @@ void printKind(const ChangeKind& kind, const std::vector<ChangeTimes>& all)
     const double normals = phase(qanPhaseNormals), texture = phase(qanPhaseTexture);
     const double mipMaps = phase(qanPhaseMipMaps);
     const double drawing = mean(all, [](const ChangeTimes& t) { return t.drawing; });
-    const double recorded = mean(all, [](const ChangeTimes& t) { return t.drawingRecorded; });
+    const double unrasterised = mean(all, [](const ChangeTimes& t) { return t.drawingUnrasterised; });
     const double presenting = mean(all, [](const ChangeTimes& t) { return t.presenting; });
     const double total = mean(all, [](const ChangeTimes& t) { return t.total; });
     const double rest = total - (coefficients + geometry + normals + texture + mipMaps + drawing + presenting);
     std::printf("%-20s %3d  %7.2f %7.2f | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f (%5.2f) %6.2f %6.2f\n", kind.name,
                 kind.changes, median(totals), *std::max_element(totals.begin(), totals.end()), coefficients, geometry,
-                normals, texture, mipMaps, drawing, drawing - recorded, presenting, rest);
+                normals, texture, mipMaps, drawing, drawing - unrasterised, presenting, rest);
 }
 
 void printHeader(const QanCompSamC& face)
@@ -144,10 +146,10 @@ void printHeader(const QanCompSamC& face)
                 face.vertexCount(), face.polygonCount());
     std::printf("  median and worst of each kind, then the mean per change of where the time went (ms):\n");
     std::printf("  coeff = coefficient update, geom = geometry synthesis, normals, texture = texture synthesis,\n"
-                "  mipmap = mip-maps and texture upload, draw = drawing (llvmpipe's part of it), present =\n"
-                "  presenting, rest = the page's own controls and what no phase measures\n");
+                "  mipmap = mip-maps and texture upload, draw = drawing (rast = llvmpipe rasterising it),\n"
+                "  present = presenting, rest = the page's own controls and what no phase measures\n");
     std::printf("%-20s %3s  %7s %7s | %6s %6s %6s %6s %6s %6s %7s %6s %6s\n", "kind", "n", "median", "worst", "coeff",
-                "geom", "normals", "texture", "mipmap", "draw", "(llvm)", "present", "rest");
+                "geom", "normals", "texture", "mipmap", "draw", "(rast)", "present", "rest");
 }
 
 void writePicture(TestViewer& viewer, const std::string& path)
