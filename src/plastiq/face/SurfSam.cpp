@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ids = internal_error_ids;
 
@@ -88,6 +89,10 @@ bool qanUpsampleAddMean(const QimFloatImage& morphSum, const QimFloatImage& mean
             return false;
     }
     out = QimFloatImage(wide, high);
+    // Every row places its columns alike: placed once, not once per pixel.
+    std::vector<AxisSample> cols(size_t(std::max(wide, 0)));
+    for (int j = 0; j < wide; ++j)
+        cols[size_t(j)] = placeSample(j, fy, w);
     for (int i = 0; i < high; ++i) {
         const AxisSample row = placeSample(i, fy, h);
         const float* upper = morphSum.row(row.k0);
@@ -95,7 +100,7 @@ bool qanUpsampleAddMean(const QimFloatImage& morphSum, const QimFloatImage& mean
         const float* base = mean.row(i);
         float* target = out.writableRow(i);
         for (int j = 0; j < wide; ++j) {
-            const AxisSample col = placeSample(j, fy, w);
+            const AxisSample& col = cols[size_t(j)];
             const float top = col.first * upper[col.k0] + (1.0f - col.first) * upper[col.k1];
             const float bottom = col.first * lower[col.k0] + (1.0f - col.first) * lower[col.k1];
             target[j] = base[j] + (row.first * top + (1.0f - row.first) * bottom);
