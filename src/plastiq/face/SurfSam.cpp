@@ -37,6 +37,17 @@ void addScaledPlane(QimFloatImage& plane, float weight, const QanEgtPlane& morph
     }
 }
 
+bool isNeutralDetail(const QimRgbaImage& detail)
+{
+    for (int y = 0; y < detail.height(); ++y) {
+        const QimRgba8* row = detail.row(y);
+        for (int x = 0; x < detail.width(); ++x)
+            if (row[x].r != 64 || row[x].g != 64 || row[x].b != 64)
+                return false;
+    }
+    return true;
+}
+
 void clearDetail(QimRgbaImage& source, QimRgbaImage& adjusted)
 {
     source = QimRgbaImage();
@@ -408,6 +419,7 @@ void QanSurfSamC::adjustDetail(float gamma)
         curve[i] = static_cast<uint8_t>(std::min(255, int(std::pow(float(i) / 64.0f, 1.45f / gamma) * 64.0f + 0.5f)));
     detailAdjusted_ = QimRgbaImage(detailSource_.width(), detailSource_.height());
     qimApplyLut(curve, detailSource_, detailAdjusted_);
+    detailNeutral_ = isNeutralDetail(detailAdjusted_);
 }
 
 void QanSurfSamC::buildGammaTable(float gamma)
@@ -496,8 +508,12 @@ void QanSurfSamC::assembleTexture()
         workImage_ = QimRgbaImage(fullPlanes_[0].width(), fullPlanes_[0].height(), 255.0);
         for (int k = 0; k < 3; ++k)
             qimMapChannelLut(QanGammaLookup(gammaTable_, k), fullPlanes_[size_t(k)], workImage_);
-        writableBaseTexture() =
-            detailAdjusted_.allocated() ? qanModulateDetail(workImage_, detailAdjusted_) : workImage_.deepCopy();
+        // A neutral detail no larger than the texture gives back the texture itself, whose
+        // alpha is already opaque: the modulation would only copy it. The base shares the work
+        // image's pixels, which the next assembly allocates anew before writing.
+        const bool modulate =
+            detailAdjusted_.allocated() && !(detailNeutral_ && detailAdjusted_.width() <= workImage_.width());
+        writableBaseTexture() = modulate ? qanModulateDetail(workImage_, detailAdjusted_) : workImage_;
     }
     composeTexture();
 }
