@@ -136,6 +136,7 @@ bool QanSurfRenderC::initGl(int32_t lightingTextureName)
             GLuint name = 0;
             glGenTextures(1, &name);
             colourTexture_ = static_cast<int32_t>(name);
+            uploadedColourShape_ = {};
         }
         uploadTexture();
     }
@@ -166,16 +167,23 @@ void QanSurfRenderC::buildTextureMipMaps()
 void QanSurfRenderC::uploadTexture()
 {
     const QanPhaseScope phase(qanPhaseMipMaps);
-    if (colourTexture_ != -1)
-        uploadMipLevels(colourTexture_, textureMipMap_);
+    if (colourTexture_ == -1)
+        return;
+    // Every colour change uploads a chain of the same sizes: once its levels are defined, only
+    // their texels are replaced.
+    const UploadedShape shape = {textureMipMap_.levels.empty() ? 0 : textureMipMap_.levels.front().width(),
+                                 textureMipMap_.levels.empty() ? 0 : textureMipMap_.levels.front().height(),
+                                 maxTextureSize_};
+    uploadMipLevels(colourTexture_, textureMipMap_, shape == uploadedColourShape_ && shape.width > 0);
+    uploadedColourShape_ = shape;
 }
 
-void QanSurfRenderC::uploadMipLevels(int32_t name, const QimMipMapT<QimRgba8>& chain)
+void QanSurfRenderC::uploadMipLevels(int32_t name, const QimMipMapT<QimRgba8>& chain, bool levelsDefined)
 {
     checkNoGlError(ids::surfRenderGlErrorBeforeUpload);
     if (!internalCheck(name != -1, ids::validValueUnset))
         return;
-    qanUploadMipLevels(static_cast<uint32_t>(name), chain, maxTextureSize_);
+    qanUploadMipLevels(static_cast<uint32_t>(name), chain, maxTextureSize_, levelsDefined);
 }
 
 void QanSurfRenderC::setOverlays(const std::vector<std::string>& names)
