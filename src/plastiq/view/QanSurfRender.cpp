@@ -55,49 +55,6 @@ void readGlMatrix(GLenum which, float rowsFirst[16])
 
 constexpr int sphereMapSize = 128;
 
-// The normal in eye space (the model-view's rotation only, columns first) picks the sphere-map
-// texel.
-QanUv sphereMapCoordinate(const float m[16], const QanVec3f& n)
-{
-    const float ex = m[0] * n[0] + m[4] * n[1] + m[8] * n[2];
-    const float ey = m[1] * n[0] + m[5] * n[1] + m[9] * n[2];
-    return {0.5f * ex + 0.5f, 0.5f * ey + 0.5f};
-}
-
-// The vertex arrays of one draw call, switched off again when it is done (the other drawing
-// still sends its vertices one by one).
-class ClientArrays {
-public:
-    ClientArrays(const void* positions, GLsizei positionStride, const QanVec3f* normals, const QanUv* texCoords)
-        : normals_(normals != nullptr), texCoords_(texCoords != nullptr)
-    {
-        glEnableClientState(GL_VERTEX_ARRAY);
-        glVertexPointer(3, GL_FLOAT, positionStride, positions);
-        if (normals_) {
-            glEnableClientState(GL_NORMAL_ARRAY);
-            glNormalPointer(GL_FLOAT, 0, normals);
-        }
-        if (texCoords_) {
-            glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-            glTexCoordPointer(2, GL_FLOAT, 0, texCoords);
-        }
-    }
-    ~ClientArrays()
-    {
-        if (texCoords_)
-            glDisableClientState(GL_TEXTURE_COORD_ARRAY);
-        if (normals_)
-            glDisableClientState(GL_NORMAL_ARRAY);
-        glDisableClientState(GL_VERTEX_ARRAY);
-    }
-    ClientArrays(const ClientArrays&) = delete;
-    ClientArrays& operator=(const ClientArrays&) = delete;
-
-private:
-    bool normals_;
-    bool texCoords_;
-};
-
 } // namespace
 
 QanSurfRenderC::~QanSurfRenderC()
@@ -319,30 +276,25 @@ void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals)
     const auto& vertices = renderVertices();
     const bool inAlphaOrder = textured && renderMaterial().alphaRender && !drawOrder_.empty();
     const int count = inAlphaOrder ? static_cast<int>(drawOrder_.size()) : facetCount();
-    // Texture coordinates belong to facet corners, not to vertices: every corner gets its own
-    // array entry, in the order the facets are drawn.
-    const size_t corners = 3 * static_cast<size_t>(count);
-    cornerPositions_.resize(corners);
-    cornerNormals_.resize(withNormals ? corners : 0);
-    cornerTexCoords_.resize(textured ? corners : 0);
+    glBegin(GL_TRIANGLES);
     for (int i = 0; i < count; ++i) {
         const int f = inAlphaOrder ? drawOrder_[static_cast<size_t>(i)] : i;
-        const std::array<int32_t, 3> facet = facetCorners(f);
-        const size_t first = 3 * static_cast<size_t>(i);
-        if (textured) {
-            const std::array<QanUv, 3> uv = facetTexCoords(f);
-            std::copy(uv.begin(), uv.end(), cornerTexCoords_.begin() + static_cast<std::ptrdiff_t>(first));
-        }
-        for (size_t k = 0; k < 3; ++k) {
-            const QanRenderVertex& vertex = vertices[static_cast<size_t>(facet[k])];
-            cornerPositions_[first + k] = vertex.position;
-            if (withNormals)
-                cornerNormals_[first + k] = smooth ? vertex.normal : facetNormal(f);
+        const std::array<int32_t, 3> corners = facetCorners(f);
+        std::array<QanUv, 3> uv{};
+        if (textured)
+            uv = facetTexCoords(f);
+        if (withNormals && !smooth)
+            glNormal3fv(facetNormal(f).data());
+        for (int k = 0; k < 3; ++k) {
+            const QanRenderVertex& vertex = vertices[static_cast<size_t>(corners[static_cast<size_t>(k)])];
+            if (withNormals && smooth)
+                glNormal3fv(vertex.normal.data());
+            if (textured)
+                glTexCoord2fv(uv[static_cast<size_t>(k)].data());
+            glVertex3fv(vertex.position.data());
         }
     }
-    const ClientArrays arrays(cornerPositions_.data(), sizeof(QanVec3f), withNormals ? cornerNormals_.data() : nullptr,
-                              textured ? cornerTexCoords_.data() : nullptr);
-    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(corners));
+    glEnd();
 }
 
 void QanSurfRenderC::drawSphereMapped(bool smooth)
@@ -351,14 +303,25 @@ void QanSurfRenderC::drawSphereMapped(bool smooth)
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_LIGHTING);
 
+    // The normal in eye space (the model-view's rotation only) picks the sphere-map texel.
     float m[16];
     glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    const auto sphereCoordinate = [&m](const QanVec3f& n) { glTexCoord2fv(sphereMapCoordinate(m, n).data()); };
+    const auto sphereCoordinate = [&m](const QanVec3f& n) {
+        const float ex = m[0] * n[0] + m[4] * n[1] + m[8] * n[2];
+        const float ey = m[1] * n[0] + m[5] * n[1] + m[9] * n[2];
+        glTexCoord2f(0.5f * ex + 0.5f, 0.5f * ey + 0.5f);
+    };
     const auto& vertices = renderVertices();
     const auto vertexAt = [&vertices](int32_t v) -> const QanRenderVertex& { return vertices[static_cast<size_t>(v)]; };
 
     if (smooth) {
-        drawSphereMappedSmooth(m);
+        glBegin(GL_TRIANGLES);
+        for (int f = 0; f < facetCount(); ++f)
+            for (int32_t v : facetCorners(f)) {
+                sphereCoordinate(vertexAt(v).normal);
+                glVertex3fv(vertexAt(v).position.data());
+            }
+        glEnd();
         return;
     }
     glBegin(GL_TRIANGLES);
@@ -375,26 +338,6 @@ void QanSurfRenderC::drawSphereMapped(bool smooth)
             glVertex3fv(vertexAt(v).position.data());
     }
     glEnd();
-}
-
-void QanSurfRenderC::drawSphereMappedSmooth(const float modelView[16])
-{
-    // A smooth corner's sphere-map coordinate depends on its vertex alone: one per vertex, and
-    // the facets as indices into them.
-    const auto& vertices = renderVertices();
-    if (vertices.empty())
-        return;
-    sphereTexCoords_.resize(vertices.size());
-    for (size_t v = 0; v < vertices.size(); ++v)
-        sphereTexCoords_[v] = sphereMapCoordinate(modelView, vertices[v].normal);
-    cornerIndices_.resize(3 * static_cast<size_t>(facetCount()));
-    for (int f = 0; f < facetCount(); ++f) {
-        const std::array<int32_t, 3> facet = facetCorners(f);
-        std::copy(facet.begin(), facet.end(), cornerIndices_.begin() + 3 * static_cast<std::ptrdiff_t>(f));
-    }
-    const ClientArrays arrays(vertices.front().position.data(), sizeof(QanRenderVertex), nullptr,
-                              sphereTexCoords_.data());
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(cornerIndices_.size()), GL_UNSIGNED_INT, cornerIndices_.data());
 }
 
 void QanSurfRenderC::drawSphereLit(bool textured)

@@ -1,7 +1,7 @@
 #pragma once
-// The drawing side of a surface: draws it with the OpenGL 1.1 fixed-function pipeline (the
-// filled passes from vertex arrays) and owns its texture objects (the colour texture as a mip
-// chain and a specular sphere map). Every operation needs the view's OpenGL context current.
+// The drawing side of a surface: draws it with the OpenGL 1.1 fixed-function pipeline in
+// immediate mode and owns its texture objects (the colour texture as a mip chain and a specular
+// sphere map). Every operation needs the view's OpenGL context current.
 
 #include "plastiq/face/SurfMix.h"
 #include "plastiq/image/QimMipMapT.h"
@@ -53,7 +53,6 @@ private:
     void drawShaded(bool smooth, bool textured, bool sphereLit);
     void drawLit(bool smooth, bool textured);
     void drawSphereMapped(bool smooth);
-    void drawSphereMappedSmooth(const float modelView[16]);
     void drawSphereLit(bool textured);
     void drawSpecular(bool smooth);
     // Every facet as a triangle, in the alpha order when that applies to a textured pass.
@@ -79,12 +78,6 @@ private:
     QimMipMapT<QimRgba8> textureMipMap_;
     std::vector<int32_t> sortedFacets_;
     std::vector<int32_t> drawOrder_;
-    // Work arrays of the vertex-array drawing, kept so that a frame does not allocate them.
-    std::vector<QanVec3f> cornerPositions_;
-    std::vector<QanVec3f> cornerNormals_;
-    std::vector<QanUv> cornerTexCoords_;
-    std::vector<QanUv> sphereTexCoords_;
-    std::vector<uint32_t> cornerIndices_;
 };
 
 // A part of the composite model that draws itself: the model's part object with this drawing side.

@@ -170,9 +170,8 @@ TEST_F(QanSurfRenderTest, AChainRebuiltInPlaceReplacesEveryLevelsTexels)
     glDeleteTextures(1, &name);
 }
 
-// The filled passes draw from vertex arrays: every shading mode shows the texture, and no
-// array is left switched on for the drawing that still sends its vertices one by one.
-TEST_F(QanSurfRenderTest, EveryShadingModeDrawsTheTextureAndLeavesNoVertexArrayOn)
+// Flat, smooth and sphere-lit drawing each show the colour texture on a textured part.
+TEST_F(QanSurfRenderTest, EveryShadingModeDrawsTheTexture)
 {
     QimRgbaImage red(4, 4, 0.0);
     for (int y = 0; y < 4; ++y)
@@ -201,8 +200,6 @@ TEST_F(QanSurfRenderTest, EveryShadingModeDrawsTheTextureAndLeavesNoVertexArrayO
         glReadPixels(viewSize / 2, viewSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &centre);
         EXPECT_GE(centre.r, 200);
         EXPECT_LE(centre.g, 5);
-        for (GLenum array : {GL_VERTEX_ARRAY, GL_NORMAL_ARRAY, GL_TEXTURE_COORD_ARRAY})
-            EXPECT_FALSE(glIsEnabled(array)) << array;
     }
 }
 
