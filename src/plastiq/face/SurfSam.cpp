@@ -99,7 +99,9 @@ bool qanUpsampleAddMean(const QimFloatImage& morphSum, const QimFloatImage& mean
         if (!isWhole(fy) || w == 0)
             return false;
     }
-    out = QimFloatImage(wide, high);
+    // Every pixel is written: an output of the right size keeps its memory (it may still share
+    // it with the mean, which the first write then leaves alone).
+    out.resize(wide, high);
     // Every row places its columns alike: placed once, not once per pixel.
     std::vector<AxisSample> cols(size_t(std::max(wide, 0)));
     for (int j = 0; j < wide; ++j)
@@ -396,7 +398,9 @@ bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs)
     const QanEgtPlane& size = (textureMorphs_[0].empty() ? textureMorphs_[1] : textureMorphs_[0]).front().planes[0];
     for (int k = 0; k < 3; ++k) {
         QimFloatImage& sum = morphPlanes_[size_t(k)];
-        sum = QimFloatImage(int(size.width()), int(size.height()), 0.0);
+        sum.resize(int(size.width()), int(size.height()));
+        for (int y = 0; y < sum.height(); ++y)
+            std::fill_n(sum.writableRow(y), sum.width(), 0.0f);
         for (int s = 0; s < 2; ++s)
             for (size_t j = 0; j < textureMorphs_[s].size(); ++j) {
                 const float c = coeffs.block(QAN_TEXTURE, s)(uint32_t(j), 0);

@@ -260,10 +260,15 @@ void QanSurfaceC::composeTexture()
 {
     if (!baseTexture_.allocated())
         return;
-    if (overlayImage_.allocated())
+    if (overlayImage_.allocated()) {
         qimCompositeOver(baseTexture_, overlayImage_, texture_);
-    else
+    } else if (texture_.width() == baseTexture_.width() && texture_.height() == baseTexture_.height() &&
+               texture_.allocated() && !texture_.sharesPixelsWith(baseTexture_)) {
+        // Each colour change composes a texture of the same size: its memory is reused.
+        texture_.copyPixels(baseTexture_);
+    } else {
         texture_ = baseTexture_.deepCopy();
+    }
 }
 
 bool QanSurfaceC::boundingBox(QanVec3f& min, QanVec3f& max) const
