@@ -509,12 +509,17 @@ void QanSurfSamC::assembleTexture()
     if (customImage_.allocated()) {
         writableBaseTexture() = customImage_.deepCopy();
     } else if (fullPlanes_[0].allocated()) {
-        workImage_ = QimRgbaImage(fullPlanes_[0].width(), fullPlanes_[0].height(), 255.0);
+        // The base lets go of the work image's pixels first, so that they are written in place:
+        // only the colour bytes are, and the alpha stays the opaque fill of the first allocation.
+        writableBaseTexture() = QimRgbaImage();
+        if (workImage_.width() != fullPlanes_[0].width() || workImage_.height() != fullPlanes_[0].height() ||
+            !workImage_.allocated())
+            workImage_ = QimRgbaImage(fullPlanes_[0].width(), fullPlanes_[0].height(), 255.0);
         for (int k = 0; k < 3; ++k)
             qimMapChannelLut(QanGammaLookup(gammaTable_, k), fullPlanes_[size_t(k)], workImage_);
         // A neutral detail no larger than the texture gives back the texture itself, whose
         // alpha is already opaque: the modulation would only copy it. The base shares the work
-        // image's pixels, which the next assembly allocates anew before writing.
+        // image's pixels until the next assembly.
         const bool modulate =
             detailAdjusted_.allocated() && !(detailNeutral_ && detailAdjusted_.width() <= workImage_.width());
         writableBaseTexture() = modulate ? qanModulateDetail(workImage_, detailAdjusted_) : workImage_;
