@@ -4,6 +4,7 @@
 #include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "plastiq/face/Vec3.h"
+#include "plastiq/face/WorkPhases.h"
 
 #include <algorithm>
 #include <new>
@@ -238,6 +239,7 @@ void QanCompSamC::boundingBox(QanVec3f& min, QanVec3f& max) const
 
 bool QanCompSamC::setCoeffs(const QanCoeffSet& coeffs)
 {
+    const QanPhaseScope phase(qanPhaseCoefficients);
     for (int b = 0; b < 4; ++b)
         if (coeffs.block(b).rows() != coeffs_.block(b).rows()) {
             lastErrorSetCode(LE_INCOMPATIBLE_MODEL);
@@ -311,6 +313,7 @@ void QanCompSamC::linkSeams(const std::string& name)
 
 void QanCompSamC::weldSeams()
 {
+    const QanPhaseScope phase(qanPhaseNormals);
     for (const auto& [name, vertices] : seamLinks_) {
         QanSurfMixC* p = part(name);
         if (!p)
@@ -334,6 +337,7 @@ void QanCompSamC::weldSeams()
 
 void QanCompSamC::render(bool wireframe, bool textured, bool smooth) const
 {
+    const QanPhaseScope phase(qanPhaseDrawing);
     for (bool alphaPass : {false, true})
         for (const auto& entry : parts_)
             if (entry.second->material().alphaRender == alphaPass)

@@ -6,6 +6,7 @@
 #include "common/LastError.h"
 #include "plastiq/util/LastErrorExit.h"
 #include "plastiq/util/QutStrings.h"
+#include "plastiq/face/WorkPhases.h"
 
 #include <cmath>
 
@@ -77,6 +78,7 @@ float QanCompSamC::sliderValue(int channel, int symmetry, int index) const
 
 void QanCompSamC::setSliderValue(int channel, int symmetry, int index, float value)
 {
+    const QanPhaseScope phase(qanPhaseCoefficients);
     const float current = sliderValue(channel, symmetry, index);
     if (channel < 0 || channel > 1 || symmetry < 0 || symmetry > 1 || index < 0 ||
         size_t(index) >= sliders_[channel * 2 + symmetry].size())
@@ -89,6 +91,7 @@ void QanCompSamC::setSliderValue(int channel, int symmetry, int index, float val
 
 void QanCompSamC::setLinearControl(int group, int control, int channel, float value)
 {
+    const QanPhaseScope phase(qanPhaseCoefficients);
     QanFloat2 pair = {controls_.linearValue(group, QAN_AGE, channel, coeffs_),
                       controls_.linearValue(group, QAN_GENDER, channel, coeffs_)};
     if (control < 0 || control > 1)
@@ -100,12 +103,14 @@ void QanCompSamC::setLinearControl(int group, int control, int channel, float va
 
 void QanCompSamC::setRaceMorph(int source, int target, float value)
 {
+    const QanPhaseScope phase(qanPhaseCoefficients);
     controls_.setRaceMorph(source, target, value, coeffs_);
     applyBoth();
 }
 
 void QanCompSamC::setCaricature(int group, int channel, int kind, float value)
 {
+    const QanPhaseScope phase(qanPhaseCoefficients);
     controls_.setCaricature(group, channel, kind, value, coeffs_);
     if (kind == QAN_CARICATURE)
         raceGroup_ = group;
@@ -115,6 +120,7 @@ void QanCompSamC::setCaricature(int group, int channel, int kind, float value)
 
 void QanCompSamC::randomizeFace(int group, bool keepGender, bool keepAge, bool keepCaricature, bool keepAsymmetry)
 {
+    const QanPhaseScope phase(qanPhaseCoefficients);
     // recorded[channel] = age, gender, caricature, asymmetry of the current face.
     float recorded[2][4] = {};
     bool allFlat = true;

@@ -4,6 +4,7 @@
 #include "common/LastError.h"
 #include "common/PowerOfTwo.h"
 #include "plastiq/face/Vec3.h"
+#include "plastiq/face/WorkPhases.h"
 #include "plastiq/image/QimBilinearSampler.h"
 #include "plastiq/image/QimImageFile.h"
 #include "plastiq/image/QimImgOps.h"
@@ -11,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace ids = internal_error_ids;
 
@@ -33,6 +35,17 @@ void addScaledPlane(QimFloatImage& plane, float weight, const QanEgtPlane& morph
         for (int x = 0; x < plane.width(); ++x)
             out[x] += weight * float(values[x]);
     }
+}
+
+bool isNeutralDetail(const QimRgbaImage& detail)
+{
+    for (int y = 0; y < detail.height(); ++y) {
+        const QimRgba8* row = detail.row(y);
+        for (int x = 0; x < detail.width(); ++x)
+            if (row[x].r != 64 || row[x].g != 64 || row[x].b != 64)
+                return false;
+    }
+    return true;
 }
 
 void clearDetail(QimRgbaImage& source, QimRgbaImage& adjusted)
@@ -86,7 +99,13 @@ bool qanUpsampleAddMean(const QimFloatImage& morphSum, const QimFloatImage& mean
         if (!isWhole(fy) || w == 0)
             return false;
     }
-    out = QimFloatImage(wide, high);
+    // Every pixel is written: an output of the right size keeps its memory (it may still share
+    // it with the mean, which the first write then leaves alone).
+    out.resize(wide, high);
+    // Every row places its columns alike: placed once, not once per pixel.
+    std::vector<AxisSample> cols(size_t(std::max(wide, 0)));
+    for (int j = 0; j < wide; ++j)
+        cols[size_t(j)] = placeSample(j, fy, w);
     for (int i = 0; i < high; ++i) {
         const AxisSample row = placeSample(i, fy, h);
         const float* upper = morphSum.row(row.k0);
@@ -94,7 +113,7 @@ bool qanUpsampleAddMean(const QimFloatImage& morphSum, const QimFloatImage& mean
         const float* base = mean.row(i);
         float* target = out.writableRow(i);
         for (int j = 0; j < wide; ++j) {
-            const AxisSample col = placeSample(j, fy, w);
+            const AxisSample& col = cols[size_t(j)];
             const float top = col.first * upper[col.k0] + (1.0f - col.first) * upper[col.k1];
             const float bottom = col.first * lower[col.k0] + (1.0f - col.first) * lower[col.k1];
             target[j] = base[j] + (row.first * top + (1.0f - row.first) * bottom);
@@ -337,6 +356,7 @@ void QanSurfSamC::applyCoeffs(int channel, const QanCoeffSet& coeffs)
 
 void QanSurfSamC::applyShapeCoeffs(const QanCoeffSet& coeffs)
 {
+    const QanPhaseScope phase(qanPhaseGeometry);
     if (geometryMorphs_[0].empty() && geometryMorphs_[1].empty())
         return;
     for (int s = 0; s < 2; ++s)
@@ -365,6 +385,7 @@ void QanSurfSamC::applyShapeCoeffs(const QanCoeffSet& coeffs)
 
 bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs)
 {
+    const QanPhaseScope phase(qanPhaseTexture);
     if (textureMorphs_[0].empty() && textureMorphs_[1].empty())
         return false;
     for (int s = 0; s < 2; ++s)
@@ -377,7 +398,9 @@ bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs)
     const QanEgtPlane& size = (textureMorphs_[0].empty() ? textureMorphs_[1] : textureMorphs_[0]).front().planes[0];
     for (int k = 0; k < 3; ++k) {
         QimFloatImage& sum = morphPlanes_[size_t(k)];
-        sum = QimFloatImage(int(size.width()), int(size.height()), 0.0);
+        sum.resize(int(size.width()), int(size.height()));
+        for (int y = 0; y < sum.height(); ++y)
+            std::fill_n(sum.writableRow(y), sum.width(), 0.0f);
         for (int s = 0; s < 2; ++s)
             for (size_t j = 0; j < textureMorphs_[s].size(); ++j) {
                 const float c = coeffs.block(QAN_TEXTURE, s)(uint32_t(j), 0);
@@ -400,6 +423,7 @@ void QanSurfSamC::adjustDetail(float gamma)
         curve[i] = static_cast<uint8_t>(std::min(255, int(std::pow(float(i) / 64.0f, 1.45f / gamma) * 64.0f + 0.5f)));
     detailAdjusted_ = QimRgbaImage(detailSource_.width(), detailSource_.height());
     qimApplyLut(curve, detailSource_, detailAdjusted_);
+    detailNeutral_ = isNeutralDetail(detailAdjusted_);
 }
 
 void QanSurfSamC::buildGammaTable(float gamma)
@@ -481,14 +505,24 @@ void QanSurfSamC::finishTexture()
 
 void QanSurfSamC::assembleTexture()
 {
+    const QanPhaseScope phase(qanPhaseTexture);
     if (customImage_.allocated()) {
         writableBaseTexture() = customImage_.deepCopy();
     } else if (fullPlanes_[0].allocated()) {
-        workImage_ = QimRgbaImage(fullPlanes_[0].width(), fullPlanes_[0].height(), 255.0);
+        // The base lets go of the work image's pixels first, so that they are written in place:
+        // only the colour bytes are, and the alpha stays the opaque fill of the first allocation.
+        writableBaseTexture() = QimRgbaImage();
+        if (workImage_.width() != fullPlanes_[0].width() || workImage_.height() != fullPlanes_[0].height() ||
+            !workImage_.allocated())
+            workImage_ = QimRgbaImage(fullPlanes_[0].width(), fullPlanes_[0].height(), 255.0);
         for (int k = 0; k < 3; ++k)
             qimMapChannelLut(QanGammaLookup(gammaTable_, k), fullPlanes_[size_t(k)], workImage_);
-        writableBaseTexture() =
-            detailAdjusted_.allocated() ? qanModulateDetail(workImage_, detailAdjusted_) : workImage_.deepCopy();
+        // A neutral detail no larger than the texture gives back the texture itself, whose
+        // alpha is already opaque: the modulation would only copy it. The base shares the work
+        // image's pixels until the next assembly.
+        const bool modulate =
+            detailAdjusted_.allocated() && !(detailNeutral_ && detailAdjusted_.width() <= workImage_.width());
+        writableBaseTexture() = modulate ? qanModulateDetail(workImage_, detailAdjusted_) : workImage_;
     }
     composeTexture();
 }

@@ -100,6 +100,8 @@ private:
     QimRgbaImage workImage_;
     QimRgbaImage detailSource_;
     QimRgbaImage detailAdjusted_;
+    // Every colour byte of the adjusted detail is 64, which scales the texture by one.
+    bool detailNeutral_ = false;
     std::string customName_;
     QimRgbaImage customImage_;
 };

@@ -7,6 +7,7 @@
 #include "common/TriFile.h"
 #include "plastiq/face/FaceLog.h"
 #include "plastiq/face/Vec3.h"
+#include "plastiq/face/WorkPhases.h"
 #include "plastiq/image/QimImageFile.h"
 #include "plastiq/image/QimImgOps.h"
 #include "plastiq/util/QutFolders.h"
@@ -259,10 +260,15 @@ void QanSurfaceC::composeTexture()
 {
     if (!baseTexture_.allocated())
         return;
-    if (overlayImage_.allocated())
+    if (overlayImage_.allocated()) {
         qimCompositeOver(baseTexture_, overlayImage_, texture_);
-    else
+    } else if (texture_.width() == baseTexture_.width() && texture_.height() == baseTexture_.height() &&
+               texture_.allocated() && !texture_.sharesPixelsWith(baseTexture_)) {
+        // Each colour change composes a texture of the same size: its memory is reused.
+        texture_.copyPixels(baseTexture_);
+    } else {
         texture_ = baseTexture_.deepCopy();
+    }
 }
 
 bool QanSurfaceC::boundingBox(QanVec3f& min, QanVec3f& max) const
@@ -351,6 +357,7 @@ void QanSurfaceC::setGeometry(const std::vector<QanVec3f>& points)
 
 void QanSurfaceC::computeNormals()
 {
+    const QanPhaseScope phase(qanPhaseNormals);
     const float sign = windingFlipped_ ? -1.0f : 1.0f;
     triangleNormals_.resize(triangles_.size());
     quadNormals_.resize(quads_.size());

@@ -41,12 +41,16 @@ void qanBuildMipMap(const QimRgbaImage& image, QimMipMapT<QimRgba8>& chain)
         for (int i = 0; i < levelCount; ++i)
             chain.levels.emplace_back(std::max(w >> i, 1), std::max(h >> i, 1), 0.0);
     }
-    chain.levels[0] = image.deepCopy();
+    // A reused level 0 takes the pixels into its own memory: no new allocation per change.
+    if (reusable)
+        chain.levels[0].copyPixels(image);
+    else
+        chain.levels[0] = image.deepCopy();
     for (int i = 1; i < halvingLevels; ++i)
         qimHalve(chain.levels[static_cast<size_t>(i) - 1], chain.levels[static_cast<size_t>(i)]);
 }
 
-void qanUploadMipLevels(uint32_t name, const QimMipMapT<QimRgba8>& chain, int maxTextureSize)
+void qanUploadMipLevels(uint32_t name, const QimMipMapT<QimRgba8>& chain, int maxTextureSize, bool levelsDefined)
 {
     glEnable(GL_TEXTURE_2D);
     glBindTexture(GL_TEXTURE_2D, name);
@@ -61,8 +65,13 @@ void qanUploadMipLevels(uint32_t name, const QimMipMapT<QimRgba8>& chain, int ma
         const QimRgbaImage& level = chain.levels[i];
         // Image rows are padded to 8 bytes: tell OpenGL the stored row length.
         glPixelStorei(GL_UNPACK_ROW_LENGTH, level.widthStep() / 4);
-        glTexImage2D(GL_TEXTURE_2D, static_cast<GLint>(i - first), GL_RGBA8, level.width(), level.height(), 0, GL_RGBA,
-                     GL_UNSIGNED_BYTE, level.pixels());
+        const GLint target = static_cast<GLint>(i - first);
+        if (levelsDefined)
+            glTexSubImage2D(GL_TEXTURE_2D, target, 0, 0, level.width(), level.height(), GL_RGBA, GL_UNSIGNED_BYTE,
+                            level.pixels());
+        else
+            glTexImage2D(GL_TEXTURE_2D, target, GL_RGBA8, level.width(), level.height(), 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                         level.pixels());
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }

@@ -11,5 +11,8 @@
 void qanBuildMipMap(const QimRgbaImage& image, QimMipMapT<QimRgba8>& chain);
 
 // Binds `name` and uploads the levels from the first whose larger side fits the implementation's
-// maximum texture size, as OpenGL levels 0, 1, 2, ...
-void qanUploadMipLevels(uint32_t name, const QimMipMapT<QimRgba8>& chain, int maxTextureSize);
+// maximum texture size, as OpenGL levels 0, 1, 2, ... With levelsDefined the texture object
+// already holds levels of these sizes and only their texels are replaced, which spares the
+// implementation a new allocation per level.
+void qanUploadMipLevels(uint32_t name, const QimMipMapT<QimRgba8>& chain, int maxTextureSize,
+                        bool levelsDefined = false);

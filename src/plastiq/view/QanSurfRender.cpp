@@ -2,6 +2,7 @@
 
 #include "plastiq/util/InternalError.h"
 #include "plastiq/face/Mat4.h"
+#include "plastiq/face/WorkPhases.h"
 #include "plastiq/view/QanLightingMap.h"
 #include "plastiq/view/QanMipMapBuild.h"
 
@@ -92,6 +93,7 @@ bool QanSurfRenderC::initGl(int32_t lightingTextureName)
             GLuint name = 0;
             glGenTextures(1, &name);
             colourTexture_ = static_cast<int32_t>(name);
+            uploadedColourShape_ = {};
         }
         uploadTexture();
     }
@@ -106,6 +108,7 @@ bool QanSurfRenderC::initGl(int32_t lightingTextureName)
 
 void QanSurfRenderC::buildTextureMipMaps()
 {
+    const QanPhaseScope phase(qanPhaseMipMaps);
     const QimRgbaImage& image = texture();
     if (image.width() == 0 || image.height() == 0)
         return;
@@ -120,16 +123,24 @@ void QanSurfRenderC::buildTextureMipMaps()
 
 void QanSurfRenderC::uploadTexture()
 {
-    if (colourTexture_ != -1)
-        uploadMipLevels(colourTexture_, textureMipMap_);
+    const QanPhaseScope phase(qanPhaseMipMaps);
+    if (colourTexture_ == -1)
+        return;
+    // Every colour change uploads a chain of the same sizes: once its levels are defined, only
+    // their texels are replaced.
+    const UploadedShape shape = {textureMipMap_.levels.empty() ? 0 : textureMipMap_.levels.front().width(),
+                                 textureMipMap_.levels.empty() ? 0 : textureMipMap_.levels.front().height(),
+                                 maxTextureSize_};
+    uploadMipLevels(colourTexture_, textureMipMap_, shape == uploadedColourShape_ && shape.width > 0);
+    uploadedColourShape_ = shape;
 }
 
-void QanSurfRenderC::uploadMipLevels(int32_t name, const QimMipMapT<QimRgba8>& chain)
+void QanSurfRenderC::uploadMipLevels(int32_t name, const QimMipMapT<QimRgba8>& chain, bool levelsDefined)
 {
     checkNoGlError(ids::surfRenderGlErrorBeforeUpload);
     if (!internalCheck(name != -1, ids::validValueUnset))
         return;
-    qanUploadMipLevels(static_cast<uint32_t>(name), chain, maxTextureSize_);
+    qanUploadMipLevels(static_cast<uint32_t>(name), chain, maxTextureSize_, levelsDefined);
 }
 
 void QanSurfRenderC::setOverlays(const std::vector<std::string>& names)

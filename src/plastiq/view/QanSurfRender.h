@@ -24,13 +24,18 @@ public:
     // A 128 x 128 sphere map of the lights' highlights, uploaded into the specular texture.
     void buildSpecularMap(float fresnelLow, float fresnelHigh, float shininess, const std::vector<QanLight>& lights);
     void buildTextureMipMaps();
-    void uploadMipLevels(int32_t name, const QimMipMapT<QimRgba8>& chain);
+    // levelsDefined: the texture object already holds levels of the chain's sizes.
+    void uploadMipLevels(int32_t name, const QimMipMapT<QimRgba8>& chain, bool levelsDefined = false);
     // Orders the facets farthest first by the projected depth of their nearest corner (equal
     // depths: higher facet number first), so transparent facets are drawn back to front.
     void sortFacetsByDepth();
 
     // A surface that meets a new OpenGL context forgets the names of the old one's textures.
-    void forgetTextureNames() { colourTexture_ = specularTexture_ = -1; }
+    void forgetTextureNames()
+    {
+        colourTexture_ = specularTexture_ = -1;
+        uploadedColourShape_ = {};
+    }
 
     const std::vector<int32_t>& sortedFacetOrder() const { return sortedFacets_; }
     int32_t colourTextureName() const { return colourTexture_; }
@@ -54,7 +59,19 @@ private:
     void sendFacets(bool smooth, bool textured, bool withNormals);
     void bindTexture(int32_t name);
 
+    // The level-0 size and maximum texture size of the colour texture's last upload.
+    struct UploadedShape {
+        int width = 0;
+        int height = 0;
+        int maxTextureSize = 0;
+        bool operator==(const UploadedShape& other) const
+        {
+            return width == other.width && height == other.height && maxTextureSize == other.maxTextureSize;
+        }
+    };
+
     int32_t colourTexture_ = -1;
+    UploadedShape uploadedColourShape_;
     int32_t specularTexture_ = -1;
     int32_t lightingTexture_ = -1;
     int32_t maxTextureSize_ = 0;

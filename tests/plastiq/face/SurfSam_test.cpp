@@ -94,6 +94,33 @@ TEST(SurfSamKernels, GammaLookupInterpolatesAndClamps)
     EXPECT_EQ(pixel, (QimRgba8{1, 15, 3, 4}));
 }
 
+// The assembly leaves out a neutral detail no larger than the texture: the modulation must give
+// back every texel of the texture unchanged, for every such size.
+TEST(SurfSamKernels, ANeutralDetailNoLargerThanTheTextureGivesTheTextureBack)
+{
+    struct Case {
+        int textureWidth, textureHeight, detailWidth, detailHeight;
+    };
+    const Case cases[] = {{8, 8, 8, 8}, {8, 8, 4, 4}, {8, 8, 2, 2}, {8, 4, 4, 2}, {16, 8, 16, 8}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.textureWidth << "x" << c.textureHeight << " with " << c.detailWidth << "x"
+                                        << c.detailHeight);
+        QimRgbaImage texture(c.textureWidth, c.textureHeight, 255.0);
+        for (int y = 0; y < c.textureHeight; ++y)
+            for (int x = 0; x < c.textureWidth; ++x)
+                texture.setPixel(x, y,
+                                 QimRgba8{static_cast<unsigned char>(37 * x + 11 * y),
+                                          static_cast<unsigned char>(255 - 23 * x), static_cast<unsigned char>(19 * y),
+                                          255});
+        const QimRgbaImage modulated = qanModulateDetail(texture, QimRgbaImage(c.detailWidth, c.detailHeight, 64.0));
+        ASSERT_EQ(modulated.width(), c.textureWidth);
+        ASSERT_EQ(modulated.height(), c.textureHeight);
+        for (int y = 0; y < c.textureHeight; ++y)
+            for (int x = 0; x < c.textureWidth; ++x)
+                ASSERT_EQ(modulated.pixel(x, y), texture.pixel(x, y)) << x << ", " << y;
+    }
+}
+
 TEST(SurfSamKernels, DetailOf64IsNeutralAndHigherValuesBrighten)
 {
     QimRgbaImage texture(4, 4, 100.0);

@@ -1,11 +1,21 @@
-// From a slider change to the repainted view: a shape slider of the default model is moved 100
-// times through its trackbar, as the keyboard moves it, and each change is timed until the view
-// has rendered and swapped the new face. Then what presenting a rendered frame in the view costs.
+// From a change of the face to the new picture in the view, for every way a person changes it on
+// the pages: a shape slider, a colour slider, the Generate page's gender and age sliders (their
+// shape and colour trackbars move together, as the page starts), Generate itself, and a rotation
+// step of the view dragged with the mouse. Each change is timed from its message until the view
+// has rendered and presented the new face; the table then says where the time went.
+//
+// With a folder as the first argument, the view's picture after each kind of change is written
+// there (PPM), so that two builds can be compared picture for picture.
 
 #include "PageHost.h"
 
 #include "MessagePump.h"
+#include "ViewFrame.h"
 #include "plastiq/face/CompSam.h"
+#include "plastiq/face/WorkPhases.h"
+#include "plastiq/pages/GenerateControls.h"
+#include "plastiq/pages/MorvaneTabGenerate.h"
+#include "plastiq/util/QutRandom.h"
 
 #include <GL/gl.h>
 #include <commctrl.h>
@@ -13,35 +23,172 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace {
 
-// The frame already rendered is shown again and again: on screens where the view presents through
-// GDI this is the read-back and the copy into the window; elsewhere the buffer swap.
-void timePresenting(TestViewer& view)
+using Clock = std::chrono::steady_clock;
+
+double millisecondsSince(Clock::time_point start)
 {
-    using Clock = std::chrono::steady_clock;
-    view.makeCurrent();
-    view.render(false);
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+struct ChangeKind {
+    const char* name;
+    int tab;
+    int changes;
+    // Makes change number `change` as the page's user does; the clock runs around it.
+    std::function<void(int change)> act;
+};
+
+// Where one change's time went, in milliseconds. The synthesis phases are charged by the model's
+// own phase clock while the change runs. Drawing and presenting are timed by drawing the same
+// picture once more right after it: the software renderer rasterises only when the frame is
+// flushed, so timing them inside the change would put its work under presenting.
+struct ChangeTimes {
+    double total = 0;
+    QanPhaseTimes phases;
+    double drawing = 0;
+    double drawingUnrasterised = 0;
+    double presenting = 0;
+};
+
+// The view's frame drawn once more: the drawing finished, then presented.
+void timeDrawingAndPresenting(TestViewer& viewer, ChangeTimes& times)
+{
+    const Clock::time_point start = Clock::now();
+    viewer.render(false);
     glFinish();
-    std::vector<double> milliseconds;
-    for (int frame = 0; frame < 100; ++frame) {
-        const auto start = Clock::now();
-        view.presentFrame();
-        GdiFlush();
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
+    times.drawing = millisecondsSince(start);
+    const Clock::time_point presented = Clock::now();
+    viewer.presentFrame();
+    GdiFlush();
+    times.presenting = millisecondsSince(presented);
+}
+
+// The same drawing into a viewport of one pixel, where nearly nothing is rasterised: the
+// difference is the rasterising that the software renderer does on this machine's processors
+// and a graphics card does for the user. Its vertex stage stays in both and is not separated.
+double timeDrawingUnrasterised(TestViewer& viewer)
+{
+    GLint viewport[4] = {};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    glViewport(viewport[0], viewport[1], 1, 1);
+    const Clock::time_point start = Clock::now();
+    viewer.render(false);
+    glFinish();
+    const double unrasterised = millisecondsSince(start);
+    glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+    return unrasterised;
+}
+
+std::vector<ChangeTimes> measure(PageHost& host, const ChangeKind& kind)
+{
+    std::vector<ChangeTimes> all;
+    for (int change = 0; change < kind.changes; ++change) {
+        ChangeTimes times;
+        qanPhaseTimesTake();
+        const Clock::time_point start = Clock::now();
+        kind.act(change);
+        glFinish();
+        times.total = millisecondsSince(start);
+        times.phases = qanPhaseTimesTake();
+        pumpMessages();
+        timeDrawingAndPresenting(host.viewer, times);
+        times.drawingUnrasterised = timeDrawingUnrasterised(host.viewer);
+        qanPhaseTimesTake();
+        all.push_back(times);
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    RECT client{};
-    GetClientRect(view.handle(), &client);
-    std::printf("plastiq_ui_bench: presenting a frame in a %ldx%ld view, 100 frames\n", client.right, client.bottom);
-    std::printf("  median %.2f ms, worst %.2f ms\n", milliseconds[milliseconds.size() / 2], milliseconds.back());
+    return all;
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+double mean(const std::vector<ChangeTimes>& all, const std::function<double(const ChangeTimes&)>& field)
+{
+    double sum = 0;
+    for (const ChangeTimes& times : all)
+        sum += field(times);
+    return sum / double(all.size());
+}
+
+void printKind(const ChangeKind& kind, const std::vector<ChangeTimes>& all)
+{
+    std::vector<double> totals;
+    for (const ChangeTimes& times : all)
+        totals.push_back(times.total);
+    const auto phase = [&all](QanWorkPhase p) {
+        return mean(all, [p](const ChangeTimes& t) { return t.phases.milliseconds[p]; });
+    };
+    const double coefficients = phase(qanPhaseCoefficients), geometry = phase(qanPhaseGeometry);
+    const double normals = phase(qanPhaseNormals), texture = phase(qanPhaseTexture);
+    const double mipMaps = phase(qanPhaseMipMaps);
+    const double drawing = mean(all, [](const ChangeTimes& t) { return t.drawing; });
+    const double unrasterised = mean(all, [](const ChangeTimes& t) { return t.drawingUnrasterised; });
+    const double presenting = mean(all, [](const ChangeTimes& t) { return t.presenting; });
+    const double total = mean(all, [](const ChangeTimes& t) { return t.total; });
+    const double rest = total - (coefficients + geometry + normals + texture + mipMaps + drawing + presenting);
+    std::printf("%-20s %3d  %7.2f %7.2f | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f (%5.2f) %6.2f %6.2f\n", kind.name,
+                kind.changes, median(totals), *std::max_element(totals.begin(), totals.end()), coefficients, geometry,
+                normals, texture, mipMaps, drawing, drawing - unrasterised, presenting, rest);
+}
+
+void printHeader(const QanCompSamC& face)
+{
+    std::printf("plastiq_ui_bench: change to presented view, default model (%d vertices, %d polygons)\n",
+                face.vertexCount(), face.polygonCount());
+    std::printf("  median and worst of each kind, then the mean per change of where the time went (ms):\n");
+    std::printf("  coeff = coefficient update, geom = geometry synthesis, normals, texture = texture synthesis,\n"
+                "  mipmap = mip-maps and texture upload, draw = drawing (rast = llvmpipe rasterising it),\n"
+                "  present = presenting, rest = the page's own controls and what no phase measures\n");
+    std::printf("%-20s %3s  %7s %7s | %6s %6s %6s %6s %6s %6s %7s %6s %6s\n", "kind", "n", "median", "worst", "coeff",
+                "geom", "normals", "texture", "mipmap", "draw", "(rast)", "present", "rest");
+}
+
+void writePicture(TestViewer& viewer, const std::string& path)
+{
+    const QimRgbaImage image = viewFrame(viewer);
+    FILE* file = std::fopen(path.c_str(), "wb");
+    if (file == nullptr)
+        return;
+    std::fprintf(file, "P6\n%d %d\n255\n", image.width(), image.height());
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x) {
+            const QimRgba8 p = image.pixel(x, y);
+            const unsigned char rgb[3] = {p.r, p.g, p.b};
+            std::fwrite(rgb, 1, 3, file);
+        }
+    std::fclose(file);
+}
+
+// Keys that move a trackbar to either end, alternately, so that every change is a whole range.
+void pressEndOrHome(HWND trackbar, int change)
+{
+    const WPARAM key = change % 2 == 0 ? VK_END : VK_HOME;
+    SendMessageW(trackbar, WM_KEYDOWN, key, 0);
+    SendMessageW(trackbar, WM_KEYUP, key, 0);
+}
+
+HWND firstListTrackbar(MorvaneTabShapeTextC& page)
+{
+    return GetDlgItem(page.shownList().handle(), 1450);
+}
+
+HWND generateControl(PageHost& host, int id)
+{
+    return GetDlgItem(host.tabs.generatePage().handle(), id);
 }
 
 } // namespace
 
-int main()
+int main(int argc, char** argv)
 {
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_BAR_CLASSES | ICC_TAB_CLASSES};
     InitCommonControlsEx(&controls);
@@ -57,25 +204,39 @@ int main()
         std::printf("plastiq_ui_bench: the window could not be opened\n");
         return 1;
     }
-    host.selectTab(tabShape);
-    HWND trackbar = GetDlgItem(host.tabs.shapePage().shownList().handle(), 1450);
-
-    using Clock = std::chrono::steady_clock;
-    std::vector<double> milliseconds;
-    for (int change = 0; change < 100; ++change) {
-        // Alternate ends, so every change moves the face by the whole range.
-        const WPARAM key = change % 2 == 0 ? VK_END : VK_HOME;
-        const auto start = Clock::now();
-        SendMessageW(trackbar, WM_KEYDOWN, key, 0);
-        glFinish();
-        milliseconds.push_back(std::chrono::duration<double, std::milli>(Clock::now() - start).count());
-        SendMessageW(trackbar, WM_KEYUP, key, 0);
+    const std::string pictures = argc > 1 ? argv[1] : "";
+    HWND view = host.viewer.handle();
+    const std::vector<ChangeKind> kinds = {
+        {"shape slider", tabShape, 100,
+         [&](int change) { pressEndOrHome(firstListTrackbar(host.tabs.shapePage()), change); }},
+        {"colour slider", tabColour, 100,
+         [&](int change) { pressEndOrHome(firstListTrackbar(host.tabs.colourPage()), change); }},
+        {"gender slider", tabGenerate, 100,
+         [&](int change) { pressEndOrHome(generateControl(host, generateFirstTrackbarId), change); }},
+        {"age slider", tabGenerate, 100,
+         [&](int change) { pressEndOrHome(generateControl(host, generateFirstTrackbarId + 2), change); }},
+        {"generate", tabGenerate, 50,
+         [&](int) { SendMessageW(generateControl(host, MorvaneTabGenerateC::generateId), BM_CLICK, 0, 0); }},
+        {"rotation step", tabGenerate, 100,
+         [&](int change) {
+             // A drag of eight pixels to the right and back with the left button held.
+             const int x = change % 2 == 0 ? 208 : 200;
+             SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 300));
+         }},
+    };
+    // The same random faces in every run, so that two builds' pictures can be compared.
+    qutRandSeed(37);
+    qanPhaseClockEnable(true);
+    printHeader(face);
+    for (const ChangeKind& kind : kinds) {
+        host.selectTab(kind.tab);
+        SendMessageW(view, WM_MOUSEMOVE, 0, MAKELPARAM(200, 300));
         pumpMessages();
+        const std::vector<ChangeTimes> all = measure(host, kind);
+        printKind(kind, all);
+        std::fflush(stdout);
+        if (!pictures.empty())
+            writePicture(host.viewer, pictures + "/" + std::string(kind.name) + ".ppm");
     }
-    std::sort(milliseconds.begin(), milliseconds.end());
-    std::printf("plastiq_ui_bench: slider change to repainted view, default model (%d vertices), 100 changes\n",
-                face.vertexCount());
-    std::printf("  median %.2f ms, worst %.2f ms\n", milliseconds[milliseconds.size() / 2], milliseconds.back());
-    timePresenting(host.viewer);
     return 0;
 }

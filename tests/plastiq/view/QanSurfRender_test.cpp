@@ -130,6 +130,79 @@ TEST_F(QanSurfRenderTest, UploadsFromTheFirstLevelThatFitsTheLimit)
     glDeleteTextures(2, names);
 }
 
+// A colour change rebuilds the chain in place and replaces the texels of levels already defined:
+// every level must then hold the new image's chain, as a fresh build and upload would.
+TEST_F(QanSurfRenderTest, AChainRebuiltInPlaceReplacesEveryLevelsTexels)
+{
+    const auto pattern = [](int seed) {
+        QimRgbaImage image(8, 4, 0.0);
+        for (int y = 0; y < 4; ++y)
+            for (int x = 0; x < 8; ++x)
+                image.setPixel(x, y,
+                               QimRgba8{static_cast<unsigned char>(seed * 50 + x * 20),
+                                        static_cast<unsigned char>(y * 60), static_cast<unsigned char>(seed), 255});
+        return image;
+    };
+    QimMipMapT<QimRgba8> chain;
+    qanBuildMipMap(pattern(1), chain);
+    GLuint name = 0;
+    glGenTextures(1, &name);
+    qanUploadMipLevels(name, chain, 64);
+
+    const QimRgbaImage changed = pattern(3);
+    qanBuildMipMap(changed, chain);
+    QimMipMapT<QimRgba8> fresh;
+    qanBuildMipMap(changed, fresh);
+    qanUploadMipLevels(name, chain, 64, true);
+    ASSERT_EQ(chain.levels.size(), fresh.levels.size());
+    for (size_t i = 0; i < fresh.levels.size(); ++i) {
+        SCOPED_TRACE(testing::Message() << "level " << i);
+        const QimRgbaImage& level = fresh.levels[i];
+        const TextureLevel read = readTextureLevel(static_cast<int32_t>(name), static_cast<int>(i));
+        ASSERT_EQ(read.width, level.width());
+        ASSERT_EQ(read.height, level.height());
+        for (int y = 0; y < level.height(); ++y)
+            for (int x = 0; x < level.width(); ++x) {
+                EXPECT_EQ(chain.levels[i].pixel(x, y), level.pixel(x, y)) << x << ", " << y;
+                EXPECT_EQ(read.at(x, y), level.pixel(x, y)) << x << ", " << y;
+            }
+    }
+    glDeleteTextures(1, &name);
+}
+
+// Flat, smooth and sphere-lit drawing each show the colour texture on a textured part.
+TEST_F(QanSurfRenderTest, EveryShadingModeDrawsTheTexture)
+{
+    QimRgbaImage red(4, 4, 0.0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            red.setPixel(x, y, QimRgba8{255, 0, 0, 255});
+    ASSERT_TRUE(qimSaveBmp("red.bmp", red));
+    ASSERT_TRUE(modelfiles::writeTriFile("square.tri", screenSquare(true)));
+    QanSurfGlMixC part;
+    ASSERT_TRUE(part.loadMesh("square.tri"));
+    ASSERT_TRUE(part.loadTexture("red.bmp"));
+    ASSERT_TRUE(part.initGl(0));
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    part.buildSpecularMap(0.0f, 0.0f, 0.15f, {lightFromViewer});
+    struct Case {
+        const char* name;
+        bool smooth, sphereLit;
+    };
+    const Case cases[] = {{"flat", false, false}, {"smooth", true, false}, {"sphere-lit", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        part.render(false, true, c.smooth, false, c.sphereLit);
+        QimRgba8 centre{};
+        glReadPixels(viewSize / 2, viewSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &centre);
+        EXPECT_GE(centre.r, 200);
+        EXPECT_LE(centre.g, 5);
+    }
+}
+
 TEST_F(QanSurfRenderTest, ASurfaceWithoutTextureCoordinatesIsDrawnGreyEvenWhenTextured)
 {
     QimRgbaImage red(4, 4);
