@@ -20,12 +20,6 @@ std::string withBackslash(std::string folder)
     return folder;
 }
 
-bool isDirectory(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // Lower-resolution texture files that the default set may lack, and where each comes from.
 struct TextureCopy {
     const char* from;
@@ -88,7 +82,7 @@ std::string morvaneDocumentsFolder()
 
 std::string morvaneExamplesFolder()
 {
-    return isDirectory("Examples") ? "Examples" : std::string();
+    return qutIsDirectory("Examples") ? "Examples" : std::string();
 }
 
 void morvaneInstallDefaultModelSet()

@@ -10,14 +10,9 @@
 #include "plastiq/shell/MorvaneMessageBox.h"
 #include "plastiq/shell/MorvaneModelSetOrder.h"
 #include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/util/QutFolders.h"
 
 namespace {
-
-bool isDirectory(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 std::string fullPath(const std::string& path)
 {
@@ -82,7 +77,7 @@ bool MorvaneMainWinC::findLastModelSet(std::string& name, std::vector<std::strin
     if (!morvaneReadLastModelSet(last))
         return false;
     const std::string folder = morvaneModelSetsFolder() + last;
-    if (last.empty() || !isDirectory(folder))
+    if (last.empty() || !qutIsDirectory(folder))
         return false;
     name = last;
     std::vector<std::string> stored;

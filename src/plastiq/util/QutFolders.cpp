@@ -59,6 +59,12 @@ bool qutMakeDirectories(const std::string& path)
     return true;
 }
 
+bool qutIsDirectory(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 std::string qutAppDataDir()
 {
     char folder[MAX_PATH] = {};
