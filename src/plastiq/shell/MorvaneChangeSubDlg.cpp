@@ -5,6 +5,7 @@
 #include "plastiq/shell/MorvaneDialogIds.h"
 #include "plastiq/shell/MorvaneFolders.h"
 #include "plastiq/shell/MorvaneMessageBox.h"
+#include "plastiq/shell/MorvaneModelSet.h"
 #include "plastiq/shell/MorvanePartNames.h"
 #include "plastiq/shell/MorvaneSettings.h"
 #include "plastiq/shell/MorvaneWorkingFolder.h"
@@ -37,7 +38,7 @@ MorvaneChangeSubModalDlgC::MorvaneChangeSubModalDlgC(QanCompSamC* model, std::st
 
 std::string MorvaneChangeSubModalDlgC::setFolder() const
 {
-    return morvaneModelSetsFolder() + current_ + "\\";
+    return MorvaneModelSet(current_).folder();
 }
 
 std::vector<std::string>& MorvaneChangeSubModalDlgC::namesOf(int listId)

@@ -3,6 +3,7 @@
 #include "common/FilePaths.h"
 #include "plastiq/face/KeywordFile.h"
 #include "plastiq/shell/MorvaneMessageBox.h"
+#include "plastiq/shell/MorvaneModelSet.h"
 #include "plastiq/shell/MorvaneModelSetOrder.h"
 #include "plastiq/util/QutFolders.h"
 #include "plastiq/util/QutStrings.h"
@@ -87,7 +88,7 @@ std::string morvaneExamplesFolder()
 
 void morvaneInstallDefaultModelSet()
 {
-    const std::string target = morvaneModelSetsFolder() + "csamDefault\\";
+    const std::string target = MorvaneModelSet("csamDefault").folder();
     if (qutFileExists(target + "main.qx3d"))
         return;
     qutCopyDirectory("csamDefault", target);
@@ -107,7 +108,7 @@ std::wstring morvaneModelSetDisplayName(const std::string& folder)
 {
     QutKeywordFileC keywords;
     std::wstring description;
-    if (keywords.load(morvaneModelSetsFolder() + folder + "\\main.qx3d") &&
+    if (keywords.load(MorvaneModelSet(folder).keywordFile()) &&
         keywords.getString("DESCRIPTION", description))
         return description;
     return qutToWide(folder);

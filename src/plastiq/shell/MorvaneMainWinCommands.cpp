@@ -13,6 +13,7 @@
 #include "plastiq/shell/MorvaneImageTarget.h"
 #include "plastiq/shell/MorvaneLicenseDlg.h"
 #include "plastiq/shell/MorvaneMessageBox.h"
+#include "plastiq/shell/MorvaneModelSet.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
 #include "plastiq/shell/MorvaneSettings.h"
 #include "plastiq/view/QanFrameCapture.h"
@@ -190,7 +191,7 @@ void MorvaneMainWinC::changeModelSet(HWND window)
     const INT_PTR result = dialog.doModal(hinstance, window);
     if (result == 1) {
         currentModelSet_ = dialog.chosenSet();
-        const std::string keywords = morvaneModelSetsFolder() + currentModelSet_ + "\\main.qx3d";
+        const std::string keywords = MorvaneModelSet(currentModelSet_).keywordFile();
         if (qutFileExists(keywords))
             setModelSetFile(keywords);
         MorvaneDispWinC& display = leftPane_.display();
@@ -223,10 +224,7 @@ void MorvaneMainWinC::changeModelParts(HWND window)
 
 void MorvaneMainWinC::customTexture(HWND window)
 {
-    std::string folder = morvaneModelSetsFolder() + currentModelSet_;
-    if (folder.empty() || (folder.back() != '\\' && folder.back() != '/'))
-        folder += '\\';
-    MorvaneCustomTextureModalDlgC dialog(&leftPane_.display(), &model_, folder);
+    MorvaneCustomTextureModalDlgC dialog(&leftPane_.display(), &model_, MorvaneModelSet(currentModelSet_).folder());
     dialog.doModal(hinstance, window);
 }
 

@@ -3,7 +3,7 @@
 #include "plastiq/shell/MorvaneMainWin.h"
 
 #include "plastiq/face/KeywordFile.h"
-#include "plastiq/shell/MorvaneFolders.h"
+#include "plastiq/shell/MorvaneModelSet.h"
 #include "plastiq/shell/MorvaneResourceIds.h"
 #include "plastiq/util/QutStrings.h"
 
@@ -97,7 +97,7 @@ void MorvaneMainWinC::updateTitle(HWND window)
     if (!currentModelSet_.empty()) {
         QutKeywordFileC keywords;
         std::wstring description;
-        if (keywords.load(morvaneModelSetsFolder() + currentModelSet_ + "\\main.qx3d") &&
+        if (keywords.load(MorvaneModelSet(currentModelSet_).keywordFile()) &&
             keywords.getString("DESCRIPTION", description))
             modelPart = description;
     }
