@@ -58,9 +58,7 @@ std::string morvaneProgramFolder()
 
 std::string morvaneDataFolder()
 {
-    const std::string folder = qutAppDataDir() + "\\Morvane\\Plastiq3";
-    qutMakeDirectories(folder);
-    return folder + "\\";
+    return qutAppDataDir() + "\\Morvane\\Plastiq3\\";
 }
 
 std::string morvaneModelSetsFolder()
