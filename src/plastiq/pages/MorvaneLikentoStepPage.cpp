@@ -1,8 +1,8 @@
 #include "plastiq/pages/MorvaneLikentoStepPage.h"
 
 #include "plastiq/pages/LikentoView.h"
-#include "plastiq/pages/PageFonts.h"
-#include "plastiq/shell/MorvaneRichText.h"
+#include "plastiq/layout/PageFonts.h"
+#include "plastiq/services/MorvaneRichText.h"
 #include "platform/win/ScopedDc.h"
 
 #include <richedit.h>

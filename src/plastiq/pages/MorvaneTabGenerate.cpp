@@ -2,9 +2,9 @@
 
 #include "plastiq/util/InternalError.h"
 #include "plastiq/face/CompSam.h"
-#include "plastiq/pages/PageFonts.h"
+#include "plastiq/layout/PageFonts.h"
 #include "plastiq/pages/PageUndo.h"
-#include "plastiq/pages/TrackbarMeasure.h"
+#include "plastiq/layout/TrackbarMeasure.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
 #include "platform/win/ScopedDeferredMoves.h"

@@ -1,10 +1,10 @@
 #include "plastiq/pages/MorvaneTabGenetic.h"
 
 #include "plastiq/face/CompSam.h"
-#include "plastiq/pages/PageFonts.h"
+#include "plastiq/layout/PageFonts.h"
 #include "plastiq/pages/PagePictures.h"
 #include "plastiq/pages/PageUndo.h"
-#include "plastiq/pages/TrackbarScale.h"
+#include "plastiq/layout/TrackbarScale.h"
 #include "plastiq/view/QanFrameCapture.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"

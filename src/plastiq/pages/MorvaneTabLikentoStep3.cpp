@@ -1,8 +1,8 @@
 #include "plastiq/pages/MorvaneTabLikentoStep3.h"
 
 #include "plastiq/image/QimImgOps.h"
-#include "plastiq/pages/PageFonts.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/layout/PageFonts.h"
+#include "plastiq/services/MorvaneResourceIds.h"
 #include "platform/win/ScopedDc.h"
 
 #include <windowsx.h>

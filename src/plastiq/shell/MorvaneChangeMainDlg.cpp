@@ -4,11 +4,11 @@
 #include "common/LastError.h"
 #include "plastiq/face/CompSam.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
-#include "plastiq/shell/MorvaneFolders.h"
-#include "plastiq/shell/MorvaneModelSet.h"
-#include "plastiq/shell/MorvaneMessageBox.h"
-#include "plastiq/shell/MorvaneSettings.h"
-#include "plastiq/shell/MorvaneWorkingFolder.h"
+#include "plastiq/services/MorvaneFolders.h"
+#include "plastiq/services/MorvaneModelSet.h"
+#include "plastiq/services/MorvaneMessageBox.h"
+#include "plastiq/services/MorvaneSettings.h"
+#include "plastiq/services/MorvaneWorkingFolder.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "plastiq/shell/MorvaneLogoDlg.h"
 
-#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/services/MorvaneResourceIds.h"
 #include "platform/win/ScopedDc.h"
 
 #include <cstring>

@@ -9,13 +9,13 @@
 #include "plastiq/shell/MorvaneChangeSubDlg.h"
 #include "plastiq/shell/MorvaneCustomModelSetDlg.h"
 #include "plastiq/shell/MorvaneCustomTextureDlg.h"
-#include "plastiq/shell/MorvaneFolders.h"
+#include "plastiq/services/MorvaneFolders.h"
 #include "plastiq/shell/MorvaneImageTarget.h"
 #include "plastiq/shell/MorvaneLicenseDlg.h"
-#include "plastiq/shell/MorvaneMessageBox.h"
-#include "plastiq/shell/MorvaneModelSet.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneMessageBox.h"
+#include "plastiq/services/MorvaneModelSet.h"
+#include "plastiq/services/MorvaneResourceIds.h"
+#include "plastiq/services/MorvaneSettings.h"
 #include "plastiq/view/QanFrameCapture.h"
 
 #include <shellapi.h>

@@ -3,8 +3,8 @@
 #include "plastiq/shell/MorvaneMainWin.h"
 
 #include "plastiq/face/KeywordFile.h"
-#include "plastiq/shell/MorvaneModelSet.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/services/MorvaneModelSet.h"
+#include "plastiq/services/MorvaneResourceIds.h"
 #include "plastiq/util/QutStrings.h"
 
 #include <cstdio>

@@ -5,11 +5,11 @@
 
 #include "common/FilePaths.h"
 #include "common/LastError.h"
-#include "plastiq/shell/MorvaneFolders.h"
-#include "plastiq/shell/MorvaneMessageBox.h"
-#include "plastiq/shell/MorvaneModelSet.h"
-#include "plastiq/shell/MorvaneModelSetOrder.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneFolders.h"
+#include "plastiq/services/MorvaneMessageBox.h"
+#include "plastiq/services/MorvaneModelSet.h"
+#include "plastiq/services/MorvaneModelSetOrder.h"
+#include "plastiq/services/MorvaneSettings.h"
 #include "plastiq/util/QutFolders.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "MainWindowTest.h"
 #include "MessagePump.h"
 #include "plastiq/face/MvFile.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/services/MorvaneResourceIds.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "../shell/DialogDriver.h"
 #include "LikentoRunHost.h"
 #include "MessagePump.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneSettings.h"
 #include "plastiq/util/InternalErrorIds.h"
 #include "support/InternalErrorRecorder.h"
 

@@ -4,7 +4,7 @@
 
 #include "TestModelSet.h"
 #include "plastiq/face/CompSam.h"
-#include "plastiq/shell/MorvaneModelSet.h"
+#include "plastiq/services/MorvaneModelSet.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "plastiq/shell/MorvaneModelSet.h"
+#include "plastiq/services/MorvaneModelSet.h"
 
 #include "modelfiles/Qx3dWriter.h"
-#include "plastiq/shell/MorvaneFolders.h"
+#include "plastiq/services/MorvaneFolders.h"
 #include "plastiq/util/QutFolders.h"
 
 #include <gtest/gtest.h>

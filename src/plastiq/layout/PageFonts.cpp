@@ -1,4 +1,4 @@
-#include "plastiq/pages/PageFonts.h"
+#include "plastiq/layout/PageFonts.h"
 
 #include "plastiq/util/QutStrings.h"
 

@@ -1,10 +1,10 @@
-#include "plastiq/shell/MorvaneFolders.h"
+#include "plastiq/services/MorvaneFolders.h"
 
 #include "common/FilePaths.h"
 #include "plastiq/face/KeywordFile.h"
-#include "plastiq/shell/MorvaneMessageBox.h"
-#include "plastiq/shell/MorvaneModelSet.h"
-#include "plastiq/shell/MorvaneModelSetOrder.h"
+#include "plastiq/services/MorvaneMessageBox.h"
+#include "plastiq/services/MorvaneModelSet.h"
+#include "plastiq/services/MorvaneModelSetOrder.h"
 #include "plastiq/util/QutFolders.h"
 #include "plastiq/util/QutStrings.h"
 

@@ -1,7 +1,7 @@
-#include "plastiq/shell/MorvaneModelSet.h"
+#include "plastiq/services/MorvaneModelSet.h"
 
 #include "plastiq/face/KeywordFile.h"
-#include "plastiq/shell/MorvaneFolders.h"
+#include "plastiq/services/MorvaneFolders.h"
 
 #include <utility>
 
