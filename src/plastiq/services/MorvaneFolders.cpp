@@ -106,8 +106,7 @@ std::wstring morvaneModelSetDisplayName(const std::string& folder)
 {
     QutKeywordFileC keywords;
     std::wstring description;
-    if (keywords.load(MorvaneModelSet(folder).keywordFile()) &&
-        keywords.getString("DESCRIPTION", description))
+    if (keywords.load(MorvaneModelSet(folder).keywordFile()) && keywords.getString("DESCRIPTION", description))
         return description;
     return qutToWide(folder);
 }
