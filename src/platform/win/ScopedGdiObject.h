@@ -1,5 +1,5 @@
 #pragma once
-// A GDI object (bitmap, brush, font, pen) deleted with DeleteObject when the owner goes out of
+// A GDI object (bitmap, brush, font, pen, region) deleted with DeleteObject when the owner goes out of
 // scope. An object still selected into a device context must be deselected first: declare the
 // ScopedSelection after the object, so that it is undone before the object is deleted.
 
@@ -39,3 +39,5 @@ private:
 using ScopedBitmap = ScopedGdiObject<HBITMAP>;
 using ScopedBrush = ScopedGdiObject<HBRUSH>;
 using ScopedFont = ScopedGdiObject<HFONT>;
+using ScopedPen = ScopedGdiObject<HPEN>;
+using ScopedRegion = ScopedGdiObject<HRGN>;
