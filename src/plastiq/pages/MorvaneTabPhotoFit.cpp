@@ -9,10 +9,13 @@
 #include "plastiq/services/MorvaneMessageBox.h"
 #include "plastiq/services/MorvaneSettings.h"
 #include "plastiq/services/MvModalProgressBar.h"
+#include "platform/win/ScopedKernelHandle.h"
 #include "plastiq/util/InternalError.h"
 #include "plastiq/view/QanWin3dCSam.h"
 
 #include <process.h>
+
+#include <utility>
 
 namespace {
 
@@ -150,11 +153,9 @@ void MorvaneTabPhotoC::onFitFinished(HWND window)
 
 void MorvaneTabPhotoC::endThread()
 {
-    if (fitParams_.thread == nullptr)
-        return;
-    WaitForSingleObject(fitParams_.thread, INFINITE);
-    CloseHandle(fitParams_.thread);
-    fitParams_.thread = nullptr;
+    const ScopedKernelHandle thread(std::exchange(fitParams_.thread, nullptr));
+    if (thread)
+        WaitForSingleObject(thread.get(), INFINITE);
 }
 
 void MorvaneTabPhotoC::pushUndo(HWND window, int tag)
