@@ -2,34 +2,15 @@
 // A file search of FindFirstFile, ended with FindClose (not CloseHandle) when the owner goes out
 // of scope. A search that found nothing is INVALID_HANDLE_VALUE and is never closed.
 
+#include "platform/win/ScopedHandle.h"
+
 #include <windows.h>
 
-#include <utility>
-
-class ScopedFindHandle {
-public:
-    ScopedFindHandle() = default;
-    explicit ScopedFindHandle(HANDLE search) : search_(search) {}
-    ~ScopedFindHandle() { reset(); }
-    ScopedFindHandle(const ScopedFindHandle&) = delete;
-    ScopedFindHandle& operator=(const ScopedFindHandle&) = delete;
-    ScopedFindHandle(ScopedFindHandle&& other) noexcept : search_(std::exchange(other.search_, INVALID_HANDLE_VALUE)) {}
-    ScopedFindHandle& operator=(ScopedFindHandle&& other) noexcept
-    {
-        if (this != &other)
-            reset(std::exchange(other.search_, INVALID_HANDLE_VALUE));
-        return *this;
-    }
-
-    HANDLE get() const { return search_; }
-    explicit operator bool() const { return search_ != INVALID_HANDLE_VALUE; }
-    void reset(HANDLE search = INVALID_HANDLE_VALUE)
-    {
-        if (*this)
-            FindClose(search_);
-        search_ = search;
-    }
-
-private:
-    HANDLE search_ = INVALID_HANDLE_VALUE;
+struct FindHandleTraits {
+    using Handle = HANDLE;
+    static HANDLE none() { return INVALID_HANDLE_VALUE; }
+    static bool valid(HANDLE search) { return search != INVALID_HANDLE_VALUE; }
+    static void release(HANDLE search) { FindClose(search); }
 };
+
+using ScopedFindHandle = ScopedHandle<FindHandleTraits>;

@@ -3,37 +3,20 @@
 // goes out of scope. A context current on this thread is made not current first, so no thread is
 // left drawing into a deleted context. The user links opengl32.
 
+#include "platform/win/ScopedHandle.h"
+
 #include <windows.h>
 
-#include <utility>
-
-class ScopedGlContext {
-public:
-    ScopedGlContext() = default;
-    explicit ScopedGlContext(HGLRC context) : context_(context) {}
-    ~ScopedGlContext() { reset(); }
-    ScopedGlContext(const ScopedGlContext&) = delete;
-    ScopedGlContext& operator=(const ScopedGlContext&) = delete;
-    ScopedGlContext(ScopedGlContext&& other) noexcept : context_(std::exchange(other.context_, nullptr)) {}
-    ScopedGlContext& operator=(ScopedGlContext&& other) noexcept
+struct GlContextTraits {
+    using Handle = HGLRC;
+    static HGLRC none() { return nullptr; }
+    static bool valid(HGLRC context) { return context != nullptr; }
+    static void release(HGLRC context)
     {
-        if (this != &other)
-            reset(std::exchange(other.context_, nullptr));
-        return *this;
+        if (wglGetCurrentContext() == context)
+            wglMakeCurrent(nullptr, nullptr);
+        wglDeleteContext(context);
     }
-
-    HGLRC get() const { return context_; }
-    explicit operator bool() const { return context_ != nullptr; }
-    void reset(HGLRC context = nullptr)
-    {
-        if (context_ != nullptr) {
-            if (wglGetCurrentContext() == context_)
-                wglMakeCurrent(nullptr, nullptr);
-            wglDeleteContext(context_);
-        }
-        context_ = context;
-    }
-
-private:
-    HGLRC context_ = nullptr;
 };
+
+using ScopedGlContext = ScopedHandle<GlContextTraits>;
