@@ -2,7 +2,7 @@
 // folder: the file dialogs that tests answer move the process's current folder, as they do for
 // a user, and the tests after them write and read their files by relative paths.
 
-#include "plastiq/shell/MorvaneWorkingFolder.h"
+#include "plastiq/services/MorvaneWorkingFolder.h"
 
 #include <gtest/gtest.h>
 

@@ -4,6 +4,7 @@
 #include "plastiq/image/QimImgT.h"
 #include "platform/win/ScopedDc.h"
 #include "platform/win/ScopedGdiObject.h"
+#include "platform/win/ScopedKernelHandle.h"
 #include "platform/win/ScopedSelection.h"
 
 #include <windows.h>
@@ -31,18 +32,13 @@ struct ViewerStart {
     unsigned flags = 0;
     int x = 0;
     int y = 0;
-    HANDLE started = nullptr; // set once the window is up (or has failed)
-    bool hadSlot = false;     // the thread's count is returned with its slot
+    ScopedKernelHandle started; // set once the window is up (or has failed)
+    bool hadSlot = false;       // the thread's count is returned with its slot
 
     ViewerStart() = default;
     ViewerStart(const ViewerStart&) = delete;
     ViewerStart& operator=(const ViewerStart&) = delete;
-    ~ViewerStart()
-    {
-        std::free(dib);
-        if (started)
-            CloseHandle(started);
-    }
+    ~ViewerStart() { std::free(dib); }
 };
 
 struct Slot {
@@ -178,7 +174,7 @@ INT_PTR CALLBACK viewerProc(HWND window, UINT message, WPARAM wParam, LPARAM lPa
         // Shown before the caller goes on, so the window it was promised is on screen.
         ShowWindow(window, SW_SHOW);
         InvalidateRect(window, nullptr, FALSE);
-        SetEvent(start->started);
+        SetEvent(start->started.get());
         return TRUE;
     }
     case WM_ERASEBKGND: {
@@ -222,7 +218,7 @@ void finishViewer(ViewerStart& start)
         std::lock_guard<std::mutex> guard(table().lock);
         --table().running;
     }
-    SetEvent(start.started);
+    SetEvent(start.started.get());
 }
 
 DWORD WINAPI viewerThread(void* parameter)
@@ -258,10 +254,10 @@ void qimViewDib(void* dib, const char* caption, unsigned flags, int y, int x)
     start->flags = flags;
     start->x = x;
     start->y = y;
-    start->started = CreateEventA(nullptr, FALSE, FALSE, nullptr);
+    start->started.reset(CreateEventA(nullptr, FALSE, FALSE, nullptr));
 
     ViewerTable& t = table();
-    HANDLE thread = nullptr;
+    ScopedKernelHandle thread;
     {
         std::lock_guard<std::mutex> guard(t.lock);
         if (t.running >= kMaxViewers) {
@@ -269,7 +265,7 @@ void qimViewDib(void* dib, const char* caption, unsigned flags, int y, int x)
             std::free(dib);
         } else if (start->started) {
             auto* handed = new std::shared_ptr<ViewerStart>(start);
-            thread = CreateThread(nullptr, 0, viewerThread, handed, 0, nullptr);
+            thread.reset(CreateThread(nullptr, 0, viewerThread, handed, 0, nullptr));
             if (thread)
                 ++t.running;
             else
@@ -281,10 +277,9 @@ void qimViewDib(void* dib, const char* caption, unsigned flags, int y, int x)
             notify("Too many threads!", MB_ICONERROR);
         return;
     }
-    WaitForSingleObject(start->started, kStartTimeoutMs);
+    WaitForSingleObject(start->started.get(), kStartTimeoutMs);
     if (flags & kQimViewFlagWait)
-        WaitForSingleObject(thread, INFINITE);
-    CloseHandle(thread);
+        WaitForSingleObject(thread.get(), INFINITE);
 }
 
 int qimViewerOpenCount()

@@ -2,7 +2,7 @@
 // What the Generate page's trackbars stand for: the attribute and channel of each, how its value
 // maps to a position, and which model groups each race tab works on.
 
-#include "plastiq/pages/TrackbarScale.h"
+#include "plastiq/layout/TrackbarScale.h"
 
 #include <array>
 #include <optional>

@@ -1,6 +1,6 @@
 #include "plastiq/pages/MorvaneAnimateSliders.h"
 
-#include "plastiq/pages/PageFonts.h"
+#include "plastiq/layout/PageFonts.h"
 #include "plastiq/view/QanWin3dCSam.h"
 
 bool MorvaneAnimateSlidersC::onCreate(HWND window, CREATESTRUCTA* params)

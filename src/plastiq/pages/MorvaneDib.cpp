@@ -1,6 +1,8 @@
 #include "plastiq/pages/MorvaneDib.h"
 
 #include "plastiq/image/QimImgOps.h"
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -68,12 +70,12 @@ void* morvaneDibOf(const QimRgbaImage& image, int maxSide)
 QimRgbaImage morvaneBitmapResource(HINSTANCE instance, WORD id)
 {
     QimRgbaImage image;
-    HBITMAP bitmap =
-        static_cast<HBITMAP>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION));
-    if (bitmap == nullptr)
+    const ScopedBitmap bitmap(
+        static_cast<HBITMAP>(LoadImageA(instance, MAKEINTRESOURCEA(id), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION)));
+    if (!bitmap)
         return image;
     BITMAP info{};
-    GetObjectA(bitmap, sizeof info, &info);
+    GetObjectA(bitmap.get(), sizeof info, &info);
     const size_t pixelBytes = size_t(info.bmWidth) * size_t(info.bmHeight) * 4;
     std::vector<unsigned char> block(sizeof(BITMAPINFOHEADER) + pixelBytes);
     auto* header = reinterpret_cast<BITMAPINFOHEADER*>(block.data());
@@ -83,11 +85,8 @@ QimRgbaImage morvaneBitmapResource(HINSTANCE instance, WORD id)
     header->biPlanes = 1;
     header->biBitCount = 32;
     header->biCompression = BI_RGB;
-    HDC dc = GetDC(nullptr);
-    const int rows = GetDIBits(dc, bitmap, 0, UINT(info.bmHeight), header + 1, reinterpret_cast<BITMAPINFO*>(header),
-                               DIB_RGB_COLORS);
-    ReleaseDC(nullptr, dc);
-    DeleteObject(bitmap);
+    const int rows = GetDIBits(ScopedWindowDc::client(nullptr).get(), bitmap.get(), 0, UINT(info.bmHeight), header + 1,
+                               reinterpret_cast<BITMAPINFO*>(header), DIB_RGB_COLORS);
     if (rows != info.bmHeight || !image.fromDib(block.data(), block.size()))
         return QimRgbaImage{};
     qimSetChannel(3, 255, image);

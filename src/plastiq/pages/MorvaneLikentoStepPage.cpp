@@ -1,9 +1,11 @@
 #include "plastiq/pages/MorvaneLikentoStepPage.h"
 
 #include "plastiq/pages/LikentoView.h"
-#include "plastiq/pages/PageFonts.h"
-#include "plastiq/shell/MorvaneRichText.h"
+#include "plastiq/layout/PageFonts.h"
+#include "plastiq/services/MorvaneRichText.h"
 #include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedGdiObject.h"
+#include "platform/win/ScopedSelection.h"
 
 #include <richedit.h>
 
@@ -81,21 +83,18 @@ HWND MorvaneLikentoStepPageC::makeLinkText(HWND window, const std::wstring& text
 
 int MorvaneLikentoStepPageC::wrappedTextHeight(HWND window, const std::wstring& text, int width) const
 {
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, font_.get());
+    const ScopedWindowDc dc = ScopedWindowDc::client(window);
+    const ScopedSelection selected(dc.get(), font_.get());
     // The edit boxes keep a few pixels of margin on each side and wrap inside them.
     RECT box{0, 0, width - 8 - GetSystemMetrics(SM_CXVSCROLL), 0};
-    DrawTextW(dc, text.c_str(), -1, &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
+    DrawTextW(dc.get(), text.c_str(), -1, &box, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
     return box.bottom + 6;
 }
 
 void MorvaneLikentoStepPageC::drawFitted(HDC dc, const RECT& box, const MorvaneDib& picture, COLORREF background)
 {
-    HBRUSH brush = CreateSolidBrush(background);
-    FillRect(dc, &box, brush);
-    DeleteObject(brush);
+    const ScopedBrush brush(CreateSolidBrush(background));
+    FillRect(dc, &box, brush.get());
     const int bw = box.right - box.left;
     const int bh = box.bottom - box.top;
     const LikentoPictureSize size = likentoFitPicture(picture.width(), picture.height(), bw, bh);

@@ -3,6 +3,7 @@
 #include "common/LastError.h"
 #include "plastiq/image/QimImageFile.h"
 #include "plastiq/util/QutStrings.h"
+#include "platform/win/ScopedKernelHandle.h"
 
 #include <windows.h>
 
@@ -10,11 +11,9 @@ namespace {
 
 bool canOpen(const std::wstring& path)
 {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (file == INVALID_HANDLE_VALUE)
-        return false;
-    CloseHandle(file);
-    return true;
+    const ScopedKernelHandle file(
+        CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    return static_cast<bool>(file);
 }
 
 std::wstring reasonOfFailure(const std::wstring& path)

@@ -1,7 +1,7 @@
 #include "plastiq/pages/MorvaneSliderList.h"
 
-#include "plastiq/pages/PageFonts.h"
-#include "plastiq/pages/TrackbarScale.h"
+#include "plastiq/layout/PageFonts.h"
+#include "plastiq/layout/TrackbarScale.h"
 #include "plastiq/view/QanWin3dCSam.h"
 #include "platform/win/ScopedDc.h"
 

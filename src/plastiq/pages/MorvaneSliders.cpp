@@ -1,6 +1,6 @@
 #include "plastiq/pages/MorvaneSliders.h"
 
-#include "plastiq/pages/PageFonts.h"
+#include "plastiq/layout/PageFonts.h"
 #include "plastiq/view/QanWin3dCSam.h"
 
 namespace {

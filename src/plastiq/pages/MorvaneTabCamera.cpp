@@ -1,8 +1,8 @@
 #include "plastiq/pages/MorvaneTabCamera.h"
 
-#include "plastiq/pages/PageFonts.h"
-#include "plastiq/pages/TrackbarMeasure.h"
-#include "plastiq/pages/TrackbarScale.h"
+#include "plastiq/layout/PageFonts.h"
+#include "plastiq/layout/TrackbarMeasure.h"
+#include "plastiq/layout/TrackbarScale.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
 

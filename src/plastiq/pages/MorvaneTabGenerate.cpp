@@ -2,12 +2,14 @@
 
 #include "plastiq/util/InternalError.h"
 #include "plastiq/face/CompSam.h"
-#include "plastiq/pages/PageFonts.h"
+#include "plastiq/layout/PageFonts.h"
 #include "plastiq/pages/PageUndo.h"
-#include "plastiq/pages/TrackbarMeasure.h"
+#include "plastiq/layout/TrackbarMeasure.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
+#include "platform/win/ScopedDc.h"
 #include "platform/win/ScopedDeferredMoves.h"
+#include "platform/win/ScopedSelection.h"
 
 #include <commctrl.h>
 
@@ -358,11 +360,11 @@ void MorvaneTabGenerateC::layoutControls(HWND window)
     items_.push_back({nullptr, 0, L"button", BS_GROUPBOX, boxAt(L, Y2, w - 2 * h, E), label(32), Font::main});
     const int M = L + h;
     RECT wrapped = boxAt(0, 0, w - 4 * h, 0);
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, smallFont_.get());
-    DrawTextW(dc, label(33).c_str(), -1, &wrapped, DT_WORDBREAK | DT_CALCRECT);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
+    {
+        const ScopedWindowDc dc = ScopedWindowDc::client(window);
+        const ScopedSelection selected(dc.get(), smallFont_.get());
+        DrawTextW(dc.get(), label(33).c_str(), -1, &wrapped, DT_WORDBREAK | DT_CALCRECT);
+    }
     const int H = wrapped.bottom - wrapped.top;
     items_.push_back({nullptr, 0, L"static", 0, boxAt(M, Y2 + 5 * u / 4, w - 4 * h, H), label(33), Font::small});
 

@@ -1,10 +1,10 @@
 #include "plastiq/pages/MorvaneTabGenetic.h"
 
 #include "plastiq/face/CompSam.h"
-#include "plastiq/pages/PageFonts.h"
+#include "plastiq/layout/PageFonts.h"
 #include "plastiq/pages/PagePictures.h"
 #include "plastiq/pages/PageUndo.h"
-#include "plastiq/pages/TrackbarScale.h"
+#include "plastiq/layout/TrackbarScale.h"
 #include "plastiq/view/QanFrameCapture.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
@@ -122,7 +122,7 @@ bool MorvaneTabGeneticC::onCreate(HWND window, CREATESTRUCTA*)
 
     for (Cell& cell : cells_)
         face().getCoeffs(cell.face);
-    cells_[centreCell].picture = pictureOfPresentFace(window);
+    cells_[centreCell].picture.reset(pictureOfPresentFace(window));
     showPicture(centreCell);
     forgetUndoTag(window);
     return true;
@@ -140,11 +140,8 @@ void MorvaneTabGeneticC::onDestroy(HWND window)
 
 void MorvaneTabGeneticC::releasePictures()
 {
-    for (Cell& cell : cells_) {
-        if (cell.picture != nullptr)
-            DeleteObject(cell.picture);
-        cell.picture = nullptr;
-    }
+    for (Cell& cell : cells_)
+        cell.picture.reset();
 }
 
 HBITMAP MorvaneTabGeneticC::pictureOfPresentFace(HWND window) const
@@ -162,7 +159,7 @@ void MorvaneTabGeneticC::showPicture(int cell)
 {
     HWND button = control(firstCellId + cell);
     SendMessageW(button, BM_SETIMAGE, IMAGE_BITMAP,
-                 reinterpret_cast<LPARAM>(cells_[static_cast<size_t>(cell)].picture));
+                 reinterpret_cast<LPARAM>(cells_[static_cast<size_t>(cell)].picture.get()));
     UpdateWindow(button);
 }
 
@@ -183,10 +180,8 @@ void MorvaneTabGeneticC::generate(HWND window)
         Cell& cell = cells_[static_cast<size_t>(k)];
         model.setCoeffs(cell.face);
         // The button lets go of the old picture before it is deleted.
-        HBITMAP old = std::exchange(cell.picture, pictureOfPresentFace(window));
+        ScopedBitmap old = std::exchange(cell.picture, ScopedBitmap(pictureOfPresentFace(window)));
         showPicture(k);
-        if (old != nullptr)
-            DeleteObject(old);
     }
     model.setCoeffs(current);
 }

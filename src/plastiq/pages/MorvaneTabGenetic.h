@@ -6,6 +6,7 @@
 #include "plastiq/face/CoeffSet.h"
 #include "plastiq/pages/MorvaneNumberEdit.h"
 #include "plastiq/pages/PlacedControlsPage.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <array>
 #include <string>
@@ -35,7 +36,7 @@ public:
 private:
     struct Cell {
         QanCoeffSet face;
-        HBITMAP picture = nullptr; // owned
+        ScopedBitmap picture;
     };
 
     QanCompSamC& face() const;

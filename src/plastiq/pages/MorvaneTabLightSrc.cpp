@@ -1,7 +1,7 @@
 #include "plastiq/pages/MorvaneTabLightSrc.h"
 
-#include "plastiq/pages/PageFonts.h"
-#include "plastiq/pages/TrackbarScale.h"
+#include "plastiq/layout/PageFonts.h"
+#include "plastiq/layout/TrackbarScale.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
 

@@ -4,7 +4,7 @@
 // keeps no light state of its own: the values are read from the view and written straight into it.
 
 #include "plastiq/pages/MorvaneNumberEdit.h"
-#include "plastiq/pages/PlacedControls.h"
+#include "plastiq/layout/PlacedControls.h"
 #include "plastiq/view/QanWinPage.h"
 #include "plastiq/view/QanWinTabControl.h"
 #include "platform/win/ScopedGdiObject.h"

@@ -1,7 +1,7 @@
 #include "plastiq/pages/MorvaneTabLikentoStep1.h"
 
-#include "plastiq/pages/PageFonts.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/layout/PageFonts.h"
+#include "plastiq/services/MorvaneResourceIds.h"
 #include "platform/win/ScopedDc.h"
 #include "platform/win/ScopedSelection.h"
 

@@ -2,8 +2,8 @@
 
 #include "common/LastError.h"
 #include "plastiq/image/QimImageFile.h"
-#include "plastiq/pages/PageFonts.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/layout/PageFonts.h"
+#include "plastiq/services/MorvaneResourceIds.h"
 #include "plastiq/util/QutMessageBox.h"
 #include "platform/win/ScopedDc.h"
 #include "platform/win/ScopedSelection.h"

@@ -1,9 +1,11 @@
 #include "plastiq/pages/MorvaneTabLikentoStep3.h"
 
 #include "plastiq/image/QimImgOps.h"
-#include "plastiq/pages/PageFonts.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/layout/PageFonts.h"
+#include "plastiq/services/MorvaneResourceIds.h"
 #include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedGdiObject.h"
+#include "platform/win/ScopedSelection.h"
 
 #include <windowsx.h>
 
@@ -175,12 +177,10 @@ void MorvaneTabLikentoStep3C::onPaint(HWND window)
         }
         // Only the margin around the picture is filled, so a repaint without erasing does not flicker.
         const RECT picture = pictureRect(s.box, s.view);
-        HRGN margin = CreateRectRgnIndirect(&s.box);
-        HRGN inner = CreateRectRgnIndirect(&picture);
-        CombineRgn(margin, margin, inner, RGN_DIFF);
-        FillRgn(dc, margin, GetSysColorBrush(COLOR_BTNFACE));
-        DeleteObject(inner);
-        DeleteObject(margin);
+        const ScopedRegion margin(CreateRectRgnIndirect(&s.box));
+        const ScopedRegion inner(CreateRectRgnIndirect(&picture));
+        CombineRgn(margin.get(), margin.get(), inner.get(), RGN_DIFF);
+        FillRgn(dc, margin.get(), GetSysColorBrush(COLOR_BTNFACE));
         s.picture.draw(dc, picture.left, picture.top, s.view.width, s.view.height);
         drawCrosses(dc, s.box, s.view, s.points, s.arm);
     }
@@ -189,8 +189,8 @@ void MorvaneTabLikentoStep3C::onPaint(HWND window)
 void MorvaneTabLikentoStep3C::drawCrosses(HDC dc, const RECT& box, const LikentoViewMapping& view,
                                           const LikentoPoints& shownPoints, int arm) const
 {
-    HPEN pen = CreatePen(PS_SOLID, 1, RGB(0, 255, 0));
-    HGDIOBJ old = SelectObject(dc, pen);
+    const ScopedPen pen(CreatePen(PS_SOLID, 1, RGB(0, 255, 0)));
+    const ScopedSelection selected(dc, pen.get());
     for (const LikentoPoint& p : shownPoints) {
         const LikentoScreenPoint s = likentoToScreen(view, p);
         const int x = box.left + s.x;
@@ -200,8 +200,6 @@ void MorvaneTabLikentoStep3C::drawCrosses(HDC dc, const RECT& box, const Likento
         MoveToEx(dc, x, y - arm, nullptr);
         LineTo(dc, x, y + arm + 1);
     }
-    SelectObject(dc, old);
-    DeleteObject(pen);
 }
 
 void MorvaneTabLikentoStep3C::onCommand(HWND, int id, HWND, int code)

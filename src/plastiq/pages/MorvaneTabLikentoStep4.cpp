@@ -1,7 +1,7 @@
 #include "plastiq/pages/MorvaneTabLikentoStep4.h"
 
-#include "plastiq/pages/PageFonts.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/layout/PageFonts.h"
+#include "plastiq/services/MorvaneSettings.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "plastiq/pages/MorvaneTabMainWin.h"
 
-#include "plastiq/pages/PageFonts.h"
+#include "plastiq/layout/PageFonts.h"
 
 #include <commctrl.h>
 

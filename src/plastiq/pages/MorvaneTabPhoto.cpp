@@ -1,7 +1,7 @@
 #include "plastiq/pages/MorvaneTabPhoto.h"
 
-#include "plastiq/pages/PageFonts.h"
-#include "plastiq/shell/MvModalProgressBar.h"
+#include "plastiq/layout/PageFonts.h"
+#include "plastiq/services/MvModalProgressBar.h"
 #include "plastiq/util/QutMessageBox.h"
 #include "platform/win/ScopedDc.h"
 #include "platform/win/ScopedDeferredMoves.h"

@@ -12,7 +12,7 @@
 #include "plastiq/pages/MorvaneTabLikentoStep2.h"
 #include "plastiq/pages/MorvaneTabLikentoStep3.h"
 #include "plastiq/pages/MorvaneTabLikentoStep4.h"
-#include "plastiq/shell/MorvaneWorkingFolder.h"
+#include "plastiq/services/MorvaneWorkingFolder.h"
 #include "plastiq/view/QanWinPage.h"
 #include "platform/win/ScopedGdiObject.h"
 

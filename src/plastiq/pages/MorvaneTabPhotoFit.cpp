@@ -5,14 +5,17 @@
 #include "plastiq/face/CompSam.h"
 #include "plastiq/pages/MorvaneFitCancel.h"
 #include "plastiq/pages/MorvaneTabPhoto.h"
-#include "plastiq/shell/MorvaneFolders.h"
-#include "plastiq/shell/MorvaneMessageBox.h"
-#include "plastiq/shell/MorvaneSettings.h"
-#include "plastiq/shell/MvModalProgressBar.h"
+#include "plastiq/services/MorvaneFolders.h"
+#include "plastiq/services/MorvaneMessageBox.h"
+#include "plastiq/services/MorvaneSettings.h"
+#include "plastiq/services/MvModalProgressBar.h"
+#include "platform/win/ScopedKernelHandle.h"
 #include "plastiq/util/InternalError.h"
 #include "plastiq/view/QanWin3dCSam.h"
 
 #include <process.h>
+
+#include <utility>
 
 namespace {
 
@@ -152,11 +155,9 @@ void MorvaneTabPhotoC::onFitFinished(HWND window)
 
 void MorvaneTabPhotoC::endThread()
 {
-    if (fitParams_.thread == nullptr)
-        return;
-    WaitForSingleObject(fitParams_.thread, INFINITE);
-    CloseHandle(fitParams_.thread);
-    fitParams_.thread = nullptr;
+    const ScopedKernelHandle thread(std::exchange(fitParams_.thread, nullptr));
+    if (thread)
+        WaitForSingleObject(thread.get(), INFINITE);
 }
 
 void MorvaneTabPhotoC::pushUndo(HWND window, int tag)

@@ -1,6 +1,6 @@
 #include "plastiq/pages/MorvaneTabShapeText.h"
 
-#include "plastiq/pages/PageFonts.h"
+#include "plastiq/layout/PageFonts.h"
 #include "plastiq/view/QanWin3dCSam.h"
 #include "platform/win/ScopedDeferredMoves.h"
 

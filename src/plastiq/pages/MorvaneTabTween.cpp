@@ -2,9 +2,9 @@
 
 #include "plastiq/face/CompSam.h"
 #include "plastiq/face/MvFile.h"
-#include "plastiq/pages/PageFonts.h"
+#include "plastiq/layout/PageFonts.h"
 #include "plastiq/pages/PageUndo.h"
-#include "plastiq/pages/TrackbarMeasure.h"
+#include "plastiq/layout/TrackbarMeasure.h"
 #include "plastiq/util/QutMessageBox.h"
 #include "common/FilePaths.h"
 #include "plastiq/view/QanFrameCapture.h"

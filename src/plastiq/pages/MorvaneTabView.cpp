@@ -1,8 +1,8 @@
 #include "plastiq/pages/MorvaneTabView.h"
 
 #include "plastiq/pages/MorvanePhotoFile.h"
-#include "plastiq/pages/PageFonts.h"
-#include "plastiq/pages/TrackbarScale.h"
+#include "plastiq/layout/PageFonts.h"
+#include "plastiq/layout/TrackbarScale.h"
 #include "plastiq/util/QutMessageBox.h"
 #include "plastiq/util/QutStrings.h"
 #include "plastiq/view/QanTrackbarScroll.h"

@@ -1,6 +1,6 @@
 #include "plastiq/pages/PlacedControlsPage.h"
 
-#include "plastiq/pages/PageFonts.h"
+#include "plastiq/layout/PageFonts.h"
 
 bool MorvanePlacedControlsPageC::createPlacedControls(HWND window)
 {

@@ -4,7 +4,7 @@
 // and removes them, then the font they use, when the page closes. A page lays its list out and
 // sets its controls up; everything else it states only where it differs.
 
-#include "plastiq/pages/PlacedControls.h"
+#include "plastiq/layout/PlacedControls.h"
 #include "plastiq/view/QanWinPage.h"
 #include "platform/win/ScopedGdiObject.h"
 

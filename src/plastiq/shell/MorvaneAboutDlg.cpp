@@ -2,6 +2,8 @@
 
 #include "plastiq/shell/MorvaneDialogIds.h"
 #include "plastiq/util/QutStrings.h"
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedSelection.h"
 
 #include <algorithm>
 
@@ -10,8 +12,9 @@ namespace {
 // The widest line and the summed height of the lines, in the edit's font.
 SIZE measureLines(HWND edit, const std::wstring& text)
 {
-    HDC dc = GetDC(edit);
-    HGDIOBJ previous = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+    const ScopedWindowDc editDc = ScopedWindowDc::client(edit);
+    HDC dc = editDc.get();
+    const ScopedSelection selected(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
     TEXTMETRICW metrics{};
     GetTextMetricsW(dc, &metrics);
     SIZE total{0, 0};
@@ -30,8 +33,6 @@ SIZE measureLines(HWND edit, const std::wstring& text)
             break;
         start = end + 1;
     }
-    SelectObject(dc, previous);
-    ReleaseDC(edit, dc);
     return total;
 }
 

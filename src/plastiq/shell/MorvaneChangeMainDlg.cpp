@@ -3,31 +3,20 @@
 #include "plastiq/util/InternalError.h"
 #include "common/LastError.h"
 #include "plastiq/face/CompSam.h"
-#include "plastiq/face/KeywordFile.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
-#include "plastiq/shell/MorvaneFolders.h"
-#include "plastiq/shell/MorvaneMessageBox.h"
-#include "plastiq/shell/MorvaneSettings.h"
-#include "plastiq/shell/MorvaneWorkingFolder.h"
+#include "plastiq/services/MorvaneFolders.h"
+#include "plastiq/services/MorvaneModelSet.h"
+#include "plastiq/services/MorvaneMessageBox.h"
+#include "plastiq/services/MorvaneSettings.h"
+#include "plastiq/services/MorvaneWorkingFolder.h"
 
 namespace {
 
-// The parts DEFAULTLOAD of the set's "main.qx3d" names, else every mesh of the folder.
-std::vector<std::string> partsOfSet(const std::string& setFolder)
-{
-    std::vector<std::string> names;
-    QutKeywordFileC keywords;
-    if (keywords.load(setFolder + "main.qx3d") && keywords.getDefaultLoad(names) && !names.empty())
-        return names;
-    morvaneListTriParts(setFolder, names);
-    return names;
-}
-
 // Adds every part in order; the name of the first that fails, empty when all loaded.
-std::string addParts(QanCompSamC& model, const std::string& folder, const std::vector<std::string>& names)
+std::string addParts(QanCompSamC& model, const MorvaneModelSet& set, const std::vector<std::string>& names)
 {
     for (const std::string& name : names)
-        if (!model.addPartFromBase(folder + name))
+        if (!model.addPartFromBase(set.partBase(name)))
             return name;
     return {};
 }
@@ -96,18 +85,18 @@ bool MorvaneChangeMainModalDlgC::onCommand(HWND dialog, int id, HWND control, in
 // part never leaves the face with half a model; the face's model is then loaded afresh.
 bool MorvaneChangeMainModalDlgC::loadModelSet(HWND owner)
 {
-    const std::string folder = morvaneModelSetsFolder() + chosen_ + "\\";
-    const std::vector<std::string> names = partsOfSet(folder);
+    const MorvaneModelSet chosen(chosen_);
+    const std::vector<std::string> names = chosen.defaultParts();
     QanCompSamC trial;
-    std::string failed = names.empty() ? std::string("(no parts)") : addParts(trial, folder, names);
+    std::string failed = names.empty() ? std::string("(no parts)") : addParts(trial, chosen, names);
     if (failed.empty()) {
         std::vector<std::string> oldNames;
         model_->listPartNames(oldNames);
         model_->removeAllParts();
-        failed = addParts(*model_, folder, names);
+        failed = addParts(*model_, chosen, names);
         if (!failed.empty()) {
             model_->removeAllParts();
-            addParts(*model_, morvaneModelSetsFolder() + current_ + "\\", oldNames);
+            addParts(*model_, MorvaneModelSet(current_), oldNames);
         }
     }
     lastErrorClear();

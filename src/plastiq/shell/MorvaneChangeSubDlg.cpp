@@ -3,11 +3,12 @@
 #include "plastiq/util/InternalError.h"
 #include "plastiq/face/CompSam.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
-#include "plastiq/shell/MorvaneFolders.h"
-#include "plastiq/shell/MorvaneMessageBox.h"
+#include "plastiq/services/MorvaneFolders.h"
+#include "plastiq/services/MorvaneMessageBox.h"
+#include "plastiq/services/MorvaneModelSet.h"
 #include "plastiq/shell/MorvanePartNames.h"
-#include "plastiq/shell/MorvaneSettings.h"
-#include "plastiq/shell/MorvaneWorkingFolder.h"
+#include "plastiq/services/MorvaneSettings.h"
+#include "plastiq/services/MorvaneWorkingFolder.h"
 
 #include <algorithm>
 
@@ -37,7 +38,7 @@ MorvaneChangeSubModalDlgC::MorvaneChangeSubModalDlgC(QanCompSamC* model, std::st
 
 std::string MorvaneChangeSubModalDlgC::setFolder() const
 {
-    return morvaneModelSetsFolder() + current_ + "\\";
+    return MorvaneModelSet(current_).folder();
 }
 
 std::vector<std::string>& MorvaneChangeSubModalDlgC::namesOf(int listId)

@@ -1,7 +1,7 @@
 #include "plastiq/shell/MorvaneCustomModelSetDlg.h"
 
 #include "plastiq/shell/MorvaneDialogIds.h"
-#include "plastiq/shell/MorvaneRichText.h"
+#include "plastiq/services/MorvaneRichText.h"
 #include "plastiq/view/QanWinBasic.h"
 
 namespace {

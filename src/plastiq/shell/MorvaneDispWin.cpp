@@ -2,7 +2,7 @@
 
 #include "plastiq/shell/MorvaneDialogIds.h"
 #include "plastiq/shell/MorvaneMessages.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneSettings.h"
 
 #include <windowsx.h>
 

@@ -1,6 +1,6 @@
 #include "plastiq/shell/MorvaneLayout.h"
 
-#include "plastiq/pages/PageFonts.h"
+#include "plastiq/layout/PageFonts.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "plastiq/shell/MorvaneLayout.h"
 #include "plastiq/shell/MorvaneMainWin.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneSettings.h"
 
 #include <algorithm>
 

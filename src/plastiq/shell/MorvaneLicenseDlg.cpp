@@ -1,7 +1,7 @@
 #include "plastiq/shell/MorvaneLicenseDlg.h"
 
 #include "plastiq/shell/MorvaneDialogIds.h"
-#include "plastiq/shell/MorvaneFolders.h"
+#include "plastiq/services/MorvaneFolders.h"
 
 #include <cstdio>
 

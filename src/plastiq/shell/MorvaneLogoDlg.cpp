@@ -1,7 +1,8 @@
 #include "plastiq/shell/MorvaneLogoDlg.h"
 
-#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/services/MorvaneResourceIds.h"
 #include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <cstring>
 
@@ -126,13 +127,12 @@ void MorvaneLogoDlgC::onPaint(HWND dialog)
     RECT client;
     GetClientRect(dialog, &client);
     if (bitmap_) {
-        HBRUSH brush = CreatePatternBrush(bitmap_.get());
+        const ScopedBrush brush(CreatePatternBrush(bitmap_.get()));
         POINT oldOrigin;
         SetBrushOrgEx(dc, 0, 0, &oldOrigin);
         const int oldMode = SetStretchBltMode(dc, HALFTONE);
-        FillRect(dc, &client, brush);
+        FillRect(dc, &client, brush.get());
         SetStretchBltMode(dc, oldMode);
         SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
-        DeleteObject(brush);
     }
 }

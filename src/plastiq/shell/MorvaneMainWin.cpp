@@ -6,9 +6,9 @@
 #include "plastiq/shell/MorvaneBackgroundDlg.h"
 #include "plastiq/shell/MorvaneLayout.h"
 #include "plastiq/shell/MorvaneMessages.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/services/MorvaneResourceIds.h"
 #include "plastiq/shell/MorvaneScreenDepth.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneSettings.h"
 
 #include <shellapi.h>
 

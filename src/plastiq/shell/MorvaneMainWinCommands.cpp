@@ -9,12 +9,13 @@
 #include "plastiq/shell/MorvaneChangeSubDlg.h"
 #include "plastiq/shell/MorvaneCustomModelSetDlg.h"
 #include "plastiq/shell/MorvaneCustomTextureDlg.h"
-#include "plastiq/shell/MorvaneFolders.h"
+#include "plastiq/services/MorvaneFolders.h"
 #include "plastiq/shell/MorvaneImageTarget.h"
 #include "plastiq/shell/MorvaneLicenseDlg.h"
-#include "plastiq/shell/MorvaneMessageBox.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneMessageBox.h"
+#include "plastiq/services/MorvaneModelSet.h"
+#include "plastiq/services/MorvaneResourceIds.h"
+#include "plastiq/services/MorvaneSettings.h"
 #include "plastiq/view/QanFrameCapture.h"
 
 #include <shellapi.h>
@@ -194,7 +195,7 @@ void MorvaneMainWinC::changeModelSet(HWND window)
     const INT_PTR result = dialog.doModal(hinstance, window);
     if (result == 1) {
         currentModelSet_ = dialog.chosenSet();
-        const std::string keywords = morvaneModelSetsFolder() + currentModelSet_ + "\\main.qx3d";
+        const std::string keywords = MorvaneModelSet(currentModelSet_).keywordFile();
         if (qutFileExists(keywords))
             setModelSetFile(keywords);
         MorvaneDispWinC& display = leftPane_.display();
@@ -227,10 +228,7 @@ void MorvaneMainWinC::changeModelParts(HWND window)
 
 void MorvaneMainWinC::customTexture(HWND window)
 {
-    std::string folder = morvaneModelSetsFolder() + currentModelSet_;
-    if (folder.empty() || (folder.back() != '\\' && folder.back() != '/'))
-        folder += '\\';
-    MorvaneCustomTextureModalDlgC dialog(&leftPane_.display(), &model_, folder);
+    MorvaneCustomTextureModalDlgC dialog(&leftPane_.display(), &model_, MorvaneModelSet(currentModelSet_).folder());
     dialog.doModal(hinstance, window);
 }
 

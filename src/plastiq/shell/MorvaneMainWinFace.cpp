@@ -5,11 +5,11 @@
 
 #include "common/FilePaths.h"
 #include "plastiq/face/MvFile.h"
-#include "plastiq/shell/MorvaneFolders.h"
-#include "plastiq/shell/MorvaneMessageBox.h"
+#include "plastiq/services/MorvaneFolders.h"
+#include "plastiq/services/MorvaneMessageBox.h"
 #include "plastiq/shell/MorvaneMessages.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneResourceIds.h"
+#include "plastiq/services/MorvaneSettings.h"
 #include "plastiq/util/QutStrings.h"
 
 #include <algorithm>

@@ -3,9 +3,10 @@
 #include "plastiq/shell/MorvaneMainWin.h"
 
 #include "plastiq/face/KeywordFile.h"
-#include "plastiq/shell/MorvaneFolders.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/services/MorvaneModelSet.h"
+#include "plastiq/services/MorvaneResourceIds.h"
 #include "plastiq/util/QutStrings.h"
+#include "platform/win/ScopedMenu.h"
 
 #include <cstdio>
 
@@ -41,12 +42,11 @@ void setStringItem(HMENU popup, int position, UINT command, const std::string& t
 
 void MorvaneMainWinC::installMenu(HWND window, int menuId)
 {
-    HMENU old = GetMenu(window);
+    // The window owns the menu it shows; the one it no longer shows is ours to destroy.
+    const ScopedMenu replaced(GetMenu(window));
     HMENU menu = LoadMenuA(hinstance, MAKEINTRESOURCEA(menuId));
     prepareMenu(menu);
     SetMenu(window, menu);
-    if (old != nullptr)
-        DestroyMenu(old);
     rebuildRecentMenu(window);
 }
 
@@ -97,7 +97,7 @@ void MorvaneMainWinC::updateTitle(HWND window)
     if (!currentModelSet_.empty()) {
         QutKeywordFileC keywords;
         std::wstring description;
-        if (keywords.load(morvaneModelSetsFolder() + currentModelSet_ + "\\main.qx3d") &&
+        if (keywords.load(MorvaneModelSet(currentModelSet_).keywordFile()) &&
             keywords.getString("DESCRIPTION", description))
             modelPart = description;
     }

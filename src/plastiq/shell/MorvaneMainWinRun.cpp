@@ -5,9 +5,9 @@
 
 #include "plastiq/shell/MorvaneLayout.h"
 #include "plastiq/shell/MorvaneLogoDlg.h"
-#include "plastiq/shell/MorvaneMessageBox.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneMessageBox.h"
+#include "plastiq/services/MorvaneResourceIds.h"
+#include "plastiq/services/MorvaneSettings.h"
 #include "plastiq/shell/MorvaneStartupExit.h"
 #include "plastiq/util/QutStrings.h"
 

@@ -5,19 +5,14 @@
 
 #include "common/FilePaths.h"
 #include "common/LastError.h"
-#include "plastiq/face/KeywordFile.h"
-#include "plastiq/shell/MorvaneFolders.h"
-#include "plastiq/shell/MorvaneMessageBox.h"
-#include "plastiq/shell/MorvaneModelSetOrder.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneFolders.h"
+#include "plastiq/services/MorvaneMessageBox.h"
+#include "plastiq/services/MorvaneModelSet.h"
+#include "plastiq/services/MorvaneModelSetOrder.h"
+#include "plastiq/services/MorvaneSettings.h"
+#include "plastiq/util/QutFolders.h"
 
 namespace {
-
-bool isDirectory(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
 
 std::string fullPath(const std::string& path)
 {
@@ -81,15 +76,15 @@ bool MorvaneMainWinC::findLastModelSet(std::string& name, std::vector<std::strin
     std::string last;
     if (!morvaneReadLastModelSet(last))
         return false;
-    const std::string folder = morvaneModelSetsFolder() + last;
-    if (last.empty() || !isDirectory(folder))
+    const MorvaneModelSet set(last);
+    if (last.empty() || !qutIsDirectory(set.folder()))
         return false;
     name = last;
     std::vector<std::string> stored;
     morvaneReadVisibleParts(stored);
     parts.clear();
     for (const std::string& part : stored)
-        if (qutFileExists(folder + "\\" + part + ".tri"))
+        if (qutFileExists(set.partBase(part) + ".tri"))
             parts.push_back(part);
     return !name.empty() || !parts.empty();
 }
@@ -112,21 +107,16 @@ bool MorvaneMainWinC::loadStartupModelSet()
     // A candidate that yields no part gives way to the next one, so one broken set cannot keep
     // the program from starting.
     for (size_t i = 0; i < candidates.size() && model_.partCount() == 0; ++i) {
-        std::string folder = morvaneModelSetsFolder() + candidates[i];
-        if (folder.back() != '\\' && folder.back() != '/')
-            folder += '\\';
-        if (qutFileExists(folder + "main.qx3d"))
-            setModelSetFile(folder + "main.qx3d");
-        std::vector<std::string> defaultParts;
-        QutKeywordFileC keywords;
-        if (!keywords.load(folder + "main.qx3d") || !keywords.getDefaultLoad(defaultParts) || defaultParts.empty())
-            morvaneListTriParts(folder, defaultParts);
+        const MorvaneModelSet set(candidates[i]);
+        if (qutFileExists(set.keywordFile()))
+            setModelSetFile(set.keywordFile());
+        const std::vector<std::string> defaultParts = set.defaultParts();
         if (i == 0 && !last.empty())
             for (const std::string& part : lastParts)
-                addPartFromTri(folder + part);
+                addPartFromTri(set.partBase(part));
         if (model_.partCount() == 0)
             for (const std::string& part : defaultParts)
-                addPartFromTri(folder + part);
+                addPartFromTri(set.partBase(part));
         lastErrorClear();
     }
     if (!candidates.empty() && model_.partCount() == 0)

@@ -1,6 +1,6 @@
 #include "plastiq/shell/MorvaneRichTextDlg.h"
 
-#include "plastiq/shell/MorvaneRichText.h"
+#include "plastiq/services/MorvaneRichText.h"
 #include "plastiq/view/QanWinBasic.h"
 
 INT_PTR MorvaneRichTextModalDlgC::dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM lParam)

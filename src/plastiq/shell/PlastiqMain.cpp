@@ -4,7 +4,7 @@
 #include "plastiq/shell/MorvaneCommandLine.h"
 #include "plastiq/shell/MorvaneLogoDlg.h"
 #include "plastiq/shell/MorvaneMainWin.h"
-#include "plastiq/shell/MorvaneMessageBox.h"
+#include "plastiq/services/MorvaneMessageBox.h"
 #include "plastiq/shell/MorvaneStartupExit.h"
 
 #include <commctrl.h>

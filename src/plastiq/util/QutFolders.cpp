@@ -1,6 +1,7 @@
 #include "plastiq/util/QutFolders.h"
 
 #include "plastiq/util/QutPathParts.h"
+#include "platform/win/ScopedFindHandle.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -22,13 +23,12 @@ template <typename Visit>
 void forEachMatch(const std::string& pattern, Visit visit)
 {
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA(pattern.c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    const ScopedFindHandle search(FindFirstFileA(pattern.c_str(), &found));
+    if (!search)
         return;
     do
         visit(found);
-    while (FindNextFileA(search, &found));
-    FindClose(search);
+    while (FindNextFileA(search.get(), &found));
 }
 
 bool isFolder(const WIN32_FIND_DATAA& entry)
@@ -57,6 +57,12 @@ bool qutMakeDirectories(const std::string& path)
     if (*position && !createFolder(path))
         return false;
     return true;
+}
+
+bool qutIsDirectory(const std::string& path)
+{
+    const DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 std::string qutAppDataDir()

@@ -7,6 +7,9 @@
 // Creates every missing folder of `path`; a folder that exists already is no error.
 bool qutMakeDirectories(const std::string& path);
 
+// True when `path` names an existing folder.
+bool qutIsDirectory(const std::string& path);
+
 // The user's application-data folder (created when missing); empty on failure.
 std::string qutAppDataDir();
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <cstdint>
+// The caller's progress-and-cancel function, MvppCancelCallback, is the type the public header
+// declares, so the fit stores exactly what the export receives.
+#include "ravelfit/api/Ravelfit.h"
 
-// The caller's progress-and-cancel function: step is 1 when one unit of fit progress has
-// finished and 0 for a bare poll; a non-zero result asks the library to stop.
-extern "C" typedef std::int32_t (*MvppCancelCallback)(std::int32_t step);
+#include <cstdint>
 
 // The stored callback: what the caller set last (null at load); kept across deallocation.
 void qmoSetStoredCancelCallback(MvppCancelCallback callback);

@@ -1,5 +1,5 @@
 #include "plastiq/pages/CameraRows.h"
-#include "plastiq/pages/TrackbarScale.h"
+#include "plastiq/layout/TrackbarScale.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "ViewFrame.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/shell/MorvaneLayout.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/services/MorvaneResourceIds.h"
 
 #include <commctrl.h>
 

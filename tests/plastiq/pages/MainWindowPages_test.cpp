@@ -8,7 +8,7 @@
 #include "MouseInput.h"
 #include "plastiq/face/MvFile.h"
 #include "plastiq/image/QimBmpFile.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/services/MorvaneResourceIds.h"
 
 #include <gtest/gtest.h>
 

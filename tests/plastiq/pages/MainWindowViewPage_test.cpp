@@ -7,7 +7,7 @@
 #include "MessagePump.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneSettings.h"
 #include "support/ScratchRegistryKey.h"
 
 #include <gtest/gtest.h>

@@ -9,9 +9,9 @@
 #include "ViewFrame.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/image/QimJpegFile.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/services/MorvaneResourceIds.h"
+#include "plastiq/services/MorvaneSettings.h"
 #include "plastiq/shell/MorvaneViewOpWin.h"
-#include "plastiq/shell/MorvaneSettings.h"
 #include "plastiq/util/InternalErrorIds.h"
 #include "support/InternalErrorRecorder.h"
 

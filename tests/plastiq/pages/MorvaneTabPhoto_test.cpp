@@ -10,8 +10,8 @@
 #include "PageHost.h"
 #include "TabHostTest.h"
 #include "plastiq/image/QimBmpFile.h"
-#include "plastiq/shell/MorvaneRichText.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneRichText.h"
+#include "plastiq/services/MorvaneSettings.h"
 #include "support/MessageBoxRecorder.h"
 #include "support/ScratchRegistryKey.h"
 

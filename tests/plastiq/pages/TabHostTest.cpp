@@ -74,6 +74,9 @@ void TabHostTest::SetUp()
 {
     if (host_ == nullptr)
         GTEST_SKIP() << skipReason_;
+    // A test that opened views of its own and closed them leaves no OpenGL context current on
+    // this thread: the suite's view takes its own again, whichever test ran before.
+    host_->viewer.makeCurrent();
     QanCoeffSet zero = face_->coeffs();
     for (int i = 0; i < 4; ++i)
         zero.block(i).setZero();

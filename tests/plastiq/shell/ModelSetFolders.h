@@ -4,7 +4,7 @@
 
 #include "TestModelSet.h"
 #include "plastiq/face/CompSam.h"
-#include "plastiq/shell/MorvaneFolders.h"
+#include "plastiq/services/MorvaneModelSet.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +22,7 @@ protected:
             std::filesystem::remove_all(folderOf(name), ignored);
     }
 
-    static std::string folderOf(const std::string& set) { return morvaneModelSetsFolder() + set + "\\"; }
+    static std::string folderOf(const std::string& set) { return MorvaneModelSet(set).folder(); }
 
     // A set holding the head and the ear of the test model.
     std::string makeSet(const std::string& name)

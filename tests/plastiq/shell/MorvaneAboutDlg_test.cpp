@@ -5,7 +5,7 @@
 #include "plastiq/shell/MorvaneCustomModelSetDlg.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
 #include "plastiq/shell/MorvaneLicenseDlg.h"
-#include "plastiq/shell/MorvaneRichText.h"
+#include "plastiq/services/MorvaneRichText.h"
 
 #include <gtest/gtest.h>
 #include <richedit.h>

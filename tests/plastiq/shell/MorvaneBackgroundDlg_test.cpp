@@ -3,7 +3,7 @@
 #include "DialogDriver.h"
 #include "ScreenPictures.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneSettings.h"
 #include "plastiq/view/QanSurfRender.h"
 #include "plastiq/view/QanWin3dCSam.h"
 

@@ -3,7 +3,7 @@
 #include "TestModelSet.h"
 #include "plastiq/shell/MorvaneDialogIds.h"
 #include "plastiq/shell/MorvaneMessages.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneSettings.h"
 #include "plastiq/view/QanSurfRender.h"
 
 #include <gtest/gtest.h>

@@ -11,13 +11,13 @@
 #include "../view/ViewFrame.h"
 #include "plastiq/shell/MorvaneLayout.h"
 #include "plastiq/shell/MorvaneMessages.h"
-#include "plastiq/shell/MorvaneRegistry.h"
 #include "plastiq/face/MvFile.h"
+#include "plastiq/services/MorvaneRegistry.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/image/QimImageFile.h"
-#include "plastiq/shell/MorvaneResourceIds.h"
+#include "plastiq/services/MorvaneResourceIds.h"
 #include "plastiq/shell/MorvaneScreenDepth.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneSettings.h"
 #include "support/MessageBoxRecorder.h"
 
 #include <gtest/gtest.h>

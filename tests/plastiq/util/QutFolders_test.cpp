@@ -27,8 +27,11 @@ TEST(QutFolders, MakeListAndCopyFolders)
     ASSERT_TRUE(qutMakeDirectories("tree/a/b/c"));
     ASSERT_TRUE(qutMakeDirectories("tree/a/b/c")) << "existing folders are no error";
     ASSERT_TRUE(qutMakeDirectories("tree\\.hidden\\"));
+    EXPECT_TRUE(qutIsDirectory("tree/a/b/c"));
     touch("tree/one.txt", "1");
     touch("tree/two.dat", "2");
+    EXPECT_FALSE(qutIsDirectory("tree/one.txt")) << "a file is no folder";
+    EXPECT_FALSE(qutIsDirectory("tree/missing"));
 
     std::vector<std::string> names;
     qutListFiles("tree\\*.*", names);

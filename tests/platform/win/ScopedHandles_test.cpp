@@ -1,13 +1,17 @@
 // Each scoped owner gives its handle back exactly once, the way the handle was obtained.
 #include "platform/win/ScopedDc.h"
 #include "platform/win/ScopedDeferredMoves.h"
+#include "platform/win/ScopedFindHandle.h"
 #include "platform/win/ScopedGdiObject.h"
+#include "platform/win/ScopedGlContext.h"
+#include "platform/win/ScopedKernelHandle.h"
 #include "platform/win/ScopedMenu.h"
 #include "platform/win/ScopedRegKey.h"
 #include "platform/win/ScopedSelection.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -25,6 +29,9 @@ static_assert(!std::is_copy_constructible_v<ScopedMenu> && !std::is_copy_assigna
 static_assert(!std::is_copy_constructible_v<ScopedWindowDc> && !std::is_copy_constructible_v<ScopedMemoryDc> &&
               !std::is_copy_constructible_v<ScopedPaintDc>);
 static_assert(!std::is_copy_constructible_v<ScopedSelection> && !std::is_copy_constructible_v<ScopedDeferredMoves>);
+static_assert(!std::is_copy_constructible_v<ScopedKernelHandle> && !std::is_copy_assignable_v<ScopedKernelHandle>);
+static_assert(!std::is_copy_constructible_v<ScopedFindHandle> && !std::is_copy_assignable_v<ScopedFindHandle>);
+static_assert(!std::is_copy_constructible_v<ScopedGlContext> && !std::is_copy_assignable_v<ScopedGlContext>);
 
 TEST(ScopedGdiObject, DeletesItsObjectOnceAndMovesOwnership)
 {
@@ -45,6 +52,119 @@ TEST(ScopedGdiObject, DeletesItsObjectOnceAndMovesOwnership)
     ScopedBrush brush(replaced);
     brush.reset(CreateSolidBrush(RGB(7, 8, 9)));
     EXPECT_FALSE(gdiObjectExists(replaced)) << "reset deletes the object it held";
+}
+
+// Moves `object` through a construction and an assignment: it lives while the last owner does
+// and is deleted once that one goes.
+template <class Handle>
+void expectMovedAndDeletedOnce(Handle object)
+{
+    ASSERT_TRUE(gdiObjectExists(object));
+    {
+        ScopedGdiObject<Handle> first(object);
+        ScopedGdiObject<Handle> second(std::move(first));
+        EXPECT_FALSE(first);
+        ScopedGdiObject<Handle> third;
+        third = std::move(second);
+        EXPECT_EQ(third.get(), object);
+        EXPECT_TRUE(gdiObjectExists(object)) << "the moved-from owners deleted nothing";
+    }
+    EXPECT_FALSE(gdiObjectExists(object));
+}
+
+TEST(ScopedGdiObject, PensAndRegionsAreDeletedOnceAndMove)
+{
+    expectMovedAndDeletedOnce(CreatePen(PS_SOLID, 2, RGB(1, 2, 3)));
+    expectMovedAndDeletedOnce(CreateRectRgn(0, 0, 10, 20));
+    expectMovedAndDeletedOnce(CreateEllipticRgn(0, 0, 10, 20));
+}
+
+bool kernelHandleOpen(HANDLE handle)
+{
+    DWORD flags = 0;
+    return GetHandleInformation(handle, &flags) != 0;
+}
+
+TEST(ScopedKernelHandle, ClosesItsObjectOnceAndMoves)
+{
+    HANDLE event = CreateEventA(nullptr, TRUE, FALSE, nullptr);
+    ASSERT_TRUE(kernelHandleOpen(event));
+    {
+        ScopedKernelHandle first(event);
+        ScopedKernelHandle second(std::move(first));
+        EXPECT_FALSE(first);
+        ScopedKernelHandle third;
+        third = std::move(second);
+        EXPECT_TRUE(kernelHandleOpen(event)) << "the moved-from owners closed nothing";
+        EXPECT_TRUE(SetEvent(third.get()));
+    }
+    EXPECT_FALSE(kernelHandleOpen(event));
+
+    // Both ways the system says "no object" are empty, and neither is closed.
+    EXPECT_FALSE(ScopedKernelHandle(nullptr));
+    EXPECT_FALSE(ScopedKernelHandle(INVALID_HANDLE_VALUE));
+    const HANDLE failedOpen = CreateFileA("no such folder\\no such file", GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                          FILE_ATTRIBUTE_NORMAL, nullptr);
+    EXPECT_FALSE(ScopedKernelHandle(failedOpen));
+}
+
+TEST(ScopedFindHandle, EndsItsSearchOnceAndMoves)
+{
+    std::fclose(std::fopen("scoped-find.txt", "wb"));
+    WIN32_FIND_DATAA found;
+    HANDLE search = FindFirstFileA("scoped-find.*", &found);
+    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    {
+        ScopedFindHandle first(search);
+        ScopedFindHandle second(std::move(first));
+        EXPECT_FALSE(first);
+        ScopedFindHandle third;
+        third = std::move(second);
+        SetLastError(0);
+        EXPECT_FALSE(FindNextFileA(third.get(), &found));
+        EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_NO_MORE_FILES)) << "the search is still open";
+    }
+    SetLastError(0);
+    EXPECT_FALSE(FindNextFileA(search, &found));
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_INVALID_HANDLE)) << "the search was ended";
+    EXPECT_FALSE(ScopedFindHandle(FindFirstFileA("no-such-file.*", &found)));
+    DeleteFileA("scoped-find.txt");
+}
+
+// Makes a context for the window, hands it through two moves and makes it current before the
+// last owner goes.
+void expectContextDeletedOnce(HWND window)
+{
+    const ScopedWindowDc dc = ScopedWindowDc::client(window);
+    PIXELFORMATDESCRIPTOR format{};
+    format.nSize = sizeof format;
+    format.nVersion = 1;
+    format.dwFlags = PFD_DRAW_TO_WINDOW | PFD_SUPPORT_OPENGL | PFD_DOUBLEBUFFER;
+    format.iPixelType = PFD_TYPE_RGBA;
+    format.cColorBits = 24;
+    format.cDepthBits = 16;
+    ASSERT_TRUE(SetPixelFormat(dc.get(), ChoosePixelFormat(dc.get(), &format), &format));
+    HGLRC context = wglCreateContext(dc.get());
+    ASSERT_NE(context, nullptr);
+    {
+        ScopedGlContext first(context);
+        ScopedGlContext second(std::move(first));
+        EXPECT_FALSE(first);
+        ScopedGlContext third;
+        third = std::move(second);
+        ASSERT_TRUE(wglMakeCurrent(dc.get(), third.get())) << "the moved-from owners deleted nothing";
+    }
+    EXPECT_EQ(wglGetCurrentContext(), nullptr) << "the context was made not current before it went";
+    EXPECT_FALSE(wglMakeCurrent(dc.get(), context)) << "the context is gone";
+}
+
+TEST(ScopedGlContext, DeletesItsContextOnceAndLeavesNoneCurrent)
+{
+    HWND window = CreateWindowExA(0, "STATIC", "gl", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 32, 32, nullptr, nullptr,
+                                  nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    expectContextDeletedOnce(window);
+    DestroyWindow(window);
 }
 
 TEST(ScopedSelection, PutsThePreviousObjectBackBeforeTheObjectIsDeleted)

@@ -2,6 +2,7 @@
 
 #include "ravelfit/core/diagnostics/AssertIds.h"
 #include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/diagnostics/MvOut.h"
 
 #include <gtest/gtest.h>
 
@@ -9,16 +10,22 @@
 #include <sstream>
 #include <string>
 
-// Swaps std::cout for a string buffer while alive (the assertion handler prints there).
+// Swaps std::cout for a string buffer while alive (the assertion handler prints there). A line
+// that an earlier test left unfinished in mvout is written out first: it would otherwise end up
+// in this capture, and the test would pass or fail by the order the tests run in.
 class CoutCapture {
 public:
-    CoutCapture() : saved_(std::cout.rdbuf(buffer_.rdbuf())) {}
+    CoutCapture()
+    {
+        mvout.flush();
+        saved_ = std::cout.rdbuf(buffer_.rdbuf());
+    }
     ~CoutCapture() { std::cout.rdbuf(saved_); }
     std::string text() const { return buffer_.str(); }
 
 private:
     std::ostringstream buffer_;
-    std::streambuf* saved_;
+    std::streambuf* saved_ = nullptr;
 };
 
 inline std::string internalErrorText(const MvCheckId& id, const std::string& info = std::string())

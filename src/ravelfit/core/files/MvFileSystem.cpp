@@ -5,6 +5,7 @@
 #include "ravelfit/core/files/MvFileStream.h"
 #include "ravelfit/core/text/MvPathText.h"
 #include "ravelfit/core/text/MvText.h"
+#include "platform/win/ScopedFindHandle.h"
 
 #include <boost/filesystem/operations.hpp>
 #include <iterator>
@@ -25,8 +26,8 @@ std::vector<DirectoryEntry> listEntries(const std::string& folder)
 {
     std::vector<DirectoryEntry> entries;
     WIN32_FIND_DATAW found;
-    const HANDLE search = FindFirstFileW(mvUtf8ToWide(folder + "/*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE)
+    const ScopedFindHandle search(FindFirstFileW(mvUtf8ToWide(folder + "/*").c_str(), &found));
+    if (!search)
         return entries;
     do {
         const std::wstring name = found.cFileName;
@@ -34,8 +35,7 @@ std::vector<DirectoryEntry> listEntries(const std::string& folder)
             continue;
         entries.push_back({mvWideToUtf8(name), (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0,
                            (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0});
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
+    } while (FindNextFileW(search.get(), &found));
     return entries;
 }
 

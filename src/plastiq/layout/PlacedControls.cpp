@@ -1,6 +1,6 @@
-#include "plastiq/pages/PlacedControls.h"
+#include "plastiq/layout/PlacedControls.h"
 
-#include "plastiq/pages/PageFonts.h"
+#include "plastiq/layout/PageFonts.h"
 #include "platform/win/ScopedDeferredMoves.h"
 
 #include <commctrl.h>

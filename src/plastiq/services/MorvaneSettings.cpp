@@ -1,6 +1,6 @@
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneSettings.h"
 
-#include "plastiq/shell/MorvaneRegistry.h"
+#include "plastiq/services/MorvaneRegistry.h"
 
 #include <cerrno>
 #include <cmath>

@@ -8,7 +8,8 @@
 // The folder of the running program (the current directory when the module path cannot be
 // had); on failure a message box and an empty string.
 std::string morvaneProgramFolder();
-// The user's application-data folder + "\Morvane\Plastiq3\", created with every missing parent.
+// The user's application-data folder + "\Morvane\Plastiq3\". Asking makes no folder: the
+// installation of the default model set makes those it fills.
 std::string morvaneDataFolder();
 std::string morvaneModelSetsFolder();
 std::string morvaneDetailFolder();

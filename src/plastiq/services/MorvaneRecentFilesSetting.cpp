@@ -1,7 +1,7 @@
 // The recent-file list: one text value per face, file1 the most recent.
 
-#include "plastiq/shell/MorvaneRegistry.h"
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneRegistry.h"
+#include "plastiq/services/MorvaneSettings.h"
 #include "plastiq/util/QutRegistryStore.h"
 
 #include <cstdio>

@@ -2,7 +2,7 @@
 // Pages lay their controls out as a list of boxes computed from the layout unit: the same list
 // creates the controls and, after a resize, moves them all in one batch.
 
-#include "plastiq/pages/TrackbarMeasure.h"
+#include "plastiq/layout/TrackbarMeasure.h"
 
 #include <windows.h>
 

@@ -1,4 +1,4 @@
-#include "plastiq/shell/MorvaneRichText.h"
+#include "plastiq/services/MorvaneRichText.h"
 
 #include <richedit.h>
 #include <shellapi.h>

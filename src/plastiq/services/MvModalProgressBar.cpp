@@ -1,4 +1,4 @@
-#include "plastiq/shell/MvModalProgressBar.h"
+#include "plastiq/services/MvModalProgressBar.h"
 
 #include <commctrl.h>
 

@@ -1,9 +1,10 @@
-#include "plastiq/shell/MorvaneFolders.h"
+#include "plastiq/services/MorvaneFolders.h"
 
 #include "common/FilePaths.h"
 #include "plastiq/face/KeywordFile.h"
-#include "plastiq/shell/MorvaneMessageBox.h"
-#include "plastiq/shell/MorvaneModelSetOrder.h"
+#include "plastiq/services/MorvaneMessageBox.h"
+#include "plastiq/services/MorvaneModelSet.h"
+#include "plastiq/services/MorvaneModelSetOrder.h"
 #include "plastiq/util/QutFolders.h"
 #include "plastiq/util/QutStrings.h"
 
@@ -18,12 +19,6 @@ std::string withBackslash(std::string folder)
     if (folder.empty() || (folder.back() != '\\' && folder.back() != '/'))
         folder += '\\';
     return folder;
-}
-
-bool isDirectory(const std::string& path)
-{
-    const DWORD attributes = GetFileAttributesA(path.c_str());
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // Lower-resolution texture files that the default set may lack, and where each comes from.
@@ -63,9 +58,7 @@ std::string morvaneProgramFolder()
 
 std::string morvaneDataFolder()
 {
-    const std::string folder = qutAppDataDir() + "\\Morvane\\Plastiq3";
-    qutMakeDirectories(folder);
-    return folder + "\\";
+    return qutAppDataDir() + "\\Morvane\\Plastiq3\\";
 }
 
 std::string morvaneModelSetsFolder()
@@ -88,12 +81,12 @@ std::string morvaneDocumentsFolder()
 
 std::string morvaneExamplesFolder()
 {
-    return isDirectory("Examples") ? "Examples" : std::string();
+    return qutIsDirectory("Examples") ? "Examples" : std::string();
 }
 
 void morvaneInstallDefaultModelSet()
 {
-    const std::string target = morvaneModelSetsFolder() + "csamDefault\\";
+    const std::string target = MorvaneModelSet("csamDefault").folder();
     if (qutFileExists(target + "main.qx3d"))
         return;
     qutCopyDirectory("csamDefault", target);
@@ -113,8 +106,7 @@ std::wstring morvaneModelSetDisplayName(const std::string& folder)
 {
     QutKeywordFileC keywords;
     std::wstring description;
-    if (keywords.load(morvaneModelSetsFolder() + folder + "\\main.qx3d") &&
-        keywords.getString("DESCRIPTION", description))
+    if (keywords.load(MorvaneModelSet(folder).keywordFile()) && keywords.getString("DESCRIPTION", description))
         return description;
     return qutToWide(folder);
 }

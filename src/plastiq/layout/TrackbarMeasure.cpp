@@ -1,4 +1,4 @@
-#include "plastiq/pages/TrackbarMeasure.h"
+#include "plastiq/layout/TrackbarMeasure.h"
 
 #include <commctrl.h>
 

@@ -1,4 +1,4 @@
-#include "plastiq/shell/MorvaneModelSetOrder.h"
+#include "plastiq/services/MorvaneModelSetOrder.h"
 
 #include <algorithm>
 #include <cctype>

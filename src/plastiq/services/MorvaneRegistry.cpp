@@ -1,4 +1,4 @@
-#include "plastiq/shell/MorvaneRegistry.h"
+#include "plastiq/services/MorvaneRegistry.h"
 
 #include "plastiq/util/QutRegistryStore.h"
 

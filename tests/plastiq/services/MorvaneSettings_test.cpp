@@ -1,7 +1,7 @@
-#include "plastiq/shell/MorvaneSettings.h"
+#include "plastiq/services/MorvaneSettings.h"
 
 #include "ScratchRegistry.h"
-#include "plastiq/shell/MorvaneRegistry.h"
+#include "plastiq/services/MorvaneRegistry.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plastiq/pages/TrackbarScale.h"
+#include "plastiq/layout/TrackbarScale.h"
 
 #include <gtest/gtest.h>
 

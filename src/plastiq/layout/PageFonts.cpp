@@ -1,6 +1,8 @@
-#include "plastiq/pages/PageFonts.h"
+#include "plastiq/layout/PageFonts.h"
 
 #include "plastiq/util/QutStrings.h"
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedSelection.h"
 
 namespace {
 
@@ -42,12 +44,10 @@ int morvaneSliderRowFontHeight(int layoutUnit)
 
 int morvaneTextWidth(HWND window, HFONT font, const std::wstring& text)
 {
-    HDC dc = GetDC(window);
-    HGDIOBJ old = SelectObject(dc, font);
+    const ScopedWindowDc dc = ScopedWindowDc::client(window);
+    const ScopedSelection selected(dc.get(), font);
     SIZE size{};
-    GetTextExtentPoint32W(dc, text.c_str(), static_cast<int>(text.size()), &size);
-    SelectObject(dc, old);
-    ReleaseDC(window, dc);
+    GetTextExtentPoint32W(dc.get(), text.c_str(), static_cast<int>(text.size()), &size);
     return size.cx;
 }
 

@@ -1,4 +1,4 @@
-#include "plastiq/shell/MorvaneMessageBox.h"
+#include "plastiq/services/MorvaneMessageBox.h"
 
 #include "plastiq/util/QutMessageBox.h"
 
