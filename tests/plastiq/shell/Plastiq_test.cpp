@@ -4,6 +4,7 @@
 #include "PlastiqProcess.h"
 #include "ProgramWindows.h"
 #include "ScratchRegistry.h"
+#include "ScreenPictures.h"
 
 #include <commctrl.h>
 
@@ -65,6 +66,19 @@ std::vector<RECT> tabRectangles(HWND tabControl)
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);
     CloseHandle(process);
     return rects;
+}
+
+// The number of rows from the top of a picture to the first one with dark (text) pixels; the
+// picture's height when there is none.
+int rowsAboveText(const QimRgbaImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QimRgba8& p = picture.pixel(x, y);
+            if (p.r + p.g + p.b < 300)
+                return y;
+        }
+    return picture.height();
 }
 
 class PlastiqTest : public testing::Test {
@@ -259,6 +273,35 @@ TEST_F(PlastiqTest, AtTheFirstRunsSizeEveryTabShowsWithoutScrollArrows)
         EXPECT_GE(rects[i].left, client.left) << "tab " << i;
         EXPECT_LE(rects[i].right, client.right) << "tab " << i;
     }
+    EXPECT_EQ(closeWithoutPrompt(plastiq, window), 0);
+}
+
+TEST_F(PlastiqTest, TheAboutBoxShowsItsTextTenPixelsInside)
+{
+    constexpr int aboutCommand = 40010;
+    // A screen of its own, whatever screen an earlier test left.
+    PlastiqProcess plastiq("", "PlastiqTestAbout,1280x1024");
+    HWND window = plastiq.waitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    PostMessageA(window, WM_COMMAND, aboutCommand, 0);
+    const auto box = plastiq.waitForMessageBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->caption, L"About Morvane Plastiq 3.5");
+    // The box's client area as the screen shows it, once it is painted (its corner in the colour
+    // of its face): the text's first dark row lies at least the 10 pixels of its margin below the top.
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    QimRgbaImage picture;
+    for (int attempt = 0; attempt < 50; ++attempt, Sleep(100)) {
+        picture = screenPicture(box->window);
+        if (picture.height() > 20 && RGB(picture.pixel(0, 0).r, picture.pixel(0, 0).g, picture.pixel(0, 0).b) == face)
+            break;
+    }
+    ASSERT_GT(picture.height(), 20);
+    const int rows = rowsAboveText(picture);
+    EXPECT_GE(rows, 10);
+    EXPECT_LT(rows, picture.height() / 2) << "no text shows";
+    PlastiqProcess::press(*box, IDOK);
+    EXPECT_TRUE(waitUntilGone(box->window));
     EXPECT_EQ(closeWithoutPrompt(plastiq, window), 0);
 }
 
