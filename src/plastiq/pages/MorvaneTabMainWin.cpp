@@ -7,6 +7,8 @@
 namespace {
 
 constexpr unsigned labelStrings[morvaneTabCount] = {9, 10, 0, 11, 12, 13, 14, 15, 114};
+// The tab control's own space above and below a label.
+constexpr int tabLabelVerticalPadding = 3;
 
 template <class Page>
 auto unitSetter(Page& page)
@@ -77,6 +79,9 @@ bool MorvaneTabMainWinC::onCreate(HWND window, CREATESTRUCTA* params)
         if (labelStrings[i] != 0)
             labels_[i] = morvaneString(hinstance, labelStrings[i]);
     SendMessageW(tabHwnd, WM_SETFONT, reinterpret_cast<WPARAM>(tabFont_.get()), TRUE);
+    // The usual 6 pixels beside each label put the last tab behind scroll arrows at the window's
+    // smallest width; with a quarter of the unit all nine fit there in the larger layout.
+    SendMessageW(tabHwnd, TCM_SETPADDING, 0, MAKELPARAM(layoutUnit_ / 4, tabLabelVerticalPadding));
     for (size_t i = 0; i < labels_.size(); ++i) {
         tabIndexes_[i] = appendTab(labels_[i]);
         if (tabIndexes_[i] == -1)

@@ -2,12 +2,17 @@
 // exit codes.
 
 #include "PlastiqProcess.h"
+#include "ProgramWindows.h"
 #include "ScratchRegistry.h"
+#include "ScreenPictures.h"
+
+#include <commctrl.h>
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,13 +21,6 @@ const char* const settingsKey = "SOFTWARE\\Orrintal\\Morvane\\3.1";
 bool fileExists(const std::string& path)
 {
     return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-std::wstring titleOf(HWND window)
-{
-    wchar_t text[512] = {};
-    GetWindowTextW(window, text, 512);
-    return text;
 }
 
 bool readDword(const char* name, DWORD* value)
@@ -45,6 +43,43 @@ public:
 private:
     std::string key_;
 };
+
+// The rectangles of a tab control's tabs in the program's process: the control writes them into
+// memory of its own process, from where they are read back.
+std::vector<RECT> tabRectangles(HWND tabControl)
+{
+    std::vector<RECT> rects;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(tabControl, &processId);
+    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, processId);
+    if (process == nullptr)
+        return rects;
+    void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    const int count = static_cast<int>(SendMessageW(tabControl, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; remote != nullptr && i < count; ++i) {
+        RECT rect{};
+        if (SendMessageW(tabControl, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote)) &&
+            ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr))
+            rects.push_back(rect);
+    }
+    if (remote != nullptr)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    CloseHandle(process);
+    return rects;
+}
+
+// The number of rows from the top of a picture to the first one with dark (text) pixels; the
+// picture's height when there is none.
+int rowsAboveText(const QimRgbaImage& picture)
+{
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const QimRgba8& p = picture.pixel(x, y);
+            if (p.r + p.g + p.b < 300)
+                return y;
+        }
+    return picture.height();
+}
 
 class PlastiqTest : public testing::Test {
 protected:
@@ -217,6 +252,57 @@ TEST_F(PlastiqTest, AScreenOf640PixelsIsRefusedAndOneOf800Accepted)
         EXPECT_EQ(rect.right - rect.left, 408);
         EXPECT_EQ(closeWithoutPrompt(plastiq, window), 0);
     }
+}
+
+TEST_F(PlastiqTest, AtTheFirstRunsSizeEveryTabShowsWithoutScrollArrows)
+{
+    // A first run opens the window at its minimum size; a screen of its own keeps the larger layout
+    // whatever screen an earlier test left.
+    PlastiqProcess plastiq("", "PlastiqTestTabs,1280x1024");
+    HWND window = plastiq.waitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    HWND tabHost = findChildOfClass(window, "MorvaneTabMainWinClass");
+    HWND tabs = findChildOfClass(tabHost, WC_TABCONTROLA);
+    ASSERT_NE(tabs, nullptr);
+    EXPECT_EQ(findChildOfClass(tabs, UPDOWN_CLASSA), nullptr) << "the tab strip scrolls";
+    RECT client;
+    GetClientRect(tabs, &client);
+    const std::vector<RECT> rects = tabRectangles(tabs);
+    EXPECT_EQ(rects.size(), 9u);
+    for (size_t i = 0; i < rects.size(); ++i) {
+        EXPECT_GE(rects[i].left, client.left) << "tab " << i;
+        EXPECT_LE(rects[i].right, client.right) << "tab " << i;
+    }
+    EXPECT_EQ(closeWithoutPrompt(plastiq, window), 0);
+}
+
+TEST_F(PlastiqTest, TheAboutBoxShowsItsTextTenPixelsInside)
+{
+    constexpr int aboutCommand = 40010;
+    // A screen of its own, whatever screen an earlier test left.
+    PlastiqProcess plastiq("", "PlastiqTestAbout,1280x1024");
+    HWND window = plastiq.waitForMainWindow();
+    ASSERT_NE(window, nullptr);
+    PostMessageA(window, WM_COMMAND, aboutCommand, 0);
+    const auto box = plastiq.waitForMessageBox();
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->caption, L"About Morvane Plastiq 3.5");
+    // The box's client area as the screen shows it, once it is painted (its corner in the colour
+    // of its face): the text's first dark row lies at least the 10 pixels of its margin below the top.
+    const COLORREF face = GetSysColor(COLOR_BTNFACE);
+    QimRgbaImage picture;
+    for (int attempt = 0; attempt < 50; ++attempt, Sleep(100)) {
+        picture = screenPicture(box->window);
+        if (picture.height() > 20 && RGB(picture.pixel(0, 0).r, picture.pixel(0, 0).g, picture.pixel(0, 0).b) == face)
+            break;
+    }
+    ASSERT_GT(picture.height(), 20);
+    const int rows = rowsAboveText(picture);
+    EXPECT_GE(rows, 10);
+    EXPECT_LT(rows, picture.height() / 2) << "no text shows";
+    PlastiqProcess::press(*box, IDOK);
+    EXPECT_TRUE(waitUntilGone(box->window));
+    EXPECT_EQ(closeWithoutPrompt(plastiq, window), 0);
 }
 
 TEST_F(PlastiqTest, CommandLinesNameTheModelFilesByContent)
