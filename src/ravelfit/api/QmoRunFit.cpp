@@ -96,10 +96,13 @@ std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount, QmoFitRun
         stages.lap(nullptr);
         if (report != nullptr)
             report->imageErrorStart[pass] = imageFunc.stateResult().data;
+        qmoResetEvalTally();
         mvFit(imagePassSettings(iterationLimit), passResult, imageBasis, MvMatrixV<double>());
         stages.lap(report ? &report->imagePass[pass] : nullptr);
-        if (report != nullptr)
+        if (report != nullptr) {
+            report->evaluations[pass] = qmoEvalTally();
             report->imageErrorEnd[pass] = imageFunc.stateResult().data;
+        }
     };
     imagePass(0, 1);
     imageFunc.setNoiseVariance(2000.0);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ravelfit/api/QmoFitState.h"
+#include "ravelfit/fit/QmoEvalTally.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,13 +18,15 @@ inline bool qmoLandmarkFitTooPoor(double merit, std::size_t photographs)
 
 // What one run measured, for the tests and the benchmark: the landmark fit's final merit, the
 // image error (the sum over photographs of the mean squared colour difference per pixel) at the
-// start and at the end of each image pass, and the wall seconds of each stage.
+// start and at the end of each image pass, the wall seconds of each stage, and each image pass's
+// evaluations by kind.
 struct QmoFitRunReport {
     double landmarkMerit = 0.0;
     double imageErrorStart[3] = {0.0, 0.0, 0.0};
     double imageErrorEnd[3] = {0.0, 0.0, 0.0};
     double landmarkFit = 0.0;
     double imagePass[3] = {0.0, 0.0, 0.0};
+    QmoEvalFigures evaluations[3];
 };
 
 // Fits the state's synthesis model to its photographs: the landmark fit, then three image

@@ -17,6 +17,11 @@
 class Mv3LkSam;
 class MvCameraMesh;
 
+// What an image-fit parameter changes: the cameras (intrinsics and extrinsics) move every
+// projected vertex, the lighting and image response only colours, the texture coefficients the
+// texture, the shape coefficients the vertices themselves.
+enum class QmoParamKind : std::uint8_t { camera, light, texture, shape };
+
 // Per photograph, the model points matched to its valid landmarks, in landmark order.
 using QmoLandmarkMatches = std::vector<std::vector<MvVec2f>>;
 
@@ -78,6 +83,8 @@ public:
     // The parameters of the image fit: intrinsics ("P1_" names), per photograph extrinsics,
     // lighting and response ("P2_<nn>_" names), all coefficients, the extra-set coefficients.
     std::vector<QmoPriorParamC*> imageFitParams();
+    // The kind of each parameter of imageFitParams, in its order.
+    std::vector<QmoParamKind> imageFitKinds();
     unsigned imageFitCount();
     MvMatrixV<double> imageFitValues();
     void setImageFitValues(const MvMatrixV<double>& state);
@@ -156,6 +163,8 @@ public:
     MvMat4f transform(unsigned image) const;
 
 private:
+    // imageFitParams, with their kinds into kinds when given.
+    std::vector<QmoPriorParamC*> imageFitList(std::vector<QmoParamKind>* kinds);
     static double negativeLogPrior(const std::vector<QmoPriorParamC*>& params);
     static MvMatrixV<double> values(const std::vector<QmoPriorParamC*>& params);
     static void setValues(const std::vector<QmoPriorParamC*>& params, const MvMatrixV<double>& state,
