@@ -16,6 +16,8 @@
 
 class Mv3LkSam;
 class MvCameraMesh;
+class QmoInputKey;
+struct MvSampleRecord;
 
 // What an image-fit parameter changes: the cameras (intrinsics and extrinsics) move every
 // projected vertex, the lighting and image response only colours, the texture coefficients the
@@ -170,12 +172,16 @@ private:
     static void setValues(const std::vector<QmoPriorParamC*>& params, const MvMatrixV<double>& state,
                           const MvCheckId& sizeCheck);
     // The syntheses of an image evaluation, reused from this thread's last ones with the same
-    // inputs. The geometry's vertices (normals through the argument); photograph image's render
-    // texture, making the shared base planes first unless baseMade; its projected mesh.
+    // inputs. The geometry's vertices (normals through the argument); the inputs of photograph
+    // image's render texture, and the texture itself under the thread's texture key, making the
+    // shared base planes first unless baseMade; its projected mesh under the thread's mesh key,
+    // with the record of the surface points under its samples when the mesh was kept from an
+    // earlier render (null for a mesh projected now).
     const std::vector<MvVec3f>& reusedGeometry(const std::vector<MvVec3f>*& normals) const;
+    void textureKey(unsigned image, QmoInputKey& key) const;
     const QimImgT<QimRgbaT<float>>& reusedTexture(unsigned image, bool& baseMade) const;
-    const MvCameraMesh& reusedMesh(unsigned image, const std::vector<MvVec3f>& vertices,
-                                   const std::vector<MvVec3f>& normals) const;
+    MvCameraMesh& reusedView(unsigned image, const std::vector<MvVec3f>& vertices, const std::vector<MvVec3f>& normals,
+                             MvSampleRecord*& samples) const;
 
     const Mv3LkSam* sam_ = nullptr;
     const std::vector<QmoSynthImageC>* images_ = nullptr;

@@ -32,6 +32,7 @@ public:
     {
         addFloats(matrix.m, R * C);
     }
+
     bool operator==(const QmoInputKey& other) const { return bits_ == other.bits_; }
 
 private:
