@@ -46,13 +46,22 @@ struct ProjectedView {
     MvSampleRecord samples;
 };
 
+// A photograph's composited render and its squared difference from the target.
+struct Composite {
+    ImageF F;
+    double ssd = 0.0;
+};
+
 // What an image evaluation synthesises, kept per thread by its inputs (QmoSynthReuse.h): the
-// geometry, and per photograph its render texture and its projected view.
+// geometry, and per photograph its render texture, its projected view and its composite. A
+// step that changes one photograph's camera, lights or detail leaves the other photographs'
+// composites as they were.
 struct RenderReuse {
-    QmoInputKey geometryKey, textureKey, meshKey;
+    QmoInputKey geometryKey, textureKey, meshKey, compositeKey;
     QmoRecentPair<Geometry> geometry;
     QmoRecentPair<ImageF> textures[QmoSynthModelC::maxImages];
     QmoRecentPair<std::unique_ptr<ProjectedView>> views[QmoSynthModelC::maxImages];
+    QmoRecentPair<Composite> composites[QmoSynthModelC::maxImages];
     // The texture planes shared by the photographs, made once per evaluation when a texture
     // has to be made at all.
     Mv3FloatPlanes base;
@@ -220,24 +229,45 @@ double QmoSynthModelC::render(QmoLandmarkMatches& matches, std::vector<ImageF>& 
         const QmoShadeParams shading = lighting_[i].shadeParams();
         const QmoImageResponseC::ToneCurve curve = response_[i].toneCurve();
 
+        // Everything the photograph's composite depends on.
         textureKey(image, reuse.textureKey);
         const QmoCameraExtC& camera = cameraExt_[i];
         QmoInputKey& meshKey = reuse.meshKey;
         meshKey = reuse.geometryKey;
         meshKey.add(camera.viewMatrix());
         meshKey.add(qmoProjectPoints(cameraInt_, camera));
+        QmoInputKey& key = reuse.compositeKey;
+        key.clear();
+        key.add(std::uint64_t(level));
+        key.add(meshKey);
+        key.add(reuse.textureKey);
+        key.add(shading.ambient, 4);
+        for (const QmoShadeParams::Light& light : shading.lights) {
+            key.add(std::uint64_t(light.enabled));
+            key.add(light.colour, 4);
+            key.add(light.position, 4);
+        }
+        key.add(&curve.exponent, 1);
+        key.add(&curve.offset, 1);
+        key.add(&curve.gain, 1);
 
-        const ImageF& texture = reusedTexture(image, baseMade);
-        MvSampleRecord* samples = nullptr;
-        const MvCameraMesh& mesh = reusedView(image, vertices, *normals, samples);
-        if (samples != nullptr)
-            mv3SoftRender(level, mesh, *samples, texture, shading, scratch.R);
-        else
-            mv3SoftRender(level, mesh, texture, shading, scratch.R);
-        qimApplyToneCurve(scratch.R, curve.exponent, curve.offset, curve.gain, scratch.R);
-        ImageF& F = rendered[i];
-        compositeOverPhoto(scratch.R, record.photoLevels[level], scratch.B, scratch.C, F);
-        const double ssd = qimSsdRgb(F, record.targetLevels[level]);
+        Composite* composite = reuse.composites[i].find(key);
+        if (composite == nullptr) {
+            const ImageF& texture = reusedTexture(image, baseMade);
+            MvSampleRecord* samples = nullptr;
+            const MvCameraMesh& mesh = reusedView(image, vertices, *normals, samples);
+            if (samples != nullptr)
+                mv3SoftRender(level, mesh, *samples, texture, shading, scratch.R);
+            else
+                mv3SoftRender(level, mesh, texture, shading, scratch.R);
+            qimApplyToneCurve(scratch.R, curve.exponent, curve.offset, curve.gain, scratch.R);
+            Composite& fresh = reuse.composites[i].replace();
+            compositeOverPhoto(scratch.R, record.photoLevels[level], scratch.B, scratch.C, fresh.F);
+            fresh.ssd = qimSsdRgb(fresh.F, record.targetLevels[level]);
+            composite = &reuse.composites[i].commit(key);
+        }
+        rendered[i] = composite->F;
+        const double ssd = composite->ssd;
         meanSquaredError += ssd / pixels;
         imageMerit += ssd / (2.0 * noiseVariance);
     }

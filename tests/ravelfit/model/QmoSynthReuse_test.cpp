@@ -104,8 +104,8 @@ TEST_F(QmoSynthReuseTest, AStepOfEveryKindGivesTheBitsOfAnEvaluationFromNothing)
     };
     for (const Case c : {Case{3, 0.01}, Case{3, 1.5}, Case{2, 1.5}})
         for (std::uint32_t parameter : chosen) {
-            SCOPED_TRACE(testing::Message() << "level " << c.level << ", step " << c.step << ", parameter "
-                                            << parameter << " (kind " << int(kinds[parameter]) << ")");
+            SCOPED_TRACE(testing::Message() << "level " << c.level << ", step " << c.step << ", parameter " << parameter
+                                            << " (kind " << int(kinds[parameter]) << ")");
             // The state, then half the step: a view kept from the state's render records its
             // samples at its second render and replays them from its third.
             QmoSynthModelC half(model_), stepped(model_);
