@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ravelfit/api/QmoFitState.h"
+#include "ravelfit/core/graph/MvThreadPool.h"
 #include "ravelfit/fit/QmoEvalTally.h"
 
 #include <cstddef>
@@ -31,7 +32,7 @@ struct QmoFitRunReport {
 
 // Fits the state's synthesis model to its photographs: the landmark fit, then three image
 // passes, coarse first. 0 on success, -3 when the landmark fit is too poor; every other failure
-// throws (MvExceptionUserCancel when the callback asks to stop). The graphs' pools have
-// workerCount workers, or one per processor when it is 0; report, when given, receives the
-// landmark merit and the stages' wall times.
-std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount = 0, QmoFitRunReport* report = nullptr);
+// throws (MvExceptionUserCancel when the callback asks to stop). Both fit functions run on the
+// fit's one pool; report, when given, receives the landmark merit, the stages' wall times and
+// the image passes' evaluations.
+std::int32_t qmoRunFit(QmoFitStateC& state, MvThreadPool& pool, QmoFitRunReport* report = nullptr);

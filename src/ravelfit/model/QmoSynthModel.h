@@ -17,6 +17,7 @@
 class Mv3LkSam;
 class MvCameraMesh;
 class QmoInputKey;
+struct MvThreadPool;
 struct MvSampleRecord;
 
 // What an image-fit parameter changes: the cameras (intrinsics and extrinsics) move every
@@ -122,11 +123,10 @@ public:
 
     // One reconstruction per photograph, each the size of the enlarged mask: the photographs'
     // colours in texture space, lighting divided out; profile views are limited by the mask
-    // (mirrored for a profile facing left). Runs its jobs on a pool of one worker per
-    // processor, or workerCount.
+    // (mirrored for a profile facing left). Runs its jobs on the pool and waits for it.
     std::vector<QimImgT<QimRgbaT<unsigned char>>>
     reconstructTextures(const std::vector<QimImgT<QimRgbaT<unsigned char>>>& photos, const QimImgT<unsigned char>& mask,
-                        std::uint32_t workerCount = 0) const;
+                        MvThreadPool& pool) const;
 
     struct DetailTexture {
         // Colour: weighted differences of photograph and model texture; alpha: the weight.
@@ -139,7 +139,7 @@ public:
     // also goes to the other side of the face.
     DetailTexture detailTexture(const std::vector<QimImgT<QimRgbaT<unsigned char>>>& photos,
                                 const QimImgT<unsigned char>& mask, bool preserveFacialHair, bool sideDetailOff,
-                                bool mirror, std::uint32_t workerCount = 0) const;
+                                bool mirror, MvThreadPool& pool) const;
 
     const Mv3LkSam* sam() const { return sam_; }
     const std::vector<QmoSynthImageC>* images() const { return images_; }

@@ -89,13 +89,15 @@ int main(int argc, char** argv)
                 continue;
             QmoFitResultC result;
             QmoFitRunReport times;
+            // The fit's one pool, for its graphs and its reconstruction.
+            MvThreadPool pool(workers);
             auto start = std::chrono::steady_clock::now();
             qmoSetupFitImages(state, count, records.data());
             const double setup = secondsSince(start);
-            const std::int32_t code = qmoRunFit(state, workers, &times);
+            const std::int32_t code = qmoRunFit(state, pool, &times);
             QmoFitResultTimes made;
             if (code == 0)
-                qmoMakeFitResult(state, result, false, false, false, workers, &made);
+                qmoMakeFitResult(state, result, false, false, false, pool, &made);
             const double total = setup + times.landmarkFit + times.imagePass[0] + times.imagePass[1] +
                                  times.imagePass[2] + made.reconstruction + made.jpeg;
             if (workers == 1)
