@@ -239,6 +239,7 @@ double QmoSynthModelC::render(QmoLandmarkMatches& matches, std::vector<ImageF>& 
         QmoInputKey& key = reuse.compositeKey;
         key.clear();
         key.add(std::uint64_t(level));
+        key.add(record.revision);
         key.add(meshKey);
         key.add(reuse.textureKey);
         key.add(shading.ambient, 4);

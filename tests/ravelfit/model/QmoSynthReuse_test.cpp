@@ -47,20 +47,27 @@ bool sameBits(const QmoLandmarkMatches& a, const QmoLandmarkMatches& b)
 
 class QmoSynthReuseTest : public GeneratedModelSuite {
 protected:
-    // A frontal photograph and both profiles, each of its own colour, with the nose tip marked.
-    void SetUp() override
+    // A frontal photograph and both profiles, each of its own colour (red from firstRed on),
+    // with the nose tip marked.
+    static std::vector<QmoSynthImageC> photographs(int firstRed)
     {
         const std::int32_t views[3] = {mvview::frontal11, mvview::profileLeft9, mvview::profileRight9};
-        images_.resize(3);
+        std::vector<QmoSynthImageC> images(3);
         for (unsigned i = 0; i < 3; ++i) {
             QimMarkedImgC photo;
-            photo.image = QimImgT<PixelB>(512, 512, PixelB(60 + 40 * i, 90, 120, 255));
+            photo.image = QimImgT<PixelB>(512, 512, PixelB(std::uint8_t(firstRed + 40 * int(i)), 90, 120, 255));
             photo.points.assign(MvBootPoints::count, MvVec2f(0, 0));
             MvBootPoints landmarks;
             landmarks.assign(mvlm::NOSE_TIP, MvUserPoint{256, 256});
             landmarks.setViewType(views[i]);
-            QmoSynthModelC::addImage(images_[i], photo, landmarks, *sam_);
+            QmoSynthModelC::addImage(images[i], photo, landmarks, *sam_);
         }
+        return images;
+    }
+
+    void SetUp() override
+    {
+        images_ = photographs(60);
         ASSERT_TRUE(model_.initForFit(*sam_, images_));
     }
 
@@ -129,4 +136,23 @@ TEST_F(QmoSynthReuseTest, AStepOfEveryKindGivesTheBitsOfAnEvaluationFromNothing)
             for (unsigned i = 0; i < 3; ++i)
                 EXPECT_TRUE(sameBits(reused.composites[i], fresh.composites[i])) << "photograph " << i;
         }
+}
+
+// The same face compared with other photographs, as in the next fit on the same thread, is
+// compared anew: nothing kept from the first photographs' composites serves the second's.
+TEST_F(QmoSynthReuseTest, OtherPhotographsOfTheSameFaceAreComparedAnew)
+{
+    const std::vector<QmoSynthImageC> others = photographs(20);
+    QmoSynthModelC other;
+    ASSERT_TRUE(other.initForFit(*sam_, others));
+    other.setImageFitValues(model_.imageFitValues());
+
+    mvReleaseThreadScratch();
+    evaluate(model_, 3);
+    const Evaluation reused = evaluate(other, 3);
+    mvReleaseThreadScratch();
+    const Evaluation fresh = evaluate(other, 3);
+    EXPECT_TRUE(sameBits(reused.merit, fresh.merit)) << reused.merit << " " << fresh.merit;
+    for (unsigned i = 0; i < 3; ++i)
+        EXPECT_TRUE(sameBits(reused.composites[i], fresh.composites[i])) << "photograph " << i;
 }
