@@ -44,12 +44,18 @@ MvCellBlock cellBlock(const MvTriangleHash& hash, std::size_t t)
     return {columns.first, columns.last, rows.first, rows.last};
 }
 
+// The block and the column count are copied first: the visits write counts and indices of the
+// same type, which the compiler would otherwise reload them after, at every cell.
 template <class Visit>
 void forEachCell(const MvTriangleHash& hash, const MvCellBlock& block, Visit visit)
 {
-    for (std::uint32_t r = block.firstRow; r <= block.lastRow; ++r)
-        for (std::uint32_t c = block.firstColumn; c <= block.lastColumn; ++c)
-            visit(r * hash.columns + c);
+    const MvCellBlock b = block;
+    const std::uint32_t columns = hash.columns;
+    for (std::uint32_t r = b.firstRow; r <= b.lastRow; ++r) {
+        const std::uint32_t rowStart = r * columns;
+        for (std::uint32_t c = b.firstColumn; c <= b.lastColumn; ++c)
+            visit(rowStart + c);
+    }
 }
 
 // Lists every triangle in each cell of its bounding box, in the order given by nextLast (which
