@@ -28,10 +28,19 @@ struct CellRange {
     std::uint32_t last;
 };
 
+// The truncated coordinate kept inside 0 .. count - 1, 0 for a NaN, without going through
+// double and a 32-bit integer: below 0 (or NaN) truncation can only give 0 or less, at count or
+// above only count or more. The minimum holds where float(count) rounds above count.
+std::uint32_t cellIndex(float at, std::uint32_t count)
+{
+    if (!(at >= 0.0f))
+        return 0;
+    return at < float(count) ? std::min(std::uint32_t(at), count - 1) : count - 1;
+}
+
 CellRange cellRange(float lo, float hi, std::uint32_t count)
 {
-    const std::int32_t last = std::int32_t(count) - 1;
-    return {std::uint32_t(std::clamp(mvTruncToInt(lo), 0, last)), std::uint32_t(std::clamp(mvTruncToInt(hi), 0, last))};
+    return {cellIndex(lo, count), cellIndex(hi, count)};
 }
 
 MvCellBlock cellBlock(const MvTriangleHash& hash, std::size_t t)
