@@ -65,7 +65,7 @@ void qmoStrengthenDetailWeights(QimImgT<QimRgbaT<float>>& sum)
 }
 
 bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool preserveFacialHair, bool sideDetailOff,
-                      bool mirror, std::uint32_t workerCount, QmoFitResultTimes* times)
+                      bool mirror, MvThreadPool& pool, QmoFitResultTimes* times)
 {
     auto start = std::chrono::steady_clock::now();
     const QmoSynthModelC& model = state.synthModel;
@@ -77,7 +77,7 @@ bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool pre
         side = std::max(side, photo.width());
     const QimImgT<unsigned char> mask = enlargedMask(state.mask, side);
     QmoSynthModelC::DetailTexture detail =
-        model.detailTexture(state.photos, mask, preserveFacialHair, sideDetailOff, mirror, workerCount);
+        model.detailTexture(state.photos, mask, preserveFacialHair, sideDetailOff, mirror, pool);
     if (times != nullptr)
         times->reconstruction = secondsSince(start);
     start = std::chrono::steady_clock::now();

@@ -3,6 +3,7 @@
 // texture as JPEG, which the caller's MvppFitResult points into.
 
 #include "ravelfit/api/QmoFitState.h"
+#include "ravelfit/core/graph/MvThreadPool.h"
 #include "ravelfit/core/maths/MvMatrixV.h"
 
 #include <cstdint>
@@ -27,10 +28,10 @@ struct QmoFitResultTimes {
 };
 
 // Fills the result from the state's fitted model: the coefficients, then the detail texture,
-// reconstructed on a pool of workerCount workers (one per processor when 0). True, or throws.
-// times, when given, receives the stages' wall times.
+// reconstructed on the fit's pool. True, or throws. times, when given, receives the stages'
+// wall times.
 bool qmoMakeFitResult(const QmoFitStateC& state, QmoFitResultC& result, bool preserveFacialHair, bool sideDetailOff,
-                      bool mirror, std::uint32_t workerCount = 0, QmoFitResultTimes* times = nullptr);
+                      bool mirror, MvThreadPool& pool, QmoFitResultTimes* times = nullptr);
 
 // Scales the detail sum, all four channels, so that its strongest weight (alpha) is 255; a sum
 // whose strongest weight is 255 or more, or 0, is left as it is.

@@ -57,18 +57,17 @@ private:
 
 } // namespace
 
-std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount, QmoFitRunReport* report)
+std::int32_t qmoRunFit(QmoFitStateC& state, MvThreadPool& pool, QmoFitRunReport* report)
 {
     StageClock stages;
     const std::size_t n = state.images.size();
     mvCheckInternal(n != 0, mvid::likentoRunNoImages);
-    const std::uint32_t workers = workerCount == 0 ? mvProcessorCount() : workerCount;
     qmoActivateCancelCallback();
     state.synthModel = QmoSynthModelC();
     state.synthModel.initForFit(state.sam, state.images);
 
     // Landmark fit: cameras and shape meet the user points.
-    auto landmarkFunc = std::make_unique<Mv3FitFuncObsBptFunc>(state.synthModel, workers);
+    auto landmarkFunc = std::make_unique<Mv3FitFuncObsBptFunc>(state.synthModel, pool);
     MvFitBasis landmarkBasis(*landmarkFunc);
     mvFitBasisInit(landmarkBasis, *landmarkFunc);
     MvFitResult landmarkResult;
@@ -81,7 +80,7 @@ std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount, QmoFitRun
     qmoPollCancelStep();
 
     const std::clock_t start = std::clock();
-    Mv3FitFuncObsImgFunc imageFunc(landmarkFunc->synthModel(), workers);
+    Mv3FitFuncObsImgFunc imageFunc(landmarkFunc->synthModel(), pool);
     landmarkFunc.reset();
     MvFitBasis imageBasis(imageFunc);
     mvFitBasisInit(imageBasis, imageFunc);
@@ -96,10 +95,13 @@ std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount, QmoFitRun
         stages.lap(nullptr);
         if (report != nullptr)
             report->imageErrorStart[pass] = imageFunc.stateResult().data;
+        qmoResetEvalTally();
         mvFit(imagePassSettings(iterationLimit), passResult, imageBasis, MvMatrixV<double>());
         stages.lap(report ? &report->imagePass[pass] : nullptr);
-        if (report != nullptr)
+        if (report != nullptr) {
+            report->evaluations[pass] = qmoEvalTally();
             report->imageErrorEnd[pass] = imageFunc.stateResult().data;
+        }
     };
     imagePass(0, 1);
     imageFunc.setNoiseVariance(2000.0);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "ravelfit/api/QmoFitState.h"
+#include "ravelfit/core/graph/MvThreadPool.h"
+#include "ravelfit/fit/QmoEvalTally.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,18 +19,20 @@ inline bool qmoLandmarkFitTooPoor(double merit, std::size_t photographs)
 
 // What one run measured, for the tests and the benchmark: the landmark fit's final merit, the
 // image error (the sum over photographs of the mean squared colour difference per pixel) at the
-// start and at the end of each image pass, and the wall seconds of each stage.
+// start and at the end of each image pass, the wall seconds of each stage, and each image pass's
+// evaluations by kind.
 struct QmoFitRunReport {
     double landmarkMerit = 0.0;
     double imageErrorStart[3] = {0.0, 0.0, 0.0};
     double imageErrorEnd[3] = {0.0, 0.0, 0.0};
     double landmarkFit = 0.0;
     double imagePass[3] = {0.0, 0.0, 0.0};
+    QmoEvalFigures evaluations[3];
 };
 
 // Fits the state's synthesis model to its photographs: the landmark fit, then three image
 // passes, coarse first. 0 on success, -3 when the landmark fit is too poor; every other failure
-// throws (MvExceptionUserCancel when the callback asks to stop). The graphs' pools have
-// workerCount workers, or one per processor when it is 0; report, when given, receives the
-// landmark merit and the stages' wall times.
-std::int32_t qmoRunFit(QmoFitStateC& state, std::uint32_t workerCount = 0, QmoFitRunReport* report = nullptr);
+// throws (MvExceptionUserCancel when the callback asks to stop). Both fit functions run on the
+// fit's one pool; report, when given, receives the landmark merit, the stages' wall times and
+// the image passes' evaluations.
+std::int32_t qmoRunFit(QmoFitStateC& state, MvThreadPool& pool, QmoFitRunReport* report = nullptr);

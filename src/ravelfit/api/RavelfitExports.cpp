@@ -84,12 +84,14 @@ std::int32_t fitImages(std::int32_t count, const MvppImage* images, bool preserv
     // log in the caller's folder.
     if (std::size_t(count) > QmoSynthModelC::maxImages)
         mvThrow("At most four photographs are fitted at once; photographs given", std::to_string(count));
-    const std::int32_t run = qmoRunFit(*fitState);
+    // One pool of one worker per processor serves the whole fit.
+    MvThreadPool pool;
+    const std::int32_t run = qmoRunFit(*fitState, pool);
     if (run != 0) {
         lastErrorPrintIfSet();
         return run == -3 ? -4 : -5;
     }
-    qmoMakeFitResult(*fitState, *fitResult, preserveFacialHair, sideDetailOff, mirrorSideDetail);
+    qmoMakeFitResult(*fitState, *fitResult, preserveFacialHair, sideDetailOff, mirrorSideDetail, pool);
     copyResult(*fitResult, *result);
     return 0;
 }

@@ -47,14 +47,10 @@ public:
         std::vector<std::uint64_t> stamps;
     };
 
-    // The pool has one worker per processor, or workerCount.
-    explicit Mv3FitFuncObs(const Model& model) : Mv3FitFuncObs(model, mvProcessorCount()) {}
-    Mv3FitFuncObs(const Model& model, std::uint32_t workerCount) : graph_(workerCount)
-    {
-        T::resetGlobals();
-        graph_.setCancelFunc(&qmoPollCancel);
-        build(model);
-    }
+    // A pool of its own, of one worker per processor or workerCount; or the fit's pool, which
+    // must outlive it.
+    explicit Mv3FitFuncObs(const Model& model, std::uint32_t workerCount = 0) : graph_(workerCount) { init(model); }
+    Mv3FitFuncObs(const Model& model, MvThreadPool& pool) : graph_(pool) { init(model); }
     Mv3FitFuncObs(const Mv3FitFuncObs&) = delete;
     Mv3FitFuncObs& operator=(const Mv3FitFuncObs&) = delete;
 
@@ -188,6 +184,13 @@ private:
     // The state node is an input: bringing it up to date runs nothing. Writable because the
     // model's parameter accessors are; reading parameters changes nothing.
     Model& stateModel() const { return mvRef<Model>(graph_.value(stateNode_)); }
+
+    void init(const Model& model)
+    {
+        T::resetGlobals();
+        graph_.setCancelFunc(&qmoPollCancel);
+        build(model);
+    }
 
     void build(const Model& model)
     {

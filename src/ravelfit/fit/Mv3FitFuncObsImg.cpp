@@ -3,8 +3,10 @@
 #include "ravelfit/core/diagnostics/AssertIds.h"
 #include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/fit/MvFitFuncObsResult.h"
+#include "ravelfit/fit/QmoEvalTally.h"
 #include "ravelfit/fit/QmoLandmarkObs.h"
 
+#include <chrono>
 #include <cmath>
 #include <sstream>
 
@@ -26,12 +28,29 @@ double checkedNoiseVariance()
     return variance;
 }
 
-// Evaluates a copy: the source node's model is read by other tasks at the same time.
-void evaluate(const QmoSynthModelC& source, MvFitFuncObsResult& result, Mv3FitFuncObsImg::Obs& obs)
+double secondsSince(std::chrono::steady_clock::time_point start)
 {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// Evaluates a copy (the source node's model is read by other tasks at the same time) and
+// tallies its time under the kind.
+void evaluate(QmoSynthModelC model, MvFitFuncObsResult& result, Mv3FitFuncObsImg::Obs& obs, QmoEvalKind kind)
+{
+    const auto start = std::chrono::steady_clock::now();
     const double variance = checkedNoiseVariance();
-    QmoSynthModelC model(source);
     result.merit = model.render(obs.points, obs.images, unsigned(Mv3FitFuncObsImg::renderLevel), result.data, variance);
+    qmoTallyEvaluation(kind, secondsSince(start));
+}
+
+// What the step from one axis end to the other changes.
+QmoEvalKind axisKind(QmoSynthModelC minus, QmoSynthModelC plus)
+{
+    const MvMatrixV<double> a = minus.imageFitValues(), b = plus.imageFitValues();
+    std::vector<bool> changed(a.rows());
+    for (std::uint32_t i = 0; i < a.rows(); ++i)
+        changed[i] = a[i] != b[i];
+    return qmoStepKind(minus.imageFitKinds(), changed);
 }
 
 } // namespace
@@ -46,7 +65,7 @@ void Mv3FitFuncObsImg::evalState(const std::vector<const MvVariant*>& sources, c
 {
     mvCheckInternal(sources.size() == 1, mvid::obsImgStateSources);
     mvCheckInternal(sinks.size() == 2, mvid::obsImgStateSinks);
-    evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]), mvRef<Obs>(sinks[1]));
+    evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]), mvRef<Obs>(sinks[1]), QmoEvalKind::state);
 }
 
 void Mv3FitFuncObsImg::evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
@@ -55,8 +74,11 @@ void Mv3FitFuncObsImg::evalAxis(const std::vector<const MvVariant*>& sources, co
     mvCheckInternal(sinks.size() == 3, mvid::obsImgAxisSinks);
     Obs minus;
     Obs plus;
-    evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]), minus);
-    evaluate(mvRef<Model>(sources[1]), mvRef<MvFitFuncObsResult>(sinks[1]), plus);
+    const Model& minusModel = mvRef<Model>(sources[0]);
+    const Model& plusModel = mvRef<Model>(sources[1]);
+    const QmoEvalKind kind = axisKind(minusModel, plusModel);
+    evaluate(minusModel, mvRef<MvFitFuncObsResult>(sinks[0]), minus, kind);
+    evaluate(plusModel, mvRef<MvFitFuncObsResult>(sinks[1]), plus, kind);
     Obs& difference = mvRef<Obs>(sinks[2]);
     qmoLandmarkDifference(plus.points, minus.points, difference.points);
     difference.images.resize(plus.images.size());

@@ -71,27 +71,36 @@ void accumulateModes(const std::vector<Mv3TextureMode>& modes, const MvMatrixV<f
     mirrorFaceRegion(acc);
 }
 
-// vertices += offsets x c as one run of floats, four at a step: each sum is the same float as
-// that of the vector operators, product first.
-void addScaledOffsets(const Mv3GeometryMode& offsets, float c, std::vector<MvVec3f>& vertices)
+// vertices += offsets[k] x c[k] for k = 0 .. N - 1 in turn, as one run of floats, four at a
+// step: each sum is the same float as that of the vector operators, product first, and every
+// float gets its N sums in order. N modes at once read and write the vertex list once, not N
+// times; more than two streams at once ran slower.
+template <std::size_t N>
+void addScaledOffsets(const Mv3GeometryMode* const (&offsets)[N], const float (&c)[N], std::vector<MvVec3f>& vertices)
 {
     using Float4 = float __attribute__((vector_size(16)));
     static_assert(sizeof(MvVec3f) == 3 * sizeof(float), "vertices are packed coordinate triples");
     if (vertices.empty())
         return;
-    const float* in = offsets.front().m;
+    const float* in[N];
+    for (std::size_t k = 0; k < N; ++k)
+        in[k] = offsets[k]->front().m;
     float* out = vertices.front().m;
     const std::size_t n = 3 * vertices.size();
     std::size_t i = 0;
     for (; i + 4 <= n; i += 4) {
-        Float4 d, v;
-        std::memcpy(&d, in + i, sizeof d);
+        Float4 v;
         std::memcpy(&v, out + i, sizeof v);
-        v += d * c;
+        for (std::size_t k = 0; k < N; ++k) {
+            Float4 d;
+            std::memcpy(&d, in[k] + i, sizeof d);
+            v += d * c[k];
+        }
         std::memcpy(out + i, &v, sizeof v);
     }
     for (; i < n; ++i)
-        out[i] += in[i] * c;
+        for (std::size_t k = 0; k < N; ++k)
+            out[i] += in[k][i] * c[k];
 }
 
 MvVec3f cross(const MvVec3f& a, const MvVec3f& b)
@@ -135,13 +144,24 @@ void Mv3LkSam::synthGeometry(const Mv3CoefficientPair& shape, std::vector<MvVec3
     for (unsigned s : {symmetric, asymmetric})
         mvAssert(shape[s].rows() == geometryModes_[s].size(), mvid::samShapeRows);
     vertices = surface_.vertices();
+    // The modes with a coefficient are added two at a time, in their order; an odd last one alone.
+    const Mv3GeometryMode* held = nullptr;
+    float heldC = 0.0f;
     for (unsigned s : {symmetric, asymmetric})
         for (std::uint32_t m = 0; m < shape[s].rows(); ++m) {
             const float c = shape[s](m, 0);
             if (c == 0.0f)
                 continue;
-            addScaledOffsets(geometryModes_[s][m], c, vertices);
+            if (!held) {
+                held = &geometryModes_[s][m];
+                heldC = c;
+                continue;
+            }
+            addScaledOffsets<2>({held, &geometryModes_[s][m]}, {heldC, c}, vertices);
+            held = nullptr;
         }
+    if (held)
+        addScaledOffsets<1>({held}, {heldC}, vertices);
     vertexNormals(surface_.triangles(), vertices, normals);
 }
 

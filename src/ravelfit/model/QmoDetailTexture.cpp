@@ -51,8 +51,7 @@ void maskByView(std::int32_t viewType, const QimImgT<unsigned char>& mask, Image
 } // namespace
 
 std::vector<ImageB> QmoSynthModelC::reconstructTextures(const std::vector<ImageB>& photos,
-                                                        const QimImgT<unsigned char>& mask,
-                                                        std::uint32_t workerCount) const
+                                                        const QimImgT<unsigned char>& mask, MvThreadPool& pool) const
 {
     mvAssert(images_ != nullptr && images_->size() == photos.size(), mvid::synthReconstructImages);
     const TexCache texCache = mvUvTriangleGrid(sam_->surface());
@@ -61,7 +60,6 @@ std::vector<ImageB> QmoSynthModelC::reconstructTextures(const std::vector<ImageB
     sam_->synthGeometry(coefficients_[shape], vertices, normals);
 
     std::vector<ImageB> outputs(photos.size());
-    MvThreadPool pool(workerCount == 0 ? mvProcessorCount() : workerCount);
     const QimImgRgbaF grey = qimSolid4x4(PixelF(128, 128, 128, 255));
     const QimImgRgbaF white = qimSolid4x4(PixelF(255, 255, 255, 255));
     // Every photograph's two renders and grid first, each a job of its own: they take longer
@@ -107,10 +105,9 @@ std::vector<ImageB> QmoSynthModelC::reconstructTextures(const std::vector<ImageB
 
 QmoSynthModelC::DetailTexture QmoSynthModelC::detailTexture(const std::vector<ImageB>& photos,
                                                             const QimImgT<unsigned char>& mask, bool preserveFacialHair,
-                                                            bool sideDetailOff, bool mirror,
-                                                            std::uint32_t workerCount) const
+                                                            bool sideDetailOff, bool mirror, MvThreadPool& pool) const
 {
-    const std::vector<ImageB> reconstructions = reconstructTextures(photos, mask, workerCount);
+    const std::vector<ImageB> reconstructions = reconstructTextures(photos, mask, pool);
     Mv3FloatPlanes base;
     sam_->synthTexture(coefficients_[texture], base);
 

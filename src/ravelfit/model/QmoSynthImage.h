@@ -28,4 +28,7 @@ struct QmoSynthImageC {
     QimImgT<QimRgbaT<float>> photoLevels[levelCount];
     // The photo levels blurred twice and un-premultiplied.
     QimImgT<QimRgbaT<float>> targetLevels[levelCount];
+    // New with every record addImage builds (copies share it): composites that threads keep
+    // from one evaluation to the next are tied to it, never to an address.
+    std::uint64_t revision = 0;
 };

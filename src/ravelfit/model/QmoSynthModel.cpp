@@ -148,13 +148,32 @@ std::vector<QmoPriorParamC*> QmoSynthModelC::bootFitParams()
 
 std::vector<QmoPriorParamC*> QmoSynthModelC::imageFitParams()
 {
+    return imageFitList(nullptr);
+}
+
+std::vector<QmoParamKind> QmoSynthModelC::imageFitKinds()
+{
+    std::vector<QmoParamKind> kinds;
+    imageFitList(&kinds);
+    return kinds;
+}
+
+std::vector<QmoPriorParamC*> QmoSynthModelC::imageFitList(std::vector<QmoParamKind>* kinds)
+{
     bindCoefficientParams();
     std::vector<QmoPriorParamC*> list;
+    // The parameters appended since the last call are of the kind given.
+    const auto kindOfNew = [&](QmoParamKind kind) {
+        if (kinds != nullptr)
+            kinds->resize(list.size(), kind);
+    };
     appendQualified(list, "P1_", {&cameraInt_.lnFov, &cameraInt_.principalPointX, &cameraInt_.principalPointY});
+    kindOfNew(QmoParamKind::camera);
     for (std::size_t i = 0; i < cameraExt_.size(); ++i) {
         const std::string prefix = imagePrefix(i);
         QmoCameraExtC& e = cameraExt_[i];
         appendQualified(list, prefix, {&e.pan, &e.tilt, &e.roll, &e.transX, &e.transY, &e.transZ});
+        kindOfNew(QmoParamKind::camera);
         QmoLightingC& l = lighting_[i];
         appendQualified(list, prefix, {&l.ambientR, &l.ambientRatioGR, &l.ambientRatioBR, &l.diffuseR, &l.diffuseG});
         for (std::uint32_t k = 0; k < l.lightCount; ++k) {
@@ -163,13 +182,17 @@ std::vector<QmoPriorParamC*> QmoSynthModelC::imageFitParams()
         }
         QmoImageResponseC& r = response_[i];
         appendQualified(list, prefix, {&r.blackLevel, &r.lnGain, &r.lnGammaPost});
+        kindOfNew(QmoParamKind::light);
     }
-    for (unsigned c = 0; c < 2; ++c)
+    for (unsigned c = 0; c < 2; ++c) {
         for (unsigned s = 0; s < 2; ++s)
             append(list, coefficientParams_[c][s]);
+        kindOfNew(c == shape ? QmoParamKind::shape : QmoParamKind::texture);
+    }
     append(list, extraParams_);
     for (std::vector<QmoPPNormStdPFC>& params : imageParams_)
         append(list, params);
+    kindOfNew(QmoParamKind::texture);
     return list;
 }
 

@@ -16,6 +16,14 @@
 
 class Mv3LkSam;
 class MvCameraMesh;
+class QmoInputKey;
+struct MvThreadPool;
+struct MvSampleRecord;
+
+// What an image-fit parameter changes: the cameras (intrinsics and extrinsics) move every
+// projected vertex, the lighting and image response only colours, the texture coefficients the
+// texture, the shape coefficients the vertices themselves.
+enum class QmoParamKind : std::uint8_t { camera, light, texture, shape };
 
 // Per photograph, the model points matched to its valid landmarks, in landmark order.
 using QmoLandmarkMatches = std::vector<std::vector<MvVec2f>>;
@@ -78,6 +86,8 @@ public:
     // The parameters of the image fit: intrinsics ("P1_" names), per photograph extrinsics,
     // lighting and response ("P2_<nn>_" names), all coefficients, the extra-set coefficients.
     std::vector<QmoPriorParamC*> imageFitParams();
+    // The kind of each parameter of imageFitParams, in its order.
+    std::vector<QmoParamKind> imageFitKinds();
     unsigned imageFitCount();
     MvMatrixV<double> imageFitValues();
     void setImageFitValues(const MvMatrixV<double>& state);
@@ -113,11 +123,10 @@ public:
 
     // One reconstruction per photograph, each the size of the enlarged mask: the photographs'
     // colours in texture space, lighting divided out; profile views are limited by the mask
-    // (mirrored for a profile facing left). Runs its jobs on a pool of one worker per
-    // processor, or workerCount.
+    // (mirrored for a profile facing left). Runs its jobs on the pool and waits for it.
     std::vector<QimImgT<QimRgbaT<unsigned char>>>
     reconstructTextures(const std::vector<QimImgT<QimRgbaT<unsigned char>>>& photos, const QimImgT<unsigned char>& mask,
-                        std::uint32_t workerCount = 0) const;
+                        MvThreadPool& pool) const;
 
     struct DetailTexture {
         // Colour: weighted differences of photograph and model texture; alpha: the weight.
@@ -130,7 +139,7 @@ public:
     // also goes to the other side of the face.
     DetailTexture detailTexture(const std::vector<QimImgT<QimRgbaT<unsigned char>>>& photos,
                                 const QimImgT<unsigned char>& mask, bool preserveFacialHair, bool sideDetailOff,
-                                bool mirror, std::uint32_t workerCount = 0) const;
+                                bool mirror, MvThreadPool& pool) const;
 
     const Mv3LkSam* sam() const { return sam_; }
     const std::vector<QmoSynthImageC>* images() const { return images_; }
@@ -156,17 +165,23 @@ public:
     MvMat4f transform(unsigned image) const;
 
 private:
+    // imageFitParams, with their kinds into kinds when given.
+    std::vector<QmoPriorParamC*> imageFitList(std::vector<QmoParamKind>* kinds);
     static double negativeLogPrior(const std::vector<QmoPriorParamC*>& params);
     static MvMatrixV<double> values(const std::vector<QmoPriorParamC*>& params);
     static void setValues(const std::vector<QmoPriorParamC*>& params, const MvMatrixV<double>& state,
                           const MvCheckId& sizeCheck);
     // The syntheses of an image evaluation, reused from this thread's last ones with the same
-    // inputs. The geometry's vertices (normals through the argument); photograph image's render
-    // texture, making the shared base planes first unless baseMade; its projected mesh.
+    // inputs. The geometry's vertices (normals through the argument); the inputs of photograph
+    // image's render texture, and the texture itself under the thread's texture key, making the
+    // shared base planes first unless baseMade; its projected mesh under the thread's mesh key,
+    // with the record of the surface points under its samples when the mesh was kept from an
+    // earlier render (null for a mesh projected now).
     const std::vector<MvVec3f>& reusedGeometry(const std::vector<MvVec3f>*& normals) const;
+    void textureKey(unsigned image, QmoInputKey& key) const;
     const QimImgT<QimRgbaT<float>>& reusedTexture(unsigned image, bool& baseMade) const;
-    const MvCameraMesh& reusedMesh(unsigned image, const std::vector<MvVec3f>& vertices,
-                                   const std::vector<MvVec3f>& normals) const;
+    MvCameraMesh& reusedView(unsigned image, const std::vector<MvVec3f>& vertices, const std::vector<MvVec3f>& normals,
+                             MvSampleRecord*& samples) const;
 
     const Mv3LkSam* sam_ = nullptr;
     const std::vector<QmoSynthImageC>* images_ = nullptr;

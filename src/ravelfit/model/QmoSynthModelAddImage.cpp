@@ -8,6 +8,7 @@
 #include "ravelfit/core/image/QimSynthKernels.h"
 #include "ravelfit/model/Mv3LkSam.h"
 
+#include <atomic>
 #include <string>
 
 namespace {
@@ -65,5 +66,7 @@ void QmoSynthModelC::addImage(QmoSynthImageC& out, const QimMarkedImgC& image, c
     mvCheckInternal(record.landmarkPoints.size() == MvBootPoints::count, mvid::synthLandmarkPoints);
     makeLevels(record);
     findLandmarkSurfacePoints(record, sam);
+    static std::atomic<std::uint64_t> lastRevision{0};
+    record.revision = lastRevision.fetch_add(1, std::memory_order_relaxed) + 1;
     out = std::move(record);
 }

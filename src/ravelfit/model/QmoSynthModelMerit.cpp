@@ -39,13 +39,29 @@ struct Geometry {
     std::vector<MvVec3f> vertices, normals;
 };
 
+// A photograph's mesh projected through its camera, and the surface points under the samples
+// of its last render (cleared whenever the mesh is projected anew).
+struct ProjectedView {
+    MvCameraMesh mesh;
+    MvSampleRecord samples;
+};
+
+// A photograph's composited render and its squared difference from the target.
+struct Composite {
+    ImageF F;
+    double ssd = 0.0;
+};
+
 // What an image evaluation synthesises, kept per thread by its inputs (QmoSynthReuse.h): the
-// geometry, each photograph's render texture and each photograph's projected mesh.
+// geometry, and per photograph its render texture, its projected view and its composite. A
+// step that changes one photograph's camera, lights or detail leaves the other photographs'
+// composites as they were.
 struct RenderReuse {
-    QmoInputKey geometryKey, textureKey, meshKey;
+    QmoInputKey geometryKey, textureKey, meshKey, compositeKey;
     QmoRecentPair<Geometry> geometry;
     QmoRecentPair<ImageF> textures[QmoSynthModelC::maxImages];
-    QmoRecentPair<std::unique_ptr<MvCameraMesh>> meshes[QmoSynthModelC::maxImages];
+    QmoRecentPair<std::unique_ptr<ProjectedView>> views[QmoSynthModelC::maxImages];
+    QmoRecentPair<Composite> composites[QmoSynthModelC::maxImages];
     // The texture planes shared by the photographs, made once per evaluation when a texture
     // has to be made at all.
     Mv3FloatPlanes base;
@@ -140,10 +156,8 @@ const std::vector<MvVec3f>& QmoSynthModelC::reusedGeometry(const std::vector<MvV
     return found->vertices;
 }
 
-const QimImgT<QimRgbaT<float>>& QmoSynthModelC::reusedTexture(unsigned image, bool& baseMade) const
+void QmoSynthModelC::textureKey(unsigned image, QmoInputKey& key) const
 {
-    RenderReuse& reuse = renderReuse();
-    QmoInputKey& key = reuse.textureKey;
     key.clear();
     key.add(sam_->revision());
     key.add(coefficients_[texture][symmetric]);
@@ -151,6 +165,12 @@ const QimImgT<QimRgbaT<float>>& QmoSynthModelC::reusedTexture(unsigned image, bo
     key.add(extraCoefficients_);
     key.add(std::uint64_t(imageSetKind_[image]));
     key.add(imageCoefficients_[image]);
+}
+
+const QimImgT<QimRgbaT<float>>& QmoSynthModelC::reusedTexture(unsigned image, bool& baseMade) const
+{
+    RenderReuse& reuse = renderReuse();
+    const QmoInputKey& key = reuse.textureKey;
     if (const ImageF* found = reuse.textures[image].find(key))
         return *found;
 
@@ -166,24 +186,26 @@ const QimImgT<QimRgbaT<float>>& QmoSynthModelC::reusedTexture(unsigned image, bo
     return reuse.textures[image].commit(key);
 }
 
-const MvCameraMesh& QmoSynthModelC::reusedMesh(unsigned image, const std::vector<MvVec3f>& vertices,
-                                               const std::vector<MvVec3f>& normals) const
+MvCameraMesh& QmoSynthModelC::reusedView(unsigned image, const std::vector<MvVec3f>& vertices,
+                                         const std::vector<MvVec3f>& normals, MvSampleRecord*& samples) const
 {
     RenderReuse& reuse = renderReuse();
-    const QmoCameraExtC& camera = cameraExt_[image];
-    const MvMat4f V = camera.viewMatrix();
-    const MvMat4f P = qmoProjectPoints(cameraInt_, camera);
-    QmoInputKey& key = reuse.meshKey;
-    key = reuse.geometryKey;
-    key.add(V);
-    key.add(P);
-    if (const std::unique_ptr<MvCameraMesh>* found = reuse.meshes[image].find(key))
-        return **found;
-    std::unique_ptr<MvCameraMesh>& fresh = reuse.meshes[image].replace();
+    const QmoInputKey& key = reuse.meshKey;
+    // A view's first render keeps no record: most meshes are rendered once, for a step that
+    // moves every vertex, and keeping the points would only slow them down.
+    if (std::unique_ptr<ProjectedView>* found = reuse.views[image].find(key)) {
+        samples = &(*found)->samples;
+        return (*found)->mesh;
+    }
+    std::unique_ptr<ProjectedView>& fresh = reuse.views[image].replace();
     if (!fresh)
-        fresh = std::make_unique<MvCameraMesh>();
-    fresh->project(normals, mvRenderMesh(*sam_), vertices, V, P);
-    return *reuse.meshes[image].commit(key);
+        fresh = std::make_unique<ProjectedView>();
+    fresh->samples.clear();
+    const QmoCameraExtC& camera = cameraExt_[image];
+    fresh->mesh.project(normals, mvRenderMesh(*sam_), vertices, camera.viewMatrix(),
+                        qmoProjectPoints(cameraInt_, camera));
+    samples = nullptr;
+    return reuse.views[image].commit(key)->mesh;
 }
 
 double QmoSynthModelC::render(QmoLandmarkMatches& matches, std::vector<ImageF>& rendered, unsigned level,
@@ -194,6 +216,7 @@ double QmoSynthModelC::render(QmoLandmarkMatches& matches, std::vector<ImageF>& 
     meanSquaredError = 0.0;
     double imageMerit = 0.0;
     MeritScratch& scratch = meritScratch();
+    RenderReuse& reuse = renderReuse();
     const std::vector<MvVec3f>* normals = nullptr;
     const std::vector<MvVec3f>& vertices = reusedGeometry(normals);
     rendered.resize(images_->size());
@@ -202,15 +225,50 @@ double QmoSynthModelC::render(QmoLandmarkMatches& matches, std::vector<ImageF>& 
     const double pixels = double(mvRenderSide(level)) * mvRenderSide(level);
     for (std::size_t i = 0; i < images_->size(); ++i) {
         const QmoSynthImageC& record = (*images_)[i];
-        const ImageF& texture = reusedTexture(unsigned(i), baseMade);
-        const MvCameraMesh& mesh = reusedMesh(unsigned(i), vertices, *normals);
-        mv3SoftRender(level, mesh, texture, lighting_[i].shadeParams(), scratch.R);
+        const unsigned image = unsigned(i);
+        const QmoShadeParams shading = lighting_[i].shadeParams();
         const QmoImageResponseC::ToneCurve curve = response_[i].toneCurve();
-        qimApplyToneCurve(scratch.R, curve.exponent, curve.offset, curve.gain, scratch.R);
 
-        ImageF& F = rendered[i];
-        compositeOverPhoto(scratch.R, record.photoLevels[level], scratch.B, scratch.C, F);
-        const double ssd = qimSsdRgb(F, record.targetLevels[level]);
+        // Everything the photograph's composite depends on.
+        textureKey(image, reuse.textureKey);
+        const QmoCameraExtC& camera = cameraExt_[i];
+        QmoInputKey& meshKey = reuse.meshKey;
+        meshKey = reuse.geometryKey;
+        meshKey.add(camera.viewMatrix());
+        meshKey.add(qmoProjectPoints(cameraInt_, camera));
+        QmoInputKey& key = reuse.compositeKey;
+        key.clear();
+        key.add(std::uint64_t(level));
+        key.add(record.revision);
+        key.add(meshKey);
+        key.add(reuse.textureKey);
+        key.add(shading.ambient, 4);
+        for (const QmoShadeParams::Light& light : shading.lights) {
+            key.add(std::uint64_t(light.enabled));
+            key.add(light.colour, 4);
+            key.add(light.position, 4);
+        }
+        key.add(&curve.exponent, 1);
+        key.add(&curve.offset, 1);
+        key.add(&curve.gain, 1);
+
+        Composite* composite = reuse.composites[i].find(key);
+        if (composite == nullptr) {
+            const ImageF& texture = reusedTexture(image, baseMade);
+            MvSampleRecord* samples = nullptr;
+            const MvCameraMesh& mesh = reusedView(image, vertices, *normals, samples);
+            if (samples != nullptr)
+                mv3SoftRender(level, mesh, *samples, texture, shading, scratch.R);
+            else
+                mv3SoftRender(level, mesh, texture, shading, scratch.R);
+            qimApplyToneCurve(scratch.R, curve.exponent, curve.offset, curve.gain, scratch.R);
+            Composite& fresh = reuse.composites[i].replace();
+            compositeOverPhoto(scratch.R, record.photoLevels[level], scratch.B, scratch.C, fresh.F);
+            fresh.ssd = qimSsdRgb(fresh.F, record.targetLevels[level]);
+            composite = &reuse.composites[i].commit(key);
+        }
+        rendered[i] = composite->F;
+        const double ssd = composite->ssd;
         meanSquaredError += ssd / pixels;
         imageMerit += ssd / (2.0 * noiseVariance);
     }

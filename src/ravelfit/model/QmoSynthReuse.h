@@ -32,6 +32,9 @@ public:
     {
         addFloats(matrix.m, R * C);
     }
+    void add(const float* values, std::size_t count) { addFloats(values, count); }
+    // Another key's bits after these.
+    void add(const QmoInputKey& other) { bits_.insert(bits_.end(), other.bits_.begin(), other.bits_.end()); }
     bool operator==(const QmoInputKey& other) const { return bits_ == other.bits_; }
 
 private:

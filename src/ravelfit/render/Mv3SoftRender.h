@@ -5,6 +5,7 @@
 #include "ravelfit/core/image/QimRgba.h"
 #include "ravelfit/render/MvCameraMesh.h"
 #include "ravelfit/render/MvRenderMesh.h"
+#include "ravelfit/render/MvSampleRecord.h"
 #include "ravelfit/render/QmoShadeParams.h"
 
 #include <vector>
@@ -25,6 +26,13 @@ void mv3SoftRender(unsigned level, const std::vector<MvVec3f>& normals, const Mv
 // from one camera with many textures and lights, and projects and hashes it once for them.
 void mv3SoftRender(unsigned level, const MvCameraMesh& projected, const QimImgT<QimRgbaT<float>>& texture,
                    const QmoShadeParams& shading, QimImgT<QimRgbaT<float>>& out);
+// The same render again, bit for bit, keeping in record the surface point under every sample;
+// or, when record already holds the points of this mesh at this level, shading those without
+// looking them up: the image fit renders one projected mesh with many textures and lights.
+// The caller clears the record whenever it projects the mesh anew.
+void mv3SoftRender(unsigned level, const MvCameraMesh& projected, MvSampleRecord& record,
+                   const QimImgT<QimRgbaT<float>>& texture, const QmoShadeParams& shading,
+                   QimImgT<QimRgbaT<float>>& out);
 
 // Side of the render of a level: 512 >> level.
 inline unsigned mvRenderSide(unsigned level)

@@ -28,10 +28,19 @@ struct CellRange {
     std::uint32_t last;
 };
 
+// The truncated coordinate kept inside 0 .. count - 1, 0 for a NaN, without going through
+// double and a 32-bit integer: below 0 (or NaN) truncation can only give 0 or less, at count or
+// above only count or more. The minimum holds where float(count) rounds above count.
+std::uint32_t cellIndex(float at, std::uint32_t count)
+{
+    if (!(at >= 0.0f))
+        return 0;
+    return at < float(count) ? std::min(std::uint32_t(at), count - 1) : count - 1;
+}
+
 CellRange cellRange(float lo, float hi, std::uint32_t count)
 {
-    const std::int32_t last = std::int32_t(count) - 1;
-    return {std::uint32_t(std::clamp(mvTruncToInt(lo), 0, last)), std::uint32_t(std::clamp(mvTruncToInt(hi), 0, last))};
+    return {cellIndex(lo, count), cellIndex(hi, count)};
 }
 
 MvCellBlock cellBlock(const MvTriangleHash& hash, std::size_t t)
@@ -44,12 +53,18 @@ MvCellBlock cellBlock(const MvTriangleHash& hash, std::size_t t)
     return {columns.first, columns.last, rows.first, rows.last};
 }
 
+// The block and the column count are copied first: the visits write counts and indices of the
+// same type, which the compiler would otherwise reload them after, at every cell.
 template <class Visit>
 void forEachCell(const MvTriangleHash& hash, const MvCellBlock& block, Visit visit)
 {
-    for (std::uint32_t r = block.firstRow; r <= block.lastRow; ++r)
-        for (std::uint32_t c = block.firstColumn; c <= block.lastColumn; ++c)
-            visit(r * hash.columns + c);
+    const MvCellBlock b = block;
+    const std::uint32_t columns = hash.columns;
+    for (std::uint32_t r = b.firstRow; r <= b.lastRow; ++r) {
+        const std::uint32_t rowStart = r * columns;
+        for (std::uint32_t c = b.firstColumn; c <= b.lastColumn; ++c)
+            visit(rowStart + c);
+    }
 }
 
 // Lists every triangle in each cell of its bounding box, in the order given by nextLast (which

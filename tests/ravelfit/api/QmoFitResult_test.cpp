@@ -58,8 +58,9 @@ TEST(QmoMakeFitResult, OneAndEightWorkersGiveIdenticalJpegBytes)
     ASSERT_TRUE(state.synthModel.initForFit(state.sam, state.images));
 
     QmoFitResultC one, eight;
-    ASSERT_TRUE(qmoMakeFitResult(state, one, false, false, false, 1));
-    ASSERT_TRUE(qmoMakeFitResult(state, eight, false, false, false, 8));
+    MvThreadPool onePool(1), eightPool(8);
+    ASSERT_TRUE(qmoMakeFitResult(state, one, false, false, false, onePool));
+    ASSERT_TRUE(qmoMakeFitResult(state, eight, false, false, false, eightPool));
     ASSERT_FALSE(one.jpeg.empty());
     EXPECT_TRUE(one.jpeg == eight.jpeg);
 }
@@ -116,7 +117,8 @@ struct ProfileFit {
     {
         const unsigned side = state.photos[0].width();
         const QimImgT<unsigned char> mask(side, side, 255);
-        return state.synthModel.detailTexture(crops, mask, false, sideDetailOff, mirror).sum;
+        MvThreadPool pool;
+        return state.synthModel.detailTexture(crops, mask, false, sideDetailOff, mirror, pool).sum;
     }
 };
 
@@ -165,7 +167,8 @@ TEST(QmoMakeFitResult, RefusesAMaskWhoseSideDoesNotDivideTheCrop)
     ProfileFit one(1);
     one.state.mask = QimImgT<unsigned char>(100, 100, 255);
     QmoFitResultC result;
-    EXPECT_THROW(qmoMakeFitResult(one.state, result, false, false, false), MvException);
+    MvThreadPool pool;
+    EXPECT_THROW(qmoMakeFitResult(one.state, result, false, false, false, pool), MvException);
 }
 
 // With side detail off only the first photograph adds detail: the other two may show anything.

@@ -4,6 +4,7 @@
 #include "../model/SamFixtures.h"
 #include "FitPhotographs.h"
 #include "ravelfit/api/QmoFitState.h"
+#include "ravelfit/core/graph/MvThreadPool.h"
 #include "ravelfit/core/diagnostics/MvException.h"
 #include "ravelfit/core/files/MvSaveBmp.h"
 #include "ravelfit/core/image/QimSample.h"
@@ -281,9 +282,10 @@ TEST_F(QmoSetupFitImages, WorkImageRendererAndReconstructionShareThePixelCentres
     const QimImgT<unsigned char> everywhere(crop, crop, 255);
     // Half a pixel of the crop, in pixels of a 512 image.
     const double half = 0.5 * 512.0 / crop;
+    MvThreadPool pool;
     const auto reconstruction = [&](double dx, double dy) {
         frame(dx * half, dy * half);
-        return model.reconstructTextures(state_->photos, everywhere)[0];
+        return model.reconstructTextures(state_->photos, everywhere, pool)[0];
     };
     const auto centre = reconstruction(0, 0);
     const std::vector<double> alongX =

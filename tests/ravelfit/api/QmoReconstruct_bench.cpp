@@ -48,8 +48,9 @@ int main(int argc, char** argv)
 
     std::printf("%7s %8s %9s %8s %8s %9s\n", "workers", "textures", "digest", "recon", "JPEG", "digest");
     for (std::uint32_t workers = 1; workers <= maxWorkers; workers *= 2) {
+        MvThreadPool pool(workers);
         auto start = std::chrono::steady_clock::now();
-        const auto textures = state.synthModel.reconstructTextures(state.photos, mask, workers);
+        const auto textures = state.synthModel.reconstructTextures(state.photos, mask, pool);
         const double texturesTime = secondsSince(start);
         Digest textureDigest;
         for (const auto& t : textures)
@@ -57,7 +58,7 @@ int main(int argc, char** argv)
 
         QmoFitResultC result;
         QmoFitResultTimes made;
-        qmoMakeFitResult(state, result, false, false, false, workers, &made);
+        qmoMakeFitResult(state, result, false, false, false, pool, &made);
         Digest jpegDigest;
         jpegDigest.add(result.jpeg.data(), result.jpeg.size());
         std::printf("%7u %8.3f  %08x %8.3f %8.3f  %08x\n", workers, texturesTime, unsigned(textureDigest.h),

@@ -21,7 +21,8 @@ TEST(QmoRunFit, OneAndEightWorkersFitBitIdenticalValues)
     MvMatrixV<double> fitted[2];
     const std::uint32_t workers[2] = {1, 8};
     for (unsigned k = 0; k < 2; ++k) {
-        ASSERT_EQ(qmoRunFit(state, workers[k]), 0) << workers[k] << " workers";
+        MvThreadPool pool(workers[k]);
+        ASSERT_EQ(qmoRunFit(state, pool), 0) << workers[k] << " workers";
         fitted[k] = state.synthModel.imageFitValues();
     }
     ASSERT_EQ(fitted[0].rows(), fitted[1].rows());

@@ -34,7 +34,8 @@ TEST(QmoRunFit, FrontalAndTwoProfilesOfOneFace)
         EXPECT_TRUE(mvSaveBmp("work-image-" + std::to_string(k) + ".bmp", state.images[k].workImage));
 
     QmoFitRunReport report;
-    ASSERT_EQ(qmoRunFit(state, 0, &report), 0);
+    MvThreadPool pool;
+    ASSERT_EQ(qmoRunFit(state, pool, &report), 0);
     std::printf("landmark merit per photograph %.2f\n", report.landmarkMerit / 3.0);
     EXPECT_LT(report.landmarkMerit / 3.0, qmoLandmarkMeritLimit / 3.0);
     for (unsigned pass = 0; pass < 3; ++pass) {

@@ -1,7 +1,10 @@
-// Wall time of each stage of a whole fit of 1 to 3 rendered photographs with 1, 2, 4 and 8
-// workers, and the speed-up of the whole fit over 1 worker. Arguments: the most photographs
-// (default 3) and the most workers (default 8). The digest of each fit's coefficients and JPEG
-// bytes shows that every worker count, and every faster version, gives the same result.
+// Wall time of each stage of a whole fit of rendered photographs with 1, 2, 4 and 8 workers,
+// and the speed-up of the whole fit over 1 worker; then, per image pass, the evaluations of
+// each kind and the milliseconds one of them took on its worker. Arguments: the photograph
+// counts as digits (default 123: one, two and three photographs) and the worker counts as
+// digits (default 1248); the speed-up needs the 1-worker row. The digest of each fit's coefficients and JPEG bytes, and
+// that of every fitted parameter (cameras, lights and responses too), show that every worker count, and every faster
+// version, gives the same result.
 
 #include "FitPhotographs.h"
 #include "ravelfit/api/QmoFitResult.h"
@@ -36,40 +39,76 @@ std::uint32_t resultDigest(const QmoFitResultC& result)
     return h;
 }
 
+// FNV-1a over the normalised values of every image-fit parameter.
+std::uint32_t parameterDigest(QmoSynthModelC& model)
+{
+    const MvMatrixV<double> values = model.imageFitValues();
+    std::uint32_t h = 2166136261u;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
+    for (std::size_t i = 0; i < values.numElems() * sizeof(double); ++i)
+        h = (h ^ bytes[i]) * 16777619u;
+    return h;
+}
+
+void printEvaluations(const QmoFitRunReport& times)
+{
+    for (unsigned pass = 0; pass < 3; ++pass) {
+        const QmoEvalFigures& figures = times.evaluations[pass];
+        std::printf("%15s pass %u:", "", pass + 1);
+        for (unsigned k = 0; k < qmoEvalKindCount; ++k) {
+            const std::uint64_t n = figures.evaluations[k];
+            std::printf(" %s %llu x %.2f ms", qmoEvalKindName(QmoEvalKind(k)), static_cast<unsigned long long>(n),
+                        n == 0 ? 0.0 : figures.seconds[k] * 1000.0 / double(n));
+        }
+        std::printf("\n");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const std::int32_t maxPhotos = argc > 1 ? std::atoi(argv[1]) : 3;
-    const std::uint32_t maxWorkers = argc > 2 ? std::uint32_t(std::atoi(argv[2])) : 8u;
+    const std::string photoCounts = argc > 1 ? argv[1] : "123";
+    const std::string workerCounts = argc > 2 ? argv[2] : "1248";
     QmoFitStateC state;
     if (!loadGeneratedFitModelQuietly(state))
         return 1;
     const FitPhotographSet photos = renderWizardPhotographs(state.sam);
     const std::vector<MvppImage>& records = photos.records;
 
-    std::printf("%6s %7s %8s %8s %8s %8s %8s %8s %8s %8s %8s %9s\n", "photos", "workers", "set-up", "landmark",
-                "pass 1", "pass 2", "pass 3", "recon", "JPEG", "total", "speed-up", "digest");
-    for (std::int32_t count = 1; count <= maxPhotos && count <= 3; ++count) {
+    std::printf("%6s %7s %8s %8s %8s %8s %8s %8s %8s %8s %8s %9s %9s\n", "photos", "workers", "set-up", "landmark",
+                "pass 1", "pass 2", "pass 3", "recon", "JPEG", "total", "speed-up", "digest", "params");
+    for (const char digit : photoCounts) {
+        const std::int32_t count = digit - '0';
+        if (count < 1 || count > 3)
+            continue;
         double oneWorker = 0.0;
-        for (std::uint32_t workers = 1; workers <= maxWorkers; workers *= 2) {
+        for (const char workerDigit : workerCounts) {
+            const std::uint32_t workers = std::uint32_t(workerDigit - '0');
+            if (workers < 1 || workers > 9)
+                continue;
             QmoFitResultC result;
             QmoFitRunReport times;
+            // The fit's one pool, for its graphs and its reconstruction.
+            MvThreadPool pool(workers);
             auto start = std::chrono::steady_clock::now();
             qmoSetupFitImages(state, count, records.data());
             const double setup = secondsSince(start);
-            const std::int32_t code = qmoRunFit(state, workers, &times);
+            const std::int32_t code = qmoRunFit(state, pool, &times);
             QmoFitResultTimes made;
             if (code == 0)
-                qmoMakeFitResult(state, result, false, false, false, workers, &made);
+                qmoMakeFitResult(state, result, false, false, false, pool, &made);
             const double total = setup + times.landmarkFit + times.imagePass[0] + times.imagePass[1] +
                                  times.imagePass[2] + made.reconstruction + made.jpeg;
             if (workers == 1)
                 oneWorker = total;
-            std::printf("%6d %7u %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.2f  %08x%s\n", count, workers,
+            std::printf("%6d %7u %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.2f  %08x  %08x%s\n", count, workers,
                         setup, times.landmarkFit, times.imagePass[0], times.imagePass[1], times.imagePass[2],
-                        made.reconstruction, made.jpeg, total, oneWorker / total, unsigned(resultDigest(result)),
+                        made.reconstruction, made.jpeg, total, oneWorker > 0.0 ? oneWorker / total : 0.0,
+                        unsigned(resultDigest(result)), unsigned(parameterDigest(state.synthModel)),
                         code == 0 ? "" : " (fit failed)");
+            printEvaluations(times);
+            std::fflush(stdout);
         }
     }
     return 0;

@@ -110,6 +110,24 @@ TEST_F(QmoSynthModelTest, ImageFitNamesAreQualifiedOnceHoweverOftenTheListIsBuil
     EXPECT_EQ(model_.bootFitParams()[1]->name(), "P2_00_CamExtPan");
 }
 
+TEST_F(QmoSynthModelTest, EveryImageFitParameterHasTheKindOfWhatItChanges)
+{
+    // A frontal view with one light and a three-quarter view with two: the intrinsics and each
+    // photograph's six extrinsics move the projection, its lights and response only colours;
+    // then the 3 shape modes, and the 3 texture modes with extra set 0 (5) and each
+    // photograph's own detail (1 and 2).
+    setUpFit({mvview::frontal11, mvview::threeQuarterLeft});
+    using K = QmoParamKind;
+    const std::vector<std::pair<K, unsigned>> runs = {{K::camera, 3 + 6}, {K::light, 12}, {K::camera, 6},
+                                                      {K::light, 16},     {K::shape, 3},  {K::texture, 3 + 5 + 1 + 2}};
+    std::vector<K> expected;
+    for (const auto& [kind, count] : runs)
+        expected.insert(expected.end(), count, kind);
+    const std::vector<K> kinds = model_.imageFitKinds();
+    ASSERT_EQ(kinds.size(), model_.imageFitCount());
+    EXPECT_TRUE(kinds == expected);
+}
+
 TEST_F(QmoSynthModelTest, SetUpRefusesFivePhotographsAndUnknownViews)
 {
     images_.resize(5);

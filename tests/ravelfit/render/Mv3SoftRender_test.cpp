@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <thread>
 
 namespace {
@@ -238,4 +239,67 @@ TEST(Mv3SoftRender, RendersOnSeveralThreadsAtOnceAlikeAndAgain)
         for (const Image& image : images)
             ASSERT_TRUE(std::equal(image.begin(), image.end(), reference.begin())) << threadCount << " threads";
     }
+}
+
+// A render that replays the surface points another render of the same mesh recorded gives the
+// bits of a render from nothing, also where its colours split squares that the recorded render
+// did not split (and so where it must look points up itself), and a record of another level
+// is made anew.
+TEST(Mv3SoftRender, ReplayedSamplesGiveTheBitsOfAFreshRender)
+{
+    // A tilted square over most of the image whose texture coordinates span the whole texture,
+    // and a smaller square in front of it, each facing a little away from the other.
+    SceneMesh scene;
+    const auto quad = [&scene](float x0, float x1, float y0, float y1, float z0, float z1, const MvVec3f& n) {
+        const auto first = std::uint32_t(scene.vertices.size());
+        const float corners[4][4] = {{x0, y0, 0, 1}, {x1, y0, 1, 1}, {x0, y1, 0, 0}, {x1, y1, 1, 0}};
+        for (const auto& c : corners) {
+            scene.vertices.emplace_back(c[0], c[1], c[0] < 0 ? z0 : z1);
+            scene.normals.push_back(n / std::sqrt(n.mag2()));
+            scene.uvs.emplace_back(c[2], c[3]);
+        }
+        for (const MvTriIndices& t :
+             {MvTriIndices(first, first + 1, first + 2), MvTriIndices(first + 1, first + 3, first + 2)}) {
+            scene.triangles.push_back(t);
+            scene.uvTriangles.push_back(t);
+        }
+    };
+    quad(-0.9f, 0.9f, -0.8f, 0.85f, -3.0f, -4.0f, MvVec3f(0.3f, 0.1f, 1.0f));
+    quad(-0.3f, 0.4f, -0.2f, 0.5f, -2.0f, -2.2f, MvVec3f(-0.4f, 0.2f, 1.0f));
+    const MvCameraMesh mesh(scene.normals, scene.mesh(), scene.vertices, MvMat4f::identity(), MvMat4f::identity());
+
+    // Checkerboards of other sizes and contrasts: their edges lie in other places.
+    const auto checkers = [](unsigned side, float dark, float light) {
+        Image texture(side, side);
+        for (unsigned y = 0; y < side; ++y)
+            for (unsigned x = 0; x < side; ++x) {
+                const float v = (x + y) % 2 == 0 ? dark : light;
+                texture.at(x, y) = Colour(v, 0.5f * v, 255.0f - v, 255.0f);
+            }
+        return texture;
+    };
+    QmoShadeParams nearLight = distantLight();
+    nearLight.lights[0].position[0] = 2.0f;
+    nearLight.lights[0].position[2] = 1.0f;
+    nearLight.lights[0].position[3] = 1.0f;
+    struct Look {
+        Image texture;
+        QmoShadeParams shading;
+    };
+    const Look looks[] = {{checkers(4, 40.0f, 200.0f), distantLight()},
+                          {checkers(16, 90.0f, 160.0f), nearLight},
+                          {checkers(7, 0.0f, 255.0f), distantLight()}};
+
+    MvSampleRecord record;
+    for (unsigned level : {3u, 2u})
+        for (const Look& look : looks) {
+            SCOPED_TRACE(testing::Message() << "level " << level << ", texture side " << look.texture.width());
+            Image replayed, fresh;
+            mv3SoftRender(level, mesh, record, look.texture, look.shading, replayed);
+            EXPECT_EQ(level, record.level);
+            mv3SoftRender(level, mesh, look.texture, look.shading, fresh);
+            ASSERT_EQ(fresh.width(), replayed.width());
+            EXPECT_EQ(0, std::memcmp(&*fresh.begin(), &*replayed.begin(),
+                                     std::size_t(fresh.width()) * fresh.height() * sizeof(Colour)));
+        }
 }

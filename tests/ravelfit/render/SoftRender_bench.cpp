@@ -130,9 +130,16 @@ int main()
            microsecondsPerCall([&] { model.projectLandmarks(matches, landmark); }));
     std::vector<ImageF> rendered;
     double mse = 0;
+    // A thread keeps what its last evaluations synthesised, two of each: three faces of other
+    // shapes in turn are made from nothing every time, as the steps of a fit mostly are.
+    std::vector<QmoSynthModelC> faces(3, model);
+    for (unsigned k = 0; k < faces.size(); ++k)
+        faces[k].coefficients(QmoSynthModelC::shape, QmoSynthModelC::symmetric)[0] = 0.1f * float(k + 1);
+    unsigned next = 0;
     for (unsigned level : {3u, 2u}) {
         const std::string what = "image merit (render) level " + std::to_string(level);
-        report(what.c_str(), microsecondsPerCall([&] { model.render(matches, rendered, level, mse, 20000); }));
+        report(what.c_str(),
+               microsecondsPerCall([&] { faces[next++ % faces.size()].render(matches, rendered, level, mse, 20000); }));
     }
 
     const MvMat4f transform = model.transform(0);

@@ -31,9 +31,14 @@ MvDepGraph::NodeData::NodeData(NodeData&& other) noexcept
       dirty(other.dirty.load(std::memory_order_relaxed))
 {}
 
-MvDepGraph::MvDepGraph() = default;
+MvDepGraph::MvDepGraph() : MvDepGraph(0u)
+{}
 
-MvDepGraph::MvDepGraph(std::uint32_t workerCount) : pool_(workerCount)
+MvDepGraph::MvDepGraph(std::uint32_t workerCount)
+    : ownPool_(std::make_unique<MvThreadPool>(workerCount)), pool_(ownPool_.get())
+{}
+
+MvDepGraph::MvDepGraph(MvThreadPool& pool) : pool_(&pool)
 {}
 
 MvDepGraph::~MvDepGraph() = default;

@@ -13,6 +13,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -55,6 +56,9 @@ public:
     // The graph's own pool has one worker per processor, or the given number.
     MvDepGraph();
     explicit MvDepGraph(std::uint32_t workerCount);
+    // Runs its links on the caller's pool, which must outlive it: the graphs of one fit share
+    // one pool. An update waits until the pool is idle, so no task of the graph outlives it.
+    explicit MvDepGraph(MvThreadPool& pool);
     MvDepGraph(const MvDepGraph&) = delete;
     MvDepGraph& operator=(const MvDepGraph&) = delete;
     ~MvDepGraph();
@@ -125,5 +129,7 @@ private:
     MvLinkGraph<NodeData, Operation> graph_;
     MvValidVal<MvCancelFunc> cancelFunc_;
     // Declared last, so destroyed first: it runs and joins every task before the records go.
-    MvThreadPool pool_;
+    // Empty when the graph borrows its pool.
+    std::unique_ptr<MvThreadPool> ownPool_;
+    MvThreadPool* pool_;
 };

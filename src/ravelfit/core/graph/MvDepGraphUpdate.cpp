@@ -42,12 +42,12 @@ void MvDepGraph::update(std::uint32_t target)
     // after, and a wait for completion first would only wake this thread twice.
     try {
         for (std::uint32_t link : ready)
-            pool_.schedule(linkTask(run, link));
+            pool_->schedule(linkTask(run, link));
     } catch (...) {
-        pool_.wait();
+        pool_->wait();
         throw;
     }
-    pool_.wait();
+    pool_->wait();
 
     if (run.state.failed())
         mvRethrow(run.state.error());
@@ -139,9 +139,9 @@ void MvDepGraph::claimReadyReaders(UpdateRun& run, std::uint32_t link)
     // it would only cost a wake-up that finds nothing to do.
     for (std::size_t i = 0; i < claimed.size(); ++i) {
         if (i + 1 < claimed.size())
-            pool_.schedule(linkTask(run, claimed[i]));
+            pool_->schedule(linkTask(run, claimed[i]));
         else
-            pool_.scheduleFollowUp(linkTask(run, claimed[i]));
+            pool_->scheduleFollowUp(linkTask(run, claimed[i]));
     }
 }
 

@@ -11,10 +11,11 @@ std::uint32_t mvProcessorCount()
     return info.dwNumberOfProcessors;
 }
 
-MvThreadPool::MvThreadPool() : MvThreadPool(mvProcessorCount())
+MvThreadPool::MvThreadPool() : MvThreadPool(0)
 {}
 
-MvThreadPool::MvThreadPool(std::uint32_t workerCount) : handle(new mvpool::thread_pool(workerCount))
+MvThreadPool::MvThreadPool(std::uint32_t workerCount)
+    : handle(new mvpool::thread_pool(workerCount == 0 ? mvProcessorCount() : workerCount))
 {}
 
 MvThreadPool::MvThreadPool(const MvThreadPool& other) : MvThreadPool(other.size())

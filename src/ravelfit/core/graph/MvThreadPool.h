@@ -17,6 +17,7 @@ using MvTask = mvpool::task_type;
 struct MvThreadPool {
     // One worker per processor.
     MvThreadPool();
+    // workerCount workers; 0 means one per processor, here and nowhere else.
     explicit MvThreadPool(std::uint32_t workerCount);
     // A new, independent pool with as many workers as the source has now; no tasks.
     MvThreadPool(const MvThreadPool& other);

@@ -127,3 +127,25 @@ TEST(MvDepGraph, MarkingVisitsEachNodeAndLinkOnce)
 }
 
 } // namespace
+
+// The graphs of one fit run on the fit's one pool: each update leaves the pool idle, so a graph
+// may go while the pool and the other graphs stay.
+TEST(MvDepGraph, GraphsBorrowingOnePoolUpdateInTurnAndMayGoFirst)
+{
+    MvThreadPool pool(2);
+    MvDepGraph kept(pool);
+    const std::uint32_t a = kept.addNode(1.0);
+    const std::uint32_t b = kept.addNode(0.0);
+    kept.addLink(&sumPlusOne, mvIndexList(a, a), mvIndexList(b));
+    {
+        MvDepGraph gone(pool);
+        const std::uint32_t x = gone.addNode(2.0);
+        const std::uint32_t y = gone.addNode(0.0);
+        gone.addLink(&sumPlusOne, mvIndexList(x), mvIndexList(y));
+        EXPECT_EQ(3.0, mvVal<double>(gone.value(y)));
+        EXPECT_EQ(3.0, mvVal<double>(kept.value(b)));
+    }
+    mvRef<double>(kept.inputValue(a)) = 5.0;
+    EXPECT_EQ(11.0, mvVal<double>(kept.value(b)));
+    EXPECT_EQ(2u, pool.size());
+}

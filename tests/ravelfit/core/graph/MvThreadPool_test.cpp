@@ -98,6 +98,9 @@ TEST(MvThreadPool, DefaultPoolHasOneWorkerPerProcessor)
     MvThreadPool pool;
     EXPECT_EQ(mvProcessorCount(), pool.size());
     EXPECT_GE(pool.size(), 1u);
+    // A count of 0 asks for the same, not for a pool that never runs a task.
+    MvThreadPool zero(0);
+    EXPECT_EQ(mvProcessorCount(), zero.size());
 }
 
 TEST_P(PoolSizes, TasksPushedWhileWorkersAreBusyRunNewestFirst)
