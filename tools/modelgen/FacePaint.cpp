@@ -64,7 +64,7 @@ Rgb skinColour(const Vec3& p)
     // darker, where the light of a room reaches less.
     c = mix(c, {220.0f, 170.0f, 138.0f}, 0.5 * smoothstep(3.0, 5.5, p.y) * smoothstep(4.0, 7.0, p.z));
     c = mix(c, {200.0f, 154.0f, 132.0f}, smoothstep(-11.0, -15.0, p.y));
-    c = mix(c, {180.0f, 134.0f, 118.0f}, 0.5 * jawShadow(p));
+    c = mix(c, {180.0f, 134.0f, 110.0f}, 0.5 * jawShadow(p));
     // Round the eyes the skin is thin and cooler: a faint shade on the upper lid and round the socket.
     c = mix(c, {184.0f, 138.0f, 126.0f}, 0.35 * eyeSurround(p));
     c = mix(c, {176.0f, 128.0f, 112.0f}, 0.45 * underEyes(p));

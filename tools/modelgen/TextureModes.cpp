@@ -35,7 +35,7 @@ const EyeDelta kNoEyeChange = [](double, double) { return Rgb{}; };
 
 // The blotches' sizes were first set per texel; over the surface they measure 0.85 of that (the median),
 // which keeps them after the named modes in their seeded order.
-constexpr double kFirstBlotchDeviation = 0.7 * 0.85;
+constexpr double kFirstBlotchDeviation = 0.6 * 0.85;
 // How much of a mode the mean skin carries, in the mode's deviations: half a typical man's beard shadow, which a
 // typical woman's gender takes away to leave her lower face as clean as the rest of her skin, and the lines and
 // spots of forty years, which the age direction takes away by about twenty.
@@ -133,8 +133,9 @@ TextureMode makeMode(const std::string& name, const TexelSurface& surface, const
 }
 
 // The named modes are the Colour page's sliders, which run from -10 to 10 coefficient units: a mode's unit is
-// the share of a deviation that keeps both ends a person's colouring, about two and a half deviations either
-// way, less for the changes of hue. The model is linear, so a mode's change is chosen for its reverse as much
+// the share of a deviation that keeps both ends a person's colouring: two and a half deviations either way for
+// skin, hair and lips, less for the changes of hue and for the marks that the mean does not carry, whose reverse
+// pales the skin where they would darken it. The model is linear, so a mode's change is chosen for its reverse as much
 // as for itself: skin darkens and pales along its own colour; redness and blush turn it rosier (green falling,
 // blue rising) or, reversed, more golden, where red falling turned it olive and green; hair lightens and darkens
 // in proportion to its own brown, so that it darkens to black rather than to a navy blue.
@@ -156,7 +157,7 @@ std::vector<DesignedDelta> namedTextureDeltas()
          [](const Vec3& p) {
              return scaled({2.0f, -5.0f, 1.5f}, skin(p) * (1.0 + 0.5 * cheeks(p) + 0.6 * ears(p)));
          },
-         kNoEyeChange, 5.0},
+         kNoEyeChange, 7.0},
         {"Yellowness", 3.5,
          [](const Vec3& p) {
              return scaled({3.0f, 2.0f, -6.0f}, skin(p));
@@ -172,11 +173,10 @@ std::vector<DesignedDelta> namedTextureDeltas()
          [](const Vec3& p) {
              return scaled({-42.0f, -34.0f, -28.0f}, brows(p));
          },
-         kNoEyeChange, kSliderUnits},
+         kNoEyeChange, 6.0},
         // Denser brows reach further towards their soft edges; thinner ones fade there. The change stays
         // inside the painted brow, so that a thin brow never leaves skin paler than the skin round it.
-        {"Brow thickness", 3.808, [](const Vec3& p) { return scaled(kBrowChange, browSpread(p)); }, kNoEyeChange,
-         kSliderUnits},
+        {"Brow thickness", 3.808, [](const Vec3& p) { return scaled(kBrowChange, browSpread(p)); }, kNoEyeChange, 8.0},
         // The lowest end takes away the mean's share and little more: paler than the skin by eight deviations, the
         // jaw read as a white beard.
         {"Beard shadow", 8.307, beardShadow, kNoEyeChange, 10.0},
@@ -195,7 +195,7 @@ std::vector<DesignedDelta> namedTextureDeltas()
          [](const Vec3& p) {
              return scaled({-18.0f, -17.0f, -13.0f}, underEyes(p));
          },
-         kNoEyeChange, kSliderUnits},
+         kNoEyeChange, 7.0},
         // Deviations as painted, so that one deviation marks the skin as deeply as their colours say. The mean
         // carries 1.4 deviations of each, which the lowest end takes away.
         {"Fine lines", 0.4144, fineLineShade, kNoEyeChange, 7.0},
@@ -207,12 +207,12 @@ std::vector<DesignedDelta> namedTextureDeltas()
          [](const Vec3& p) {
              return scaled({-13.0f, -14.0f, -10.0f}, std::max(noseToMouthFolds(p), 0.55 * mouthToJawFolds(p)));
          },
-         kNoEyeChange, kSliderUnits},
+         kNoEyeChange, 10.0},
         {"Blush", 0.9,
          [](const Vec3& p) {
-             return scaled({6.0f, -6.0f, 3.0f}, cheeks(p));
+             return scaled({2.0f, -6.0f, 3.0f}, cheeks(p));
          },
-         kNoEyeChange, 5.0},
+         kNoEyeChange, 7.0},
         {"Eye colour", 1.803, [](const Vec3&) { return Rgb{}; },
          [](double du, double dv) {
              return scaled({38.0f, 14.0f, -30.0f}, iris(du, dv));

@@ -53,8 +53,9 @@ bool ColourRange::holds(const Chroma& c) const
 std::string ColourRange::describe(const Chroma& c) const
 {
     char text[160];
-    std::snprintf(text, sizeof text, "%s at luma %.0f, Cb %.0f, Cr %.0f (range: luma %.0f..%.0f, Cb %.0f..%.0f, Cr %.0f..%.0f)",
-                  region, c.luma, c.cb, c.cr, lumaLow, lumaHigh, cbLow, cbHigh, crLow, crHigh);
+    std::snprintf(text, sizeof text,
+                  "%s at luma %.0f, Cb %.0f, Cr %.0f (range: luma %.0f..%.0f, Cb %.0f..%.0f, Cr %.0f..%.0f)", region,
+                  c.luma, c.cb, c.cr, lumaLow, lumaHigh, cbLow, cbHigh, crLow, crHigh);
     return text;
 }
 
