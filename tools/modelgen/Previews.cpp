@@ -35,48 +35,60 @@ ColourImage withModes(ColourImage image, const std::vector<TextureMode>& modes, 
     return image;
 }
 
+struct Coefficients {
+    std::vector<double> shape, texture;
+};
+
+// Symmetric coefficients drawn about a mean through a joint colouring matrix: mean + joint x z.
+Coefficients drawColoured(const std::vector<float>& meanShape, const std::vector<float>& meanTexture,
+                          const std::vector<float>& joint, Random& random)
+{
+    const size_t gs = meanShape.size(), n = gs + meanTexture.size();
+    std::vector<double> z(n);
+    Coefficients out{std::vector<double>(gs), std::vector<double>(n - gs)};
+    for (double& v : z)
+        v = random.normal();
+    for (size_t r = 0; r < n; ++r) {
+        double v = r < gs ? meanShape[r] : meanTexture[r - gs];
+        for (size_t c = 0; c < n; ++c)
+            v += joint[r * n + c] * z[c];
+        (r < gs ? out.shape[r] : out.texture[r - gs]) = v;
+    }
+    return out;
+}
+
+std::vector<double> drawAsymmetric(const FaceModel& model, Random& random, double spread)
+{
+    std::vector<double> asymmetric(model.shape.asymmetric.size());
+    for (double& v : asymmetric)
+        v = spread * random.normal();
+    return asymmetric;
+}
+
+Face withCoefficients(const FaceModel& model, const Coefficients& c, const std::vector<double>& asymmetric,
+                      const ColourImage& skin, const ColourImage& eye)
+{
+    const ColourImage eyes = withModes(eye, model.texture, c.texture, true);
+    return {synthesizeShape(model, c.shape, asymmetric), withModes(skin, model.texture, c.texture, false), eyes,
+            mirroredLeftRight(eyes)};
+}
+
 // A random face of a group: mean + joint colouring x z over the symmetric blocks, small asymmetry.
 Face randomFace(const FaceModel& model, int group, Random& random, const ColourImage& skin, const ColourImage& eye)
 {
     const modelfiles::CtlGroupStats& s = model.controls.groups[group];
-    const size_t gs = s.meanShape.size(), n = gs + s.meanTexture.size();
-    std::vector<double> z(n), shape(gs), texture(n - gs), asymmetric(model.shape.asymmetric.size());
-    for (double& v : z)
-        v = random.normal();
-    for (size_t r = 0; r < n; ++r) {
-        double v = r < gs ? s.meanShape[r] : s.meanTexture[r - gs];
-        for (size_t c = 0; c < n; ++c)
-            v += s.joint[r * n + c] * z[c];
-        (r < gs ? shape[r] : texture[r - gs]) = v;
-    }
-    for (double& v : asymmetric)
-        v = 0.5 * random.normal();
-    const ColourImage eyes = withModes(eye, model.texture, texture, true);
-    return {synthesizeShape(model, shape, asymmetric), withModes(skin, model.texture, texture, false), eyes,
-            mirroredLeftRight(eyes)};
+    const Coefficients c = drawColoured(s.meanShape, s.meanTexture, s.joint, random);
+    return withCoefficients(model, c, drawAsymmetric(model, random, 0.5), skin, eye);
 }
 
 // A random face as the Generate page makes it for "All Races": a man or a woman at even odds, drawn from that
 // gender's distribution, with the asymmetric coefficients drawn as they come (the program's own clamping of the
 // face's age to 15..65 left out).
-std::pair<std::vector<double>, std::vector<double>> generatedCoefficients(const FaceModel& model, Random& random,
-                                                                          std::vector<double>& asymmetric)
+Face generatedFace(const FaceModel& model, Random& random, const ColourImage& skin, const ColourImage& eye)
 {
     const modelfiles::CtlGenderDistribution& d = model.controls.genders[random.uniform() < 0.5 ? 0 : 1];
-    const size_t gs = d.meanShape.size(), n = gs + d.meanTexture.size();
-    std::vector<double> z(n), shape(gs), texture(n - gs);
-    for (double& v : z)
-        v = random.normal();
-    for (size_t r = 0; r < n; ++r) {
-        double v = r < gs ? d.meanShape[r] : d.meanTexture[r - gs];
-        for (size_t c = 0; c < n; ++c)
-            v += d.joint[r * n + c] * z[c];
-        (r < gs ? shape[r] : texture[r - gs]) = v;
-    }
-    asymmetric.resize(model.shape.asymmetric.size());
-    for (double& v : asymmetric)
-        v = random.normal();
-    return {shape, texture};
+    const Coefficients c = drawColoured(d.meanShape, d.meanTexture, d.joint, random);
+    return withCoefficients(model, c, drawAsymmetric(model, random, 1.0), skin, eye);
 }
 
 // The face of "All Races" with the given age and gender and nothing else changed: the channel's
@@ -169,23 +181,9 @@ ColourImage generatedFacesSheet(const FaceModel& model, const ColourImage& skin,
 {
     Random random(kPreviewSeed);
     std::vector<ColourImage> faces;
-    for (int i = 0; i < 20; ++i) {
-        std::vector<double> asymmetric;
-        const auto [shape, texture] = generatedCoefficients(model, random, asymmetric);
-        const ColourImage eyes = withModes(eye, model.texture, texture, true);
-        faces.push_back(
-            programView(model, {synthesizeShape(model, shape, asymmetric),
-                                withModes(skin, model.texture, texture, false), eyes, mirroredLeftRight(eyes)}));
-    }
+    for (int i = 0; i < 20; ++i)
+        faces.push_back(programView(model, generatedFace(model, random, skin, eye)));
     return sheet(faces, 5);
-}
-
-Face withCoefficients(const FaceModel& model, const std::vector<double>& shape, const std::vector<double>& texture,
-                      const ColourImage& skin, const ColourImage& eye)
-{
-    const ColourImage eyes = withModes(eye, model.texture, texture, true);
-    return {synthesizeShape(model, shape, {}), withModes(skin, model.texture, texture, false), eyes,
-            mirroredLeftRight(eyes)};
 }
 
 // Each Colour slider at its two ends, -10 and 10, in pairs, on the face the program starts with; then the
@@ -202,13 +200,13 @@ ColourImage colourEndsSheet(const FaceModel& model, const ColourImage& skin, con
         for (double end : {-10.0, 10.0}) {
             std::vector<double> texture = start;
             texture[k] = end;
-            ends.push_back(programView(model, withCoefficients(model, startShape, texture, skin, eye)));
+            ends.push_back(programView(model, withCoefficients(model, {startShape, texture}, {}, skin, eye)));
         }
     }
     for (const auto& [age, gender] :
          {std::pair{30.0, -4.0}, std::pair{30.0, 4.0}, std::pair{15.0, 1.0}, std::pair{65.0, 1.0}})
-        ends.push_back(
-            programView(model, withCoefficients(model, startShape, attributeBlock(model, 1, age, gender), skin, eye)));
+        ends.push_back(programView(
+            model, withCoefficients(model, {startShape, attributeBlock(model, 1, age, gender)}, {}, skin, eye)));
     for (int target = 1; target < modelfiles::kCtlGroupCount; ++target)
         for (double end : {-2.0, 2.0}) {
             // The race morph moves shape and colour along its direction until it reads the value.
@@ -227,7 +225,7 @@ ColourImage colourEndsSheet(const FaceModel& model, const ColourImage& skin, con
                 texture[k] += (end - now) / norm2 * morph.texture[k];
             for (size_t k = 0; k < shape.size(); ++k)
                 shape[k] += (end - now) / norm2 * morph.shape[k];
-            ends.push_back(programView(model, withCoefficients(model, shape, texture, skin, eye)));
+            ends.push_back(programView(model, withCoefficients(model, {shape, texture}, {}, skin, eye)));
         }
     return sheet(ends, 8);
 }
