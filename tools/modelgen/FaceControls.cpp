@@ -5,6 +5,7 @@
 #include <map>
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 namespace modelgen {
 
@@ -13,9 +14,18 @@ namespace {
 constexpr int kGroups = modelfiles::kCtlGroupCount;
 // Share of each coefficient's variance that is individual (neither age, gender nor group).
 constexpr double kIndividualVariance = 0.75;
-// The marks of age, fine lines and brown spots, vary little between people of one age: with the individual
-// share of the other modes, some random faces set to 20 showed the lines of a face of 40, others pale ones.
-constexpr double kAgeMarksIndividualVariance = 0.05;
+// Modes that vary less between people of one age and group. The marks of age, fine lines and brown spots: with
+// the individual share of the other modes, some random faces set to 20 showed the lines of a face of 40, others
+// pale ones. The skin's tone varies mostly between groups: with the common share on top of a group's own, the
+// palest and darkest random faces passed the palest and darkest skins. Its hue varies little: the faces that
+// drew the most of it turned olive, mauve or blotched with red.
+struct IndividualVariance {
+    const char* mode;
+    double variance;
+};
+constexpr IndividualVariance kLesserIndividualVariances[] = {{"Fine lines", 0.05}, {"Age spots", 0.05},
+                                                             {"Skin tone", 0.12},  {"Redness", 0.4},
+                                                             {"Yellowness", 0.4},  {"Blush", 0.25}};
 
 using Weights = std::map<std::string, double>;
 
@@ -25,15 +35,27 @@ struct JointSpace {
     int shapeSize() const { return static_cast<int>(shape.symmetric.size()); }
     int size() const { return shapeSize() + static_cast<int>(texture.size()); }
 
-    // A joint vector from weights of named shape and texture modes (unknown names are an error).
+    // A joint vector from weights of named shape and texture modes in deviations of the population (unknown names
+    // are an error), in coefficient units.
     std::vector<double> vector(const Weights& shapeWeights, const Weights& textureWeights) const
     {
         std::vector<double> v(size(), 0.0);
         for (const auto& [name, w] : shapeWeights)
             v.at(static_cast<size_t>(modeIndex(shape.symmetric, name))) = w;
-        for (const auto& [name, w] : textureWeights)
-            v.at(static_cast<size_t>(shapeSize() + textureIndex(name))) = w;
+        for (const auto& [name, w] : textureWeights) {
+            const int k = textureIndex(name);
+            v.at(static_cast<size_t>(shapeSize() + k)) = w * texture[static_cast<size_t>(k)].unitsPerDeviation;
+        }
         return v;
+    }
+
+    // Coefficient units per deviation of the population, by joint index: 1 for every shape mode.
+    std::vector<double> units() const
+    {
+        std::vector<double> u(size(), 1.0);
+        for (size_t k = 0; k < texture.size(); ++k)
+            u[static_cast<size_t>(shapeSize()) + k] = texture[k].unitsPerDeviation;
+        return u;
     }
 
     int textureIndex(const std::string& name) const
@@ -114,9 +136,9 @@ std::vector<std::vector<double>> groupMeans(const JointSpace& j)
     std::vector<std::vector<double>> means{
         std::vector<double>(j.size(), 0.0),
         j.vector({{"Nose width", 1.0}, {"Lip fullness", 1.0}, {"Nose bridge", -0.6}},
-                 {{"Skin tone", 2.0}, {"Eye colour", 1.2}, {"Hair colour", -0.8}, {"Redness", -0.3}}),
+                 {{"Skin tone", 1.25}, {"Eye colour", 1.2}, {"Hair colour", -0.8}, {"Redness", -0.3}}),
         j.vector({{"Nose bridge", 0.7}, {"Nose width", -0.4}, {"Lip fullness", -0.4}, {"Head depth", 0.3}},
-                 {{"Skin tone", -0.9}, {"Eye colour", -0.9}, {"Hair colour", 0.5}, {"Redness", 0.6}}),
+                 {{"Skin tone", -0.6}, {"Eye colour", -0.9}, {"Hair colour", 0.5}, {"Redness", 0.6}}),
         j.vector({{"Nose bridge", -0.9},
                   {"Cheekbones", 0.8},
                   {"Face width", 0.6},
@@ -124,7 +146,7 @@ std::vector<std::vector<double>> groupMeans(const JointSpace& j)
                   {"Brow ridge", -0.5}},
                  {{"Skin tone", -0.1}, {"Yellowness", 0.9}, {"Eye colour", 1.0}, {"Hair colour", -1.0}}),
         j.vector({{"Nose length", 0.3}, {"Lip fullness", 0.3}},
-                 {{"Skin tone", 1.2}, {"Yellowness", 0.4}, {"Eye colour", 1.2}, {"Hair colour", -0.9}}),
+                 {{"Skin tone", 0.8}, {"Yellowness", 0.4}, {"Eye colour", 1.2}, {"Hair colour", -0.9}}),
     };
     // "All Races" sits at the origin, the centre of the four groups.
     for (int k = 0; k < j.size(); ++k) {
@@ -166,10 +188,13 @@ modelfiles::CtlLinearControl linearControl(const std::vector<double>& latent, do
 SymmetricMatrix individualCovariance(const JointSpace& j)
 {
     SymmetricMatrix sigma(j.size(), kIndividualVariance);
-    for (const char* mark : {"Fine lines", "Age spots"}) {
-        const int row = j.shapeSize() + j.textureIndex(mark);
-        sigma.at(row, row) = kAgeMarksIndividualVariance;
+    for (const IndividualVariance& lesser : kLesserIndividualVariances) {
+        const int row = j.shapeSize() + j.textureIndex(lesser.mode);
+        sigma.at(row, row) = lesser.variance;
     }
+    const std::vector<double> u = j.units();
+    for (int k = 0; k < j.size(); ++k)
+        sigma.at(k, k) *= u[static_cast<size_t>(k)] * u[static_cast<size_t>(k)];
     return sigma;
 }
 
@@ -189,11 +214,37 @@ SymmetricMatrix sum(const SymmetricMatrix& a, const SymmetricMatrix& b)
     return out;
 }
 
-modelfiles::CtlGroupStats groupStats(const SymmetricMatrix& sigma, const std::vector<double>& mean, int gs)
+// The colouring and whitening of a covariance in coefficient units. Both are taken in deviations and scaled back to
+// units, so a mode's units change neither the random faces drawn from a seed nor the caricature they read.
+struct Colouring {
+    std::vector<float> joint, shapeWhitening, textureWhitening;
+};
+
+Colouring colouring(const SymmetricMatrix& sigma, const std::vector<double>& units, int gs)
+{
+    const int n = sigma.n, ts = n - gs;
+    SymmetricMatrix deviations = sigma;
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            deviations.at(r, c) /= units[static_cast<size_t>(r)] * units[static_cast<size_t>(c)];
+    SymmetricMatrix joint = symmetricPower(deviations, 0.5);
+    SymmetricMatrix textureWhitening = symmetricPower(block(deviations, gs, ts), -0.5);
+    for (int r = 0; r < n; ++r)
+        for (int c = 0; c < n; ++c)
+            joint.at(r, c) *= units[static_cast<size_t>(r)];
+    for (int r = 0; r < ts; ++r)
+        for (int c = 0; c < ts; ++c)
+            textureWhitening.at(r, c) /= units[static_cast<size_t>(gs + c)];
+    return {toFloats(joint), toFloats(symmetricPower(block(deviations, 0, gs), -0.5)), toFloats(textureWhitening)};
+}
+
+modelfiles::CtlGroupStats groupStats(const SymmetricMatrix& sigma, const std::vector<double>& mean,
+                                     const std::vector<double>& units, int gs)
 {
     const int ts = sigma.n - gs;
-    return {slice(mean, 0, gs), slice(mean, gs, ts), toFloats(symmetricPower(sigma, 0.5)),
-            toFloats(symmetricPower(block(sigma, 0, gs), -0.5)), toFloats(symmetricPower(block(sigma, gs, ts), -0.5))};
+    Colouring c = colouring(sigma, units, gs);
+    return {slice(mean, 0, gs), slice(mean, gs, ts), std::move(c.joint), std::move(c.shapeWhitening),
+            std::move(c.textureWhitening)};
 }
 
 void addNamedControls(modelfiles::CtlContent& ctl, const ShapeBasis& shape, const std::vector<TextureMode>& texture)
@@ -241,7 +292,7 @@ modelfiles::CtlContent buildControls(const ShapeBasis& shape, const std::vector<
         }
         // "All Races" also spreads over the differences between the groups.
         const SymmetricMatrix sigma = g == 0 ? sum(within, between) : within;
-        ctl.groups[g] = groupStats(sigma, means[g], gs);
+        ctl.groups[g] = groupStats(sigma, means[g], j.units(), gs);
     }
     // Race morphs read -1 at the source group's mean and +1 at the target group's mean.
     for (int f = 0; f < kGroups; ++f)
@@ -260,7 +311,7 @@ modelfiles::CtlContent buildControls(const ShapeBasis& shape, const std::vector<
     // "All Races" without that of gender.
     SymmetricMatrix withinGender = individualCovariance(j);
     withinGender.addOuter(age, 1.0);
-    const std::vector<float> joint = toFloats(symmetricPower(sum(withinGender, between), 0.5));
+    const std::vector<float> joint = colouring(sum(withinGender, between), j.units(), gs).joint;
     for (double sideOfGender : {-1.0, 1.0}) {
         std::vector<double> mean(n);
         for (int k = 0; k < n; ++k)

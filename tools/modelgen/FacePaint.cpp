@@ -15,8 +15,14 @@ namespace modelgen::paint {
 namespace {
 
 const Rgb kSkinBase{214.0f, 162.0f, 134.0f};
+// The skin's colours are painted for a light skin and darkened to the middle of people's tones, so that the
+// skin tone slider's two ends, as far either way, reach the palest and the darkest skins.
+constexpr double kMiddleTone = 0.82;
 const Rgb kLipColour{197.0f, 115.0f, 102.5f};
 constexpr double kLipOpacity = 0.85;
+// Lips darken a little less than the skin round them, so that the darkest skin's lips stay a deep red-brown
+// rather than black.
+constexpr double kLipsShareOfTone = 0.8;
 
 Rgb mix(const Rgb& a, const Rgb& b, double w)
 {
@@ -36,13 +42,15 @@ double whiteRoll(const Vec3& p)
 
 } // namespace
 
+const Rgb kMeanHairColour{60.0f, 44.0f, 34.0f};
+
 Rgb beardShadow(const Vec3& p)
 {
     // Shaved hairs in the skin: a speckle from texel to texel, as stubble's dots show, rather than patches
     // over centimetres, which read as paint. The skin darkens towards the hairs' dark brown with a little
-    // of their cool cast: red falls most, blue least, but not so far apart that the jaw turns a flat grey;
-    // green falling nearly as far as red turned it mauve.
-    return scaled({-19.0f, -13.0f, -9.5f}, beard(p) * skin(p) * (0.8 + 0.35 * valueNoise(p, 0.12, 4)));
+    // of their cool cast: red falls most, then green, then blue, but hardly further apart than the skin's own
+    // colour is, so that on a darker skin the jaw stays warm rather than turning a flat grey.
+    return scaled({-19.0f, -14.5f, -12.0f}, beard(p) * skin(p) * (0.8 + 0.35 * valueNoise(p, 0.12, 4)));
 }
 
 Rgb skinColour(const Vec3& p)
@@ -51,12 +59,12 @@ Rgb skinColour(const Vec3& p)
     // Where blood shows through thin skin the tone is warmer and redder: cheeks, the nose, the ears.
     const double nose = gaussian(length(p - Vec3{0.0, -3.3, 10.6}), 1.3);
     const double noseTip = gaussian(length(p - Vec3{0.0, -3.9, 11.2}), 0.7);
-    c = mix(c, {224.0f, 144.0f, 126.0f}, 0.55 * cheeks(p) + 0.4 * nose + 0.3 * noseTip + 0.5 * ears(p));
+    c = mix(c, {224.0f, 144.0f, 126.0f}, 0.4 * cheeks(p) + 0.4 * nose + 0.3 * noseTip + 0.5 * ears(p));
     // The forehead is a little lighter and yellower, the neck a little cooler and the skin under the jaw
     // darker, where the light of a room reaches less.
     c = mix(c, {220.0f, 170.0f, 138.0f}, 0.5 * smoothstep(3.0, 5.5, p.y) * smoothstep(4.0, 7.0, p.z));
     c = mix(c, {200.0f, 154.0f, 132.0f}, smoothstep(-11.0, -15.0, p.y));
-    c = mix(c, {180.0f, 134.0f, 118.0f}, 0.5 * jawShadow(p));
+    c = mix(c, {180.0f, 134.0f, 110.0f}, 0.5 * jawShadow(p));
     // Round the eyes the skin is thin and cooler: a faint shade on the upper lid and round the socket.
     c = mix(c, {184.0f, 138.0f, 126.0f}, 0.35 * eyeSurround(p));
     c = mix(c, {176.0f, 128.0f, 112.0f}, 0.45 * underEyes(p));
@@ -84,7 +92,6 @@ Rgb skinColour(const Vec3& p)
     // Where the lips meet: a soft shade that fades just before the corners, not a drawn line.
     const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.8, 2.6, std::abs(p.x)));
     c = mix(c, {120.0f, 68.0f, 64.0f}, 0.55 * meeting * lips(p));
-    c = mix(c, {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
     // Blotches over a few centimetres and a finer mottle, redder than they are dark.
     const double blotch = valueNoise(p, 2.2, 1), mottle = valueNoise(p, 0.5, 2);
     const Rgb grain{static_cast<float>(5.0 * blotch + 3.0 * mottle), static_cast<float>(3.0 * blotch + 2.5 * mottle),
@@ -94,8 +101,11 @@ Rgb skinColour(const Vec3& p)
     // Hair: streaks that run round the head rather than spots. A dark brown that stays brown where a light
     // from the viewer only grazes the crown.
     const double streak = valueNoise({p.x * 0.35, p.y * 2.2, p.z * 0.35}, 0.7, 3);
-    const Rgb hairColour{static_cast<float>(60.0 + 9.0 * streak), static_cast<float>(44.0 + 7.0 * streak),
-                         static_cast<float>(34.0 + 4.0 * streak)};
+    const Rgb hairColour{static_cast<float>(kMeanHairColour[0] + 9.0 * streak),
+                         static_cast<float>(kMeanHairColour[1] + 7.0 * streak),
+                         static_cast<float>(kMeanHairColour[2] + 4.0 * streak)};
+    // The brows are hairs and keep their colour on any skin.
+    c = mix(scaled(c, kMiddleTone), {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
     return mix(c, hairColour, hair(p));
 }
 
@@ -104,7 +114,8 @@ Rgb skinChange(const Rgb& delta, const Vec3& p)
     const double onLips = kLipOpacity * lips(p);
     Rgb out;
     for (int c = 0; c < 3; ++c)
-        out[c] = static_cast<float>(delta[c] * (1.0 + onLips * (kLipColour[c] / kSkinBase[c] - 1.0)));
+        out[c] =
+            static_cast<float>(delta[c] * (1.0 + onLips * (kLipsShareOfTone * kLipColour[c] / kSkinBase[c] - 1.0)));
     return out;
 }
 

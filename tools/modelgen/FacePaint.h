@@ -8,6 +8,8 @@
 namespace modelgen::paint {
 
 Rgb skinColour(const Vec3& p);
+// The hair's colour over the head, the streaks aside: the change of the hair colour mode is in proportion to it.
+extern const Rgb kMeanHairColour;
 // The colour change of a beard's shadow at its full density.
 Rgb beardShadow(const Vec3& p);
 // A change of the skin's colour as it shows at p: on the lips each channel changes in proportion to the

@@ -35,25 +35,60 @@ ColourImage withModes(ColourImage image, const std::vector<TextureMode>& modes, 
     return image;
 }
 
+struct Coefficients {
+    std::vector<double> shape, texture;
+};
+
+// Symmetric coefficients drawn about a mean through a joint colouring matrix: mean + joint x z.
+Coefficients drawColoured(const std::vector<float>& meanShape, const std::vector<float>& meanTexture,
+                          const std::vector<float>& joint, Random& random)
+{
+    const size_t gs = meanShape.size(), n = gs + meanTexture.size();
+    std::vector<double> z(n);
+    Coefficients out{std::vector<double>(gs), std::vector<double>(n - gs)};
+    for (double& v : z)
+        v = random.normal();
+    for (size_t r = 0; r < n; ++r) {
+        double v = r < gs ? meanShape[r] : meanTexture[r - gs];
+        for (size_t c = 0; c < n; ++c)
+            v += joint[r * n + c] * z[c];
+        (r < gs ? out.shape[r] : out.texture[r - gs]) = v;
+    }
+    return out;
+}
+
+std::vector<double> drawAsymmetric(const FaceModel& model, Random& random, double spread)
+{
+    std::vector<double> asymmetric(model.shape.asymmetric.size());
+    for (double& v : asymmetric)
+        v = spread * random.normal();
+    return asymmetric;
+}
+
+Face withCoefficients(const FaceModel& model, const Coefficients& c, const std::vector<double>& asymmetric,
+                      const ColourImage& skin, const ColourImage& eye)
+{
+    const ColourImage eyes = withModes(eye, model.texture, c.texture, true);
+    return {synthesizeShape(model, c.shape, asymmetric), withModes(skin, model.texture, c.texture, false), eyes,
+            mirroredLeftRight(eyes)};
+}
+
 // A random face of a group: mean + joint colouring x z over the symmetric blocks, small asymmetry.
 Face randomFace(const FaceModel& model, int group, Random& random, const ColourImage& skin, const ColourImage& eye)
 {
     const modelfiles::CtlGroupStats& s = model.controls.groups[group];
-    const size_t gs = s.meanShape.size(), n = gs + s.meanTexture.size();
-    std::vector<double> z(n), shape(gs), texture(n - gs), asymmetric(model.shape.asymmetric.size());
-    for (double& v : z)
-        v = random.normal();
-    for (size_t r = 0; r < n; ++r) {
-        double v = r < gs ? s.meanShape[r] : s.meanTexture[r - gs];
-        for (size_t c = 0; c < n; ++c)
-            v += s.joint[r * n + c] * z[c];
-        (r < gs ? shape[r] : texture[r - gs]) = v;
-    }
-    for (double& v : asymmetric)
-        v = 0.5 * random.normal();
-    const ColourImage eyes = withModes(eye, model.texture, texture, true);
-    return {synthesizeShape(model, shape, asymmetric), withModes(skin, model.texture, texture, false), eyes,
-            mirroredLeftRight(eyes)};
+    const Coefficients c = drawColoured(s.meanShape, s.meanTexture, s.joint, random);
+    return withCoefficients(model, c, drawAsymmetric(model, random, 0.5), skin, eye);
+}
+
+// A random face as the Generate page makes it for "All Races": a man or a woman at even odds, drawn from that
+// gender's distribution, with the asymmetric coefficients drawn as they come (the program's own clamping of the
+// face's age to 15..65 left out).
+Face generatedFace(const FaceModel& model, Random& random, const ColourImage& skin, const ColourImage& eye)
+{
+    const modelfiles::CtlGenderDistribution& d = model.controls.genders[random.uniform() < 0.5 ? 0 : 1];
+    const Coefficients c = drawColoured(d.meanShape, d.meanTexture, d.joint, random);
+    return withCoefficients(model, c, drawAsymmetric(model, random, 1.0), skin, eye);
 }
 
 // The face of "All Races" with the given age and gender and nothing else changed: the channel's
@@ -129,6 +164,70 @@ ColourImage sheet(const std::vector<ColourImage>& pictures, int columns)
 bool writeSheet(const std::string& path, const ColourImage& image)
 {
     return writePng(path, image.width, image.height, toBytes(image));
+}
+
+// The face as the program's view first shows it: turned as its view starts, lit from the viewer.
+ColourImage programView(const FaceModel& model, const Face& face)
+{
+    PreviewView view{200, 240, 20.0, 11.5};
+    view.lookAt = {0.0, -2.0, 0.0};
+    view.halfHeight = 14.0;
+    view.programLight = true;
+    return render(model, face, view);
+}
+
+// Twenty faces as Generate makes them, seen as the program shows them.
+ColourImage generatedFacesSheet(const FaceModel& model, const ColourImage& skin, const ColourImage& eye)
+{
+    Random random(kPreviewSeed);
+    std::vector<ColourImage> faces;
+    for (int i = 0; i < 20; ++i)
+        faces.push_back(programView(model, generatedFace(model, random, skin, eye)));
+    return sheet(faces, 5);
+}
+
+// Each Colour slider at its two ends, -10 and 10, in pairs, on the face the program starts with; then the
+// Generate page's colour controls at theirs: gender -4 and 4, age 15 and 65, and each race morph at -2 and 2.
+ColourImage colourEndsSheet(const FaceModel& model, const ColourImage& skin, const ColourImage& eye)
+{
+    // The face the program starts with: a woman of 30.
+    const std::vector<double> startShape = attributeBlock(model, 0, 30.0, 1.0);
+    const std::vector<double> start = attributeBlock(model, 1, 30.0, 1.0);
+    std::vector<ColourImage> ends;
+    for (size_t k = 0; k < model.texture.size(); ++k) {
+        if (model.texture[k].name.empty())
+            continue;
+        for (double end : {-10.0, 10.0}) {
+            std::vector<double> texture = start;
+            texture[k] = end;
+            ends.push_back(programView(model, withCoefficients(model, {startShape, texture}, {}, skin, eye)));
+        }
+    }
+    for (const auto& [age, gender] :
+         {std::pair{30.0, -4.0}, std::pair{30.0, 4.0}, std::pair{15.0, 1.0}, std::pair{65.0, 1.0}})
+        ends.push_back(programView(
+            model, withCoefficients(model, {startShape, attributeBlock(model, 1, age, gender)}, {}, skin, eye)));
+    for (int target = 1; target < modelfiles::kCtlGroupCount; ++target)
+        for (double end : {-2.0, 2.0}) {
+            // The race morph moves shape and colour along its direction until it reads the value.
+            const modelfiles::CtlRaceMorph& morph = model.controls.race[0][target];
+            double now = morph.offset, norm2 = 0.0;
+            for (size_t k = 0; k < start.size(); ++k) {
+                now += morph.texture[k] * start[k];
+                norm2 += morph.texture[k] * morph.texture[k];
+            }
+            for (size_t k = 0; k < startShape.size(); ++k) {
+                now += morph.shape[k] * startShape[k];
+                norm2 += morph.shape[k] * morph.shape[k];
+            }
+            std::vector<double> shape = startShape, texture = start;
+            for (size_t k = 0; k < texture.size(); ++k)
+                texture[k] += (end - now) / norm2 * morph.texture[k];
+            for (size_t k = 0; k < shape.size(); ++k)
+                shape[k] += (end - now) / norm2 * morph.shape[k];
+            ends.push_back(programView(model, withCoefficients(model, {shape, texture}, {}, skin, eye)));
+        }
+    return sheet(ends, 8);
 }
 
 } // namespace
@@ -215,7 +314,9 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
            writeSheet(folder + "/nose.png", sheet(nose, 4)) && writeSheet(folder + "/jaw.png", sheet(jaw, 4)) &&
            writeSheet(folder + "/neck.png", sheet(neck, 3)) && writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
            writeSheet(folder + "/age-gender.png", sheet(attributes, 4)) &&
-           writeSheet(folder + "/gender.png", sheet(genders, 3));
+           writeSheet(folder + "/gender.png", sheet(genders, 3)) &&
+           writeSheet(folder + "/generated.png", generatedFacesSheet(model, skin, eye)) &&
+           writeSheet(folder + "/colour-ends.png", colourEndsSheet(model, skin, eye));
 }
 
 } // namespace modelgen

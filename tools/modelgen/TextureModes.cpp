@@ -28,13 +28,14 @@ struct DesignedDelta {
     double deviation;
     SkinDelta skin;
     EyeDelta eye;
+    double unitsPerDeviation = 1.0;
 };
 
 const EyeDelta kNoEyeChange = [](double, double) { return Rgb{}; };
 
 // The blotches' sizes were first set per texel; over the surface they measure 0.85 of that (the median),
 // which keeps them after the named modes in their seeded order.
-constexpr double kFirstBlotchDeviation = 0.7 * 0.85;
+constexpr double kFirstBlotchDeviation = 0.6 * 0.85;
 // How much of a mode the mean skin carries, in the mode's deviations: half a typical man's beard shadow, which a
 // typical woman's gender takes away to leave her lower face as clean as the rest of her skin, and the lines and
 // spots of forty years, which the age direction takes away by about twenty.
@@ -122,71 +123,83 @@ void symmetrize(ColourImage& image)
         }
 }
 
-TextureMode makeMode(const std::string& name, const TexelSurface& surface, const SkinDelta& skin, const EyeDelta& eye)
+TextureMode makeMode(const std::string& name, const TexelSurface& surface, const SkinDelta& skin, const EyeDelta& eye,
+                     double unitsPerDeviation = 1.0)
 {
-    TextureMode mode{name, paintLayout(surface, skin, eye), paintEye(kEyeModeSide, eye)};
+    TextureMode mode{name, paintLayout(surface, skin, eye), paintEye(kEyeModeSide, eye), unitsPerDeviation};
     symmetrize(mode.skin);
     symmetrize(mode.eye);
     return mode;
 }
 
+// The named modes are the Colour page's sliders, which run from -10 to 10 coefficient units: a mode's unit is
+// the share of a deviation that keeps both ends a person's colouring: two and a half deviations either way for
+// skin, hair and lips, less for the changes of hue and for the marks that the mean does not carry, whose reverse
+// pales the skin where they would darken it. The model is linear, so a mode's change is chosen for its reverse as much
+// as for itself: skin darkens and pales along its own colour; redness and blush turn it rosier (green falling,
+// blue rising) or, reversed, more golden, where red falling turned it olive and green; hair lightens and darkens
+// in proportion to its own brown, so that it darkens to black rather than to a navy blue.
+constexpr double kSliderUnits = 4.0;
+
 std::vector<DesignedDelta> namedTextureDeltas()
 {
     using namespace paint;
     return {
-        {"Skin tone", 44.39,
+        {"Skin tone", 38.0,
          [](const Vec3& p) {
-             return skinChange(scaled({-38.0f, -36.0f, -30.0f}, skin(p)), p);
+             return skinChange(scaled({-36.0f, -38.0f, -35.0f}, skin(p)), p);
          },
          [](double du, double dv) {
              return scaled({-22.0f, -28.0f, -26.0f}, iris(du, dv));
-         }},
-        {"Redness", 7.476,
-         [](const Vec3& p) {
-             return scaled({8.0f, -4.0f, -3.0f}, skin(p) * (1.0 + cheeks(p) + ears(p)));
          },
-         kNoEyeChange},
-        {"Yellowness", 5.154,
+         4.6},
+        {"Redness", 3.6,
+         [](const Vec3& p) {
+             return scaled({2.0f, -5.0f, 1.5f}, skin(p) * (1.0 + 0.5 * cheeks(p) + 0.6 * ears(p)));
+         },
+         kNoEyeChange, 7.0},
+        {"Yellowness", 3.5,
          [](const Vec3& p) {
              return scaled({3.0f, 2.0f, -6.0f}, skin(p));
          },
-         kNoEyeChange},
+         kNoEyeChange, 7.0},
         // Deeper or paler in proportion to the lips' colour, as real lips vary, never towards a painted red.
         {"Lip colour", 1.724,
          [](const Vec3& p) {
              return scaled({-17.0f, -12.0f, -11.0f}, lips(p));
          },
-         kNoEyeChange},
+         kNoEyeChange, kSliderUnits},
         {"Brow darkness", 3.343,
          [](const Vec3& p) {
              return scaled({-42.0f, -34.0f, -28.0f}, brows(p));
          },
-         kNoEyeChange},
+         kNoEyeChange, 6.0},
         // Denser brows reach further towards their soft edges; thinner ones fade there. The change stays
         // inside the painted brow, so that a thin brow never leaves skin paler than the skin round it.
-        {"Brow thickness", 3.808, [](const Vec3& p) { return scaled(kBrowChange, browSpread(p)); }, kNoEyeChange},
-        {"Beard shadow", 8.307, beardShadow, kNoEyeChange},
-        {"Hair colour", 28.81,
-         [](const Vec3& p) {
-             return scaled({36.0f, 25.0f, 14.0f}, hair(p));
-         },
-         kNoEyeChange},
-        // Brows grey less than the hair: their hairs are sparse over the skin, and greyed as far as the
-        // hair, they glowed paler than the skin round them.
+        {"Brow thickness", 3.808, [](const Vec3& p) { return scaled(kBrowChange, browSpread(p)); }, kNoEyeChange, 8.0},
+        // The lowest end takes away the mean's share and little more: paler than the skin by eight deviations, the
+        // jaw read as a white beard.
+        {"Beard shadow", 8.307, beardShadow, kNoEyeChange, 10.0},
+        {"Hair colour", 28.81, [](const Vec3& p) { return scaled(kMeanHairColour, hair(p)); }, kNoEyeChange,
+         kSliderUnits},
+        // Brows grey less than the hair, and least towards their soft edges: their hairs are sparse over the
+        // skin, and greyed as far as the hair, or as far at their edges as in their middle, they glowed paler
+        // than the skin round them.
         {"Grey hair", 34.79,
          [](const Vec3& p) {
-             return scaled({30.0f, 32.0f, 34.0f}, hair(p) + 0.5 * brows(p));
+             return scaled({32.0f, 31.0f, 30.0f}, hair(p) + 0.45 * brows(p) * brows(p));
          },
-         kNoEyeChange},
+         kNoEyeChange, kSliderUnits},
         // A brownish shade, as thinning skin shows: green falling most turned it a mauve bruise.
         {"Under-eye shade", 0.8685,
          [](const Vec3& p) {
              return scaled({-18.0f, -17.0f, -13.0f}, underEyes(p));
          },
-         kNoEyeChange},
-        // Deviations as painted, so that one deviation marks the skin as deeply as their colours say.
-        {"Fine lines", 0.4144, fineLineShade, kNoEyeChange},
-        {"Age spots", 0.4737, ageSpotColour, kNoEyeChange},
+         kNoEyeChange, 7.0},
+        // Deviations as painted, so that one deviation marks the skin as deeply as their colours say. The mean
+        // carries 1.4 deviations of each, which the lowest end takes away.
+        {"Fine lines", 0.4144, fineLineShade, kNoEyeChange, 7.0},
+        {"Age spots", 0.4737, ageSpotColour, kNoEyeChange, 7.0},
         // The folds from the nose to the mouth and, fainter, on down from its corners, which deepen with age:
         // the lower ones, where the cheek sags over the jaw, show the jowls that the shape cannot add without
         // bumps. The deviation grew with the lower folds, so the upper ones stay as dark.
@@ -194,16 +207,17 @@ std::vector<DesignedDelta> namedTextureDeltas()
          [](const Vec3& p) {
              return scaled({-13.0f, -14.0f, -10.0f}, std::max(noseToMouthFolds(p), 0.55 * mouthToJawFolds(p)));
          },
-         kNoEyeChange},
-        {"Blush", 1.132,
+         kNoEyeChange, 10.0},
+        {"Blush", 0.9,
          [](const Vec3& p) {
-             return scaled({14.0f, -7.0f, -4.0f}, cheeks(p));
+             return scaled({2.0f, -6.0f, 3.0f}, cheeks(p));
          },
-         kNoEyeChange},
+         kNoEyeChange, 7.0},
         {"Eye colour", 1.803, [](const Vec3&) { return Rgb{}; },
          [](double du, double dv) {
              return scaled({38.0f, 14.0f, -30.0f}, iris(du, dv));
-         }},
+         },
+         kSliderUnits},
     };
 }
 
@@ -213,7 +227,11 @@ DesignedDelta randomBlotch(Random& random, const TexelSurface& surface, int k)
     const Vec3 centre = frontmostAt(surface.points, surface.covered, randomFrontPlace(random));
     const double radius = random.uniform(1.0, 3.5);
     const double sign = random.uniform() < 0.5 ? -1.0 : 1.0;
-    const Rgb hue{1.0f, static_cast<float>(random.uniform(0.6, 0.95)), static_cast<float>(random.uniform(0.5, 0.9))};
+    // Darker or paler along the skin's own colour, a little rosier or more sallow: reversed, a change of hue away
+    // from the skin's (green and blue falling less than red) showed as a bruise.
+    const double rosier = random.uniform(-0.5, 0.5);
+    const Rgb hue{static_cast<float>(1.0 + rosier), static_cast<float>(0.76 - 0.4 * rosier),
+                  static_cast<float>(0.63 + 0.1 * rosier)};
     // A broader blotch covers more texels.
     const double deviation = kFirstBlotchDeviation * std::pow(0.94, k) * radius / 2.25;
     return {"", deviation, [=](const Vec3& p) { return scaled(hue, sign * gaussian(length(p - centre), radius)); },
@@ -273,8 +291,10 @@ ColourImage paintSkinTexture(const TexelSurface& surface, const std::vector<Text
     ColourImage image = paintLayout(surface, paint::skinColour, paint::eyeColour);
     // The share is the mode itself, enlarged to the image's size as the program enlarges the modes' sum: painted
     // finer than the mode, a share that age or gender took away left its sharp core as dark lines with pale edges.
-    for (const MeanShare& share : kMeanShares)
-        addScaled(image, modeNamed(modes, share.mode).skin, share.deviations);
+    for (const MeanShare& share : kMeanShares) {
+        const TextureMode& mode = modeNamed(modes, share.mode);
+        addScaled(image, mode.skin, share.deviations * mode.unitsPerDeviation);
+    }
     return image;
 }
 
@@ -294,7 +314,7 @@ std::vector<TextureMode> buildTextureModes(const TexelSurface& surface256, uint3
     const std::vector<double> share = texelShares(surface256);
     std::vector<TextureMode> modes;
     for (const DesignedDelta& d : deltas)
-        modes.push_back(scaledTo(makeMode(d.name, surface256, d.skin, d.eye), d.deviation, share));
+        modes.push_back(scaledTo(makeMode(d.name, surface256, d.skin, d.eye, d.unitsPerDeviation), d.deviation, share));
     return modes;
 }
 
@@ -361,7 +381,7 @@ double textureModeVariance(const TextureMode& mode, const std::vector<double>& s
         const Rgb& t = mode.skin.texels[i];
         sum += share[i] * (t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
     }
-    return sum;
+    return sum * mode.unitsPerDeviation * mode.unitsPerDeviation;
 }
 
 } // namespace modelgen

@@ -16,6 +16,10 @@ struct TextureMode {
     std::string name; // empty for unnamed local variation
     ColourImage skin; // skin layout, kModeSide square
     ColourImage eye;  // eye texture, kEyeModeSide square
+    // Coefficient units in one deviation of the population. The Colour page's sliders run from -10 to 10
+    // units, so a named mode's unit is small enough that both ends still colour a person; the population's
+    // statistics count its coefficient in these units.
+    double unitsPerDeviation = 1.0;
 };
 
 constexpr int kModeSide = 256;
@@ -39,8 +43,8 @@ std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int se
 // their discs), summing to one.
 std::vector<double> texelShares(const TexelSurface& surface);
 
-// Mean square of a mode's change over that surface: its share of the texture's variance, whatever the
-// layout's density. The eye texture repeats the discs and adds nothing.
+// Mean square of a mode's change over that surface at one deviation of the population: its share of the
+// texture's variance, whatever the layout's density. The eye texture repeats the discs and adds nothing.
 double textureModeVariance(const TextureMode& mode, const std::vector<double>& share);
 
 // The texel of the skin layout that mirrors texel column x (rows stay).

@@ -1,4 +1,5 @@
 #include "LipOutline.h"
+#include "TexelColourRanges.h"
 #include "SharedModel.h"
 
 #include "modelgen/AgeMarks.h"
@@ -733,7 +734,8 @@ TEST_F(FaceControlsTest, RandomFacesOfOneAgeCarryAlikeMarksOfAge)
                 controls_.randomFace(0, 2, face);
                 const float gender = controls_.linearValue(0, kGender, kTexture, face);
                 controls_.setAgeGender(0, kTexture, {years, gender}, face);
-                const double c = face.block(kTexture, 0)(k, 0);
+                // In deviations of the population: the coefficient counts the Colour page's smaller units.
+                const double c = face.block(kTexture, 0)(k, 0) / texture[k].unitsPerDeviation;
                 sum += c;
                 squares += c * c;
             }
@@ -817,5 +819,104 @@ TEST_F(FaceControlsTest, YoungFemaleAndRandomFacesKeepTheChinUnderTheLips)
         QanCoeffSet coeffs;
         controls_.randomFace(face % 5, 2, coeffs);
         check(coeffs, random, std::to_string(face) + " of group " + std::to_string(face % 5));
+    }
+}
+
+namespace {
+
+// A face made as a person makes it in the program, by what was done.
+struct MadeFace {
+    std::string how;
+    QanCoeffSet coeffs;
+};
+
+} // namespace
+
+// Every face that Generate and the colour sliders make has people's colouring: over 200 seeded faces as Generate
+// makes them (the per-gender draw of "All Races", then its own age and gender set within the controls' limits),
+// and at both ends of every Colour slider and of the Generate page's colour controls (gender -4 and 4, age 15
+// and 65, every race morph at -2 and 2) on the face the program starts with, every texel that shows skin, hair,
+// lips or brows on the skin layout keeps within its feature's range as the program shows it.
+TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
+{
+    const FaceModel& model = sharedModel();
+    const TexelSurface& surface = model.surface256;
+    const ColourImage mean = paintSkinTexture(surface, model.texture);
+    const auto startFace = [] {
+        QanCoeffSet c;
+        for (int b = 0; b < 4; ++b)
+            c.block(b).resize(static_cast<uint32_t>(sizes_[b]), 1);
+        for (int channel : {kShape, kTexture}) {
+            controls_.setAgeGender(0, channel, {30.0f, 1.0f}, c);
+            controls_.setCaricature(0, channel, 0, 0.01f, c);
+        }
+        return c;
+    };
+    std::vector<MadeFace> faces;
+    qutRandSeed(41);
+    for (int i = 0; i < 200; ++i) {
+        QanCoeffSet c;
+        controls_.randomFace(0, 2, c);
+        for (int channel : {kShape, kTexture})
+            controls_.setAgeGender(
+                0, channel, {controls_.linearValue(0, kAge, channel, c), controls_.linearValue(0, kGender, channel, c)},
+                c);
+        faces.push_back({"random face " + std::to_string(i), c});
+    }
+    for (const QanNamedControl& slider : named_[2])
+        for (float end : {-10.0f, 10.0f}) {
+            QanCoeffSet c = startFace();
+            QanBlock& block = c.block(kTexture, 0);
+            float now = 0.0f;
+            for (uint32_t r = 0; r < block.rows(); ++r)
+                now += slider.direction(0, r) * block(r, 0);
+            for (uint32_t r = 0; r < block.rows(); ++r)
+                block(r, 0) += (end - now) * slider.direction(0, r);
+            faces.push_back({slider.name + " at " + std::to_string(end), c});
+        }
+    for (const QanFloat2& ageGender :
+         {QanFloat2{30.0f, -4.0f}, QanFloat2{30.0f, 4.0f}, QanFloat2{15.0f, 1.0f}, QanFloat2{65.0f, 1.0f}}) {
+        QanCoeffSet c = startFace();
+        controls_.setAgeGender(0, kTexture, ageGender, c);
+        faces.push_back({"colour age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]), c});
+    }
+    for (int target = 1; target < 5; ++target)
+        for (float end : {-2.0f, 2.0f}) {
+            QanCoeffSet c = startFace();
+            controls_.setRaceMorph(0, target, end, c);
+            faces.push_back({"race morph to group " + std::to_string(target) + " at " + std::to_string(end), c});
+        }
+
+    struct Texels {
+        Feature feature;
+        std::vector<size_t> indices;
+    };
+    std::vector<Texels> features;
+    for (Feature f : {Feature::skin, Feature::hair, Feature::lips, Feature::brows}) {
+        features.push_back({f, texelsShowing(surface, f)});
+        ASSERT_GT(features.back().indices.size(), 20u) << rangeOf(f).region;
+    }
+    for (const MadeFace& face : faces) {
+        const QanBlock& block = face.coeffs.block(kTexture, 0);
+        for (const Texels& texels : features) {
+            int outside = 0;
+            std::string first;
+            for (size_t i : texels.indices) {
+                const int x = static_cast<int>(i % surface.side), y = static_cast<int>(i / surface.side);
+                Rgb colour = mean.at(x, y);
+                for (size_t k = 0; k < model.texture.size(); ++k) {
+                    const float c = block(static_cast<uint32_t>(k), 0);
+                    const Rgb& change = model.texture[k].skin.at(x, y);
+                    for (int ch = 0; ch < 3; ++ch)
+                        colour[ch] += c * change[ch];
+                }
+                const Chroma shown = shownChroma(colour);
+                if (!rangeOf(texels.feature).holds(shown) && outside++ == 0)
+                    first =
+                        rangeOf(texels.feature).describe(shown) + " at " + std::to_string(x) + "," + std::to_string(y);
+            }
+            EXPECT_EQ(outside, 0) << face.how << ": " << outside << " of " << texels.indices.size() << " texels, first "
+                                  << first;
+        }
     }
 }
