@@ -1,5 +1,7 @@
 #include "plastiq/view/QanWin3dPresenter.h"
 
+#include "platform/win/ScopedDc.h"
+
 #include <GL/gl.h>
 
 #include <algorithm>
@@ -82,9 +84,7 @@ HWND QanWin3dPresenterC::enlarge(int width, int height, int pixelFormat, const P
     if (larger == nullptr)
         return nullptr;
     // The window's own device context keeps the format for the window's life.
-    HDC dc = GetDC(larger);
-    const bool formatSet = SetPixelFormat(dc, pixelFormat, &format) != FALSE;
-    ReleaseDC(larger, dc);
+    const bool formatSet = SetPixelFormat(ScopedWindowDc::client(larger).get(), pixelFormat, &format) != FALSE;
     if (!formatSet) {
         DestroyWindow(larger);
         return nullptr;
