@@ -116,7 +116,7 @@ void MvCameraMesh::project(const std::vector<MvVec3f>& normals, const MvRenderMe
         projected[i] = toUnitSquare.apply(MvVec2f(r.m[0], r.m[1]));
     }
     orderNearestFirst(mesh.triangles, lists_);
-    mvHashTriangles(projected, mesh.triangles, lists_.nearOrder, lists_.hash);
+    mvHashTriangles(projected, mesh.triangles, lists_.nearOrder, MvMat2f(0.0f, 1.0f, 0.0f, 1.0f), lists_.hash);
 
     lists_.cameraNormals.resize(normals.size());
     for (std::size_t i = 0; i < normals.size(); ++i)

@@ -61,7 +61,8 @@ public:
     MvCameraMesh& operator=(const MvCameraMesh&) = delete;
 
     // The nearest surface point under (x, y) of the unit image square, whichever way its
-    // triangle faces; false where no triangle covers the point. Of hits at equal depth the
+    // triangle faces; false where no triangle covers the point. Only points of the unit square
+    // are answered: beyond it the hash leaves triangles out. Of hits at equal depth the
     // one of the lowest triangle index wins. The cells list near triangles first, so the
     // lookup ends at the first triangle whose depth floor lies beyond the nearest hit so far:
     // most points are tested against the front layer of the mesh alone.

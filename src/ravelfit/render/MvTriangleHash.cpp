@@ -43,9 +43,22 @@ CellRange cellRange(float lo, float hi, std::uint32_t count)
     return {cellIndex(lo, count), cellIndex(hi, count)};
 }
 
-MvCellBlock cellBlock(const MvTriangleHash& hash, std::size_t t)
+// Covers no cell: the loops over a block run from first to last inclusive.
+const MvCellBlock noCells{1, 0, 1, 0};
+
+// Whether a triangle's box (x min, y min, -x max, -y max) meets the window, edges included. A
+// box that is not a number stays in, as in a hash without a window: it is never hit anyway.
+bool meetsWindow(const MvVec4f& box, const MvMat2f& window)
+{
+    return !(-box.m[2] < window(0, 0) || box.m[0] > window(0, 1) || -box.m[3] < window(1, 0) ||
+             box.m[1] > window(1, 1));
+}
+
+MvCellBlock cellBlock(const MvTriangleHash& hash, std::size_t t, const MvMat2f& window)
 {
     const MvVec4f& box = hash.triangleBounds[t];
+    if (!meetsWindow(box, window))
+        return noCells;
     const MvVec2f lo = mvOffsetAndScale(MvVec2f(box.m[0], box.m[1]), hash.cellMap);
     const MvVec2f hi = mvOffsetAndScale(MvVec2f(-box.m[2], -box.m[3]), hash.cellMap);
     const CellRange columns = cellRange(lo.m[0], hi.m[0], hash.columns);
@@ -72,14 +85,14 @@ void forEachCell(const MvTriangleHash& hash, const MvCellBlock& block, Visit vis
 // storage from render to render): one pass counts the entries per cell, the second fills each
 // cell from its end.
 template <class NextLast>
-void fillCells(MvTriangleHash& hash, NextLast nextLast)
+void fillCells(MvTriangleHash& hash, const MvMat2f& window, NextLast nextLast)
 {
     const std::uint32_t cellCount = hash.cellCount();
     std::vector<std::uint32_t>& start = hash.cellStart;
     start.assign(std::size_t(cellCount) + 1, 0);
     hash.triangleCells.resize(hash.triangles.size());
     for (std::size_t t = 0; t < hash.triangles.size(); ++t) {
-        hash.triangleCells[t] = cellBlock(hash, t);
+        hash.triangleCells[t] = cellBlock(hash, t, window);
         forEachCell(hash, hash.triangleCells[t], [&](std::uint32_t cell) { ++start[cell]; });
     }
     // start[c] becomes the end of cell c; start[cellCount], left 0 by the count, the total.
@@ -105,27 +118,67 @@ void boundTriangles(MvTriangleHash& hash)
     }
 }
 
+// Extents of a box.
+float width(const MvMat2f& box)
+{
+    return box(0, 1) - box(0, 0);
+}
+
+float height(const MvMat2f& box)
+{
+    return box(1, 1) - box(1, 0);
+}
+
+// Where the grid lies: the part of the bounds inside the window, or all the bounds where that
+// part has no area (a mesh that only touches the window's edge, or misses it: then no triangle
+// is listed and any grid serves).
+MvMat2f gridBox(const MvMat2f& bounds, const MvMat2f& window)
+{
+    MvMat2f box = bounds;
+    for (unsigned axis = 0; axis < 2; ++axis) {
+        box(axis, 0) = std::max(box(axis, 0), window(axis, 0));
+        box(axis, 1) = std::min(box(axis, 1), window(axis, 1));
+    }
+    return width(box) > 0.0f && height(box) > 0.0f ? box : bounds;
+}
+
+std::size_t listedTriangleCount(const MvTriangleHash& hash, const MvMat2f& window)
+{
+    std::size_t count = 0;
+    for (std::size_t t = 0; t < hash.triangles.size(); ++t)
+        count += meetsWindow(hash.triangleBounds[t], window) ? 1 : 0;
+    return count;
+}
+
 template <class NextLast>
-void hashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles, MvTriangleHash& hash,
-                   NextLast nextLast)
+void hashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
+                   const MvMat2f& window, MvTriangleHash& hash, NextLast nextLast)
 {
     hash.points = points;
     hash.triangles = triangles;
 
     const MvMat2f bounds = mvBounds(hash.points);
-    const float dx = bounds(0, 1) - bounds(0, 0);
-    const float dy = bounds(1, 1) - bounds(1, 0);
+    const float dx = width(bounds), dy = height(bounds);
     // Also an infinite extent: its scale would be 0 and every cell coordinate 0 or NaN.
     mvCheckInternal(std::min(dx, dy) > 0.0f && std::isfinite(dx) && std::isfinite(dy), mvid::hashTrianglesExtent);
     mvCheckInternal(!hash.triangles.empty(), mvid::hashTrianglesEmpty);
 
-    hash.columns = gridSide(hash.triangles.size(), dx, dy);
-    hash.rows = gridSide(hash.triangles.size(), dy, dx);
-    const float k = MvTriangleHash::boundsStretch;
-    hash.cellMap.offset = MvVec2f(-bounds(0, 0), -bounds(1, 0));
-    hash.cellMap.scale = MvVec2f(float(hash.columns) / (dx * k), float(hash.rows) / (dy * k));
     boundTriangles(hash);
-    fillCells(hash, nextLast);
+    const MvMat2f grid = gridBox(bounds, window);
+    const float gx = width(grid), gy = height(grid);
+    const std::size_t listed = listedTriangleCount(hash, window);
+    hash.columns = gridSide(listed, gx, gy);
+    hash.rows = gridSide(listed, gy, gx);
+    const float k = MvTriangleHash::boundsStretch;
+    hash.cellMap.offset = MvVec2f(-grid(0, 0), -grid(1, 0));
+    hash.cellMap.scale = MvVec2f(float(hash.columns) / (gx * k), float(hash.rows) / (gy * k));
+    fillCells(hash, window, nextLast);
+}
+
+// A window that holds every point: nothing is left out.
+MvMat2f everywhere()
+{
+    return MvMat2f(-INFINITY, INFINITY, -INFINITY, INFINITY);
 }
 
 } // namespace
@@ -133,14 +186,14 @@ void hashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIn
 void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
                      MvTriangleHash& hash)
 {
-    hashTriangles(points, triangles, hash, [](std::size_t k) { return std::uint32_t(k); });
+    hashTriangles(points, triangles, everywhere(), hash, [](std::size_t k) { return std::uint32_t(k); });
 }
 
 void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
-                     const std::vector<std::uint32_t>& order, MvTriangleHash& hash)
+                     const std::vector<std::uint32_t>& order, const MvMat2f& window, MvTriangleHash& hash)
 {
     mvCheckInternal(order.size() == triangles.size(), mvid::hashTrianglesOrder);
-    hashTriangles(points, triangles, hash, [&order](std::size_t k) { return order[k]; });
+    hashTriangles(points, triangles, window, hash, [&order](std::size_t k) { return order[k]; });
 }
 
 std::vector<MvTriangleHit> mvHashTrianglesLookup(const MvTriangleHash& hash, float x, float y)

@@ -74,9 +74,13 @@ void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTri
                      MvTriangleHash& hash);
 // The same hash with every cell listing its triangles in the order of `order`, a permutation of
 // the triangle indices (another length is an internal error, repeats are not checked): a caller that looks for one best
-// hit lists the likely winners first.
+// hit lists the likely winners first. Only the triangles whose box meets `window` (per axis
+// minimum and maximum, edges included) are listed, and the grid covers only the window's part
+// of the bounds: a renderer asks only inside its image, and the rest of a mesh would cost a
+// build as much as the part it sees. Lookups inside the window find what the hash without one
+// finds; outside it they may miss triangles.
 void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
-                     const std::vector<std::uint32_t>& order, MvTriangleHash& hash);
+                     const std::vector<std::uint32_t>& order, const MvMat2f& window, MvTriangleHash& hash);
 
 // Calls visit(hit) for every triangle of the point's cell that holds the point (edges and
 // corners count as inside, either winding), in the cell's order, while goOn(triangle) holds for

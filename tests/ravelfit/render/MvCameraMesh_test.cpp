@@ -109,40 +109,52 @@ void expectSameVector(const float* a, const float* b, unsigned n, const char* wh
 
 } // namespace
 
-// The camera mesh tests near triangles first and stops early; whatever it skips, it must find
-// the very hit of the full ascending scan, ties at shared corners and edges included.
+// The camera mesh tests near triangles first and stops early, and leaves out what lies beside
+// the image; whatever it skips, it must find the very hit of the full ascending scan inside the
+// image, ties at shared corners and edges included. The second camera enlarges the scene beyond
+// the image.
 TEST(MvCameraMesh, NearestEqualsTheFirstLeastDepthHitOfTheAscendingScan)
 {
-    for (std::uint32_t seed : {1u, 2u, 3u}) {
-        SCOPED_TRACE(seed);
-        const LayeredScene scene(seed);
-        const MvRenderMesh mesh = scene.mesh();
-        const MvCameraMesh cameraMesh(scene.normals, mesh, scene.vertices, MvMat4f::identity(), MvMat4f::identity());
-        MvTriangleHash ascending;
-        mvHashTriangles(cameraMesh.projectedPoints(), scene.triangles, ascending);
+    MvMat4f enlarging = MvMat4f::identity();
+    enlarging(0, 0) = enlarging(1, 1) = 1.6f;
+    for (std::uint32_t seed : {1u, 2u, 3u})
+        for (const MvMat4f& P : {MvMat4f::identity(), enlarging}) {
+            SCOPED_TRACE(::testing::Message() << "seed " << seed << ", scale " << P(0, 0));
+            const LayeredScene scene(seed);
+            const MvRenderMesh mesh = scene.mesh();
+            const MvCameraMesh cameraMesh(scene.normals, mesh, scene.vertices, MvMat4f::identity(), P);
+            MvTriangleHash ascending;
+            mvHashTriangles(cameraMesh.projectedPoints(), scene.triangles, ascending);
 
-        // Every vertex (where the triangles around it tie), the middles of the grid's edges and
-        // points strewn over the image and beyond it.
-        std::vector<MvVec2f> points = cameraMesh.projectedPoints();
-        for (const MvTriIndices& t : scene.triangles)
-            points.push_back((points[t.m[0]] + points[t.m[1]]) * 0.5f);
-        std::mt19937 random(seed);
-        std::uniform_real_distribution<float> beyond(-0.1f, 1.1f);
-        for (unsigned k = 0; k < 4000; ++k)
-            points.emplace_back(beyond(random), beyond(random));
+            // Every vertex (where the triangles around it tie), the middles of the grid's edges,
+            // points strewn over the image and beyond it, and the image's edges.
+            std::vector<MvVec2f> points = cameraMesh.projectedPoints();
+            for (const MvTriIndices& t : scene.triangles)
+                points.push_back((points[t.m[0]] + points[t.m[1]]) * 0.5f);
+            std::mt19937 random(seed);
+            std::uniform_real_distribution<float> beyond(-0.1f, 1.1f);
+            for (unsigned k = 0; k < 4000; ++k)
+                points.emplace_back(beyond(random), beyond(random));
+            // The image's own edges, which samples reach.
+            for (unsigned k = 0; k <= 64; ++k) {
+                const float along = float(k) / 64.0f;
+                points.insert(points.end(), {{0.0f, along}, {1.0f, along}, {along, 0.0f}, {along, 1.0f}});
+            }
 
-        int ties = 0;
-        for (const MvVec2f& q : points) {
-            const float x = q.m[0], y = q.m[1];
-            const Reference expected = referenceNearest(scene, ascending, x, y, ties);
-            MvSurfaceSample got;
-            ASSERT_EQ(cameraMesh.nearest(x, y, got), expected.found) << "at " << x << ", " << y;
-            if (!expected.found)
-                continue;
-            expectSameVector(got.position.m, expected.sample.position.m, 3, "position", x, y);
-            expectSameVector(got.normal.m, expected.sample.normal.m, 3, "normal", x, y);
-            expectSameVector(got.uv.m, expected.sample.uv.m, 2, "uv", x, y);
+            int ties = 0;
+            for (const MvVec2f& q : points) {
+                const float x = q.m[0], y = q.m[1];
+                if (!(x >= 0.0f && x <= 1.0f && y >= 0.0f && y <= 1.0f))
+                    continue;
+                const Reference expected = referenceNearest(scene, ascending, x, y, ties);
+                MvSurfaceSample got;
+                ASSERT_EQ(cameraMesh.nearest(x, y, got), expected.found) << "at " << x << ", " << y;
+                if (!expected.found)
+                    continue;
+                expectSameVector(got.position.m, expected.sample.position.m, 3, "position", x, y);
+                expectSameVector(got.normal.m, expected.sample.normal.m, 3, "normal", x, y);
+                expectSameVector(got.uv.m, expected.sample.uv.m, 2, "uv", x, y);
+            }
+            EXPECT_GT(ties, 20) << "the points should meet ties of depth";
         }
-        EXPECT_GT(ties, 20) << "the points should meet ties of depth";
-    }
 }

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <random>
@@ -89,7 +90,7 @@ TEST(MvTriangleHash, CellsListAGivenOrderAndALookupEndsWhereItsCallerStops)
     const std::vector<MvVec2f> points{{0, 0}, {1, 0}, {0, 1}, {1, 1}};
     const std::vector<MvTriIndices> triangles{{0u, 1u, 2u}, {1u, 2u, 3u}, {0u, 1u, 3u}};
     MvTriangleHash hash;
-    mvHashTriangles(points, triangles, {2u, 0u, 1u}, hash);
+    mvHashTriangles(points, triangles, {2u, 0u, 1u}, MvMat2f(0, 1, 0, 1), hash);
     EXPECT_EQ(hitTriangles(hash, 0.5f, 0.5f), (std::vector<std::uint32_t>{2, 0, 1}));
 
     // The lookup asks before each listed triangle, hit or not, and stops at the first refusal.
@@ -104,7 +105,11 @@ TEST(MvTriangleHash, CellsListAGivenOrderAndALookupEndsWhereItsCallerStops)
     EXPECT_EQ(asked, (std::vector<std::uint32_t>{2, 0, 1}));
     EXPECT_EQ(hits, (std::vector<std::uint32_t>{2, 0}));
 
-    expectInternalError([&] { mvHashTriangles(points, triangles, {0u, 1u}, hash); }, mvid::hashTrianglesOrder);
+    expectInternalError(
+        [&] {
+            mvHashTriangles(points, triangles, {0u, 1u}, MvMat2f(0, 1, 0, 1), hash);
+        },
+        mvid::hashTrianglesOrder);
 }
 
 TEST(MvTriangleHash, LargestCornerOfTheBoundsLiesInTheLastCell)
@@ -139,39 +144,103 @@ TEST(MvTriangleHash, ZeroAreaTrianglesAreSkippedAndASpanningTriangleIsInEveryCel
     EXPECT_EQ(hitTriangles(hash, 0.5f, 0.5f), (std::vector<std::uint32_t>{1, 2, 3}));
 }
 
-TEST(MvTriangleHash, FindsWhatATestOfEveryTriangleFinds)
-{
-    // A jittered 12 x 9 grid mesh, both windings, against a brute-force test of all triangles.
-    const unsigned seed = 20261214;
-    SCOPED_TRACE("seed " + std::to_string(seed));
-    std::mt19937 random(seed);
-    std::uniform_real_distribution<float> jitter(-0.3f, 0.3f), anywhere(-0.5f, 12.5f);
-    const unsigned nx = 12, ny = 9;
+// A jittered 12 x 9 grid mesh, both windings.
+struct JitteredGrid {
     std::vector<MvVec2f> points;
-    for (unsigned j = 0; j <= ny; ++j)
-        for (unsigned i = 0; i <= nx; ++i)
-            points.emplace_back(float(i) + jitter(random), float(j) + jitter(random));
     std::vector<MvTriIndices> triangles;
-    for (unsigned j = 0; j < ny; ++j)
-        for (unsigned i = 0; i < nx; ++i) {
-            const std::uint32_t p = j * (nx + 1) + i;
-            triangles.emplace_back(p, p + 1, p + nx + 1);
-            triangles.emplace_back(p + nx + 2, p + 1, p + nx + 1);
-        }
-    MvTriangleHash hash;
-    mvHashTriangles(points, triangles, hash);
 
-    for (int k = 0; k < 2000; ++k) {
-        const float x = anywhere(random), y = anywhere(random);
-        std::vector<std::uint32_t> expected;
+    explicit JitteredGrid(std::mt19937& random)
+    {
+        std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
+        const unsigned nx = 12, ny = 9;
+        for (unsigned j = 0; j <= ny; ++j)
+            for (unsigned i = 0; i <= nx; ++i)
+                points.emplace_back(float(i) + jitter(random), float(j) + jitter(random));
+        for (unsigned j = 0; j < ny; ++j)
+            for (unsigned i = 0; i < nx; ++i) {
+                const std::uint32_t p = j * (nx + 1) + i;
+                triangles.emplace_back(p, p + 1, p + nx + 1);
+                triangles.emplace_back(p + nx + 2, p + 1, p + nx + 1);
+            }
+    }
+
+    // Every triangle that holds (x, y), in ascending order, by a test of each.
+    std::vector<std::uint32_t> holding(float x, float y) const
+    {
+        std::vector<std::uint32_t> found;
         for (std::uint32_t t = 0; t < triangles.size(); ++t) {
             MvBarycentricWeights w;
             const MvTriIndices& c = triangles[t];
             if (mvBarycentric(MvVec2f(x, y), points[c.m[0]], points[c.m[1]], points[c.m[2]], w) && w.w0 >= 0 &&
                 w.w1 >= 0 && w.w2 >= 0)
-                expected.push_back(t);
+                found.push_back(t);
         }
-        ASSERT_EQ(hitTriangles(hash, x, y), expected) << "at " << x << ", " << y;
+        return found;
+    }
+};
+
+TEST(MvTriangleHash, FindsWhatATestOfEveryTriangleFinds)
+{
+    const unsigned seed = 20261214;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const JitteredGrid mesh(random);
+    MvTriangleHash hash;
+    mvHashTriangles(mesh.points, mesh.triangles, hash);
+
+    std::uniform_real_distribution<float> anywhere(-0.5f, 12.5f);
+    for (int k = 0; k < 2000; ++k) {
+        const float x = anywhere(random), y = anywhere(random);
+        ASSERT_EQ(hitTriangles(hash, x, y), mesh.holding(x, y)) << "at " << x << ", " << y;
+    }
+}
+
+// A hash limited to a window answers inside it, edges included, as a test of every triangle
+// does; outside it, it may miss triangles but never finds one that does not hold the point.
+// Windows through the mesh, around all of it, touching only the mesh's right edge (the grid then
+// covers the whole mesh), and beside the mesh.
+TEST(MvTriangleHash, AWindowedHashFindsEverythingInsideItsWindow)
+{
+    const unsigned seed = 20261216;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const JitteredGrid mesh(random);
+    const MvMat2f bounds = mvBounds(mesh.points);
+    const float right = bounds(0, 1);
+    const MvMat2f windows[] = {
+        MvMat2f(3.25f, 7.5f, -1.0f, 4.75f),
+        MvMat2f(-5.0f, 20.0f, -5.0f, 20.0f),
+        MvMat2f(right, right + 1.0f, -1.0f, 10.0f),
+        MvMat2f(20.0f, 21.0f, 0.0f, 1.0f),
+    };
+    std::vector<std::uint32_t> order(mesh.triangles.size());
+    for (std::uint32_t t = 0; t < order.size(); ++t)
+        order[t] = t;
+    for (const MvMat2f& window : windows) {
+        SCOPED_TRACE(::testing::Message() << "window x " << window(0, 0) << ".." << window(0, 1) << ", y "
+                                          << window(1, 0) << ".." << window(1, 1));
+        MvTriangleHash hash;
+        mvHashTriangles(mesh.points, mesh.triangles, order, window, hash);
+        // Points strewn over the window and around it, the window's corners, and every corner
+        // of the mesh.
+        std::vector<MvVec2f> queries = mesh.points;
+        for (unsigned c = 0; c < 4; ++c)
+            queries.emplace_back(window(0, c & 1), window(1, c >> 1));
+        std::uniform_real_distribution<float> x(window(0, 0) - 1.0f, window(0, 1) + 1.0f);
+        std::uniform_real_distribution<float> y(window(1, 0) - 1.0f, window(1, 1) + 1.0f);
+        for (int k = 0; k < 1000; ++k)
+            queries.emplace_back(x(random), y(random));
+        for (const MvVec2f& q : queries) {
+            const bool inside =
+                q.m[0] >= window(0, 0) && q.m[0] <= window(0, 1) && q.m[1] >= window(1, 0) && q.m[1] <= window(1, 1);
+            const std::vector<std::uint32_t> expected = mesh.holding(q.m[0], q.m[1]);
+            const std::vector<std::uint32_t> found = hitTriangles(hash, q.m[0], q.m[1]);
+            if (inside)
+                ASSERT_EQ(found, expected) << "at " << q.m[0] << ", " << q.m[1];
+            else
+                ASSERT_TRUE(std::includes(expected.begin(), expected.end(), found.begin(), found.end()))
+                    << "at " << q.m[0] << ", " << q.m[1];
+        }
     }
 }
 
