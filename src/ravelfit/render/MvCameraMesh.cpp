@@ -20,6 +20,14 @@ MvVec3f turn(const MvMat4f& M, const MvVec3f& n)
     return out;
 }
 
+// Row i of M times (x, y, z, 1), summed as the matrix product sums it (from 0, in column order),
+// so the result is that product's element bit for bit; a projection needs only three rows of
+// each of its two products, and the general product would compute all four of both.
+float rowTimesPoint(const MvMat4f& M, unsigned i, float x, float y, float z)
+{
+    return (((0.0f + M(i, 0) * x) + M(i, 1) * y) + M(i, 2) * z) + M(i, 3) * 1.0f;
+}
+
 // Depth bands of the triangles' nearest corners. Only the bands' order matters, not their
 // width: a finer split only ends a lookup a little sooner.
 const std::uint32_t depthBandCount = 1024;
@@ -102,18 +110,20 @@ void MvCameraMesh::project(const std::vector<MvVec3f>& normals, const MvRenderMe
     lists_.positions.resize(vertices.size());
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const MvVec3f& p = vertices[i];
-        const MvVec4f q = V * MvVec4f(p.m[0], p.m[1], p.m[2], 1.0f);
+        const MvVec3f q(rowTimesPoint(V, 0, p.m[0], p.m[1], p.m[2]), rowTimesPoint(V, 1, p.m[0], p.m[1], p.m[2]),
+                        rowTimesPoint(V, 2, p.m[0], p.m[1], p.m[2]));
         // Written so that a NaN depth fails as well; there is no clipping, so a vertex behind
         // the camera would project mirrored into the image.
         if (!(q.m[2] < 0.0f))
             mvThrowInternal(mvid::softRenderVertexBehind,
                             "vertex " + std::to_string(i) + " is not in front of the camera");
-        lists_.positions[i] = MvVec3f(q.m[0], q.m[1], q.m[2]);
+        lists_.positions[i] = q;
         lists_.depths[i] = -q.m[2];
-        MvVec4f r = P * MvVec4f(q.m[0], q.m[1], q.m[2], 1.0f);
-        mvCheckInternal(r.m[3] != 0.0f, mvid::softRenderProjectedW);
-        r = r / r.m[3];
-        projected[i] = toUnitSquare.apply(MvVec2f(r.m[0], r.m[1]));
+        const float w = rowTimesPoint(P, 3, q.m[0], q.m[1], q.m[2]);
+        mvCheckInternal(w != 0.0f, mvid::softRenderProjectedW);
+        const MvVec2f clip(rowTimesPoint(P, 0, q.m[0], q.m[1], q.m[2]) / w,
+                           rowTimesPoint(P, 1, q.m[0], q.m[1], q.m[2]) / w);
+        projected[i] = toUnitSquare.apply(clip);
     }
     orderNearestFirst(mesh.triangles, lists_);
     mvHashTriangles(projected, mesh.triangles, lists_.nearOrder, MvMat2f(0.0f, 1.0f, 0.0f, 1.0f), lists_.hash);
