@@ -6,8 +6,8 @@
 #include "ravelfit/core/maths/MvUvTriangleGrid.h"
 
 #include <cstdint>
-#include <cstring>
 #include <vector>
+#include <xmmintrin.h>
 
 // The cells (column, row) with firstColumn <= column <= lastColumn, firstRow <= row <= lastRow.
 struct MvCellBlock {
@@ -97,20 +97,17 @@ void mvForEachTriangleHitWhile(const MvTriangleHash& hash, float x, float y, GoO
         return;
     const auto column = std::uint32_t(cell.m[0]);
     const auto row = std::uint32_t(cell.m[1]);
-    using Float4 = float __attribute__((vector_size(16)));
-    using Int4 = std::int32_t __attribute__((vector_size(16)));
-    static_assert(sizeof(MvVec4f) == sizeof(Float4), "a box is four packed floats");
-    const Float4 q = {x, y, -x, -y};
+    static_assert(sizeof(MvVec4f) == sizeof(__m128), "a box is four packed floats");
+    const __m128 q = _mm_setr_ps(x, y, -x, -y);
     const std::uint32_t* const end = hash.cellEnd(column, row);
     for (const std::uint32_t* t = hash.cellBegin(column, row); t != end; ++t) {
         if (!goOn(*t))
             return;
         // Inclusive, like the containment test: a point on an edge lies in the box. Negation is
         // exact, so -x < -x max is x max < x, and a NaN bound rejects nothing, as it would alone.
-        Float4 box;
-        std::memcpy(&box, hash.triangleBounds[*t].m, sizeof box);
-        const Int4 outside = q < box;
-        if ((outside[0] | outside[1]) | (outside[2] | outside[3]))
+        // One mask of the four lanes' signs: extracting and joining the lanes one by one cost
+        // more than the rest of a rejected triangle.
+        if (_mm_movemask_ps(_mm_cmplt_ps(q, _mm_loadu_ps(hash.triangleBounds[*t].m))) != 0)
             continue;
         const MvTriIndices& corners = hash.triangles[*t];
         const MvSubAreas areas =
