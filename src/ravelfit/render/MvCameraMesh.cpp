@@ -8,24 +8,42 @@
 #include <cfloat>
 #include <cmath>
 #include <string>
+#include <xmmintrin.h>
 
 namespace {
 
-// The upper-left 3 x 3 of M times n.
-MvVec3f turn(const MvMat4f& M, const MvVec3f& n)
+// A 4 x 4 matrix by columns, lane i of column j holding M(i, j): every lane of a product below
+// does the operations of the scalar sum of its row in the same order, so its element is that
+// sum bit for bit, four rows for the price of one.
+struct MatrixColumns {
+    __m128 c[4];
+
+    explicit MatrixColumns(const MvMat4f& M)
+    {
+        for (unsigned j = 0; j < 4; ++j)
+            c[j] = _mm_setr_ps(M(0, j), M(1, j), M(2, j), M(3, j));
+    }
+};
+
+__m128 times(__m128 column, float v)
 {
-    MvVec3f out;
-    for (unsigned i = 0; i < 3; ++i)
-        out.m[i] = (M(i, 0) * n.m[0] + M(i, 1) * n.m[1]) + M(i, 2) * n.m[2];
-    return out;
+    return _mm_mul_ps(column, _mm_set1_ps(v));
 }
 
-// Row i of M times (x, y, z, 1), summed as the matrix product sums it (from 0, in column order),
-// so the result is that product's element bit for bit; a projection needs only three rows of
-// each of its two products, and the general product would compute all four of both.
-float rowTimesPoint(const MvMat4f& M, unsigned i, float x, float y, float z)
+// M times (x, y, z, 1), summed as the matrix product sums it: from 0, in column order.
+__m128 timesPoint(const MatrixColumns& M, float x, float y, float z)
 {
-    return (((0.0f + M(i, 0) * x) + M(i, 1) * y) + M(i, 2) * z) + M(i, 3) * 1.0f;
+    const __m128 sum = _mm_add_ps(_mm_setzero_ps(), times(M.c[0], x));
+    return _mm_add_ps(_mm_add_ps(_mm_add_ps(sum, times(M.c[1], y)), times(M.c[2], z)), times(M.c[3], 1.0f));
+}
+
+// The upper-left 3 x 3 of M times n, each row summed as (M(i, 0) n0 + M(i, 1) n1) + M(i, 2) n2.
+MvVec3f turn(const MatrixColumns& M, const MvVec3f& n)
+{
+    const __m128 sum = _mm_add_ps(_mm_add_ps(times(M.c[0], n.m[0]), times(M.c[1], n.m[1])), times(M.c[2], n.m[2]));
+    alignas(16) float out[4];
+    _mm_store_ps(out, sum);
+    return MvVec3f(out[0], out[1], out[2]);
 }
 
 // Depth bands of the triangles' nearest corners. Only the bands' order matters, not their
@@ -108,10 +126,12 @@ void MvCameraMesh::project(const std::vector<MvVec3f>& normals, const MvRenderMe
     projected.resize(vertices.size());
     lists_.depths.resize(vertices.size());
     lists_.positions.resize(vertices.size());
+    const MatrixColumns toCamera(V), toClip(P);
     for (std::size_t i = 0; i < vertices.size(); ++i) {
         const MvVec3f& p = vertices[i];
-        const MvVec3f q(rowTimesPoint(V, 0, p.m[0], p.m[1], p.m[2]), rowTimesPoint(V, 1, p.m[0], p.m[1], p.m[2]),
-                        rowTimesPoint(V, 2, p.m[0], p.m[1], p.m[2]));
+        alignas(16) float camera[4];
+        _mm_store_ps(camera, timesPoint(toCamera, p.m[0], p.m[1], p.m[2]));
+        const MvVec3f q(camera[0], camera[1], camera[2]);
         // Written so that a NaN depth fails as well; there is no clipping, so a vertex behind
         // the camera would project mirrored into the image.
         if (!(q.m[2] < 0.0f))
@@ -119,10 +139,10 @@ void MvCameraMesh::project(const std::vector<MvVec3f>& normals, const MvRenderMe
                             "vertex " + std::to_string(i) + " is not in front of the camera");
         lists_.positions[i] = q;
         lists_.depths[i] = -q.m[2];
-        const float w = rowTimesPoint(P, 3, q.m[0], q.m[1], q.m[2]);
-        mvCheckInternal(w != 0.0f, mvid::softRenderProjectedW);
-        const MvVec2f clip(rowTimesPoint(P, 0, q.m[0], q.m[1], q.m[2]) / w,
-                           rowTimesPoint(P, 1, q.m[0], q.m[1], q.m[2]) / w);
+        alignas(16) float r[4];
+        _mm_store_ps(r, timesPoint(toClip, q.m[0], q.m[1], q.m[2]));
+        mvCheckInternal(r[3] != 0.0f, mvid::softRenderProjectedW);
+        const MvVec2f clip(r[0] / r[3], r[1] / r[3]);
         projected[i] = toUnitSquare.apply(clip);
     }
     orderNearestFirst(mesh.triangles, lists_);
@@ -130,7 +150,7 @@ void MvCameraMesh::project(const std::vector<MvVec3f>& normals, const MvRenderMe
 
     lists_.cameraNormals.resize(normals.size());
     for (std::size_t i = 0; i < normals.size(); ++i)
-        lists_.cameraNormals[i] = turn(V, normals[i]);
+        lists_.cameraNormals[i] = turn(toCamera, normals[i]);
 }
 
 MvCameraMesh::~MvCameraMesh()
