@@ -1,6 +1,33 @@
 #include "ravelfit/render/Shader.h"
 
 #include <cmath>
+#include <emmintrin.h>
+
+namespace {
+
+// The weighted sum of the 2 x 2 block at (column, row) that lies wholly inside the texture, in
+// the order of the general loop below and from the same 0, two channels to a lane pair: each
+// lane does that loop's operations, so the sum is the same bit for bit without its border tests.
+MvVec4d interiorBlockSum(const QimImgT<QimRgbaT<float>>& texture, int column, int row, const double (&columnWeight)[2],
+                         const double (&rowWeight)[2])
+{
+    __m128d rg = _mm_setzero_pd(), ba = _mm_setzero_pd();
+    for (int j = 0; j < 2; ++j) {
+        const QimRgbaT<float>* texels = &texture.at(unsigned(column), unsigned(row + j));
+        for (int i = 0; i < 2; ++i) {
+            const __m128d w = _mm_set1_pd(columnWeight[i] * rowWeight[j]);
+            const __m128 texel = _mm_loadu_ps(&texels[i].r);
+            rg = _mm_add_pd(rg, _mm_mul_pd(w, _mm_cvtps_pd(texel)));
+            ba = _mm_add_pd(ba, _mm_mul_pd(w, _mm_cvtps_pd(_mm_movehl_ps(texel, texel))));
+        }
+    }
+    MvVec4d sum;
+    _mm_storeu_pd(sum.m, rg);
+    _mm_storeu_pd(sum.m + 2, ba);
+    return sum;
+}
+
+} // namespace
 
 MvVec4d mvSampleTexture(const QimImgT<QimRgbaT<float>>& texture, float u, float v)
 {
@@ -21,6 +48,8 @@ MvVec4d mvSampleTexture(const QimImgT<QimRgbaT<float>>& texture, float u, float 
     const double fx = double(x - x0), fy = double(y - y0);
     const double columnWeight[2] = {1.0 - fx, fx};
     const double rowWeight[2] = {1.0 - fy, fy};
+    if (x0 >= 0.0f && x0 + 1.0f < float(W) && y0 >= 0.0f && y0 + 1.0f < float(H))
+        return interiorBlockSum(texture, int(x0), int(y0), columnWeight, rowWeight);
     for (int j = 0; j < 2; ++j) {
         const int row = int(y0) + j;
         if (row < 0 || row >= H)

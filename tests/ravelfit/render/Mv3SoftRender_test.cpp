@@ -9,6 +9,7 @@
 
 #include <cmath>
 #include <cstring>
+#include <random>
 #include <thread>
 
 namespace {
@@ -181,6 +182,47 @@ TEST(Mv3SoftRender, TextureLookupIsBilinearAndFadesBeyondTheBorder)
         EXPECT_NEAR(t.m[0], c.red, 1e-3) << "u " << c.u << " v " << c.v;
         EXPECT_NEAR(t.m[3], c.alpha, 1e-3) << "u " << c.u << " v " << c.v;
     }
+}
+
+// The lookup as defined: the 2 x 2 block from floor(x), floor(y) with texel centres at
+// (i + 0.5) / W, each texel inside the texture added in row order, from 0, in doubles.
+namespace {
+MvVec4d definedLookup(const Image& texture, float u, float v)
+{
+    const int W = int(texture.width()), H = int(texture.height());
+    const float x = float(W) * u - 0.5f, y = float(H) * v - 0.5f;
+    const float x0 = std::floor(x), y0 = std::floor(y);
+    const double fx = double(x - x0), fy = double(y - y0);
+    MvVec4d sum;
+    for (int j = 0; j < 2; ++j)
+        for (int i = 0; i < 2; ++i) {
+            const int column = int(x0) + i, row = int(y0) + j;
+            if (column < 0 || column >= W || row < 0 || row >= H)
+                continue;
+            const Colour& texel = texture.at(unsigned(column), unsigned(row));
+            const double w = (i == 0 ? 1.0 - fx : fx) * (j == 0 ? 1.0 - fy : fy);
+            sum += MvVec4d(w * texel.r, w * texel.g, w * texel.b, w * texel.a);
+        }
+    return sum;
+}
+} // namespace
+
+// Inside the texture, along its border and beyond it, the lookup gives the defined sum bit for
+// bit, whichever way it takes.
+TEST(Mv3SoftRender, TextureLookupEqualsItsDefinitionBitForBit)
+{
+    Image texture(5, 4);
+    std::mt19937 random(20261216);
+    std::uniform_real_distribution<float> value(0.0f, 255.0f);
+    for (Colour& texel : texture)
+        texel = Colour(value(random), value(random), value(random), value(random));
+    for (float u = -0.3f; u < 1.3f; u += 0.0371f)
+        for (float v = -0.3f; v < 1.3f; v += 0.0419f) {
+            const MvVec4d got = mvSampleTexture(texture, u, v);
+            const MvVec4d expected = definedLookup(texture, u, v);
+            for (unsigned c = 0; c < 4; ++c)
+                ASSERT_EQ(got.m[c], expected.m[c]) << "channel " << c << " at u " << u << " v " << v;
+        }
 }
 
 TEST(Mv3SoftRender, RefusesLightsVerticesAndListsItCannotRender)
