@@ -130,8 +130,8 @@ float height(const MvMat2f& box)
 }
 
 // Where the grid lies: the part of the bounds inside the window, or all the bounds where that
-// part has no area (a mesh that only touches the window's edge, or misses it: then no triangle
-// is listed and any grid serves).
+// part has no area (a mesh that misses the window, or only touches its edge): those hold every
+// listed triangle too.
 MvMat2f gridBox(const MvMat2f& bounds, const MvMat2f& window)
 {
     MvMat2f box = bounds;
