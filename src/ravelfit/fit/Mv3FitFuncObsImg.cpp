@@ -2,6 +2,7 @@
 
 #include "ravelfit/core/diagnostics/AssertIds.h"
 #include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/graph/MvThreadScratch.h"
 #include "ravelfit/fit/MvFitFuncObsResult.h"
 #include "ravelfit/fit/QmoEvalTally.h"
 #include "ravelfit/fit/QmoLandmarkObs.h"
@@ -72,8 +73,14 @@ void Mv3FitFuncObsImg::evalAxis(const std::vector<const MvVariant*>& sources, co
 {
     mvCheckInternal(sources.size() == 2, mvid::obsImgAxisSources);
     mvCheckInternal(sinks.size() == 3, mvid::obsImgAxisSinks);
-    Obs minus;
-    Obs plus;
+    // The two observations live as long as the thread: a fresh pair per axis would allocate and
+    // first-touch every render of every photograph twice per evaluation.
+    struct AxisObs {
+        Obs minus, plus;
+    };
+    AxisObs& scratch = mvThreadScratch<AxisObs>();
+    Obs& minus = scratch.minus;
+    Obs& plus = scratch.plus;
     const Model& minusModel = mvRef<Model>(sources[0]);
     const Model& plusModel = mvRef<Model>(sources[1]);
     const QmoEvalKind kind = axisKind(minusModel, plusModel);
