@@ -101,6 +101,24 @@ void benchJpeg(unsigned side, std::mt19937& rng)
     std::printf("%-28s %5u x %-5u %12zu bytes\n", "  encoded size", side, side, out.size());
 }
 
+// The Gauss-Newton Hessian's products of 24 image differences with each other, the upper
+// triangle row by row, as the image fit forms them.
+void benchHessianRows(unsigned side, std::mt19937& rng)
+{
+    std::vector<QimImgT<PixelF>> differences;
+    for (unsigned k = 0; k < 24; ++k)
+        differences.push_back(randomImage<PixelF>(side, rng, randomPremultiplied));
+    std::vector<std::vector<const QimImgT<PixelF>*>> columns(differences.size());
+    for (std::size_t i = 0; i < differences.size(); ++i)
+        for (std::size_t j = i; j < differences.size(); ++j)
+            columns[i].push_back(&differences[j]);
+    std::vector<double> out;
+    report("Hessian rows (qimDotRgbMany)", side, microsecondsPerCall([&] {
+               for (std::size_t i = 0; i < differences.size(); ++i)
+                   qimDotRgbMany(differences[i], columns[i], out);
+           }));
+}
+
 } // namespace
 
 int main()
@@ -112,5 +130,7 @@ int main()
         benchKernels(side, rng);
     for (unsigned side : {512u, 2048u})
         benchJpeg(side, rng);
+    for (unsigned side : {64u, 128u})
+        benchHessianRows(side, rng);
     return 0;
 }
