@@ -2,12 +2,56 @@
 
 #include "ravelfit/core/image/QimPixelSteps.h"
 
+#include <cstring>
+
 namespace {
 
 using PixelF = QimRgbaT<float>;
 
 // Foreground alphas at or above this count as opaque when compositing.
 constexpr float opaqueAlpha = 254.999f;
+
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int __attribute__((vector_size(16)));
+using Double2 = double __attribute__((vector_size(16)));
+
+Float4 load(const PixelF& p)
+{
+    Float4 v;
+    std::memcpy(&v, &p, sizeof v);
+    return v;
+}
+
+// Lanes 0 and 1 in double.
+Double2 lowInDouble(Float4 v)
+{
+    return Double2{v[0], v[1]};
+}
+
+// sums += the products of pixel a with pixels b0 and b1, in the lanes of the two sums: the float
+// products of QimDotRgbStep, in double, green plus red, plus blue, then into the sum.
+void stepTwo(Double2& sums, Float4 a, const PixelF& b0, const PixelF& b1)
+{
+    const Float4 p0 = load(b0) * a, p1 = load(b1) * a;
+    const Float4 redGreen = __builtin_shuffle(p0, p1, Int4{0, 4, 1, 5});
+    const Float4 blue = __builtin_shuffle(p0, p1, Int4{2, 6, 3, 7});
+    const Double2 red2 = lowInDouble(redGreen);
+    const Double2 green2 = lowInDouble(__builtin_shuffle(redGreen, Int4{2, 3, 2, 3}));
+    sums += (green2 + red2) + lowInDouble(blue);
+}
+
+// out[g] = the product of a and b[g] from 0, bit for bit that of qimReduce with QimDotRgbStep: the
+// four sums sit two by two in vector lanes, each with the same roundings in the same order.
+void dotFour(const PixelF* a, const PixelF* const (&b)[4], std::size_t n, double* out)
+{
+    Double2 first{}, second{};
+    for (std::size_t i = 0; i < n; ++i) {
+        const Float4 ai = load(a[i]);
+        stepTwo(first, ai, b[0][i], b[1][i]);
+        stepTwo(second, ai, b[2][i], b[3][i]);
+    }
+    out[0] = first[0], out[1] = first[1], out[2] = second[0], out[3] = second[1];
+}
 
 } // namespace
 
@@ -28,17 +72,8 @@ void qimDotRgbMany(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& 
             mvAssert(a.width() == bs[k + g]->width(), mvid::qimOpsReduceWidths);
             mvAssert(a.height() == bs[k + g]->height(), mvid::qimOpsReduceHeights);
         }
-        const PixelF* pa = a.data();
-        const PixelF *b0 = bs[k]->data(), *b1 = bs[k + 1]->data(), *b2 = bs[k + 2]->data(), *b3 = bs[k + 3]->data();
-        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-        const QimDotRgbStep step;
-        for (std::size_t i = 0, n = a.pixelCount(); i < n; ++i) {
-            step(s0, pa[i], b0[i]);
-            step(s1, pa[i], b1[i]);
-            step(s2, pa[i], b2[i]);
-            step(s3, pa[i], b3[i]);
-        }
-        out[k] = s0, out[k + 1] = s1, out[k + 2] = s2, out[k + 3] = s3;
+        const PixelF* const b[4] = {bs[k]->data(), bs[k + 1]->data(), bs[k + 2]->data(), bs[k + 3]->data()};
+        dotFour(a.data(), b, a.pixelCount(), &out[k]);
     }
     for (; k < bs.size(); ++k)
         out[k] = qimDotRgb(a, *bs[k], 0.0);
