@@ -144,6 +144,45 @@ TEST(QimSynthKernels, ManyProductsEqualSingleOnesBitForBit)
     expectAssertion([&] { qimDotRgbMany(a, pointers, out); }, mvid::qimOpsReduceWidths);
 }
 
+// The same for every count of products around the groups of four. The first three pixels'
+// products cancel only in the step's order, pixel after pixel and green + red before blue
+// (2^60 + 1 - 2^60 is 0 so, 1 in another order); the rest are of widely different sizes.
+TEST(QimSynthKernels, ManyProductsOfEveryGroupingEqualSingleOnesBitForBit)
+{
+    std::mt19937 rng(36);
+    std::uniform_real_distribution<float> mantissa(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> exponent(-12, 14);
+    const auto randomImage = [&] {
+        ImageF image(33, 3);
+        for (PixelF& p : image)
+            for (unsigned c = 0; c < 4; ++c)
+                p[c] = std::ldexp(mantissa(rng), exponent(rng));
+        return image;
+    };
+    const float big = std::ldexp(1.0f, 60);
+    ImageF a = randomImage();
+    for (unsigned x = 0; x < 3; ++x)
+        a.at(x, 0) = PixelF{1, 1, 1, 1};
+    std::vector<ImageF> bs;
+    for (unsigned k = 0; k < 9; ++k) {
+        bs.push_back(randomImage());
+        const float s = k % 2 == 0 ? 1.0f : -1.0f;
+        bs.back().at(0, 0) = PixelF{0, s * big, 0, 0};
+        bs.back().at(1, 0) = PixelF{float(k + 1), -s * big, 0, 0};
+        bs.back().at(2, 0) = PixelF{s * big, float(k + 1), -s * big, 0};
+    }
+    for (const std::size_t count : {1u, 3u, 4u, 5u, 8u, 9u}) {
+        std::vector<const ImageF*> pointers;
+        for (std::size_t k = 0; k < count; ++k)
+            pointers.push_back(&bs[k]);
+        std::vector<double> out;
+        qimDotRgbMany(a, pointers, out);
+        ASSERT_EQ(out.size(), count);
+        for (std::size_t k = 0; k < count; ++k)
+            EXPECT_EQ(out[k], qimDotRgb(a, bs[k], 0.0)) << "product " << k << " of " << count;
+    }
+}
+
 TEST(QimSynthKernels, MaskByAlphaKeepsPixelsUnderTransparentMask)
 {
     const ImageF src =
