@@ -89,8 +89,11 @@ void Mv3FitFuncObsImg::evalAxis(const std::vector<const MvVariant*>& sources, co
     Obs& difference = mvRef<Obs>(sinks[2]);
     qmoLandmarkDifference(plus.points, minus.points, difference.points);
     difference.images.resize(plus.images.size());
-    for (std::size_t k = 0; k < plus.images.size(); ++k)
+    difference.extents.resize(plus.images.size());
+    for (std::size_t k = 0; k < plus.images.size(); ++k) {
         qimDifferenceRgb(plus.images[k], minus.images[k], difference.images[k]);
+        qimColourExtent(difference.images[k], difference.extents[k]);
+    }
 }
 
 double Mv3FitFuncObsImg::obsDot(const Obs& a, const Obs& b)
@@ -111,9 +114,15 @@ void Mv3FitFuncObsImg::obsDots(const Obs& a, const std::vector<const Obs*>& bs, 
     std::vector<const QimImgRgbaF*> images(bs.size());
     std::vector<double> products;
     for (std::size_t p = 0; p < a.images.size(); ++p) {
-        for (std::size_t k = 0; k < bs.size(); ++k)
+        bool finite = true;
+        for (std::size_t k = 0; k < bs.size(); ++k) {
             images[k] = &bs[k]->images[p];
-        qimDotRgbMany(a.images[p], images, products);
+            finite = finite && p < bs[k]->extents.size() && bs[k]->extents[p].finite;
+        }
+        if (p < a.extents.size())
+            qimDotRgbManyWithin(a.images[p], a.extents[p], images, finite, products);
+        else
+            qimDotRgbMany(a.images[p], images, products);
         for (std::size_t k = 0; k < bs.size(); ++k)
             out[k] = out[k] + products[k] / variance;
     }

@@ -9,6 +9,7 @@
 #include "ravelfit/core/image/QimSynthKernels.h"
 #include "support/MicrosecondsPerCall.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -116,6 +117,27 @@ void benchHessianRows(unsigned side, std::mt19937& rng)
     report("Hessian rows (qimDotRgbMany)", side, microsecondsPerCall([&] {
                for (std::size_t i = 0; i < differences.size(); ++i)
                    qimDotRgbMany(differences[i], columns[i], out);
+           }));
+    // The same differences zero outside a centred ellipse of 45% of the pixels, as a face's renders
+    // differ only where the face is, with each difference's colour extent.
+    const double radius = std::sqrt(0.45 / 3.14159265);
+    std::vector<QimColourExtent> extents(differences.size());
+    for (std::size_t k = 0; k < differences.size(); ++k) {
+        for (unsigned y = 0; y < side; ++y)
+            for (unsigned x = 0; x < side; ++x) {
+                const double u = (x + 0.5) / side - 0.5, v = (y + 0.5) / side - 0.5;
+                if (u * u + v * v > radius * radius)
+                    differences[k].at(x, y) = PixelF{0, 0, 0, 0};
+            }
+        qimColourExtent(differences[k], extents[k]);
+    }
+    report("Hessian rows (face, all)", side, microsecondsPerCall([&] {
+               for (std::size_t i = 0; i < differences.size(); ++i)
+                   qimDotRgbMany(differences[i], columns[i], out);
+           }));
+    report("Hessian rows (face, extent)", side, microsecondsPerCall([&] {
+               for (std::size_t i = 0; i < differences.size(); ++i)
+                   qimDotRgbManyWithin(differences[i], extents[i], columns[i], true, out);
            }));
 }
 
