@@ -2,6 +2,7 @@
 
 #include "ravelfit/core/diagnostics/AssertIds.h"
 #include "ravelfit/core/diagnostics/MvException.h"
+#include "ravelfit/core/graph/MvThreadScratch.h"
 #include "ravelfit/fit/MvFitFuncObsResult.h"
 #include "ravelfit/fit/QmoEvalTally.h"
 #include "ravelfit/fit/QmoLandmarkObs.h"
@@ -72,8 +73,14 @@ void Mv3FitFuncObsImg::evalAxis(const std::vector<const MvVariant*>& sources, co
 {
     mvCheckInternal(sources.size() == 2, mvid::obsImgAxisSources);
     mvCheckInternal(sinks.size() == 3, mvid::obsImgAxisSinks);
-    Obs minus;
-    Obs plus;
+    // The two observations live as long as the thread: a fresh pair per axis would allocate and
+    // first-touch every render of every photograph twice per evaluation.
+    struct AxisObs {
+        Obs minus, plus;
+    };
+    AxisObs& scratch = mvThreadScratch<AxisObs>();
+    Obs& minus = scratch.minus;
+    Obs& plus = scratch.plus;
     const Model& minusModel = mvRef<Model>(sources[0]);
     const Model& plusModel = mvRef<Model>(sources[1]);
     const QmoEvalKind kind = axisKind(minusModel, plusModel);
@@ -82,8 +89,11 @@ void Mv3FitFuncObsImg::evalAxis(const std::vector<const MvVariant*>& sources, co
     Obs& difference = mvRef<Obs>(sinks[2]);
     qmoLandmarkDifference(plus.points, minus.points, difference.points);
     difference.images.resize(plus.images.size());
-    for (std::size_t k = 0; k < plus.images.size(); ++k)
+    difference.extents.resize(plus.images.size());
+    for (std::size_t k = 0; k < plus.images.size(); ++k) {
         qimDifferenceRgb(plus.images[k], minus.images[k], difference.images[k]);
+        qimColourExtent(difference.images[k], difference.extents[k]);
+    }
 }
 
 double Mv3FitFuncObsImg::obsDot(const Obs& a, const Obs& b)
@@ -104,9 +114,15 @@ void Mv3FitFuncObsImg::obsDots(const Obs& a, const std::vector<const Obs*>& bs, 
     std::vector<const QimImgRgbaF*> images(bs.size());
     std::vector<double> products;
     for (std::size_t p = 0; p < a.images.size(); ++p) {
-        for (std::size_t k = 0; k < bs.size(); ++k)
+        bool finite = true;
+        for (std::size_t k = 0; k < bs.size(); ++k) {
             images[k] = &bs[k]->images[p];
-        qimDotRgbMany(a.images[p], images, products);
+            finite = finite && p < bs[k]->extents.size() && bs[k]->extents[p].finite;
+        }
+        if (p < a.extents.size())
+            qimDotRgbManyWithin(a.images[p], a.extents[p], images, finite, products);
+        else
+            qimDotRgbMany(a.images[p], images, products);
         for (std::size_t k = 0; k < bs.size(); ++k)
             out[k] = out[k] + products[k] / variance;
     }

@@ -15,10 +15,12 @@ struct Mv3FitFuncObsImg {
 
     // In a state observation the landmark matches and one composited render per photograph,
     // 512 >> level pixels square; in a difference the differences of two (images on r, g and
-    // b, alpha 0).
+    // b, alpha 0) and where each is not zero: the Hessian's products skip the rest, which
+    // neither render reaches.
     struct Obs {
         QmoLandmarkMatches points;
         std::vector<QimImgRgbaF> images;
+        std::vector<QimColourExtent> extents;
     };
 
     // Read by every image evaluation and set only between graph updates: the level at which

@@ -36,8 +36,6 @@ void mirrorFaceRegion(QimImgT<int>& plane)
 // that fills it.
 struct TextureScratch {
     QimImgT<int> modeSum;
-    Mv3FloatPlanes withFirstDelta;
-    QimImgT<float> withDelta;
     std::vector<QimWeightedPlane> terms;
 };
 
@@ -190,20 +188,11 @@ void Mv3LkSam::extraTextureDelta(unsigned set, const MvMatrixV<float>& coefficie
 void Mv3LkSam::renderTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& delta,
                              QimImgT<QimRgbaT<float>>& out) const
 {
-    out.resize(base[0].width(), base[0].height());
-    qimFill(out, QimRgbaT<float>{255.0f, 255.0f, 255.0f, 255.0f});
-    QimImgT<float>& t = textureScratch().withDelta;
-    for (unsigned k = 0; k < 3; ++k) {
-        qimSumFixedFloat(delta[k], base[k], t);
-        qimLutToChannel(t, out, k, linearisation_);
-    }
+    qimLutFixedSumsToRgb(base, {&delta}, linearisation_, out);
 }
 
 void Mv3LkSam::renderTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& deltaA, const Mv3FixedPlanes& deltaB,
                              QimImgT<QimRgbaT<float>>& out) const
 {
-    Mv3FloatPlanes& withA = textureScratch().withFirstDelta;
-    for (unsigned k = 0; k < 3; ++k)
-        qimSumFixedFloat(deltaA[k], base[k], withA[k]);
-    renderTexture(withA, deltaB, out);
+    qimLutFixedSumsToRgb(base, {&deltaA, &deltaB}, linearisation_, out);
 }

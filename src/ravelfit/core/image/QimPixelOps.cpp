@@ -9,6 +9,54 @@ float fromFixed(int v)
     return float(v) * fixedUnit;
 }
 
+// The value clamped to [0, 254.999], linearly interpolated in the table.
+float lookUp(float s, const std::array<float, 256>& table)
+{
+    const float v = s < 0.0f ? 0.0f : (s > 254.999f ? 254.999f : s);
+    const int i = int(v);
+    const float f = v - float(i);
+    return (1.0f - f) * table[i] + f * table[i + 1];
+}
+
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int __attribute__((vector_size(16)));
+
+// lookUp of four values at once, each lane with the same operations in the same order; only
+// the table reads are single.
+Float4 lookUp4(Float4 s, const std::array<float, 256>& table)
+{
+    const Float4 zero{}, top = zero + 254.999f;
+    const Float4 v = s < zero ? zero : (s > top ? top : s);
+    const Int4 i = __builtin_convertvector(v, Int4);
+    const Float4 f = v - __builtin_convertvector(i, Float4);
+    const Float4 low{table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
+    const Float4 high{table[i[0] + 1], table[i[1] + 1], table[i[2] + 1], table[i[3] + 1]};
+    return (1.0f - f) * low + f * high;
+}
+
+// Plane value at pixel i plus each delta's in turn, as fromFixed(d) + sum.
+Float4 fixedSum4(const QimImgT<float>& base, std::initializer_list<const std::array<QimImgT<int>, 3>*> deltas,
+                 unsigned k, std::size_t i)
+{
+    Float4 sum;
+    std::memcpy(&sum, base.data() + i, sizeof sum);
+    for (const std::array<QimImgT<int>, 3>* delta : deltas) {
+        Int4 d;
+        std::memcpy(&d, (*delta)[k].data() + i, sizeof d);
+        sum = __builtin_convertvector(d, Float4) * fixedUnit + sum;
+    }
+    return sum;
+}
+
+// The checks of qimMap2(delta, base), in its order.
+void checkDeltaPlane(const QimImgT<int>& delta, const QimImgT<float>& base)
+{
+    mvAssert(delta.hasPixels(), mvid::qimOpsMap2FirstEmpty);
+    mvAssert(base.hasPixels(), mvid::qimOpsMap2SecondEmpty);
+    mvAssert(delta.width() == base.width(), mvid::qimOpsMap2Widths);
+    mvAssert(delta.height() == base.height(), mvid::qimOpsMap2Heights);
+}
+
 } // namespace
 
 void qimAccumulateFixed(const QimImgT<int>& source, QimImgT<float>& target)
@@ -30,12 +78,40 @@ void qimLutToChannel(const QimImgT<float>& source, QimImgT<QimRgbaT<float>>& tar
                      const std::array<float, 256>& table)
 {
     mvAssert(channel < 4, mvid::qimOpsLutChannelIndex);
-    qimUpdateMap(source, target, [channel, &table](float s, QimRgbaT<float>& t) {
-        const float v = s < 0.0f ? 0.0f : (s > 254.999f ? 254.999f : s);
-        const int i = int(v);
-        const float f = v - float(i);
-        t[channel] = (1.0f - f) * table[i] + f * table[i + 1];
-    });
+    qimUpdateMap(source, target, [channel, &table](float s, QimRgbaT<float>& t) { t[channel] = lookUp(s, table); });
+}
+
+void qimLutFixedSumsToRgb(const std::array<QimImgT<float>, 3>& base,
+                          std::initializer_list<const std::array<QimImgT<int>, 3>*> deltas,
+                          const std::array<float, 256>& table, QimImgT<QimRgbaT<float>>& target)
+{
+    target.resize(base[0].width(), base[0].height());
+    for (const std::array<QimImgT<int>, 3>* delta : deltas)
+        for (unsigned k = 0; k < 3; ++k) {
+            checkDeltaPlane((*delta)[k], base[k]);
+            mvAssert(base[k].sameSize(target), mvid::qimOpsUpdateMapTargetSize);
+        }
+    // Four pixels at a time, each channel's sums and lookup in vector lanes, one write of the
+    // target's pixels; the last pixels of a count not divisible by four one by one.
+    QimRgbaT<float>* t = target.data();
+    const std::size_t n = target.pixelCount();
+    std::size_t i = 0;
+    for (; i + 4 <= n; i += 4) {
+        Float4 rgb[3];
+        for (unsigned k = 0; k < 3; ++k)
+            rgb[k] = lookUp4(fixedSum4(base[k], deltas, k, i), table);
+        for (unsigned j = 0; j < 4; ++j)
+            t[i + j] = QimRgbaT<float>{rgb[0][j], rgb[1][j], rgb[2][j], 255.0f};
+    }
+    for (; i < n; ++i) {
+        float rgb[3];
+        for (unsigned k = 0; k < 3; ++k) {
+            rgb[k] = base[k].data()[i];
+            for (const std::array<QimImgT<int>, 3>* delta : deltas)
+                rgb[k] = fromFixed((*delta)[k].data()[i]) + rgb[k];
+        }
+        t[i] = QimRgbaT<float>{lookUp(rgb[0], table), lookUp(rgb[1], table), lookUp(rgb[2], table), 255.0f};
+    }
 }
 
 void qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source, QimImgT<float>& target, unsigned channel)

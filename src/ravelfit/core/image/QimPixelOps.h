@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstring>
+#include <initializer_list>
 
 // Every pixel becomes value; returns the value.
 template <typename T>
@@ -83,6 +84,15 @@ void qimSumFixedFloat(const QimImgT<float>& a, const QimImgT<int>& b, QimImgT<fl
 // [0, 254.999], linearly interpolated in the table. The other channels are not touched.
 void qimLutToChannel(const QimImgT<float>& source, QimImgT<QimRgbaT<float>>& target, unsigned channel,
                      const std::array<float, 256>& table);
+
+// target = (table(R), table(G), table(B), 255) with each colour base[k] + deltas[0][k] x 2^-15
+// + deltas[1][k] x 2^-15 ... added in that order, looked up as qimLutToChannel does: the same
+// floats as qimSumFixedFloat per delta and qimLutToChannel per channel, in one pass over the
+// target instead of a pass per channel and per delta. Each delta plane is checked against its
+// base plane as qimSumFixedFloat checks them.
+void qimLutFixedSumsToRgb(const std::array<QimImgT<float>, 3>& base,
+                          std::initializer_list<const std::array<QimImgT<int>, 3>*> deltas,
+                          const std::array<float, 256>& table, QimImgT<QimRgbaT<float>>& target);
 
 // target = byte `channel` (0 R .. 3 A) of every source pixel, as a float.
 void qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source, QimImgT<float>& target, unsigned channel);

@@ -2,12 +2,97 @@
 
 #include "ravelfit/core/image/QimPixelSteps.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace {
 
 using PixelF = QimRgbaT<float>;
 
 // Foreground alphas at or above this count as opaque when compositing.
 constexpr float opaqueAlpha = 254.999f;
+
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = int __attribute__((vector_size(16)));
+using Double2 = double __attribute__((vector_size(16)));
+
+Float4 load(const PixelF& p)
+{
+    Float4 v;
+    std::memcpy(&v, &p, sizeof v);
+    return v;
+}
+
+// Lanes 0 and 1 in double.
+Double2 lowInDouble(Float4 v)
+{
+    return Double2{v[0], v[1]};
+}
+
+// sums += the products of pixel a with pixels b0 and b1, in the lanes of the two sums: the float
+// products of QimDotRgbStep, in double, green plus red, plus blue, then into the sum.
+void stepTwo(Double2& sums, Float4 a, const PixelF& b0, const PixelF& b1)
+{
+    const Float4 p0 = load(b0) * a, p1 = load(b1) * a;
+    const Float4 redGreen = __builtin_shuffle(p0, p1, Int4{0, 4, 1, 5});
+    const Float4 blue = __builtin_shuffle(p0, p1, Int4{2, 6, 3, 7});
+    const Double2 red2 = lowInDouble(redGreen);
+    const Double2 green2 = lowInDouble(__builtin_shuffle(redGreen, Int4{2, 3, 2, 3}));
+    sums += (green2 + red2) + lowInDouble(blue);
+}
+
+// Adds the products of a and b[g] over pixels [begin, end) to sums[g], with QimDotRgbStep's
+// roundings in its order: the four sums sit two by two in vector lanes, each with the same
+// roundings in the same order.
+void dotFour(const PixelF* a, const PixelF* const (&b)[4], std::size_t begin, std::size_t end, double (&sums)[4])
+{
+    Double2 first{sums[0], sums[1]}, second{sums[2], sums[3]};
+    for (std::size_t i = begin; i < end; ++i) {
+        const Float4 ai = load(a[i]);
+        stepTwo(first, ai, b[0][i], b[1][i]);
+        stepTwo(second, ai, b[2][i], b[3][i]);
+    }
+    sums[0] = first[0], sums[1] = first[1], sums[2] = second[0], sums[3] = second[1];
+}
+
+void dotOne(const PixelF* a, const PixelF* b, std::size_t begin, std::size_t end, double& sum)
+{
+    const QimDotRgbStep step;
+    for (std::size_t i = begin; i < end; ++i)
+        step(sum, a[i], b[i]);
+}
+
+// The checks of qimReduce(a, b) for each b.
+void checkProductSizes(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs)
+{
+    for (const QimImgRgbaF* b : bs) {
+        mvAssert(a.hasPixels(), mvid::qimOpsReduceEmpty);
+        mvAssert(a.width() == b->width(), mvid::qimOpsReduceWidths);
+        mvAssert(a.height() == b->height(), mvid::qimOpsReduceHeights);
+    }
+}
+
+// out[k] = the products of a and bs[k] from 0 over the pixel ranges that ranges(visit) visits,
+// in pixel order: four bs at a time, then one at a time.
+template <class Ranges>
+void dotMany(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs, std::vector<double>& out,
+             const Ranges& ranges)
+{
+    checkProductSizes(a, bs);
+    out.resize(bs.size());
+    std::size_t k = 0;
+    for (; k + 4 <= bs.size(); k += 4) {
+        const PixelF* const b[4] = {bs[k]->data(), bs[k + 1]->data(), bs[k + 2]->data(), bs[k + 3]->data()};
+        double sums[4] = {};
+        ranges([&](std::size_t begin, std::size_t end) { dotFour(a.data(), b, begin, end, sums); });
+        std::memcpy(&out[k], sums, sizeof sums);
+    }
+    for (; k < bs.size(); ++k) {
+        double sum = 0.0;
+        ranges([&](std::size_t begin, std::size_t end) { dotOne(a.data(), bs[k]->data(), begin, end, sum); });
+        out[k] = sum;
+    }
+}
 
 } // namespace
 
@@ -18,30 +103,42 @@ double qimDotRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start)
 
 void qimDotRgbMany(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs, std::vector<double>& out)
 {
-    // Four sums at a time, each in the order and with the rounding of QimDotRgbStep.
-    const std::size_t group = 4;
-    out.resize(bs.size());
-    std::size_t k = 0;
-    for (; k + group <= bs.size(); k += group) {
-        for (std::size_t g = 0; g < group; ++g) {
-            mvAssert(a.hasPixels(), mvid::qimOpsReduceEmpty);
-            mvAssert(a.width() == bs[k + g]->width(), mvid::qimOpsReduceWidths);
-            mvAssert(a.height() == bs[k + g]->height(), mvid::qimOpsReduceHeights);
+    dotMany(a, bs, out, [&a](const auto& visit) { visit(std::size_t(0), a.pixelCount()); });
+}
+
+void qimColourExtent(const QimImgRgbaF& image, QimColourExtent& out)
+{
+    out.rows.assign(image.height(), {0u, 0u});
+    out.finite = true;
+    for (unsigned y = 0; y < image.height(); ++y) {
+        const PixelF* row = image.rowPtr(y);
+        bool found = false;
+        for (unsigned x = 0; x < image.width(); ++x) {
+            const PixelF& p = row[x];
+            out.finite = out.finite && std::isfinite(p.r) && std::isfinite(p.g) && std::isfinite(p.b);
+            if (p.r == 0.0f && p.g == 0.0f && p.b == 0.0f)
+                continue;
+            if (!found)
+                out.rows[y].first = x;
+            out.rows[y].second = x + 1;
+            found = true;
         }
-        const PixelF* pa = a.data();
-        const PixelF *b0 = bs[k]->data(), *b1 = bs[k + 1]->data(), *b2 = bs[k + 2]->data(), *b3 = bs[k + 3]->data();
-        double s0 = 0.0, s1 = 0.0, s2 = 0.0, s3 = 0.0;
-        const QimDotRgbStep step;
-        for (std::size_t i = 0, n = a.pixelCount(); i < n; ++i) {
-            step(s0, pa[i], b0[i]);
-            step(s1, pa[i], b1[i]);
-            step(s2, pa[i], b2[i]);
-            step(s3, pa[i], b3[i]);
-        }
-        out[k] = s0, out[k + 1] = s1, out[k + 2] = s2, out[k + 3] = s3;
     }
-    for (; k < bs.size(); ++k)
-        out[k] = qimDotRgb(a, *bs[k], 0.0);
+}
+
+void qimDotRgbManyWithin(const QimImgRgbaF& a, const QimColourExtent& extent, const std::vector<const QimImgRgbaF*>& bs,
+                         bool bsFinite, std::vector<double>& out)
+{
+    if (!bsFinite || extent.rows.size() != a.height()) {
+        qimDotRgbMany(a, bs, out);
+        return;
+    }
+    const std::size_t w = a.width();
+    dotMany(a, bs, out, [&](const auto& visit) {
+        for (std::size_t y = 0; y < extent.rows.size(); ++y)
+            if (extent.rows[y].first < extent.rows[y].second)
+                visit(y * w + extent.rows[y].first, y * w + extent.rows[y].second);
+    });
 }
 
 double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start)

@@ -6,6 +6,9 @@
 #include "ravelfit/core/image/QimImgOps.h"
 #include "ravelfit/core/image/QimRgba.h"
 
+#include <utility>
+#include <vector>
+
 using QimImgRgbaF = QimImgT<QimRgbaT<float>>;
 using QimImgRgbaB = QimImgT<QimRgbaT<unsigned char>>;
 
@@ -14,6 +17,21 @@ double qimDotRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start);
 // out[k] = qimDotRgb(a, *bs[k], 0.0), bit for bit. The sums run side by side: each one waits
 // on its own last addition, so one sum alone keeps the processor idle most of the time.
 void qimDotRgbMany(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs, std::vector<double>& out);
+
+// Where an image's colour is not zero: for each row the columns [first, second) outside which
+// every pixel's red, green and blue are zeros (of either sign), first == second for a row of
+// zeros; and whether every red, green and blue is finite.
+struct QimColourExtent {
+    std::vector<std::pair<unsigned, unsigned>> rows;
+    bool finite = true;
+};
+void qimColourExtent(const QimImgRgbaF& image, QimColourExtent& out);
+// qimDotRgbMany over the pixels inside a's extent only, bit for bit the same when every b is
+// finite (bsFinite): a pixel of zero colour adds products of zero, and a sum that starts at +0
+// never becomes -0, so adding them changes no bit. Image differences are zero wherever neither
+// render reaches. All pixels when a b may not be finite or the extent is not a's.
+void qimDotRgbManyWithin(const QimImgRgbaF& a, const QimColourExtent& extent, const std::vector<const QimImgRgbaF*>& bs,
+                         bool bsFinite, std::vector<double>& out);
 // start + sum of the squared red, green and blue differences; alpha takes no part.
 double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start);
 // The same from 0, with the sizes compared first.

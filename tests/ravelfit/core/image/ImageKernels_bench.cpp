@@ -9,6 +9,7 @@
 #include "ravelfit/core/image/QimSynthKernels.h"
 #include "support/MicrosecondsPerCall.h"
 
+#include <cmath>
 #include <cstdio>
 #include <functional>
 #include <random>
@@ -101,6 +102,45 @@ void benchJpeg(unsigned side, std::mt19937& rng)
     std::printf("%-28s %5u x %-5u %12zu bytes\n", "  encoded size", side, side, out.size());
 }
 
+// The Gauss-Newton Hessian's products of 24 image differences with each other, the upper
+// triangle row by row, as the image fit forms them.
+void benchHessianRows(unsigned side, std::mt19937& rng)
+{
+    std::vector<QimImgT<PixelF>> differences;
+    for (unsigned k = 0; k < 24; ++k)
+        differences.push_back(randomImage<PixelF>(side, rng, randomPremultiplied));
+    std::vector<std::vector<const QimImgT<PixelF>*>> columns(differences.size());
+    for (std::size_t i = 0; i < differences.size(); ++i)
+        for (std::size_t j = i; j < differences.size(); ++j)
+            columns[i].push_back(&differences[j]);
+    std::vector<double> out;
+    report("Hessian rows (qimDotRgbMany)", side, microsecondsPerCall([&] {
+               for (std::size_t i = 0; i < differences.size(); ++i)
+                   qimDotRgbMany(differences[i], columns[i], out);
+           }));
+    // The same differences zero outside a centred ellipse of 45% of the pixels, as a face's renders
+    // differ only where the face is, with each difference's colour extent.
+    const double radius = std::sqrt(0.45 / 3.14159265);
+    std::vector<QimColourExtent> extents(differences.size());
+    for (std::size_t k = 0; k < differences.size(); ++k) {
+        for (unsigned y = 0; y < side; ++y)
+            for (unsigned x = 0; x < side; ++x) {
+                const double u = (x + 0.5) / side - 0.5, v = (y + 0.5) / side - 0.5;
+                if (u * u + v * v > radius * radius)
+                    differences[k].at(x, y) = PixelF{0, 0, 0, 0};
+            }
+        qimColourExtent(differences[k], extents[k]);
+    }
+    report("Hessian rows (face, all)", side, microsecondsPerCall([&] {
+               for (std::size_t i = 0; i < differences.size(); ++i)
+                   qimDotRgbMany(differences[i], columns[i], out);
+           }));
+    report("Hessian rows (face, extent)", side, microsecondsPerCall([&] {
+               for (std::size_t i = 0; i < differences.size(); ++i)
+                   qimDotRgbManyWithin(differences[i], extents[i], columns[i], true, out);
+           }));
+}
+
 } // namespace
 
 int main()
@@ -112,5 +152,7 @@ int main()
         benchKernels(side, rng);
     for (unsigned side : {512u, 2048u})
         benchJpeg(side, rng);
+    for (unsigned side : {64u, 128u})
+        benchHessianRows(side, rng);
     return 0;
 }

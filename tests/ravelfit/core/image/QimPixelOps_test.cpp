@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
@@ -96,6 +98,73 @@ TEST(QimPixelOps, LutToChannelClampsInterpolatesAndWritesOneChannel)
         EXPECT_EQ(target.at(c, 0).a, 4.0f);
     }
     expectAssertion([&] { qimLutToChannel(source, target, 4, table); }, mvid::qimOpsLutChannelIndex);
+}
+
+// Planes of w x 2 pixels with values below 0, inside and above the table's range, and fixed
+// changes of either sign, from a fixed-seed sequence of our own.
+struct SumPlanes {
+    std::array<QimImgT<float>, 3> base;
+    std::array<QimImgT<int>, 3> deltaA, deltaB;
+};
+
+SumPlanes sumPlanes(unsigned w)
+{
+    SumPlanes p;
+    std::uint32_t x = 12345u;
+    const auto next = [&x] { return x = x * 1664525u + 1013904223u; };
+    for (unsigned k = 0; k < 3; ++k) {
+        p.base[k] = QimImgT<float>(w, 2);
+        p.deltaA[k] = QimImgT<int>(w, 2);
+        p.deltaB[k] = QimImgT<int>(w, 2);
+        for (unsigned i = 0; i < 2 * w; ++i) {
+            p.base[k].data()[i] = float(int(next() % 32000) - 2000) / 97.0f;
+            p.deltaA[k].data()[i] = int(next() % (80u * one)) - 40 * one;
+            p.deltaB[k].data()[i] = int(next() % (80u * one)) - 40 * one;
+        }
+    }
+    return p;
+}
+
+TEST(QimPixelOps, LutFixedSumsToRgbGivesTheBitsOfTheSumsThenTheLookups)
+{
+    std::array<float, 256> table;
+    for (unsigned i = 0; i < 256; ++i)
+        table[i] = float(i * i) / 255.0f;
+    // Widths around the kernel's run of 64 pixels, and both delta counts.
+    for (const unsigned w : {1u, 31u, 32u, 33u, 100u}) {
+        const SumPlanes p = sumPlanes(w);
+        for (const bool twoDeltas : {false, true}) {
+            QimImgT<PixelF> expected(w, 2, PixelF{255.0f, 255.0f, 255.0f, 255.0f});
+            for (unsigned k = 0; k < 3; ++k) {
+                QimImgT<float> sum;
+                qimSumFixedFloat(p.deltaA[k], p.base[k], sum);
+                if (twoDeltas)
+                    qimSumFixedFloat(p.deltaB[k], QimImgT<float>(sum), sum);
+                qimLutToChannel(sum, expected, k, table);
+            }
+            QimImgT<PixelF> out(3, 3);
+            if (twoDeltas)
+                qimLutFixedSumsToRgb(p.base, {&p.deltaA, &p.deltaB}, table, out);
+            else
+                qimLutFixedSumsToRgb(p.base, {&p.deltaA}, table, out);
+            ASSERT_TRUE(out.sameSize(expected)) << "width " << w;
+            EXPECT_EQ(std::memcmp(out.data(), expected.data(), expected.pixelCount() * sizeof(PixelF)), 0)
+                << "width " << w << (twoDeltas ? ", two deltas" : ", one delta");
+        }
+    }
+}
+
+TEST(QimPixelOps, LutFixedSumsToRgbChecksEveryDeltaPlaneAgainstItsBase)
+{
+    std::array<float, 256> table{};
+    const SumPlanes p = sumPlanes(4);
+    QimImgT<PixelF> out;
+    expectAssertion([&] { qimLutFixedSumsToRgb({}, {&p.deltaA}, table, out); }, mvid::qimImgResize);
+    std::array<QimImgT<int>, 3> narrow = p.deltaB, empty = p.deltaB;
+    narrow[2] = QimImgT<int>(3, 2);
+    empty[1] = QimImgT<int>();
+    expectAssertion([&] { qimLutFixedSumsToRgb(p.base, {&p.deltaA, &narrow}, table, out); }, mvid::qimOpsMap2Widths);
+    expectAssertion([&] { qimLutFixedSumsToRgb(p.base, {&empty}, table, out); }, mvid::qimOpsMap2FirstEmpty);
 }
 
 TEST(QimPixelOps, ExtractChannelTakesOneByteAndRefusesIndexFour)

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <limits>
 #include <random>
@@ -14,6 +15,24 @@
 namespace {
 
 using PixelMap = std::function<void(const ImageF&, const ImageF&, ImageF&)>;
+
+// An image of w x h pixels whose four channels are drawn uniformly from -range..range.
+ImageF randomImage(std::mt19937& rng, unsigned w, unsigned h, float range)
+{
+    std::uniform_real_distribution<float> value(-range, range);
+    ImageF image(w, h);
+    for (PixelF& p : image)
+        p = PixelF{value(rng), value(rng), value(rng), value(rng)};
+    return image;
+}
+
+std::vector<const ImageF*> pointersTo(const std::vector<ImageF>& images)
+{
+    std::vector<const ImageF*> pointers;
+    for (const ImageF& image : images)
+        pointers.push_back(&image);
+    return pointers;
+}
 
 // One pixel of a two-image kernel, as a case of a table.
 struct PixelCase {
@@ -119,20 +138,11 @@ TEST(QimSynthKernels, ReductionsIgnoreAlphaAndCheckSizes)
 TEST(QimSynthKernels, ManyProductsEqualSingleOnesBitForBit)
 {
     std::mt19937 rng(16);
-    std::uniform_real_distribution<float> value(-255.0f, 255.0f);
-    const auto randomImage = [&] {
-        ImageF image(7, 5);
-        for (PixelF& p : image)
-            p = PixelF{value(rng), value(rng), value(rng), value(rng)};
-        return image;
-    };
-    const ImageF a = randomImage();
+    const ImageF a = randomImage(rng, 7, 5, 255.0f);
     std::vector<ImageF> bs;
     for (unsigned k = 0; k < 6; ++k)
-        bs.push_back(randomImage());
-    std::vector<const ImageF*> pointers;
-    for (const ImageF& b : bs)
-        pointers.push_back(&b);
+        bs.push_back(randomImage(rng, 7, 5, 255.0f));
+    std::vector<const ImageF*> pointers = pointersTo(bs);
     std::vector<double> out;
     qimDotRgbMany(a, pointers, out);
     ASSERT_EQ(out.size(), bs.size());
@@ -142,6 +152,112 @@ TEST(QimSynthKernels, ManyProductsEqualSingleOnesBitForBit)
     const ImageF narrow(6, 5);
     pointers[2] = &narrow;
     expectAssertion([&] { qimDotRgbMany(a, pointers, out); }, mvid::qimOpsReduceWidths);
+}
+
+// The same for every count of products around the groups of four. The first three pixels'
+// products cancel only in the step's order, pixel after pixel and green + red before blue
+// (2^60 + 1 - 2^60 is 0 so, 1 in another order); the rest are of widely different sizes.
+TEST(QimSynthKernels, ManyProductsOfEveryGroupingEqualSingleOnesBitForBit)
+{
+    std::mt19937 rng(36);
+    std::uniform_real_distribution<float> mantissa(-1.0f, 1.0f);
+    std::uniform_int_distribution<int> exponent(-12, 14);
+    const auto randomImage = [&] {
+        ImageF image(33, 3);
+        for (PixelF& p : image)
+            for (unsigned c = 0; c < 4; ++c)
+                p[c] = std::ldexp(mantissa(rng), exponent(rng));
+        return image;
+    };
+    const float big = std::ldexp(1.0f, 60);
+    ImageF a = randomImage();
+    for (unsigned x = 0; x < 3; ++x)
+        a.at(x, 0) = PixelF{1, 1, 1, 1};
+    std::vector<ImageF> bs;
+    for (unsigned k = 0; k < 9; ++k) {
+        bs.push_back(randomImage());
+        const float s = k % 2 == 0 ? 1.0f : -1.0f;
+        bs.back().at(0, 0) = PixelF{0, s * big, 0, 0};
+        bs.back().at(1, 0) = PixelF{float(k + 1), -s * big, 0, 0};
+        bs.back().at(2, 0) = PixelF{s * big, float(k + 1), -s * big, 0};
+    }
+    for (const std::size_t count : {1u, 3u, 4u, 5u, 8u, 9u}) {
+        std::vector<const ImageF*> pointers;
+        for (std::size_t k = 0; k < count; ++k)
+            pointers.push_back(&bs[k]);
+        std::vector<double> out;
+        qimDotRgbMany(a, pointers, out);
+        ASSERT_EQ(out.size(), count);
+        for (std::size_t k = 0; k < count; ++k)
+            EXPECT_EQ(out[k], qimDotRgb(a, bs[k], 0.0)) << "product " << k << " of " << count;
+    }
+}
+
+// A difference is zero where neither render reaches: products over its extent alone give the
+// bits of products over every pixel, whatever part is zero; a b that is not finite where a is
+// zero (0 x NaN is NaN) makes them run over every pixel.
+TEST(QimSynthKernels, ProductsWithinTheColourExtentEqualProductsOverAllPixels)
+{
+    std::mt19937 rng(7);
+    std::vector<ImageF> bs;
+    for (unsigned k = 0; k < 6; ++k)
+        bs.push_back(randomImage(rng, 11, 6, 300.0f));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+
+    struct Case {
+        const char* name;
+        std::function<void(ImageF&)> zeroParts;
+        bool nanInB;
+    };
+    const Case cases[] = {
+        {"no zeros", [](ImageF&) {}, false},
+        {"zero border and a zero row, zeros of both signs",
+         [](ImageF& a) {
+             for (unsigned y = 0; y < a.height(); ++y)
+                 for (unsigned x = 0; x < a.width(); ++x)
+                     if (x < 2 || x > 7 || y == 3)
+                         a.at(x, y) = PixelF{0.0f, -0.0f, y % 2 ? 0.0f : -0.0f, 9.0f};
+         },
+         false},
+        {"all zero", [](ImageF& a) { qimScale(a, 0.0f); }, false},
+        {"a NaN in a b where a is zero",
+         [](ImageF& a) {
+             for (unsigned x = 0; x < a.width(); ++x)
+                 a.at(x, 0) = PixelF{0, 0, 0, 0};
+         },
+         true},
+    };
+    for (const Case& c : cases) {
+        ImageF a = randomImage(rng, 11, 6, 300.0f);
+        c.zeroParts(a);
+        std::vector<ImageF> withNan = bs;
+        if (c.nanInB)
+            withNan[5].at(4, 0).g = nan;
+        const std::vector<const ImageF*> bPointers = pointersTo(withNan);
+        QimColourExtent extent;
+        qimColourExtent(a, extent);
+        QimColourExtent bExtent;
+        qimColourExtent(withNan[5], bExtent);
+        EXPECT_EQ(bExtent.finite, !c.nanInB) << c.name;
+        std::vector<double> all, within;
+        qimDotRgbMany(a, bPointers, all);
+        qimDotRgbManyWithin(a, extent, bPointers, bExtent.finite, within);
+        ASSERT_EQ(within.size(), all.size()) << c.name;
+        EXPECT_EQ(std::memcmp(within.data(), all.data(), all.size() * sizeof(double)), 0) << c.name;
+    }
+}
+
+TEST(QimSynthKernels, ColourExtentSpansEachRowsNonZeroColour)
+{
+    ImageF image(5, 3, PixelF{0, 0, 0, 7});
+    image.at(1, 0) = PixelF{0, 2, 0, 0};
+    image.at(3, 0) = PixelF{-1, 0, 0, 0};
+    image.at(4, 2) = PixelF{0, 0, std::numeric_limits<float>::infinity(), 0};
+    QimColourExtent extent;
+    qimColourExtent(image, extent);
+    const std::vector<std::pair<unsigned, unsigned>> expected{{1u, 4u}, {0u, 0u}, {4u, 5u}};
+    EXPECT_EQ(extent.rows, expected);
+    EXPECT_FALSE(extent.finite);
 }
 
 TEST(QimSynthKernels, MaskByAlphaKeepsPixelsUnderTransparentMask)
