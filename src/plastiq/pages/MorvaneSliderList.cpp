@@ -8,6 +8,21 @@
 #include <commctrl.h>
 
 #include <optional>
+#include <string>
+
+namespace {
+
+// Setting a control's text repaints it at once, and most rows keep their values when one
+// control moves: only a text that differs is set.
+void setTextIfChanged(HWND control, const std::wstring& text)
+{
+    std::wstring shown(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    shown.resize(static_cast<size_t>(GetWindowTextW(control, shown.data(), static_cast<int>(shown.size()))));
+    if (shown != text)
+        SetWindowTextW(control, text.c_str());
+}
+
+} // namespace
 
 MorvaneSliderListC::MorvaneSliderListC(int firstControlId) : QanWinViewPageT(firstControlId, false)
 {}
@@ -52,9 +67,11 @@ float MorvaneSliderListC::positionToValue(int position)
 void MorvaneSliderListC::showRow(int row, const std::wstring& label, float value)
 {
     const QanSliderRow& controls = rows[static_cast<size_t>(row)];
-    SetWindowTextW(controls.label, label.c_str());
-    SendMessageW(controls.trackbar, TBM_SETPOS, TRUE, valueToPosition(value));
-    SetWindowTextW(controls.edit, morvaneValueText("%.2f", static_cast<double>(value)).c_str());
+    setTextIfChanged(controls.label, label);
+    const int position = valueToPosition(value);
+    if (SendMessageW(controls.trackbar, TBM_GETPOS, 0, 0) != position)
+        SendMessageW(controls.trackbar, TBM_SETPOS, TRUE, position);
+    setTextIfChanged(controls.edit, morvaneValueText("%.2f", static_cast<double>(value)));
 }
 
 void MorvaneSliderListC::onTrackbar(HWND panel, int position, HWND, int row)
