@@ -241,3 +241,52 @@ TEST_F(QanSurfRenderTest, ASurfaceWithoutTextureCoordinatesIsDrawnGreyEvenWhenTe
         }
     }
 }
+
+// Drawing the same surface again replays what the first drawings sent; a change of its normals
+// (as seam welding makes) is drawn at once, never the picture kept from before.
+TEST_F(QanSurfRenderTest, ASurfaceDrawnAgainShowsTheSamePictureAndFollowsItsNormals)
+{
+    QimRgbaImage texture(4, 4, 0.0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            texture.setPixel(x, y, QimRgba8{uint8_t(60 * x), 200, uint8_t(60 * y), 255});
+    ASSERT_TRUE(qimSaveBmp("ramp.bmp", texture));
+    ASSERT_TRUE(modelfiles::writeTriFile("square.tri", screenSquare(true)));
+    const auto picture = [] {
+        std::vector<uint8_t> pixels(4 * viewSize * viewSize);
+        glReadPixels(0, 0, viewSize, viewSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    struct Case {
+        const char* name;
+        bool smooth, sphereLit;
+    };
+    const Case cases[] = {{"smooth", true, false}, {"sphere-lit", true, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QanSurfGlMixC part;
+        ASSERT_TRUE(part.loadMesh("square.tri"));
+        ASSERT_TRUE(part.loadTexture("ramp.bmp"));
+        ASSERT_TRUE(part.initGl(0));
+        glEnable(GL_LIGHTING);
+        glEnable(GL_LIGHT0);
+        part.buildSpecularMap(1.0f, 1.0f, 0.3f, {lightFromViewer});
+        const auto draw = [&] {
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            part.render(false, true, c.smooth, false, c.sphereLit);
+            return picture();
+        };
+        const std::vector<uint8_t> first = draw();
+        EXPECT_EQ(draw(), first) << "second drawing";
+        EXPECT_EQ(draw(), first) << "third drawing";
+
+        const QanVec3f tilted = {0.6f, 0.0f, 0.8f};
+        for (int v = 0; v < 4; ++v)
+            part.setRenderNormal(v, tilted);
+        const std::vector<uint8_t> turned = draw();
+        EXPECT_NE(turned, first);
+        EXPECT_EQ(draw(), turned) << "second drawing after the change";
+        EXPECT_EQ(draw(), turned) << "third drawing after the change";
+    }
+}
