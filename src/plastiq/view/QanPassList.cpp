@@ -26,7 +26,8 @@ bool QanPassList::inputsUnchanged(const std::vector<Input>& inputs)
     size_t i = 0;
     for (const Input& input : inputs) {
         std::vector<uint8_t>& kept = lastInputs_[i++];
-        if (same && kept.size() == input.bytes && (input.bytes == 0 || std::memcmp(kept.data(), input.data, input.bytes) == 0))
+        if (same && kept.size() == input.bytes &&
+            (input.bytes == 0 || std::memcmp(kept.data(), input.data, input.bytes) == 0))
             continue;
         same = false;
         const auto* bytes = static_cast<const uint8_t*>(input.data);
