@@ -1,5 +1,6 @@
 #include "plastiq/pages/MorvaneSliderList.h"
 
+#include "plastiq/pages/ControlUpdate.h"
 #include "plastiq/layout/PageFonts.h"
 #include "plastiq/layout/TrackbarScale.h"
 #include "plastiq/view/QanWin3dCSam.h"
@@ -9,20 +10,6 @@
 
 #include <optional>
 #include <string>
-
-namespace {
-
-// Setting a control's text repaints it at once, and most rows keep their values when one
-// control moves: only a text that differs is set.
-void setTextIfChanged(HWND control, const std::wstring& text)
-{
-    std::wstring shown(static_cast<size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
-    shown.resize(static_cast<size_t>(GetWindowTextW(control, shown.data(), static_cast<int>(shown.size()))));
-    if (shown != text)
-        SetWindowTextW(control, text.c_str());
-}
-
-} // namespace
 
 MorvaneSliderListC::MorvaneSliderListC(int firstControlId) : QanWinViewPageT(firstControlId, false)
 {}
@@ -67,11 +54,9 @@ float MorvaneSliderListC::positionToValue(int position)
 void MorvaneSliderListC::showRow(int row, const std::wstring& label, float value)
 {
     const QanSliderRow& controls = rows[static_cast<size_t>(row)];
-    setTextIfChanged(controls.label, label);
-    const int position = valueToPosition(value);
-    if (SendMessageW(controls.trackbar, TBM_GETPOS, 0, 0) != position)
-        SendMessageW(controls.trackbar, TBM_SETPOS, TRUE, position);
-    setTextIfChanged(controls.edit, morvaneValueText("%.2f", static_cast<double>(value)));
+    morvaneSetTextIfChanged(controls.label, label);
+    morvaneSetTrackbarPosIfChanged(controls.trackbar, valueToPosition(value));
+    morvaneSetTextIfChanged(controls.edit, morvaneValueText("%.2f", static_cast<double>(value)));
 }
 
 void MorvaneSliderListC::onTrackbar(HWND panel, int position, HWND, int row)
