@@ -90,6 +90,7 @@ bool QanCompSamC::addPart(const QanPartFiles& files)
         return false;
     QanSurfMixC& added = *created;
     parts_[name] = std::move(created);
+    shapeApplied_ = false;
     if (!loadPartFiles(added, files)) {
         parts_.erase(name);
         return false;
@@ -160,6 +161,7 @@ void QanCompSamC::removePart(const std::string& pathOrName)
     releaseMorphTargets(*it->second);
     unlinkPart(name);
     parts_.erase(it);
+    shapeApplied_ = false;
     rebuildOverlayLists();
 }
 
@@ -171,6 +173,7 @@ void QanCompSamC::removeAllParts()
         releaseMorphTargets(*it->second);
         unlinkPart(it->first);
         parts_.erase(it);
+        shapeApplied_ = false;
     }
     rebuildOverlayLists();
 }
@@ -261,10 +264,19 @@ void QanCompSamC::clearCoeffBlock(int channel, int symmetry)
 
 void QanCompSamC::applyChannel(int channel, const QanCoeffSet& coeffs)
 {
+    // The shape of these coefficients is there already, welded: a locked pair of the Generate
+    // page moves one channel and then the other, and each move applies both.
+    if (channel == QAN_SHAPE && shapeApplied_ && coeffs.block(QAN_SHAPE, 0) == appliedShape_[0] &&
+        coeffs.block(QAN_SHAPE, 1) == appliedShape_[1])
+        return;
     for (const auto& entry : parts_)
         entry.second->applyCoeffs(channel, coeffs);
-    if (channel == QAN_SHAPE)
+    if (channel == QAN_SHAPE) {
         weldSeams();
+        appliedShape_[0] = coeffs.block(QAN_SHAPE, 0);
+        appliedShape_[1] = coeffs.block(QAN_SHAPE, 1);
+        shapeApplied_ = true;
+    }
 }
 
 void QanCompSamC::applyBoth()

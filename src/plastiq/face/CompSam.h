@@ -180,6 +180,9 @@ private:
     int32_t geometryBasisId_ = 0;
     int32_t textureBasisId_ = 0;
     QanCoeffSet coeffs_;
+    // The shape blocks last synthesised into every part; not valid after parts come or go.
+    QanBlock appliedShape_[2];
+    bool shapeApplied_ = false;
     PartMap parts_;
     std::vector<QanNamedControl> sliders_[4];
     QanControlsC controls_;

@@ -1,5 +1,6 @@
 #include "plastiq/pages/MorvaneSliderList.h"
 
+#include "plastiq/pages/ControlUpdate.h"
 #include "plastiq/layout/PageFonts.h"
 #include "plastiq/layout/TrackbarScale.h"
 #include "plastiq/view/QanWin3dCSam.h"
@@ -8,6 +9,7 @@
 #include <commctrl.h>
 
 #include <optional>
+#include <string>
 
 MorvaneSliderListC::MorvaneSliderListC(int firstControlId) : QanWinViewPageT(firstControlId, false)
 {}
@@ -52,9 +54,9 @@ float MorvaneSliderListC::positionToValue(int position)
 void MorvaneSliderListC::showRow(int row, const std::wstring& label, float value)
 {
     const QanSliderRow& controls = rows[static_cast<size_t>(row)];
-    SetWindowTextW(controls.label, label.c_str());
-    SendMessageW(controls.trackbar, TBM_SETPOS, TRUE, valueToPosition(value));
-    SetWindowTextW(controls.edit, morvaneValueText("%.2f", static_cast<double>(value)).c_str());
+    morvaneSetTextIfChanged(controls.label, label);
+    morvaneSetTrackbarPosIfChanged(controls.trackbar, valueToPosition(value));
+    morvaneSetTextIfChanged(controls.edit, morvaneValueText("%.2f", static_cast<double>(value)));
 }
 
 void MorvaneSliderListC::onTrackbar(HWND panel, int position, HWND, int row)

@@ -3,6 +3,7 @@
 #include "plastiq/util/InternalError.h"
 #include "plastiq/face/CompSam.h"
 #include "plastiq/layout/PageFonts.h"
+#include "plastiq/pages/ControlUpdate.h"
 #include "plastiq/pages/PageUndo.h"
 #include "plastiq/layout/TrackbarMeasure.h"
 #include "plastiq/view/QanTrackbarScroll.h"
@@ -103,17 +104,17 @@ void MorvaneTabGenerateC::refreshControls(HWND window, HWND leaveAlone)
     const std::optional<MorvaneRaceTab> race = raceGroupOfTab();
     if (!race || items_.empty())
         return;
-    SetWindowTextW(items_[titleItem_].handle, label(race->titleString).c_str());
+    morvaneSetTextIfChanged(items_[titleItem_].handle, label(race->titleString));
     for (size_t k = 0; k < 4; ++k) {
-        SetWindowTextW(items_[upperRaceLabels_[k]].handle, label(morvaneGroupNameString(race->group)).c_str());
-        SetWindowTextW(items_[lowerRaceLabels_[k]].handle, label(morvaneGroupNameString(race->targets[k])).c_str());
+        morvaneSetTextIfChanged(items_[upperRaceLabels_[k]].handle, label(morvaneGroupNameString(race->group)));
+        morvaneSetTextIfChanged(items_[lowerRaceLabels_[k]].handle, label(morvaneGroupNameString(race->targets[k])));
     }
     for (int i = 0; i < generateTrackbarCount; ++i) {
         HWND trackbar = GetDlgItem(window, generateFirstTrackbarId + i);
         if (trackbar == nullptr || trackbar == leaveAlone)
             continue;
-        const int position = morvanePositionOfValue(trackbarValue(i, *race), morvaneGenerateTrackbar(i).scale);
-        SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+        morvaneSetTrackbarPosIfChanged(
+            trackbar, morvanePositionOfValue(trackbarValue(i, *race), morvaneGenerateTrackbar(i).scale));
     }
 }
 

@@ -268,45 +268,76 @@ void QanSurfRenderC::drawLit(bool smooth, bool textured)
     glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_LIGHTING);
-    sendFacets(smooth, textured, true);
+    sendFacets(smooth, textured, true, passes_[litPass]);
 }
 
-void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals)
+std::vector<QanPassList::Input> QanSurfRenderC::meshInputs(bool smooth) const
+{
+    std::vector<QanPassList::Input> inputs = {qanPassInput(renderVertices()), qanPassInput(triangles()),
+                                              qanPassInput(quads())};
+    if (!smooth) {
+        inputs.push_back(qanPassInput(triangleNormals()));
+        inputs.push_back(qanPassInput(quadNormals()));
+    }
+    return inputs;
+}
+
+void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals, QanPassList& pass)
 {
     const auto& vertices = renderVertices();
     const bool inAlphaOrder = textured && renderMaterial().alphaRender && !drawOrder_.empty();
     const int count = inAlphaOrder ? static_cast<int>(drawOrder_.size()) : facetCount();
-    glBegin(GL_TRIANGLES);
-    for (int i = 0; i < count; ++i) {
-        const int f = inAlphaOrder ? drawOrder_[static_cast<size_t>(i)] : i;
-        const std::array<int32_t, 3> corners = facetCorners(f);
-        std::array<QanUv, 3> uv{};
-        if (textured)
-            uv = facetTexCoords(f);
-        if (withNormals && !smooth)
-            glNormal3fv(facetNormal(f).data());
-        for (int k = 0; k < 3; ++k) {
-            const QanRenderVertex& vertex = vertices[static_cast<size_t>(corners[static_cast<size_t>(k)])];
-            if (withNormals && smooth)
-                glNormal3fv(vertex.normal.data());
-            if (textured)
-                glTexCoord2fv(uv[static_cast<size_t>(k)].data());
-            glVertex3fv(vertex.position.data());
-        }
+    const std::vector<int32_t> kind = {smooth, textured, withNormals, inAlphaOrder};
+    std::vector<QanPassList::Input> inputs = meshInputs(smooth);
+    inputs.push_back(qanPassInput(kind));
+    if (textured) {
+        inputs.push_back(qanPassInput(texCoords()));
+        inputs.push_back(qanPassInput(texTriangles()));
+        inputs.push_back(qanPassInput(texQuads()));
     }
-    glEnd();
+    if (inAlphaOrder)
+        inputs.push_back(qanPassInput(drawOrder_));
+    pass.draw(inputs, [&] {
+        glBegin(GL_TRIANGLES);
+        for (int i = 0; i < count; ++i) {
+            const int f = inAlphaOrder ? drawOrder_[static_cast<size_t>(i)] : i;
+            const std::array<int32_t, 3> corners = facetCorners(f);
+            std::array<QanUv, 3> uv{};
+            if (textured)
+                uv = facetTexCoords(f);
+            if (withNormals && !smooth)
+                glNormal3fv(facetNormal(f).data());
+            for (int k = 0; k < 3; ++k) {
+                const QanRenderVertex& vertex = vertices[static_cast<size_t>(corners[static_cast<size_t>(k)])];
+                if (withNormals && smooth)
+                    glNormal3fv(vertex.normal.data());
+                if (textured)
+                    glTexCoord2fv(uv[static_cast<size_t>(k)].data());
+                glVertex3fv(vertex.position.data());
+            }
+        }
+        glEnd();
+    });
 }
 
-void QanSurfRenderC::drawSphereMapped(bool smooth)
+void QanSurfRenderC::drawSphereMapped(bool smooth, QanPassList& pass)
 {
     glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glDisable(GL_LIGHTING);
 
+    // The texture coordinates follow the view: its matrix is an input of the pass.
+    std::vector<float> modelView(16);
+    glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
+    std::vector<QanPassList::Input> inputs = meshInputs(smooth);
+    inputs.push_back(qanPassInput(modelView));
+    pass.draw(inputs, [&] { sendSphereMappedCorners(smooth, modelView.data()); });
+}
+
+void QanSurfRenderC::sendSphereMappedCorners(bool smooth, const float m[16])
+{
     // The normal in eye space (the model-view's rotation only) picks the sphere-map texel.
-    float m[16];
-    glGetFloatv(GL_MODELVIEW_MATRIX, m);
-    const auto sphereCoordinate = [&m](const QanVec3f& n) {
+    const auto sphereCoordinate = [m](const QanVec3f& n) {
         const float ex = m[0] * n[0] + m[4] * n[1] + m[8] * n[2];
         const float ey = m[1] * n[0] + m[5] * n[1] + m[9] * n[2];
         glTexCoord2f(0.5f * ex + 0.5f, 0.5f * ey + 0.5f);
@@ -346,7 +377,7 @@ void QanSurfRenderC::drawSphereLit(bool textured)
     bindTexture(lightingTexture_);
     const float grey = textured ? 1.0f : 0.7f;
     glColor3f(grey, grey, grey);
-    drawSphereMapped(true);
+    drawSphereMapped(true, passes_[sphereLightPass]);
     if (!textured)
         return;
     // The colour texture multiplies the lit sphere-map pass.
@@ -354,7 +385,7 @@ void QanSurfRenderC::drawSphereLit(bool textured)
     glShadeModel(GL_SMOOTH);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    sendFacets(true, true, false);
+    sendFacets(true, true, false, passes_[colourOverLightPass]);
     glBlendFunc(GL_ONE, GL_ZERO);
 }
 
@@ -363,7 +394,7 @@ void QanSurfRenderC::drawSpecular(bool smooth)
     glEnable(GL_TEXTURE_2D);
     bindTexture(specularTexture_);
     glColor3f(1.0f, 1.0f, 1.0f);
-    drawSphereMapped(smooth);
+    drawSphereMapped(smooth, passes_[specularPass]);
 }
 
 void QanSurfRenderC::sortFacetsByDepth()

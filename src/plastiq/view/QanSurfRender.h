@@ -5,6 +5,7 @@
 
 #include "plastiq/face/SurfMix.h"
 #include "plastiq/image/QimMipMapT.h"
+#include "plastiq/view/QanPassList.h"
 
 #include <cstdint>
 #include <vector>
@@ -30,11 +31,14 @@ public:
     // depths: higher facet number first), so transparent facets are drawn back to front.
     void sortFacetsByDepth();
 
-    // A surface that meets a new OpenGL context forgets the names of the old one's textures.
+    // A surface that meets a new OpenGL context forgets the names of the old one's textures
+    // and display lists.
     void forgetTextureNames()
     {
         colourTexture_ = specularTexture_ = -1;
         uploadedColourShape_ = {};
+        for (QanPassList& pass : passes_)
+            pass.forgetList();
     }
 
     const std::vector<int32_t>& sortedFacetOrder() const { return sortedFacets_; }
@@ -52,11 +56,14 @@ private:
     void drawMarkedVertices();
     void drawShaded(bool smooth, bool textured, bool sphereLit);
     void drawLit(bool smooth, bool textured);
-    void drawSphereMapped(bool smooth);
+    void drawSphereMapped(bool smooth, QanPassList& pass);
     void drawSphereLit(bool textured);
     void drawSpecular(bool smooth);
     // Every facet as a triangle, in the alpha order when that applies to a textured pass.
-    void sendFacets(bool smooth, bool textured, bool withNormals);
+    void sendFacets(bool smooth, bool textured, bool withNormals, QanPassList& pass);
+    void sendSphereMappedCorners(bool smooth, const float modelView[16]);
+    // The mesh arrays every pass is drawn from, and those of flat shading.
+    std::vector<QanPassList::Input> meshInputs(bool smooth) const;
     void bindTexture(int32_t name);
 
     // The level-0 size and maximum texture size of the colour texture's last upload.
@@ -78,6 +85,10 @@ private:
     QimMipMapT<QimRgba8> textureMipMap_;
     std::vector<int32_t> sortedFacets_;
     std::vector<int32_t> drawOrder_;
+    // The filled passes, each with its own list: lit, sphere-mapped light, colour over the
+    // sphere-mapped light, specular highlights.
+    enum Pass { litPass, sphereLightPass, colourOverLightPass, specularPass, passCount };
+    QanPassList passes_[passCount];
 };
 
 // A part of the composite model that draws itself: the model's part object with this drawing side.

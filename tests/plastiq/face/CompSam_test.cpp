@@ -196,6 +196,40 @@ TEST_F(CompSamTest, SeamsLinkCoincidingVerticesAndWeldTheirNormals)
     model.weldSeams();
 }
 
+// The shape applied again as it stands leaves every part as it is; a part added since it was
+// applied is synthesised and welded all the same.
+TEST_F(CompSamTest, TheSameShapeAgainReachesAPartAddedSince)
+{
+    const auto vertexValues = [](const QanCompSamC& model, const char* part) {
+        std::vector<float> values;
+        for (const QanRenderVertex& v : model.part(part)->renderVertices()) {
+            values.insert(values.end(), v.position.begin(), v.position.end());
+            values.insert(values.end(), v.normal.begin(), v.normal.end());
+        }
+        return values;
+    };
+    QanCompSamC whole;
+    loadModel(whole);
+    QanCoeffSet bent = whole.coeffs();
+    bent.block(QAN_SHAPE, QAN_SYMMETRIC)(2, 0) += 20.0f;
+    ASSERT_TRUE(whole.setCoeffs(bent));
+
+    QanCompSamC grown;
+    ASSERT_TRUE(grown.loadControls(controlPath_));
+    ASSERT_TRUE(grown.addPartFromBase(folder_ + "/head"));
+    ASSERT_TRUE(grown.setCoeffs(bent));
+    ASSERT_TRUE(grown.addPartFromBase(folder_ + "/ear"));
+    const std::vector<float> earAsLoaded = vertexValues(grown, "ear");
+    ASSERT_TRUE(grown.setCoeffs(bent));
+    EXPECT_NE(vertexValues(grown, "ear"), earAsLoaded);
+    for (const char* part : {"head", "ear"}) {
+        EXPECT_EQ(vertexValues(grown, part), vertexValues(whole, part)) << part;
+        const std::vector<float> before = vertexValues(whole, part);
+        whole.applyChannel(QAN_SHAPE, bent);
+        EXPECT_EQ(vertexValues(whole, part), before) << part;
+    }
+}
+
 TEST_F(CompSamTest, PartsOfAThousandVerticesGetNoSeamLinks)
 {
     for (const int columns : {999, 1000}) {

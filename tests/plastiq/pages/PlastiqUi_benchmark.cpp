@@ -44,29 +44,25 @@ struct ChangeKind {
     std::function<void(int change)> act;
 };
 
-// Where one change's time went, in milliseconds. The synthesis phases are charged by the model's
-// own phase clock while the change runs. Drawing and presenting are timed by drawing the same
-// picture once more right after it: the software renderer rasterises only when the frame is
-// flushed, so timing them inside the change would put its work under presenting.
+// Where one change's time went, in milliseconds. The synthesis phases and the sending of the
+// drawing calls are charged by the model's own phase clock while the change runs. The software
+// renderer rasterises only when the frame is flushed (in presenting), so rasterising and
+// presenting are timed by drawing the same picture again right after the change, in full and
+// into a viewport of one pixel, and presenting it.
 struct ChangeTimes {
     double total = 0;
     QanPhaseTimes phases;
-    double drawing = 0;
-    double drawingUnrasterised = 0;
+    double rasterising = 0;
     double presenting = 0;
 };
 
-// The view's frame drawn once more: the drawing finished, then presented.
-void timeDrawingAndPresenting(TestViewer& viewer, ChangeTimes& times)
+// The view's frame drawn once more and finished.
+double timeDrawing(TestViewer& viewer)
 {
     const Clock::time_point start = Clock::now();
     viewer.render(false);
     glFinish();
-    times.drawing = millisecondsSince(start);
-    const Clock::time_point presented = Clock::now();
-    viewer.presentFrame();
-    GdiFlush();
-    times.presenting = millisecondsSince(presented);
+    return millisecondsSince(start);
 }
 
 // The same drawing into a viewport of one pixel, where nearly nothing is rasterised: the
@@ -77,12 +73,22 @@ double timeDrawingUnrasterised(TestViewer& viewer)
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
     glViewport(viewport[0], viewport[1], 1, 1);
-    const Clock::time_point start = Clock::now();
-    viewer.render(false);
-    glFinish();
-    const double unrasterised = millisecondsSince(start);
+    const double unrasterised = timeDrawing(viewer);
     glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
     return unrasterised;
+}
+
+// A frame drawn once more before timing, so that both timed drawings find the passes in the
+// same state (a pass drawn from the same inputs a second time is kept for replaying).
+void timeRasterisingAndPresenting(TestViewer& viewer, ChangeTimes& times)
+{
+    timeDrawing(viewer);
+    const double drawing = timeDrawing(viewer);
+    const Clock::time_point presented = Clock::now();
+    viewer.presentFrame();
+    GdiFlush();
+    times.presenting = millisecondsSince(presented);
+    times.rasterising = drawing - timeDrawingUnrasterised(viewer);
 }
 
 std::vector<ChangeTimes> measure(PageHost& host, const ChangeKind& kind)
@@ -97,9 +103,9 @@ std::vector<ChangeTimes> measure(PageHost& host, const ChangeKind& kind)
         times.total = millisecondsSince(start);
         times.phases = qanPhaseTimesTake();
         pumpMessages();
-        timeDrawingAndPresenting(host.viewer, times);
-        times.drawingUnrasterised = timeDrawingUnrasterised(host.viewer);
-        qanPhaseTimesTake();
+        qanPhaseClockEnable(false);
+        timeRasterisingAndPresenting(host.viewer, times);
+        qanPhaseClockEnable(true);
         all.push_back(times);
     }
     return all;
@@ -129,15 +135,15 @@ void printKind(const ChangeKind& kind, const std::vector<ChangeTimes>& all)
     };
     const double coefficients = phase(qanPhaseCoefficients), geometry = phase(qanPhaseGeometry);
     const double normals = phase(qanPhaseNormals), texture = phase(qanPhaseTexture);
-    const double mipMaps = phase(qanPhaseMipMaps);
-    const double drawing = mean(all, [](const ChangeTimes& t) { return t.drawing; });
-    const double unrasterised = mean(all, [](const ChangeTimes& t) { return t.drawingUnrasterised; });
+    const double mipMaps = phase(qanPhaseMipMaps), drawing = phase(qanPhaseDrawing);
+    const double rasterising = mean(all, [](const ChangeTimes& t) { return t.rasterising; });
     const double presenting = mean(all, [](const ChangeTimes& t) { return t.presenting; });
     const double total = mean(all, [](const ChangeTimes& t) { return t.total; });
-    const double rest = total - (coefficients + geometry + normals + texture + mipMaps + drawing + presenting);
-    std::printf("%-20s %3d  %7.2f %7.2f | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f (%5.2f) %6.2f %6.2f\n", kind.name,
+    const double rest =
+        total - (coefficients + geometry + normals + texture + mipMaps + drawing + rasterising + presenting);
+    std::printf("%-20s %3d  %7.2f %7.2f | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f\n", kind.name,
                 kind.changes, median(totals), *std::max_element(totals.begin(), totals.end()), coefficients, geometry,
-                normals, texture, mipMaps, drawing, drawing - unrasterised, presenting, rest);
+                normals, texture, mipMaps, drawing, rasterising, presenting, rest);
 }
 
 void printHeader(const QanCompSamC& face)
@@ -146,10 +152,10 @@ void printHeader(const QanCompSamC& face)
                 face.vertexCount(), face.polygonCount());
     std::printf("  median and worst of each kind, then the mean per change of where the time went (ms):\n");
     std::printf("  coeff = coefficient update, geom = geometry synthesis, normals, texture = texture synthesis,\n"
-                "  mipmap = mip-maps and texture upload, draw = drawing (rast = llvmpipe rasterising it),\n"
+                "  mipmap = mip-maps and texture upload, draw = sending the drawing, rast = llvmpipe rasterising it,\n"
                 "  present = presenting, rest = the page's own controls and what no phase measures\n");
-    std::printf("%-20s %3s  %7s %7s | %6s %6s %6s %6s %6s %6s %7s %6s %6s\n", "kind", "n", "median", "worst", "coeff",
-                "geom", "normals", "texture", "mipmap", "draw", "(rast)", "present", "rest");
+    std::printf("%-20s %3s  %7s %7s | %6s %6s %6s %6s %6s %6s %6s %6s %6s\n", "kind", "n", "median", "worst", "coeff",
+                "geom", "normals", "texture", "mipmap", "draw", "rast", "present", "rest");
 }
 
 void writePicture(TestViewer& viewer, const std::string& path)

@@ -73,6 +73,23 @@ modelfiles::TriContent screenSquare(bool withTextureCoordinates)
 
 const QanLight lightFromViewer{1.0f, 1.0f, 1.0f, 0.0f, 0.0f, 1.0f};
 
+struct ShadingMode {
+    const char* name;
+    bool smooth, sphereLit;
+};
+
+// The screen square with the texture of `bmp`, lit from the viewer, with its specular map.
+void prepareTexturedSquare(QanSurfGlMixC& part, const char* bmp, float fresnel, float shininess)
+{
+    ASSERT_TRUE(modelfiles::writeTriFile("square.tri", screenSquare(true)));
+    ASSERT_TRUE(part.loadMesh("square.tri"));
+    ASSERT_TRUE(part.loadTexture(bmp));
+    ASSERT_TRUE(part.initGl(0));
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    part.buildSpecularMap(fresnel, fresnel, shininess, {lightFromViewer});
+}
+
 } // namespace
 
 TEST_F(QanSurfRenderTest, SpecularMapScalesWithTheFresnelTermsInsideTheDisk)
@@ -178,20 +195,10 @@ TEST_F(QanSurfRenderTest, EveryShadingModeDrawsTheTexture)
         for (int x = 0; x < 4; ++x)
             red.setPixel(x, y, QimRgba8{255, 0, 0, 255});
     ASSERT_TRUE(qimSaveBmp("red.bmp", red));
-    ASSERT_TRUE(modelfiles::writeTriFile("square.tri", screenSquare(true)));
     QanSurfGlMixC part;
-    ASSERT_TRUE(part.loadMesh("square.tri"));
-    ASSERT_TRUE(part.loadTexture("red.bmp"));
-    ASSERT_TRUE(part.initGl(0));
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    part.buildSpecularMap(0.0f, 0.0f, 0.15f, {lightFromViewer});
-    struct Case {
-        const char* name;
-        bool smooth, sphereLit;
-    };
-    const Case cases[] = {{"flat", false, false}, {"smooth", true, false}, {"sphere-lit", true, true}};
-    for (const Case& c : cases) {
+    ASSERT_NO_FATAL_FAILURE(prepareTexturedSquare(part, "red.bmp", 0.0f, 0.15f));
+    const ShadingMode cases[] = {{"flat", false, false}, {"smooth", true, false}, {"sphere-lit", true, true}};
+    for (const ShadingMode& c : cases) {
         SCOPED_TRACE(c.name);
         glClearColor(0, 0, 0, 0);
         glClear(GL_COLOR_BUFFER_BIT);
@@ -239,5 +246,44 @@ TEST_F(QanSurfRenderTest, ASurfaceWithoutTextureCoordinatesIsDrawnGreyEvenWhenTe
             EXPECT_EQ(centre.g, centre.r);
             EXPECT_EQ(centre.b, centre.r);
         }
+    }
+}
+
+// Drawing the same surface again replays what the first drawings sent; a change of its normals
+// (as seam welding makes) is drawn at once, never the picture kept from before.
+TEST_F(QanSurfRenderTest, ASurfaceDrawnAgainShowsTheSamePictureAndFollowsItsNormals)
+{
+    QimRgbaImage texture(4, 4, 0.0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            texture.setPixel(x, y, QimRgba8{uint8_t(60 * x), 200, uint8_t(60 * y), 255});
+    ASSERT_TRUE(qimSaveBmp("ramp.bmp", texture));
+    const auto picture = [] {
+        std::vector<uint8_t> pixels(4 * viewSize * viewSize);
+        glReadPixels(0, 0, viewSize, viewSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+        return pixels;
+    };
+    const ShadingMode cases[] = {{"smooth", true, false}, {"sphere-lit", true, true}};
+    for (const ShadingMode& c : cases) {
+        SCOPED_TRACE(c.name);
+        QanSurfGlMixC part;
+        ASSERT_NO_FATAL_FAILURE(prepareTexturedSquare(part, "ramp.bmp", 1.0f, 0.3f));
+        const auto draw = [&] {
+            glClearColor(0, 0, 0, 0);
+            glClear(GL_COLOR_BUFFER_BIT);
+            part.render(false, true, c.smooth, false, c.sphereLit);
+            return picture();
+        };
+        const std::vector<uint8_t> first = draw();
+        EXPECT_EQ(draw(), first) << "second drawing";
+        EXPECT_EQ(draw(), first) << "third drawing";
+
+        const QanVec3f tilted = {0.6f, 0.0f, 0.8f};
+        for (int v = 0; v < 4; ++v)
+            part.setRenderNormal(v, tilted);
+        const std::vector<uint8_t> turned = draw();
+        EXPECT_NE(turned, first);
+        EXPECT_EQ(draw(), turned) << "second drawing after the change";
+        EXPECT_EQ(draw(), turned) << "third drawing after the change";
     }
 }
