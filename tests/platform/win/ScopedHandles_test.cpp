@@ -5,9 +5,13 @@
 #include "platform/win/ScopedGdiObject.h"
 #include "platform/win/ScopedGlContext.h"
 #include "platform/win/ScopedKernelHandle.h"
+#include "platform/win/ScopedLibrary.h"
+#include "platform/win/ScopedLocalMemory.h"
 #include "platform/win/ScopedMenu.h"
 #include "platform/win/ScopedRegKey.h"
+#include "platform/win/ScopedSavedDc.h"
 #include "platform/win/ScopedSelection.h"
+#include "platform/win/ScopedWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -32,6 +36,11 @@ static_assert(!std::is_copy_constructible_v<ScopedSelection> && !std::is_copy_co
 static_assert(!std::is_copy_constructible_v<ScopedKernelHandle> && !std::is_copy_assignable_v<ScopedKernelHandle>);
 static_assert(!std::is_copy_constructible_v<ScopedFindHandle> && !std::is_copy_assignable_v<ScopedFindHandle>);
 static_assert(!std::is_copy_constructible_v<ScopedGlContext> && !std::is_copy_assignable_v<ScopedGlContext>);
+static_assert(!std::is_copy_constructible_v<ScopedWindow> && !std::is_copy_assignable_v<ScopedWindow>);
+static_assert(!std::is_copy_constructible_v<ScopedLibrary> && !std::is_copy_assignable_v<ScopedLibrary>);
+static_assert(!std::is_copy_constructible_v<ScopedLocalMemory<wchar_t>> &&
+              !std::is_copy_assignable_v<ScopedLocalMemory<wchar_t>>);
+static_assert(!std::is_copy_constructible_v<ScopedSavedDc> && !std::is_copy_assignable_v<ScopedWindowDc>);
 
 TEST(ScopedGdiObject, DeletesItsObjectOnceAndMovesOwnership)
 {
@@ -203,6 +212,115 @@ TEST(ScopedDc, MemoryDcIsDeletedAndWindowDcsAreGivenBack)
         EXPECT_EQ(WindowFromDC(client.get()), window);
     }
     DestroyWindow(window);
+}
+
+TEST(ScopedDc, WindowDcIsGivenBackOnceToTheWindowItCameFrom)
+{
+    HWND window = CreateWindowExA(0, "STATIC", "dc", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
+    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(other, nullptr);
+    HDC raw = nullptr;
+    {
+        ScopedWindowDc first = ScopedWindowDc::client(window);
+        raw = first.get();
+        ScopedWindowDc second(std::move(first));
+        EXPECT_FALSE(first);
+        ScopedWindowDc third = ScopedWindowDc::client(other);
+        third = std::move(second);
+        EXPECT_EQ(third.get(), raw);
+        EXPECT_EQ(WindowFromDC(raw), window) << "the moved-from owners gave nothing back";
+    }
+    EXPECT_EQ(ReleaseDC(window, raw), 0) << "the DC was given back already";
+    ScopedWindowDc reset = ScopedWindowDc::client(window);
+    raw = reset.get();
+    reset.reset();
+    EXPECT_FALSE(reset);
+    EXPECT_EQ(ReleaseDC(window, raw), 0) << "reset gave the DC back";
+    DestroyWindow(other);
+    DestroyWindow(window);
+}
+
+TEST(ScopedSavedDc, RestoresTheObjectsAndModesOfTheDc)
+{
+    const ScopedMemoryDc dc(nullptr);
+    ASSERT_TRUE(dc);
+    const HGDIOBJ fontBefore = GetCurrentObject(dc.get(), OBJ_FONT);
+    const int modeBefore = GetBkMode(dc.get());
+    const ScopedFont font(CreateFontA(12, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
+    {
+        const ScopedSavedDc saved(dc.get());
+        EXPECT_TRUE(saved);
+        SelectObject(dc.get(), font.get());
+        SetBkMode(dc.get(), modeBefore == TRANSPARENT ? OPAQUE : TRANSPARENT);
+        {
+            const ScopedSavedDc inner(dc.get());
+            SelectObject(dc.get(), GetStockObject(SYSTEM_FONT));
+        }
+        EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_FONT), font.get()) << "the inner scope restored its own state only";
+    }
+    EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_FONT), fontBefore);
+    EXPECT_EQ(GetBkMode(dc.get()), modeBefore);
+    EXPECT_FALSE(ScopedSavedDc(nullptr)) << "no DC, nothing saved";
+}
+
+TEST(ScopedWindow, DestroysItsWindowOnceAndMoves)
+{
+    const auto create = [] {
+        return CreateWindowExA(0, "STATIC", "owned", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+    };
+    HWND raw = create();
+    ASSERT_NE(raw, nullptr);
+    {
+        ScopedWindow first(raw);
+        ScopedWindow second(std::move(first));
+        EXPECT_FALSE(first);
+        ScopedWindow third(create());
+        HWND replaced = third.get();
+        third = std::move(second);
+        EXPECT_FALSE(IsWindow(replaced)) << "the window assigned over was destroyed";
+        EXPECT_TRUE(IsWindow(raw)) << "the moved-from owners destroyed nothing";
+    }
+    EXPECT_FALSE(IsWindow(raw));
+}
+
+TEST(ScopedLibrary, FreesTheModuleOnceAndMoves)
+{
+    // A module this program never loads otherwise, so the owner's reference is its only one.
+    const char* const name = "msimg32.dll";
+    ASSERT_EQ(GetModuleHandleA(name), nullptr);
+    {
+        ScopedLibrary first(LoadLibraryA(name));
+        ASSERT_TRUE(first);
+        ScopedLibrary second(std::move(first));
+        EXPECT_FALSE(first);
+        ScopedLibrary third;
+        third = std::move(second);
+        EXPECT_NE(GetModuleHandleA(name), nullptr) << "the moved-from owners freed nothing";
+    }
+    EXPECT_EQ(GetModuleHandleA(name), nullptr);
+    EXPECT_FALSE(ScopedLibrary(LoadLibraryA("no-such-library.dll")));
+}
+
+TEST(ScopedLocalMemory, FreesTheSystemsBufferOnceAndMoves)
+{
+    wchar_t* text = nullptr;
+    ASSERT_NE(
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, ERROR_FILE_NOT_FOUND, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr),
+        0u);
+    const HLOCAL block = LocalHandle(text);
+    ASSERT_NE(block, nullptr);
+    {
+        ScopedLocalMemory<wchar_t> first(text);
+        ScopedLocalMemory<wchar_t> second(std::move(first));
+        EXPECT_FALSE(first);
+        ScopedLocalMemory<wchar_t> third;
+        third = std::move(second);
+        EXPECT_NE(LocalSize(block), 0u) << "the moved-from owners freed nothing";
+    }
+    SetLastError(0);
+    EXPECT_EQ(LocalSize(block), 0u);
 }
 
 TEST(ScopedDc, PaintDcCoversTheInvalidAreaAndLeavesTheWindowValid)
