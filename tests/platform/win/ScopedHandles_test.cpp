@@ -22,6 +22,13 @@
 
 namespace {
 
+// A top-level STATIC window at the screen's corner, destroyed with its owner.
+ScopedWindow staticPopup(const char* title, int width, int height, DWORD moreStyle = 0)
+{
+    return ScopedWindow(CreateWindowExA(0, "STATIC", title, WS_POPUP | moreStyle, 0, 0, width, height, nullptr, nullptr,
+                                        nullptr, nullptr));
+}
+
 bool gdiObjectExists(HGDIOBJ object)
 {
     return GetObjectType(object) != 0;
@@ -169,11 +176,9 @@ void expectContextDeletedOnce(HWND window)
 
 TEST(ScopedGlContext, DeletesItsContextOnceAndLeavesNoneCurrent)
 {
-    HWND window = CreateWindowExA(0, "STATIC", "gl", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 32, 32, nullptr, nullptr,
-                                  nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    expectContextDeletedOnce(window);
-    DestroyWindow(window);
+    const ScopedWindow window = staticPopup("gl", 32, 32, WS_CLIPCHILDREN);
+    ASSERT_TRUE(window);
+    expectContextDeletedOnce(window.get());
 }
 
 TEST(ScopedSelection, PutsThePreviousObjectBackBeforeTheObjectIsDeleted)
@@ -202,24 +207,25 @@ TEST(ScopedDc, MemoryDcIsDeletedAndWindowDcsAreGivenBack)
     }
     EXPECT_EQ(GetObjectType(memory), 0u);
 
-    HWND window = CreateWindowExA(0, "STATIC", "dc", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
+    const ScopedWindow window = staticPopup("dc", 40, 30);
+    ASSERT_TRUE(window);
     for (int round = 0; round < 3; ++round) {
-        const ScopedWindowDc client = ScopedWindowDc::client(window);
-        const ScopedWindowDc whole = ScopedWindowDc::whole(window);
+        const ScopedWindowDc client = ScopedWindowDc::client(window.get());
+        const ScopedWindowDc whole = ScopedWindowDc::whole(window.get());
         EXPECT_TRUE(client);
         EXPECT_TRUE(whole);
-        EXPECT_EQ(WindowFromDC(client.get()), window);
+        EXPECT_EQ(WindowFromDC(client.get()), window.get());
     }
-    DestroyWindow(window);
 }
 
 TEST(ScopedDc, WindowDcIsGivenBackOnceToTheWindowItCameFrom)
 {
-    HWND window = CreateWindowExA(0, "STATIC", "dc", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
-    HWND other = CreateWindowExA(0, "STATIC", "other", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    ASSERT_NE(other, nullptr);
+    const ScopedWindow owned = staticPopup("dc", 40, 30);
+    const ScopedWindow otherOwned = staticPopup("other", 40, 30);
+    ASSERT_TRUE(owned);
+    ASSERT_TRUE(otherOwned);
+    HWND window = owned.get();
+    HWND other = otherOwned.get();
     HDC raw = nullptr;
     {
         ScopedWindowDc first = ScopedWindowDc::client(window);
@@ -237,8 +243,6 @@ TEST(ScopedDc, WindowDcIsGivenBackOnceToTheWindowItCameFrom)
     reset.reset();
     EXPECT_FALSE(reset);
     EXPECT_EQ(ReleaseDC(window, raw), 0) << "reset gave the DC back";
-    DestroyWindow(other);
-    DestroyWindow(window);
 }
 
 TEST(ScopedSavedDc, RestoresTheObjectsAndModesOfTheDc)
@@ -266,16 +270,13 @@ TEST(ScopedSavedDc, RestoresTheObjectsAndModesOfTheDc)
 
 TEST(ScopedWindow, DestroysItsWindowOnceAndMoves)
 {
-    const auto create = [] {
-        return CreateWindowExA(0, "STATIC", "owned", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
-    };
-    HWND raw = create();
+    HWND raw = CreateWindowExA(0, "STATIC", "owned", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
     ASSERT_NE(raw, nullptr);
     {
         ScopedWindow first(raw);
         ScopedWindow second(std::move(first));
         EXPECT_FALSE(first);
-        ScopedWindow third(create());
+        ScopedWindow third = staticPopup("replaced", 20, 20);
         HWND replaced = third.get();
         third = std::move(second);
         EXPECT_FALSE(IsWindow(replaced)) << "the window assigned over was destroyed";
@@ -326,9 +327,9 @@ TEST(ScopedLocalMemory, FreesTheSystemsBufferOnceAndMoves)
 TEST(ScopedDc, PaintDcCoversTheInvalidAreaAndLeavesTheWindowValid)
 {
     // Only a shown window keeps an update region.
-    HWND window =
-        CreateWindowExA(0, "STATIC", "paint", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
+    const ScopedWindow owned = staticPopup("paint", 40, 30, WS_VISIBLE);
+    ASSERT_TRUE(owned);
+    HWND window = owned.get();
     ValidateRect(window, nullptr);
     const RECT invalid{5, 6, 17, 19};
     InvalidateRect(window, &invalid, FALSE);
@@ -341,13 +342,13 @@ TEST(ScopedDc, PaintDcCoversTheInvalidAreaAndLeavesTheWindowValid)
             << area.left << ", " << area.top << ", " << area.right << ", " << area.bottom;
     }
     EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "nothing is left to paint";
-    DestroyWindow(window);
 }
 
 TEST(ScopedDeferredMoves, MovesEveryWindowAtTheEndAndNoneAfterAFailedStep)
 {
-    HWND parent = CreateWindowExA(0, "STATIC", "parent", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(parent, nullptr);
+    const ScopedWindow owned = staticPopup("parent", 200, 100);
+    ASSERT_TRUE(owned);
+    HWND parent = owned.get();
     HWND first = CreateWindowExA(0, "STATIC", "1", WS_CHILD, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
     HWND second = CreateWindowExA(0, "STATIC", "2", WS_CHILD, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
     const auto placed = [parent](HWND child) {
@@ -378,7 +379,6 @@ TEST(ScopedDeferredMoves, MovesEveryWindowAtTheEndAndNoneAfterAFailedStep)
     }
     now = placed(first);
     EXPECT_TRUE(EqualRect(&now, &box)) << "a batch with a failed step moves nothing";
-    DestroyWindow(parent);
 }
 
 TEST(ScopedMenu, DestroysAMenuThatWasNotHandedOver)
