@@ -19,6 +19,7 @@ function(add_wine_test)
     file(MAKE_DIRECTORY "${work}")
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY "${work}")
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600)
+    set_test_cost(${T_NAME})
     if(T_GUI)
         # One display serves the run: windows of two programs at once would take each
         # other's focus and keyboard input.
@@ -36,6 +37,7 @@ function(add_wine_benchmark)
     target_include_directories(${B_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     add_test(NAME ${B_NAME} COMMAND ${B_NAME} ${B_ARGS})
     set_tests_properties(${B_NAME} PROPERTIES TIMEOUT 600 LABELS benchmark)
+    set_test_cost(${B_NAME})
 endfunction()
 
 # The test (or benchmark) reads the program folder that the build generates (Plastiq.exe,
@@ -43,4 +45,14 @@ endfunction()
 function(use_program_folder target macro)
     target_compile_definitions(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${macro}="${RUNTIME_DIR}">)
     add_dependencies(${target} model_set)
+endfunction()
+
+# Gives a test its seconds from `test_seconds` (tests/CMakeLists.txt), if it has any there.
+function(set_test_cost name)
+    list(FIND test_seconds ${name} at)
+    if(at GREATER -1)
+        math(EXPR at "${at} + 1")
+        list(GET test_seconds ${at} seconds)
+        set_tests_properties(${name} PROPERTIES COST ${seconds})
+    endif()
 endfunction()
