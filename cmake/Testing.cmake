@@ -1,13 +1,14 @@
 # One GoogleTest executable per area, one ctest entry per executable: each Wine
 # start costs about a second, so test cases are never split into processes.
 #
-#   add_wine_test(NAME name SOURCES ... [LIBS ...] [GUI] [NO_MAIN])
+#   add_wine_test(NAME name SOURCES ... [LIBS ...] [GUI [SECOND_DISPLAY]] [NO_MAIN])
 #
 # Each test runs in a working folder of its own under the build tree, so the files it
 # writes never meet another test's. GUI marks tests that need the display; they run one
-# at a time.
+# at a time on their display. SECOND_DISPLAY puts a window test in the second lane, with a
+# display and a Wine prefix of its own (wine-run.sh), so the two lanes run side by side.
 function(add_wine_test)
-    cmake_parse_arguments(T "GUI;NO_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "GUI;SECOND_DISPLAY;NO_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     project_defaults(${T_NAME})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} deps::gmock deps::gtest)
@@ -20,9 +21,12 @@ function(add_wine_test)
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY "${work}")
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600)
     set_test_cost(${T_NAME})
-    if(T_GUI)
-        # One display serves the run: windows of two programs at once would take each
-        # other's focus and keyboard input.
+    if(T_GUI AND T_SECOND_DISPLAY)
+        set_tests_properties(${T_NAME} PROPERTIES LABELS gui RESOURCE_LOCK second_display)
+        set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT PLASTIQ_DISPLAY_LANE=2)
+    elseif(T_GUI)
+        # Windows of two programs at once on one display would take each other's focus and
+        # keyboard input.
         set_tests_properties(${T_NAME} PROPERTIES LABELS gui RESOURCE_LOCK display)
     endif()
 endfunction()
