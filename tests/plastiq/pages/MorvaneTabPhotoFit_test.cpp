@@ -350,8 +350,9 @@ TEST_F(LikentoRunWithDoubleTest, TheFittedFaceIsOneUndoStepAndAFaceOfAnotherMode
 
 TEST_F(LikentoRunWithDoubleTest, CancelPressedWithTheMouseDuringTheLastStageKeepsTheFace)
 {
-    // The steps spread over a second, then the fitter's last stage, which polls no more.
-    setDouble("RAVELFIT_DOUBLE_DELAY_MS", "1000");
+    // The steps spread over three seconds, so that some come after the progress window shows even
+    // on a loaded machine; then the fitter's last stage, which polls no more.
+    setDouble("RAVELFIT_DOUBLE_DELAY_MS", "3000");
     setDouble("RAVELFIT_DOUBLE_TAIL_MS", "4000");
     prepare(false, false);
     const QanCoeffSet before = face().coeffs();
