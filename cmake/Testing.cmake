@@ -1,13 +1,14 @@
 # One GoogleTest executable per area, one ctest entry per executable: each Wine
 # start costs about a second, so test cases are never split into processes.
 #
-#   add_wine_test(NAME name SOURCES ... [LIBS ...] [GUI] [NO_MAIN])
+#   add_wine_test(NAME name SOURCES ... [LIBS ...] [GUI [SECOND_DISPLAY]] [NO_MAIN])
 #
 # Each test runs in a working folder of its own under the build tree, so the files it
 # writes never meet another test's. GUI marks tests that need the display; they run one
-# at a time.
+# at a time on their display. SECOND_DISPLAY puts a window test in the second lane, with a
+# display and a Wine prefix of its own (wine-run.sh), so the two lanes run side by side.
 function(add_wine_test)
-    cmake_parse_arguments(T "GUI;NO_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
+    cmake_parse_arguments(T "GUI;SECOND_DISPLAY;NO_MAIN" "NAME" "SOURCES;LIBS" ${ARGN})
     add_executable(${T_NAME} ${T_SOURCES})
     project_defaults(${T_NAME})
     target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} deps::gmock deps::gtest)
@@ -19,9 +20,13 @@ function(add_wine_test)
     file(MAKE_DIRECTORY "${work}")
     add_test(NAME ${T_NAME} COMMAND ${T_NAME} WORKING_DIRECTORY "${work}")
     set_tests_properties(${T_NAME} PROPERTIES TIMEOUT 600)
-    if(T_GUI)
-        # One display serves the run: windows of two programs at once would take each
-        # other's focus and keyboard input.
+    set_test_cost(${T_NAME})
+    if(T_GUI AND T_SECOND_DISPLAY)
+        set_tests_properties(${T_NAME} PROPERTIES LABELS gui RESOURCE_LOCK second_display)
+        set_property(TEST ${T_NAME} APPEND PROPERTY ENVIRONMENT PLASTIQ_DISPLAY_LANE=2)
+    elseif(T_GUI)
+        # Windows of two programs at once on one display would take each other's focus and
+        # keyboard input.
         set_tests_properties(${T_NAME} PROPERTIES LABELS gui RESOURCE_LOCK display)
     endif()
 endfunction()
@@ -36,6 +41,7 @@ function(add_wine_benchmark)
     target_include_directories(${B_NAME} PRIVATE "${PROJECT_SOURCE_DIR}/tests")
     add_test(NAME ${B_NAME} COMMAND ${B_NAME} ${B_ARGS})
     set_tests_properties(${B_NAME} PROPERTIES TIMEOUT 600 LABELS benchmark)
+    set_test_cost(${B_NAME})
 endfunction()
 
 # The test (or benchmark) reads the program folder that the build generates (Plastiq.exe,
@@ -43,4 +49,14 @@ endfunction()
 function(use_program_folder target macro)
     target_compile_definitions(${target} PRIVATE $<$<COMPILE_LANGUAGE:CXX>:${macro}="${RUNTIME_DIR}">)
     add_dependencies(${target} model_set)
+endfunction()
+
+# Gives a test its seconds from `test_seconds` (tests/CMakeLists.txt), if it has any there.
+function(set_test_cost name)
+    list(FIND test_seconds ${name} at)
+    if(at GREATER -1)
+        math(EXPR at "${at} + 1")
+        list(GET test_seconds ${at} seconds)
+        set_tests_properties(${name} PROPERTIES COST ${seconds})
+    endif()
 endfunction()

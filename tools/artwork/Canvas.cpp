@@ -6,7 +6,10 @@
 
 namespace artwork {
 
-Canvas::Canvas(int width, int height, COLORREF background) : width_(width), height_(height)
+namespace {
+
+// A 32-bit top-down DIB section of the canvas's size, its pixels readable in memory.
+HBITMAP createPixelBitmap(HDC dc, int width, int height)
 {
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof info.bmiHeader;
@@ -15,19 +18,20 @@ Canvas::Canvas(int width, int height, COLORREF background) : width_(width), heig
     info.bmiHeader.biPlanes = 1;
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
-    dc_ = CreateCompatibleDC(nullptr);
     void* bits = nullptr;
-    bitmap_ = CreateDIBSection(dc_, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    pixels_ = static_cast<unsigned*>(bits);
-    oldBitmap_ = SelectObject(dc_, bitmap_);
-    fillRect(0, 0, width, height, background);
+    return CreateDIBSection(dc, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
 }
 
-Canvas::~Canvas()
+} // namespace
+
+Canvas::Canvas(int width, int height, COLORREF background)
+    : width_(width), height_(height), dc_(nullptr), bitmap_(createPixelBitmap(dc_.get(), width, height)),
+      selected_(dc_.get(), bitmap_.get())
 {
-    SelectObject(dc_, oldBitmap_);
-    DeleteObject(bitmap_);
-    DeleteDC(dc_);
+    DIBSECTION section{};
+    GetObject(bitmap_.get(), sizeof section, &section);
+    pixels_ = static_cast<unsigned*>(section.dsBm.bmBits);
+    fillRect(0, 0, width, height, background);
 }
 
 unsigned Canvas::pixel(int x, int y) const
@@ -38,10 +42,9 @@ unsigned Canvas::pixel(int x, int y) const
 
 void Canvas::fillRect(int left, int top, int right, int bottom, COLORREF colour)
 {
-    HBRUSH brush = CreateSolidBrush(colour);
+    const ScopedBrush brush(CreateSolidBrush(colour));
     RECT rect{left, top, right, bottom};
-    FillRect(dc_, &rect, brush);
-    DeleteObject(brush);
+    FillRect(dc_.get(), &rect, brush.get());
 }
 
 namespace {
@@ -49,64 +52,47 @@ namespace {
 // Selects a pen and a brush for one shape and restores the previous ones.
 class ShapeStyle {
 public:
-    ShapeStyle(HDC dc, COLORREF fill, COLORREF outline, int penWidth, bool filled) : dc_(dc)
-    {
-        pen_ = CreatePen(PS_SOLID, penWidth, outline);
-        brush_ = filled ? CreateSolidBrush(fill) : static_cast<HBRUSH>(GetStockObject(NULL_BRUSH));
-        oldPen_ = SelectObject(dc, pen_);
-        oldBrush_ = SelectObject(dc, brush_);
-        filled_ = filled;
-    }
-    ~ShapeStyle()
-    {
-        SelectObject(dc_, oldPen_);
-        SelectObject(dc_, oldBrush_);
-        DeleteObject(pen_);
-        if (filled_)
-            DeleteObject(brush_);
-    }
-    ShapeStyle(const ShapeStyle&) = delete;
-    ShapeStyle& operator=(const ShapeStyle&) = delete;
+    ShapeStyle(HDC dc, COLORREF fill, COLORREF outline, int penWidth, bool filled)
+        : pen_(CreatePen(PS_SOLID, penWidth, outline)), brush_(filled ? CreateSolidBrush(fill) : nullptr),
+          penSelected_(dc, pen_.get()),
+          brushSelected_(dc, filled ? static_cast<HGDIOBJ>(brush_.get()) : GetStockObject(NULL_BRUSH))
+    {}
 
 private:
-    HDC dc_;
-    HPEN pen_;
-    HBRUSH brush_;
-    HGDIOBJ oldPen_;
-    HGDIOBJ oldBrush_;
-    bool filled_;
+    ScopedPen pen_;
+    ScopedBrush brush_;
+    ScopedSelection penSelected_;
+    ScopedSelection brushSelected_;
 };
 
 } // namespace
 
 void Canvas::ellipse(int left, int top, int right, int bottom, COLORREF fill, COLORREF outline, int penWidth)
 {
-    ShapeStyle style(dc_, fill, outline, penWidth, true);
-    Ellipse(dc_, left, top, right, bottom);
+    const ShapeStyle style(dc_.get(), fill, outline, penWidth, true);
+    Ellipse(dc_.get(), left, top, right, bottom);
 }
 
 void Canvas::polygon(const std::vector<POINT>& points, COLORREF fill, COLORREF outline, int penWidth)
 {
-    ShapeStyle style(dc_, fill, outline, penWidth, true);
-    Polygon(dc_, points.data(), static_cast<int>(points.size()));
+    const ShapeStyle style(dc_.get(), fill, outline, penWidth, true);
+    Polygon(dc_.get(), points.data(), static_cast<int>(points.size()));
 }
 
 void Canvas::polyline(const std::vector<POINT>& points, COLORREF colour, int penWidth)
 {
-    ShapeStyle style(dc_, colour, colour, penWidth, false);
-    Polyline(dc_, points.data(), static_cast<int>(points.size()));
+    const ShapeStyle style(dc_.get(), colour, colour, penWidth, false);
+    Polyline(dc_.get(), points.data(), static_cast<int>(points.size()));
 }
 
 void Canvas::text(int x, int y, const std::string& text, int height, COLORREF colour, bool bold)
 {
-    HFONT font = CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
-                             ANTIALIASED_QUALITY, 0, "Arial");
-    HGDIOBJ old = SelectObject(dc_, font);
-    SetBkMode(dc_, TRANSPARENT);
-    SetTextColor(dc_, colour);
-    TextOutA(dc_, x, y, text.c_str(), static_cast<int>(text.size()));
-    SelectObject(dc_, old);
-    DeleteObject(font);
+    const ScopedFont font(CreateFontA(height, 0, 0, 0, bold ? FW_BOLD : FW_NORMAL, 0, 0, 0, DEFAULT_CHARSET, 0, 0,
+                                      ANTIALIASED_QUALITY, 0, "Arial"));
+    const ScopedSelection selected(dc_.get(), font.get());
+    SetBkMode(dc_.get(), TRANSPARENT);
+    SetTextColor(dc_.get(), colour);
+    TextOutA(dc_.get(), x, y, text.c_str(), static_cast<int>(text.size()));
 }
 
 void Canvas::verticalGradient(COLORREF top, COLORREF bottom)

@@ -1,6 +1,10 @@
 #pragma once
 // A GDI drawing surface of 32-bit pixels and the writers of the pictures drawn on it.
 
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedGdiObject.h"
+#include "platform/win/ScopedSelection.h"
+
 #include <windows.h>
 
 #include <string>
@@ -11,11 +15,10 @@ namespace artwork {
 class Canvas {
 public:
     Canvas(int width, int height, COLORREF background);
-    ~Canvas();
     Canvas(const Canvas&) = delete;
     Canvas& operator=(const Canvas&) = delete;
 
-    HDC dc() const { return dc_; }
+    HDC dc() const { return dc_.get(); }
     int width() const { return width_; }
     int height() const { return height_; }
     // Pixel (x, y) from the top as 0x00RRGGBB.
@@ -31,9 +34,11 @@ public:
 private:
     int width_;
     int height_;
-    HDC dc_;
-    HBITMAP bitmap_;
-    HGDIOBJ oldBitmap_;
+    // Declared in the order of making: the bitmap is deselected before it is deleted, and the DC
+    // goes last.
+    ScopedMemoryDc dc_;
+    ScopedBitmap bitmap_;
+    ScopedSelection selected_;
     unsigned* pixels_ = nullptr;
 };
 

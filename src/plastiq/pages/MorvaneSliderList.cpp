@@ -5,6 +5,7 @@
 #include "plastiq/layout/TrackbarScale.h"
 #include "plastiq/view/QanWin3dCSam.h"
 #include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedSavedDc.h"
 
 #include <commctrl.h>
 
@@ -78,14 +79,13 @@ void MorvaneSliderListC::paintEmptyText(HWND panel)
 {
     const ScopedPaintDc paint(panel);
     HDC dc = paint.get();
-    const int saved = SaveDC(dc);
+    const ScopedSavedDc saved(dc);
     SelectObject(dc, messageFont_.get());
     SetBkMode(dc, TRANSPARENT);
     RECT box;
     GetClientRect(panel, &box);
     InflateRect(&box, -5, -5);
     DrawTextW(dc, emptyText_.c_str(), -1, &box, DT_WORDBREAK);
-    RestoreDC(dc, saved);
 }
 
 void MorvaneSliderListC::onPaint(HWND panel)

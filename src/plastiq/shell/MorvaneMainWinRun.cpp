@@ -10,6 +10,7 @@
 #include "plastiq/services/MorvaneSettings.h"
 #include "plastiq/shell/MorvaneStartupExit.h"
 #include "plastiq/util/QutStrings.h"
+#include "platform/win/ScopedLibrary.h"
 
 #include <commctrl.h>
 
@@ -29,23 +30,6 @@ int failStartup(const char* text)
     morvaneMessageBox(nullptr, text, "Error", MB_ICONERROR);
     return morvaneExitStartupFailed;
 }
-
-// The rich-edit library of the text dialogs, loaded for the run.
-class RichEditLibrary {
-public:
-    RichEditLibrary() : module_(LoadLibraryA("RichEd20.dll")) {}
-    ~RichEditLibrary()
-    {
-        if (module_ != nullptr)
-            FreeLibrary(module_);
-    }
-    RichEditLibrary(const RichEditLibrary&) = delete;
-    RichEditLibrary& operator=(const RichEditLibrary&) = delete;
-    bool loaded() const { return module_ != nullptr; }
-
-private:
-    HMODULE module_;
-};
 
 void readCharSet(HINSTANCE instance)
 {
@@ -91,8 +75,9 @@ int MorvaneMainWinC::run(HINSTANCE instance, int showCommand)
     INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
     if (!InitCommonControlsEx(&controls))
         return failStartup("Unable to initialize Common controls");
-    RichEditLibrary richEdit;
-    if (!richEdit.loaded())
+    // The rich-edit library of the text dialogs, loaded for the run.
+    const ScopedLibrary richEdit(LoadLibraryA("RichEd20.dll"));
+    if (!richEdit)
         return failStartup("Unable to load RichEd20.dll.");
     if (instance == nullptr)
         instance = GetModuleHandleA(nullptr);

@@ -3,11 +3,13 @@
 #include "plastiq/util/InternalError.h"
 #include "plastiq/image/QimImgOps.h"
 #include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedWindow.h"
 
 #include <GL/gl.h>
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace ids = internal_error_ids;
 
@@ -78,24 +80,22 @@ void QanWin3dC::onSize(HWND, UINT type, int cx, int cy)
 {
     if (type == SIZE_MINIMIZED || presenter.window() == nullptr || presenter.holds(cx, cy))
         return;
-    HWND previous = presenter.enlarge(cx, cy, pixelFormat, requestedPixelFormat());
-    if (previous == nullptr)
+    const ScopedWindow previous = presenter.enlarge(cx, cy, pixelFormat, requestedPixelFormat());
+    if (!previous)
         return;
     // A context may be made current on any device context with its pixel format: it moves to the
-    // larger window with its textures and state.
-    HDC larger = GetDC(presenter.window());
-    if (wglGetCurrentContext() == hglrc)
-        wglMakeCurrent(larger, hglrc);
-    ReleaseDC(previous, hdc);
-    DestroyWindow(previous);
-    hdc = larger;
+    // larger window with its textures and state. The old DC goes back before its window goes.
+    ScopedWindowDc larger = ScopedWindowDc::client(presenter.window());
+    if (wglGetCurrentContext() == hglrc.get())
+        wglMakeCurrent(larger.get(), hglrc.get());
+    hdc = std::move(larger);
 }
 
 bool QanWin3dC::createGlContext(HWND window)
 {
-    if (hglrc != nullptr)
+    if (hglrc)
         return true;
-    if (hdc == nullptr) {
+    if (!hdc) {
         if (qanViewsPresentThroughGdi()) {
             RECT client{};
             GetClientRect(window, &client);
@@ -103,51 +103,49 @@ bool QanWin3dC::createGlContext(HWND window)
             HWND frameWindow = presenter.open(instance, client.right, client.bottom);
             if (frameWindow == nullptr)
                 return false;
-            hdc = GetDC(frameWindow);
+            hdc = ScopedWindowDc::client(frameWindow);
         } else {
-            hdc = GetDC(window);
+            hdc = ScopedWindowDc::client(window);
         }
     }
 
     const PIXELFORMATDESCRIPTOR requested = requestedPixelFormat();
-    pixelFormat = ChoosePixelFormat(hdc, &requested);
-    if (!SetPixelFormat(hdc, pixelFormat, &requested))
+    pixelFormat = ChoosePixelFormat(hdc.get(), &requested);
+    if (!SetPixelFormat(hdc.get(), pixelFormat, &requested))
         return false;
     PIXELFORMATDESCRIPTOR chosen{};
-    internalCheck(DescribePixelFormat(hdc, pixelFormat, sizeof chosen, &chosen) != 0, ids::win3dDescribePixelFormat);
+    internalCheck(DescribePixelFormat(hdc.get(), pixelFormat, sizeof chosen, &chosen) != 0,
+                  ids::win3dDescribePixelFormat);
 
-    hglrc = wglCreateContext(hdc);
-    if (hglrc == nullptr)
+    hglrc.reset(wglCreateContext(hdc.get()));
+    if (!hglrc)
         return false;
-    if (!wglMakeCurrent(hdc, hglrc)) {
+    if (!wglMakeCurrent(hdc.get(), hglrc.get())) {
         wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(hglrc);
-        hglrc = nullptr;
+        hglrc.reset();
         return false;
     }
-    SwapBuffers(hdc);
+    SwapBuffers(hdc.get());
     internalErrorAppendLog(glText(GL_VENDOR) + ", " + glText(GL_RENDERER) + ", " + glText(GL_VERSION) + "\n");
     return true;
 }
 
-void QanWin3dC::releaseGlContext(HWND window)
+// The context goes first, then its DC, then the hidden window the DC belongs to. The DC's owner
+// knows the window it came from, so the window passed in is not needed.
+void QanWin3dC::releaseGlContext(HWND)
 {
-    if (hglrc != nullptr) {
+    if (hglrc) {
         wglMakeCurrent(nullptr, nullptr);
-        wglDeleteContext(hglrc);
-        hglrc = nullptr;
+        hglrc.reset();
     }
-    if (hdc != nullptr) {
-        ReleaseDC(presenter.window() != nullptr ? presenter.window() : window, hdc);
-        hdc = nullptr;
-    }
+    hdc.reset();
     presenter.close();
 }
 
 void QanWin3dC::presentFrame()
 {
     if (presenter.window() == nullptr) {
-        SwapBuffers(hdc);
+        SwapBuffers(hdc.get());
         return;
     }
     RECT client{};

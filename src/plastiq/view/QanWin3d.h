@@ -8,6 +8,8 @@
 #include "plastiq/image/QimImgT.h"
 #include "plastiq/view/QanWin3dPresenter.h"
 #include "plastiq/view/QanWinBasic.h"
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedGlContext.h"
 
 class QanWin3dC : public QanWinBasicC {
 public:
@@ -32,12 +34,12 @@ public:
     // multiple of the window size: the back buffer is then read larger and box-averaged down.
     QimRgbaImage& readFrameBuffer(QimRgbaImage& out, bool backBuffer, int scaleX, int scaleY) const;
 
-    HDC deviceContext() const { return hdc; }
-    HGLRC renderingContext() const { return hglrc; }
+    HDC deviceContext() const { return hdc.get(); }
+    HGLRC renderingContext() const { return hglrc.get(); }
 
 protected:
-    HDC hdc = nullptr;
-    HGLRC hglrc = nullptr;
+    ScopedWindowDc hdc;
+    ScopedGlContext hglrc;
     int pixelFormat = 0;
 
 private:

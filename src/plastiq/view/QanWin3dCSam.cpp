@@ -124,7 +124,7 @@ void QanWin3dCSamC::onPaint(HWND window)
 
 bool QanWin3dCSamC::makeCurrent()
 {
-    const bool current = wglMakeCurrent(hdc, hglrc) != FALSE;
+    const bool current = wglMakeCurrent(hdc.get(), hglrc.get()) != FALSE;
     internalCheck(current, ids::viewerMakeCurrent);
     return current;
 }
@@ -275,7 +275,7 @@ void QanWin3dCSamC::setLightPreset(unsigned preset)
 void QanWin3dCSamC::applyLights()
 {
     // Without a context the values wait for initGl, which applies them.
-    if (hglrc == nullptr)
+    if (!hglrc)
         return;
     // Light positions are given in eye coordinates.
     glMatrixMode(GL_MODELVIEW);

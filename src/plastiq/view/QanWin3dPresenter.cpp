@@ -5,6 +5,7 @@
 #include <GL/gl.h>
 
 #include <algorithm>
+#include <utility>
 
 #ifndef GL_BGRA_EXT
 #define GL_BGRA_EXT 0x80E1
@@ -44,29 +45,27 @@ QanWin3dPresenterC::~QanWin3dPresenterC()
     close();
 }
 
-HWND QanWin3dPresenterC::createWindow(HINSTANCE instance, int width, int height) const
+ScopedWindow QanWin3dPresenterC::createWindow(HINSTANCE instance, int width, int height) const
 {
     if (!registerFrameClass(instance))
-        return nullptr;
-    return CreateWindowExA(WS_EX_TOOLWINDOW, frameClassName, "", WS_POPUP, 0, 0, width, height, nullptr, nullptr,
-                           instance, nullptr);
+        return ScopedWindow();
+    return ScopedWindow(CreateWindowExA(WS_EX_TOOLWINDOW, frameClassName, "", WS_POPUP, 0, 0, width, height, nullptr,
+                                        nullptr, instance, nullptr));
 }
 
 HWND QanWin3dPresenterC::open(HINSTANCE instance, int width, int height)
 {
-    if (window_ != nullptr)
-        return window_;
+    if (window_)
+        return window_.get();
     width_ = std::max(width, 1);
     height_ = std::max(height, 1);
     window_ = createWindow(instance, width_, height_);
-    return window_;
+    return window_.get();
 }
 
 void QanWin3dPresenterC::close()
 {
-    if (window_ != nullptr)
-        DestroyWindow(window_);
-    window_ = nullptr;
+    window_.reset();
     pixels_.clear();
 }
 
@@ -75,25 +74,20 @@ bool QanWin3dPresenterC::holds(int width, int height) const
     return width <= width_ && height <= height_;
 }
 
-HWND QanWin3dPresenterC::enlarge(int width, int height, int pixelFormat, const PIXELFORMATDESCRIPTOR& format)
+ScopedWindow QanWin3dPresenterC::enlarge(int width, int height, int pixelFormat, const PIXELFORMATDESCRIPTOR& format)
 {
-    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_, GWLP_HINSTANCE));
+    const auto instance = reinterpret_cast<HINSTANCE>(GetWindowLongPtrA(window_.get(), GWLP_HINSTANCE));
     const int largerWidth = std::max(width, width_);
     const int largerHeight = std::max(height, height_);
-    HWND larger = createWindow(instance, largerWidth, largerHeight);
-    if (larger == nullptr)
-        return nullptr;
+    ScopedWindow larger = createWindow(instance, largerWidth, largerHeight);
+    if (!larger)
+        return ScopedWindow();
     // The window's own device context keeps the format for the window's life.
-    const bool formatSet = SetPixelFormat(ScopedWindowDc::client(larger).get(), pixelFormat, &format) != FALSE;
-    if (!formatSet) {
-        DestroyWindow(larger);
-        return nullptr;
-    }
-    HWND previous = window_;
-    window_ = larger;
+    if (!SetPixelFormat(ScopedWindowDc::client(larger.get()).get(), pixelFormat, &format))
+        return ScopedWindow();
     width_ = largerWidth;
     height_ = largerHeight;
-    return previous;
+    return std::exchange(window_, std::move(larger));
 }
 
 void QanWin3dPresenterC::present(HDC view, int width, int height)

@@ -7,6 +7,8 @@
 // context on its own device context and swaps its buffers, as a hidden window's pixels are not kept
 // there.
 
+#include "platform/win/ScopedWindow.h"
+
 #include <windows.h>
 
 #include <cstdint>
@@ -25,22 +27,22 @@ public:
     // Creates the hidden window the context is made on, never shown; null when that fails.
     HWND open(HINSTANCE instance, int width, int height);
     void close();
-    HWND window() const { return window_; }
+    HWND window() const { return window_.get(); }
     // Whether frames of this size fit the hidden window's drawing buffers.
     bool holds(int width, int height) const;
     // Wine keeps a hidden window's drawing buffers at the size they were made with, so a larger
     // frame needs a new window: it takes the old one's place, as large as both sizes together and
-    // with the context's pixel format, and the old one is returned for the caller to destroy once
-    // the context has moved over. Null, and the old window kept, when that fails.
-    HWND enlarge(int width, int height, int pixelFormat, const PIXELFORMATDESCRIPTOR& format);
+    // with the context's pixel format, and the old one is handed to the caller, to go once the
+    // context has moved over. Empty, and the old window kept, when that fails.
+    ScopedWindow enlarge(int width, int height, int pixelFormat, const PIXELFORMATDESCRIPTOR& format);
     // Reads the current context's back buffer, width by height from its lower left corner, and
     // draws it into the view's device context at the top left.
     void present(HDC view, int width, int height);
 
 private:
-    HWND createWindow(HINSTANCE instance, int width, int height) const;
+    ScopedWindow createWindow(HINSTANCE instance, int width, int height) const;
 
-    HWND window_ = nullptr;
+    ScopedWindow window_;
     int width_ = 0;
     int height_ = 0;
     // The last frame as OpenGL reads it, bottom row first, blue, green, red and alpha in each

@@ -5,28 +5,48 @@
 
 #include <windows.h>
 
+#include <utility>
+
+// Moves, so that a DC held for a window's life (CS_OWNDC) can be a member and pass to a new window.
 class ScopedWindowDc {
 public:
+    ScopedWindowDc() = default;
     // The client area's DC.
     static ScopedWindowDc client(HWND window) { return ScopedWindowDc(window, GetDC(window)); }
     // The whole window's DC, frame included.
     static ScopedWindowDc whole(HWND window) { return ScopedWindowDc(window, GetWindowDC(window)); }
-    ~ScopedWindowDc()
-    {
-        if (dc_ != nullptr)
-            ReleaseDC(window_, dc_);
-    }
+    ~ScopedWindowDc() { reset(); }
     ScopedWindowDc(const ScopedWindowDc&) = delete;
     ScopedWindowDc& operator=(const ScopedWindowDc&) = delete;
+    ScopedWindowDc(ScopedWindowDc&& other) noexcept
+        : window_(std::exchange(other.window_, nullptr)), dc_(std::exchange(other.dc_, nullptr))
+    {}
+    ScopedWindowDc& operator=(ScopedWindowDc&& other) noexcept
+    {
+        if (this != &other) {
+            reset();
+            window_ = std::exchange(other.window_, nullptr);
+            dc_ = std::exchange(other.dc_, nullptr);
+        }
+        return *this;
+    }
 
     HDC get() const { return dc_; }
     explicit operator bool() const { return dc_ != nullptr; }
+    // Gives the DC back to its window now; the window must still exist.
+    void reset()
+    {
+        if (dc_ != nullptr)
+            ReleaseDC(window_, dc_);
+        window_ = nullptr;
+        dc_ = nullptr;
+    }
 
 private:
     ScopedWindowDc(HWND window, HDC dc) : window_(window), dc_(dc) {}
 
-    HWND window_;
-    HDC dc_;
+    HWND window_ = nullptr;
+    HDC dc_ = nullptr;
 };
 
 // For WM_PAINT only: BeginPaint validates the update region, so the window asks for no more

@@ -2,6 +2,8 @@
 
 #include "support/InternalErrorRecorder.h"
 #include "plastiq/image/QimImgT.h"
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedKernelHandle.h"
 
 #include <gtest/gtest.h>
 #include <windows.h>
@@ -44,9 +46,7 @@ COLORREF settledPixel(HWND window, int x, int y, COLORREF expected)
         if (attempt > 0)
             Sleep(10);
         RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW);
-        HDC dc = GetDC(window);
-        c = GetPixel(dc, x, y);
-        ReleaseDC(window, dc);
+        c = GetPixel(ScopedWindowDc::client(window).get(), x, y);
     }
     return c;
 }
@@ -132,15 +132,14 @@ DWORD WINAPI closeViewerWhenShown(void*)
 TEST(QimViewer, WaitingShowReturnsOnlyAfterTheWindowCloses)
 {
     const QimRgbaImage image(6, 5, 128.0);
-    HANDLE closer = CreateThread(nullptr, 0, closeViewerWhenShown, nullptr, 0, nullptr);
+    const ScopedKernelHandle closer(CreateThread(nullptr, 0, closeViewerWhenShown, nullptr, 0, nullptr));
     ::testing::internal::CaptureStdout();
     image.show(0, 0, true);
     EXPECT_EQ(::testing::internal::GetCapturedStdout(), "Width: 6 Height: 5 Bit Depth: 8 Channels: 4\n");
     EXPECT_EQ(FindWindowA(nullptr, "DIB Image"), nullptr);
-    WaitForSingleObject(closer, INFINITE);
+    WaitForSingleObject(closer.get(), INFINITE);
     DWORD code = 1;
-    GetExitCodeThread(closer, &code);
-    CloseHandle(closer);
+    GetExitCodeThread(closer.get(), &code);
     EXPECT_EQ(code, 0u);
 }
 

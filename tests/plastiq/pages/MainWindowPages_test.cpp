@@ -9,6 +9,8 @@
 #include "plastiq/face/MvFile.h"
 #include "plastiq/image/QimBmpFile.h"
 #include "plastiq/services/MorvaneResourceIds.h"
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedSelection.h"
 
 #include <gtest/gtest.h>
 
@@ -305,12 +307,12 @@ TEST_F(MainWindowPagesTest, TheCameraPagesRotationBoxesShowTheirWholeValues)
             EXPECT_STREQ(text, c.text);
         }
         // The whole text fits in the edit box's formatting rectangle.
-        HDC dc = GetDC(edit);
-        const HGDIOBJ old = SelectObject(dc, reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
         SIZE extent{};
-        GetTextExtentPoint32W(dc, text, int(wcslen(text)), &extent);
-        SelectObject(dc, old);
-        ReleaseDC(edit, dc);
+        {
+            const ScopedWindowDc dc = ScopedWindowDc::client(edit);
+            const ScopedSelection font(dc.get(), reinterpret_cast<HFONT>(SendMessageW(edit, WM_GETFONT, 0, 0)));
+            GetTextExtentPoint32W(dc.get(), text, int(wcslen(text)), &extent);
+        }
         RECT format{};
         SendMessageW(edit, EM_GETRECT, 0, reinterpret_cast<LPARAM>(&format));
         EXPECT_LE(extent.cx, format.right - format.left)

@@ -5,6 +5,7 @@
 
 #include "../shell/ScreenPictures.h"
 #include "MessagePump.h"
+#include "platform/win/ScopedDc.h"
 
 #include <commctrl.h>
 
@@ -29,10 +30,9 @@ std::vector<uint32_t> buttonPicture(HWND button)
     header.biBitCount = 32;
     header.biCompression = BI_RGB;
     std::vector<uint32_t> pixels(static_cast<size_t>(info.bmWidth) * static_cast<size_t>(info.bmHeight));
-    HDC screen = GetDC(nullptr);
-    GetDIBits(screen, bitmap, 0, static_cast<UINT>(info.bmHeight), pixels.data(),
+    const ScopedWindowDc screen = ScopedWindowDc::client(nullptr);
+    GetDIBits(screen.get(), bitmap, 0, static_cast<UINT>(info.bmHeight), pixels.data(),
               reinterpret_cast<BITMAPINFO*>(&header), DIB_RGB_COLORS);
-    ReleaseDC(nullptr, screen);
     return pixels;
 }
 

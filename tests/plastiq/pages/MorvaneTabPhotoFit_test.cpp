@@ -350,9 +350,11 @@ TEST_F(LikentoRunWithDoubleTest, TheFittedFaceIsOneUndoStepAndAFaceOfAnotherMode
 
 TEST_F(LikentoRunWithDoubleTest, CancelPressedWithTheMouseDuringTheLastStageKeepsTheFace)
 {
-    // The steps spread over a second, then the fitter's last stage, which polls no more.
-    setDouble("RAVELFIT_DOUBLE_DELAY_MS", "1000");
-    setDouble("RAVELFIT_DOUBLE_TAIL_MS", "4000");
+    // The steps spread over three seconds, so that some come after the progress window shows even
+    // on a loaded machine; then the fitter's last stage, which polls no more. Cancel is pressed a
+    // second after the steps, well inside the last stage.
+    setDouble("RAVELFIT_DOUBLE_DELAY_MS", "3000");
+    setDouble("RAVELFIT_DOUBLE_TAIL_MS", "6000");
     prepare(false, false);
     const QanCoeffSet before = face().coeffs();
     MessageBoxRecorder boxes;
@@ -361,7 +363,7 @@ TEST_F(LikentoRunWithDoubleTest, CancelPressedWithTheMouseDuringTheLastStageKeep
     const HWND progress = progressWindow();
     ASSERT_NE(progress, nullptr);
     // A step made before the progress window was registered is not shown.
-    ASSERT_GE(waitForProgress(progress, 5, start, 1500), 5);
+    ASSERT_GE(waitForProgress(progress, 5, start, 4000), 5);
     ASSERT_NE(progressWindow(), nullptr) << "the last stage still runs";
     clickButton(GetDlgItem(progress, 1926));
     ASSERT_TRUE(waitForRunEnd(20));

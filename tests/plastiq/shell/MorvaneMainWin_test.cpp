@@ -19,6 +19,7 @@
 #include "plastiq/shell/MorvaneScreenDepth.h"
 #include "plastiq/services/MorvaneSettings.h"
 #include "support/MessageBoxRecorder.h"
+#include "platform/win/ScopedFindHandle.h"
 
 #include <gtest/gtest.h>
 
@@ -260,12 +261,11 @@ TEST_F(MainWindowTest, ADroppedFaceFileOpensWhenItIsTheOnlyOneAndEndsInMv)
 {
     std::vector<std::string> faces;
     WIN32_FIND_DATAA found;
-    HANDLE search = FindFirstFileA((programFolder + "Examples\\*.mv").c_str(), &found);
-    ASSERT_NE(search, INVALID_HANDLE_VALUE);
+    const ScopedFindHandle search(FindFirstFileA((programFolder + "Examples\\*.mv").c_str(), &found));
+    ASSERT_TRUE(search);
     do
         faces.push_back(programFolder + "Examples\\" + found.cFileName);
-    while (FindNextFileA(search, &found));
-    FindClose(search);
+    while (FindNextFileA(search.get(), &found));
     ASSERT_GE(faces.size(), 2u);
 
     const std::wstring untitled = titleOf(window_);

@@ -8,6 +8,7 @@
 #include "ProgramWindows.h"
 
 #include "plastiq/image/QimImageFile.h"
+#include "platform/win/ScopedRegKey.h"
 
 #include <gtest/gtest.h>
 
@@ -40,11 +41,12 @@ protected:
 
     static void writeSetting(const char* name, const std::string& text)
     {
-        HKEY key = nullptr;
-        RegCreateKeyExA(HKEY_CURRENT_USER, plastiqSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-        RegSetValueExA(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
+        HKEY created = nullptr;
+        RegCreateKeyExA(HKEY_CURRENT_USER, plastiqSettingsKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created,
+                        nullptr);
+        const ScopedRegKey key(created);
+        RegSetValueExA(key.get(), name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()),
                        static_cast<DWORD>(text.size() + 1));
-        RegCloseKey(key);
     }
 
     bool start()

@@ -3,6 +3,7 @@
 
 #include "PlastiqProcess.h"
 #include "ProgramWindows.h"
+#include "ShownFace.h"
 
 #include "plastiq/image/QimBmpFile.h"
 
@@ -82,6 +83,9 @@ TEST(PlastiqDefaultFace, TheEyeSocketsShowDarkerThanTheCheeksUnderTheDefaultLigh
     ASSERT_NE(window, nullptr);
     HWND display = findChildOfClass(findChildOfClass(window, "MorvaneLeftWinClass"), "QanWin3dClass");
     ASSERT_NE(display, nullptr);
+    // The main window shows before its first paint, and the first start in a Wine session paints
+    // late: the picture is taken once the face is drawn.
+    waitForFace(display);
     const QimRgbaImage picture = screenPicture(window);
     EXPECT_TRUE(qimSaveBmp("default-face.bmp", picture));
     RECT view;

@@ -5,6 +5,7 @@
 #include "PlastiqProcess.h"
 #include "ProgramWindows.h"
 #include "ScreenPictures.h"
+#include "ShownFace.h"
 
 #include "plastiq/image/QimBmpFile.h"
 
@@ -18,51 +19,6 @@ namespace {
 constexpr int generateButtonId = 1200;
 constexpr DWORD settleMs = 15000;
 constexpr DWORD pollMs = 100;
-
-// The middle fifth of the view across and down: inside the face at the default camera.
-RECT middleOf(const QimRgbaImage& picture)
-{
-    const int w = picture.width(), h = picture.height();
-    return {2 * w / 5, 2 * h / 5, 3 * w / 5, 3 * h / 5};
-}
-
-// The view shows the face: skin fills its middle, and its four corners hold one colour without skin,
-// the background.
-bool showsFace(const QimRgbaImage& picture)
-{
-    if (picture.width() < 50 || picture.height() < 50)
-        return false;
-    if (skinShare(picture, middleOf(picture)) < 0.8)
-        return false;
-    const QimRgba8 corner = picture.pixel(2, 2);
-    const POINT corners[] = {
-        {2, 2}, {picture.width() - 3, 2}, {2, picture.height() - 3}, {picture.width() - 3, picture.height() - 3}};
-    for (const POINT& at : corners) {
-        if (!(picture.pixel(at.x, at.y) == corner))
-            return false;
-        if (skinShare(picture, {at.x - 1, at.y - 1, at.x + 2, at.y + 2}) > 0.0)
-            return false;
-    }
-    return true;
-}
-
-// The program draws in its own time: waits until the view shows the face (and, given one, a picture
-// other than `unlike`) and has stopped changing, as a repaint caught halfway can pass for a face,
-// and returns what it showed last.
-QimRgbaImage waitForFace(HWND display, const QimRgbaImage* unlike = nullptr)
-{
-    QimRgbaImage picture, previous;
-    for (DWORD waited = 0; waited < settleMs; waited += pollMs) {
-        previous = picture;
-        picture = screenPicture(display);
-        const bool different = unlike == nullptr || meanDifference(picture, *unlike).value_or(255.0) > 1.0;
-        const bool settled = meanDifference(picture, previous) == 0.0;
-        if (showsFace(picture) && different && settled)
-            return picture;
-        Sleep(pollMs);
-    }
-    return picture;
-}
 
 // A plain window of this process laid over the view, shown, then closed.
 void coverAndUncover(HWND display)

@@ -5,6 +5,7 @@
 #include "PlastiqProcess.h"
 #include "ProgramWindows.h"
 #include "ScreenPictures.h"
+#include "ShownFace.h"
 
 #include "plastiq/image/QimBmpFile.h"
 
@@ -114,7 +115,9 @@ TEST_F(PlastiqViewOptionsTest, TheControlsFitThePanelStoreTheGammaAndOpenTheirDi
         EXPECT_LE(box.right, client.right) << id;
         EXPECT_LE(box.bottom, client.bottom) << id;
     }
-    // The picture shows the face in the middle of the view, as the screen shows it to a user.
+    // The picture shows the face in the middle of the view, as the screen shows it to a user, once
+    // the view has drawn it: the first start in a Wine session paints late.
+    waitForFace(display_);
     const QimRgbaImage picture = screenPicture(window_);
     EXPECT_TRUE(qimSaveBmp("main-window-unit16.bmp", picture));
     RECT view;

@@ -5,6 +5,7 @@
 #include "ProgramWindows.h"
 #include "ScratchRegistry.h"
 #include "ScreenPictures.h"
+#include "platform/win/ScopedKernelHandle.h"
 
 #include <commctrl.h>
 
@@ -51,9 +52,10 @@ std::vector<RECT> tabRectangles(HWND tabControl)
     std::vector<RECT> rects;
     DWORD processId = 0;
     GetWindowThreadProcessId(tabControl, &processId);
-    HANDLE process = OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, processId);
-    if (process == nullptr)
+    const ScopedKernelHandle owned(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, processId));
+    if (!owned)
         return rects;
+    HANDLE process = owned.get();
     void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     const int count = static_cast<int>(SendMessageW(tabControl, TCM_GETITEMCOUNT, 0, 0));
     for (int i = 0; remote != nullptr && i < count; ++i) {
@@ -64,7 +66,6 @@ std::vector<RECT> tabRectangles(HWND tabControl)
     }
     if (remote != nullptr)
         VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    CloseHandle(process);
     return rects;
 }
 

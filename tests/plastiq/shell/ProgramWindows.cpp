@@ -1,6 +1,7 @@
 #include "ProgramWindows.h"
 
 #include "ScreenPictures.h"
+#include "platform/win/ScopedRegKey.h"
 
 #include <commdlg.h>
 #include <dlgs.h>
@@ -123,14 +124,15 @@ std::vector<std::string> readRecentFiles()
 
 void writeRecentFiles(const std::vector<std::string>& files)
 {
-    HKEY key = nullptr;
-    RegCreateKeyExA(HKEY_CURRENT_USER, plastiqRecentFilesKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
+    HKEY created = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, plastiqRecentFilesKey, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created,
+                    nullptr);
+    const ScopedRegKey key(created);
     for (size_t i = 0; i < files.size(); ++i) {
         const std::string name = "file" + std::to_string(i + 1);
-        RegSetValueExA(key, name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(files[i].c_str()),
+        RegSetValueExA(key.get(), name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE*>(files[i].c_str()),
                        static_cast<DWORD>(files[i].size() + 1));
     }
-    RegCloseKey(key);
 }
 
 std::string workPath(const std::string& name)

@@ -3,25 +3,28 @@
 ScratchRegistry::ScratchRegistry(bool redirect) : redirected_(redirect)
 {
     RegDeleteTreeA(HKEY_CURRENT_USER, path);
-    RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &scratch_, nullptr);
+    HKEY created = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, path, 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr);
+    scratch_.reset(created);
     if (redirect)
-        RegOverridePredefKey(HKEY_CURRENT_USER, scratch_);
+        RegOverridePredefKey(HKEY_CURRENT_USER, scratch_.get());
 }
 
 ScratchRegistry::~ScratchRegistry()
 {
     if (redirected_)
         RegOverridePredefKey(HKEY_CURRENT_USER, nullptr);
-    RegCloseKey(scratch_);
+    // Closed before the tree goes, while HKEY_CURRENT_USER is the real one again.
+    scratch_.reset();
     RegDeleteTreeA(HKEY_CURRENT_USER, path);
 }
 
 void ScratchRegistry::put(const std::string& subKey, const char* name, DWORD type, const void* data, DWORD size)
 {
-    HKEY key = nullptr;
-    RegCreateKeyExA(HKEY_CURRENT_USER, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &key, nullptr);
-    RegSetValueExA(key, name, 0, type, static_cast<const BYTE*>(data), size);
-    RegCloseKey(key);
+    HKEY created = nullptr;
+    RegCreateKeyExA(HKEY_CURRENT_USER, subKey.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &created, nullptr);
+    const ScopedRegKey key(created);
+    RegSetValueExA(key.get(), name, 0, type, static_cast<const BYTE*>(data), size);
 }
 
 void ScratchRegistry::putText(const std::string& subKey, const char* name, const std::string& text)
@@ -39,6 +42,6 @@ bool ScratchRegistry::keyExists(const std::string& subKey)
     HKEY key = nullptr;
     if (RegOpenKeyExA(HKEY_CURRENT_USER, subKey.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
-    RegCloseKey(key);
+    const ScopedRegKey opened(key); // asked only whether it opens
     return true;
 }

@@ -3,6 +3,8 @@
 // `redirect` is on, HKEY_CURRENT_USER of this process is the scratch key, so the program's settings
 // land there and never meet those of a program run.
 
+#include "platform/win/ScopedRegKey.h"
+
 #include <windows.h>
 
 #include <string>
@@ -25,6 +27,6 @@ public:
     static bool keyExists(const std::string& subKey);
 
 private:
-    HKEY scratch_ = nullptr;
+    ScopedRegKey scratch_;
     bool redirected_;
 };

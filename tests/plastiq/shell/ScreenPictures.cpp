@@ -1,6 +1,9 @@
 #include "ScreenPictures.h"
 
 #include "plastiq/image/QimBmpFile.h"
+#include "platform/win/ScopedDc.h"
+#include "platform/win/ScopedGdiObject.h"
+#include "platform/win/ScopedSelection.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -26,8 +29,8 @@ QimRgbaImage screenPictureOf(const RECT& onScreen)
         return QimRgbaImage();
     handPaintingToScreen();
     QimRgbaImage picture(width, height);
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
+    const ScopedWindowDc screen = ScopedWindowDc::client(nullptr);
+    const ScopedMemoryDc memory(screen.get());
     BITMAPINFO info{};
     info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
     info.bmiHeader.biWidth = width;
@@ -36,9 +39,9 @@ QimRgbaImage screenPictureOf(const RECT& onScreen)
     info.bmiHeader.biBitCount = 32;
     info.bmiHeader.biCompression = BI_RGB;
     void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    HGDIOBJ previous = SelectObject(memory, bitmap);
-    BitBlt(memory, 0, 0, width, height, screen, onScreen.left, onScreen.top, SRCCOPY);
+    const ScopedBitmap bitmap(CreateDIBSection(screen.get(), &info, DIB_RGB_COLORS, &bits, nullptr, 0));
+    const ScopedSelection selected(memory.get(), bitmap.get());
+    BitBlt(memory.get(), 0, 0, width, height, screen.get(), onScreen.left, onScreen.top, SRCCOPY);
     GdiFlush();
     const auto* pixels = static_cast<const unsigned char*>(bits);
     for (int y = 0; y < height; ++y)
@@ -46,10 +49,6 @@ QimRgbaImage screenPictureOf(const RECT& onScreen)
             const unsigned char* p = pixels + (size_t(y) * size_t(width) + size_t(x)) * 4;
             picture.setPixel(x, y, {p[2], p[1], p[0], 255});
         }
-    SelectObject(memory, previous);
-    DeleteObject(bitmap);
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
     return picture;
 }
 

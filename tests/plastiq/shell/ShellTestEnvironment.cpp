@@ -1,5 +1,7 @@
 // What the program sets up at start-up for its dialogs: common controls and RichEdit 2.0.
 
+#include "platform/win/ScopedLibrary.h"
+
 #include <windows.h>
 
 #include <commctrl.h>
@@ -13,12 +15,12 @@ public:
     {
         INITCOMMONCONTROLSEX controls{sizeof(controls), ICC_WIN95_CLASSES | ICC_BAR_CLASSES};
         InitCommonControlsEx(&controls);
-        richEdit_ = LoadLibraryW(L"riched20.dll");
+        richEdit_.reset(LoadLibraryW(L"riched20.dll"));
     }
-    void TearDown() override { FreeLibrary(richEdit_); }
+    void TearDown() override { richEdit_.reset(); }
 
 private:
-    HMODULE richEdit_ = nullptr;
+    ScopedLibrary richEdit_;
 };
 
 const auto* const environment = ::testing::AddGlobalTestEnvironment(new ShellTestEnvironment);

@@ -1,6 +1,7 @@
 #include "plastiq/util/QutRegistryStore.h"
 
 #include "support/ScratchRegistryKey.h"
+#include "platform/win/ScopedRegKey.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +14,7 @@ bool keyExists(HKEY root, const std::string& path)
     HKEY key = nullptr;
     if (RegOpenKeyExA(root, path.c_str(), 0, KEY_READ, &key) != ERROR_SUCCESS)
         return false;
-    RegCloseKey(key);
+    const ScopedRegKey opened(key); // asked only whether it opens
     return true;
 }
 

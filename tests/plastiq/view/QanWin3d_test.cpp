@@ -1,6 +1,7 @@
 #include "plastiq/view/QanWin3d.h"
 
 #include "MessagePump.h"
+#include "platform/win/ScopedDc.h"
 
 #include <gtest/gtest.h>
 
@@ -131,10 +132,7 @@ namespace {
 // The window's own pixels, read back through GDI from its device context.
 COLORREF shownPixel(HWND window, int x, int y)
 {
-    HDC dc = GetDC(window);
-    const COLORREF colour = GetPixel(dc, x, y);
-    ReleaseDC(window, dc);
-    return colour;
+    return GetPixel(ScopedWindowDc::client(window).get(), x, y);
 }
 
 // A red block in the frame's top left corner on blue, presented in the window.
@@ -157,9 +155,7 @@ TEST(QanWin3d, APresentedFrameIsWhatTheWindowShowsAtEverySize)
     pumpMessages();
     if (qanViewsPresentThroughGdi()) {
         // Drawn into through GDI, the shown window must not carry the context's pixel format.
-        HDC dc = GetDC(view.handle());
-        EXPECT_EQ(GetPixelFormat(dc), 0);
-        ReleaseDC(view.handle(), dc);
+        EXPECT_EQ(GetPixelFormat(ScopedWindowDc::client(view.handle()).get()), 0);
     }
     // Larger, smaller, then larger than ever.
     const struct {

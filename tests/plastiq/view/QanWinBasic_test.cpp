@@ -4,6 +4,7 @@
 #include "plastiq/view/QanWinBasic.h"
 
 #include "MessagePump.h"
+#include "platform/win/ScopedGdiObject.h"
 
 #include <gtest/gtest.h>
 
@@ -170,11 +171,10 @@ TEST(QanWinBasic, LoadsABitmapAsA32BitBottomUpBlock)
 {
     // Without an instance the system's own bitmaps are loaded.
     RecordingWindow window(false, "QanTestBitmap");
-    HBITMAP reference = LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_CLOSE));
-    ASSERT_NE(reference, nullptr);
+    const ScopedBitmap reference(LoadBitmapA(nullptr, MAKEINTRESOURCEA(OBM_CLOSE)));
+    ASSERT_TRUE(reference);
     BITMAP info{};
-    GetObjectA(reference, sizeof info, &info);
-    DeleteObject(reference);
+    GetObjectA(reference.get(), sizeof info, &info);
 
     void* block = window.loadBitmapPixels(GetDesktopWindow(), OBM_CLOSE);
     ASSERT_NE(block, nullptr);

@@ -5,9 +5,13 @@
 #include "platform/win/ScopedGdiObject.h"
 #include "platform/win/ScopedGlContext.h"
 #include "platform/win/ScopedKernelHandle.h"
+#include "platform/win/ScopedLibrary.h"
+#include "platform/win/ScopedLocalMemory.h"
 #include "platform/win/ScopedMenu.h"
 #include "platform/win/ScopedRegKey.h"
+#include "platform/win/ScopedSavedDc.h"
 #include "platform/win/ScopedSelection.h"
+#include "platform/win/ScopedWindow.h"
 
 #include <gtest/gtest.h>
 
@@ -17,6 +21,13 @@
 #include <utility>
 
 namespace {
+
+// A top-level STATIC window at the screen's corner, destroyed with its owner.
+ScopedWindow staticPopup(const char* title, int width, int height, DWORD moreStyle = 0)
+{
+    return ScopedWindow(CreateWindowExA(0, "STATIC", title, WS_POPUP | moreStyle, 0, 0, width, height, nullptr, nullptr,
+                                        nullptr, nullptr));
+}
 
 bool gdiObjectExists(HGDIOBJ object)
 {
@@ -32,6 +43,11 @@ static_assert(!std::is_copy_constructible_v<ScopedSelection> && !std::is_copy_co
 static_assert(!std::is_copy_constructible_v<ScopedKernelHandle> && !std::is_copy_assignable_v<ScopedKernelHandle>);
 static_assert(!std::is_copy_constructible_v<ScopedFindHandle> && !std::is_copy_assignable_v<ScopedFindHandle>);
 static_assert(!std::is_copy_constructible_v<ScopedGlContext> && !std::is_copy_assignable_v<ScopedGlContext>);
+static_assert(!std::is_copy_constructible_v<ScopedWindow> && !std::is_copy_assignable_v<ScopedWindow>);
+static_assert(!std::is_copy_constructible_v<ScopedLibrary> && !std::is_copy_assignable_v<ScopedLibrary>);
+static_assert(!std::is_copy_constructible_v<ScopedLocalMemory<wchar_t>> &&
+              !std::is_copy_assignable_v<ScopedLocalMemory<wchar_t>>);
+static_assert(!std::is_copy_constructible_v<ScopedSavedDc> && !std::is_copy_assignable_v<ScopedWindowDc>);
 
 TEST(ScopedGdiObject, DeletesItsObjectOnceAndMovesOwnership)
 {
@@ -160,11 +176,9 @@ void expectContextDeletedOnce(HWND window)
 
 TEST(ScopedGlContext, DeletesItsContextOnceAndLeavesNoneCurrent)
 {
-    HWND window = CreateWindowExA(0, "STATIC", "gl", WS_POPUP | WS_CLIPCHILDREN, 0, 0, 32, 32, nullptr, nullptr,
-                                  nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
-    expectContextDeletedOnce(window);
-    DestroyWindow(window);
+    const ScopedWindow window = staticPopup("gl", 32, 32, WS_CLIPCHILDREN);
+    ASSERT_TRUE(window);
+    expectContextDeletedOnce(window.get());
 }
 
 TEST(ScopedSelection, PutsThePreviousObjectBackBeforeTheObjectIsDeleted)
@@ -193,24 +207,129 @@ TEST(ScopedDc, MemoryDcIsDeletedAndWindowDcsAreGivenBack)
     }
     EXPECT_EQ(GetObjectType(memory), 0u);
 
-    HWND window = CreateWindowExA(0, "STATIC", "dc", WS_POPUP, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
+    const ScopedWindow window = staticPopup("dc", 40, 30);
+    ASSERT_TRUE(window);
     for (int round = 0; round < 3; ++round) {
-        const ScopedWindowDc client = ScopedWindowDc::client(window);
-        const ScopedWindowDc whole = ScopedWindowDc::whole(window);
+        const ScopedWindowDc client = ScopedWindowDc::client(window.get());
+        const ScopedWindowDc whole = ScopedWindowDc::whole(window.get());
         EXPECT_TRUE(client);
         EXPECT_TRUE(whole);
-        EXPECT_EQ(WindowFromDC(client.get()), window);
+        EXPECT_EQ(WindowFromDC(client.get()), window.get());
     }
-    DestroyWindow(window);
+}
+
+TEST(ScopedDc, WindowDcIsGivenBackOnceToTheWindowItCameFrom)
+{
+    const ScopedWindow owned = staticPopup("dc", 40, 30);
+    const ScopedWindow otherOwned = staticPopup("other", 40, 30);
+    ASSERT_TRUE(owned);
+    ASSERT_TRUE(otherOwned);
+    HWND window = owned.get();
+    HWND other = otherOwned.get();
+    HDC raw = nullptr;
+    {
+        ScopedWindowDc first = ScopedWindowDc::client(window);
+        raw = first.get();
+        ScopedWindowDc second(std::move(first));
+        EXPECT_FALSE(first);
+        ScopedWindowDc third = ScopedWindowDc::client(other);
+        third = std::move(second);
+        EXPECT_EQ(third.get(), raw);
+        EXPECT_EQ(WindowFromDC(raw), window) << "the moved-from owners gave nothing back";
+    }
+    EXPECT_EQ(ReleaseDC(window, raw), 0) << "the DC was given back already";
+    ScopedWindowDc reset = ScopedWindowDc::client(window);
+    raw = reset.get();
+    reset.reset();
+    EXPECT_FALSE(reset);
+    EXPECT_EQ(ReleaseDC(window, raw), 0) << "reset gave the DC back";
+}
+
+TEST(ScopedSavedDc, RestoresTheObjectsAndModesOfTheDc)
+{
+    const ScopedMemoryDc dc(nullptr);
+    ASSERT_TRUE(dc);
+    const HGDIOBJ fontBefore = GetCurrentObject(dc.get(), OBJ_FONT);
+    const int modeBefore = GetBkMode(dc.get());
+    const ScopedFont font(CreateFontA(12, 0, 0, 0, FW_BOLD, 0, 0, 0, 0, 0, 0, 0, 0, "Arial"));
+    {
+        const ScopedSavedDc saved(dc.get());
+        EXPECT_TRUE(saved);
+        SelectObject(dc.get(), font.get());
+        SetBkMode(dc.get(), modeBefore == TRANSPARENT ? OPAQUE : TRANSPARENT);
+        {
+            const ScopedSavedDc inner(dc.get());
+            SelectObject(dc.get(), GetStockObject(SYSTEM_FONT));
+        }
+        EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_FONT), font.get()) << "the inner scope restored its own state only";
+    }
+    EXPECT_EQ(GetCurrentObject(dc.get(), OBJ_FONT), fontBefore);
+    EXPECT_EQ(GetBkMode(dc.get()), modeBefore);
+    EXPECT_FALSE(ScopedSavedDc(nullptr)) << "no DC, nothing saved";
+}
+
+TEST(ScopedWindow, DestroysItsWindowOnceAndMoves)
+{
+    HWND raw = CreateWindowExA(0, "STATIC", "owned", WS_POPUP, 0, 0, 20, 20, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(raw, nullptr);
+    {
+        ScopedWindow first(raw);
+        ScopedWindow second(std::move(first));
+        EXPECT_FALSE(first);
+        ScopedWindow third = staticPopup("replaced", 20, 20);
+        HWND replaced = third.get();
+        third = std::move(second);
+        EXPECT_FALSE(IsWindow(replaced)) << "the window assigned over was destroyed";
+        EXPECT_TRUE(IsWindow(raw)) << "the moved-from owners destroyed nothing";
+    }
+    EXPECT_FALSE(IsWindow(raw));
+}
+
+TEST(ScopedLibrary, FreesTheModuleOnceAndMoves)
+{
+    // A module this program never loads otherwise, so the owner's reference is its only one.
+    const char* const name = "msimg32.dll";
+    ASSERT_EQ(GetModuleHandleA(name), nullptr);
+    {
+        ScopedLibrary first(LoadLibraryA(name));
+        ASSERT_TRUE(first);
+        ScopedLibrary second(std::move(first));
+        EXPECT_FALSE(first);
+        ScopedLibrary third;
+        third = std::move(second);
+        EXPECT_NE(GetModuleHandleA(name), nullptr) << "the moved-from owners freed nothing";
+    }
+    EXPECT_EQ(GetModuleHandleA(name), nullptr);
+    EXPECT_FALSE(ScopedLibrary(LoadLibraryA("no-such-library.dll")));
+}
+
+TEST(ScopedLocalMemory, FreesTheSystemsBufferOnceAndMoves)
+{
+    wchar_t* text = nullptr;
+    ASSERT_NE(
+        FormatMessageW(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
+                       nullptr, ERROR_FILE_NOT_FOUND, 0, reinterpret_cast<LPWSTR>(&text), 0, nullptr),
+        0u);
+    const HLOCAL block = LocalHandle(text);
+    ASSERT_NE(block, nullptr);
+    {
+        ScopedLocalMemory<wchar_t> first(text);
+        ScopedLocalMemory<wchar_t> second(std::move(first));
+        EXPECT_FALSE(first);
+        ScopedLocalMemory<wchar_t> third;
+        third = std::move(second);
+        EXPECT_NE(LocalSize(block), 0u) << "the moved-from owners freed nothing";
+    }
+    SetLastError(0);
+    EXPECT_EQ(LocalSize(block), 0u);
 }
 
 TEST(ScopedDc, PaintDcCoversTheInvalidAreaAndLeavesTheWindowValid)
 {
     // Only a shown window keeps an update region.
-    HWND window =
-        CreateWindowExA(0, "STATIC", "paint", WS_POPUP | WS_VISIBLE, 0, 0, 40, 30, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(window, nullptr);
+    const ScopedWindow owned = staticPopup("paint", 40, 30, WS_VISIBLE);
+    ASSERT_TRUE(owned);
+    HWND window = owned.get();
     ValidateRect(window, nullptr);
     const RECT invalid{5, 6, 17, 19};
     InvalidateRect(window, &invalid, FALSE);
@@ -223,13 +342,13 @@ TEST(ScopedDc, PaintDcCoversTheInvalidAreaAndLeavesTheWindowValid)
             << area.left << ", " << area.top << ", " << area.right << ", " << area.bottom;
     }
     EXPECT_FALSE(GetUpdateRect(window, nullptr, FALSE)) << "nothing is left to paint";
-    DestroyWindow(window);
 }
 
 TEST(ScopedDeferredMoves, MovesEveryWindowAtTheEndAndNoneAfterAFailedStep)
 {
-    HWND parent = CreateWindowExA(0, "STATIC", "parent", WS_POPUP, 0, 0, 200, 100, nullptr, nullptr, nullptr, nullptr);
-    ASSERT_NE(parent, nullptr);
+    const ScopedWindow owned = staticPopup("parent", 200, 100);
+    ASSERT_TRUE(owned);
+    HWND parent = owned.get();
     HWND first = CreateWindowExA(0, "STATIC", "1", WS_CHILD, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
     HWND second = CreateWindowExA(0, "STATIC", "2", WS_CHILD, 0, 0, 10, 10, parent, nullptr, nullptr, nullptr);
     const auto placed = [parent](HWND child) {
@@ -260,7 +379,6 @@ TEST(ScopedDeferredMoves, MovesEveryWindowAtTheEndAndNoneAfterAFailedStep)
     }
     now = placed(first);
     EXPECT_TRUE(EqualRect(&now, &box)) << "a batch with a failed step moves nothing";
-    DestroyWindow(parent);
 }
 
 TEST(ScopedMenu, DestroysAMenuThatWasNotHandedOver)

@@ -1,5 +1,6 @@
 #include "ravelfit/core/diagnostics/MvException.h"
 
+#include "platform/win/ScopedLocalMemory.h"
 #include "ravelfit/core/text/MvText.h"
 
 #include <windows.h>
@@ -76,15 +77,14 @@ namespace {
 
 std::string systemErrorText(DWORD code)
 {
-    wchar_t* buffer = nullptr;
+    wchar_t* allocated = nullptr;
     const DWORD length = FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code,
-        MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&buffer), 0, nullptr);
-    if (length == 0 || buffer == nullptr)
+        MAKELANGID(LANG_NEUTRAL, SUBLANG_DEFAULT), reinterpret_cast<LPWSTR>(&allocated), 0, nullptr);
+    const ScopedLocalMemory<wchar_t> buffer(allocated);
+    if (length == 0 || !buffer)
         return std::string();
-    std::wstring wide(buffer, length);
-    LocalFree(buffer);
-    return mvWideToUtf8(wide);
+    return mvWideToUtf8(std::wstring(buffer.get(), length));
 }
 
 } // namespace

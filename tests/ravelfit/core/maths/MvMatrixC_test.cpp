@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
 #include <limits>
 
@@ -129,9 +130,11 @@ TEST(MvImage, SizesInSixtyFourBits)
     EXPECT_EQ(grid.cell(0, 0), 1.5f);
     expectInternalError([] { MvImage<int>(0, 5); }, mvid::imageEmpty);
     // 65536 x 65536 wraps to 0 in 32 bits: it must not pass as an empty grid's check, and it
-    // must not be built as a small one either.
+    // must not be built as a small one either. Cells of 64 KiB make the grid larger than any
+    // address space, so the allocation fails at once rather than filling gigabytes.
+    using LargeCell = std::array<unsigned char, 65536>;
     try {
-        MvImage<unsigned char> huge(65536, 65536);
+        MvImage<LargeCell> huge(65536, 65536);
         EXPECT_EQ(huge.width(), 65536u);
     } catch (const std::bad_alloc&) {
     } catch (const std::length_error&) {

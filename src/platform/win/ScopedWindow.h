@@ -1,0 +1,16 @@
+#pragma once
+// A window this code created and no parent owns, destroyed with DestroyWindow when the owner goes
+// out of scope. A child window is destroyed with its parent: give it no owner here.
+
+#include "platform/win/ScopedHandle.h"
+
+#include <windows.h>
+
+struct WindowTraits {
+    using Handle = HWND;
+    static HWND none() { return nullptr; }
+    static bool valid(HWND window) { return window != nullptr; }
+    static void release(HWND window) { DestroyWindow(window); }
+};
+
+using ScopedWindow = ScopedHandle<WindowTraits>;
