@@ -105,6 +105,15 @@ double lowerFace(const Vec3& p)
 {
     return smoothstep(-2.0, -7.0, p.y) * aboveNeckCut(p);
 }
+// From the cheekbones down to the angles of the jaw in an even ramp with softened ends: a smoothstep's S, added
+// to the side of the face, sank its outline in under the cheekbones of a narrow jaw and bulged it over a wide one.
+double cheekboneToJawAngle(const Vec3& p)
+{
+    constexpr double kTop = -2.0, kBottom = -8.4, kSoftness = 8.0;
+    const double t = (kTop - p.y) / (kTop - kBottom);
+    const auto softPlus = [](double v) { return v > 0.0 ? v + std::log1p(std::exp(-v)) : std::log1p(std::exp(v)); };
+    return (softPlus(kSoftness * t) - softPlus(kSoftness * (t - 1.0))) / kSoftness * aboveNeckCut(p);
+}
 // The jaw below the mouth, in a long ramp from under the nose: a ramp that began at the upper lip moved the
 // chin twice as far as the cheek beside the lower lip and turned that chin's side back under the lips; a
 // short one puts a bend into the lower cheek.
@@ -146,7 +155,7 @@ std::vector<DesignedField> symmetricFields()
          }},
         {"Jaw width", 0.13617,
          [](const Vec3& p) {
-             return Vec3{0.075 * p.x * lowerFace(p), 0.0, 0.0};
+             return Vec3{0.075 * p.x * cheekboneToJawAngle(p), 0.0, 0.0};
          }},
         {"Cranium size", 0.18235,
          [](const Vec3& p) {
@@ -193,9 +202,12 @@ std::vector<DesignedField> symmetricFields()
          [](const Vec3& p) {
              return Vec3{0.0, 0.0, 0.26} * bump(p, {0.0, -0.6, 9.2}, {1.3, 2.0, 1.6});
          }},
+        // The change fades slowly down the cheek: fading as fast below as above, a wider cheekbone stood out
+        // over the cheek as a knob and a narrower one left a hollow under it in the outline.
         {"Cheekbones", 0.01825,
          [](const Vec3& p) {
-             return Vec3{0.2 * sign(p.x), 0.0, 0.16} * sideBump(p, {4.8, -1.5, 5.0}, {2.2, 1.8, 2.4});
+             const double below = p.y < -1.5 ? 3.0 : 1.8;
+             return Vec3{0.2 * sign(p.x), 0.0, 0.16} * sideBump(p, {4.8, -1.5, 5.0}, {2.2, below, 2.4});
          }},
         {"Mouth width", 0.00637,
          [](const Vec3& p) {

@@ -1,3 +1,4 @@
+#include "tools/modelgen/support/CheekOutline.h"
 #include "tools/modelgen/support/LipOutline.h"
 #include "tools/modelgen/support/TexelColourRanges.h"
 #include "tools/modelgen/support/SharedModel.h"
@@ -24,6 +25,12 @@ namespace {
 
 constexpr int kAge = 0, kGender = 1, kShape = 0, kTexture = 1;
 
+// A face made as a person makes it in the program, by what was done.
+struct MadeFace {
+    std::string how;
+    QanCoeffSet coeffs;
+};
+
 // The generated controls as the program reads them.
 class FaceControlsTest : public ::testing::Test {
 protected:
@@ -49,6 +56,62 @@ protected:
                     c.block(b)(r, 0) = (*means[b])[r];
         }
         return c;
+    }
+
+    // The face the program starts with: every block at zero, then age 30 and gender 1 and the least caricature of
+    // "All Races" on both channels.
+    static QanCoeffSet startFace()
+    {
+        QanCoeffSet c;
+        for (int b = 0; b < 4; ++b)
+            c.block(b).resize(static_cast<uint32_t>(sizes_[b]), 1);
+        for (int channel : {kShape, kTexture}) {
+            controls_.setAgeGender(0, channel, {30.0f, 1.0f}, c);
+            controls_.setCaricature(0, channel, 0, 0.01f, c);
+        }
+        return c;
+    }
+
+    // Seeded faces as Generate makes them on "All Races": the per-gender draw, then its own age and gender set
+    // within the controls' limits.
+    static std::vector<MadeFace> generatedFaces(int count)
+    {
+        std::vector<MadeFace> faces;
+        qutRandSeed(41);
+        for (int i = 0; i < count; ++i) {
+            QanCoeffSet c;
+            controls_.randomFace(0, 2, c);
+            for (int channel : {kShape, kTexture})
+                controls_.setAgeGender(
+                    0, channel,
+                    {controls_.linearValue(0, kAge, channel, c), controls_.linearValue(0, kGender, channel, c)}, c);
+            faces.push_back({"random face " + std::to_string(i), c});
+        }
+        return faces;
+    }
+
+    // The positions of every vertex of a face's shape.
+    static std::vector<Vec3> shapeOf(const QanCoeffSet& coeffs)
+    {
+        std::vector<double> shape(static_cast<size_t>(sizes_[0])), asymmetric(static_cast<size_t>(sizes_[1]));
+        for (size_t k = 0; k < shape.size(); ++k)
+            shape[k] = coeffs.block(0)(static_cast<uint32_t>(k), 0);
+        for (size_t k = 0; k < asymmetric.size() && coeffs.block(1).rows() > 0; ++k)
+            asymmetric[k] = coeffs.block(1)(static_cast<uint32_t>(k), 0);
+        return synthesizeShape(sharedModel(), shape, asymmetric);
+    }
+
+    // The start face with a named control of a channel's symmetric block set to a value, as its slider does.
+    static MadeFace sliderAt(const QanNamedControl& slider, int channel, float value)
+    {
+        QanCoeffSet c = startFace();
+        QanBlock& block = c.block(channel, 0);
+        float now = 0.0f;
+        for (uint32_t r = 0; r < block.rows(); ++r)
+            now += slider.direction(0, r) * block(r, 0);
+        for (uint32_t r = 0; r < block.rows(); ++r)
+            block(r, 0) += (value - now) * slider.direction(0, r);
+        return {slider.name + " at " + std::to_string(value), c};
     }
 
     // The skin layout's texel nearest `at`.
@@ -797,12 +860,7 @@ TEST_F(FaceControlsTest, YoungFemaleAndRandomFacesKeepTheChinUnderTheLips)
     const FaceHeightFinder heights(model.mesh.skin);
     MeshPart skin = model.mesh.skin;
     const auto check = [&](const QanCoeffSet& coeffs, const Faces& limits, const std::string& face) {
-        std::vector<double> shape(static_cast<size_t>(sizes_[0])), asymmetric(static_cast<size_t>(sizes_[1]));
-        for (size_t k = 0; k < shape.size(); ++k)
-            shape[k] = coeffs.block(0)(static_cast<uint32_t>(k), 0);
-        for (size_t k = 0; k < asymmetric.size() && coeffs.block(1).rows() > 0; ++k)
-            asymmetric[k] = coeffs.block(1)(static_cast<uint32_t>(k), 0);
-        const std::vector<Vec3> positions = synthesizeShape(model, shape, asymmetric);
+        const std::vector<Vec3> positions = shapeOf(coeffs);
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         const ChinUnderLips chin = chinUnderLips(skin, heights.of(positions), 35.0);
         EXPECT_LT(chin.chinBehind, limits.chinBehind) << limits.name << ", " << face << ": chin behind the lower lip";
@@ -822,16 +880,6 @@ TEST_F(FaceControlsTest, YoungFemaleAndRandomFacesKeepTheChinUnderTheLips)
     }
 }
 
-namespace {
-
-// A face made as a person makes it in the program, by what was done.
-struct MadeFace {
-    std::string how;
-    QanCoeffSet coeffs;
-};
-
-} // namespace
-
 // Every face that Generate and the colour sliders make has people's colouring: over 200 seeded faces as Generate
 // makes them (the per-gender draw of "All Races", then its own age and gender set within the controls' limits),
 // and at both ends of every Colour slider and of the Generate page's colour controls (gender -4 and 4, age 15
@@ -842,38 +890,10 @@ TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
     const FaceModel& model = sharedModel();
     const TexelSurface& surface = model.surface256;
     const ColourImage mean = paintSkinTexture(surface, model.texture);
-    const auto startFace = [] {
-        QanCoeffSet c;
-        for (int b = 0; b < 4; ++b)
-            c.block(b).resize(static_cast<uint32_t>(sizes_[b]), 1);
-        for (int channel : {kShape, kTexture}) {
-            controls_.setAgeGender(0, channel, {30.0f, 1.0f}, c);
-            controls_.setCaricature(0, channel, 0, 0.01f, c);
-        }
-        return c;
-    };
-    std::vector<MadeFace> faces;
-    qutRandSeed(41);
-    for (int i = 0; i < 200; ++i) {
-        QanCoeffSet c;
-        controls_.randomFace(0, 2, c);
-        for (int channel : {kShape, kTexture})
-            controls_.setAgeGender(
-                0, channel, {controls_.linearValue(0, kAge, channel, c), controls_.linearValue(0, kGender, channel, c)},
-                c);
-        faces.push_back({"random face " + std::to_string(i), c});
-    }
+    std::vector<MadeFace> faces = generatedFaces(200);
     for (const QanNamedControl& slider : named_[2])
-        for (float end : {-10.0f, 10.0f}) {
-            QanCoeffSet c = startFace();
-            QanBlock& block = c.block(kTexture, 0);
-            float now = 0.0f;
-            for (uint32_t r = 0; r < block.rows(); ++r)
-                now += slider.direction(0, r) * block(r, 0);
-            for (uint32_t r = 0; r < block.rows(); ++r)
-                block(r, 0) += (end - now) * slider.direction(0, r);
-            faces.push_back({slider.name + " at " + std::to_string(end), c});
-        }
+        for (float end : {-10.0f, 10.0f})
+            faces.push_back(sliderAt(slider, kTexture, end));
     for (const QanFloat2& ageGender :
          {QanFloat2{30.0f, -4.0f}, QanFloat2{30.0f, 4.0f}, QanFloat2{15.0f, 1.0f}, QanFloat2{65.0f, 1.0f}}) {
         QanCoeffSet c = startFace();
@@ -918,5 +938,59 @@ TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
             EXPECT_EQ(outside, 0) << face.how << ": " << outside << " of " << texels.indices.size() << " texels, first "
                                   << first;
         }
+    }
+}
+
+// The far cheek's outline in the program's first view runs from the cheekbone to the angle of the jaw without
+// sinking in under its chord further than lean real faces' outlines do (2.5% of the width between the cheekbones,
+// 3.4 mm on the mean head): over 200 seeded faces as Generate makes them, at both ends of every Shape slider and of
+// the Generate page's shape controls (gender -4 and 4, age 15 and 65, every race morph at -2 and 2, caricature 4
+// of the first 20 faces) on the face the program starts with.
+TEST_F(FaceControlsTest, GenerateAndTheShapeSlidersKeepTheFarCheeksOutlineFromSinkingIn)
+{
+    constexpr double kDeepestDip = 2.5; // % of the face's width
+    std::vector<MadeFace> faces = generatedFaces(200);
+    for (int i = 0; i < 20; ++i) {
+        QanCoeffSet c = faces[static_cast<size_t>(i)].coeffs;
+        controls_.setCaricature(0, kShape, 0, 4.0f, c);
+        faces.push_back({faces[static_cast<size_t>(i)].how + " at shape caricature 4", c});
+    }
+    for (const QanNamedControl& slider : named_[0])
+        for (float end : {-10.0f, 10.0f})
+            faces.push_back(sliderAt(slider, kShape, end));
+    for (const QanFloat2& ageGender :
+         {QanFloat2{30.0f, -4.0f}, QanFloat2{30.0f, 4.0f}, QanFloat2{15.0f, 1.0f}, QanFloat2{65.0f, 1.0f}}) {
+        QanCoeffSet c = startFace();
+        controls_.setAgeGender(0, kShape, ageGender, c);
+        faces.push_back({"shape age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]), c});
+    }
+    for (int target = 1; target < 5; ++target)
+        for (float end : {-2.0f, 2.0f}) {
+            QanCoeffSet c = startFace();
+            controls_.setRaceMorph(0, target, end, c);
+            faces.push_back({"race morph to group " + std::to_string(target) + " at " + std::to_string(end), c});
+        }
+    const FaceModel& model = sharedModel();
+    const CheekOutlineFinder outline(model.mesh.skin);
+    MeshPart skin = model.mesh.skin;
+    for (const auto& [name, positions] : meanHeads(model)) {
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        std::printf("DIP %s %.2f\n", name, outline.deepestDip(skin));
+    }
+    for (size_t k = 0; k < model.shape.symmetric.size(); ++k)
+        for (double d : {-2.5, 2.5}) {
+            std::vector<double> c(model.shape.symmetric.size(), 0.0);
+            c[k] = d;
+            const std::vector<Vec3> positions = synthesizeShape(model, c, {});
+            skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+            std::printf("MODE %zu %s %.1f %.2f\n", k, model.shape.symmetric[k].name.c_str(), d,
+                        outline.deepestDip(skin));
+        }
+    for (const MadeFace& face : faces) {
+        const std::vector<Vec3> positions = shapeOf(face.coeffs);
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        const double dip = outline.deepestDip(skin);
+        EXPECT_LT(dip, kDeepestDip) << face.how;
+        std::printf("DIP %s %.2f\n", face.how.c_str(), dip);
     }
 }
