@@ -45,6 +45,12 @@ double bump(const Vec3& p, const Vec3& centre, const Vec3& radii)
         -(d.x * d.x / (radii.x * radii.x) + d.y * d.y / (radii.y * radii.y) + d.z * d.z / (radii.z * radii.z)));
 }
 
+// A point of the subject's left side, or its mirror when p lies on the right (features that come in pairs).
+Vec3 onSideOf(const Vec3& p, const Vec3& left)
+{
+    return p.x < 0.0 ? mirrored(left) : left;
+}
+
 // The same bump on the subject's side of p (features that come in pairs).
 double sideBump(const Vec3& p, const Vec3& leftCentre, const Vec3& radii)
 {
@@ -65,12 +71,12 @@ double noseBump(const Vec3& p)
 }
 double mouthBump(const Vec3& p)
 {
-    return bump(p, {0.0, -6.7, 8.8}, {3.0, 1.5, 1.6});
+    return bump(p, anatomy::mouthModeCentre, {3.0, 1.5, 1.6});
 }
 // Centred inside the chin and broad, so that the whole front of the jaw moves and no ball forms on it.
 double chinBump(const Vec3& p)
 {
-    return bump(p, {0.0, -10.0, 6.2}, {4.0, 3.0, 3.8});
+    return bump(p, anatomy::chinModeCentre, {4.0, 3.0, 3.8});
 }
 // The front of the lower face over the lower jaw and its teeth: the lower lip and the skin beside and under
 // it ride on the jaw, so that a receding jaw carries them back with the chin. A long ramp from the upper lip,
@@ -90,11 +96,11 @@ double cheekBump(const Vec3& p)
 }
 double earBump(const Vec3& p)
 {
-    return sideBump(p, {7.9, -1.3, -1.2}, {1.9, 3.4, 2.2});
+    return sideBump(p, anatomy::leftEarModeCentre, {1.9, 3.4, 2.2});
 }
 double browBump(const Vec3& p)
 {
-    return sideBump(p, {2.9, 2.3, 7.2}, {2.8, 1.2, 1.8});
+    return sideBump(p, anatomy::leftBrowCentre, {2.8, 1.2, 1.8});
 }
 // Fades out down the neck, so that its cut stays where it is.
 double aboveNeckCut(const Vec3& p)
@@ -149,9 +155,7 @@ std::vector<DesignedField> symmetricFields()
              return Vec3{0.075 * p.x * lowerFace(p), 0.0, 0.0};
          }},
         {"Cranium size", 0.18235,
-         [](const Vec3& p) {
-             return (p - Vec3{0.0, 2.6, -1.7}) * (0.035 * smoothstep(0.0, 5.0, p.y));
-         }},
+         [](const Vec3& p) { return (p - anatomy::craniumCentre) * (0.035 * smoothstep(0.0, 5.0, p.y)); }},
         // A longer nose's tip drops and comes forwards along the bridge while its foot stays nearly put:
         // sliding down as a whole, a long nose hung over the upper lip.
         {"Nose length", 0.02521,
@@ -181,7 +185,8 @@ std::vector<DesignedField> symmetricFields()
         {"Lip fullness", 0.00459,
          [](const Vec3& p) {
              const double onLips = 1.0 - smoothstep(-0.1, 0.9, lipsField(p));
-             return Vec3{0.0, 0.12 * (p.y + 6.7), 0.05} * (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
+             return Vec3{0.0, 0.12 * (p.y - anatomy::mouthModeCentre.y), 0.05} *
+                    (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
          }},
         // The lower lip follows the chin nearly two thirds of the way: left behind, it stood out over a
         // receding chin.
@@ -202,10 +207,7 @@ std::vector<DesignedField> symmetricFields()
              return Vec3{0.09 * p.x * mouthBump(p), 0.0, 0.0};
          }},
         {"Eye size", 0.00972,
-         [](const Vec3& p) {
-             const Vec3 e = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
-             return (p - e) * (0.075 * eyeBump(p));
-         }},
+         [](const Vec3& p) { return (p - onSideOf(p, anatomy::leftEyeCentre)) * (0.075 * eyeBump(p)); }},
         // The forehead leans back from the brow ridge: most of the lean lies under the hairline, where it
         // shows; leaning from higher up, it moved mostly the hair.
         {"Forehead slope", 0.06480,
@@ -213,9 +215,7 @@ std::vector<DesignedField> symmetricFields()
              return Vec3{0.0, 0.0, -0.3 * foreheadLean(p.y) * front(p)};
          }},
         {"Ear size", 0.03327,
-         [](const Vec3& p) {
-             return (p - Vec3{7.0 * sign(p.x), -1.3, -1.2}) * (0.12 * earBump(p));
-         }},
+         [](const Vec3& p) { return (p - onSideOf(p, anatomy::leftEarRoot)) * (0.12 * earBump(p)); }},
         {"Ear protrusion", 0.04052,
          [](const Vec3& p) {
              return Vec3{0.3 * sign(p.x), 0.0, 0.0} * earBump(p);
@@ -234,7 +234,7 @@ std::vector<DesignedField> symmetricFields()
          }},
         {"Head depth", 0.16534,
          [](const Vec3& p) {
-             return Vec3{0.0, 0.0, 0.045 * std::min(p.z + 1.7, 0.0)};
+             return Vec3{0.0, 0.0, 0.045 * std::min(p.z - anatomy::craniumCentre.z, 0.0)};
          }},
         {"Eye depth", 0.01237,
          [](const Vec3& p) {
@@ -259,7 +259,7 @@ std::vector<DesignedField> symmetricFields()
         // Stretches the front of the jaw sideways: a stretch keeps the chin's own shape.
         {"Chin width", 0.01298,
          [](const Vec3& p) {
-             return Vec3{0.06 * p.x * bump(p, {0.0, -10.0, 6.0}, {3.4, 3.4, 4.6}), 0.0, 0.0};
+             return Vec3{0.06 * p.x * bump(p, anatomy::chinWidthCentre, {3.4, 3.4, 4.6}), 0.0, 0.0};
          }},
         // The soft tissue of the lower cheek sags over the jaw line in front of its angle and hangs below it
         // beside the chin, which its ligament holds. It slides straight down: down the side of the face that
@@ -283,7 +283,7 @@ std::vector<DesignedField> symmetricFields()
         {"Brow lift", 0.01051,
          [](const Vec3& p) {
              const double aboveLid = smoothstep(1.35, 2.0, p.y);
-             return Vec3{0.0, 0.12, 0.0} * (sideBump(p, {2.9, 2.3, 7.2}, {3.2, 1.6, 2.2}) * aboveLid);
+             return Vec3{0.0, 0.12, 0.0} * (sideBump(p, anatomy::leftBrowCentre, {3.2, 1.6, 2.2}) * aboveLid);
          }},
         // The thyroid cartilage's angle on the front of the throat, below the chin's join to the neck: a man's
         // stands out. The neck's front has rows of skin every 5 mm to show it. Part of the change is the larynx's

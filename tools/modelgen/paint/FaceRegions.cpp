@@ -138,7 +138,7 @@ double mouthToJawFolds(const Vec3& p)
 double ears(const Vec3& p)
 {
     const Vec3 s{std::abs(p.x), p.y, p.z};
-    const Vec3 d = s - Vec3{7.9, -1.2, -1.3};
+    const Vec3 d = s - anatomy::leftEarPaintCentre;
     return 1.0 - smoothstep(0.75, 1.05, std::sqrt(d.x * d.x / 4.0 + d.y * d.y / 12.0 + d.z * d.z / 4.4));
 }
 

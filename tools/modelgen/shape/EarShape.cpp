@@ -20,10 +20,8 @@ const EarAxes& leftEarAxes()
         const Vec3 out{std::cos(kTurn), 0.0, std::sin(kTurn)};
         const Vec3 level{std::sin(kTurn), 0.0, -std::cos(kTurn)};
         const Vec3 vertical{0.0, 1.0, 0.0};
-        return EarAxes{{7.25, -1.45, -1.15},
-                       level * std::cos(kLean) - vertical * std::sin(kLean),
-                       vertical * std::cos(kLean) + level * std::sin(kLean),
-                       out};
+        return EarAxes{anatomy::leftEarCanal, level * std::cos(kLean) - vertical * std::sin(kLean),
+                       vertical * std::cos(kLean) + level * std::sin(kLean), out};
     }();
     return frame;
 }
