@@ -186,47 +186,68 @@ ColourImage generatedFacesSheet(const FaceModel& model, const ColourImage& skin,
     return sheet(faces, 5);
 }
 
-// Each Colour slider at its two ends, -10 and 10, in pairs, on the face the program starts with; then the
-// Generate page's colour controls at theirs: gender -4 and 4, age 15 and 65, and each race morph at -2 and 2.
-ColourImage colourEndsSheet(const FaceModel& model, const ColourImage& skin, const ColourImage& eye)
+// The face the program starts with, a woman of 30, with one page's controls at their ends, in pairs: each slider of
+// the Shape page (channel 0) or the Colour page (channel 1) at -10 and 10; then the Generate page's controls of that
+// channel at theirs: gender -4 and 4, age 15 and 65; and each race morph, which moves shape and colour together, at
+// -2 and 2.
+std::vector<Coefficients> controlEnds(const FaceModel& model, int channel)
 {
-    // The face the program starts with: a woman of 30.
-    const std::vector<double> startShape = attributeBlock(model, 0, 30.0, 1.0);
-    const std::vector<double> start = attributeBlock(model, 1, 30.0, 1.0);
-    std::vector<ColourImage> ends;
-    for (size_t k = 0; k < model.texture.size(); ++k) {
-        if (model.texture[k].name.empty())
+    const Coefficients start{attributeBlock(model, 0, 30.0, 1.0), attributeBlock(model, 1, 30.0, 1.0)};
+    const auto ofChannel = [channel](Coefficients& c) -> std::vector<double>& {
+        return channel == 0 ? c.shape : c.texture;
+    };
+    std::vector<std::string> names;
+    if (channel == 0)
+        for (const ShapeMode& mode : model.shape.symmetric)
+            names.push_back(mode.name);
+    else
+        for (const TextureMode& mode : model.texture)
+            names.push_back(mode.name);
+    std::vector<Coefficients> ends;
+    for (size_t k = 0; k < names.size(); ++k) {
+        if (names[k].empty())
             continue;
         for (double end : {-10.0, 10.0}) {
-            std::vector<double> texture = start;
-            texture[k] = end;
-            ends.push_back(programView(model, withCoefficients(model, {startShape, texture}, {}, skin, eye)));
+            Coefficients c = start;
+            ofChannel(c)[k] = end;
+            ends.push_back(c);
         }
     }
     for (const auto& [age, gender] :
-         {std::pair{30.0, -4.0}, std::pair{30.0, 4.0}, std::pair{15.0, 1.0}, std::pair{65.0, 1.0}})
-        ends.push_back(programView(
-            model, withCoefficients(model, {startShape, attributeBlock(model, 1, age, gender)}, {}, skin, eye)));
+         {std::pair{30.0, -4.0}, std::pair{30.0, 4.0}, std::pair{15.0, 1.0}, std::pair{65.0, 1.0}}) {
+        Coefficients c = start;
+        ofChannel(c) = attributeBlock(model, channel, age, gender);
+        ends.push_back(c);
+    }
     for (int target = 1; target < modelfiles::kCtlGroupCount; ++target)
         for (double end : {-2.0, 2.0}) {
             // The race morph moves shape and colour along its direction until it reads the value.
             const modelfiles::CtlRaceMorph& morph = model.controls.race[0][target];
             double now = morph.offset, norm2 = 0.0;
-            for (size_t k = 0; k < start.size(); ++k) {
-                now += morph.texture[k] * start[k];
+            for (size_t k = 0; k < start.texture.size(); ++k) {
+                now += morph.texture[k] * start.texture[k];
                 norm2 += morph.texture[k] * morph.texture[k];
             }
-            for (size_t k = 0; k < startShape.size(); ++k) {
-                now += morph.shape[k] * startShape[k];
+            for (size_t k = 0; k < start.shape.size(); ++k) {
+                now += morph.shape[k] * start.shape[k];
                 norm2 += morph.shape[k] * morph.shape[k];
             }
-            std::vector<double> shape = startShape, texture = start;
-            for (size_t k = 0; k < texture.size(); ++k)
-                texture[k] += (end - now) / norm2 * morph.texture[k];
-            for (size_t k = 0; k < shape.size(); ++k)
-                shape[k] += (end - now) / norm2 * morph.shape[k];
-            ends.push_back(programView(model, withCoefficients(model, {shape, texture}, {}, skin, eye)));
+            Coefficients c = start;
+            for (size_t k = 0; k < c.texture.size(); ++k)
+                c.texture[k] += (end - now) / norm2 * morph.texture[k];
+            for (size_t k = 0; k < c.shape.size(); ++k)
+                c.shape[k] += (end - now) / norm2 * morph.shape[k];
+            ends.push_back(c);
         }
+    return ends;
+}
+
+// One page's controls at their ends (`controlEnds`), seen as the program shows them.
+ColourImage controlEndsSheet(const FaceModel& model, int channel, const ColourImage& skin, const ColourImage& eye)
+{
+    std::vector<ColourImage> ends;
+    for (const Coefficients& c : controlEnds(model, channel))
+        ends.push_back(programView(model, withCoefficients(model, c, {}, skin, eye)));
     return sheet(ends, 8);
 }
 
@@ -316,7 +337,8 @@ bool writePreviews(const std::string& folder, const FaceModel& model)
            writeSheet(folder + "/age-gender.png", sheet(attributes, 4)) &&
            writeSheet(folder + "/gender.png", sheet(genders, 3)) &&
            writeSheet(folder + "/generated.png", generatedFacesSheet(model, skin, eye)) &&
-           writeSheet(folder + "/colour-ends.png", colourEndsSheet(model, skin, eye));
+           writeSheet(folder + "/colour-ends.png", controlEndsSheet(model, 1, skin, eye)) &&
+           writeSheet(folder + "/shape-ends.png", controlEndsSheet(model, 0, skin, eye));
 }
 
 } // namespace modelgen
