@@ -90,7 +90,7 @@ double lowerJawFront(const Vec3& p)
 // it adds little curvature to the lower cheek (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks).
 double cheekBump(const Vec3& p)
 {
-    return sideBump(p, {3.8, -4.8, 5.6}, {3.9, 3.6, 3.8});
+    return sideBump(p, anatomy::leftCheekModeCentre, {3.9, 3.6, 3.8});
 }
 double earBump(const Vec3& p)
 {
@@ -198,7 +198,7 @@ Vec3 noseBridge(const Vec3& p)
 }
 Vec3 cheekbones(const Vec3& p)
 {
-    return Vec3{0.2 * sign(p.x), 0.0, 0.16} * sideBump(p, {4.8, -1.5, 5.0}, {2.2, 1.8, 2.4});
+    return Vec3{0.2 * sign(p.x), 0.0, 0.16} * sideBump(p, anatomy::leftCheekboneModeCentre, {2.2, 1.8, 2.4});
 }
 Vec3 mouthWidth(const Vec3& p)
 {

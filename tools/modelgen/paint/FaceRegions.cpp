@@ -96,7 +96,7 @@ double beard(const Vec3& p)
 double cheeks(const Vec3& p)
 {
     const Vec3 s{std::abs(p.x), p.y, p.z};
-    return gaussian(length(s - Vec3{3.8, -3.4, 6.4}), 1.8);
+    return gaussian(length(s - anatomy::leftCheekPaintCentre), 1.8);
 }
 
 double underEyes(const Vec3& p)

@@ -47,6 +47,17 @@ inline const Vec3 leftEarRoot{7.0, -1.3, -1.2};
 // The middle of the ear's paint region, an oval over the outer ear.
 inline const Vec3 leftEarPaintCentre{7.9, -1.2, -1.3};
 
+// The left cheekbone, the solid that the mean head's cheekbone is, and the middle of what the "Cheekbones" mode
+// moves, further out and forwards, where the bone shows under the skin.
+inline const Vec3 leftCheekboneCentre{4.3, -1.6, 4.8};
+inline const Vec3 leftCheekboneModeCentre{4.8, -1.5, 5.0};
+// The soft fullness of the left cheek between the cheekbone and the mouth: the swelling of the mean head, the
+// middle of the cheek modes' changes, a little lower and further back, and the middle of the cheek's paint region,
+// higher and further forwards, where the cheek faces the light.
+inline const Vec3 leftCheekFatCentre{3.9, -4.6, 5.8};
+inline const Vec3 leftCheekModeCentre{3.8, -4.8, 5.6};
+inline const Vec3 leftCheekPaintCentre{3.8, -3.4, 6.4};
+
 // The middle of the left brow, over the eye, about which the brow modes' changes fall off.
 inline const Vec3 leftBrowCentre{2.9, browHeight, 7.2};
 

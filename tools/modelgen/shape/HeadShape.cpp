@@ -319,7 +319,7 @@ double templeRecess(const Vec3& p)
 
 double cheekbones(const Vec3& p)
 {
-    return ellipsoid(leftSide(p), {4.3, -1.6, 4.8}, {2.0, 1.5, 1.8});
+    return ellipsoid(leftSide(p), anatomy::leftCheekboneCentre, {2.0, 1.5, 1.8});
 }
 
 // The cheek under the eye beside the nose lies back a little, so that it does not swell level with the
@@ -334,7 +334,7 @@ double cheekUnderEye(const Vec3& p)
 // lower cheek out beside the mouth.
 double cheekFullness(const Vec3& p)
 {
-    return 0.3 * swelling(leftSide(p) - Vec3{3.9, -4.6, 5.8}, {5.0, 5.0, 4.0});
+    return 0.3 * swelling(leftSide(p) - anatomy::leftCheekFatCentre, {5.0, 5.0, 4.0});
 }
 
 // Beside the mouth's corners, at the lips' height, the lower cheek lies back a little, so that in three-quarter
