@@ -252,9 +252,10 @@ void addBand(const std::vector<int>& innerKept, const std::vector<int>& inner, c
             continue;
         }
         // Each quad is cut the same way round, from its inner ring's later point to its outer ring's earlier
-        // one: cut along whichever diagonal lay nearer the skin, neighbouring quads on the rolled rim took turns,
-        // and the rim's shading showed a row of teeth. Where the sections run askew, that cut may leave a sliver
-        // or fold the quad sharply, and the other cut is taken if it does neither; where both would, the one
+        // one: cut along whichever diagonal lay nearer the skin, neighbouring quads on the rolled rim would take
+        // turns and the rim's shading would show a row of teeth
+        // (EarMesh.TheRimAndItsGroovesShadeSmoothlyAlongTheirLength). Where the sections run askew, that cut may leave
+        // a sliver or fold the quad sharply, and the other cut is taken if it does neither; where both would, the one
         // whose middle lies nearer the skin.
         const auto sound = [&](const Triangle& s, const Triangle& t) {
             const Vec3 ns = cross(p[s[1]] - p[s[0]], p[s[2]] - p[s[0]]);

@@ -63,8 +63,9 @@ constexpr SparseBand kSparseBands[] = {
     {{kCrownRows, 61}, 5, 99},
     // Only the front of the throat needs the neck's split rows; behind the muscles from the ears they
     // would lie far closer than the columns. Only split rows 1, 5 and 7 below the throat's join are left out
-    // there: past a left-out row where the skin bends more, a band's straight lines tilted its edge columns'
-    // thin triangles, and two lines showed down the neck's front.
+    // there: past a left-out row where the skin bends more, a band's straight lines would tilt its edge
+    // columns' thin triangles into two lines down the neck's front
+    // (HeadMesh.TheNecksFrontIsShadedWithoutLinesWhereItsRowsThinOut).
     {{kSplitRows[0], kSplitRows[0] + 2}, 2, kColumns / 2 + 18},
     {{kSplitRows[0] + 4, kSplitRows[1] - 4}, 2, kColumns / 2 + 18},
 };

@@ -160,8 +160,8 @@ std::vector<double> ringLengths(const LidSection& section, double strength)
 // lie, from the margin outwards. The outer rings lie where the skin's own rays see them, so that the texture
 // keeps the grid's density towards the rectangle, but always onwards. The rings from the margin out over the
 // fold share the way to the first outer ring by the length of skin between them: the rays see the lid under the
-// fold and the fold's front over one another, and a strip by the rays left the fold's front a few texels deep,
-// which drew its colour out into streaks down it.
+// fold and the fold's front over one another, and a strip by the rays would leave the fold's front a few texels
+// deep, which draws its colour out into streaks down it (HeadMesh.TheFoldsFrontShadesWithoutStreaks).
 std::vector<double> textureFractions(const std::vector<Vec3>& points, const std::vector<double>& lengths,
                                      const GridParam& edge, const GridParam& outer)
 {

@@ -26,7 +26,8 @@ constexpr double kOnTheNeck = 0.03;
 constexpr double kSideFacing = 0.6;
 // Height (cm) above the cut's plane where the skin's rounding has come down onto it: the first row on the
 // cut lies there in every column, so that the rows below it, which keep only every fourth column, lie on
-// the flat. Where that row lay on the rounding, their long triangles showed as streaks inside the rim.
+// the flat: on the rounding, their long triangles would show as streaks inside the rim
+// (HeadMesh.TheSkinInsideTheNecksRimShadesWithoutStreaks).
 constexpr double kFlatHeight = 0.01;
 // The skin rounds off into the cut below this height (cm) above the cut's plane. The rows above it lie
 // evenly down the side; the last few, from the one at this height to the first on the cut, are spread

@@ -33,8 +33,8 @@ struct DesignedDelta {
 
 const EyeDelta kNoEyeChange = [](double, double) { return Rgb{}; };
 
-// The blotches' sizes were first set per texel; over the surface they measure 0.85 of that (the median),
-// which keeps them after the named modes in their seeded order.
+// The first blotch's deviation, measured over the skin's surface: small enough that the blotches keep their
+// seeded order after the named modes (TextureModes.FiftySymmetricModesInDecreasingVariance).
 constexpr double kFirstBlotchDeviation = 0.6 * 0.85;
 // How much of a mode the mean skin carries, in the mode's deviations: half a typical man's beard shadow, which a
 // typical woman's gender takes away to leave her lower face as clean as the rest of her skin, and the lines and

@@ -96,7 +96,7 @@ double beard(const Vec3& p)
 double cheeks(const Vec3& p)
 {
     const Vec3 s{std::abs(p.x), p.y, p.z};
-    return gaussian(length(s - Vec3{3.8, -3.4, 6.4}), 1.8);
+    return gaussian(length(s - anatomy::leftCheekPaintCentre), 1.8);
 }
 
 double underEyes(const Vec3& p)
@@ -138,7 +138,7 @@ double mouthToJawFolds(const Vec3& p)
 double ears(const Vec3& p)
 {
     const Vec3 s{std::abs(p.x), p.y, p.z};
-    const Vec3 d = s - Vec3{7.9, -1.2, -1.3};
+    const Vec3 d = s - anatomy::leftEarPaintCentre;
     return 1.0 - smoothstep(0.75, 1.05, std::sqrt(d.x * d.x / 4.0 + d.y * d.y / 12.0 + d.z * d.z / 4.4));
 }
 

@@ -20,10 +20,8 @@ const EarAxes& leftEarAxes()
         const Vec3 out{std::cos(kTurn), 0.0, std::sin(kTurn)};
         const Vec3 level{std::sin(kTurn), 0.0, -std::cos(kTurn)};
         const Vec3 vertical{0.0, 1.0, 0.0};
-        return EarAxes{{7.25, -1.45, -1.15},
-                       level * std::cos(kLean) - vertical * std::sin(kLean),
-                       vertical * std::cos(kLean) + level * std::sin(kLean),
-                       out};
+        return EarAxes{anatomy::leftEarCanal, level * std::cos(kLean) - vertical * std::sin(kLean),
+                       vertical * std::cos(kLean) + level * std::sin(kLean), out};
     }();
     return frame;
 }
@@ -49,8 +47,9 @@ double topLift(const Plate& q)
 
 // How far the ear behind its bowl stands further out than its plate (cm): it turns out by kTurnOutSlope per cm
 // behind a line 1 cm behind the canal, bending round that line over a few millimetres, and less over the lobe.
-// So the rim stands out from the head and from the front shows as a plate with the bowl partly in sight; turning
-// the whole plate further instead swung the rim's front, where it runs into the head, into a sharp fold.
+// So the rim stands out from the head and from the front shows as a plate with the bowl partly in sight
+// (EarMesh.TheRimStandsOutFromTheHeadSoThatTheEarShowsFromTheFront); turning the whole plate further would swing
+// the rim's front, where it runs into the head, into a sharp fold.
 constexpr double kTurnOutHinge = 1.0, kTurnOutSlope = 0.6, kTurnOutBend = 0.4;
 double turnOut(const Plate& q)
 {
@@ -201,12 +200,13 @@ constexpr double kFlapBack = 0.15, kFlapBackFall = 0.2, kSlotClosing = 0.6;
 // Height of the free flap's back above the plate (cm), with the gap reaching `depth` in from the outline. Round
 // the back and under the lobe it is the ear's outer face less a shell's thickness, so that from behind the rim
 // shows as a roll standing off the head and the back follows the ridges in front; the lobe keeps its own
-// swelling. The shell is 3 mm thick, and 6 mm over the rim's roll: a thinner roll turned the skin round the rim's
-// edge more sharply than the sections' rings follow. Towards the gap's end the back curls down into the head, as
-// the back of the bowl does, so that the gap closes in a round groove rather than against a wall. Over the top
-// the back lies flat under the plate, falling towards the head further in but for the slot under the front of
-// the top, as a thin shell there folded the mesh round the rim's top. Towards the slot's end its roof comes down
-// to close it over a few tenths of a radian: a slot of even height ended in a wall, seen end-on as a dark notch.
+// swelling (EarMesh.TheEarsBackIsAThinShellBehindTheRim). The shell is 3 mm thick, and 6 mm over the rim's roll,
+// so that the skin turns round the rim's edge no more sharply than the sections' rings follow. Towards the gap's
+// end the back curls down into the head, as the back of the bowl does, so that the gap closes in a round groove
+// rather than against a wall. Over the top the back lies flat under the plate, falling towards the head further in
+// but for the slot under the front of the top, where a thin shell would fold the mesh round the rim's top. Towards
+// the slot's end its roof comes down to close it over a few tenths of a radian, so that the slot does not end in a
+// wall, seen end-on as a dark notch (EarMesh.TheSlotUnderTheFrontOfTheRimClosesGradually).
 double flapBack(const Plate& q, double inside, double angle, double depth)
 {
     const double thickness = 0.3 + 0.3 * gaussian(inside - 0.3, 0.4);
@@ -233,13 +233,14 @@ double gapDepth(double angle)
 }
 
 // How far the head sinks under the front of the rim's top (cm), where it lies as high as the ear's plate: so
-// the rim stands free there over a gap as it does further back. Lifting the rim instead left a shelf on the
-// head. The gap's floor runs on a little past the outline, so that its mouth stays open wherever it has air,
-// and towards the front the gap grows shallower before it loses its air, so that the skin folds into it ever
-// less deeply instead of closing over it at once. The dip lasts a little past where the gap ends: fading out
-// with it, it left the rim's front standing on the head's rising floor as a kink. It reaches 4 mm past the
-// outline under the top, as a wider dip showed as a hollow on the bare skin above, and 7 mm towards where the
-// rim meets the head, as a narrower one folded the skin there.
+// the rim stands free there over a gap as it does further back, and the head keeps no shelf under it. The gap's
+// floor runs on a little past the outline, so that its mouth stays open wherever it has air, and towards the front
+// the gap grows shallower before it loses its air, so that the skin folds into it ever less deeply instead of
+// closing over it at once. The dip lasts a little past where the gap ends, so that the rim's front does not stand
+// on the head's rising floor as a kink (EarMesh.TheFrontOfTheRimRunsIntoTheHeadWithoutAKink). It reaches 4 mm past
+// the outline under the top, no further, so that the bare skin above shows no hollow
+// (EarShape.TheHeadAboveTheFrontOfTheRimRisesOutOfItsDipWithoutAHollow), and 7 mm towards where the rim meets the
+// head, so that the skin there does not fold.
 double underTheFrontOfTheRim(const EarPoint& e)
 {
     const double angle = outlineAngle(e.q);

@@ -39,7 +39,7 @@ Vec3 leftSide(const Vec3& p)
 // A rounder-topped ellipsoid (exponent 2.5): the skull is broad above the temples.
 double cranium(const Vec3& p)
 {
-    const Vec3 d = p - Vec3{0.0, 2.6, -1.7};
+    const Vec3 d = p - anatomy::craniumCentre;
     // The temples draw in below the brow, so that the cheekbones are the widest part of the face.
     const Vec3 r{7.6 * (1.0 - 0.065 * smoothstep(2.0, -3.0, p.y)), 8.7, 9.6};
     // |t|^2.5 without a general power, which is slow on some runtimes.
@@ -319,7 +319,7 @@ double templeRecess(const Vec3& p)
 
 double cheekbones(const Vec3& p)
 {
-    return ellipsoid(leftSide(p), {4.3, -1.6, 4.8}, {2.0, 1.5, 1.8});
+    return ellipsoid(leftSide(p), anatomy::leftCheekboneCentre, {2.0, 1.5, 1.8});
 }
 
 // The cheek under the eye beside the nose lies back a little, so that it does not swell level with the
@@ -334,7 +334,7 @@ double cheekUnderEye(const Vec3& p)
 // lower cheek out beside the mouth.
 double cheekFullness(const Vec3& p)
 {
-    return 0.3 * swelling(leftSide(p) - Vec3{3.9, -4.6, 5.8}, {5.0, 5.0, 4.0});
+    return 0.3 * swelling(leftSide(p) - anatomy::leftCheekFatCentre, {5.0, 5.0, 4.0});
 }
 
 // Beside the mouth's corners, at the lips' height, the lower cheek lies back a little, so that in three-quarter
@@ -373,10 +373,11 @@ double browRidge(const Vec3& p)
 // stands out as a knob on a woman's narrower jaw.
 double chinFront(const Vec3& p)
 {
-    const Vec3 d = p - Vec3{0.0, -9.8, 7.6};
+    const Vec3 d = p - anatomy::chinFrontCentre;
     const double across = d.x * d.x / 3.8;
     const double front = 0.52 * std::exp(-(across * std::sqrt(across) + d.y * d.y / 1.4 + d.z * d.z / 2.5));
-    const double groove = 0.24 * swelling(p - Vec3{0.0, anatomy::chinGrooveHeight, 7.6}, {2.5, 0.4, 3.0});
+    const double groove =
+        0.24 * swelling(p - Vec3{0.0, anatomy::chinGrooveHeight, anatomy::chinFrontCentre.z}, {2.5, 0.4, 3.0});
     return front - groove;
 }
 

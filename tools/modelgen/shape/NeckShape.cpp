@@ -23,14 +23,15 @@ constexpr double kEdgeRounding = 1.6;
 // How gradually (radians) the muscles' ridges stop coming forwards as they reach the midline's side.
 constexpr double kMuscleTurn = 0.2;
 
-// How much fuller (cm) the neck's sides and back are than the jaw alone would have them: a thin stalk
-// measured 29 to 34 cm round its middle, where an adult's measures 32 to 38. The throat keeps its place,
-// as the face's landmarks run down to it; the back fills out from under the skull, as filling it only
-// lower down left a roll above the cut.
+// How much fuller (cm) the neck's sides and back are than the jaw alone would have them, so that the neck
+// measures an adult's 32 to 38 cm round its middle (HeadMesh.TheNeckIsAsFullAsAnAdults). The throat keeps its
+// place, as the face's landmarks run down to it; the back fills out from right under the skull, so that no roll
+// forms above the cut.
 constexpr double kGirth = 0.6;
 // And how much fuller still (cm) the lower neck's sides are, in front of the muscles as well as behind them
-// so that their ridges still stand out, and its back: without it the mean man measured 36.4 cm below the
-// larynx, where most men measure 38. On the sides it fades out under the jaw, whose outline it would blur.
+// so that their ridges still stand out, and its back, so that the mean man measures most men's 38 cm below the
+// larynx (HeadMesh.TheNeckIsAsFullAsAnAdults). On the sides it fades out under the jaw, whose outline it would
+// blur.
 constexpr double kLowerGirth = 0.2;
 
 // The thyroid cartilage's prominence as the skin shows it (cm, but for the notch's share).
@@ -47,13 +48,14 @@ constexpr ThyroidCartilage kThyroid{-13.6, 1.5, 1.3, 0.1, 0.55, 0.45, 0.35};
 
 // Angle from the front at which the muscle from behind the ear runs at height y: under the ear at the
 // top, beside the throat at the bottom, where the two nearly meet over the breastbone. They stay beside
-// the midline: where they met on it, the bottom of the neck's front stood out as a point in profile.
+// the midline, so that the bottom of the neck's front does not stand out as a point in profile.
 double muscleAngle(double y)
 {
     // Behind the jaw's angle it runs down the side, and turns towards the front lower down: round the fuller
-    // neck, well before its middle, and fast enough that its ridge still comes forwards down the lower neck,
-    // whose added width took up the turn of a slower one. Where it comes to lie beside the midline it stops
-    // turning smoothly: a sharp stop put a crease round the front of the neck 1.8 cm above its cut.
+    // neck, well before its middle, and fast enough that its ridge still comes forwards down the lower neck
+    // past that neck's added width (HeadMesh.NeckIsNarrowerThanTheHeadEndsHigherBehindAndShowsItsMuscles).
+    // Where it comes to lie beside the midline it stops turning smoothly, so that no crease runs round the
+    // front of the neck above its cut.
     const double down = std::clamp(-9.5 - y, 0.0, 7.5);
     return smoothIntersect(1.38 - 0.09 * down - 0.015 * down * down, 0.3, kMuscleTurn);
 }
@@ -82,8 +84,8 @@ double columnRadius(double theta, double y)
 }
 
 // How far the skin stands out of the column: the muscles' ridges, the throat's cartilage, and the hollow
-// between the muscles' lower ends over the breastbone. The hollow lies above the cut's edge: reaching down
-// to it, it showed as a dip in the neck's bottom outline.
+// between the muscles' lower ends over the breastbone. The hollow lies above the cut's edge, so that the
+// neck's bottom outline shows no dip.
 double relief(double theta, const Vec3& p)
 {
     // Both muscles' ridges on either side: theta is taken on the near side only, and one ridge alone would
@@ -143,8 +145,8 @@ double neck(const Vec3& p)
     const double radius = (columnRadius(theta, p.y) + relief(theta, p)) * inside;
     const double underCut = -heightAboveNeckCut(p) / std::sqrt(1.0 + kCutRise * kCutRise);
     // The skin rounds off into the cut over the same few millimetres up the side as in under it, so the
-    // two are joined in centimetres: joined in radii, the side ran on almost to the cut and turned under
-    // there at a lip, sharpest at the front, which leans forwards over it.
+    // two are joined in centimetres: joined in radii, the side would run on almost to the cut and turn under
+    // there at a lip, sharpest at the front, which leans forwards over it (HeadMesh.TheNecksFrontRoundsOffIntoItsCut).
     const double rounded = smoothIntersect(std::hypot(x, z) - radius, underCut, kEdgeRounding);
     // In radii of the section rather than centimetres: the breadth of the neck's joins to the head is set
     // for that measure. From the cut up to inside the skull, so that the top never shows.

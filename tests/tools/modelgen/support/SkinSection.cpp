@@ -1,9 +1,11 @@
 #include "SkinSection.h"
 
 #include "modelgen/common/Angles.h"
+#include "modelgen/mesh/MeshRay.h"
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 double deepestDip(const Section& section)
@@ -30,4 +32,13 @@ double sharpestTurn(const Section& section, double span)
         for (size_t b = a + 1; b < directions.size() && section[b].first - section[a].first <= span + 1e-9; ++b)
             sharpest = std::max(sharpest, std::abs(directions[b] - directions[a]));
     return sharpest;
+}
+
+Section sectionFromTheFront(const modelgen::MeshPart& skin, double y, double fromX, double toX)
+{
+    Section section;
+    for (double x = fromX; x <= toX; x += 0.1)
+        if (const std::optional<modelgen::MeshHit> hit = castFromFront(skin, x, y))
+            section.emplace_back(pointOf(skin, *hit).x, pointOf(skin, *hit).z);
+    return section;
 }
