@@ -250,12 +250,15 @@ double lips(const Vec3& p)
     // foot rolls under into the groove above the chin. Below its centre line it is shorter than above: its red
     // is about a centimetre tall in the middle, as a person's, its centre line halfway down 1.05 cm, and it
     // turns back under sooner into the shadow over the groove, while its top, where the lips meet, keeps
-    // its shape.
+    // its shape. Turned out less, many lower lips lay behind the line from under the nose to the chin, flat as
+    // if painted on (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace); turned out
+    // more, the groove under them deepened past its limit
+    // (FaceControlsTest.YoungFemaleAndRandomFacesKeepTheChinUnderTheLips).
     const double lower = lipRoll(p, kReach - 0.15, [](double x) {
         const double t = x / (kReach - 0.15);
         const double fall = std::pow(1.0 - t * t, 0.8);
         const double top = kStomion + 0.15, middle = kStomion + 0.06 - 0.525 * fall;
-        return LipSection{top, middle, kStomion - 0.9 * fall - 0.03, 8.62 - mouthArch(x), 0.62 - 0.3 * t, -0.45};
+        return LipSection{top, middle, kStomion - 0.9 * fall - 0.03, 8.62 - mouthArch(x), 0.62 - 0.3 * t, -0.6};
     });
     return smoothUnion(upper, lower, 0.25);
 }

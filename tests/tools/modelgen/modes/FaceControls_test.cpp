@@ -1019,9 +1019,10 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromS
 
 // In profile the lips stand out from the lower face: ahead of the line from the subnasale to the chin by 1 to 5 mm
 // (the upper lip) and 0 to 4 mm (the lower), about two deviations either side of adults' means of 3 and 2 mm. The
-// upper lips keep to it (1.4 to 4.4 mm over the 200 faces); the lower lips are flatter than people's (the mean heads
-// 0.9 to 1.2 mm, 21 of the 200 faces behind the line, by up to 1.2 mm), held here as they are. Pushed forwards by a
-// millimetre, they deepened the groove above the chin past its limit.
+// upper lips keep to it (1.4 to 4.4 mm over the 200 faces). The lower lips are flatter than people's, held here as
+// they are: the mean heads' stand 0.9 to 1.2 mm ahead, 12 of the 200 faces' lie behind the line, by up to 1.2 mm
+// (21 before the lower lip turned out further). Turned out further still, or pushed forwards, the lower lip
+// deepened the groove above the chin past its limit.
 TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace)
 {
     const FaceHeightFinder heights(sharedModel().mesh.skin);
@@ -1034,5 +1035,5 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFac
         EXPECT_LT(lips.lower, 0.4) << face.how;
         lowerBehind += lips.lower < 0.0;
     }
-    EXPECT_LE(lowerBehind, 25) << "faces whose lower lip lies behind the line";
+    EXPECT_LE(lowerBehind, 15) << "faces whose lower lip lies behind the line";
 }
