@@ -94,6 +94,16 @@ double lowerFace(const Vec3& p)
 {
     return smoothstep(-2.0, -7.0, p.y) * aboveNeckCut(p);
 }
+// From the cheekbones down to the angles of the jaw in an even ramp with softened ends, so that the side of the
+// face keeps a straight outline as the jaw narrows or widens: an S-shaped ramp would sink it in under the cheekbones
+// of a narrow jaw and bulge it over a wide one.
+double cheekboneToJawAngle(const Vec3& p)
+{
+    constexpr double kTop = -2.0, kBottom = -8.4, kSoftness = 8.0;
+    const double t = (kTop - p.y) / (kTop - kBottom);
+    const auto softPlus = [](double v) { return v > 0.0 ? v + std::log1p(std::exp(-v)) : std::log1p(std::exp(v)); };
+    return (softPlus(kSoftness * t) - softPlus(kSoftness * (t - 1.0))) / kSoftness * aboveNeckCut(p);
+}
 // The jaw below the mouth, in a long ramp from under the nose, so that the chin moves about as far as the
 // cheek beside the lower lip and stays under the lips (ShapeModes.OnlyTheChinsOwnModesSetItBackUnderTheLips).
 double lowerJaw(const Vec3& p)
@@ -128,7 +138,7 @@ Vec3 faceLength(const Vec3& p)
 }
 Vec3 jawWidth(const Vec3& p)
 {
-    return Vec3{0.075 * p.x * lowerFace(p), 0.0, 0.0};
+    return Vec3{0.075 * p.x * cheekboneToJawAngle(p), 0.0, 0.0};
 }
 Vec3 craniumSize(const Vec3& p)
 {
@@ -175,9 +185,12 @@ Vec3 noseBridge(const Vec3& p)
 {
     return Vec3{0.0, 0.0, 0.26} * bump(p, {0.0, -0.6, 9.2}, {1.3, 2.0, 1.6});
 }
+// The change fades slowly down the cheek, so that a wider cheekbone does not stand out over the cheek as a knob
+// nor a narrower one leave a hollow under it in the outline.
 Vec3 cheekbones(const Vec3& p)
 {
-    return Vec3{0.2 * sign(p.x), 0.0, 0.16} * sideBump(p, anatomy::leftCheekboneModeCentre, {2.2, 1.8, 2.4});
+    const double below = p.y < anatomy::leftCheekboneModeCentre.y ? 3.0 : 1.8;
+    return Vec3{0.2 * sign(p.x), 0.0, 0.16} * sideBump(p, anatomy::leftCheekboneModeCentre, {2.2, below, 2.4});
 }
 Vec3 mouthWidth(const Vec3& p)
 {

@@ -1,3 +1,4 @@
+#include "tools/modelgen/support/CheekOutline.h"
 #include "tools/modelgen/support/LipOutline.h"
 #include "tools/modelgen/support/TexelColourRanges.h"
 #include "tools/modelgen/support/SharedModel.h"
@@ -24,6 +25,12 @@ namespace {
 
 constexpr int kAge = 0, kGender = 1, kShape = 0, kTexture = 1;
 
+// A face made as a person makes it in the program, by what was done.
+struct MadeFace {
+    std::string how;
+    QanCoeffSet coeffs;
+};
+
 // The generated controls as the program reads them.
 class FaceControlsTest : public ::testing::Test {
 protected:
@@ -49,6 +56,109 @@ protected:
                     c.block(b)(r, 0) = (*means[b])[r];
         }
         return c;
+    }
+
+    // The face the program starts with: every block at zero, then age 30 and gender 1 and the least caricature of
+    // "All Races" on both channels.
+    static QanCoeffSet startFace()
+    {
+        QanCoeffSet c;
+        for (int b = 0; b < 4; ++b)
+            c.block(b).resize(static_cast<uint32_t>(sizes_[b]), 1);
+        for (int channel : {kShape, kTexture}) {
+            controls_.setAgeGender(0, channel, {30.0f, 1.0f}, c);
+            controls_.setCaricature(0, channel, 0, 0.01f, c);
+        }
+        return c;
+    }
+
+    // Seeded faces as Generate makes them on "All Races": the per-gender draw, then its own age and gender set
+    // within the controls' limits.
+    static std::vector<MadeFace> generatedFaces(int count)
+    {
+        std::vector<MadeFace> faces;
+        qutRandSeed(41);
+        for (int i = 0; i < count; ++i) {
+            QanCoeffSet c;
+            controls_.randomFace(0, 2, c);
+            for (int channel : {kShape, kTexture})
+                controls_.setAgeGender(
+                    0, channel,
+                    {controls_.linearValue(0, kAge, channel, c), controls_.linearValue(0, kGender, channel, c)}, c);
+            faces.push_back({"random face " + std::to_string(i), c});
+        }
+        return faces;
+    }
+
+    // The positions of every vertex of a face's shape.
+    static std::vector<Vec3> shapeOf(const QanCoeffSet& coeffs)
+    {
+        std::vector<double> shape(static_cast<size_t>(sizes_[0])), asymmetric(static_cast<size_t>(sizes_[1]));
+        for (size_t k = 0; k < shape.size(); ++k)
+            shape[k] = coeffs.block(0)(static_cast<uint32_t>(k), 0);
+        for (size_t k = 0; k < asymmetric.size() && coeffs.block(1).rows() > 0; ++k)
+            asymmetric[k] = coeffs.block(1)(static_cast<uint32_t>(k), 0);
+        return synthesizeShape(sharedModel(), shape, asymmetric);
+    }
+
+    // A face's skin as a person shapes it, by what was done.
+    struct ShapedFace {
+        std::string how;
+        MeshPart skin;
+    };
+
+    // Faces a person shapes with the Generate page and the Shape page: the mean heads, 200 seeded faces as Generate
+    // makes them, each named Shape mode at 2.5 deviations either way on the face the program starts with, and the
+    // Generate page's shape controls at their ends (gender -4 and 4, age 15 and 65, every race morph at -2 and 2).
+    static const std::vector<ShapedFace>& shapedFaces()
+    {
+        static const std::vector<ShapedFace> faces = [] {
+            std::vector<MadeFace> made = generatedFaces(200);
+            for (const QanNamedControl& slider : named_[0])
+                for (float deviations : {-2.5f, 2.5f}) {
+                    made.push_back(sliderAt(slider, kShape, deviations));
+                    made.back().how = "Shape slider " + made.back().how;
+                }
+            for (const QanFloat2& ageGender :
+                 {QanFloat2{30.0f, -4.0f}, QanFloat2{30.0f, 4.0f}, QanFloat2{15.0f, 1.0f}, QanFloat2{65.0f, 1.0f}}) {
+                QanCoeffSet c = startFace();
+                controls_.setAgeGender(0, kShape, ageGender, c);
+                made.push_back(
+                    {"shape age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]), c});
+            }
+            for (int target = 1; target < 5; ++target)
+                for (float end : {-2.0f, 2.0f}) {
+                    QanCoeffSet c = startFace();
+                    controls_.setRaceMorph(0, target, end, c);
+                    made.push_back({"race morph to group " + std::to_string(target) + " at " + std::to_string(end), c});
+                }
+            const FaceModel& model = sharedModel();
+            std::vector<ShapedFace> shaped;
+            const auto add = [&](const std::string& how, const std::vector<Vec3>& positions) {
+                MeshPart skin = model.mesh.skin;
+                skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+                shaped.push_back({how, std::move(skin)});
+            };
+            for (const auto& [name, positions] : meanHeads(model))
+                add(name, positions);
+            for (const MadeFace& face : made)
+                add(face.how, shapeOf(face.coeffs));
+            return shaped;
+        }();
+        return faces;
+    }
+
+    // The start face with a named control of a channel's symmetric block set to a value, as its slider does.
+    static MadeFace sliderAt(const QanNamedControl& slider, int channel, float value)
+    {
+        QanCoeffSet c = startFace();
+        QanBlock& block = c.block(channel, 0);
+        float now = 0.0f;
+        for (uint32_t r = 0; r < block.rows(); ++r)
+            now += slider.direction(0, r) * block(r, 0);
+        for (uint32_t r = 0; r < block.rows(); ++r)
+            block(r, 0) += (value - now) * slider.direction(0, r);
+        return {slider.name + " at " + std::to_string(value), c};
     }
 
     // The skin layout's texel nearest `at`.
@@ -797,12 +907,7 @@ TEST_F(FaceControlsTest, YoungFemaleAndRandomFacesKeepTheChinUnderTheLips)
     const FaceHeightFinder heights(model.mesh.skin);
     MeshPart skin = model.mesh.skin;
     const auto check = [&](const QanCoeffSet& coeffs, const Faces& limits, const std::string& face) {
-        std::vector<double> shape(static_cast<size_t>(sizes_[0])), asymmetric(static_cast<size_t>(sizes_[1]));
-        for (size_t k = 0; k < shape.size(); ++k)
-            shape[k] = coeffs.block(0)(static_cast<uint32_t>(k), 0);
-        for (size_t k = 0; k < asymmetric.size() && coeffs.block(1).rows() > 0; ++k)
-            asymmetric[k] = coeffs.block(1)(static_cast<uint32_t>(k), 0);
-        const std::vector<Vec3> positions = synthesizeShape(model, shape, asymmetric);
+        const std::vector<Vec3> positions = shapeOf(coeffs);
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         const ChinUnderLips chin = chinUnderLips(skin, heights.of(positions), 35.0);
         EXPECT_LT(chin.chinBehind, limits.chinBehind) << limits.name << ", " << face << ": chin behind the lower lip";
@@ -822,16 +927,6 @@ TEST_F(FaceControlsTest, YoungFemaleAndRandomFacesKeepTheChinUnderTheLips)
     }
 }
 
-namespace {
-
-// A face made as a person makes it in the program, by what was done.
-struct MadeFace {
-    std::string how;
-    QanCoeffSet coeffs;
-};
-
-} // namespace
-
 // Every face that Generate and the colour sliders make has people's colouring: over 200 seeded faces as Generate
 // makes them (the per-gender draw of "All Races", then its own age and gender set within the controls' limits),
 // and at both ends of every Colour slider and of the Generate page's colour controls (gender -4 and 4, age 15
@@ -842,38 +937,10 @@ TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
     const FaceModel& model = sharedModel();
     const TexelSurface& surface = model.surface256;
     const ColourImage mean = paintSkinTexture(surface, model.texture);
-    const auto startFace = [] {
-        QanCoeffSet c;
-        for (int b = 0; b < 4; ++b)
-            c.block(b).resize(static_cast<uint32_t>(sizes_[b]), 1);
-        for (int channel : {kShape, kTexture}) {
-            controls_.setAgeGender(0, channel, {30.0f, 1.0f}, c);
-            controls_.setCaricature(0, channel, 0, 0.01f, c);
-        }
-        return c;
-    };
-    std::vector<MadeFace> faces;
-    qutRandSeed(41);
-    for (int i = 0; i < 200; ++i) {
-        QanCoeffSet c;
-        controls_.randomFace(0, 2, c);
-        for (int channel : {kShape, kTexture})
-            controls_.setAgeGender(
-                0, channel, {controls_.linearValue(0, kAge, channel, c), controls_.linearValue(0, kGender, channel, c)},
-                c);
-        faces.push_back({"random face " + std::to_string(i), c});
-    }
+    std::vector<MadeFace> faces = generatedFaces(200);
     for (const QanNamedControl& slider : named_[2])
-        for (float end : {-10.0f, 10.0f}) {
-            QanCoeffSet c = startFace();
-            QanBlock& block = c.block(kTexture, 0);
-            float now = 0.0f;
-            for (uint32_t r = 0; r < block.rows(); ++r)
-                now += slider.direction(0, r) * block(r, 0);
-            for (uint32_t r = 0; r < block.rows(); ++r)
-                block(r, 0) += (end - now) * slider.direction(0, r);
-            faces.push_back({slider.name + " at " + std::to_string(end), c});
-        }
+        for (float end : {-10.0f, 10.0f})
+            faces.push_back(sliderAt(slider, kTexture, end));
     for (const QanFloat2& ageGender :
          {QanFloat2{30.0f, -4.0f}, QanFloat2{30.0f, 4.0f}, QanFloat2{15.0f, 1.0f}, QanFloat2{65.0f, 1.0f}}) {
         QanCoeffSet c = startFace();
@@ -919,4 +986,53 @@ TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
                                   << first;
         }
     }
+}
+
+// The far cheek's outline in the program's first view runs from the cheekbone to the angle of the jaw without
+// sinking in under a chord of itself further than real faces' outlines do: straight or, where lean cheeks are
+// hollow, by up to about 3.5 mm, 2.5% of the width between the cheekbones. The mean heads sink by 0.9 to 1.2%.
+// A narrower jaw that narrowed from under the cheekbones in a smoothstep's S, and a cheekbone whose change faded
+// as fast down the cheek as up it, sank 2.3 and 2.0% at 2.5 deviations, and 15 of the 200 faces past 2.5%, up to
+// 3.3% (now 1.4, 1.3 and 9, up to 2.95%). Lean faces reach it: a mode's 2.5 deviations and the leanest faces may
+// sink a little further, the mean heads and the Generate page's controls at their ends less.
+TEST_F(FaceControlsTest, GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn)
+{
+    struct Limit {
+        const char* faces;
+        double deepest; // % of the width between the cheekbones
+    };
+    const Limit limits[] = {{"mean head", 1.5},    {"mean man", 1.5},  {"mean woman", 1.5}, {"random face", 3.0},
+                            {"Shape slider", 2.0}, {"shape age", 2.5}, {"race morph", 1.5}};
+    const CheekOutlineFinder outline(sharedModel().mesh.skin);
+    int past = 0;
+    for (const ShapedFace& face : shapedFaces()) {
+        const double dip = outline.deepestDip(face.skin);
+        past += dip > 2.5;
+        for (const Limit& limit : limits) {
+            if (face.how.find(limit.faces) == 0) {
+                EXPECT_LT(dip, limit.deepest) << face.how;
+            }
+        }
+    }
+    EXPECT_LE(past, 10) << "faces whose outline sinks in past 2.5% of their width";
+}
+
+// In profile the lips stand out from the lower face: ahead of the line from the subnasale to the chin by 1 to 5 mm
+// (the upper lip) and 0 to 4 mm (the lower), about two deviations either side of adults' means of 3 and 2 mm. The
+// upper lips keep to it (1.4 to 4.4 mm over the 200 faces); the lower lips are flatter than people's (the mean heads
+// 0.9 to 1.2 mm, 21 of the 200 faces behind the line, by up to 1.2 mm), held here as they are. Pushed forwards by a
+// millimetre, they deepened the groove above the chin past its limit.
+TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace)
+{
+    const FaceHeightFinder heights(sharedModel().mesh.skin);
+    int lowerBehind = 0;
+    for (const ShapedFace& face : shapedFaces()) {
+        const LipsAheadOfTheLowerFace lips = lipsAheadOfTheLowerFace(face.skin, heights.of(face.skin.positions));
+        EXPECT_GT(lips.upper, 0.1) << face.how;
+        EXPECT_LT(lips.upper, 0.5) << face.how;
+        EXPECT_GT(lips.lower, face.how.find("mean") == std::string::npos ? -0.15 : 0.05) << face.how;
+        EXPECT_LT(lips.lower, 0.4) << face.how;
+        lowerBehind += lips.lower < 0.0;
+    }
+    EXPECT_LE(lowerBehind, 25) << "faces whose lower lip lies behind the line";
 }

@@ -123,3 +123,21 @@ ChinUnderLips chinUnderLips(const MeshPart& skin, const FaceHeights& h, double y
     }
     return most;
 }
+
+LipsAheadOfTheLowerFace lipsAheadOfTheLowerFace(const MeshPart& skin, const FaceHeights& h)
+{
+    const Outline profile(skin, h.pogonion - 1.5, h.noseTip + 1.0, {0.0, 0.0, 1.0}, kMidline);
+    const ProfilePoint tip = profile.furthest(h.noseTip - 1.0, h.noseTip + 1.0);
+    const ProfilePoint upper = profile.furthest(h.stomion + 0.05, h.stomion + 1.3);
+    // The subnasale is the corner between the columella's underside and the upper lip: the point of the profile
+    // between the nose tip and the upper lip that lies furthest behind the line between them.
+    ProfilePoint subnasale = tip;
+    for (double y = upper.height; y < tip.height; y += kStep) {
+        const ProfilePoint p = profile.furthest(y, y);
+        if (p.reach > -1e8 && aheadOfNoseChinLine(tip, upper, p) < aheadOfNoseChinLine(tip, upper, subnasale))
+            subnasale = p;
+    }
+    const ProfilePoint chin = profile.furthest(h.pogonion - 1.5, h.pogonion + 1.0);
+    const ProfilePoint lower = profile.furthest(h.pogonion + 1.0, h.stomion - 0.2);
+    return {aheadOfNoseChinLine(subnasale, chin, upper), aheadOfNoseChinLine(subnasale, chin, lower)};
+}

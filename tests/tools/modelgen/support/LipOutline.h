@@ -34,3 +34,11 @@ struct ChinUnderLips {
     double groove = 0.0;
 };
 ChinUnderLips chinUnderLips(const modelgen::MeshPart& skin, const FaceHeights& heights, double yawDegrees);
+
+// How far the lips stand ahead of the line from the subnasale (where the columella meets the upper lip) to the
+// chin's foremost point in the midline profile, cm: the upper and the lower lip's foremost points.
+struct LipsAheadOfTheLowerFace {
+    double upper = 0.0;
+    double lower = 0.0;
+};
+LipsAheadOfTheLowerFace lipsAheadOfTheLowerFace(const modelgen::MeshPart& skin, const FaceHeights& heights);

@@ -4,15 +4,15 @@
 // outline on the right of the picture. From the row of the cheekbone down to the row of the jaw's angle a real
 // face's outline runs nearly straight; a face whose outline sinks in under the cheekbone, with the jaw bulging
 // out again below, reads as pinched.
-#include "modelgen/HeadMesh.h"
+#include "modelgen/mesh/HeadMesh.h"
 
 #include <vector>
 
 class CheekOutlineFinder {
 public:
     // The skin's triangles without the far ear's, which stands out of the outline of a face with large or
-    // protruding ears as real ears do. The rows are those of vertices that lie at the far cheekbone and at the far angle of the jaw on the mean
-    // head, so that they follow a longer or shorter face.
+    // protruding ears as real ears do. The rows are those of vertices that lie at the far cheekbone and at the far
+    // angle of the jaw on the mean head, so that they follow a longer or shorter face.
     explicit CheekOutlineFinder(const modelgen::MeshPart& meanSkin);
 
     // How far the outline between the two rows sinks in at most under a straight line between two of its points,

@@ -2,8 +2,8 @@
 
 #include "SkinSection.h"
 
-#include "modelgen/Anatomy.h"
-#include "modelgen/EarShape.h"
+#include "modelgen/shape/Anatomy.h"
+#include "modelgen/shape/EarShape.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,15 +13,14 @@ using namespace modelgen;
 namespace {
 
 constexpr double kAzimuth = 0.35, kElevation = 0.2; // the program's view at its start
-constexpr double kRowStep = 0.05;                    // cm between the outline's rows
-constexpr double kFrontOfTheEars = 1.5;              // the cheekbone's widest point lies in front of the ear
+constexpr double kRowStep = 0.05;                   // cm between the outline's rows
+constexpr double kFrontOfTheEars = 1.5;             // the cheekbone's widest point lies in front of the ear
 
 // A point as the view sees it: x across the picture to the right, y up, z towards the viewer. The view tilts
 // first and then turns, as the program's view rotation does.
 Vec3 inView(const Vec3& p)
 {
-    const double ce = std::cos(kElevation), se = std::sin(kElevation), ca = std::cos(kAzimuth),
-                 sa = std::sin(kAzimuth);
+    const double ce = std::cos(kElevation), se = std::sin(kElevation), ca = std::cos(kAzimuth), sa = std::sin(kAzimuth);
     const Vec3 tilted{p.x, ce * p.y - se * p.z, se * p.y + ce * p.z};
     return {ca * tilted.x + sa * tilted.z, tilted.y, -sa * tilted.x + ca * tilted.z};
 }
@@ -43,8 +42,8 @@ size_t outermostVertex(const MeshPart& skin, double side, double low, double hig
 
 // The outline's right-hand edge in the picture at rows from `low` up to `high`: for each row the furthest
 // right point of the triangles' edges that cross it.
-std::vector<double> rightOutline(const std::vector<Vec3>& positions, const std::vector<Triangle>& triangles,
-                                 double low, double high)
+std::vector<double> rightOutline(const std::vector<Vec3>& positions, const std::vector<Triangle>& triangles, double low,
+                                 double high)
 {
     std::vector<double> reach(static_cast<size_t>((high - low) / kRowStep) + 1, -1e9);
     std::vector<Vec3> seen(positions.size());
@@ -77,10 +76,10 @@ bool inLeftEarBox(const Vec3& p)
 } // namespace
 
 CheekOutlineFinder::CheekOutlineFinder(const MeshPart& meanSkin)
-    : cheekbone_(outermostVertex(meanSkin, 1.0, anatomy::cheekboneHeights[0], anatomy::cheekboneHeights[1],
-                                 kFrontOfTheEars)),
-      cheekboneRight_(outermostVertex(meanSkin, -1.0, anatomy::cheekboneHeights[0], anatomy::cheekboneHeights[1],
-                                      kFrontOfTheEars)),
+    : cheekbone_(
+          outermostVertex(meanSkin, 1.0, anatomy::cheekboneHeights[0], anatomy::cheekboneHeights[1], kFrontOfTheEars)),
+      cheekboneRight_(
+          outermostVertex(meanSkin, -1.0, anatomy::cheekboneHeights[0], anatomy::cheekboneHeights[1], kFrontOfTheEars)),
       jawAngle_(outermostVertex(meanSkin, 1.0, anatomy::gonionHeight - 0.2, anatomy::gonionHeight + 0.2, -1e9))
 {
     for (const Triangle& t : meanSkin.triangles)
