@@ -17,7 +17,6 @@ double rowS(int i)
     return rowParam(i);
 }
 
-
 // The rectangle of whole cells round the rays through the given points, widened by `margin` cells.
 Block blockAround(const std::vector<Vec3>& points, int margin)
 {
