@@ -94,9 +94,10 @@ double lowerFace(const Vec3& p)
 {
     return smoothstep(-2.0, -7.0, p.y) * aboveNeckCut(p);
 }
-// From the cheekbones down to the angles of the jaw in an even ramp with softened ends, so that the side of the
-// face keeps a straight outline as the jaw narrows or widens: an S-shaped ramp would sink it in under the cheekbones
-// of a narrow jaw and bulge it over a wide one.
+// From the cheekbones down to the angles of the jaw in an even ramp with softened ends, so that the far cheek's
+// outline runs from the cheekbone to the jaw without sinking in under it
+// (FaceControlsTest.GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn): a smoothstep's S, added to
+// the side of the face, would sink it in under the cheekbones of a narrow jaw.
 double cheekboneToJawAngle(const Vec3& p)
 {
     constexpr double kTop = -2.0, kBottom = -8.4, kSoftness = 8.0;
@@ -185,12 +186,12 @@ Vec3 noseBridge(const Vec3& p)
 {
     return Vec3{0.0, 0.0, 0.26} * bump(p, {0.0, -0.6, 9.2}, {1.3, 2.0, 1.6});
 }
-// The change fades slowly down the cheek, so that a wider cheekbone does not stand out over the cheek as a knob
-// nor a narrower one leave a hollow under it in the outline.
+// The change fades more slowly down the cheek than up it: fading as fast both ways, a wider cheekbone would stand
+// out over the cheek as a knob in the far cheek's outline and a narrower one would leave a hollow under it.
 Vec3 cheekbones(const Vec3& p)
 {
-    const double below = p.y < anatomy::leftCheekboneModeCentre.y ? 3.0 : 1.8;
-    return Vec3{0.2 * sign(p.x), 0.0, 0.16} * sideBump(p, anatomy::leftCheekboneModeCentre, {2.2, below, 2.4});
+    const double radiusDown = p.y < anatomy::leftCheekboneModeCentre.y ? 3.0 : 1.8;
+    return Vec3{0.2 * sign(p.x), 0.0, 0.16} * sideBump(p, anatomy::leftCheekboneModeCentre, {2.2, radiusDown, 2.4});
 }
 Vec3 mouthWidth(const Vec3& p)
 {
