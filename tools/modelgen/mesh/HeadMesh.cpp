@@ -2,14 +2,15 @@
 
 #include "modelgen/shape/Anatomy.h"
 #include "EarMesh.h"
-#include "modelgen/shape/EarShape.h"
-#include "modelgen/shape/EyeOpening.h"
+#include "EyeCap.h"
 #include "modelgen/shape/HeadShape.h"
 #include "LidRings.h"
 #include "MouthRows.h"
 #include "NeckRows.h"
 #include "NoseUnderside.h"
 #include "RayGrid.h"
+#include "SkinGridLayout.h"
+#include "TriangleFacing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -19,56 +20,6 @@ namespace modelgen {
 
 namespace {
 
-constexpr int kColumns = 104;    // even, so that column kColumns / 2 runs down the middle of the face
-constexpr int kRows = kGridRows; // row intervals from the crown to the bottom of the neck
-constexpr int kCapRings = 8;     // rings of an eye cap from its rim to the pupil
-// Rows next to a pole that keep only every `stride`-th column, from the pole to the row before `fullRow`,
-// which keeps all of them.
-struct PoleCap {
-    int pole;
-    int fullRow;
-    int stride;
-    int sparseRow() const { return fullRow + (pole > fullRow ? 1 : -1); } // the one next to the full row
-    bool skips(int i, int j) const
-    {
-        return i > std::min(pole, fullRow) && i < std::max(pole, fullRow) && j % stride != 0;
-    }
-};
-// Round the crown the columns converge. The crown lies high above the vertex mean, and what it no longer
-// takes pays for the neck's split rows; so do the rows on the flat cut under the neck below its first,
-// where every fourth column changes neither the shape nor its shading.
-constexpr int kCrownRows = 6;
-constexpr int kCutRows = 3; // the rows on the cut, which NeckRows spreads over it
-constexpr PoleCap kPoleCaps[] = {{0, kCrownRows, 2}, {kRows, kRows - kCutRows, 4}};
-
-// A band of the grid with sparser rows: from row `rows[0]` to row `rows[1]` and from column `edgeColumn`
-// round the back to its mirror, only every `stride`-th row; its first and last rows and its two edge
-// columns keep every grid point.
-struct SparseBand {
-    int rows[2];
-    int stride;
-    int edgeColumn;
-    bool sparseRow(int i) const { return i > rows[0] && i < rows[1] && (i - rows[0]) % stride != 0; }
-    bool insideColumns(int j) const { return j > edgeColumn || j < kColumns - edgeColumn; }
-    bool holds(int i, int j) const
-    {
-        return i >= rows[0] && i < rows[1] && (j >= edgeColumn || j < kColumns - edgeColumn);
-    }
-};
-constexpr SparseBand kSparseBands[] = {
-    // The ears' extra vertices lie above and behind the head's vertex mean, on which the fitting library
-    // centres the model, and the nose's below and far in front of it. The back of the head, where the rows
-    // lie far closer than the columns, keeps only every fifth row, so that the vertex mean stays where the
-    // plain grid puts it.
-    {{kCrownRows, 61}, 5, 99},
-    // Only the front of the throat needs the neck's split rows; behind the muscles from the ears they
-    // would lie far closer than the columns. Only split rows 1, 5 and 7 below the throat's join are left out
-    // there: past a left-out row where the skin bends more, a band's straight lines would tilt its edge
-    // columns' thin triangles into two lines down the neck's front
-    // (HeadMesh.TheNecksFrontIsShadedWithoutLinesWhereItsRowsThinOut).
-    {{kSplitRows[0], kSplitRows[0] + 2}, 2, kColumns / 2 + 18},
-    {{kSplitRows[0] + 4, kSplitRows[1] - 4}, 2, kColumns / 2 + 18},
-};
 // Rounds of sliding the grid's vertices along the surface towards the middle of their neighbours:
 // rays from one centre graze the sides of the nose and leave long thin triangles there.
 constexpr int kRelaxRounds = 16;
@@ -76,97 +27,6 @@ constexpr int kLipRelaxRounds = 2; // for the nose lattice's row on the lip
 constexpr double kRelaxStep = 0.6;
 constexpr double kUpright = 0.2;      // least cosine between a moved triangle and the surface
 constexpr double kRelaxBelow = -14.0; // height (cm) under which the grid is not relaxed
-// Forward bulge of the cornea over the iris (cm) and its angular radius.
-constexpr double kCorneaBulge = 0.09;
-constexpr double kCorneaRadius = 0.55 / anatomy::eyeballRadius;
-
-double columnT(double j)
-{
-    return -1.0 + 2.0 * j / kColumns;
-}
-double rowS(int i)
-{
-    return rowParam(i);
-}
-
-struct Block {
-    int i0, i1, j0, j1; // grid rows and columns of the rectangle that encloses the eye opening
-    bool interior(int i, int j) const { return i > i0 && i < i1 && j > j0 && j < j1; }
-    bool holds(int i, int j) const { return i >= i0 && i < i1 && j >= j0 && j < j1; } // quads
-};
-
-// The rectangle of whole cells round the rays through the given points, widened by `margin` cells.
-Block blockAround(const std::vector<Vec3>& points, int margin)
-{
-    double tMin = 1.0, tMax = -1.0, sMin = 1.0, sMax = 0.0;
-    for (const Vec3& p : points) {
-        const GridParam g = gridParamOf(p);
-        tMin = std::min(tMin, g.t);
-        tMax = std::max(tMax, g.t);
-        sMin = std::min(sMin, g.s);
-        sMax = std::max(sMax, g.s);
-    }
-    const auto column = [](double t) { return (t + 1.0) * 0.5 * kColumns; };
-    return {static_cast<int>(std::floor(rowAt(sMin))) - margin, static_cast<int>(std::ceil(rowAt(sMax))) + margin,
-            static_cast<int>(std::floor(column(tMin))) - margin, static_cast<int>(std::ceil(column(tMax))) + margin};
-}
-
-// The rectangle round the left eye reaches up over the fold above the upper lid and down over the groove
-// under the lower one, so that the lid rings lie over both.
-Block leftEyeBlock()
-{
-    std::vector<Vec3> opening;
-    for (int k = 0; k < 64; ++k)
-        opening.push_back(eyeballPoint(openingPoint(k, 64), true));
-    Block b = blockAround(opening, 1);
-    b.i0 -= 4;
-    b.i1 += 2;
-    return b;
-}
-
-// The rectangle of whole cells round the left ear.
-EarCells leftEarCells()
-{
-    const std::array<Vec3, 8> box = leftEarBoxCorners();
-    const Block b = blockAround({box.begin(), box.end()}, 0);
-    return {b.i0, b.i1, b.j0, b.j1};
-}
-
-Block mirroredBlock(const Block& b)
-{
-    return {b.i0, b.i1, kColumns - b.j1, kColumns - b.j0};
-}
-
-// Perimeter of a block counter-clockwise as seen from the front (t to the viewer's right, s down).
-std::vector<std::array<int, 2>> perimeter(const Block& b)
-{
-    std::vector<std::array<int, 2>> cells;
-    for (int i = b.i1; i > b.i0; --i)
-        cells.push_back({i, b.j1});
-    for (int j = b.j1; j > b.j0; --j)
-        cells.push_back({b.i0, j});
-    for (int i = b.i0; i < b.i1; ++i)
-        cells.push_back({i, b.j0});
-    for (int j = b.j0; j < b.j1; ++j)
-        cells.push_back({b.i1, j});
-    return cells;
-}
-
-bool skippedByPoleCap(int i, int j)
-{
-    return std::any_of(std::begin(kPoleCaps), std::end(kPoleCaps), [&](const PoleCap& c) { return c.skips(i, j); });
-}
-
-bool skippedBySparseBand(int i, int j)
-{
-    return std::any_of(std::begin(kSparseBands), std::end(kSparseBands),
-                       [&](const SparseBand& b) { return b.sparseRow(i) && b.insideColumns(j); });
-}
-bool inSparseBand(int i, int j)
-{
-    return std::any_of(std::begin(kSparseBands), std::end(kSparseBands),
-                       [&](const SparseBand& b) { return b.holds(i, j); });
-}
 
 // A vertex and its texture coordinate.
 struct Corner {
@@ -204,7 +64,6 @@ private:
     // Returns the skin's rim vertices. The left eye lays its rings (rim in left-eye angles) into
     // `lid`; the right eye takes them from there, mirrored point by point.
     std::vector<int> buildLidRings(const std::vector<std::array<int, 2>>& cells, bool leftEye, LidRings& lid);
-    MeshPart buildEyeCap(const std::vector<EyeAngles>& rim, bool leftEye) const;
     void addSkinTriangle(Triangle t, Triangle tex);
     void buildNosePatch();
     void buildMirror();
@@ -224,14 +83,6 @@ private:
     std::set<int> neckRow_;         // spread along the neck and its cut
     std::vector<int> mouthRows_;    // spread along the lips, rows on their borders
 };
-
-// Every triangle faces away from the ray centre: the head is star-shaped around it.
-bool facesOutward(const std::vector<Vec3>& p, const Triangle& t, const Vec3& centre = anatomy::rayCentre)
-{
-    const Vec3 n = cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]]);
-    const Vec3 centroid = (p[t[0]] + p[t[1]] + p[t[2]]) * (1.0 / 3.0);
-    return dot(n, centroid - centre) >= 0.0;
-}
 
 int Builder::addSkinVertex(const Vec3& p, const GridParam& g)
 {
@@ -397,7 +248,7 @@ std::vector<int> Builder::buildLidRings(const std::vector<std::array<int, 2>>& c
     int outward = 0;
     for (size_t k = 0; k < n; ++k)
         for (const Triangle& t : quad(0, k))
-            outward += facesOutward(mesh_.skin.positions, t) ? 1 : -1;
+            outward += facesOutward(mesh_.skin.positions, t, anatomy::rayCentre) ? 1 : -1;
     const std::vector<Vec3>& p = mesh_.skin.positions;
     const auto split = [&](size_t r, size_t k) {
         const std::array<Triangle, 2> first = quad(r, k);
@@ -416,51 +267,6 @@ std::vector<int> Builder::buildLidRings(const std::vector<std::array<int, 2>>& c
             }
     (leftEye ? lidRingsLeft_ : lidRingsRight_) = rings;
     return rings.back();
-}
-
-MeshPart Builder::buildEyeCap(const std::vector<EyeAngles>& rim, bool leftEye) const
-{
-    MeshPart cap;
-    const size_t n = rim.size();
-    // The rim stays exactly on the eyeball, where the skin's lid margin meets it.
-    const auto addVertex = [&](const EyeAngles& a, bool onRim) {
-        const double spread = std::hypot(a.ax, a.ay);
-        const double bulge = onRim ? 0.0 : kCorneaBulge * std::pow(std::max(0.0, 1.0 - spread / kCorneaRadius), 2.0);
-        const Vec3 onBall = eyeballPoint(a, leftEye);
-        const Vec3 centre = leftEye ? anatomy::leftEyeCentre : mirrored(anatomy::leftEyeCentre);
-        const Vec3 p = onRim ? onBall : centre + normalized(onBall - centre) * (anatomy::eyeballRadius + bulge);
-        cap.positions.push_back(p);
-        // The eye texture: the pupil in the middle, one eyeball radius to the border.
-        const double du = (p.x - centre.x) / anatomy::eyeballRadius;
-        const double dv = (p.y - centre.y) / anatomy::eyeballRadius;
-        cap.texCoords.push_back({0.5 + 0.5 * du, 0.5 + 0.5 * dv});
-    };
-    for (int q = 0; q < kCapRings; ++q) {
-        const double f = 1.0 - static_cast<double>(q) / kCapRings;
-        for (const EyeAngles& a : rim)
-            addVertex({a.ax * f, a.ay * f}, q == 0);
-    }
-    addVertex({0.0, 0.0}, false);
-    const int pupil = static_cast<int>(cap.positions.size()) - 1;
-    const auto add = [&](Triangle t) {
-        if (!facesOutward(cap.positions, t))
-            std::swap(t[1], t[2]);
-        cap.triangles.push_back(t);
-        cap.texTriangles.push_back(t);
-    };
-    for (int q = 0; q < kCapRings; ++q)
-        for (size_t k = 0; k < n; ++k) {
-            const int kn = static_cast<int>((k + 1) % n);
-            const int a = q * static_cast<int>(n) + static_cast<int>(k);
-            const int b = q * static_cast<int>(n) + kn;
-            if (q + 1 == kCapRings) {
-                add({a, b, pupil});
-                continue;
-            }
-            add({a, b, b + static_cast<int>(n)});
-            add({a, b + static_cast<int>(n), a + static_cast<int>(n)});
-        }
-    return cap;
 }
 
 // The patch is wound outwards by its own lattice: rays from the head's centre meet the walls of the nostrils

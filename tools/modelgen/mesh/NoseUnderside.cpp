@@ -25,9 +25,10 @@ const Vec3 kChartAxis = normalized(Vec3{0.0, -0.75, 1.0});
 constexpr int kSplit = 2;
 // The grid's border and the linings stay where they were found; the lattice relaxes as the grid does, which
 // evens out the long cells the lookout's grazing rays leave on the sides of the tip, over the wings and at the
-// columella's foot, whose normals leant unevenly and shaded as smears and a dark point under the tip. Its row
-// on the lip, below this height, moves only a little: following the foot up into the corner under the nose, it
-// bridged the philtrum's groove; held still, the foot jutted out over it.
+// columella's foot, whose normals would lean unevenly and shade as smears and a dark point under the tip
+// (HeadMesh.TheNosesUndersideShadesAsTheSkinFaces). Its row on the lip, below this height, moves only a little:
+// following the foot up into the corner under the nose, it would bridge the philtrum's groove; held still, it
+// would leave the foot jutting out over it.
 constexpr double kOnTheLipBelow = -4.78;
 
 // Stereographic chart of unit directions round kChartAxis: smooth and one-to-one but for the opposite direction,

@@ -95,7 +95,7 @@ double refined(const SpokeSection& section, double traced, const std::function<b
 
 // The rim along a section: where, past the wall, the skin turns from facing the axis to facing down out of the
 // nostril, half-way round the rim's rounding. How deep the point lies inside the nostril would not do: the
-// rim hangs lower at the side than at the front, and rings placed by depth ran along it in waves.
+// rim hangs lower at the side than at the front, and rings placed by depth would run along it in waves.
 double rimOf(const SpokeSection& section, const Vec3& outwards)
 {
     const Vec3 down = leftNostrilAxis().up * -1.0;

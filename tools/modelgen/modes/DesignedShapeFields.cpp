@@ -97,7 +97,7 @@ double lowerFace(const Vec3& p)
 // From the cheekbones down to the angles of the jaw in an even ramp with softened ends, so that the far cheek's
 // outline runs from the cheekbone to the jaw without sinking in under it
 // (FaceControlsTest.GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn): a smoothstep's S, added to
-// the side of the face, sank it in under the cheekbones of a narrow jaw.
+// the side of the face, would sink it in under the cheekbones of a narrow jaw.
 double cheekboneToJawAngle(const Vec3& p)
 {
     constexpr double kTop = -2.0, kBottom = -8.4, kSoftness = 8.0;
@@ -186,8 +186,8 @@ Vec3 noseBridge(const Vec3& p)
 {
     return Vec3{0.0, 0.0, 0.26} * bump(p, {0.0, -0.6, 9.2}, {1.3, 2.0, 1.6});
 }
-// The change fades more slowly down the cheek than up it: fading as fast both ways, a wider cheekbone stood out
-// over the cheek as a knob in the far cheek's outline and a narrower one left a hollow under it.
+// The change fades more slowly down the cheek than up it: fading as fast both ways, a wider cheekbone would stand
+// out over the cheek as a knob in the far cheek's outline and a narrower one would leave a hollow under it.
 Vec3 cheekbones(const Vec3& p)
 {
     const double radiusDown = p.y < anatomy::leftCheekboneModeCentre.y ? 3.0 : 1.8;

@@ -65,7 +65,7 @@ inline const Vec3 leftBrowCentre{2.9, browHeight, 7.2};
 // height: 0.2 mm above the line where the lips meet (stomionHeight).
 inline const Vec3 mouthModeCentre{0.0, -6.7, 8.8};
 
-// Inside the chin, a little above and behind its lowest front point (pogonionHeight): the chin modes'
+// Inside the chin, a little below and well behind its most forward point (pogonionHeight): the chin modes'
 // changes fall off about it, so that the whole front of the jaw moves and no ball forms on the chin.
 inline const Vec3 chinModeCentre{0.0, -10.0, 6.2};
 // The middle of the jaw's front that the "Chin width" mode stretches sideways, a little further back.

@@ -55,8 +55,8 @@ double jaw(const Vec3& p)
     // It narrows from just under the cheekbones down to the chin, so that the face is widest at the cheekbones
     // and not full to the jaw line; at the front only from lower down, or the mouth's corners turn sideways.
     // It narrows less at the back, towards the angles of the jaw; and below the lips less at the front too, so
-    // that the chin is broad across its front: a chin that narrowed to a point left the mouth standing ahead
-    // of the lower face as a muzzle in three-quarter view.
+    // that the chin is broad across its front: a chin that narrowed to a point would leave the mouth standing
+    // ahead of the lower face as a muzzle in three-quarter view (HeadMesh.MouthSitsInTheLowerFaceWithoutAMuzzle).
     const double onset = -1.0 - 2.0 * smoothstep(2.0, 6.0, p.z);
     const double front = 0.25 - 0.4 * smoothstep(-7.5, -9.5, p.y);
     const double taper = 1.0 - 0.3 * smoothstep(onset, -11.0, p.y) * (0.75 + front * smoothstep(1.0, 6.0, p.z));
@@ -131,7 +131,8 @@ double nose(const Vec3& p)
     // Each wing runs forwards into the tip over the outside of its nostril, and its rim below it, thinning as
     // they go, so that the tip and the wings read as one nose and not as a ball between two lumps. The rim
     // hangs nearly as low as the columella's foot, beside the opening's outer edge: higher up, the inside of
-    // the nostril showed under the wing from the side as a dark slot between the wing and the cheek.
+    // the nostril would show under the wing from the side as a dark slot between the wing and the cheek
+    // (HeadMesh.TheWingsHideTheInsideOfTheNostrilsFromTheSide).
     d = smoothUnion(d, taperedCapsule(s, {1.25, -3.85, 9.1}, {0.62, -3.62, 10.42}, 0.32, 0.26), 0.3);
     d = smoothUnion(d, taperedCapsule(s, {1.34, -4.02, 9.12}, {0.64, -4.16, 10.3}, 0.26, 0.18), 0.25);
     return smoothUnion(d, ellipsoid(p, {0.0, -4.1, 9.9}, {0.42, 0.42, 0.75}), 0.3);
@@ -141,8 +142,8 @@ double nose(const Vec3& p)
 // opening's long axis from its round back end towards its point under the tip.
 struct NostrilFrame {
     Vec3 opening{0.58, -4.2, 9.72};
-    // Steep: leaning further back, the opening's back wall reached down below the wing's rim, where a view from
-    // the side saw it.
+    // Steep: leaning further back, the opening's back wall would reach down below the wing's rim, where a view
+    // from the side sees it (HeadMesh.TheWingsHideTheInsideOfTheNostrilsFromTheSide).
     Vec3 up = normalized(Vec3{-0.2, 0.85, -0.4});
     Vec3 along = normalized(Vec3{-0.42, 0.0, 1.0});
     Vec3 across = normalized(cross(up, along));
@@ -191,8 +192,8 @@ double alarGroove(const Vec3& p)
     const Vec3 s = leftSide(p);
     const double round = gaussian(noseWing(s) - 0.2, 0.2);
     // Where the groove ends below. Round the wing's outer side it stops above the foot of the rim: running
-    // on lower, it cut a dent into the lip under the rim, which overhung it as a dark line seen from the
-    // front. Round the back of the rim it runs a little lower, so that the rim's foot turns up into the face
+    // on lower, it would cut a dent into the lip under the rim, which would overhang it as a dark line seen
+    // from the front. Round the back of the rim it runs a little lower, so that the rim's foot turns up into the face
     // and a view from above the side still sees the foot of the nose's column under it.
     const double end = -4.55 + 0.25 * smoothstep(1.7, 1.95, s.x) - 0.15 * gaussian(s.x - 1.55, 0.1);
     return 0.12 * round * smoothstep(end, end + 0.45, s.y) * smoothstep(9.4, 8.9, s.z) * smoothstep(0.9, 1.4, s.x);
@@ -349,8 +350,9 @@ double lowerCheekSetBack(const Vec3& p)
     return 0.12 * smoothstep(2.8, 4.8, std::abs(p.x)) * gaussian(p.y + 7.0, 1.6) * smoothstep(3.5, 6.0, p.z);
 }
 
-// The forehead swells forwards above the brow, so that it runs on up from the brow's top in one convex curve;
-// the cranium alone lies back there, and the brow's top met it in a shallow groove across the forehead.
+// The forehead swells forwards above the brow, so that it runs on up from the brow's top in one convex curve
+// (HeadMesh.ForeheadIsConvexFromTheBrowToTheHairline); the cranium alone lies back there, and would meet the
+// brow's top in a shallow groove across the forehead.
 double foreheadFullness(const Vec3& p)
 {
     return 0.35 * swelling(p - Vec3{0.0, 6.0, 8.0}, {16.0, 6.0, 3.0});
@@ -371,7 +373,8 @@ double browRidge(const Vec3& p)
 }
 
 // The front of the chin, flat across its middle, and a soft groove between it and the lower lip, so that the
-// chin reads as its own shape with a soft point; a deeper groove set the chin back under the lips as a knob. Broad
+// chin reads as its own shape with a soft point; a deeper groove would set the chin back under the lips as a knob
+// (HeadMesh.MouthSitsInTheLowerFaceWithoutAMuzzle). Broad
 // enough to carry the lower face under the lips, but falling off gently at its sides: a flat front with steep sides
 // stands out as a knob on a woman's narrower jaw.
 double chinFront(const Vec3& p)
@@ -452,7 +455,7 @@ double upperLidFold(const EyeAngles& a, double r, double field)
 }
 
 // Under the lower lid's margin a soft roll that stays full down the lid and eases off where the lid meets the
-// cheek: a ridge that fell back to the shell before the cheek rose drew a second line along the lid.
+// cheek: a ridge that fell back to the shell before the cheek rose would draw a second line along the lid.
 double lowerLidRelief(const EyeAngles& a, double field)
 {
     const double below = (lowerLid(a.ax) - a.ay) / kLowerGrooveDepth;
@@ -507,7 +510,7 @@ double headField(const Vec3& at)
     d = smoothUnion(d, browRidge(p), 1.1) + templeRecess(p) - foreheadFullness(p);
     d = smoothUnion(d, cheekbones(p), 1.6) - cheekFullness(p) + cheekUnderEye(p) + lowerCheekSetBack(p);
     d -= chinFront(p);
-    // A narrow fillet round the lips: a broad one raised the skin round them into a muzzle.
+    // A narrow fillet round the lips: a broad one would raise the skin round them into a muzzle.
     d = smoothUnion(d, lips(p), 0.45) - mouthRelief(p) - lipRelief(p);
     d = openNostrils(smoothUnion(d, nose(at), 1.2) + alarGroove(at), at);
     d = withEars(d, at);
