@@ -1,8 +1,8 @@
 // Writes the program folder of our own face model into the folder given as the first argument,
 // and pictures of the faces into the folder given as the optional second one.
-#include "FaceModel.h"
-#include "Previews.h"
-#include "ProgramFolder.h"
+#include "modelgen/modes/FaceModel.h"
+#include "modelgen/output/Previews.h"
+#include "modelgen/output/ProgramFolder.h"
 
 #include <cstdio>
 

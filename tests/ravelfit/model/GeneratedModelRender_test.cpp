@@ -8,7 +8,7 @@
 #include "ravelfit/model/QmoSynthModel.h"
 #include "ravelfit/model/Mv3SoftRenderModel.h"
 
-#include "modelgen/PngWriter.h"
+#include "modelgen/output/PngWriter.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // How long the build step takes to make the face model and to write the program folder.
-#include "modelgen/BakedShading.h"
-#include "modelgen/FaceModel.h"
-#include "modelgen/ProgramFolder.h"
+#include "modelgen/paint/BakedShading.h"
+#include "modelgen/modes/FaceModel.h"
+#include "modelgen/output/ProgramFolder.h"
 
 #include <chrono>
 #include <cstdio>

@@ -1,0 +1,1039 @@
+#include "tools/modelgen/support/CheekOutline.h"
+#include "tools/modelgen/support/LipOutline.h"
+#include "tools/modelgen/support/TexelColourRanges.h"
+#include "tools/modelgen/support/SharedModel.h"
+
+#include "modelgen/paint/AgeMarks.h"
+#include "modelgen/shape/Anatomy.h"
+#include "modelgen/paint/FacePaint.h"
+#include "modelgen/mesh/MeshRay.h"
+#include "plastiq/face/CtlFile.h"
+#include "plastiq/face/SurfSam.h"
+#include "plastiq/util/QutRandom.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+#include <string>
+#include <tuple>
+
+using namespace modelgen;
+
+namespace {
+
+constexpr int kAge = 0, kGender = 1, kShape = 0, kTexture = 1;
+
+// A face made as a person makes it in the program, by what was done.
+struct MadeFace {
+    std::string how;
+    QanCoeffSet coeffs;
+};
+
+// The generated controls as the program reads them.
+class FaceControlsTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        ASSERT_TRUE(modelfiles::writeCtlFile("controls.ctl", sharedModel().controls));
+        QanNamedControlLists lists;
+        ASSERT_TRUE(qanReadCtlFile("controls.ctl", geometryId_, textureId_, sizes_, lists, controls_));
+        for (int k = 0; k < 4; ++k)
+            named_[k] = lists[k];
+    }
+
+    // A face at the mean of a group, asymmetric blocks zero.
+    static QanCoeffSet groupMean(int g)
+    {
+        const modelfiles::CtlGroupStats& s = sharedModel().controls.groups[g];
+        QanCoeffSet c;
+        const std::vector<float>* means[4] = {&s.meanShape, nullptr, &s.meanTexture, nullptr};
+        for (int b = 0; b < 4; ++b) {
+            c.block(b).resize(static_cast<uint32_t>(sizes_[b]), 1);
+            if (means[b])
+                for (int r = 0; r < sizes_[b]; ++r)
+                    c.block(b)(r, 0) = (*means[b])[r];
+        }
+        return c;
+    }
+
+    // The face the program starts with: every block at zero, then age 30 and gender 1 and the least caricature of
+    // "All Races" on both channels.
+    static QanCoeffSet startFace()
+    {
+        QanCoeffSet c;
+        for (int b = 0; b < 4; ++b)
+            c.block(b).resize(static_cast<uint32_t>(sizes_[b]), 1);
+        for (int channel : {kShape, kTexture}) {
+            controls_.setAgeGender(0, channel, {30.0f, 1.0f}, c);
+            controls_.setCaricature(0, channel, 0, 0.01f, c);
+        }
+        return c;
+    }
+
+    // Seeded faces as Generate makes them on "All Races": the per-gender draw, then its own age and gender set
+    // within the controls' limits.
+    static std::vector<MadeFace> generatedFaces(int count)
+    {
+        std::vector<MadeFace> faces;
+        qutRandSeed(41);
+        for (int i = 0; i < count; ++i) {
+            QanCoeffSet c;
+            controls_.randomFace(0, 2, c);
+            for (int channel : {kShape, kTexture})
+                controls_.setAgeGender(
+                    0, channel,
+                    {controls_.linearValue(0, kAge, channel, c), controls_.linearValue(0, kGender, channel, c)}, c);
+            faces.push_back({"random face " + std::to_string(i), c});
+        }
+        return faces;
+    }
+
+    // The positions of every vertex of a face's shape.
+    static std::vector<Vec3> shapeOf(const QanCoeffSet& coeffs)
+    {
+        std::vector<double> shape(static_cast<size_t>(sizes_[0])), asymmetric(static_cast<size_t>(sizes_[1]));
+        for (size_t k = 0; k < shape.size(); ++k)
+            shape[k] = coeffs.block(0)(static_cast<uint32_t>(k), 0);
+        for (size_t k = 0; k < asymmetric.size() && coeffs.block(1).rows() > 0; ++k)
+            asymmetric[k] = coeffs.block(1)(static_cast<uint32_t>(k), 0);
+        return synthesizeShape(sharedModel(), shape, asymmetric);
+    }
+
+    // A face's skin as a person shapes it, by what was done.
+    struct ShapedFace {
+        std::string how;
+        MeshPart skin;
+    };
+
+    // Faces a person shapes with the Generate page and the Shape page: the mean heads, 200 seeded faces as Generate
+    // makes them, each named Shape mode at 2.5 deviations either way on the face the program starts with, and the
+    // Generate page's shape controls at their ends (gender -4 and 4, age 15 and 65, every race morph at -2 and 2).
+    static const std::vector<ShapedFace>& shapedFaces()
+    {
+        static const std::vector<ShapedFace> faces = [] {
+            std::vector<MadeFace> made = generatedFaces(200);
+            for (const QanNamedControl& slider : named_[0])
+                for (float deviations : {-2.5f, 2.5f}) {
+                    made.push_back(sliderAt(slider, kShape, deviations));
+                    made.back().how = "Shape slider " + made.back().how;
+                }
+            for (const QanFloat2& ageGender :
+                 {QanFloat2{30.0f, -4.0f}, QanFloat2{30.0f, 4.0f}, QanFloat2{15.0f, 1.0f}, QanFloat2{65.0f, 1.0f}}) {
+                QanCoeffSet c = startFace();
+                controls_.setAgeGender(0, kShape, ageGender, c);
+                made.push_back(
+                    {"shape age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]), c});
+            }
+            for (int target = 1; target < 5; ++target)
+                for (float end : {-2.0f, 2.0f}) {
+                    QanCoeffSet c = startFace();
+                    controls_.setRaceMorph(0, target, end, c);
+                    made.push_back({"race morph to group " + std::to_string(target) + " at " + std::to_string(end), c});
+                }
+            const FaceModel& model = sharedModel();
+            std::vector<ShapedFace> shaped;
+            const auto add = [&](const std::string& how, const std::vector<Vec3>& positions) {
+                MeshPart skin = model.mesh.skin;
+                skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+                shaped.push_back({how, std::move(skin)});
+            };
+            for (const auto& [name, positions] : meanHeads(model))
+                add(name, positions);
+            for (const MadeFace& face : made)
+                add(face.how, shapeOf(face.coeffs));
+            return shaped;
+        }();
+        return faces;
+    }
+
+    // The start face with a named control of a channel's symmetric block set to a value, as its slider does.
+    static MadeFace sliderAt(const QanNamedControl& slider, int channel, float value)
+    {
+        QanCoeffSet c = startFace();
+        QanBlock& block = c.block(channel, 0);
+        float now = 0.0f;
+        for (uint32_t r = 0; r < block.rows(); ++r)
+            now += slider.direction(0, r) * block(r, 0);
+        for (uint32_t r = 0; r < block.rows(); ++r)
+            block(r, 0) += (value - now) * slider.direction(0, r);
+        return {slider.name + " at " + std::to_string(value), c};
+    }
+
+    // The skin layout's texel nearest `at`.
+    static size_t texelNear(const Vec3& at, const TexelSurface& surface = sharedModel().surface256)
+    {
+        size_t texel = 0;
+        for (size_t i = 0; i < surface.points.size(); ++i)
+            if (surface.covered[i] && length(surface.points[i] - at) < length(surface.points[texel] - at))
+                texel = i;
+        return texel;
+    }
+
+    // The colour of a texel of the skin layout at an age and gender set on the program's own controls, as
+    // the program shows it: the mean texture and the texture modes, shaded where the head shades itself.
+    static Rgb textureColour(size_t texel, const QanFloat2& ageGender)
+    {
+        const FaceModel& model = sharedModel();
+        static const ColourImage mean = paintSkinTexture(model.surface256, model.texture);
+        QanCoeffSet coeffs = groupMean(0);
+        controls_.setAgeGender(0, kTexture, ageGender, coeffs);
+        const int side = model.surface256.side;
+        const int x = static_cast<int>(texel % side), y = static_cast<int>(texel / side);
+        Rgb colour = mean.at(x, y);
+        for (size_t k = 0; k < model.texture.size(); ++k) {
+            const float c = coeffs.block(kTexture, 0)(static_cast<uint32_t>(k), 0);
+            for (int ch = 0; ch < 3; ++ch)
+                colour[ch] += c * model.texture[k].skin.at(x, y)[ch];
+        }
+        return colour;
+    }
+
+    static double brightness(const Rgb& c) { return c[0] + c[1] + c[2]; }
+
+    // The skin's brightness as the program shows it at an age and gender set on its own controls: the display
+    // texture of the mean, twice the modes' size, plus the modes' sum enlarged by the program's own function.
+    static QimFloatImage displayBrightness(const QanFloat2& ageGender)
+    {
+        const FaceModel& model = sharedModel();
+        static const ColourImage mean = paintSkinTexture(model.surface512, model.texture);
+        QanCoeffSet coeffs = groupMean(0);
+        controls_.setAgeGender(0, kTexture, ageGender, coeffs);
+        QimFloatImage modes(kModeSide, kModeSide, 0.0), base(mean.width, mean.height), shown;
+        for (size_t k = 0; k < model.texture.size(); ++k) {
+            const float c = coeffs.block(kTexture, 0)(static_cast<uint32_t>(k), 0);
+            for (int y = 0; y < kModeSide; ++y)
+                for (int x = 0; x < kModeSide; ++x)
+                    modes.setPixel(
+                        x, y, modes.pixel(x, y) + c * static_cast<float>(brightness(model.texture[k].skin.at(x, y))));
+        }
+        for (int y = 0; y < mean.height; ++y)
+            for (int x = 0; x < mean.width; ++x)
+                base.setPixel(x, y, static_cast<float>(brightness(mean.at(x, y))));
+        EXPECT_TRUE(qanUpsampleAddMean(modes, base, shown));
+        return shown;
+    }
+
+    // How much brighter (sum of the three channels) the texel nearest `at` grows from one age and gender to
+    // another.
+    static double textureChange(const Vec3& at, const QanFloat2& from, const QanFloat2& to)
+    {
+        const size_t texel = texelNear(at);
+        return brightness(textureColour(texel, to)) - brightness(textureColour(texel, from));
+    }
+
+    static inline int32_t geometryId_ = 0, textureId_ = 0, sizes_[4] = {};
+    static inline QanControlsC controls_;
+    static inline std::vector<QanNamedControl> named_[4];
+};
+
+} // namespace
+
+TEST_F(FaceControlsTest, BlockSizesIdsAndNamedSlidersAreThoseOfTheFittingLibrary)
+{
+    EXPECT_TRUE(controls_.loaded());
+    EXPECT_TRUE(controls_.hasGenderDistributions());
+    EXPECT_EQ(geometryId_, kBasisIds.geometry);
+    EXPECT_EQ(textureId_, kBasisIds.texture);
+    EXPECT_EQ(sizes_[0], 50);
+    EXPECT_EQ(sizes_[1], 30);
+    EXPECT_EQ(sizes_[2], 50);
+    EXPECT_EQ(sizes_[3], 0);
+    EXPECT_GE(named_[0].size(), 20u);
+    EXPECT_GE(named_[1].size(), 8u);
+    EXPECT_GE(named_[2].size(), 8u);
+    EXPECT_TRUE(named_[3].empty());
+    // A slider reads its value exactly only for a unit direction.
+    for (int list = 0; list < 3; ++list)
+        for (const QanNamedControl& c : named_[list])
+            EXPECT_FLOAT_EQ(qanSumOfSquares(c.direction), 1.0f) << c.name;
+}
+
+TEST_F(FaceControlsTest, GroupMeansReadMiddleAgeNeutralGenderAndTheirOwnRaceMorphs)
+{
+    for (int g = 0; g < 5; ++g) {
+        const QanCoeffSet mean = groupMean(g);
+        for (int channel : {kShape, kTexture}) {
+            EXPECT_NEAR(controls_.linearValue(g, kAge, channel, mean), 40.0f, 1e-3) << "group " << g;
+            EXPECT_NEAR(controls_.linearValue(g, kGender, channel, mean), 0.0f, 1e-4) << "group " << g;
+        }
+        for (int t = 0; t < 5; ++t) {
+            if (t == g)
+                continue;
+            EXPECT_NEAR(controls_.raceMorphValue(g, t, mean), -1.0f, 1e-4) << g << " -> " << t;
+            EXPECT_NEAR(controls_.raceMorphValue(g, t, groupMean(t)), 1.0f, 1e-4) << g << " -> " << t;
+        }
+    }
+}
+
+TEST_F(FaceControlsTest, AgeAndGenderCanBeSetIndependently)
+{
+    QanCoeffSet face = groupMean(2);
+    controls_.setAgeGender(2, kShape, {62.0f, -2.5f}, face);
+    EXPECT_NEAR(controls_.linearValue(2, kAge, kShape, face), 62.0f, 1e-2);
+    EXPECT_NEAR(controls_.linearValue(2, kGender, kShape, face), -2.5f, 1e-3);
+}
+
+TEST_F(FaceControlsTest, RandomFacesAreTypicalAndGenderedFacesHaveTheirGender)
+{
+    qutRandSeed(5);
+    SCOPED_TRACE("random faces from seed 5");
+    for (int g = 0; g < 5; ++g) {
+        double caricature = 0.0;
+        constexpr int kFaces = 120;
+        for (int i = 0; i < kFaces; ++i) {
+            QanCoeffSet face;
+            controls_.randomFace(g, 2, face);
+            caricature += controls_.caricature(g, kShape, 0, face);
+        }
+        EXPECT_NEAR(caricature / kFaces, 1.0, 0.2) << "group " << g;
+    }
+    // Men and women of "All Races" come from every group: their skin tones spread as widely.
+    int tone = 0;
+    while (sharedModel().texture[tone].name != "Skin tone")
+        ++tone;
+    double men = 0.0, women = 0.0, toneSquares = 0.0;
+    for (int i = 0; i < 100; ++i) {
+        QanCoeffSet face;
+        controls_.randomGendered(0, face);
+        men += controls_.linearValue(0, kGender, kShape, face);
+        toneSquares += face.block(kTexture, 0)(tone, 0) * face.block(kTexture, 0)(tone, 0);
+        controls_.randomGendered(1, face);
+        women += controls_.linearValue(0, kGender, kShape, face);
+        toneSquares += face.block(kTexture, 0)(tone, 0) * face.block(kTexture, 0)(tone, 0);
+    }
+    EXPECT_LT(men / 100.0, -1.0);
+    EXPECT_GT(women / 100.0, 1.0);
+    EXPECT_GT(toneSquares / 200.0, 1.5);
+}
+
+namespace {
+
+// Where a ray along an axis first meets the skin, from outside: the surface's z seen from the front
+// at (x, y), or its x seen from the subject's left at (y, z).
+double frontAt(const MeshPart& skin, double x, double y)
+{
+    const std::optional<MeshHit> hit = castFromFront(skin, x, y);
+    return hit ? pointOf(skin, *hit).z : -1e9;
+}
+double sideAt(const MeshPart& skin, double y, double z)
+{
+    const std::optional<MeshHit> hit = castRay(skin, {30.0, y, z}, {-1.0, 0.0, 0.0});
+    return hit ? pointOf(skin, *hit).x : -1e9;
+}
+// Where a ray straight up first meets the skin from below: the skin's y seen from under the head at (x, z).
+double underAt(const MeshPart& skin, double x, double z)
+{
+    const std::optional<MeshHit> hit = castRay(skin, {x, -30.0, z}, {0.0, 1.0, 0.0});
+    return hit ? pointOf(skin, *hit).y : -1e9;
+}
+// The most forward point of the midline or of a vertical line between two heights.
+double foremost(const MeshPart& skin, double x, double low, double high)
+{
+    double z = -1e9;
+    for (double y = low; y <= high; y += 0.05)
+        z = std::max(z, frontAt(skin, x, y));
+    return z;
+}
+// The deepest point of such a line, seen from the front.
+double hindmost(const MeshPart& skin, double x, double low, double high)
+{
+    double z = 1e9;
+    for (double y = low; y <= high; y += 0.05)
+        z = std::min(z, frontAt(skin, x, y));
+    return z;
+}
+
+} // namespace
+
+// The mean man and the mean woman of the control file differ where men and women do: his brow, the
+// glabella between his brows over the nose's root, the angles of his jaw and the cartilage of his throat
+// stand out further. Her fuller lips stand hardly further ahead of her chin than his do; any more reads as a
+// pout over a receding chin. Before, the glabella stood 0.05 cm further out over the root of his nose than
+// of hers, and her throat stood further out between the chin and the neck's base than his.
+TEST(FaceControls, MenAndWomenDifferInBrowAndJawButNotByAPout)
+{
+    struct Difference {
+        const char* measure;
+        double (*of)(const MeshPart& skin); // cm
+        double least;                       // man's value less the woman's
+    };
+    const Difference differences[] = {
+        {"brow ridge ahead of the eyes", [](const MeshPart& skin) { return foremost(skin, 2.9, 1.8, 2.8); }, 0.3},
+        {"half width at the angles of the jaw", [](const MeshPart& skin) { return sideAt(skin, -8.4, 0.0); }, 0.3},
+        {"glabella ahead of the nose's root",
+         [](const MeshPart& skin) { return foremost(skin, 0.0, 1.5, 2.5) - hindmost(skin, 0.0, 0.3, 1.3); }, 0.2},
+        {"throat ahead of the line from under the chin to the neck's base",
+         [](const MeshPart& skin) {
+             return foremost(skin, 0.0, -14.8, -14.2) - 0.5 * (frontAt(skin, 0.0, -13.2) + frontAt(skin, 0.0, -15.8));
+         },
+         0.08},
+        {"lower lip ahead of the chin",
+         [](const MeshPart& skin) { return foremost(skin, 0.0, -7.9, -6.8) - foremost(skin, 0.0, -10.8, -8.8); },
+         -0.15},
+    };
+    const FaceModel& model = sharedModel();
+    MeshPart man = model.mesh.skin, woman = model.mesh.skin;
+    for (auto [skin, distribution] : {std::pair{&man, 0}, std::pair{&woman, 1}}) {
+        const std::vector<float>& mean = model.controls.genders[distribution].meanShape;
+        const std::vector<Vec3> positions = synthesizeShape(model, std::vector<double>(mean.begin(), mean.end()), {});
+        skin->positions.assign(positions.begin(), positions.begin() + skin->positions.size());
+    }
+    for (const Difference& d : differences)
+        EXPECT_GT(d.of(man) - d.of(woman), d.least) << d.measure;
+}
+
+namespace {
+
+// Lengths on a generated face (cm), each taken where a person would look for it.
+struct FaceMeasure {
+    const char* name;
+    double (*of)(const MeshPart& skin, const FaceHeights& heights, const std::vector<Vec3>& eyeLeft);
+};
+
+// The nose tip: the most forward point of the midline above the mouth.
+Vec3 noseTip(const MeshPart& skin, const FaceHeights& h)
+{
+    Vec3 tip{0.0, h.noseTip, -1e9};
+    for (double y = h.noseTip - 1.0; y <= h.noseTip + 1.0; y += 0.05)
+        if (const double z = frontAt(skin, 0.0, y); z > tip.z)
+            tip = {0.0, y, z};
+    return tip;
+}
+
+// The chin's lowest point in profile: where the midline turns under, 1.5 cm behind the chin's front.
+double chinBottom(const MeshPart& skin, const FaceHeights& h)
+{
+    const double front = foremost(skin, 0.0, h.pogonion - 1.0, h.pogonion + 1.0);
+    double y = h.pogonion;
+    while (frontAt(skin, 0.0, y - 0.02) > front - 1.5)
+        y -= 0.02;
+    return y;
+}
+
+// The mean skin's vertex nearest where a ray from `from` straight back first meets the skin.
+size_t nearestSkinVertex(const Vec3& from)
+{
+    const MeshPart& mean = sharedModel().mesh.skin;
+    const Vec3 at = pointOf(mean, *castRay(mean, from, {0.0, 0.0, -1.0}));
+    size_t nearest = 0;
+    for (size_t i = 1; i < mean.positions.size(); ++i)
+        if (length(mean.positions[i] - at) < length(mean.positions[nearest] - at))
+            nearest = i;
+    return nearest;
+}
+
+const FaceMeasure kBrow{
+    "brow ahead of the eyes",
+    [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) { return foremost(skin, 2.9, 1.8, 2.8); }};
+const FaceMeasure kForeheadSlope{"forehead sloping back from the brow",
+                                 [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                                     return foremost(skin, 0.0, 1.8, 2.8) - frontAt(skin, 0.0, 7.5);
+                                 }};
+// The forehead itself, between the brow ridge and the hairline: how far it leans back over 2.5 cm.
+const FaceMeasure kForeheadLean{"forehead leaning back from above the brow ridge to the hairline",
+                                [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                                    return frontAt(skin, 0.0, 4.5) - frontAt(skin, 0.0, 7.0);
+                                }};
+const FaceMeasure kNoseDrop{"nose tip below the eyes", [](const MeshPart& skin, const FaceHeights& h,
+                                                          const std::vector<Vec3>&) { return -noseTip(skin, h).y; }};
+const FaceMeasure kJawAngles{
+    "half width at the angles of the jaw",
+    [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) { return sideAt(skin, -8.4, 0.0); }};
+const FaceMeasure kChinWidth{"half width of the chin's front",
+                             [](const MeshPart& skin, const FaceHeights& h, const std::vector<Vec3>&) {
+                                 const double front = frontAt(skin, 0.0, h.pogonion);
+                                 double x = 0.0;
+                                 while (frontAt(skin, x + 0.02, h.pogonion) > front - 1.0)
+                                     x += 0.02;
+                                 return x;
+                             }};
+const FaceMeasure kFaceHeight{
+    "eye line to the chin's lowest point",
+    [](const MeshPart& skin, const FaceHeights& h, const std::vector<Vec3>&) { return -chinBottom(skin, h); }};
+const FaceMeasure kNeck{"half width of the neck", [](const MeshPart& skin, const FaceHeights&,
+                                                     const std::vector<Vec3>&) { return sideAt(skin, -14.0, -2.4); }};
+const FaceMeasure kLipHeight{"upper lip's front over the lower's",
+                             [](const MeshPart& skin, const FaceHeights& h, const std::vector<Vec3>&) {
+                                 Vec3 upper{0.0, 0.0, -1e9}, lower{0.0, 0.0, -1e9};
+                                 for (double y = h.stomion - 1.5; y <= h.stomion + 1.3; y += 0.02) {
+                                     Vec3& lip = y > h.stomion ? upper : lower;
+                                     if (const double z = frontAt(skin, 0.0, y); z > lip.z)
+                                         lip = {0.0, y, z};
+                                 }
+                                 return upper.y - lower.y;
+                             }};
+const FaceMeasure kTemples{
+    "half width at the temples",
+    [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) { return sideAt(skin, 1.8, 3.2); }};
+const FaceMeasure kEyeWidth{"width of the eye", [](const MeshPart&, const FaceHeights&, const std::vector<Vec3>& eye) {
+                                double lo = 1e9, hi = -1e9;
+                                for (const Vec3& v : eye) {
+                                    lo = std::min(lo, v.x);
+                                    hi = std::max(hi, v.x);
+                                }
+                                return hi - lo;
+                            }};
+// The skin over the jaw line below the mouth corner, followed through the mean head's vertex there: how
+// far it lies below the eye line.
+const FaceMeasure kJawLine{"skin over the jaw line below the eye line",
+                           [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                               static const size_t vertex = nearestSkinVertex({4.0, -9.3, 30.0});
+                               return -skin.positions[vertex].y;
+                           }};
+
+// The jowl: how far the jaw's lower edge 4 cm out from the midline, in front of the jaw's angle, hangs down
+// towards the level of the chin's underside beside the midline, both seen from below.
+const FaceMeasure kJowl{"jaw's edge beside the chin hanging towards the chin's underside",
+                        [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                            return underAt(skin, 1.5, 3.5) - underAt(skin, 4.0, 3.5);
+                        }};
+
+// Where the skin seen from the front turns under the jaw, x from the midline: the height below the mouth at which
+// it first faces more than 60 degrees downwards, which a light from the front shades as the jaw's outline.
+double jawOutline(const MeshPart& skin, double x)
+{
+    // Each slope is taken over one step and belongs to the step's middle; the outline lies where the slope,
+    // interpolated between the middles of two steps in a row, reaches the steep one.
+    constexpr double kStep = 0.02, kSteep = 1.732; // tan 60 degrees
+    constexpr double kTop = -8.5;
+    double previous = frontAt(skin, x, kTop - kStep);
+    double previousSlope = (frontAt(skin, x, kTop) - previous) / kStep;
+    for (double y = kTop - 2.0 * kStep; y > -16.0; y -= kStep) {
+        const double z = frontAt(skin, x, y), slope = (previous - z) / kStep;
+        if (slope > kSteep)
+            return y + kStep * (1.5 - (kSteep - previousSlope) / (slope - previousSlope));
+        previous = z;
+        previousSlope = slope;
+    }
+    return -16.0;
+}
+
+// The jowl from the front: how far the jaw's outline 4 cm from the midline, in front of the masseter, hangs
+// below the outline beside the chin.
+const FaceMeasure kJowlOutline{"jaw's outline in front of the masseter hanging below it beside the chin",
+                               [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                                   return jawOutline(skin, 2.25) - jawOutline(skin, 4.0);
+                               }};
+
+// The thyroid cartilage: how far the throat's front stands ahead of the neck's front 1.2 cm lower, both
+// followed through the mean head's vertices there (a longer face carries the throat down).
+const FaceMeasure kThroat{"throat ahead of the neck below it",
+                          [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                              static const size_t throat = nearestSkinVertex({0.0, -14.2, 30.0}),
+                                                  below = nearestSkinVertex({0.0, -15.4, 30.0});
+                              return skin.positions[throat].z - skin.positions[below].z;
+                          }};
+// How far the forehead's middle bulges ahead of the straight line from the brow to the hairline.
+const FaceMeasure kForeheadRound{"forehead's bulge over the line from the brow to the hairline",
+                                 [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                                     return frontAt(skin, 0.0, 5.2) -
+                                            0.5 * (frontAt(skin, 0.0, 3.0) + frontAt(skin, 0.0, 7.4));
+                                 }};
+const FaceMeasure kCheek{"cheek's front between the nose and the cheekbone",
+                         [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                             static const size_t vertex = nearestSkinVertex({3.6, -4.6, 30.0});
+                             return skin.positions[vertex].z;
+                         }};
+// The skin under the middle of the brow, followed through the mean head's vertex there: the brow's paint
+// rides on it.
+const FaceMeasure kBrowHeight{"brow's skin above the eye line",
+                              [](const MeshPart& skin, const FaceHeights&, const std::vector<Vec3>&) {
+                                  static const size_t vertex = nearestSkinVertex({2.9, 2.3, 30.0});
+                                  return skin.positions[vertex].y;
+                              }};
+
+} // namespace
+
+// Gender and age change a face's shape as they change people's: set on the program's own age and gender
+// controls, a man's brow, nose, jaw, chin, neck and throat are stronger, his forehead leans back further above
+// the brow ridge and his lower face is longer than a woman's, her forehead rounder, her cheeks fuller and her
+// brows higher; with age the nose lengthens and drops, the lower face lengthens, the lips thin, the jaw line sags
+// and hangs beside the chin as jowls, and the temples and eyes shrink. The lips keep an adult profile at every
+// extreme. It catches a man's forehead leaning back barely further than a woman's (2.5 mm between the brow ridge
+// and the hairline), and a jaw line that hardly sags from 20 to 65 (its edge beside the chin hanging 0.4 mm
+// further than the chin's underside, its outline from the front in front of the masseter sinking only 3.3 mm
+// further than beside the chin).
+TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
+{
+    struct Change {
+        FaceMeasure measure;
+        QanFloat2 from, to; // age and gender
+        double least;       // cm the measure grows from `from` to `to`
+    };
+    constexpr QanFloat2 kWoman{40.0f, 2.5f}, kMan{40.0f, -2.5f}, kYoung{20.0f, 0.0f}, kOld{65.0f, 0.0f};
+    const Change changes[] = {
+        {kBrow, kWoman, kMan, 0.3},       {kForeheadSlope, kWoman, kMan, 0.2}, {kNoseDrop, kWoman, kMan, 0.1},
+        {kJawAngles, kWoman, kMan, 0.4},  {kChinWidth, kWoman, kMan, 0.25},    {kFaceHeight, kWoman, kMan, 0.3},
+        {kNeck, kWoman, kMan, 0.4},       {kNoseDrop, kYoung, kOld, 0.2},      {kFaceHeight, kYoung, kOld, 0.4},
+        {kLipHeight, kOld, kYoung, 0.05}, {kJawLine, kYoung, kOld, 0.4},       {kTemples, kOld, kYoung, 0.2},
+        {kEyeWidth, kOld, kYoung, 0.05},  {kThroat, kWoman, kMan, 0.4},        {kForeheadRound, kMan, kWoman, 0.12},
+        {kCheek, kMan, kWoman, 0.1},      {kBrowHeight, kMan, kWoman, 0.15},   {kForeheadLean, kWoman, kMan, 0.4},
+        {kJowl, kYoung, kOld, 0.35},      {kJowlOutline, kYoung, kOld, 0.5},
+    };
+    const FaceModel& model = sharedModel();
+    const FaceHeightFinder heights(model.mesh.skin);
+    const size_t skinCount = model.mesh.skin.positions.size(), eyeCount = model.mesh.eyeRight.positions.size();
+    struct Face {
+        MeshPart skin;
+        FaceHeights heights;
+        std::vector<Vec3> eyeLeft;
+    };
+    const auto face = [&](const QanFloat2& ageGender) {
+        QanCoeffSet coeffs = groupMean(0);
+        controls_.setAgeGender(0, kShape, ageGender, coeffs);
+        std::vector<double> shape(static_cast<size_t>(sizes_[0]));
+        for (size_t k = 0; k < shape.size(); ++k)
+            shape[k] = coeffs.block(0)(static_cast<uint32_t>(k), 0);
+        const std::vector<Vec3> positions = synthesizeShape(model, shape, {});
+        Face f{model.mesh.skin, heights.of(positions), {positions.begin() + skinCount + eyeCount, positions.end()}};
+        f.skin.positions.assign(positions.begin(), positions.begin() + skinCount);
+        return f;
+    };
+    for (const Change& c : changes) {
+        const Face from = face(c.from), to = face(c.to);
+        const double grown =
+            c.measure.of(to.skin, to.heights, to.eyeLeft) - c.measure.of(from.skin, from.heights, from.eyeLeft);
+        EXPECT_GT(grown, c.least) << c.measure.name << " from age " << c.from[0] << ", gender " << c.from[1];
+    }
+    // Seen from the side, the lips stay behind the line from the nose tip to the chin as in adults, and the
+    // lower lip stands ahead of the chin without a pout.
+    for (const QanFloat2& ageGender :
+         {QanFloat2{20.0f, -2.5f}, QanFloat2{20.0f, 2.5f}, QanFloat2{65.0f, -2.5f}, QanFloat2{65.0f, 2.5f}}) {
+        const Face f = face(ageGender);
+        const LipProfile side = lipOutline(f.skin, f.heights, 0.0);
+        const std::string at = "age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]);
+        EXPECT_LT(side.upper, -0.3) << at;
+        EXPECT_LT(side.lower, -0.3) << at;
+        EXPECT_GT(side.lowerOverChin, 0.2) << at;
+        EXPECT_LT(side.lowerOverChin, 0.85) << at;
+    }
+}
+
+// Age shows in the skin where the cheek folds beside the mouth: set on the program's age control, the skin
+// on the fold from the nose to the mouth, and on the fainter one down from the mouth's corner where the
+// cheek sags over the jaw, darkens against the cheek 1 cm out from it as the face ages.
+TEST_F(FaceControlsTest, AgeDarkensTheFoldsBesideTheMouth)
+{
+    struct Fold {
+        const char* name;
+        Vec3 on, beside;
+        double most; // brightness change on the fold less that beside it
+    };
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const Fold folds[] = {
+        {"from the nose to the mouth", {2.65, -5.75, 7.9}, {3.65, -5.4, 7.4}, -45.0},
+        {"down from the mouth's corner",
+         {2.95, -8.0, frontAt(skin, 2.95, -8.0)},
+         {3.95, -7.8, frontAt(skin, 3.95, -7.8)},
+         -30.0},
+    };
+    const auto brightnessChange = [](const Vec3& at) { return textureChange(at, {20.0f, 0.0f}, {65.0f, 0.0f}); };
+    for (const Fold& fold : folds) {
+        const double onFold = brightnessChange(fold.on), besideIt = brightnessChange(fold.beside);
+        EXPECT_LT(onFold - besideIt, fold.most)
+            << fold.name << ": on the fold " << onFold << ", beside it " << besideIt;
+    }
+}
+
+// Without hair, the skin still tells a man from a woman: set on the program's gender control, his brows
+// darken out into their soft edges and a beard's shadow darkens his upper lip and jaw; her thinner brows
+// never leave the skin beside them paler than the rest of her skin. The shadow stays a shadow at the extremes:
+// from her to him the chin and the lower cheek darkened by 232, a grey mask on him and a pale muzzle on her.
+// Brightness is the sum of the three channels (0..765); a man's skin is a little darker all over, so each spot
+// counts against the middle of the forehead.
+TEST_F(FaceControlsTest, MenHaveThickerBrowsAndABeardsShadow)
+{
+    struct Spot {
+        const char* name;
+        double x, y;
+        double most, least; // brightness change from woman to man
+    };
+    const Spot spots[] = {
+        {"lower edge of the brow", 2.9, 2.1, -100.0, -1e9}, {"middle of the brow", 2.9, 2.4, -60.0, -1e9},
+        {"skin above the brow", 2.9, 2.9, 8.0, -8.0},       {"skin below the brow", 2.9, 1.9, 8.0, -8.0},
+        {"skin of the upper lip", 0.9, -5.2, -60.0, -1e9},  {"skin over the jaw", 4.5, -9.5, -60.0, -1e9},
+        {"skin of the chin", 0.0, -10.0, -60.0, -150.0},    {"skin of the lower cheek", 5.0, -6.5, -60.0, -150.0},
+    };
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const auto change = [&](double x, double y) {
+        return textureChange({x, y, frontAt(skin, x, y)}, {40.0f, 2.5f}, {40.0f, -2.5f});
+    };
+    const double forehead = change(0.0, 5.0);
+    for (const Spot& spot : spots) {
+        const double local = change(spot.x, spot.y) - forehead;
+        EXPECT_LT(local, spot.most) << spot.name;
+        EXPECT_GT(local, spot.least) << spot.name;
+    }
+}
+
+// Old age greys the brows but leaves them no brighter than the skin above them, and yellows the skin rather than
+// reddening it. Set on the program's controls at 80, a woman's brows glowed up to 46 brighter than her
+// forehead, and from 20 to 80 the red of a cheek grew 23 over its green, showing as pink patches. A brow's
+// greying counts as a screen shows it, each channel held to 0..255: a man's brows, painted far past black,
+// greyed from 20 to 80 by only 91 at their middle and 11 towards their outer end.
+TEST_F(FaceControlsTest, OldAgeGreysTheBrowsAndYellowsTheSkin)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const auto texelAt = [&skin](double x, double y) { return texelNear({x, y, frontAt(skin, x, y)}); };
+    const auto shown = [](const Rgb& c) {
+        return brightness(
+            {std::clamp(c[0], 0.0f, 255.0f), std::clamp(c[1], 0.0f, 255.0f), std::clamp(c[2], 0.0f, 255.0f)});
+    };
+    for (const float gender : {-2.5f, 2.5f}) {
+        const QanFloat2 young{20.0f, gender}, old{80.0f, gender};
+        const std::string who = gender < 0.0f ? "man" : "woman";
+        for (const double x : {2.9, 4.5}) {
+            const double skinAbove = brightness(textureColour(texelAt(x, 3.2), old));
+            int browTexels = 0;
+            for (double y = 1.9; y <= 2.75; y += 0.05) {
+                const size_t texel = texelAt(x, y);
+                if (paint::brows(sharedModel().surface256.points[texel]) > 0.1) {
+                    ++browTexels;
+                    EXPECT_LT(brightness(textureColour(texel, old)), skinAbove)
+                        << who << ": brow at " << x << ", " << y << " against the skin above it";
+                }
+            }
+            EXPECT_GT(browTexels, 0) << who << ": no brow at " << x;
+            const size_t brow = texelAt(x, 2.3);
+            EXPECT_GT(shown(textureColour(brow, old)) - shown(textureColour(brow, young)), 100.0)
+                << who << ": brow at " << x << " greying";
+        }
+        for (const auto& [name, x, y] : {std::tuple{"cheek", 3.8, -3.4}, std::tuple{"forehead", 1.5, 4.8}}) {
+            const size_t texel = texelAt(x, y);
+            const Rgb from = textureColour(texel, young), to = textureColour(texel, old);
+            const auto redness = [](const Rgb& c) { return c[0] - c[1]; };
+            const auto yellowness = [](const Rgb& c) { return 0.5 * (c[0] + c[1]) - c[2]; };
+            EXPECT_LT(redness(to) - redness(from), 6.0) << who << "'s " << name << " reddening";
+            EXPECT_GT(yellowness(to) - yellowness(from), 10.0) << who << "'s " << name << " yellowing";
+        }
+    }
+}
+
+// Age marks the skin: set on the program's age control, fine lines at the eye's outer corner, across the
+// forehead and up from the upper lip's red darken against the skin between them, and brown spots come out on
+// the face, darkening blue most. Before, age changed the skin smoothly and no such mark stood out.
+TEST_F(FaceControlsTest, AgeDrawsFineLinesAndBrownSpots)
+{
+    struct Mark {
+        const char* name;
+        double onX, onY, besideX, besideY;
+    };
+    const Mark lines[] = {
+        {"line at the eye's outer corner", 5.3, -0.02, 5.3, 0.27},
+        {"line across the forehead", 1.5, 4.38, 1.5, 4.85},
+        {"line over the upper lip", 1.05, -5.8, 0.75, -5.8},
+    };
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const TexelSurface& surface = sharedModel().surface256;
+    const QanFloat2 young{20.0f, 0.0f}, old{80.0f, 0.0f};
+    const auto change = [&](size_t texel) {
+        const Rgb from = textureColour(texel, young), to = textureColour(texel, old);
+        return Rgb{to[0] - from[0], to[1] - from[1], to[2] - from[2]};
+    };
+    const auto texelAt = [&skin](double x, double y) { return texelNear({x, y, frontAt(skin, x, y)}); };
+    for (const Mark& line : lines) {
+        const Rgb on = change(texelAt(line.onX, line.onY)), beside = change(texelAt(line.besideX, line.besideY));
+        EXPECT_LT(brightness(on) - brightness(beside), -15.0) << line.name;
+    }
+    // The most marked texel of the face's front away from the eyes, against the mean change of the skin round it.
+    size_t spot = 0;
+    for (size_t i = 0; i < surface.points.size(); ++i) {
+        const Vec3& p = surface.points[i];
+        const double toEye = length(Vec3{std::abs(p.x), p.y, p.z} - anatomy::leftEyeCentre);
+        if (surface.covered[i] && std::abs(p.x) < 5.0 && p.y > -4.0 && p.y < 5.0 && p.z > 4.0 && toEye > 2.5 &&
+            paint::ageSpots(p) > paint::ageSpots(surface.points[spot]))
+            spot = i;
+    }
+    Rgb beside{};
+    int around = 0;
+    for (size_t i = 0; i < surface.points.size(); ++i) {
+        const double apart = length(surface.points[i] - surface.points[spot]);
+        if (surface.covered[i] && apart > 0.8 && apart < 1.2) {
+            const Rgb c = change(i);
+            for (int ch = 0; ch < 3; ++ch)
+                beside[ch] += c[ch];
+            ++around;
+        }
+    }
+    for (float& ch : beside)
+        ch /= static_cast<float>(around);
+    const Rgb on = change(spot);
+    EXPECT_LT(brightness(on) - brightness(beside), -15.0) << "spot";
+    EXPECT_LT(on[2] - beside[2], on[0] - beside[0] - 3.0) << "spot's brown";
+}
+
+// Age lines the skin as the program shows it only as far as the face's age says: at 20 neither the forehead nor
+// the skin beside the eye shows a line, dark or pale, at 40 they are faint and at 65, the control's oldest, clear.
+// Each line's depth is the skin's brightness on it against the mean of the skin 2 mm above and below it. The
+// program shows the mean texture at twice the modes' size; when the mean carried its lines painted at that
+// size, the enlarged modes took away only their blurred shape, and at 20 each line's sharp core was left 10 to
+// 16 darker than its edges, which showed as pale lines up to 13 brighter than the skin beyond.
+TEST_F(FaceControlsTest, FineLinesShowOnlyWithAge)
+{
+    struct Profile {
+        const char* name;
+        double x, fromY, toY; // a vertical line across the creases, seen from the front
+    };
+    const Profile profiles[] = {{"forehead's middle", 0.3, 3.6, 6.6},
+                                {"forehead", 1.5, 3.6, 6.6},
+                                {"forehead's side", 2.5, 3.6, 6.6},
+                                {"beside the eye", 5.3, -0.7, 0.9}};
+    struct Age {
+        float years;
+        // Bounds of the darkest line's depth and of the palest line's height; an age leaves out those it
+        // does not hold.
+        std::optional<double> deepest, shallowest, palest;
+    };
+    const Age ages[] = {{20.0f, -6.0, std::nullopt, 6.0},
+                        {40.0f, -25.0, std::nullopt, 20.0},
+                        {65.0f, std::nullopt, -25.0, std::nullopt}};
+    constexpr double kStep = 0.04, kAside = 0.2;
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const TexelSurface& surface = sharedModel().surface512;
+    for (const float gender : {-2.5f, 0.0f, 2.5f})
+        for (const Age& age : ages) {
+            const QimFloatImage shown = displayBrightness({age.years, gender});
+            const std::string who = "age " + std::to_string(age.years) + ", gender " + std::to_string(gender);
+            for (const Profile& profile : profiles) {
+                std::vector<double> along;
+                for (double y = profile.fromY; y <= profile.toY; y += kStep) {
+                    const size_t texel = texelNear({profile.x, y, frontAt(skin, profile.x, y)}, surface);
+                    along.push_back(
+                        shown.pixel(static_cast<int>(texel % surface.side), static_cast<int>(texel / surface.side)));
+                }
+                const int aside = static_cast<int>(std::lround(kAside / kStep));
+                double darkest = 0.0, palest = 0.0;
+                for (size_t i = aside; i + aside < along.size(); ++i) {
+                    const double depth = along[i] - 0.5 * (along[i - aside] + along[i + aside]);
+                    darkest = std::min(darkest, depth);
+                    palest = std::max(palest, depth);
+                }
+                if (age.deepest) {
+                    EXPECT_GT(darkest, *age.deepest) << who << ": " << profile.name;
+                }
+                if (age.shallowest) {
+                    EXPECT_LT(darkest, *age.shallowest) << who << ": " << profile.name;
+                }
+                if (age.palest) {
+                    EXPECT_LT(palest, *age.palest) << who << ": " << profile.name;
+                }
+            }
+        }
+}
+
+// The marks of age follow a face's age, not the person: over random faces set to one age on the program's age
+// control, the fine lines' and the brown spots' coefficients spread by under half a deviation. Spread as every
+// individual trait is, by 0.72 to 0.80, some random faces of 20 carry the lines of 50 and others pale lines.
+TEST_F(FaceControlsTest, RandomFacesOfOneAgeCarryAlikeMarksOfAge)
+{
+    const std::vector<TextureMode>& texture = sharedModel().texture;
+    for (const char* mark : {"Fine lines", "Age spots"}) {
+        const auto k = static_cast<uint32_t>(
+            std::find_if(texture.begin(), texture.end(), [&](const TextureMode& m) { return m.name == mark; }) -
+            texture.begin());
+        ASSERT_LT(k, texture.size()) << mark;
+        qutRandSeed(11);
+        SCOPED_TRACE("random faces from seed 11");
+        for (const float years : {20.0f, 40.0f, 65.0f}) {
+            constexpr int kFaces = 200;
+            double sum = 0.0, squares = 0.0;
+            for (int i = 0; i < kFaces; ++i) {
+                QanCoeffSet face;
+                controls_.randomFace(0, 2, face);
+                const float gender = controls_.linearValue(0, kGender, kTexture, face);
+                controls_.setAgeGender(0, kTexture, {years, gender}, face);
+                // In deviations of the population: the coefficient counts the Colour page's smaller units.
+                const double c = face.block(kTexture, 0)(k, 0) / texture[k].unitsPerDeviation;
+                sum += c;
+                squares += c * c;
+            }
+            const double mean = sum / kFaces;
+            EXPECT_LT(std::sqrt(squares / kFaces - mean * mean), 0.5) << mark << " at " << years;
+        }
+    }
+}
+
+// The mean skin carries half a typical man's beard shadow, which a typical woman's gender takes away: against the
+// skin's painted colours her chin, lower cheek and upper lip change no more than her forehead does. The mean once
+// carried its share painted in, counted in painted units while the mode is scaled to its deviation (1.43 times
+// the painting), so that her gender took away more than it held and left her lower face about 16 brighter.
+TEST_F(FaceControlsTest, ATypicalWomansLowerFaceIsAsCleanAsHerForehead)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const TexelSurface& surface = sharedModel().surface256;
+    const auto change = [&](double x, double y) {
+        const size_t texel = texelNear({x, y, frontAt(skin, x, y)});
+        const Rgb painted = scaled(paint::skinColour(surface.points[texel]), surface.shade[texel]);
+        return brightness(textureColour(texel, {static_cast<float>(kMeanAge), static_cast<float>(kTypicalGender)})) -
+               brightness(painted);
+    };
+    const double forehead = change(0.0, 5.0);
+    for (const auto& [name, x, y] :
+         {std::tuple{"chin", 0.0, -10.0}, std::tuple{"lower cheek", 5.0, -6.5}, std::tuple{"upper lip", 0.9, -5.2}})
+        EXPECT_NEAR(change(x, y), forehead, 4.0) << name;
+}
+
+// A strong beard's shadow reads as shaved stubble over the skin, not grey paint: set on the program's gender
+// control at -2.5, the lower face keeps most of the warmth (red over blue, for its brightness) of the skin of
+// the forehead. Darkened towards a cool grey, his chin kept 0.71 of it and his lower cheek 0.69.
+TEST_F(FaceControlsTest, AStrongBeardShadowKeepsTheSkinsWarmth)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const auto warmth = [&skin](double x, double y) {
+        const Rgb c = textureColour(texelNear({x, y, frontAt(skin, x, y)}), {40.0f, -2.5f});
+        return (c[0] - c[2]) / brightness(c);
+    };
+    const double forehead = warmth(0.0, 5.0);
+    for (const auto& [name, x, y] : {std::tuple{"chin", 0.0, -10.0}, std::tuple{"upper lip", 0.9, -5.2},
+                                     std::tuple{"jaw", 4.5, -9.5}, std::tuple{"lower cheek", 5.0, -6.5}})
+        EXPECT_GT(warmth(x, y), 0.85 * forehead) << name;
+}
+
+// Young, female and seeded random faces keep the chin under the lips. Turned 35 degrees from the front, the
+// chin's outline lies behind the lower lip's (on the mean faces by 0.51 to 0.56 cm), and in profile a groove
+// runs between them. Cheeks filled over a lean chin stand the lips forward over the chin as a muzzle (the young
+// woman's chin 0.71 cm behind them, seeded random faces up to 1.06 cm); a cheek standing forward beside the
+// mouth's corners shows the same way on a narrow, receding chin.
+TEST_F(FaceControlsTest, YoungFemaleAndRandomFacesKeepTheChinUnderTheLips)
+{
+    struct Faces {
+        const char* name;
+        double chinBehind, groove; // cm at most
+    };
+    const Faces corners{"age and gender corners", 0.6, 0.74}, random{"random faces", 0.83, 0.76};
+    const FaceModel& model = sharedModel();
+    const FaceHeightFinder heights(model.mesh.skin);
+    MeshPart skin = model.mesh.skin;
+    const auto check = [&](const QanCoeffSet& coeffs, const Faces& limits, const std::string& face) {
+        const std::vector<Vec3> positions = shapeOf(coeffs);
+        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+        const ChinUnderLips chin = chinUnderLips(skin, heights.of(positions), 35.0);
+        EXPECT_LT(chin.chinBehind, limits.chinBehind) << limits.name << ", " << face << ": chin behind the lower lip";
+        EXPECT_LT(chin.groove, limits.groove) << limits.name << ", " << face << ": groove above the chin";
+    };
+    for (const QanFloat2& ageGender : {QanFloat2{20.0f, 2.5f}, QanFloat2{20.0f, -2.5f}, QanFloat2{20.0f, 0.0f},
+                                       QanFloat2{65.0f, 2.5f}, QanFloat2{65.0f, -2.5f}, QanFloat2{40.0f, 2.5f}}) {
+        QanCoeffSet coeffs = groupMean(0);
+        controls_.setAgeGender(0, kShape, ageGender, coeffs);
+        check(coeffs, corners, "age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]));
+    }
+    qutRandSeed(23);
+    for (int face = 0; face < 40; ++face) {
+        QanCoeffSet coeffs;
+        controls_.randomFace(face % 5, 2, coeffs);
+        check(coeffs, random, std::to_string(face) + " of group " + std::to_string(face % 5));
+    }
+}
+
+// Every face that Generate and the colour sliders make has people's colouring: over 200 seeded faces as Generate
+// makes them (the per-gender draw of "All Races", then its own age and gender set within the controls' limits),
+// and at both ends of every Colour slider and of the Generate page's colour controls (gender -4 and 4, age 15
+// and 65, every race morph at -2 and 2) on the face the program starts with, every texel that shows skin, hair,
+// lips or brows on the skin layout keeps within its feature's range as the program shows it.
+TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
+{
+    const FaceModel& model = sharedModel();
+    const TexelSurface& surface = model.surface256;
+    const ColourImage mean = paintSkinTexture(surface, model.texture);
+    std::vector<MadeFace> faces = generatedFaces(200);
+    for (const QanNamedControl& slider : named_[2])
+        for (float end : {-10.0f, 10.0f})
+            faces.push_back(sliderAt(slider, kTexture, end));
+    for (const QanFloat2& ageGender :
+         {QanFloat2{30.0f, -4.0f}, QanFloat2{30.0f, 4.0f}, QanFloat2{15.0f, 1.0f}, QanFloat2{65.0f, 1.0f}}) {
+        QanCoeffSet c = startFace();
+        controls_.setAgeGender(0, kTexture, ageGender, c);
+        faces.push_back({"colour age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]), c});
+    }
+    for (int target = 1; target < 5; ++target)
+        for (float end : {-2.0f, 2.0f}) {
+            QanCoeffSet c = startFace();
+            controls_.setRaceMorph(0, target, end, c);
+            faces.push_back({"race morph to group " + std::to_string(target) + " at " + std::to_string(end), c});
+        }
+
+    struct Texels {
+        Feature feature;
+        std::vector<size_t> indices;
+    };
+    std::vector<Texels> features;
+    for (Feature f : {Feature::skin, Feature::hair, Feature::lips, Feature::brows}) {
+        features.push_back({f, texelsShowing(surface, f)});
+        ASSERT_GT(features.back().indices.size(), 20u) << rangeOf(f).region;
+    }
+    for (const MadeFace& face : faces) {
+        const QanBlock& block = face.coeffs.block(kTexture, 0);
+        for (const Texels& texels : features) {
+            int outside = 0;
+            std::string first;
+            for (size_t i : texels.indices) {
+                const int x = static_cast<int>(i % surface.side), y = static_cast<int>(i / surface.side);
+                Rgb colour = mean.at(x, y);
+                for (size_t k = 0; k < model.texture.size(); ++k) {
+                    const float c = block(static_cast<uint32_t>(k), 0);
+                    const Rgb& change = model.texture[k].skin.at(x, y);
+                    for (int ch = 0; ch < 3; ++ch)
+                        colour[ch] += c * change[ch];
+                }
+                const Chroma shown = shownChroma(colour);
+                if (!rangeOf(texels.feature).holds(shown) && outside++ == 0)
+                    first =
+                        rangeOf(texels.feature).describe(shown) + " at " + std::to_string(x) + "," + std::to_string(y);
+            }
+            EXPECT_EQ(outside, 0) << face.how << ": " << outside << " of " << texels.indices.size() << " texels, first "
+                                  << first;
+        }
+    }
+}
+
+// The far cheek's outline in the program's first view runs from the cheekbone to the angle of the jaw without
+// sinking in under a chord of itself further than real faces' outlines do: straight or, where lean cheeks are
+// hollow, by up to about 3.5 mm, 2.5% of the width between the cheekbones. The mean heads sink by 0.9 to 1.2%.
+// A narrower jaw that narrowed from under the cheekbones in a smoothstep's S, and a cheekbone whose change faded
+// as fast down the cheek as up it, sank 2.3 and 2.0% at 2.5 deviations, and 15 of the 200 faces past 2.5%, up to
+// 3.3% (now 1.4, 1.3 and 9, up to 2.95%). Lean faces reach it: a mode's 2.5 deviations and the leanest faces may
+// sink a little further, the mean heads and the Generate page's controls at their ends less.
+TEST_F(FaceControlsTest, GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn)
+{
+    struct Limit {
+        const char* faces;
+        double deepest; // % of the width between the cheekbones
+    };
+    const Limit limits[] = {{"mean head", 1.5},    {"mean man", 1.5},  {"mean woman", 1.5}, {"random face", 3.0},
+                            {"Shape slider", 2.0}, {"shape age", 2.5}, {"race morph", 1.5}};
+    const CheekOutlineFinder outline(sharedModel().mesh.skin);
+    int past = 0;
+    for (const ShapedFace& face : shapedFaces()) {
+        const double dip = outline.deepestDip(face.skin);
+        past += dip > 2.5;
+        for (const Limit& limit : limits) {
+            if (face.how.find(limit.faces) == 0) {
+                EXPECT_LT(dip, limit.deepest) << face.how;
+            }
+        }
+    }
+    EXPECT_LE(past, 10) << "faces whose outline sinks in past 2.5% of their width";
+}
+
+// In profile the lips stand out from the lower face: ahead of the line from the subnasale to the chin by 1 to 5 mm
+// (the upper lip) and 0 to 4 mm (the lower), about two deviations either side of adults' means of 3 and 2 mm. The
+// upper lips keep to it (1.4 to 4.4 mm over the 200 faces). The lower lips are flatter than people's, held here as
+// they are: the mean heads' stand 0.9 to 1.2 mm ahead, 12 of the 200 faces' lie behind the line, by up to 1.2 mm
+// (21 before the lower lip turned out further). Turned out further still, or pushed forwards, the lower lip
+// deepened the groove above the chin past its limit.
+TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace)
+{
+    const FaceHeightFinder heights(sharedModel().mesh.skin);
+    int lowerBehind = 0;
+    for (const ShapedFace& face : shapedFaces()) {
+        const LipsAheadOfTheLowerFace lips = lipsAheadOfTheLowerFace(face.skin, heights.of(face.skin.positions));
+        EXPECT_GT(lips.upper, 0.1) << face.how;
+        EXPECT_LT(lips.upper, 0.5) << face.how;
+        EXPECT_GT(lips.lower, face.how.find("mean") == std::string::npos ? -0.15 : 0.05) << face.how;
+        EXPECT_LT(lips.lower, 0.4) << face.how;
+        lowerBehind += lips.lower < 0.0;
+    }
+    EXPECT_LE(lowerBehind, 15) << "faces whose lower lip lies behind the line";
+}

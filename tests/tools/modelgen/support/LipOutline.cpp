@@ -1,0 +1,143 @@
+#include "LipOutline.h"
+
+#include "modelgen/shape/Anatomy.h"
+#include "modelgen/common/Angles.h"
+
+#include <algorithm>
+#include <cmath>
+
+using namespace modelgen;
+
+namespace {
+
+constexpr double kStep = 0.05;           // cm between the outline's heights
+constexpr double kHalfWidth = 3.0;       // the strip of the face the outline is taken from: nose, mouth and chin
+constexpr double kFrontOfFace = 3.0;     // z in front of which the strip lies
+constexpr double kTurnedHalfWidth = 6.0; // the lower face's front, seen turned from the front
+constexpr double kMidline = 0.3;         // the strip the profile is taken from
+
+size_t nearestVertex(const std::vector<Vec3>& p, const Vec3& at)
+{
+    size_t best = 0;
+    for (size_t i = 1; i < p.size(); ++i)
+        if (length(p[i] - at) < length(p[best] - at))
+            best = i;
+    return best;
+}
+
+// The outline of the face's middle strip between two heights, seen along a horizontal direction: at
+// each height, how far the skin reaches along `out` (at right angles to the line of sight).
+class Outline {
+public:
+    Outline(const MeshPart& skin, double low, double high, const Vec3& out, double halfWidth = kHalfWidth)
+        : low_(low), halfWidth_(halfWidth), reach_(static_cast<size_t>((high - low) / kStep) + 1, -1e9)
+    {
+        for (const Triangle& t : skin.triangles)
+            for (int k = 0; k < 3; ++k)
+                addEdge(skin.positions[t[k]], skin.positions[t[(k + 1) % 3]], out);
+    }
+
+    // The outline's point that reaches furthest between two heights.
+    ProfilePoint furthest(double low, double high) const
+    {
+        ProfilePoint best{low, -1e9};
+        for (size_t i = index(low); i <= index(high) && i < reach_.size(); ++i)
+            if (reach_[i] > best.reach)
+                best = {low_ + i * kStep, reach_[i]};
+        return best;
+    }
+
+private:
+    size_t index(double y) const { return static_cast<size_t>(std::max(0.0, std::ceil((y - low_) / kStep - 1e-9))); }
+
+    void addEdge(const Vec3& a, const Vec3& b, const Vec3& out)
+    {
+        if (a.y == b.y)
+            return;
+        const double from = std::min(a.y, b.y), to = std::max(a.y, b.y);
+        for (size_t i = index(from); i < reach_.size() && low_ + i * kStep <= to; ++i) {
+            const double y = low_ + i * kStep;
+            const Vec3 q = a + (b - a) * ((y - a.y) / (b.y - a.y));
+            if (std::abs(q.x) < halfWidth_ && q.z > kFrontOfFace)
+                reach_[i] = std::max(reach_[i], dot(q, out));
+        }
+    }
+
+    double low_, halfWidth_;
+    std::vector<double> reach_;
+};
+
+} // namespace
+
+FaceHeightFinder::FaceHeightFinder(const MeshPart& meanSkin)
+    : stomion_(nearestVertex(meanSkin.positions, {0.0, anatomy::stomionHeight, 9.0})),
+      pogonion_(nearestVertex(meanSkin.positions, {0.0, anatomy::pogonionHeight, 9.0}))
+{
+    for (size_t i = 1; i < meanSkin.positions.size(); ++i)
+        if (meanSkin.positions[i].z > meanSkin.positions[noseTip_].z)
+            noseTip_ = i;
+}
+
+FaceHeights FaceHeightFinder::of(const std::vector<Vec3>& positions) const
+{
+    return {positions[noseTip_].y, positions[stomion_].y, positions[pogonion_].y};
+}
+
+LipProfile lipOutline(const MeshPart& skin, const FaceHeights& h, double turnDegrees)
+{
+    const double turn = degreesToRadians(turnDegrees);
+    LipProfile most{-1e9, -1e9, -1e9};
+    for (double side : {-1.0, 1.0}) {
+        const Outline outline(skin, h.pogonion - 1.5, h.noseTip + 1.0, {side * std::sin(turn), 0.0, std::cos(turn)});
+        const auto tip = outline.furthest(h.noseTip - 1.0, h.noseTip + 1.0);
+        const auto chin = outline.furthest(h.pogonion - 1.5, h.pogonion + 1.0);
+        const auto upper = outline.furthest(h.stomion + 0.05, h.stomion + 1.3);
+        const auto lower = outline.furthest(h.pogonion + 1.0, h.stomion - 0.2);
+        const auto ahead = [&](const ProfilePoint& p) { return aheadOfNoseChinLine(tip, chin, p); };
+        most = {std::max(most.upper, ahead(upper)), std::max(most.lower, ahead(lower)),
+                std::max(most.lowerOverChin, lower.reach - chin.reach)};
+    }
+    return most;
+}
+
+ChinUnderLips chinUnderLips(const MeshPart& skin, const FaceHeights& h, double yawDegrees)
+{
+    const double yaw = degreesToRadians(yawDegrees);
+    ChinUnderLips most{-1e9, 0.0};
+    for (double side : {-1.0, 1.0}) {
+        const Outline outline(skin, h.pogonion - 1.0, h.stomion, {side * std::cos(yaw), 0.0, std::sin(yaw)},
+                              kTurnedHalfWidth);
+        const double lip = outline.furthest(h.stomion - 1.2, h.stomion - 0.2).reach;
+        const double chin = outline.furthest(h.pogonion - 0.7, h.pogonion + 0.5).reach;
+        most.chinBehind = std::max(most.chinBehind, lip - chin);
+    }
+    // The groove: how far the midline profile sinks under the line from the lower lip's front to the chin's.
+    const Outline profile(skin, h.pogonion - 1.5, h.stomion, {0.0, 0.0, 1.0}, kMidline);
+    const ProfilePoint lip = profile.furthest(h.pogonion + 1.0, h.stomion - 0.3);
+    const ProfilePoint chin = profile.furthest(h.pogonion - 1.5, h.pogonion + 1.0);
+    for (double y = chin.height; y <= lip.height; y += kStep) {
+        const double line = chin.reach + (lip.reach - chin.reach) * (y - chin.height) / (lip.height - chin.height);
+        const double reach = profile.furthest(y, y).reach;
+        if (reach > -1e8)
+            most.groove = std::max(most.groove, line - reach);
+    }
+    return most;
+}
+
+LipsAheadOfTheLowerFace lipsAheadOfTheLowerFace(const MeshPart& skin, const FaceHeights& h)
+{
+    const Outline profile(skin, h.pogonion - 1.5, h.noseTip + 1.0, {0.0, 0.0, 1.0}, kMidline);
+    const ProfilePoint tip = profile.furthest(h.noseTip - 1.0, h.noseTip + 1.0);
+    const ProfilePoint upper = profile.furthest(h.stomion + 0.05, h.stomion + 1.3);
+    // The subnasale is the corner between the columella's underside and the upper lip: the point of the profile
+    // between the nose tip and the upper lip that lies furthest behind the line between them.
+    ProfilePoint subnasale = tip;
+    for (double y = upper.height; y < tip.height; y += kStep) {
+        const ProfilePoint p = profile.furthest(y, y);
+        if (p.reach > -1e8 && aheadOfNoseChinLine(tip, upper, p) < aheadOfNoseChinLine(tip, upper, subnasale))
+            subnasale = p;
+    }
+    const ProfilePoint chin = profile.furthest(h.pogonion - 1.5, h.pogonion + 1.0);
+    const ProfilePoint lower = profile.furthest(h.pogonion + 1.0, h.stomion - 0.2);
+    return {aheadOfNoseChinLine(subnasale, chin, upper), aheadOfNoseChinLine(subnasale, chin, lower)};
+}

@@ -1,0 +1,102 @@
+#include "TexelColourRanges.h"
+
+#include "modelgen/shape/Anatomy.h"
+#include "modelgen/shape/EarShape.h"
+#include "modelgen/paint/FaceRegions.h"
+#include "modelgen/shape/HeadShape.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+using namespace modelgen;
+
+namespace {
+
+// The program's texture gamma of 2.2 raises each value to the power 2.6 / 2.2 on the 0..1 scale.
+constexpr double kShownPower = 2.6 / 2.2;
+constexpr double kBlack = 20.0;
+constexpr double kDim = 40.0;
+
+const ColourRange kRanges[] = {
+    {"skin", 12.0, 240.0, 77.0, 127.0, 133.0, 173.0},
+    {"hair", 0.0, 255.0, 70.0, 131.0, 126.0, 175.0},
+    {"lips", 15.0, 225.0, 80.0, 130.0, 136.0, 190.0},
+    {"brows", 0.0, 255.0, 70.0, 131.0, 126.0, 175.0},
+};
+
+} // namespace
+
+Chroma shownChroma(const Rgb& texture)
+{
+    double shown[3];
+    for (int c = 0; c < 3; ++c)
+        shown[c] = 255.0 * std::pow(std::clamp(double(texture[c]), 0.0, 254.99) / 255.0, kShownPower);
+    const double r = shown[0], g = shown[1], b = shown[2];
+    return {0.299 * r + 0.587 * g + 0.114 * b, 128.0 - 0.168736 * r - 0.331264 * g + 0.5 * b,
+            128.0 + 0.5 * r - 0.418688 * g - 0.081312 * b};
+}
+
+bool ColourRange::holds(const Chroma& c) const
+{
+    // Hair and brows this dark are black, whatever hue is left in them.
+    if (lumaLow == 0.0 && c.luma < kBlack)
+        return true;
+    // Chroma shrinks towards grey with the light a colour gives back, whatever its hue: below a luma of 40 the
+    // limits next to grey close in on it in proportion.
+    const double dark = std::min(1.0, c.luma / kDim);
+    const auto towardsGrey = [dark](double limit) { return 128.0 + (limit - 128.0) * dark; };
+    return c.luma >= lumaLow && c.luma <= lumaHigh && c.cb >= cbLow && c.cb <= towardsGrey(cbHigh) &&
+           c.cr >= towardsGrey(crLow) && c.cr <= crHigh;
+}
+
+std::string ColourRange::describe(const Chroma& c) const
+{
+    char text[160];
+    std::snprintf(text, sizeof text,
+                  "%s at luma %.0f, Cb %.0f, Cr %.0f (range: luma %.0f..%.0f, Cb %.0f..%.0f, Cr %.0f..%.0f)", region,
+                  c.luma, c.cb, c.cr, lumaLow, lumaHigh, cbLow, cbHigh, crLow, crHigh);
+    return text;
+}
+
+const ColourRange& rangeOf(Feature feature)
+{
+    return kRanges[static_cast<int>(feature)];
+}
+
+std::vector<size_t> texelsShowing(const TexelSurface& surface, Feature feature)
+{
+    std::vector<size_t> texels;
+    for (int y = 0; y < surface.side; ++y) {
+        // The strip at the top holds the eyes' discs.
+        if ((y + 0.5) * anatomy::textureSide / surface.side < anatomy::skinRowTop)
+            continue;
+        for (int x = 0; x < surface.side; ++x) {
+            const size_t i = size_t(y) * surface.side + x;
+            if (!surface.covered[i])
+                continue;
+            const Vec3& p = surface.points[i];
+            const Vec3 eye = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
+            bool shows = false;
+            switch (feature) {
+            case Feature::skin:
+                shows = paint::hair(p) < 0.02 && paint::brows(p) < 0.02 && paint::lips(p) < 0.02 &&
+                        nostrilDepth(p) <= 0.0 && earCanalDepth(p) <= 0.0 &&
+                        length(p - eye) > anatomy::eyeballRadius + 0.25;
+                break;
+            case Feature::hair:
+                shows = paint::hair(p) > 0.9;
+                break;
+            case Feature::lips:
+                shows = paint::lips(p) > 0.9 && std::abs(p.y - anatomy::stomionHeight) > 0.2;
+                break;
+            case Feature::brows:
+                shows = paint::brows(p) > 0.9;
+                break;
+            }
+            if (shows)
+                texels.push_back(i);
+        }
+    }
+    return texels;
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The ranges of colour that people's skin, hair, lips and brows have, and which texels of the skin layout show
+// which of them. Colours are judged as the program shows them: the texture value clamped and raised by the
+// default texture gamma, then split into brightness and chroma (the full-range luma and chroma of digital
+// video). The skin's chroma box is the one published for detecting skin in photographs of people of every
+// complexion (Cb 77..127, Cr 133..173), its limits next to grey closing in on grey in proportion to the luma
+// below 40, as any hue's chroma does in the dark; hair and brows may be any shade from black through browns, blonds and
+// reds to grey and white, but never bluer nor greener than grey (below a luma of 20 they are black, whatever
+// hue is left); lips are redder than skin.
+#include "modelgen/common/ColourImage.h"
+#include "modelgen/paint/TexelSurface.h"
+
+#include <string>
+#include <vector>
+
+struct Chroma {
+    double luma = 0.0, cb = 128.0, cr = 128.0;
+};
+
+// The texture value as the program shows it at its default gamma, as luma and chroma.
+Chroma shownChroma(const modelgen::Rgb& texture);
+
+struct ColourRange {
+    const char* region;
+    double lumaLow, lumaHigh, cbLow, cbHigh, crLow, crHigh;
+    bool holds(const Chroma& c) const;
+    std::string describe(const Chroma& c) const;
+};
+
+enum class Feature { skin, hair, lips, brows };
+
+// The range each feature must keep, by Feature.
+const ColourRange& rangeOf(Feature feature);
+
+// The texels of the skin layout that show one feature throughout, row-major indices. Skin leaves out the
+// nostrils, the ears' canals, the lids' margins and the hairline's edge, whose paint is their own.
+std::vector<size_t> texelsShowing(const modelgen::TexelSurface& surface, Feature feature);

@@ -1,0 +1,401 @@
+#include "DesignedShapeFields.h"
+
+#include "modelgen/shape/Anatomy.h"
+#include "modelgen/shape/HeadShape.h"
+#include "modelgen/shape/NeckShape.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace modelgen {
+
+Vec3 outwards(const Vec3& p)
+{
+    return normalized(p - anatomy::rayCentre);
+}
+
+namespace {
+
+double sign(double v)
+{
+    return v < 0.0 ? -1.0 : 1.0;
+}
+
+// Smooth bump around `centre` with radii per axis.
+double bump(const Vec3& p, const Vec3& centre, const Vec3& radii)
+{
+    const Vec3 d = p - centre;
+    return std::exp(
+        -(d.x * d.x / (radii.x * radii.x) + d.y * d.y / (radii.y * radii.y) + d.z * d.z / (radii.z * radii.z)));
+}
+
+// A point of the subject's left side, or its mirror when p lies on the right (features that come in pairs).
+Vec3 onSideOf(const Vec3& p, const Vec3& left)
+{
+    return p.x < 0.0 ? mirrored(left) : left;
+}
+
+// The same bump on the subject's side of p (features that come in pairs).
+double sideBump(const Vec3& p, const Vec3& leftCentre, const Vec3& radii)
+{
+    return bump({std::abs(p.x), p.y, p.z}, leftCentre, radii);
+}
+
+double front(const Vec3& p)
+{
+    return smoothstep(-2.0, 4.0, p.z);
+}
+double eyeBump(const Vec3& p)
+{
+    return sideBump(p, anatomy::leftEyeCentre, {2.1, 2.0, 2.4});
+}
+double noseBump(const Vec3& p)
+{
+    return bump(p, {0.0, -2.4, 10.0}, {1.9, 3.0, 1.8}) * smoothstep(7.8, 9.2, p.z);
+}
+double mouthBump(const Vec3& p)
+{
+    return bump(p, anatomy::mouthModeCentre, {3.0, 1.5, 1.6});
+}
+// Centred inside the chin and broad, so that the whole front of the jaw moves and no ball forms on it.
+double chinBump(const Vec3& p)
+{
+    return bump(p, anatomy::chinModeCentre, {4.0, 3.0, 3.8});
+}
+// The front of the lower face over the lower jaw and its teeth: the lower lip and the skin beside and under
+// it ride on the jaw, so that a receding jaw carries them back with the chin. A long ramp from the upper lip,
+// which the upper jaw holds, and a fade back round the jaw over most of its depth, so that neither the cheek
+// beside the mouth nor the side of the jaw bends (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks).
+double lowerJawFront(const Vec3& p)
+{
+    const double belowUpperLip = smoothstep(-5.2, -7.8, p.y) * (1.0 - smoothstep(-10.5, -13.0, p.y));
+    return belowUpperLip * gaussian(p.x, 5.0) * smoothstep(-1.0, 7.0, p.z);
+}
+// The soft fullness between the cheekbone, the mouth and the jaw. Broad, as fat under the skin lies, so that
+// it adds little curvature to the lower cheek (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks).
+double cheekBump(const Vec3& p)
+{
+    return sideBump(p, anatomy::leftCheekModeCentre, {3.9, 3.6, 3.8});
+}
+double earBump(const Vec3& p)
+{
+    return sideBump(p, anatomy::leftEarModeCentre, {1.9, 3.4, 2.2});
+}
+double browBump(const Vec3& p)
+{
+    return sideBump(p, anatomy::leftBrowCentre, {2.8, 1.2, 1.8});
+}
+// Fades out down the neck, so that its cut stays where it is.
+double aboveNeckCut(const Vec3& p)
+{
+    return 1.0 - smoothstep(-12.0, -16.0, p.y);
+}
+double lowerFace(const Vec3& p)
+{
+    return smoothstep(-2.0, -7.0, p.y) * aboveNeckCut(p);
+}
+// From the cheekbones down to the angles of the jaw in an even ramp with softened ends, so that the far cheek's
+// outline runs from the cheekbone to the jaw without sinking in under it
+// (FaceControlsTest.GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn): a smoothstep's S, added to
+// the side of the face, would sink it in under the cheekbones of a narrow jaw.
+double cheekboneToJawAngle(const Vec3& p)
+{
+    constexpr double kTop = -2.0, kBottom = -8.4, kSoftness = 8.0;
+    const double t = (kTop - p.y) / (kTop - kBottom);
+    const auto softPlus = [](double v) { return v > 0.0 ? v + std::log1p(std::exp(-v)) : std::log1p(std::exp(v)); };
+    return (softPlus(kSoftness * t) - softPlus(kSoftness * (t - 1.0))) / kSoftness * aboveNeckCut(p);
+}
+// The jaw below the mouth, in a long ramp from under the nose, so that the chin moves about as far as the
+// cheek beside the lower lip and stays under the lips (ShapeModes.OnlyTheChinsOwnModesSetItBackUnderTheLips).
+double lowerJaw(const Vec3& p)
+{
+    return smoothstep(-4.2, -9.0, p.y) * aboveNeckCut(p);
+}
+// How far the forehead leans back at a height: a ramp that steepens from the brow up past the hairline and
+// eases off only over the crown, so that a forehead leaning back stays convex
+// (HeadMesh.ForeheadIsConvexFromTheBrowToTheHairline).
+double foreheadLean(double y)
+{
+    // t runs from 0 at the brow to 1 at the hairline; the lean steepens to just above the hairline's top
+    // (t = 1.1) and levels off over the crown within half that span again.
+    constexpr double kBrow = 2.6, kSpan = 5.9, kSteepest = 1.1, kEase = 0.5;
+    const double t = std::max(y - kBrow, 0.0) / kSpan;
+    if (t <= kSteepest)
+        return t * t;
+    const double d = std::min(t - kSteepest, kEase);
+    return kSteepest * kSteepest + 2.0 * kSteepest * d * (1.0 - 0.5 * d / kEase);
+}
+
+// The designed modes' fields: each gives the change at p of one unit of the mode, roughly of its size. Features
+// that come in pairs move on both sides; `sampled` takes the field's mirror-symmetric or antisymmetric part.
+
+Vec3 faceWidth(const Vec3& p)
+{
+    return Vec3{0.042 * p.x, 0.0, 0.0};
+}
+Vec3 faceLength(const Vec3& p)
+{
+    return Vec3{0.0, 0.05 * std::clamp(p.y, -13.0, 0.0), 0.0};
+}
+Vec3 jawWidth(const Vec3& p)
+{
+    return Vec3{0.075 * p.x * cheekboneToJawAngle(p), 0.0, 0.0};
+}
+Vec3 craniumSize(const Vec3& p)
+{
+    return (p - anatomy::craniumCentre) * (0.035 * smoothstep(0.0, 5.0, p.y));
+}
+// A longer nose's tip drops and comes forwards along the bridge while its foot stays nearly put, so that a long
+// nose does not hang over the upper lip.
+Vec3 noseLength(const Vec3& p)
+{
+    const double foot = 1.0 - 0.8 * smoothstep(-4.2, -5.4, p.y);
+    return Vec3{0.0, -0.071 * (1.0 - p.y), 0.0425 * (1.0 - p.y)} * (noseBump(p) * foot);
+}
+Vec3 noseWidth(const Vec3& p)
+{
+    return Vec3{0.16 * p.x * bump(p, {0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}), 0.0, 0.0};
+}
+// The ridge runs on over the glabella between the brows, so that in profile it stands out over a deeper notch at
+// the nose's root (FaceControls.MenAndWomenDifferInBrowAndJawButNotByAPout). Under the brows it fades out above
+// the lid's crease: the brow comes forward over the lid, which stays, as a man's hooded lid does.
+Vec3 browRidge(const Vec3& p)
+{
+    return Vec3{0.0, 0.05, 0.3} * (browBump(p) * smoothstep(1.2, 1.9, p.y)) +
+           Vec3{0.0, 0.0, 0.14} * bump(p, {0.0, 1.9, 9.2}, {1.3, 0.8, 1.4});
+}
+Vec3 eyeSpacing(const Vec3& p)
+{
+    return Vec3{0.22 * sign(p.x) * eyeBump(p), 0.0, 0.0};
+}
+// The lips alone, so that the skin round them stays and the mouth does not push forwards like a muzzle
+// (ShapeModes.NamedModesMoveWhatTheirNamesSay). Fuller lips grow mostly in height and a little forwards, so that
+// they do not pout.
+Vec3 lipFullness(const Vec3& p)
+{
+    const double onLips = 1.0 - smoothstep(-0.1, 0.9, lipsField(p));
+    return Vec3{0.0, 0.12 * (p.y - anatomy::mouthModeCentre.y), 0.05} *
+           (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
+}
+// The lower lip follows the chin nearly two thirds of the way (ShapeModes.ARecedingChinCarriesTheLowerLipPartOfTheWay).
+Vec3 chinProminence(const Vec3& p)
+{
+    return Vec3{0.0, -0.05, 0.32} * (0.55 * chinBump(p) + 0.35 * lowerJawFront(p));
+}
+Vec3 noseBridge(const Vec3& p)
+{
+    return Vec3{0.0, 0.0, 0.26} * bump(p, {0.0, -0.6, 9.2}, {1.3, 2.0, 1.6});
+}
+// The change fades more slowly down the cheek than up it: fading as fast both ways, a wider cheekbone would stand
+// out over the cheek as a knob in the far cheek's outline and a narrower one would leave a hollow under it.
+Vec3 cheekbones(const Vec3& p)
+{
+    const double radiusDown = p.y < anatomy::leftCheekboneModeCentre.y ? 3.0 : 1.8;
+    return Vec3{0.2 * sign(p.x), 0.0, 0.16} * sideBump(p, anatomy::leftCheekboneModeCentre, {2.2, radiusDown, 2.4});
+}
+Vec3 mouthWidth(const Vec3& p)
+{
+    return Vec3{0.09 * p.x * mouthBump(p), 0.0, 0.0};
+}
+Vec3 eyeSize(const Vec3& p)
+{
+    return (p - onSideOf(p, anatomy::leftEyeCentre)) * (0.075 * eyeBump(p));
+}
+// The forehead leans back from the brow ridge, most of it under the hairline, where it shows.
+Vec3 foreheadSlope(const Vec3& p)
+{
+    return Vec3{0.0, 0.0, -0.3 * foreheadLean(p.y) * front(p)};
+}
+Vec3 earSize(const Vec3& p)
+{
+    return (p - onSideOf(p, anatomy::leftEarRoot)) * (0.12 * earBump(p));
+}
+Vec3 earProtrusion(const Vec3& p)
+{
+    return Vec3{0.3 * sign(p.x), 0.0, 0.0} * earBump(p);
+}
+// Out from the neck's own axis, fading out towards the jaw, so that a thick neck leaves the chin and the underside
+// of the jaw where they are. Near the cut it moves parallel to the cut, which stays flat with an even rim
+// (HeadMesh.TheNecksRimRunsEvenlyRoundIt); higher up it moves level, so that the throat's front and its cartilage
+// stay where they are.
+Vec3 neckThickness(const Vec3& p)
+{
+    const Vec3 level{p.x, 0.0, p.z + 2.4};
+    const Vec3 radial =
+        level - neckCutNormal() * (dot(level, neckCutNormal()) * smoothstep(2.5, 0.5, heightAboveNeckCut(p)));
+    const double onNeck = smoothstep(-9.0, -15.0, p.y) * (1.0 - smoothstep(5.0, 9.0, length(radial)));
+    return normalized(radial) * (0.32 * onNeck);
+}
+// The back of the head, behind the cranium's centre, grows deeper.
+Vec3 headDepth(const Vec3& p)
+{
+    return Vec3{0.0, 0.0, 0.045 * std::min(p.z - anatomy::craniumCentre.z, 0.0)};
+}
+Vec3 eyeDepth(const Vec3& p)
+{
+    return Vec3{0.0, 0.0, -0.2 * eyeBump(p)};
+}
+Vec3 chinHeight(const Vec3& p)
+{
+    return Vec3{0.0, -0.28 * chinBump(p), 0.0};
+}
+// The lips move down as one, away from the nose: the skin between lengthens and the lips keep their height
+// (ShapeModes.RandomFacesKeepLipsOfAnAdultHeightBehindTheLineFromTheNoseTipToTheChin). The cheek beside the
+// corners goes with them, so that a shorter upper lip does not lift the mouth into the broader cheek above.
+Vec3 upperLipLength(const Vec3& p)
+{
+    const double lips = smoothstep(-4.9, -5.9, p.y) * (1.0 - smoothstep(-7.9, -9.0, p.y));
+    return Vec3{0.0, -0.12 * lips * gaussian(p.x, 4.5) * smoothstep(3.5, 6.5, p.z), 0.0};
+}
+// A full face pads the chin too, so that fuller cheeks do not stand the lips out over a lean chin.
+Vec3 cheekFullness(const Vec3& p)
+{
+    return outwards(p) * (0.2 * cheekBump(p) + 0.25 * chinBump(p));
+}
+// Stretches the front of the jaw sideways: a stretch keeps the chin's own shape.
+Vec3 chinWidth(const Vec3& p)
+{
+    return Vec3{0.06 * p.x * bump(p, anatomy::chinWidthCentre, {3.4, 3.4, 4.6}), 0.0, 0.0};
+}
+// The soft tissue of the lower cheek sags over the jaw line in front of its angle and hangs below it beside the
+// chin, which its ligament holds. It slides straight down the side of the face, along the skin, so that it shows
+// only where the jaw's edge turns under and adds little curvature
+// (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks).
+Vec3 jowls(const Vec3& p)
+{
+    const double jawLine = sideBump(p, {4.4, -9.2, 3.4}, {3.2, 2.8, 3.4}) * smoothstep(0.0, 3.0, std::abs(p.x));
+    return Vec3{0.0, -jawLine, 0.0};
+}
+// Full or hollow beside the eyes, behind the rim of the eye socket.
+Vec3 temples(const Vec3& p)
+{
+    return outwards(p) * (0.22 * sideBump(p, {6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}));
+}
+// The brows ride higher on the skin, whose paint moves with it: a woman's stand higher. The lid stays: the skin
+// between its crease and the brow stretches or gathers, as a lower brow hoods the lid.
+Vec3 browLift(const Vec3& p)
+{
+    const double aboveLid = smoothstep(1.35, 2.0, p.y);
+    return Vec3{0.0, 0.12, 0.0} * (sideBump(p, anatomy::leftBrowCentre, {3.2, 1.6, 2.2}) * aboveLid);
+}
+// The thyroid cartilage's angle on the front of the throat, below the chin's join to the neck: a man's stands out
+// (HeadMesh.TheMeanMansThroatShowsItsCartilage). Part of the change is the larynx's smooth front, so that women,
+// who take the mode away, keep a throat without a groove (HeadMesh.TheThroatHasNoGrooveDownItsMiddle).
+Vec3 throat(const Vec3& p)
+{
+    return Vec3{0.0, 0.0, 0.2 * thyroidProminence(p) + 0.05 * larynxFront(p)};
+}
+// A rounder forehead above the brow, as a woman's and a child's.
+Vec3 foreheadFullness(const Vec3& p)
+{
+    return outwards(p) * (0.21 * bump(p, {0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}));
+}
+// The back of the jaw widens in proportion to x and drops a little, most at the angles, so that its outline stays
+// one curve instead of gaining a knob at each angle.
+Vec3 jawAngle(const Vec3& p)
+{
+    const double atAngles = bump({0.0, p.y, p.z}, {0.0, -9.2, -0.5}, {1.0, 3.6, 3.6});
+    return Vec3{0.035 * p.x, -0.0037 * p.x * p.x, 0.0} * atAngles;
+}
+
+Vec3 noseDeviation(const Vec3& p)
+{
+    return Vec3{0.2 * noseBump(p), 0.0, 0.0};
+}
+Vec3 jawShift(const Vec3& p)
+{
+    return Vec3{0.15 * lowerJaw(p) * front(p), 0.0, 0.0};
+}
+Vec3 eyeHeight(const Vec3& p)
+{
+    return Vec3{0.0, 0.13 * sign(p.x) * eyeBump(p), 0.0};
+}
+Vec3 mouthTilt(const Vec3& p)
+{
+    return Vec3{0.0, 0.06 * p.x * mouthBump(p), 0.0};
+}
+Vec3 faceTwist(const Vec3& p)
+{
+    return Vec3{p.z, 0.0, -p.x} * (0.015 * lowerFace(p));
+}
+Vec3 faceTilt(const Vec3& p)
+{
+    return Vec3{-p.y, p.x, 0.0} * (0.012 * front(p));
+}
+Vec3 browHeight(const Vec3& p)
+{
+    return Vec3{0.0, 0.13 * sign(p.x) * browBump(p), 0.0};
+}
+Vec3 earHeight(const Vec3& p)
+{
+    return Vec3{0.0, 0.22 * sign(p.x) * earBump(p), 0.0};
+}
+// The fuller cheek pads its side of the chin too, as the symmetric mode does; through the midline the chin's share
+// turns over smoothly.
+Vec3 cheekFullnessDifference(const Vec3& p)
+{
+    const double chinSide = std::tanh(p.x / 1.5);
+    return outwards(p) * (0.18 * sign(p.x) * cheekBump(p) + 0.225 * chinSide * chinBump(p));
+}
+Vec3 chinShift(const Vec3& p)
+{
+    return Vec3{0.12 * chinBump(p), 0.0, 0.0};
+}
+
+} // namespace
+
+// The designed modes with their deviations (cm over the skin's surface), which also set their order: broad
+// proportions first (ShapeModes.OrderedByDecreasingVarianceWithBroadProportionsFirst).
+std::vector<DesignedField> symmetricFields()
+{
+    return {
+        {"Face width", 0.19774, faceWidth},
+        {"Face length", 0.32424, faceLength},
+        {"Jaw width", 0.13617, jawWidth},
+        {"Cranium size", 0.18235, craniumSize},
+        {"Nose length", 0.02521, noseLength},
+        {"Nose width", 0.00877, noseWidth},
+        {"Brow ridge", 0.0187, browRidge},
+        {"Eye spacing", 0.01362, eyeSpacing},
+        {"Lip fullness", 0.00459, lipFullness},
+        {"Chin prominence", 0.04031, chinProminence},
+        {"Nose bridge", 0.01464, noseBridge},
+        {"Cheekbones", 0.01825, cheekbones},
+        {"Mouth width", 0.00637, mouthWidth},
+        {"Eye size", 0.00972, eyeSize},
+        {"Forehead slope", 0.06480, foreheadSlope},
+        {"Ear size", 0.03327, earSize},
+        {"Ear protrusion", 0.04052, earProtrusion},
+        {"Neck thickness", 0.11457, neckThickness},
+        {"Head depth", 0.16534, headDepth},
+        {"Eye depth", 0.01237, eyeDepth},
+        {"Chin height", 0.03492, chinHeight},
+        {"Upper lip length", 0.01082, upperLipLength},
+        {"Cheek fullness", 0.02906, cheekFullness},
+        {"Chin width", 0.01298, chinWidth},
+        {"Jowls", 0.01579, jowls},
+        {"Temples", 0.01860, temples},
+        {"Brow lift", 0.01051, browLift},
+        {"Throat", 0.00944, throat},
+        {"Forehead fullness", 0.01857, foreheadFullness},
+        {"Jaw angle", 0.03227, jawAngle},
+    };
+}
+
+std::vector<DesignedField> asymmetricFields()
+{
+    return {
+        {"Nose deviation", 0.01638, noseDeviation},
+        {"Jaw shift", 0.03640, jawShift},
+        {"Eye height", 0.00803, eyeHeight},
+        {"Mouth tilt", 0.00425, mouthTilt},
+        {"Face twist", 0.04652, faceTwist},
+        {"Face tilt", 0.05829, faceTilt},
+        {"Brow height", 0.00839, browHeight},
+        {"Ear height", 0.02973, earHeight},
+        {"Cheek fullness difference", 0.02621, cheekFullnessDifference},
+        {"Chin shift", 0.01499, chinShift},
+    };
+}
+
+} // namespace modelgen

@@ -1,0 +1,387 @@
+#include "TextureModes.h"
+
+#include "modelgen/paint/AgeMarks.h"
+#include "modelgen/shape/Anatomy.h"
+#include "modelgen/paint/FacePaint.h"
+#include "modelgen/paint/FaceRegions.h"
+#include "PlaceOnFace.h"
+#include "modelgen/common/Random.h"
+
+#include <algorithm>
+#include <functional>
+#include <stdexcept>
+
+namespace modelgen {
+
+namespace {
+
+using SkinDelta = std::function<Rgb(const Vec3&)>;
+using EyeDelta = std::function<Rgb(double du, double dv)>;
+
+// A mode's colour change and its designed deviation: the root mean square of its change over the surface
+// that the skin layout shows at one standard deviation (0..255 scale), each texel weighted by the area it
+// shows. The deltas give the change's pattern and roughly its size; the deviation sets the size exactly,
+// so that the modes' order follows the design and not the mean head that the texels are painted on.
+// Counted per texel, a mode would shrink wherever the layout gains texels, as round the lids.
+struct DesignedDelta {
+    std::string name;
+    double deviation;
+    SkinDelta skin;
+    EyeDelta eye;
+    double unitsPerDeviation = 1.0;
+};
+
+const EyeDelta kNoEyeChange = [](double, double) { return Rgb{}; };
+
+// The first blotch's deviation, measured over the skin's surface: small enough that the blotches keep their
+// seeded order after the named modes (TextureModes.FiftySymmetricModesInDecreasingVariance).
+constexpr double kFirstBlotchDeviation = 0.6 * 0.85;
+// How much of a mode the mean skin carries, in the mode's deviations: half a typical man's beard shadow, which a
+// typical woman's gender takes away to leave her lower face as clean as the rest of her skin, and the lines and
+// spots of forty years, which the age direction takes away by about twenty.
+struct MeanShare {
+    const char* mode;
+    double deviations;
+};
+constexpr MeanShare kMeanShares[] = {{"Beard shadow", 0.9}, {"Fine lines", 1.4}, {"Age spots", 1.4}};
+
+// How the paint of a brow changes the skin's colour, and how far its thickness mode reaches into its edges, in
+// half-widths of the brow: a fixed reach would span the whole of the brow's thin outer end and darken a man's
+// brows there far past black, out of reach of age's greying.
+const Rgb kBrowChange{-137.0f, -106.0f, -88.0f};
+constexpr double kBrowReach = 0.55;
+
+// The brow's paint reaching further towards its soft edges, inside the painted brow.
+double browSpread(const Vec3& p)
+{
+    const Vec3 step{0.0, kBrowReach * paint::browHalfWidth(p.x), 0.0};
+    return 0.5 * (paint::brows(p) - std::min(paint::brows(p - step), paint::brows(p + step)));
+}
+
+// Offsets from the pupil (eyeball radii) of a texel in one of the eye discs of the skin layout, or
+// false outside both discs.
+bool eyeDiscOffset(int x, int y, int side, double& du, double& dv)
+{
+    const double scale = static_cast<double>(anatomy::textureSide) / side;
+    const double cx = (x + 0.5) * scale, cy = (y + 0.5) * scale;
+    const double right = anatomy::eyeDiscRightColumn;
+    const double left = anatomy::textureSide - right;
+    const double centre = std::abs(cx - right) < std::abs(cx - left) ? right : left;
+    du = (cx - centre) / anatomy::eyeDiscRadius;
+    dv = (anatomy::eyeDiscRow - cy) / anatomy::eyeDiscRadius;
+    // Points in the left eye's disc mirror those of the right eye.
+    if (centre == left)
+        du = -du;
+    return du * du + dv * dv <= 1.0;
+}
+
+template <typename SkinF, typename EyeF>
+ColourImage paintLayout(const TexelSurface& surface, SkinF skinAt, EyeF eyeAt)
+{
+    ColourImage image(surface.side, surface.side);
+    for (int y = 0; y < surface.side; ++y)
+        for (int x = 0; x < surface.side; ++x) {
+            double du = 0.0, dv = 0.0;
+            const bool strip = (y + 0.5) * anatomy::textureSide / surface.side < anatomy::skinRowTop;
+            if (strip && eyeDiscOffset(x, y, surface.side, du, dv))
+                image.at(x, y) = eyeAt(du, dv);
+            else {
+                // Colours and their changes alike are darkened where the head shades itself, as the
+                // light reaching the skin there scales whatever colour it has.
+                const size_t i = size_t(y) * surface.side + x;
+                image.at(x, y) = skinAt(surface.points[i]);
+                for (float& channel : image.at(x, y))
+                    channel *= surface.shade[i];
+            }
+        }
+    return image;
+}
+
+template <typename EyeF>
+ColourImage paintEye(int side, EyeF eyeAt)
+{
+    ColourImage image(side, side);
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            const double du = 2.0 * ((x + 0.5) / side - 0.5);
+            const double dv = -2.0 * ((y + 0.5) / side - 0.5);
+            image.at(x, y) = eyeAt(du, dv);
+        }
+    return image;
+}
+
+// Average with the mirrored texel: the skin layout is symmetric about its middle column, and the
+// eye texture about its middle (both eyes share one texture).
+void symmetrize(ColourImage& image)
+{
+    for (int y = 0; y < image.height; ++y)
+        for (int x = 0; x < image.width / 2; ++x) {
+            Rgb& a = image.at(x, y);
+            Rgb& b = image.at(mirroredColumn(x, image.width), y);
+            for (int c = 0; c < 3; ++c)
+                a[c] = b[c] = 0.5f * (a[c] + b[c]);
+        }
+}
+
+TextureMode makeMode(const std::string& name, const TexelSurface& surface, const SkinDelta& skin, const EyeDelta& eye,
+                     double unitsPerDeviation = 1.0)
+{
+    TextureMode mode{name, paintLayout(surface, skin, eye), paintEye(kEyeModeSide, eye), unitsPerDeviation};
+    symmetrize(mode.skin);
+    symmetrize(mode.eye);
+    return mode;
+}
+
+// The named modes are the Colour page's sliders, which run from -10 to 10 coefficient units: a mode's unit is
+// the share of a deviation that keeps both ends a person's colouring: two and a half deviations either way for
+// skin, hair and lips, less for the changes of hue and for the marks that the mean does not carry, whose reverse
+// pales the skin where they would darken it. The model is linear, so a mode's change is chosen for its reverse as much
+// as for itself: skin darkens and pales along its own colour; redness and blush turn it rosier (green falling,
+// blue rising) or, reversed, more golden, where red falling turned it olive and green; hair lightens and darkens
+// in proportion to its own brown, so that it darkens to black rather than to a navy blue.
+constexpr double kSliderUnits = 4.0;
+
+std::vector<DesignedDelta> namedTextureDeltas()
+{
+    using namespace paint;
+    return {
+        {"Skin tone", 38.0,
+         [](const Vec3& p) {
+             return skinChange(scaled({-36.0f, -38.0f, -35.0f}, skin(p)), p);
+         },
+         [](double du, double dv) {
+             return scaled({-22.0f, -28.0f, -26.0f}, iris(du, dv));
+         },
+         4.6},
+        {"Redness", 3.6,
+         [](const Vec3& p) {
+             return scaled({2.0f, -5.0f, 1.5f}, skin(p) * (1.0 + 0.5 * cheeks(p) + 0.6 * ears(p)));
+         },
+         kNoEyeChange, 7.0},
+        {"Yellowness", 3.5,
+         [](const Vec3& p) {
+             return scaled({3.0f, 2.0f, -6.0f}, skin(p));
+         },
+         kNoEyeChange, 7.0},
+        // Deeper or paler in proportion to the lips' colour, as real lips vary, never towards a painted red.
+        {"Lip colour", 1.724,
+         [](const Vec3& p) {
+             return scaled({-17.0f, -12.0f, -11.0f}, lips(p));
+         },
+         kNoEyeChange, kSliderUnits},
+        {"Brow darkness", 3.343,
+         [](const Vec3& p) {
+             return scaled({-42.0f, -34.0f, -28.0f}, brows(p));
+         },
+         kNoEyeChange, 6.0},
+        // Denser brows reach further towards their soft edges; thinner ones fade there. The change stays
+        // inside the painted brow, so that a thin brow never leaves skin paler than the skin round it.
+        {"Brow thickness", 3.808, [](const Vec3& p) { return scaled(kBrowChange, browSpread(p)); }, kNoEyeChange, 8.0},
+        // The lowest end takes away the mean's share and little more: paler than the skin by eight deviations, the
+        // jaw read as a white beard.
+        {"Beard shadow", 8.307, beardShadow, kNoEyeChange, 10.0},
+        {"Hair colour", 28.81, [](const Vec3& p) { return scaled(kMeanHairColour, hair(p)); }, kNoEyeChange,
+         kSliderUnits},
+        // Brows grey less than the hair, and least towards their soft edges: their hairs are sparse over the
+        // skin, and greyed as far as the hair, or as far at their edges as in their middle, they glowed paler
+        // than the skin round them.
+        {"Grey hair", 34.79,
+         [](const Vec3& p) {
+             return scaled({32.0f, 31.0f, 30.0f}, hair(p) + 0.45 * brows(p) * brows(p));
+         },
+         kNoEyeChange, kSliderUnits},
+        // A brownish shade, as thinning skin shows: green falling most turned it a mauve bruise.
+        {"Under-eye shade", 0.8685,
+         [](const Vec3& p) {
+             return scaled({-18.0f, -17.0f, -13.0f}, underEyes(p));
+         },
+         kNoEyeChange, 7.0},
+        // Deviations as painted, so that one deviation marks the skin as deeply as their colours say. The mean
+        // carries 1.4 deviations of each, which the lowest end takes away.
+        {"Fine lines", 0.4144, fineLineShade, kNoEyeChange, 7.0},
+        {"Age spots", 0.4737, ageSpotColour, kNoEyeChange, 7.0},
+        // The folds from the nose to the mouth and, fainter, on down from its corners, which deepen with age:
+        // the lower ones, where the cheek sags over the jaw, show the jowls that the shape cannot add without
+        // bumps. The deviation grew with the lower folds, so the upper ones stay as dark.
+        {"Fold shade", 1.102,
+         [](const Vec3& p) {
+             return scaled({-13.0f, -14.0f, -10.0f}, std::max(noseToMouthFolds(p), 0.55 * mouthToJawFolds(p)));
+         },
+         kNoEyeChange, 10.0},
+        {"Blush", 0.9,
+         [](const Vec3& p) {
+             return scaled({2.0f, -6.0f, 3.0f}, cheeks(p));
+         },
+         kNoEyeChange, 7.0},
+        {"Eye colour", 1.803, [](const Vec3&) { return Rgb{}; },
+         [](double du, double dv) {
+             return scaled({38.0f, 14.0f, -30.0f}, iris(du, dv));
+         },
+         kSliderUnits},
+    };
+}
+
+// A blotch of colour at a random place of the face: finer variation of skin colour.
+DesignedDelta randomBlotch(Random& random, const TexelSurface& surface, int k)
+{
+    const Vec3 centre = frontmostAt(surface.points, surface.covered, randomFrontPlace(random));
+    const double radius = random.uniform(1.0, 3.5);
+    const double sign = random.uniform() < 0.5 ? -1.0 : 1.0;
+    // Darker or paler along the skin's own colour, a little rosier or more sallow: reversed, a change of hue away
+    // from the skin's (green and blue falling less than red) showed as a bruise.
+    const double rosier = random.uniform(-0.5, 0.5);
+    const Rgb hue{static_cast<float>(1.0 + rosier), static_cast<float>(0.76 - 0.4 * rosier),
+                  static_cast<float>(0.63 + 0.1 * rosier)};
+    // A broader blotch covers more texels.
+    const double deviation = kFirstBlotchDeviation * std::pow(0.94, k) * radius / 2.25;
+    return {"", deviation, [=](const Vec3& p) { return scaled(hue, sign * gaussian(length(p - centre), radius)); },
+            kNoEyeChange};
+}
+
+TextureMode scaledTo(TextureMode mode, double deviation, const std::vector<double>& share)
+{
+    const double scale = deviation / std::sqrt(textureModeVariance(mode, share));
+    for (ColourImage* image : {&mode.skin, &mode.eye})
+        for (Rgb& t : image->texels)
+            t = scaled(t, scale);
+    return mode;
+}
+
+const TextureMode& modeNamed(const std::vector<TextureMode>& modes, const std::string& name)
+{
+    const auto found =
+        std::find_if(modes.begin(), modes.end(), [&name](const TextureMode& mode) { return mode.name == name; });
+    if (found == modes.end())
+        throw std::invalid_argument("no texture mode named " + name);
+    return *found;
+}
+
+std::vector<TextureMode> sortedByVariance(std::vector<TextureMode> modes, const std::vector<double>& share)
+{
+    std::stable_sort(modes.begin(), modes.end(), [&share](const TextureMode& a, const TextureMode& b) {
+        return textureModeVariance(a, share) > textureModeVariance(b, share);
+    });
+    return modes;
+}
+
+} // namespace
+
+std::vector<double> texelShares(const TexelSurface& surface)
+{
+    // A texel of an eye's disc shows the eyeball's front as seen from ahead.
+    const double discTexel = anatomy::eyeballRadius / anatomy::eyeDiscRadius * anatomy::textureSide / surface.side;
+    std::vector<double> share(surface.area.size(), 0.0);
+    double total = 0.0;
+    for (int y = 0; y < surface.side; ++y)
+        for (int x = 0; x < surface.side; ++x) {
+            const size_t i = size_t(y) * surface.side + x;
+            double du = 0.0, dv = 0.0;
+            const bool strip = (y + 0.5) * anatomy::textureSide / surface.side < anatomy::skinRowTop;
+            share[i] =
+                strip ? (eyeDiscOffset(x, y, surface.side, du, dv) ? discTexel * discTexel : 0.0) : surface.area[i];
+            total += share[i];
+        }
+    for (double& s : share)
+        s /= total;
+    return share;
+}
+
+ColourImage paintSkinTexture(const TexelSurface& surface, const std::vector<TextureMode>& modes)
+{
+    ColourImage image = paintLayout(surface, paint::skinColour, paint::eyeColour);
+    // The share is the mode itself, enlarged to the image's size as the program enlarges the modes' sum: painted
+    // finer than the mode, a share that age or gender took away left its sharp core as dark lines with pale edges.
+    for (const MeanShare& share : kMeanShares) {
+        const TextureMode& mode = modeNamed(modes, share.mode);
+        addScaled(image, mode.skin, share.deviations * mode.unitsPerDeviation);
+    }
+    return image;
+}
+
+ColourImage paintEyeTexture(int side)
+{
+    return paintEye(side, paint::eyeColour);
+}
+
+std::vector<TextureMode> buildTextureModes(const TexelSurface& surface256, uint32_t seed)
+{
+    Random random(seed);
+    std::vector<DesignedDelta> deltas = namedTextureDeltas();
+    for (int k = 0; static_cast<int>(deltas.size()) < kSymmetricTextureModes; ++k)
+        deltas.push_back(randomBlotch(random, surface256, k));
+    std::stable_sort(deltas.begin(), deltas.end(),
+                     [](const DesignedDelta& a, const DesignedDelta& b) { return a.deviation > b.deviation; });
+    const std::vector<double> share = texelShares(surface256);
+    std::vector<TextureMode> modes;
+    for (const DesignedDelta& d : deltas)
+        modes.push_back(scaledTo(makeMode(d.name, surface256, d.skin, d.eye, d.unitsPerDeviation), d.deviation, share));
+    return modes;
+}
+
+std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int set)
+{
+    using namespace paint;
+    const auto at = [](Vec3 c, double r, Rgb colour) {
+        return [=](const Vec3& p) {
+            const Vec3 s{std::abs(p.x), p.y, p.z};
+            return scaled(colour, gaussian(length(s - c), r));
+        };
+    };
+    std::vector<std::pair<const char*, SkinDelta>> deltas;
+    if (set == 0) {
+        deltas = {{"Hair darkness",
+                   [](const Vec3& p) {
+                       return scaled({-30.0f, -24.0f, -20.0f}, hair(p));
+                   }},
+                  {"Brow thickness",
+                   [](const Vec3& p) {
+                       return scaled({-30.0f, -26.0f, -22.0f}, brows(p));
+                   }},
+                  {"Stubble",
+                   [](const Vec3& p) {
+                       return scaled({-14.0f, -10.0f, -4.0f}, beard(p));
+                   }},
+                  {"Lip contrast",
+                   [](const Vec3& p) {
+                       return scaled({-14.0f, -10.0f, -9.0f}, lips(p));
+                   }},
+                  {"Nostril shade", at({0.62, -4.75, 9.55}, 0.45, {-30.0f, -24.0f, -20.0f})},
+                  {"Eyelid shade", at({3.1, 0.9, 7.0}, 0.8, {-16.0f, -16.0f, -10.0f})}};
+    } else if (set == 1) {
+        deltas = {{"Forehead highlight", at({0.0, 5.5, 8.0}, 2.5, {12.0f, 12.0f, 12.0f})},
+                  {"Nose highlight", at({0.0, -2.5, 10.6}, 1.0, {14.0f, 14.0f, 14.0f})},
+                  {"Cheek highlight", at({3.9, -2.6, 6.8}, 1.4, {10.0f, 10.0f, 10.0f})},
+                  {"Chin highlight", at({0.0, -9.8, 7.9}, 1.3, {10.0f, 10.0f, 10.0f})},
+                  {"Under-nose shade", at({0.0, -5.4, 9.4}, 0.9, {-14.0f, -14.0f, -12.0f})},
+                  {"Socket shade", at({3.2, 1.1, 6.9}, 1.1, {-12.0f, -12.0f, -10.0f})}};
+    } else {
+        deltas = {{"Ear colour",
+                   [](const Vec3& p) {
+                       return scaled({14.0f, -4.0f, -4.0f}, ears(p));
+                   }},
+                  {"Ear shade",
+                   [](const Vec3& p) {
+                       return scaled({-18.0f, -18.0f, -14.0f}, ears(p));
+                   }},
+                  {"Side cheek", at({5.8, -3.0, 3.5}, 2.0, {-10.0f, -10.0f, -8.0f})},
+                  {"Jaw line shade", at({5.0, -9.0, 1.5}, 2.2, {-14.0f, -14.0f, -10.0f})},
+                  {"Temple", at({6.6, 3.5, 2.5}, 1.8, {-10.0f, -10.0f, -8.0f})},
+                  {"Neck side", at({5.2, -14.0, -1.0}, 2.5, {-10.0f, -10.0f, -8.0f})}};
+    }
+    std::vector<TextureMode> modes;
+    for (const auto& [name, delta] : deltas)
+        modes.push_back(makeMode(name, surface256, delta, kNoEyeChange));
+    return sortedByVariance(std::move(modes), texelShares(surface256));
+}
+
+double textureModeVariance(const TextureMode& mode, const std::vector<double>& share)
+{
+    double sum = 0.0;
+    for (size_t i = 0; i < mode.skin.texels.size(); ++i) {
+        const Rgb& t = mode.skin.texels[i];
+        sum += share[i] * (t[0] * t[0] + t[1] * t[1] + t[2] * t[2]);
+    }
+    return sum * mode.unitsPerDeviation * mode.unitsPerDeviation;
+}
+
+} // namespace modelgen
