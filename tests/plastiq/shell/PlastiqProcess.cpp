@@ -50,6 +50,21 @@ HANDLE startDesktop(const std::string& desktop, HDESK* handle)
     return info.hProcess;
 }
 
+// A virtual desktop writes its screen into the display settings Wine keeps in the registry, and
+// they stay after it ends: programs started later on the real screen would get the small one.
+// Setting the real screen's mode again makes Wine write the real screen back.
+void restoreScreen(const SIZE& screen)
+{
+    if (GetSystemMetrics(SM_CXSCREEN) == screen.cx && GetSystemMetrics(SM_CYSCREEN) == screen.cy)
+        return;
+    DEVMODEA mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = static_cast<DWORD>(screen.cx);
+    mode.dmPelsHeight = static_cast<DWORD>(screen.cy);
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    ChangeDisplaySettingsExA(nullptr, &mode, nullptr, 0, nullptr);
+}
+
 struct WindowSearch {
     DWORD processId;
     const char* className;
@@ -119,6 +134,7 @@ PlastiqProcess::PlastiqProcess(const std::string& arguments, const std::string& 
     startup.cb = sizeof startup;
     std::string desktopName = desktop.substr(0, desktop.find(','));
     if (!desktop.empty()) {
+        screen_ = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         desktopProcess_ = startDesktop(desktop, &desktop_);
         startup.lpDesktop = desktopName.data();
     }
@@ -147,6 +163,7 @@ PlastiqProcess::~PlastiqProcess()
         TerminateProcess(desktopProcess_, 0);
         WaitForSingleObject(desktopProcess_, deadlineMs);
         CloseHandle(desktopProcess_);
+        restoreScreen(screen_);
     }
 }
 

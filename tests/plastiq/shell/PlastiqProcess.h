@@ -49,4 +49,6 @@ private:
     DWORD processId_ = 0;
     HANDLE desktopProcess_ = nullptr;
     HDESK desktop_ = nullptr;
+    // The real screen's size, given back to the session when the virtual desktop ends.
+    SIZE screen_{};
 };

@@ -234,6 +234,7 @@ TEST_F(PlastiqTest, AScreenOf640PixelsIsRefusedAndOneOf800Accepted)
         const char* desktop;
         bool refused;
     } cases[] = {{"PlastiqTest640,640x480", true}, {"PlastiqTest800,800x600", false}};
+    const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.desktop);
         PlastiqProcess plastiq("", c.desktop);
@@ -253,6 +254,9 @@ TEST_F(PlastiqTest, AScreenOf640PixelsIsRefusedAndOneOf800Accepted)
         EXPECT_EQ(rect.right - rect.left, 408);
         EXPECT_EQ(closeWithoutPrompt(plastiq, window), 0);
     }
+    // The small screens end with their desktops: programs started next get the whole screen.
+    EXPECT_EQ(GetSystemMetrics(SM_CXSCREEN), screen.cx);
+    EXPECT_EQ(GetSystemMetrics(SM_CYSCREEN), screen.cy);
 }
 
 TEST_F(PlastiqTest, AtTheFirstRunsSizeEveryTabShowsWithoutScrollArrows)
