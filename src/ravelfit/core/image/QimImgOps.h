@@ -65,13 +65,20 @@ Op qimMap(const QimImgT<S>& source, QimImgT<T>& target, Op op, const MvCheckId& 
     return qimUpdateMap(source, target, op, emptyId);
 }
 
-// sum = start, then op(sum, a pixel, b pixel) for every pixel; returns sum.
-template <typename A, typename B, typename Op>
-double qimReduce(const QimImgT<A>& a, const QimImgT<B>& b, double start, Op op)
+// What qimReduce(a, b) asks of its images; also for kernels that reduce the same pairs their own way.
+template <typename A, typename B>
+void qimCheckReducePair(const QimImgT<A>& a, const QimImgT<B>& b)
 {
     mvAssert(a.hasPixels(), mvid::qimOpsReduceEmpty);
     mvAssert(a.width() == b.width(), mvid::qimOpsReduceWidths);
     mvAssert(a.height() == b.height(), mvid::qimOpsReduceHeights);
+}
+
+// sum = start, then op(sum, a pixel, b pixel) for every pixel; returns sum.
+template <typename A, typename B, typename Op>
+double qimReduce(const QimImgT<A>& a, const QimImgT<B>& b, double start, Op op)
+{
+    qimCheckReducePair(a, b);
     double sum = start;
     const A* pa = a.data();
     const B* pb = b.data();
@@ -80,14 +87,21 @@ double qimReduce(const QimImgT<A>& a, const QimImgT<B>& b, double start, Op op)
     return sum;
 }
 
-// target pixel = op(a pixel, b pixel); the target is sized to a and may be a or b.
-template <typename A, typename B, typename T, typename Op>
-Op qimMap2(const QimImgT<A>& a, const QimImgT<B>& b, QimImgT<T>& target, Op op)
+// What qimMap2(a, b) asks of its images; also for kernels that map the same pairs their own way.
+template <typename A, typename B>
+void qimCheckMap2Pair(const QimImgT<A>& a, const QimImgT<B>& b)
 {
     mvAssert(a.hasPixels(), mvid::qimOpsMap2FirstEmpty);
     mvAssert(b.hasPixels(), mvid::qimOpsMap2SecondEmpty);
     mvAssert(a.width() == b.width(), mvid::qimOpsMap2Widths);
     mvAssert(a.height() == b.height(), mvid::qimOpsMap2Heights);
+}
+
+// target pixel = op(a pixel, b pixel); the target is sized to a and may be a or b.
+template <typename A, typename B, typename T, typename Op>
+Op qimMap2(const QimImgT<A>& a, const QimImgT<B>& b, QimImgT<T>& target, Op op)
+{
+    qimCheckMap2Pair(a, b);
     target.resize(a.width(), a.height());
     const A* pa = a.data();
     const B* pb = b.data();

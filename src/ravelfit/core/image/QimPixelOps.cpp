@@ -48,15 +48,6 @@ Float4 fixedSum4(const QimImgT<float>& base, std::initializer_list<const std::ar
     return sum;
 }
 
-// The checks of qimMap2(delta, base), in its order.
-void checkDeltaPlane(const QimImgT<int>& delta, const QimImgT<float>& base)
-{
-    mvAssert(delta.hasPixels(), mvid::qimOpsMap2FirstEmpty);
-    mvAssert(base.hasPixels(), mvid::qimOpsMap2SecondEmpty);
-    mvAssert(delta.width() == base.width(), mvid::qimOpsMap2Widths);
-    mvAssert(delta.height() == base.height(), mvid::qimOpsMap2Heights);
-}
-
 } // namespace
 
 void qimAccumulateFixed(const QimImgT<int>& source, QimImgT<float>& target)
@@ -88,7 +79,7 @@ void qimLutFixedSumsToRgb(const std::array<QimImgT<float>, 3>& base,
     target.resize(base[0].width(), base[0].height());
     for (const std::array<QimImgT<int>, 3>* delta : deltas)
         for (unsigned k = 0; k < 3; ++k) {
-            checkDeltaPlane((*delta)[k], base[k]);
+            qimCheckMap2Pair((*delta)[k], base[k]);
             mvAssert(base[k].sameSize(target), mvid::qimOpsUpdateMapTargetSize);
         }
     // Four pixels at a time, each channel's sums and lookup in vector lanes, one write of the

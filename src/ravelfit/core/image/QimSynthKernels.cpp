@@ -62,23 +62,14 @@ void dotOne(const PixelF* a, const PixelF* b, std::size_t begin, std::size_t end
         step(sum, a[i], b[i]);
 }
 
-// The checks of qimReduce(a, b) for each b.
-void checkProductSizes(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs)
-{
-    for (const QimImgRgbaF* b : bs) {
-        mvAssert(a.hasPixels(), mvid::qimOpsReduceEmpty);
-        mvAssert(a.width() == b->width(), mvid::qimOpsReduceWidths);
-        mvAssert(a.height() == b->height(), mvid::qimOpsReduceHeights);
-    }
-}
-
 // out[k] = the products of a and bs[k] from 0 over the pixel ranges that ranges(visit) visits,
 // in pixel order: four bs at a time, then one at a time.
 template <class Ranges>
 void dotMany(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs, std::vector<double>& out,
              const Ranges& ranges)
 {
-    checkProductSizes(a, bs);
+    for (const QimImgRgbaF* b : bs)
+        qimCheckReducePair(a, *b);
     out.resize(bs.size());
     std::size_t k = 0;
     for (; k + 4 <= bs.size(); k += 4) {
