@@ -54,7 +54,10 @@ bool meetsWindow(const MvVec4f& box, const MvMat2f& window)
              box.m[1] > window(1, 1));
 }
 
-MvCellBlock cellBlock(const MvTriangleHash& hash, std::size_t t, const MvMat2f& window)
+// Always inlined (the compiler left it apart): called apart, it hands the block back through
+// memory, and its four 32-bit stores stall the 128-bit load that reads the block again, as a
+// store is not forwarded to a wider load; that stall cost a fifth of a build.
+[[gnu::always_inline]] inline MvCellBlock cellBlock(const MvTriangleHash& hash, std::size_t t, const MvMat2f& window)
 {
     const MvVec4f& box = hash.triangleBounds[t];
     if (!meetsWindow(box, window))
@@ -92,8 +95,9 @@ void fillCells(MvTriangleHash& hash, const MvMat2f& window, NextLast nextLast)
     start.assign(std::size_t(cellCount) + 1, 0);
     hash.triangleCells.resize(hash.triangles.size());
     for (std::size_t t = 0; t < hash.triangles.size(); ++t) {
-        hash.triangleCells[t] = cellBlock(hash, t, window);
-        forEachCell(hash, hash.triangleCells[t], [&](std::uint32_t cell) { ++start[cell]; });
+        const MvCellBlock block = cellBlock(hash, t, window);
+        hash.triangleCells[t] = block;
+        forEachCell(hash, block, [&](std::uint32_t cell) { ++start[cell]; });
     }
     // start[c] becomes the end of cell c; start[cellCount], left 0 by the count, the total.
     for (std::uint32_t cell = 1; cell <= cellCount; ++cell)
