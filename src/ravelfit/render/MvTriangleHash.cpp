@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <xmmintrin.h>
 
 namespace {
 
@@ -83,6 +84,9 @@ void forEachCell(const MvTriangleHash& hash, const MvCellBlock& block, Visit vis
     }
 }
 
+// How many triangles ahead the second pass of a build asks for a triangle's block of cells.
+const std::size_t blockPrefetchDistance = 16;
+
 // Lists every triangle in each cell of its bounding box, in the order given by nextLast (which
 // yields the triangles last first), without lists of its own (the renderer reuses the hash's
 // storage from render to render): one pass counts the entries per cell, the second fills each
@@ -105,6 +109,11 @@ void fillCells(MvTriangleHash& hash, const MvMat2f& window, NextLast nextLast)
 
     hash.cellTriangles.resize(start[cellCount]);
     for (std::size_t k = hash.triangles.size(); k-- > 0;) {
+        // A given order visits the blocks at random: each would wait for memory without a
+        // request made some triangles ahead.
+        if (k >= blockPrefetchDistance)
+            _mm_prefetch(reinterpret_cast<const char*>(&hash.triangleCells[nextLast(k - blockPrefetchDistance)]),
+                         _MM_HINT_T0);
         const std::uint32_t t = nextLast(k);
         forEachCell(hash, hash.triangleCells[t], [&](std::uint32_t cell) { hash.cellTriangles[--start[cell]] = t; });
     }
