@@ -73,12 +73,14 @@ inline MvBarycentricWeights mvWeightsOf(const MvSubAreas& a)
 
 // True when a weight of mvWeightsOf is certain to be negative, told without its division: a
 // sub-area of the other sign than the sum and too large for the quotient to round to -0.
+// The comparisons are joined bitwise, not one by one: which sub-area decides cannot be
+// foreseen, and one branch on the joined answer costs less than a mispredicted one per area.
 inline bool mvOutsideForCertain(const MvSubAreas& a)
 {
     const double tiny = std::fabs(a.S) * 0x1p-100;
-    if (a.S > 0.0)
-        return a.u0 < -tiny || a.u1 < -tiny || a.u2 < -tiny;
-    return a.u0 > tiny || a.u1 > tiny || a.u2 > tiny;
+    const bool below = (a.u0 < -tiny) | (a.u1 < -tiny) | (a.u2 < -tiny);
+    const bool above = (a.u0 > tiny) | (a.u1 > tiny) | (a.u2 > tiny);
+    return a.S > 0.0 ? below : above;
 }
 
 // Weights from the signed sub-areas, negative outside the triangle; false for a triangle of
