@@ -39,7 +39,8 @@ std::uint32_t cellIndex(float at, std::uint32_t count)
     return at < float(count) ? std::min(std::uint32_t(at), count - 1) : count - 1;
 }
 
-CellRange cellRange(float lo, float hi, std::uint32_t count)
+// Always inlined, like cellBlock below, which the compiler called it from for every triangle.
+[[gnu::always_inline]] inline CellRange cellRange(float lo, float hi, std::uint32_t count)
 {
     return {cellIndex(lo, count), cellIndex(hi, count)};
 }
