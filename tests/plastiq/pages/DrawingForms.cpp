@@ -194,9 +194,8 @@ void printDrawingForms(TestViewer& viewer, const QanCompSamC& face)
         glViewport(viewport[0], viewport[1], 1, 1);
         const FormTimes pixel = timeForm(form, corners);
         glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-        std::printf("%-28s %8.2f %8.2f %8.2f %8.2f %8.2f\n", form.name, whole.sending, whole.finishing,
-                    pixel.sending, pixel.finishing,
-                    whole.sending + whole.finishing - pixel.sending - pixel.finishing);
+        std::printf("%-28s %8.2f %8.2f %8.2f %8.2f %8.2f\n", form.name, whole.sending, whole.finishing, pixel.sending,
+                    pixel.finishing, whole.sending + whole.finishing - pixel.sending - pixel.finishing);
     }
     viewer.render(false);
     glFinish();

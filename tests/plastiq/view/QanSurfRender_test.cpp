@@ -287,3 +287,43 @@ TEST_F(QanSurfRenderTest, ASurfaceDrawnAgainShowsTheSamePictureAndFollowsItsNorm
         EXPECT_EQ(draw(), turned) << "third drawing after the change";
     }
 }
+
+// A vertex on a texture seam has a texture coordinate in each of its facets: each facet shows
+// its own side of the texture, in every shading mode.
+TEST_F(QanSurfRenderTest, EachFacetShowsItsOwnTextureCoordinatesAtASharedVertex)
+{
+    // Red in the left half, blue in the right.
+    QimRgbaImage halves(4, 4, 0.0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            halves.setPixel(x, y, x < 2 ? QimRgba8{255, 0, 0, 255} : QimRgba8{0, 0, 255, 255});
+    ASSERT_TRUE(qimSaveBmp("halves.bmp", halves));
+    // The lower right triangle samples the red texel column, the upper left the blue one; both
+    // share the vertices 0 and 2.
+    modelfiles::TriContent mesh = screenSquare(true);
+    mesh.textureCoordinates = {{0.125f, 0.1f}, {0.125f, 0.5f}, {0.125f, 0.9f},
+                               {0.875f, 0.9f}, {0.875f, 0.5f}, {0.875f, 0.1f}};
+    mesh.triangleTextureIndices = {{0, 1, 2}, {3, 4, 5}};
+    ASSERT_TRUE(modelfiles::writeTriFile("seam.tri", mesh));
+    QanSurfGlMixC part;
+    ASSERT_TRUE(part.loadMesh("seam.tri"));
+    ASSERT_TRUE(part.loadTexture("halves.bmp"));
+    ASSERT_TRUE(part.initGl(0));
+    glEnable(GL_LIGHTING);
+    glEnable(GL_LIGHT0);
+    part.buildSpecularMap(0.0f, 0.0f, 0.15f, {lightFromViewer});
+    const ShadingMode cases[] = {{"flat", false, false}, {"smooth", true, false}, {"sphere-lit", true, true}};
+    for (const ShadingMode& c : cases) {
+        SCOPED_TRACE(c.name);
+        glClearColor(0, 0, 0, 0);
+        glClear(GL_COLOR_BUFFER_BIT);
+        part.render(false, true, c.smooth, false, c.sphereLit);
+        QimRgba8 lowerRight{}, upperLeft{};
+        glReadPixels(3 * viewSize / 4, viewSize / 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &lowerRight);
+        glReadPixels(viewSize / 4, 3 * viewSize / 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &upperLeft);
+        EXPECT_GE(lowerRight.r, 200);
+        EXPECT_LE(lowerRight.b, 5);
+        EXPECT_LE(upperLeft.r, 5);
+        EXPECT_GE(upperLeft.b, 200);
+    }
+}
