@@ -72,20 +72,6 @@ AxisSample placeSample(int target, float factor, int size)
 
 } // namespace
 
-unsigned char QanGammaLookup::operator()(float v) const
-{
-    const float clamped = std::clamp(v, 0.0f, 254.99f);
-    const int i = int(clamped);
-    const float f = clamped - float(i);
-    return static_cast<unsigned char>(int(float(table_[i]) * (1.0f - f) + float(table_[(i + 1) % 256]) * f + 0.5f));
-}
-
-void QanGammaLookup::operator()(float v, QimRgba8& pixel) const
-{
-    unsigned char* channels = &pixel.r;
-    channels[channel_] = (*this)(v);
-}
-
 bool qanUpsampleAddMean(const QimFloatImage& morphSum, const QimFloatImage& mean, QimFloatImage& out)
 {
     const int w = morphSum.width(), h = morphSum.height();
@@ -515,8 +501,7 @@ void QanSurfSamC::assembleTexture()
         if (workImage_.width() != fullPlanes_[0].width() || workImage_.height() != fullPlanes_[0].height() ||
             !workImage_.allocated())
             workImage_ = QimRgbaImage(fullPlanes_[0].width(), fullPlanes_[0].height(), 255.0);
-        for (int k = 0; k < 3; ++k)
-            qimMapChannelLut(QanGammaLookup(gammaTable_, k), fullPlanes_[size_t(k)], workImage_);
+        qanMapPlanesThroughGamma(gammaTable_, fullPlanes_, workImage_);
         // A neutral detail no larger than the texture gives back the texture itself, whose
         // alpha is already opaque: the modulation would only copy it. The base shares the work
         // image's pixels until the next assembly.
