@@ -92,18 +92,28 @@ bool qanUpsampleAddMean(const QimFloatImage& morphSum, const QimFloatImage& mean
     std::vector<AxisSample> cols(size_t(std::max(wide, 0)));
     for (int j = 0; j < wide; ++j)
         cols[size_t(j)] = placeSample(j, fy, w);
-    for (int i = 0; i < high; ++i) {
-        const AxisSample row = placeSample(i, fy, h);
-        const float* upper = morphSum.row(row.k0);
-        const float* lower = morphSum.row(row.k1);
-        const float* base = mean.row(i);
-        float* target = out.writableRow(i);
+    // Each morph-size row enlarged along its columns once: every output row blends two of them,
+    // and each is shared by the output rows of its neighbourhood.
+    // The rows' memory is kept between calls: fresh pages of this size cost more under Wine
+    // than the enlargement itself.
+    thread_local std::vector<float> widened;
+    widened.resize(size_t(std::max(h, 0)) * size_t(std::max(wide, 0)));
+    for (int r = 0; r < h; ++r) {
+        const float* source = morphSum.row(r);
+        float* target = widened.data() + size_t(r) * size_t(wide);
         for (int j = 0; j < wide; ++j) {
             const AxisSample& col = cols[size_t(j)];
-            const float top = col.first * upper[col.k0] + (1.0f - col.first) * upper[col.k1];
-            const float bottom = col.first * lower[col.k0] + (1.0f - col.first) * lower[col.k1];
-            target[j] = base[j] + (row.first * top + (1.0f - row.first) * bottom);
+            target[j] = col.first * source[col.k0] + (1.0f - col.first) * source[col.k1];
         }
+    }
+    for (int i = 0; i < high; ++i) {
+        const AxisSample row = placeSample(i, fy, h);
+        const float* top = widened.data() + size_t(row.k0) * size_t(wide);
+        const float* bottom = widened.data() + size_t(row.k1) * size_t(wide);
+        const float* base = mean.row(i);
+        float* target = out.writableRow(i);
+        for (int j = 0; j < wide; ++j)
+            target[j] = base[j] + (row.first * top[j] + (1.0f - row.first) * bottom[j]);
     }
     return true;
 }
