@@ -26,8 +26,8 @@ TEST(GammaLookup, PlanesMappedWholeGiveTheLookupsBytes)
     unsigned char table[256];
     for (int i = 0; i < 256; ++i)
         table[i] = static_cast<unsigned char>((i * 7 + i * i / 3) % 256);
-    const float special[] = {-5.0f, -0.0f, 0.0f, 0.49999f, 0.5f, 1.0f, 127.75f, 253.999f, 254.0f, 254.5f, 254.99f,
-                             255.0f, 1e9f, std::numeric_limits<float>::quiet_NaN()};
+    const float special[] = {-5.0f,    -0.0f,  0.0f,   0.49999f, 0.5f,   1.0f, 127.75f,
+                             253.999f, 254.0f, 254.5f, 254.99f,  255.0f, 1e9f, std::numeric_limits<float>::quiet_NaN()};
     const int width = 7, height = 9;
     std::array<QimFloatImage, 3> planes;
     for (int k = 0; k < 3; ++k) {
