@@ -2,10 +2,9 @@
 // A drawing pass's triangle corners as one vertex array and one index list, drawn by a single
 // glDrawElements. Corners that share a vertex and a texture coordinate (and, in smooth shading,
 // the vertex's normal) are one entry, so the driver transforms and lights each of them once.
-// Under Wine every OpenGL call crosses into the host's library; one call per attribute of every
-// corner made sending the face most of a frame. A single glDrawArrays over every corner sent
-// quickly too, but this machine's software renderer took half as long again to finish it; drawn
-// by index the triangles finish as fast as corner by corner (plastiq_ui_bench's drawing forms).
+// One call per attribute of every corner made sending the face most of a frame; by index the
+// corners go out in a third of the time and the triangles rasterise as fast as before (the
+// drawing forms of plastiq_ui_bench time each form, taking turns).
 
 #include "plastiq/face/SurfaceTypes.h"
 #include "plastiq/face/Vec3.h"

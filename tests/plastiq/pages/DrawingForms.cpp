@@ -131,9 +131,11 @@ std::vector<Form> forms()
     };
 }
 
-struct FormTimes {
-    double sending = 0;
-    double finishing = 0;
+// One form's drawings, in the whole view or in one pixel.
+struct FormSamples {
+    std::vector<double> sending;
+    std::vector<double> finishing;
+    std::vector<double> both;
 };
 
 double median(std::vector<double> values)
@@ -142,24 +144,22 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// The median of fifteen drawings after one that is not counted: the machine's other work
-// spreads single drawings widely.
-FormTimes timeForm(const Form& form, const PartCorners& corners)
+double quickest(const std::vector<double>& values)
 {
-    std::vector<double> sending, finishing;
-    for (int i = 0; i < 16; ++i) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        glFinish();
-        const Clock::time_point start = Clock::now();
-        form.send(corners);
-        const Clock::time_point sent = Clock::now();
-        glFinish();
-        if (i == 0)
-            continue;
-        sending.push_back(std::chrono::duration<double, std::milli>(sent - start).count());
-        finishing.push_back(millisecondsSince(sent));
-    }
-    return {median(sending), median(finishing)};
+    return *std::min_element(values.begin(), values.end());
+}
+
+void timeOnce(const Form& form, const PartCorners& corners, FormSamples& samples)
+{
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glFinish();
+    const Clock::time_point start = Clock::now();
+    form.send(corners);
+    const Clock::time_point sent = Clock::now();
+    glFinish();
+    samples.sending.push_back(std::chrono::duration<double, std::milli>(sent - start).count());
+    samples.finishing.push_back(millisecondsSince(sent));
+    samples.both.push_back(samples.sending.back() + samples.finishing.back());
 }
 
 } // namespace
@@ -186,16 +186,28 @@ void printDrawingForms(TestViewer& viewer, const QanCompSamC& face)
     glEnable(GL_LIGHTING);
     GLint viewport[4] = {};
     glGetIntegerv(GL_VIEWPORT, viewport);
-    std::printf("drawing forms: the largest part (%zu triangles, %zu corners, %zu shared), median ms of 15\n",
+    std::printf("drawing forms: the largest part (%zu triangles, %zu corners, %zu shared), median ms of 15\n"
+                "  rounds; rastmin from the quickest drawings\n",
                 corners.expanded.size() / 3, corners.expanded.size(), corners.shared.size());
-    std::printf("%-28s %8s %8s %8s %8s %8s\n", "form", "send", "finish", "send1px", "finish1px", "rast");
-    for (const Form& form : forms()) {
-        const FormTimes whole = timeForm(form, corners);
-        glViewport(viewport[0], viewport[1], 1, 1);
-        const FormTimes pixel = timeForm(form, corners);
-        glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
-        std::printf("%-28s %8.2f %8.2f %8.2f %8.2f %8.2f\n", form.name, whole.sending, whole.finishing, pixel.sending,
-                    pixel.finishing, whole.sending + whole.finishing - pixel.sending - pixel.finishing);
+    std::printf("%-28s %8s %8s %8s %8s %8s %8s\n", "form", "send", "finish", "send1px", "finish1px", "rast", "rastmin");
+    // The forms take turns, round after round, so that the machine's other work falls on all of
+    // them alike; the first round is not counted.
+    const std::vector<Form> all = forms();
+    std::vector<FormSamples> whole(all.size()), pixel(all.size());
+    for (int round = 0; round < 16; ++round)
+        for (size_t f = 0; f < all.size(); ++f) {
+            FormSamples scratch;
+            timeOnce(all[f], corners, round == 0 ? scratch : whole[f]);
+            glViewport(viewport[0], viewport[1], 1, 1);
+            timeOnce(all[f], corners, round == 0 ? scratch : pixel[f]);
+            glViewport(viewport[0], viewport[1], viewport[2], viewport[3]);
+        }
+    for (size_t f = 0; f < all.size(); ++f) {
+        const double sending = median(whole[f].sending), finishing = median(whole[f].finishing);
+        const double sendingPixel = median(pixel[f].sending), finishingPixel = median(pixel[f].finishing);
+        std::printf("%-28s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n", all[f].name, sending, finishing, sendingPixel,
+                    finishingPixel, sending + finishing - sendingPixel - finishingPixel,
+                    quickest(whole[f].both) - quickest(pixel[f].both));
     }
     viewer.render(false);
     glFinish();
