@@ -72,20 +72,6 @@ AxisSample placeSample(int target, float factor, int size)
 
 } // namespace
 
-unsigned char QanGammaLookup::operator()(float v) const
-{
-    const float clamped = std::clamp(v, 0.0f, 254.99f);
-    const int i = int(clamped);
-    const float f = clamped - float(i);
-    return static_cast<unsigned char>(int(float(table_[i]) * (1.0f - f) + float(table_[(i + 1) % 256]) * f + 0.5f));
-}
-
-void QanGammaLookup::operator()(float v, QimRgba8& pixel) const
-{
-    unsigned char* channels = &pixel.r;
-    channels[channel_] = (*this)(v);
-}
-
 bool qanUpsampleAddMean(const QimFloatImage& morphSum, const QimFloatImage& mean, QimFloatImage& out)
 {
     const int w = morphSum.width(), h = morphSum.height();
@@ -106,18 +92,28 @@ bool qanUpsampleAddMean(const QimFloatImage& morphSum, const QimFloatImage& mean
     std::vector<AxisSample> cols(size_t(std::max(wide, 0)));
     for (int j = 0; j < wide; ++j)
         cols[size_t(j)] = placeSample(j, fy, w);
-    for (int i = 0; i < high; ++i) {
-        const AxisSample row = placeSample(i, fy, h);
-        const float* upper = morphSum.row(row.k0);
-        const float* lower = morphSum.row(row.k1);
-        const float* base = mean.row(i);
-        float* target = out.writableRow(i);
+    // Each morph-size row enlarged along its columns once: every output row blends two of them,
+    // and each is shared by the output rows of its neighbourhood.
+    // The rows' memory is kept between calls: fresh pages of this size cost more under Wine
+    // than the enlargement itself.
+    thread_local std::vector<float> widened;
+    widened.resize(size_t(std::max(h, 0)) * size_t(std::max(wide, 0)));
+    for (int r = 0; r < h; ++r) {
+        const float* source = morphSum.row(r);
+        float* target = widened.data() + size_t(r) * size_t(wide);
         for (int j = 0; j < wide; ++j) {
             const AxisSample& col = cols[size_t(j)];
-            const float top = col.first * upper[col.k0] + (1.0f - col.first) * upper[col.k1];
-            const float bottom = col.first * lower[col.k0] + (1.0f - col.first) * lower[col.k1];
-            target[j] = base[j] + (row.first * top + (1.0f - row.first) * bottom);
+            target[j] = col.first * source[col.k0] + (1.0f - col.first) * source[col.k1];
         }
+    }
+    for (int i = 0; i < high; ++i) {
+        const AxisSample row = placeSample(i, fy, h);
+        const float* top = widened.data() + size_t(row.k0) * size_t(wide);
+        const float* bottom = widened.data() + size_t(row.k1) * size_t(wide);
+        const float* base = mean.row(i);
+        float* target = out.writableRow(i);
+        for (int j = 0; j < wide; ++j)
+            target[j] = base[j] + (row.first * top[j] + (1.0f - row.first) * bottom[j]);
     }
     return true;
 }
@@ -515,8 +511,7 @@ void QanSurfSamC::assembleTexture()
         if (workImage_.width() != fullPlanes_[0].width() || workImage_.height() != fullPlanes_[0].height() ||
             !workImage_.allocated())
             workImage_ = QimRgbaImage(fullPlanes_[0].width(), fullPlanes_[0].height(), 255.0);
-        for (int k = 0; k < 3; ++k)
-            qimMapChannelLut(QanGammaLookup(gammaTable_, k), fullPlanes_[size_t(k)], workImage_);
+        qanMapPlanesThroughGamma(gammaTable_, fullPlanes_, workImage_);
         // A neutral detail no larger than the texture gives back the texture itself, whose
         // alpha is already opaque: the modulation would only copy it. The base shares the work
         // image's pixels until the next assembly.

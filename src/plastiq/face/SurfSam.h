@@ -4,6 +4,7 @@
 
 #include "common/EgtFile.h"
 #include "plastiq/face/CoeffSet.h"
+#include "plastiq/face/GammaLookup.h"
 #include "plastiq/face/Surface.h"
 
 #include <array>
@@ -12,19 +13,6 @@
 #include <vector>
 
 enum QanMorphKind { QAN_GEOMETRY_MORPHS = 0, QAN_TEXTURE_MORPHS = 1 };
-
-// The gamma table's value at v (clamped to [0, 254.99]) with linear interpolation, written into
-// one channel of a texture pixel.
-class QanGammaLookup {
-public:
-    QanGammaLookup(const unsigned char (&table)[256], int channel) : table_(table), channel_(channel) {}
-    unsigned char operator()(float v) const;
-    void operator()(float v, QimRgba8& pixel) const;
-
-private:
-    const unsigned char (&table_)[256];
-    int channel_;
-};
 
 // out = mean + the bilinear enlargement of the morph-size plane by the whole factor between them;
 // false (last error 9 and an internal error) when the factor is not whole, equal on both axes and

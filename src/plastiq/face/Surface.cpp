@@ -82,6 +82,18 @@ bool loadQuietly(const std::string& path, QimRgbaImage& image)
     return loaded;
 }
 
+// Facet f of the triangles followed by the quads, each quad split into (q0, q1, q2) and
+// (q2, q3, q0); the same numbering serves the vertex and the texture-coordinate facets.
+std::array<int32_t, 3> facetOf(int f, const std::vector<QanTriangle>& triangles, const std::vector<QanQuad>& quads)
+{
+    const int triangleCount = int(triangles.size());
+    if (f < triangleCount)
+        return triangles[size_t(f)];
+    const QanQuad& q = quads[size_t(f - triangleCount) / 2];
+    return (f - triangleCount) % 2 == 0 ? std::array<int32_t, 3>{q[0], q[1], q[2]}
+                                        : std::array<int32_t, 3>{q[2], q[3], q[0]};
+}
+
 } // namespace
 
 bool QanSurfaceC::readKeywords(const QutKeywordFileC& keywords)
@@ -286,23 +298,17 @@ bool QanSurfaceC::boundingBox(QanVec3f& min, QanVec3f& max) const
 
 std::array<int32_t, 3> QanSurfaceC::facetCorners(int f) const
 {
-    if (f < triangleCount())
-        return triangles_[size_t(f)];
-    const QanQuad& q = quads_[size_t(f - triangleCount()) / 2];
-    return (f - triangleCount()) % 2 == 0 ? std::array<int32_t, 3>{q[0], q[1], q[2]}
-                                          : std::array<int32_t, 3>{q[2], q[3], q[0]};
+    return facetOf(f, triangles_, quads_);
+}
+
+std::array<int32_t, 3> QanSurfaceC::facetTexCorners(int f) const
+{
+    return facetOf(f, texTriangles_, texQuads_);
 }
 
 std::array<QanUv, 3> QanSurfaceC::facetTexCoords(int f) const
 {
-    std::array<int32_t, 3> corners{};
-    if (f < triangleCount()) {
-        corners = texTriangles_[size_t(f)];
-    } else {
-        const QanQuad& q = texQuads_[size_t(f - triangleCount()) / 2];
-        corners = (f - triangleCount()) % 2 == 0 ? std::array<int32_t, 3>{q[0], q[1], q[2]}
-                                                 : std::array<int32_t, 3>{q[2], q[3], q[0]};
-    }
+    const std::array<int32_t, 3> corners = facetTexCorners(f);
     return {texCoords_[size_t(corners[0])], texCoords_[size_t(corners[1])], texCoords_[size_t(corners[2])]};
 }
 

@@ -45,6 +45,8 @@ public:
     bool boundingBox(QanVec3f& min, QanVec3f& max) const;
     // The three vertex indices of facet f (f must be a facet).
     std::array<int32_t, 3> facetCorners(int f) const;
+    // The indices into texCoords() of the facet's corners, in the order of facetCorners.
+    std::array<int32_t, 3> facetTexCorners(int f) const;
     std::array<QanUv, 3> facetTexCoords(int f) const;
     const QanVec3f& facetNormal(int f) const;
     // w0 P0 + w1 P1 + w2 P2 over the render positions of facet f's corners.

@@ -3,6 +3,7 @@
 #include "plastiq/util/InternalError.h"
 #include "plastiq/face/Mat4.h"
 #include "plastiq/face/WorkPhases.h"
+#include "plastiq/view/QanCornerArray.h"
 #include "plastiq/view/QanLightingMap.h"
 #include "plastiq/view/QanMipMapBuild.h"
 
@@ -268,7 +269,7 @@ void QanSurfRenderC::drawLit(bool smooth, bool textured)
     glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
     glEnable(GL_LIGHTING);
-    sendFacets(smooth, textured, true, passes_[litPass]);
+    sendFacets(smooth, textured, true, litPass);
 }
 
 std::vector<QanPassList::Input> QanSurfRenderC::meshInputs(bool smooth) const
@@ -282,7 +283,7 @@ std::vector<QanPassList::Input> QanSurfRenderC::meshInputs(bool smooth) const
     return inputs;
 }
 
-void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals, QanPassList& pass)
+void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals, Pass pass)
 {
     const auto& vertices = renderVertices();
     const bool inAlphaOrder = textured && renderMaterial().alphaRender && !drawOrder_.empty();
@@ -297,30 +298,32 @@ void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals, Qa
     }
     if (inAlphaOrder)
         inputs.push_back(qanPassInput(drawOrder_));
-    pass.draw(inputs, [&] {
-        glBegin(GL_TRIANGLES);
+    passes_[pass].draw(inputs, [&] {
+        // The facets' corners in drawing order; a flat corner carries its facet's normal.
+        cornerKeys_.resize(3 * static_cast<size_t>(count));
+        QanCornerKey* key = cornerKeys_.data();
         for (int i = 0; i < count; ++i) {
             const int f = inAlphaOrder ? drawOrder_[static_cast<size_t>(i)] : i;
-            const std::array<int32_t, 3> corners = facetCorners(f);
-            std::array<QanUv, 3> uv{};
-            if (textured)
-                uv = facetTexCoords(f);
-            if (withNormals && !smooth)
-                glNormal3fv(facetNormal(f).data());
-            for (int k = 0; k < 3; ++k) {
-                const QanRenderVertex& vertex = vertices[static_cast<size_t>(corners[static_cast<size_t>(k)])];
-                if (withNormals && smooth)
-                    glNormal3fv(vertex.normal.data());
-                if (textured)
-                    glTexCoord2fv(uv[static_cast<size_t>(k)].data());
-                glVertex3fv(vertex.position.data());
-            }
+            const std::array<int32_t, 3> facet = facetCorners(f);
+            const std::array<int32_t, 3> texFacet = textured ? facetTexCorners(f) : std::array<int32_t, 3>{-1, -1, -1};
+            for (size_t k = 0; k < 3; ++k)
+                *key++ = {facet[k], texFacet[k], withNormals && !smooth ? f : -1};
         }
-        glEnd();
+        QanCornerTable& table = cornerTables_[pass];
+        table.update(cornerKeys_);
+        corners_.resize(table.distinct().size());
+        for (size_t c = 0; c < corners_.size(); ++c) {
+            const QanCornerKey& corner = table.distinct()[c];
+            const QanRenderVertex& vertex = vertices[static_cast<size_t>(corner.vertex)];
+            corners_[c].normal = corner.facet >= 0 ? facetNormal(corner.facet) : vertex.normal;
+            corners_[c].texCoord = corner.texCoord >= 0 ? texCoords()[static_cast<size_t>(corner.texCoord)] : QanUv{};
+            corners_[c].position = vertex.position;
+        }
+        qanDrawCorners(corners_, table.indices(), {withNormals, textured});
     });
 }
 
-void QanSurfRenderC::drawSphereMapped(bool smooth, QanPassList& pass)
+void QanSurfRenderC::drawSphereMapped(bool smooth, Pass pass)
 {
     glShadeModel(smooth ? GL_SMOOTH : GL_FLAT);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
@@ -331,40 +334,47 @@ void QanSurfRenderC::drawSphereMapped(bool smooth, QanPassList& pass)
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
     std::vector<QanPassList::Input> inputs = meshInputs(smooth);
     inputs.push_back(qanPassInput(modelView));
-    pass.draw(inputs, [&] { sendSphereMappedCorners(smooth, modelView.data()); });
+    passes_[pass].draw(inputs, [&] { sendSphereMappedCorners(smooth, modelView.data(), cornerTables_[pass]); });
 }
 
-void QanSurfRenderC::sendSphereMappedCorners(bool smooth, const float m[16])
+void QanSurfRenderC::sendSphereMappedCorners(bool smooth, const float m[16], QanCornerTable& table)
 {
     // The normal in eye space (the model-view's rotation only) picks the sphere-map texel.
     const auto sphereCoordinate = [m](const QanVec3f& n) {
         const float ex = m[0] * n[0] + m[4] * n[1] + m[8] * n[2];
         const float ey = m[1] * n[0] + m[5] * n[1] + m[9] * n[2];
-        glTexCoord2f(0.5f * ex + 0.5f, 0.5f * ey + 0.5f);
+        return QanUv{0.5f * ex + 0.5f, 0.5f * ey + 0.5f};
     };
     const auto& vertices = renderVertices();
     const auto vertexAt = [&vertices](int32_t v) -> const QanRenderVertex& { return vertices[static_cast<size_t>(v)]; };
 
     if (smooth) {
-        glBegin(GL_TRIANGLES);
+        // Each vertex is one corner, its sphere-map coordinate computed once.
+        cornerKeys_.resize(3 * static_cast<size_t>(facetCount()));
+        QanCornerKey* key = cornerKeys_.data();
         for (int f = 0; f < facetCount(); ++f)
-            for (int32_t v : facetCorners(f)) {
-                sphereCoordinate(vertexAt(v).normal);
-                glVertex3fv(vertexAt(v).position.data());
-            }
-        glEnd();
+            for (int32_t v : facetCorners(f))
+                *key++ = {v, -1, -1};
+        table.update(cornerKeys_);
+        corners_.resize(table.distinct().size());
+        for (size_t c = 0; c < corners_.size(); ++c) {
+            const QanRenderVertex& vertex = vertexAt(table.distinct()[c].vertex);
+            corners_[c].texCoord = sphereCoordinate(vertex.normal);
+            corners_[c].position = vertex.position;
+        }
+        qanDrawCorners(corners_, table.indices(), {false, true});
         return;
     }
     glBegin(GL_TRIANGLES);
     for (int t = 0; t < triangleCount(); ++t) {
-        sphereCoordinate(triangleNormals()[static_cast<size_t>(t)]);
+        glTexCoord2fv(sphereCoordinate(triangleNormals()[static_cast<size_t>(t)]).data());
         for (int32_t v : triangles()[static_cast<size_t>(t)])
             glVertex3fv(vertexAt(v).position.data());
     }
     glEnd();
     glBegin(GL_QUADS);
     for (int q = 0; q < quadCount(); ++q) {
-        sphereCoordinate(quadNormals()[static_cast<size_t>(q)]);
+        glTexCoord2fv(sphereCoordinate(quadNormals()[static_cast<size_t>(q)]).data());
         for (int32_t v : quads()[static_cast<size_t>(q)])
             glVertex3fv(vertexAt(v).position.data());
     }
@@ -377,7 +387,7 @@ void QanSurfRenderC::drawSphereLit(bool textured)
     bindTexture(lightingTexture_);
     const float grey = textured ? 1.0f : 0.7f;
     glColor3f(grey, grey, grey);
-    drawSphereMapped(true, passes_[sphereLightPass]);
+    drawSphereMapped(true, sphereLightPass);
     if (!textured)
         return;
     // The colour texture multiplies the lit sphere-map pass.
@@ -385,7 +395,7 @@ void QanSurfRenderC::drawSphereLit(bool textured)
     glShadeModel(GL_SMOOTH);
     glBlendFunc(GL_DST_COLOR, GL_ZERO);
     glPolygonMode(GL_FRONT_AND_BACK, GL_FILL);
-    sendFacets(true, true, false, passes_[colourOverLightPass]);
+    sendFacets(true, true, false, colourOverLightPass);
     glBlendFunc(GL_ONE, GL_ZERO);
 }
 
@@ -394,7 +404,7 @@ void QanSurfRenderC::drawSpecular(bool smooth)
     glEnable(GL_TEXTURE_2D);
     bindTexture(specularTexture_);
     glColor3f(1.0f, 1.0f, 1.0f);
-    drawSphereMapped(smooth, passes_[specularPass]);
+    drawSphereMapped(smooth, specularPass);
 }
 
 void QanSurfRenderC::sortFacetsByDepth()

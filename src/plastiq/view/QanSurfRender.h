@@ -5,6 +5,7 @@
 
 #include "plastiq/face/SurfMix.h"
 #include "plastiq/image/QimMipMapT.h"
+#include "plastiq/view/QanCornerArray.h"
 #include "plastiq/view/QanPassList.h"
 
 #include <cstdint>
@@ -56,12 +57,16 @@ private:
     void drawMarkedVertices();
     void drawShaded(bool smooth, bool textured, bool sphereLit);
     void drawLit(bool smooth, bool textured);
-    void drawSphereMapped(bool smooth, QanPassList& pass);
+    // The filled passes, each with its own list: lit, sphere-mapped light, colour over the
+    // sphere-mapped light, specular highlights.
+    enum Pass { litPass, sphereLightPass, colourOverLightPass, specularPass, passCount };
+
+    void drawSphereMapped(bool smooth, Pass pass);
     void drawSphereLit(bool textured);
     void drawSpecular(bool smooth);
     // Every facet as a triangle, in the alpha order when that applies to a textured pass.
-    void sendFacets(bool smooth, bool textured, bool withNormals, QanPassList& pass);
-    void sendSphereMappedCorners(bool smooth, const float modelView[16]);
+    void sendFacets(bool smooth, bool textured, bool withNormals, Pass pass);
+    void sendSphereMappedCorners(bool smooth, const float modelView[16], QanCornerTable& table);
     // The mesh arrays every pass is drawn from, and those of flat shading.
     std::vector<QanPassList::Input> meshInputs(bool smooth) const;
     void bindTexture(int32_t name);
@@ -85,10 +90,11 @@ private:
     QimMipMapT<QimRgba8> textureMipMap_;
     std::vector<int32_t> sortedFacets_;
     std::vector<int32_t> drawOrder_;
-    // The filled passes, each with its own list: lit, sphere-mapped light, colour over the
-    // sphere-mapped light, specular highlights.
-    enum Pass { litPass, sphereLightPass, colourOverLightPass, specularPass, passCount };
     QanPassList passes_[passCount];
+    QanCornerTable cornerTables_[passCount];
+    // Work memory of the passes' corners, kept between frames.
+    std::vector<QanCornerKey> cornerKeys_;
+    std::vector<QanCorner> corners_;
 };
 
 // A part of the composite model that draws itself: the model's part object with this drawing side.

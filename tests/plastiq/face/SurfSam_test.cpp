@@ -79,21 +79,6 @@ TEST(SurfSamKernels, UnequalFactorsGoOnWithTheRowsFactorInsideThePlane)
     lastErrorClear();
 }
 
-TEST(SurfSamKernels, GammaLookupInterpolatesAndClamps)
-{
-    unsigned char table[256];
-    for (int i = 0; i < 256; ++i)
-        table[i] = static_cast<unsigned char>(i);
-    table[11] = 20;
-    const QanGammaLookup lookup(table, 1);
-    EXPECT_EQ(lookup(10.5f), 15);
-    EXPECT_EQ(lookup(-3.0f), 0);
-    EXPECT_EQ(lookup(300.0f), 255);
-    QimRgba8 pixel{1, 2, 3, 4};
-    lookup(10.5f, pixel);
-    EXPECT_EQ(pixel, (QimRgba8{1, 15, 3, 4}));
-}
-
 // The assembly leaves out a neutral detail no larger than the texture: the modulation must give
 // back every texel of the texture unchanged, for every such size.
 TEST(SurfSamKernels, ANeutralDetailNoLargerThanTheTextureGivesTheTextureBack)

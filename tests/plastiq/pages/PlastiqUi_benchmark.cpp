@@ -2,13 +2,15 @@
 // the pages: a shape slider, a colour slider, the Generate page's gender and age sliders (their
 // shape and colour trackbars move together, as the page starts), Generate itself, and a rotation
 // step of the view dragged with the mouse. Each change is timed from its message until the view
-// has rendered and presented the new face; the table then says where the time went.
+// has rendered and presented the new face; the table then says where the time went. A last
+// table times the face's largest part sent in each OpenGL 1.1 form the view could use.
 //
 // With a folder as the first argument, the view's picture after each kind of change is written
 // there (PPM), so that two builds can be compared picture for picture.
 
 #include "PageHost.h"
 
+#include "DrawingForms.h"
 #include "MessagePump.h"
 #include "ViewFrame.h"
 #include "plastiq/face/CompSam.h"
@@ -244,5 +246,6 @@ int main(int argc, char** argv)
         if (!pictures.empty())
             writePicture(host.viewer, pictures + "/" + std::string(kind.name) + ".ppm");
     }
+    printDrawingForms(host.viewer, face);
     return 0;
 }

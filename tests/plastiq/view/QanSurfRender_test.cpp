@@ -78,16 +78,33 @@ struct ShadingMode {
     bool smooth, sphereLit;
 };
 
-// The screen square with the texture of `bmp`, lit from the viewer, with its specular map.
-void prepareTexturedSquare(QanSurfGlMixC& part, const char* bmp, float fresnel, float shininess)
+// The mesh with the texture of `bmp`, lit from the viewer, with its specular map.
+void prepareTexturedMesh(QanSurfGlMixC& part, const modelfiles::TriContent& mesh, const char* bmp, float fresnel,
+                         float shininess)
 {
-    ASSERT_TRUE(modelfiles::writeTriFile("square.tri", screenSquare(true)));
-    ASSERT_TRUE(part.loadMesh("square.tri"));
+    ASSERT_TRUE(modelfiles::writeTriFile("mesh.tri", mesh));
+    ASSERT_TRUE(part.loadMesh("mesh.tri"));
     ASSERT_TRUE(part.loadTexture(bmp));
     ASSERT_TRUE(part.initGl(0));
     glEnable(GL_LIGHTING);
     glEnable(GL_LIGHT0);
     part.buildSpecularMap(fresnel, fresnel, shininess, {lightFromViewer});
+}
+
+// The screen square with the texture of `bmp`, lit from the viewer, with its specular map.
+void prepareTexturedSquare(QanSurfGlMixC& part, const char* bmp, float fresnel, float shininess)
+{
+    prepareTexturedMesh(part, screenSquare(true), bmp, fresnel, shininess);
+}
+
+const ShadingMode everyShadingMode[] = {{"flat", false, false}, {"smooth", true, false}, {"sphere-lit", true, true}};
+
+// The part drawn textured in the mode over black.
+void drawOnBlack(QanSurfGlMixC& part, const ShadingMode& mode)
+{
+    glClearColor(0, 0, 0, 0);
+    glClear(GL_COLOR_BUFFER_BIT);
+    part.render(false, true, mode.smooth, false, mode.sphereLit);
 }
 
 } // namespace
@@ -197,12 +214,9 @@ TEST_F(QanSurfRenderTest, EveryShadingModeDrawsTheTexture)
     ASSERT_TRUE(qimSaveBmp("red.bmp", red));
     QanSurfGlMixC part;
     ASSERT_NO_FATAL_FAILURE(prepareTexturedSquare(part, "red.bmp", 0.0f, 0.15f));
-    const ShadingMode cases[] = {{"flat", false, false}, {"smooth", true, false}, {"sphere-lit", true, true}};
-    for (const ShadingMode& c : cases) {
+    for (const ShadingMode& c : everyShadingMode) {
         SCOPED_TRACE(c.name);
-        glClearColor(0, 0, 0, 0);
-        glClear(GL_COLOR_BUFFER_BIT);
-        part.render(false, true, c.smooth, false, c.sphereLit);
+        drawOnBlack(part, c);
         QimRgba8 centre{};
         glReadPixels(viewSize / 2, viewSize / 2, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &centre);
         EXPECT_GE(centre.r, 200);
@@ -285,5 +299,36 @@ TEST_F(QanSurfRenderTest, ASurfaceDrawnAgainShowsTheSamePictureAndFollowsItsNorm
         EXPECT_NE(turned, first);
         EXPECT_EQ(draw(), turned) << "second drawing after the change";
         EXPECT_EQ(draw(), turned) << "third drawing after the change";
+    }
+}
+
+// A vertex on a texture seam has a texture coordinate in each of its facets: each facet shows
+// its own side of the texture, in every shading mode.
+TEST_F(QanSurfRenderTest, EachFacetShowsItsOwnTextureCoordinatesAtASharedVertex)
+{
+    // Red in the left half, blue in the right.
+    QimRgbaImage halves(4, 4, 0.0);
+    for (int y = 0; y < 4; ++y)
+        for (int x = 0; x < 4; ++x)
+            halves.setPixel(x, y, x < 2 ? QimRgba8{255, 0, 0, 255} : QimRgba8{0, 0, 255, 255});
+    ASSERT_TRUE(qimSaveBmp("halves.bmp", halves));
+    // The lower right triangle samples the red texel column, the upper left the blue one; both
+    // share the vertices 0 and 2.
+    modelfiles::TriContent mesh = screenSquare(true);
+    mesh.textureCoordinates = {{0.125f, 0.1f}, {0.125f, 0.5f}, {0.125f, 0.9f},
+                               {0.875f, 0.9f}, {0.875f, 0.5f}, {0.875f, 0.1f}};
+    mesh.triangleTextureIndices = {{0, 1, 2}, {3, 4, 5}};
+    QanSurfGlMixC part;
+    ASSERT_NO_FATAL_FAILURE(prepareTexturedMesh(part, mesh, "halves.bmp", 0.0f, 0.15f));
+    for (const ShadingMode& c : everyShadingMode) {
+        SCOPED_TRACE(c.name);
+        drawOnBlack(part, c);
+        QimRgba8 lowerRight{}, upperLeft{};
+        glReadPixels(3 * viewSize / 4, viewSize / 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &lowerRight);
+        glReadPixels(viewSize / 4, 3 * viewSize / 4, 1, 1, GL_RGBA, GL_UNSIGNED_BYTE, &upperLeft);
+        EXPECT_GE(lowerRight.r, 200);
+        EXPECT_LE(lowerRight.b, 5);
+        EXPECT_LE(upperLeft.r, 5);
+        EXPECT_GE(upperLeft.b, 200);
     }
 }
