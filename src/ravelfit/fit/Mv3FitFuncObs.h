@@ -8,8 +8,10 @@
 #include "ravelfit/fit/MvFitFunc.h"
 #include "ravelfit/fit/MvFitFuncObsResult.h"
 #include "ravelfit/fit/QmoCancelPoll.h"
+#include "ravelfit/fit/QmoEvalTally.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -61,7 +63,11 @@ public:
     {
         T::setParamValues(mvRef<Model>(graph_.inputValue(stateNode_)), values);
     }
-    double merit() override { return stateResult().merit; }
+    double merit() override
+    {
+        QmoPhaseClock clock(QmoFitPhase::state);
+        return stateResult().merit;
+    }
     void prepare() override {}
 
     // Column i of D is the displacement of axis i: flagged axes get their models at S - D_i
@@ -78,6 +84,7 @@ public:
             T::setParamValues(mvRef<Model>(graph_.inputValue(axisNodes_[i].first)), S - displacement);
             T::setParamValues(mvRef<Model>(graph_.inputValue(axisNodes_[i].second)), S + displacement);
         }
+        QmoPhaseClock clock(QmoFitPhase::derivatives);
         const MeritPairs& merits = graph_.template valueRef<MeritPairs>(meritPairsNode_);
         pairs.resize(n);
         for (std::uint32_t i = 0; i < n; ++i)
@@ -89,6 +96,7 @@ public:
     // derivative; the prior, half the sum of squared normalised values, adds the identity.
     void hessian(const MvMatrixV<double>& /*scaledAxes*/, const MvMatrixV<double>& steps, MvMatrixV<double>& H) override
     {
+        QmoPhaseClock clock(QmoFitPhase::hessian);
         const std::vector<double> V = graph_.template valueRef<std::vector<double>>(hessianSumsNode_);
         const std::uint32_t n = dofCount(0);
         if (H.rows() != n || H.cols() != n)
@@ -148,6 +156,7 @@ public:
     {
         mvCheckInternal(sources.size() >= 2 && sources.size() % 2 == 0, mvid::obsHessianTermSources);
         mvCheckInternal(sinks.size() == 1, mvid::obsHessianTermSinks);
+        const auto start = std::chrono::steady_clock::now();
         const std::size_t m = sources.size() / 2;
         HessianRow& row = mvRef<HessianRow>(sinks[0]);
         std::vector<std::uint64_t> stamps(m);
@@ -167,6 +176,7 @@ public:
         for (std::size_t k = 0; k < changed.size(); ++k)
             row.terms[changed[k]] = products[k];
         row.stamps = std::move(stamps);
+        qmoTallyProducts(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
     // Rows 0..N-1 -> the upper triangle row by row.
     static void gatherHessian(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
