@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <type_traits>
 #include <utility>
 #include <vector>
 
@@ -30,10 +31,19 @@
 //                                     term's weights
 //   T::obsDots(a, bs, out)            out[k] = obsDot(a, *bs[k]) for each k, bit for bit
 //   T::resetGlobals()                 settings of T that a new fit function starts from
+//   optionally T::StatePart and its operations (HasStateParts below)
 //
 // The graph holds the state model, each axis's minus and plus models, the merit pairs and one
 // row of inner products per axis: setState then merit evaluates one model, evalPoints two per
 // flagged axis, hessian none. A row forms again only the products whose differences changed.
+// Whether T evaluates a state in parts: T::StatePart, T::statePartCount(const Model&),
+// T::evalStatePart (model, part index -> part) and T::gatherState (model, parts -> result,
+// observation), which must give evalState's values bit for bit.
+template <class T, class = void>
+struct HasStateParts : std::false_type {};
+template <class T>
+struct HasStateParts<T, std::void_t<typename T::StatePart>> : std::true_type {};
+
 template <class T>
 class Mv3FitFuncObs : public MvFitFunc {
 public:
@@ -207,7 +217,7 @@ private:
         stateNode_ = graph_.addNode(model);
         resultNode_ = graph_.addNode(MvFitFuncObsResult());
         stateObsNode_ = graph_.addNode(Obs());
-        graph_.addLink(&T::evalState, mvIndexList(stateNode_), mvIndexList(resultNode_, stateObsNode_));
+        addStateLinks(model);
 
         const std::uint32_t n = T::paramCount(stateModel());
         axisNodes_.resize(n);
@@ -229,6 +239,24 @@ private:
         }
         hessianSumsNode_ = graph_.addNode(std::vector<double>());
         graph_.addLink(&gatherHessian, rows, mvIndexList(hessianSumsNode_));
+    }
+
+    // With parts (the photographs of an image merit) a state is evaluated part by part, side by
+    // side, and gathered: the line search evaluates one state at a time.
+    void addStateLinks(const Model& model)
+    {
+        const MvIndexList sinks = mvIndexList(resultNode_, stateObsNode_);
+        if constexpr (HasStateParts<T>::value) {
+            MvIndexList gatherSources = mvIndexList(stateNode_);
+            for (std::uint32_t k = 0; k < T::statePartCount(model); ++k) {
+                const std::uint32_t index = graph_.addNode(k);
+                gatherSources.push_back(graph_.addNode(typename T::StatePart()));
+                graph_.addLink(&T::evalStatePart, mvIndexList(stateNode_, index), mvIndexList(gatherSources.back()));
+            }
+            graph_.addLink(&T::gatherState, gatherSources, sinks);
+        } else {
+            graph_.addLink(&T::evalState, mvIndexList(stateNode_), sinks);
+        }
     }
 
     void addAxisNodes(const Model& model, std::uint32_t i, MvIndexList& results, MvIndexList& differences,
