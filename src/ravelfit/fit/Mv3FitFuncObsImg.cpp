@@ -145,25 +145,36 @@ double Mv3FitFuncObsImg::obsDot(const Obs& a, const Obs& b)
     return s;
 }
 
-void Mv3FitFuncObsImg::obsDots(const Obs& a, const std::vector<const Obs*>& bs, std::vector<double>& out)
+void Mv3FitFuncObsImg::obsDotTable(const std::vector<const Obs*>& as, const std::vector<std::vector<const Obs*>>& bs,
+                                   std::vector<std::vector<double>>& out)
 {
     const double variance = checkedNoiseVariance();
-    out.resize(bs.size());
-    for (std::size_t k = 0; k < bs.size(); ++k)
-        out[k] = qmoLandmarkDot(a.points, bs[k]->points);
-    std::vector<const QimImgRgbaF*> images(bs.size());
-    std::vector<double> products;
-    for (std::size_t p = 0; p < a.images.size(); ++p) {
-        bool finite = true;
-        for (std::size_t k = 0; k < bs.size(); ++k) {
-            images[k] = &bs[k]->images[p];
-            finite = finite && p < bs[k]->extents.size() && bs[k]->extents[p].finite;
+    out.resize(as.size());
+    for (std::size_t r = 0; r < as.size(); ++r) {
+        out[r].resize(bs[r].size());
+        for (std::size_t k = 0; k < bs[r].size(); ++k)
+            out[r][k] = qmoLandmarkDot(as[r]->points, bs[r][k]->points);
+    }
+    // Every difference of one fit function has one image per photograph.
+    const std::size_t photographs = as.empty() ? 0 : as[0]->images.size();
+    std::vector<QimDotRgbRow> table(as.size());
+    std::vector<std::vector<double>> products;
+    for (std::size_t p = 0; p < photographs; ++p) {
+        for (std::size_t r = 0; r < as.size(); ++r) {
+            const Obs& a = *as[r];
+            QimDotRgbRow& row = table[r];
+            row.a = &a.images[p];
+            row.extent = p < a.extents.size() ? &a.extents[p] : nullptr;
+            row.bs.resize(bs[r].size());
+            row.bsFinite = true;
+            for (std::size_t k = 0; k < bs[r].size(); ++k) {
+                row.bs[k] = &bs[r][k]->images[p];
+                row.bsFinite = row.bsFinite && p < bs[r][k]->extents.size() && bs[r][k]->extents[p].finite;
+            }
         }
-        if (p < a.extents.size())
-            qimDotRgbManyWithin(a.images[p], a.extents[p], images, finite, products);
-        else
-            qimDotRgbMany(a.images[p], images, products);
-        for (std::size_t k = 0; k < bs.size(); ++k)
-            out[k] = out[k] + products[k] / variance;
+        qimDotRgbTable(table, products);
+        for (std::size_t r = 0; r < as.size(); ++r)
+            for (std::size_t k = 0; k < bs[r].size(); ++k)
+                out[r][k] = out[r][k] + products[r][k] / variance;
     }
 }

@@ -58,8 +58,10 @@ struct Mv3FitFuncObsImg {
     // The landmark products plus the image products over the noise variance: the
     // Gauss-Newton curvature of the landmark and image terms.
     static double obsDot(const Obs& a, const Obs& b);
-    // obsDot of a with each of bs, the images of all of them in one pass.
-    static void obsDots(const Obs& a, const std::vector<const Obs*>& bs, std::vector<double>& out);
+    // out[r][k] = obsDot(*as[r], *bs[r][k]), bit for bit; the images of each photograph formed
+    // as one table, so that a difference that several rows multiply is read once.
+    static void obsDotTable(const std::vector<const Obs*>& as, const std::vector<std::vector<const Obs*>>& bs,
+                            std::vector<std::vector<double>>& out);
 };
 
 using Mv3FitFuncObsImgFunc = Mv3FitFuncObs<Mv3FitFuncObsImg>;
