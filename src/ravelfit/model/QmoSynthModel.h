@@ -188,6 +188,8 @@ private:
     void projectPhotograph(unsigned image, const std::vector<MvVec3f>& vertices, std::vector<MvVec2f>& matches,
                            std::vector<float>& costs) const;
     static double landmarkSum(const std::vector<float>& costs, double sum);
+    // The corners of every triangle that a valid landmark's surface point lies on.
+    void landmarkVertices(std::vector<std::uint32_t>& out) const;
     static MvMatrixV<double> values(const std::vector<QmoPriorParamC*>& params);
     static void setValues(const std::vector<QmoPriorParamC*>& params, const MvMatrixV<double>& state,
                           const MvCheckId& sizeCheck);

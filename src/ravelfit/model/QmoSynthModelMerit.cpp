@@ -27,6 +27,7 @@ const float landmarkWeight = 3640.888916015625f;
 // freshly allocated pages costs about as much as the rendering of a small level.
 struct MeritScratch {
     std::vector<MvVec3f> vertices, normals;
+    std::vector<std::uint32_t> landmarkVertices;
     ImageF R, B, C;
     std::vector<float> landmarkCosts;
     std::vector<QmoPhotographMerit> photographs;
@@ -144,10 +145,28 @@ double QmoSynthModelC::project(QmoLandmarkMatches& matches, const std::vector<Mv
     return sum;
 }
 
+void QmoSynthModelC::landmarkVertices(std::vector<std::uint32_t>& out) const
+{
+    const QanSurface& surface = sam_->surface();
+    const std::vector<QanSurfacePoint>& points = surface.surfacePoints();
+    out.clear();
+    for (const QmoSynthImageC& record : *images_)
+        for (unsigned j = 0; j < MvBootPoints::count; ++j) {
+            if (!record.landmarks.isValid(j))
+                continue;
+            // A point or facet out of range is left to the projection's own checks.
+            for (const std::uint32_t s : record.landmarkSurfacePoints[j])
+                if (s < points.size() && std::uint32_t(points[s].facet) < surface.triangles().size())
+                    for (const std::uint32_t corner : surface.triangles()[std::uint32_t(points[s].facet)].m)
+                        out.push_back(corner);
+        }
+}
+
 double QmoSynthModelC::landmarkTerm(QmoLandmarkMatches& matches) const
 {
     MeritScratch& scratch = meritScratch();
-    sam_->synthGeometry(coefficients_[shape], scratch.vertices, scratch.normals);
+    landmarkVertices(scratch.landmarkVertices);
+    sam_->synthVertices(coefficients_[shape], scratch.landmarkVertices, scratch.vertices);
     return project(matches, scratch.vertices);
 }
 
