@@ -17,6 +17,14 @@
 #include <utility>
 #include <vector>
 
+// Whether T evaluates a state in parts: T::StatePart, T::statePartCount(const Model&),
+// T::evalStatePart (model, part index -> part) and T::gatherState (model, parts -> result,
+// observation), which must give evalState's values bit for bit.
+template <class T, class = void>
+struct HasStateParts : std::false_type {};
+template <class T>
+struct HasStateParts<T, std::void_t<typename T::StatePart>> : std::true_type {};
+
 // A fit function whose values come from a dependency graph on a pool of its own. The
 // observation model T supplies the parameters and the observation:
 //   T::Model                          the model the graph's nodes hold (copied freely)
@@ -31,20 +39,12 @@
 //                                     term's weights
 //   T::obsDotTable(as, bs, out)       out[r][k] = obsDot(*as[r], *bs[r][k]), bit for bit
 //   T::resetGlobals()                 settings of T that a new fit function starts from
-//   optionally T::StatePart and its operations (HasStateParts below)
+//   optionally T::StatePart and its operations (HasStateParts above)
 //
 // The graph holds the state model, each axis's minus and plus models, the merit pairs and one
 // row of inner products per axis, in bands of rows: setState then merit evaluates one model,
 // evalPoints two per flagged axis, hessian none. A row forms again only the products whose
 // differences changed.
-// Whether T evaluates a state in parts: T::StatePart, T::statePartCount(const Model&),
-// T::evalStatePart (model, part index -> part) and T::gatherState (model, parts -> result,
-// observation), which must give evalState's values bit for bit.
-template <class T, class = void>
-struct HasStateParts : std::false_type {};
-template <class T>
-struct HasStateParts<T, std::void_t<typename T::StatePart>> : std::true_type {};
-
 template <class T>
 class Mv3FitFuncObs : public MvFitFunc {
 public:

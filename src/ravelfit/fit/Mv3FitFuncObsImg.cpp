@@ -77,7 +77,6 @@ void Mv3FitFuncObsImg::evalStatePart(const std::vector<const MvVariant*>& source
     const Model& model = mvRef<Model>(sources[0]);
     const std::uint32_t image = mvRef<std::uint32_t>(sources[1]);
     StatePart& part = mvRef<StatePart>(sinks[0]);
-    part.merit = QmoPhotographMerit();
     model.renderPhotograph(image, unsigned(renderLevel), part.image, part.points, part.merit);
     part.seconds = secondsSince(start);
 }
