@@ -13,6 +13,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <type_traits>
 #include <utility>
 #include <vector>
@@ -71,6 +72,9 @@ public:
     // must outlive it.
     explicit Mv3FitFuncObs(const Model& model, std::uint32_t workerCount = 0) : graph_(workerCount) { init(model); }
     Mv3FitFuncObs(const Model& model, MvThreadPool& pool) : graph_(pool) { init(model); }
+    // No pool: every evaluation runs on the thread that asks for it.
+    struct OnCallerThread {};
+    Mv3FitFuncObs(const Model& model, OnCallerThread) : graph_(std::unique_ptr<MvThreadPool>()) { init(model); }
     Mv3FitFuncObs(const Mv3FitFuncObs&) = delete;
     Mv3FitFuncObs& operator=(const Mv3FitFuncObs&) = delete;
 
