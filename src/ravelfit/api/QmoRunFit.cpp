@@ -66,8 +66,10 @@ std::int32_t qmoRunFit(QmoFitStateC& state, MvThreadPool& pool, QmoFitRunReport*
     state.synthModel = QmoSynthModelC();
     state.synthModel.initForFit(state.sam, state.images);
 
-    // Landmark fit: cameras and shape meet the user points.
-    auto landmarkFunc = std::make_unique<Mv3FitFuncObsBptFunc>(state.synthModel, pool);
+    // Landmark fit: cameras and shape meet the user points. Its evaluations take microseconds,
+    // far less than waking a worker, so they run on this thread.
+    auto landmarkFunc =
+        std::make_unique<Mv3FitFuncObsBptFunc>(state.synthModel, Mv3FitFuncObsBptFunc::OnCallerThread());
     MvFitBasis landmarkBasis(*landmarkFunc);
     mvFitBasisInit(landmarkBasis, *landmarkFunc);
     MvFitResult landmarkResult;

@@ -32,7 +32,7 @@ struct QmoFitRunReport {
 
 // Fits the state's synthesis model to its photographs: the landmark fit, then three image
 // passes, coarse first. 0 on success, -3 when the landmark fit is too poor; every other failure
-// throws (MvExceptionUserCancel when the callback asks to stop). Both fit functions run on the
-// fit's one pool; report, when given, receives the landmark merit, the stages' wall times and
-// the image passes' evaluations.
+// throws (MvExceptionUserCancel when the callback asks to stop). The image fit runs on the fit's
+// one pool, the landmark fit, whose evaluations are tiny, on the calling thread; report, when
+// given, receives the landmark merit, the stages' wall times and the image passes' evaluations.
 std::int32_t qmoRunFit(QmoFitStateC& state, MvThreadPool& pool, QmoFitRunReport* report = nullptr);

@@ -8,11 +8,23 @@
 #include "ravelfit/fit/MvFitFunc.h"
 #include "ravelfit/fit/MvFitFuncObsResult.h"
 #include "ravelfit/fit/QmoCancelPoll.h"
+#include "ravelfit/fit/QmoEvalTally.h"
 
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <memory>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+// Whether T evaluates a state in parts: T::StatePart, T::statePartCount(const Model&),
+// T::evalStatePart (model, part index -> part) and T::gatherState (model, parts -> result,
+// observation), which must give evalState's values bit for bit.
+template <class T, class = void>
+struct HasStateParts : std::false_type {};
+template <class T>
+struct HasStateParts<T, std::void_t<typename T::StatePart>> : std::true_type {};
 
 // A fit function whose values come from a dependency graph on a pool of its own. The
 // observation model T supplies the parameters and the observation:
@@ -26,12 +38,14 @@
 //                                                      -> minus result, plus result, difference
 //   T::obsDot(a, b)                   inner product of two differences, carrying the data
 //                                     term's weights
-//   T::obsDots(a, bs, out)            out[k] = obsDot(a, *bs[k]) for each k, bit for bit
+//   T::obsDotTable(as, bs, out)       out[r][k] = obsDot(*as[r], *bs[r][k]), bit for bit
 //   T::resetGlobals()                 settings of T that a new fit function starts from
+//   optionally T::StatePart and its operations (HasStateParts above)
 //
 // The graph holds the state model, each axis's minus and plus models, the merit pairs and one
-// row of inner products per axis: setState then merit evaluates one model, evalPoints two per
-// flagged axis, hessian none. A row forms again only the products whose differences changed.
+// row of inner products per axis, in bands of rows: setState then merit evaluates one model,
+// evalPoints two per flagged axis, hessian none. A row forms again only the products whose
+// differences changed.
 template <class T>
 class Mv3FitFuncObs : public MvFitFunc {
 public:
@@ -40,17 +54,27 @@ public:
     using MeritPairs = std::vector<MvMatrixC<double, 2, 1>>;
 
     // Row i of the Hessian's upper triangle: the products (i, j) for j = i..N-1 and the stamps
-    // of differences i..N-1 they were formed from. One task per row rather than one per
-    // product: a task costs a thread wake-up, far more than a product of small images.
+    // of differences i..N-1 they were formed from.
     struct HessianRow {
         std::vector<double> terms;
         std::vector<std::uint64_t> stamps;
     };
+    // Consecutive rows, formed by one task. One task per row cost a thread wake-up each and
+    // read every difference once per row; a band reads the differences its rows share once.
+    struct HessianBand {
+        std::vector<HessianRow> rows;
+    };
+    // Bands of about equal numbers of products: enough for every worker to take several, so
+    // that none waits long for the last.
+    static constexpr std::uint32_t hessianBandCount = 16;
 
     // A pool of its own, of one worker per processor or workerCount; or the fit's pool, which
     // must outlive it.
     explicit Mv3FitFuncObs(const Model& model, std::uint32_t workerCount = 0) : graph_(workerCount) { init(model); }
     Mv3FitFuncObs(const Model& model, MvThreadPool& pool) : graph_(pool) { init(model); }
+    // No pool: every evaluation runs on the thread that asks for it.
+    struct OnCallerThread {};
+    Mv3FitFuncObs(const Model& model, OnCallerThread) : graph_(std::unique_ptr<MvThreadPool>()) { init(model); }
     Mv3FitFuncObs(const Mv3FitFuncObs&) = delete;
     Mv3FitFuncObs& operator=(const Mv3FitFuncObs&) = delete;
 
@@ -61,7 +85,11 @@ public:
     {
         T::setParamValues(mvRef<Model>(graph_.inputValue(stateNode_)), values);
     }
-    double merit() override { return stateResult().merit; }
+    double merit() override
+    {
+        QmoPhaseClock clock(QmoFitPhase::state);
+        return stateResult().merit;
+    }
     void prepare() override {}
 
     // Column i of D is the displacement of axis i: flagged axes get their models at S - D_i
@@ -78,6 +106,7 @@ public:
             T::setParamValues(mvRef<Model>(graph_.inputValue(axisNodes_[i].first)), S - displacement);
             T::setParamValues(mvRef<Model>(graph_.inputValue(axisNodes_[i].second)), S + displacement);
         }
+        QmoPhaseClock clock(QmoFitPhase::derivatives);
         const MeritPairs& merits = graph_.template valueRef<MeritPairs>(meritPairsNode_);
         pairs.resize(n);
         for (std::uint32_t i = 0; i < n; ++i)
@@ -89,6 +118,7 @@ public:
     // derivative; the prior, half the sum of squared normalised values, adds the identity.
     void hessian(const MvMatrixV<double>& /*scaledAxes*/, const MvMatrixV<double>& steps, MvMatrixV<double>& H) override
     {
+        QmoPhaseClock clock(QmoFitPhase::hessian);
         const std::vector<double> V = graph_.template valueRef<std::vector<double>>(hessianSumsNode_);
         const std::uint32_t n = dofCount(0);
         if (H.rows() != n || H.cols() != n)
@@ -142,42 +172,55 @@ public:
         static std::atomic<std::uint64_t> lastStamp{0};
         mvRef<std::uint64_t>(sinks[3]) = lastStamp.fetch_add(1, std::memory_order_relaxed) + 1;
     }
-    // Differences i..N-1, then their stamps -> row i; a product is formed when the stamp of
-    // difference i or j differs from the one it was last formed with.
-    static void hessianRow(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
+    // Differences i..N-1, then their stamps, then the band's row count c -> rows i..i+c-1; a
+    // product is formed when the stamp of difference i or j differs from the one it was last
+    // formed with.
+    static void hessianBand(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
     {
-        mvCheckInternal(sources.size() >= 2 && sources.size() % 2 == 0, mvid::obsHessianTermSources);
+        mvCheckInternal(sources.size() >= 3 && sources.size() % 2 == 1, mvid::obsHessianTermSources);
         mvCheckInternal(sinks.size() == 1, mvid::obsHessianTermSinks);
+        const auto start = std::chrono::steady_clock::now();
         const std::size_t m = sources.size() / 2;
-        HessianRow& row = mvRef<HessianRow>(sinks[0]);
+        const std::size_t count = mvRef<std::uint32_t>(sources.back());
+        mvCheckInternal(count >= 1 && count <= m, mvid::obsHessianTermSources);
         std::vector<std::uint64_t> stamps(m);
         for (std::size_t k = 0; k < m; ++k)
             stamps[k] = mvRef<std::uint64_t>(sources[m + k]);
-        const bool rowChanged = row.stamps.size() != m || row.stamps[0] != stamps[0];
-        std::vector<std::size_t> changed;
-        std::vector<const Obs*> others;
-        for (std::size_t k = 0; k < m; ++k)
-            if (rowChanged || row.stamps[k] != stamps[k]) {
-                changed.push_back(k);
-                others.push_back(&mvRef<Obs>(sources[k]));
-            }
-        std::vector<double> products;
-        T::obsDots(mvRef<Obs>(sources[0]), others, products);
-        row.terms.resize(m);
-        for (std::size_t k = 0; k < changed.size(); ++k)
-            row.terms[changed[k]] = products[k];
-        row.stamps = std::move(stamps);
+        HessianBand& band = mvRef<HessianBand>(sinks[0]);
+        band.rows.resize(count);
+        std::vector<const Obs*> as(count);
+        std::vector<std::vector<const Obs*>> others(count);
+        std::vector<std::vector<std::size_t>> changed(count);
+        for (std::size_t r = 0; r < count; ++r) {
+            const HessianRow& row = band.rows[r];
+            const bool rowChanged = row.stamps.size() != m - r || row.stamps[0] != stamps[r];
+            as[r] = &mvRef<Obs>(sources[r]);
+            for (std::size_t k = r; k < m; ++k)
+                if (rowChanged || row.stamps[k - r] != stamps[k]) {
+                    changed[r].push_back(k - r);
+                    others[r].push_back(&mvRef<Obs>(sources[k]));
+                }
+        }
+        std::vector<std::vector<double>> products;
+        T::obsDotTable(as, others, products);
+        for (std::size_t r = 0; r < count; ++r) {
+            HessianRow& row = band.rows[r];
+            row.terms.resize(m - r);
+            for (std::size_t k = 0; k < changed[r].size(); ++k)
+                row.terms[changed[r][k]] = products[r][k];
+            row.stamps.assign(stamps.begin() + std::ptrdiff_t(r), stamps.end());
+        }
+        qmoTallyProducts(std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
     }
-    // Rows 0..N-1 -> the upper triangle row by row.
+    // Bands in row order -> the upper triangle row by row.
     static void gatherHessian(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
     {
         mvCheckInternal(sinks.size() == 1, mvid::obsHessianSumsSinks);
         std::vector<double>& sums = mvRef<std::vector<double>>(sinks[0]);
         sums.clear();
-        for (const MvVariant* source : sources) {
-            const std::vector<double>& terms = mvRef<HessianRow>(source).terms;
-            sums.insert(sums.end(), terms.begin(), terms.end());
-        }
+        for (const MvVariant* source : sources)
+            for (const HessianRow& row : mvRef<HessianBand>(source).rows)
+                sums.insert(sums.end(), row.terms.begin(), row.terms.end());
     }
 
 private:
@@ -197,7 +240,7 @@ private:
         stateNode_ = graph_.addNode(model);
         resultNode_ = graph_.addNode(MvFitFuncObsResult());
         stateObsNode_ = graph_.addNode(Obs());
-        graph_.addLink(&T::evalState, mvIndexList(stateNode_), mvIndexList(resultNode_, stateObsNode_));
+        addStateLinks(model);
 
         const std::uint32_t n = T::paramCount(stateModel());
         axisNodes_.resize(n);
@@ -210,15 +253,41 @@ private:
         meritPairsNode_ = graph_.addNode(MeritPairs());
         graph_.addLink(&gatherMeritPairs, results, mvIndexList(meritPairsNode_));
 
-        MvIndexList rows;
-        for (std::uint32_t i = 0; i < n; ++i) {
+        MvIndexList bands;
+        const std::uint64_t products = std::uint64_t(n) * (n + 1) / 2;
+        for (std::uint32_t i = 0; i < n;) {
+            // Rows until the band holds its share of the products, at least one.
+            std::uint64_t share = 0;
+            std::uint32_t end = i;
+            while (end < n && share * hessianBandCount < products)
+                share += n - end++;
             MvIndexList sources(differences.begin() + i, differences.end());
             sources.insert(sources.end(), stamps.begin() + i, stamps.end());
-            rows.push_back(graph_.addNode(HessianRow()));
-            graph_.addLink(&hessianRow, sources, mvIndexList(rows.back()));
+            sources.push_back(graph_.addNode(end - i));
+            bands.push_back(graph_.addNode(HessianBand()));
+            graph_.addLink(&hessianBand, sources, mvIndexList(bands.back()));
+            i = end;
         }
         hessianSumsNode_ = graph_.addNode(std::vector<double>());
-        graph_.addLink(&gatherHessian, rows, mvIndexList(hessianSumsNode_));
+        graph_.addLink(&gatherHessian, bands, mvIndexList(hessianSumsNode_));
+    }
+
+    // With parts (the photographs of an image merit) a state is evaluated part by part, side by
+    // side, and gathered: the line search evaluates one state at a time.
+    void addStateLinks(const Model& model)
+    {
+        const MvIndexList sinks = mvIndexList(resultNode_, stateObsNode_);
+        if constexpr (HasStateParts<T>::value) {
+            MvIndexList gatherSources = mvIndexList(stateNode_);
+            for (std::uint32_t k = 0; k < T::statePartCount(model); ++k) {
+                const std::uint32_t index = graph_.addNode(k);
+                gatherSources.push_back(graph_.addNode(typename T::StatePart()));
+                graph_.addLink(&T::evalStatePart, mvIndexList(stateNode_, index), mvIndexList(gatherSources.back()));
+            }
+            graph_.addLink(&T::gatherState, gatherSources, sinks);
+        } else {
+            graph_.addLink(&T::evalState, mvIndexList(stateNode_), sinks);
+        }
     }
 
     void addAxisNodes(const Model& model, std::uint32_t i, MvIndexList& results, MvIndexList& differences,

@@ -39,9 +39,13 @@ double Mv3FitFuncObsBpt::obsDot(const Obs& a, const Obs& b)
     return qmoLandmarkDot(a.points, b.points);
 }
 
-void Mv3FitFuncObsBpt::obsDots(const Obs& a, const std::vector<const Obs*>& bs, std::vector<double>& out)
+void Mv3FitFuncObsBpt::obsDotTable(const std::vector<const Obs*>& as, const std::vector<std::vector<const Obs*>>& bs,
+                                   std::vector<std::vector<double>>& out)
 {
-    out.resize(bs.size());
-    for (std::size_t k = 0; k < bs.size(); ++k)
-        out[k] = obsDot(a, *bs[k]);
+    out.resize(as.size());
+    for (std::size_t r = 0; r < as.size(); ++r) {
+        out[r].resize(bs[r].size());
+        for (std::size_t k = 0; k < bs[r].size(); ++k)
+            out[r][k] = obsDot(*as[r], *bs[r][k]);
+    }
 }

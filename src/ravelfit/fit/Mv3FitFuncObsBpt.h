@@ -30,7 +30,8 @@ struct Mv3FitFuncObsBpt {
     static void evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
     // Landmark products of two differences, weighted as the landmark term's curvature.
     static double obsDot(const Obs& a, const Obs& b);
-    static void obsDots(const Obs& a, const std::vector<const Obs*>& bs, std::vector<double>& out);
+    static void obsDotTable(const std::vector<const Obs*>& as, const std::vector<std::vector<const Obs*>>& bs,
+                            std::vector<std::vector<double>>& out);
 };
 
 using Mv3FitFuncObsBptFunc = Mv3FitFuncObs<Mv3FitFuncObsBpt>;

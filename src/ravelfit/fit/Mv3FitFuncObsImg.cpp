@@ -69,6 +69,45 @@ void Mv3FitFuncObsImg::evalState(const std::vector<const MvVariant*>& sources, c
     evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]), mvRef<Obs>(sinks[1]), QmoEvalKind::state);
 }
 
+void Mv3FitFuncObsImg::evalStatePart(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
+{
+    mvCheckInternal(sources.size() == 2, mvid::obsImgStatePartSources);
+    mvCheckInternal(sinks.size() == 1, mvid::obsImgStatePartSinks);
+    const auto start = std::chrono::steady_clock::now();
+    const Model& model = mvRef<Model>(sources[0]);
+    const std::uint32_t image = mvRef<std::uint32_t>(sources[1]);
+    StatePart& part = mvRef<StatePart>(sinks[0]);
+    model.renderPhotograph(image, unsigned(renderLevel), part.image, part.points, part.merit);
+    part.seconds = secondsSince(start);
+}
+
+void Mv3FitFuncObsImg::gatherState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
+{
+    mvCheckInternal(!sources.empty(), mvid::obsImgStateGatherSources);
+    mvCheckInternal(sinks.size() == 2, mvid::obsImgStateGatherSinks);
+    const double variance = checkedNoiseVariance();
+    // A copy: the prior reads the parameters through the model's non-const list.
+    Model model = mvRef<Model>(sources[0]);
+    MvFitFuncObsResult& result = mvRef<MvFitFuncObsResult>(sinks[0]);
+    Obs& obs = mvRef<Obs>(sinks[1]);
+    const std::size_t n = sources.size() - 1;
+    std::vector<const QmoPhotographMerit*> merits(n);
+    obs.points.resize(n);
+    obs.images.resize(n);
+    obs.extents.clear();
+    double seconds = 0.0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const StatePart& part = mvRef<StatePart>(sources[k + 1]);
+        merits[k] = &part.merit;
+        obs.points[k] = part.points;
+        obs.images[k] = part.image;
+        seconds += part.seconds;
+    }
+    result.merit =
+        QmoSynthModelC::imageMerit(model.imageFitPrior(), merits, unsigned(renderLevel), result.data, variance);
+    qmoTallyEvaluation(QmoEvalKind::state, seconds);
+}
+
 void Mv3FitFuncObsImg::evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
 {
     mvCheckInternal(sources.size() == 2, mvid::obsImgAxisSources);
@@ -105,25 +144,36 @@ double Mv3FitFuncObsImg::obsDot(const Obs& a, const Obs& b)
     return s;
 }
 
-void Mv3FitFuncObsImg::obsDots(const Obs& a, const std::vector<const Obs*>& bs, std::vector<double>& out)
+void Mv3FitFuncObsImg::obsDotTable(const std::vector<const Obs*>& as, const std::vector<std::vector<const Obs*>>& bs,
+                                   std::vector<std::vector<double>>& out)
 {
     const double variance = checkedNoiseVariance();
-    out.resize(bs.size());
-    for (std::size_t k = 0; k < bs.size(); ++k)
-        out[k] = qmoLandmarkDot(a.points, bs[k]->points);
-    std::vector<const QimImgRgbaF*> images(bs.size());
-    std::vector<double> products;
-    for (std::size_t p = 0; p < a.images.size(); ++p) {
-        bool finite = true;
-        for (std::size_t k = 0; k < bs.size(); ++k) {
-            images[k] = &bs[k]->images[p];
-            finite = finite && p < bs[k]->extents.size() && bs[k]->extents[p].finite;
+    out.resize(as.size());
+    for (std::size_t r = 0; r < as.size(); ++r) {
+        out[r].resize(bs[r].size());
+        for (std::size_t k = 0; k < bs[r].size(); ++k)
+            out[r][k] = qmoLandmarkDot(as[r]->points, bs[r][k]->points);
+    }
+    // Every difference of one fit function has one image per photograph.
+    const std::size_t photographs = as.empty() ? 0 : as[0]->images.size();
+    std::vector<QimDotRgbRow> table(as.size());
+    std::vector<std::vector<double>> products;
+    for (std::size_t p = 0; p < photographs; ++p) {
+        for (std::size_t r = 0; r < as.size(); ++r) {
+            const Obs& a = *as[r];
+            QimDotRgbRow& row = table[r];
+            row.a = &a.images[p];
+            row.extent = p < a.extents.size() ? &a.extents[p] : nullptr;
+            row.bs.resize(bs[r].size());
+            row.bsFinite = true;
+            for (std::size_t k = 0; k < bs[r].size(); ++k) {
+                row.bs[k] = &bs[r][k]->images[p];
+                row.bsFinite = row.bsFinite && p < bs[r][k]->extents.size() && bs[r][k]->extents[p].finite;
+            }
         }
-        if (p < a.extents.size())
-            qimDotRgbManyWithin(a.images[p], a.extents[p], images, finite, products);
-        else
-            qimDotRgbMany(a.images[p], images, products);
-        for (std::size_t k = 0; k < bs.size(); ++k)
-            out[k] = out[k] + products[k] / variance;
+        qimDotRgbTable(table, products);
+        for (std::size_t r = 0; r < as.size(); ++r)
+            for (std::size_t k = 0; k < bs[r].size(); ++k)
+                out[r][k] = out[r][k] + products[r][k] / variance;
     }
 }

@@ -40,13 +40,28 @@ struct Mv3FitFuncObsImg {
     // Model -> result (merit = image term + landmark term + prior, data = the sum over the
     // photographs of the mean squared pixel difference), observation.
     static void evalState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
+    // A state's merit in parts, one per photograph, so that the line search, which evaluates one
+    // state at a time, renders the photographs side by side: (model, photograph index) -> part;
+    // then (model, every part in photograph order) -> result, observation, bit for bit those of
+    // evalState.
+    struct StatePart {
+        QimImgRgbaF image;
+        std::vector<MvVec2f> points;
+        QmoPhotographMerit merit;
+        double seconds = 0.0;
+    };
+    static std::uint32_t statePartCount(const Model& model) { return std::uint32_t(model.images()->size()); }
+    static void evalStatePart(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
+    static void gatherState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
     // Minus model, plus model -> minus result, plus result, observation(plus) - observation(minus).
     static void evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
     // The landmark products plus the image products over the noise variance: the
     // Gauss-Newton curvature of the landmark and image terms.
     static double obsDot(const Obs& a, const Obs& b);
-    // obsDot of a with each of bs, the images of all of them in one pass.
-    static void obsDots(const Obs& a, const std::vector<const Obs*>& bs, std::vector<double>& out);
+    // out[r][k] = obsDot(*as[r], *bs[r][k]), bit for bit; the images of each photograph formed
+    // as one table, so that a difference that several rows multiply is read once.
+    static void obsDotTable(const std::vector<const Obs*>& as, const std::vector<std::vector<const Obs*>>& bs,
+                            std::vector<std::vector<double>>& out);
 };
 
 using Mv3FitFuncObsImgFunc = Mv3FitFuncObs<Mv3FitFuncObsImg>;

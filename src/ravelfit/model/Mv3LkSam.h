@@ -74,6 +74,11 @@ public:
     // Vertex positions and unit vertex normals (zero where no triangle with area meets a vertex).
     void synthGeometry(const Mv3CoefficientPair& shape, std::vector<MvVec3f>& vertices,
                        std::vector<MvVec3f>& normals) const;
+    // synthGeometry's positions of the listed vertices alone, bit for bit, in a list of the
+    // mesh's size whose other entries keep what they held: the landmark term reads a few dozen
+    // vertices of thousands, and needs no normals.
+    void synthVertices(const Mv3CoefficientPair& shape, const std::vector<std::uint32_t>& indices,
+                       std::vector<MvVec3f>& vertices) const;
     // The mean texture plus the main texture modes, 256 x 256 per channel.
     void synthTexture(const Mv3CoefficientPair& texture, Mv3FloatPlanes& out) const;
     // The change one extra set makes, without the mean.

@@ -163,6 +163,30 @@ void Mv3LkSam::synthGeometry(const Mv3CoefficientPair& shape, std::vector<MvVec3
     vertexNormals(surface_.triangles(), vertices, normals);
 }
 
+void Mv3LkSam::synthVertices(const Mv3CoefficientPair& shape, const std::vector<std::uint32_t>& indices,
+                             std::vector<MvVec3f>& vertices) const
+{
+    for (unsigned s : {symmetric, asymmetric})
+        mvAssert(shape[s].rows() == geometryModes_[s].size(), mvid::samShapeRows);
+    const std::vector<MvVec3f>& mean = surface_.vertices();
+    vertices.resize(mean.size());
+    // Each coordinate gets the products of the modes with a coefficient in their order, as
+    // addScaledOffsets adds them.
+    for (const std::uint32_t i : indices) {
+        MvVec3f v = mean[i];
+        for (unsigned s : {symmetric, asymmetric})
+            for (std::uint32_t m = 0; m < shape[s].rows(); ++m) {
+                const float c = shape[s](m, 0);
+                if (c == 0.0f)
+                    continue;
+                const MvVec3f& d = geometryModes_[s][m][i];
+                for (unsigned a = 0; a < 3; ++a)
+                    v.m[a] += d.m[a] * c;
+            }
+        vertices[i] = v;
+    }
+}
+
 void Mv3LkSam::synthTexture(const Mv3CoefficientPair& texture, Mv3FloatPlanes& out) const
 {
     QimImgT<int>& acc = textureScratch().modeSum;

@@ -28,6 +28,13 @@ enum class QmoParamKind : std::uint8_t { camera, light, texture, shape };
 // Per photograph, the model points matched to its valid landmarks, in landmark order.
 using QmoLandmarkMatches = std::vector<std::vector<MvVec2f>>;
 
+// One photograph's share of an image merit: the squared colour difference of its composite
+// from its target, and the cost of each of its valid landmarks, in landmark order.
+struct QmoPhotographMerit {
+    double ssd = 0.0;
+    std::vector<float> landmarkCosts;
+};
+
 // The face being fitted: the statistical model's coefficients with the camera, lighting and
 // image response of every photograph, all prior parameters. It points to the sampled model and
 // to the fit state's per-photograph records without owning them; everything else it owns, and
@@ -110,6 +117,15 @@ public:
     // the sum over photographs of the mean squared difference per pixel.
     double render(QmoLandmarkMatches& matches, std::vector<QimImgT<QimRgbaT<float>>>& rendered, unsigned level,
                   double& meanSquaredError, double noiseVariance);
+    // render in parts, so that the photographs of one model can be rendered side by side:
+    // photograph `image` rendered and composited, its landmarks matched and its share of the
+    // merit; the prior; and the merit and meanSquaredError of the photographs' shares, summed
+    // in photograph order as render sums them.
+    void renderPhotograph(unsigned image, unsigned level, QimImgT<QimRgbaT<float>>& composite,
+                          std::vector<MvVec2f>& matches, QmoPhotographMerit& merit) const;
+    double imageFitPrior();
+    static double imageMerit(double prior, const std::vector<const QmoPhotographMerit*>& photographs, unsigned level,
+                             double& meanSquaredError, double noiseVariance);
 
     // Texture reconstruction job: fills rows args.firstRow..args.endRow - 1 (columns 0 to the
     // column image's width - 1) of outputs[args.imageIndex] with photograph args.imageIndex's
@@ -168,18 +184,24 @@ private:
     // imageFitParams, with their kinds into kinds when given.
     std::vector<QmoPriorParamC*> imageFitList(std::vector<QmoParamKind>* kinds);
     static double negativeLogPrior(const std::vector<QmoPriorParamC*>& params);
+    // The matches and landmark costs of one photograph; the costs added to sum in their order.
+    void projectPhotograph(unsigned image, const std::vector<MvVec3f>& vertices, std::vector<MvVec2f>& matches,
+                           std::vector<float>& costs) const;
+    static double landmarkSum(const std::vector<float>& costs, double sum);
+    // The corners of every triangle that a valid landmark's surface point lies on.
+    void landmarkVertices(std::vector<std::uint32_t>& out) const;
     static MvMatrixV<double> values(const std::vector<QmoPriorParamC*>& params);
     static void setValues(const std::vector<QmoPriorParamC*>& params, const MvMatrixV<double>& state,
                           const MvCheckId& sizeCheck);
     // The syntheses of an image evaluation, reused from this thread's last ones with the same
     // inputs. The geometry's vertices (normals through the argument); the inputs of photograph
-    // image's render texture, and the texture itself under the thread's texture key, making the
-    // shared base planes first unless baseMade; its projected mesh under the thread's mesh key,
+    // image's render texture, and the texture itself under the thread's texture key, with the
+    // shared base planes under their own; its projected mesh under the thread's mesh key,
     // with the record of the surface points under its samples when the mesh was kept from an
     // earlier render (null for a mesh projected now).
     const std::vector<MvVec3f>& reusedGeometry(const std::vector<MvVec3f>*& normals) const;
     void textureKey(unsigned image, QmoInputKey& key) const;
-    const QimImgT<QimRgbaT<float>>& reusedTexture(unsigned image, bool& baseMade) const;
+    const QimImgT<QimRgbaT<float>>& reusedTexture(unsigned image) const;
     MvCameraMesh& reusedView(unsigned image, const std::vector<MvVec3f>& vertices, const std::vector<MvVec3f>& normals,
                              MvSampleRecord*& samples) const;
 

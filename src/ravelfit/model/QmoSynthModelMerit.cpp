@@ -27,7 +27,11 @@ const float landmarkWeight = 3640.888916015625f;
 // freshly allocated pages costs about as much as the rendering of a small level.
 struct MeritScratch {
     std::vector<MvVec3f> vertices, normals;
+    std::vector<std::uint32_t> landmarkVertices;
     ImageF R, B, C;
+    std::vector<float> landmarkCosts;
+    std::vector<QmoPhotographMerit> photographs;
+    std::vector<const QmoPhotographMerit*> photographList;
 };
 
 MeritScratch& meritScratch()
@@ -57,13 +61,15 @@ struct Composite {
 // step that changes one photograph's camera, lights or detail leaves the other photographs'
 // composites as they were.
 struct RenderReuse {
-    QmoInputKey geometryKey, textureKey, meshKey, compositeKey;
+    QmoInputKey geometryKey, baseKey, textureKey, meshKey, compositeKey;
     QmoRecentPair<Geometry> geometry;
     QmoRecentPair<ImageF> textures[QmoSynthModelC::maxImages];
     QmoRecentPair<std::unique_ptr<ProjectedView>> views[QmoSynthModelC::maxImages];
     QmoRecentPair<Composite> composites[QmoSynthModelC::maxImages];
-    // The texture planes shared by the photographs, made once per evaluation when a texture
-    // has to be made at all.
+    // The texture planes shared by the photographs, under their inputs: the photographs of one
+    // model, rendered one after the other on a thread, make them once.
+    QmoInputKey madeBaseKey;
+    bool baseValid = false;
     Mv3FloatPlanes base;
     Mv3FixedPlanes modelDetail, imageDetail;
 };
@@ -93,40 +99,74 @@ void compositeOverPhoto(const ImageF& R, const ImageF& P, ImageF& B, ImageF& C, 
 
 } // namespace
 
-double QmoSynthModelC::project(QmoLandmarkMatches& matches, const std::vector<MvVec3f>& vertices) const
+void QmoSynthModelC::projectPhotograph(unsigned image, const std::vector<MvVec3f>& vertices,
+                                       std::vector<MvVec2f>& matches, std::vector<float>& costs) const
 {
     const QanSurface& surface = sam_->surface();
+    const QmoSynthImageC& record = (*images_)[image];
+    const MvMat4f M = transform(image);
+    matches.clear();
+    costs.clear();
+    std::vector<MvVec2f> polyline;
+    for (unsigned j = 0; j < MvBootPoints::count; ++j) {
+        if (!record.landmarks.isValid(j))
+            continue;
+        const MvVec2f& pixel = record.landmarkPoints[j];
+        const MvVec2f observed = qimPixelToNorm(record.workImage, pixel.m[0], pixel.m[1]);
+        polyline.clear();
+        for (std::uint32_t s : record.landmarkSurfacePoints[j]) {
+            const MvVec3f q = mvTransformHomogeneous(M, surface.surfacePointPosition(s, vertices));
+            polyline.emplace_back(q.m[0], q.m[1]);
+        }
+        MvVec2f c;
+        qutClosestPointOnPolyline(polyline, observed, c);
+        matches.push_back(c);
+        const float dx = c.m[0] - observed.m[0], dy = c.m[1] - observed.m[1];
+        costs.push_back((dx * dx + dy * dy) * landmarkWeight);
+    }
+}
+
+double QmoSynthModelC::landmarkSum(const std::vector<float>& costs, double sum)
+{
+    for (const float cost : costs)
+        sum += cost;
+    return sum;
+}
+
+double QmoSynthModelC::project(QmoLandmarkMatches& matches, const std::vector<MvVec3f>& vertices) const
+{
+    std::vector<float>& costs = meritScratch().landmarkCosts;
     double sum = 0.0;
     matches.resize(images_->size());
-    std::vector<MvVec2f> polyline;
     for (std::size_t i = 0; i < images_->size(); ++i) {
-        const QmoSynthImageC& record = (*images_)[i];
-        const MvMat4f M = transform(unsigned(i));
-        matches[i].clear();
+        projectPhotograph(unsigned(i), vertices, matches[i], costs);
+        sum = landmarkSum(costs, sum);
+    }
+    return sum;
+}
+
+void QmoSynthModelC::landmarkVertices(std::vector<std::uint32_t>& out) const
+{
+    const QanSurface& surface = sam_->surface();
+    const std::vector<QanSurfacePoint>& points = surface.surfacePoints();
+    out.clear();
+    for (const QmoSynthImageC& record : *images_)
         for (unsigned j = 0; j < MvBootPoints::count; ++j) {
             if (!record.landmarks.isValid(j))
                 continue;
-            const MvVec2f& pixel = record.landmarkPoints[j];
-            const MvVec2f observed = qimPixelToNorm(record.workImage, pixel.m[0], pixel.m[1]);
-            polyline.clear();
-            for (std::uint32_t s : record.landmarkSurfacePoints[j]) {
-                const MvVec3f q = mvTransformHomogeneous(M, surface.surfacePointPosition(s, vertices));
-                polyline.emplace_back(q.m[0], q.m[1]);
-            }
-            MvVec2f c;
-            qutClosestPointOnPolyline(polyline, observed, c);
-            matches[i].push_back(c);
-            const float dx = c.m[0] - observed.m[0], dy = c.m[1] - observed.m[1];
-            sum += (dx * dx + dy * dy) * landmarkWeight;
+            // A point or facet out of range is left to the projection's own checks.
+            for (const std::uint32_t s : record.landmarkSurfacePoints[j])
+                if (s < points.size() && std::uint32_t(points[s].facet) < surface.triangles().size())
+                    for (const std::uint32_t corner : surface.triangles()[std::uint32_t(points[s].facet)].m)
+                        out.push_back(corner);
         }
-    }
-    return sum;
 }
 
 double QmoSynthModelC::landmarkTerm(QmoLandmarkMatches& matches) const
 {
     MeritScratch& scratch = meritScratch();
-    sam_->synthGeometry(coefficients_[shape], scratch.vertices, scratch.normals);
+    landmarkVertices(scratch.landmarkVertices);
+    sam_->synthVertices(coefficients_[shape], scratch.landmarkVertices, scratch.vertices);
     return project(matches, scratch.vertices);
 }
 
@@ -167,7 +207,7 @@ void QmoSynthModelC::textureKey(unsigned image, QmoInputKey& key) const
     key.add(imageCoefficients_[image]);
 }
 
-const QimImgT<QimRgbaT<float>>& QmoSynthModelC::reusedTexture(unsigned image, bool& baseMade) const
+const QimImgT<QimRgbaT<float>>& QmoSynthModelC::reusedTexture(unsigned image) const
 {
     RenderReuse& reuse = renderReuse();
     const QmoInputKey& key = reuse.textureKey;
@@ -175,10 +215,18 @@ const QimImgT<QimRgbaT<float>>& QmoSynthModelC::reusedTexture(unsigned image, bo
         return *found;
 
     // The base texture and the model-wide detail are the same for every photograph.
-    if (!baseMade) {
+    QmoInputKey& baseKey = reuse.baseKey;
+    baseKey.clear();
+    baseKey.add(sam_->revision());
+    baseKey.add(coefficients_[texture][symmetric]);
+    baseKey.add(coefficients_[texture][asymmetric]);
+    baseKey.add(extraCoefficients_);
+    if (!reuse.baseValid || !(reuse.madeBaseKey == baseKey)) {
+        reuse.baseValid = false;
         sam_->synthTexture(coefficients_[texture], reuse.base);
         sam_->extraTextureDelta(0, extraCoefficients_, reuse.modelDetail);
-        baseMade = true;
+        reuse.madeBaseKey = baseKey;
+        reuse.baseValid = true;
     }
     ImageF& fresh = reuse.textures[image].replace();
     sam_->extraTextureDelta(unsigned(imageSetKind_[image]), imageCoefficients_[image], reuse.imageDetail);
@@ -208,70 +256,96 @@ MvCameraMesh& QmoSynthModelC::reusedView(unsigned image, const std::vector<MvVec
     return reuse.views[image].commit(key)->mesh;
 }
 
-double QmoSynthModelC::render(QmoLandmarkMatches& matches, std::vector<ImageF>& rendered, unsigned level,
-                              double& meanSquaredError, double noiseVariance)
+void QmoSynthModelC::renderPhotograph(unsigned image, unsigned level, QimImgT<QimRgbaT<float>>& composite,
+                                      std::vector<MvVec2f>& matches, QmoPhotographMerit& merit) const
 {
     mvCheckInternal(level < 4, mvid::synthRenderLevel);
-    const double prior = negativeLogPrior(imageFitParams());
-    meanSquaredError = 0.0;
-    double imageMerit = 0.0;
     MeritScratch& scratch = meritScratch();
     RenderReuse& reuse = renderReuse();
     const std::vector<MvVec3f>* normals = nullptr;
     const std::vector<MvVec3f>& vertices = reusedGeometry(normals);
-    rendered.resize(images_->size());
+    const QmoSynthImageC& record = (*images_)[image];
+    const QmoShadeParams shading = lighting_[image].shadeParams();
+    const QmoImageResponseC::ToneCurve curve = response_[image].toneCurve();
 
-    bool baseMade = false;
-    const double pixels = double(mvRenderSide(level)) * mvRenderSide(level);
-    for (std::size_t i = 0; i < images_->size(); ++i) {
-        const QmoSynthImageC& record = (*images_)[i];
-        const unsigned image = unsigned(i);
-        const QmoShadeParams shading = lighting_[i].shadeParams();
-        const QmoImageResponseC::ToneCurve curve = response_[i].toneCurve();
-
-        // Everything the photograph's composite depends on.
-        textureKey(image, reuse.textureKey);
-        const QmoCameraExtC& camera = cameraExt_[i];
-        QmoInputKey& meshKey = reuse.meshKey;
-        meshKey = reuse.geometryKey;
-        meshKey.add(camera.viewMatrix());
-        meshKey.add(qmoProjectPoints(cameraInt_, camera));
-        QmoInputKey& key = reuse.compositeKey;
-        key.clear();
-        key.add(std::uint64_t(level));
-        key.add(record.revision);
-        key.add(meshKey);
-        key.add(reuse.textureKey);
-        key.add(shading.ambient, 4);
-        for (const QmoShadeParams::Light& light : shading.lights) {
-            key.add(std::uint64_t(light.enabled));
-            key.add(light.colour, 4);
-            key.add(light.position, 4);
-        }
-        key.add(&curve.exponent, 1);
-        key.add(&curve.offset, 1);
-        key.add(&curve.gain, 1);
-
-        Composite* composite = reuse.composites[i].find(key);
-        if (composite == nullptr) {
-            const ImageF& texture = reusedTexture(image, baseMade);
-            MvSampleRecord* samples = nullptr;
-            const MvCameraMesh& mesh = reusedView(image, vertices, *normals, samples);
-            if (samples != nullptr)
-                mv3SoftRender(level, mesh, *samples, texture, shading, scratch.R);
-            else
-                mv3SoftRender(level, mesh, texture, shading, scratch.R);
-            qimApplyToneCurve(scratch.R, curve.exponent, curve.offset, curve.gain, scratch.R);
-            Composite& fresh = reuse.composites[i].replace();
-            compositeOverPhoto(scratch.R, record.photoLevels[level], scratch.B, scratch.C, fresh.F);
-            fresh.ssd = qimSsdRgb(fresh.F, record.targetLevels[level]);
-            composite = &reuse.composites[i].commit(key);
-        }
-        rendered[i] = composite->F;
-        const double ssd = composite->ssd;
-        meanSquaredError += ssd / pixels;
-        imageMerit += ssd / (2.0 * noiseVariance);
+    // Everything the photograph's composite depends on.
+    textureKey(image, reuse.textureKey);
+    const QmoCameraExtC& camera = cameraExt_[image];
+    QmoInputKey& meshKey = reuse.meshKey;
+    meshKey = reuse.geometryKey;
+    meshKey.add(camera.viewMatrix());
+    meshKey.add(qmoProjectPoints(cameraInt_, camera));
+    QmoInputKey& key = reuse.compositeKey;
+    key.clear();
+    key.add(std::uint64_t(level));
+    key.add(record.revision);
+    key.add(meshKey);
+    key.add(reuse.textureKey);
+    key.add(shading.ambient, 4);
+    for (const QmoShadeParams::Light& light : shading.lights) {
+        key.add(std::uint64_t(light.enabled));
+        key.add(light.colour, 4);
+        key.add(light.position, 4);
     }
-    const double landmark = project(matches, vertices);
-    return (landmark + prior) + imageMerit;
+    key.add(&curve.exponent, 1);
+    key.add(&curve.offset, 1);
+    key.add(&curve.gain, 1);
+
+    Composite* found = reuse.composites[image].find(key);
+    if (found == nullptr) {
+        const ImageF& texture = reusedTexture(image);
+        MvSampleRecord* samples = nullptr;
+        const MvCameraMesh& mesh = reusedView(image, vertices, *normals, samples);
+        if (samples != nullptr)
+            mv3SoftRender(level, mesh, *samples, texture, shading, scratch.R);
+        else
+            mv3SoftRender(level, mesh, texture, shading, scratch.R);
+        qimApplyToneCurve(scratch.R, curve.exponent, curve.offset, curve.gain, scratch.R);
+        Composite& fresh = reuse.composites[image].replace();
+        compositeOverPhoto(scratch.R, record.photoLevels[level], scratch.B, scratch.C, fresh.F);
+        fresh.ssd = qimSsdRgb(fresh.F, record.targetLevels[level]);
+        found = &reuse.composites[image].commit(key);
+    }
+    composite = found->F;
+    merit.ssd = found->ssd;
+    projectPhotograph(image, vertices, matches, merit.landmarkCosts);
+}
+
+double QmoSynthModelC::imageFitPrior()
+{
+    return negativeLogPrior(imageFitParams());
+}
+
+double QmoSynthModelC::imageMerit(double prior, const std::vector<const QmoPhotographMerit*>& photographs,
+                                  unsigned level, double& meanSquaredError, double noiseVariance)
+{
+    meanSquaredError = 0.0;
+    double image = 0.0;
+    double landmark = 0.0;
+    const double pixels = double(mvRenderSide(level)) * mvRenderSide(level);
+    for (const QmoPhotographMerit* photograph : photographs) {
+        meanSquaredError += photograph->ssd / pixels;
+        image += photograph->ssd / (2.0 * noiseVariance);
+    }
+    for (const QmoPhotographMerit* photograph : photographs)
+        landmark = landmarkSum(photograph->landmarkCosts, landmark);
+    return (landmark + prior) + image;
+}
+
+double QmoSynthModelC::render(QmoLandmarkMatches& matches, std::vector<ImageF>& rendered, unsigned level,
+                              double& meanSquaredError, double noiseVariance)
+{
+    mvCheckInternal(level < 4, mvid::synthRenderLevel);
+    const double prior = imageFitPrior();
+    MeritScratch& scratch = meritScratch();
+    const std::size_t n = images_->size();
+    rendered.resize(n);
+    matches.resize(n);
+    scratch.photographs.resize(n);
+    scratch.photographList.clear();
+    for (std::size_t i = 0; i < n; ++i) {
+        renderPhotograph(unsigned(i), level, rendered[i], matches[i], scratch.photographs[i]);
+        scratch.photographList.push_back(&scratch.photographs[i]);
+    }
+    return imageMerit(prior, scratch.photographList, level, meanSquaredError, noiseVariance);
 }

@@ -1,10 +1,10 @@
 // Wall time of each stage of a whole fit of rendered photographs with 1, 2, 4 and 8 workers,
 // and the speed-up of the whole fit over 1 worker; then, per image pass, the evaluations of
-// each kind and the milliseconds one of them took on its worker. Arguments: the photograph
-// counts as digits (default 123: one, two and three photographs) and the worker counts as
-// digits (default 1248); the speed-up needs the 1-worker row. The digest of each fit's coefficients and JPEG bytes, and
-// that of every fitted parameter (cameras, lights and responses too), show that every worker count, and every faster
-// version, gives the same result.
+// each kind and the milliseconds one of them took on its worker, and where the wall time went. Arguments: the
+// photograph counts as digits (default 123: one, two and three photographs) and the worker counts as digits (default
+// 1248); the speed-up needs the 1-worker row. The digest of each fit's coefficients and JPEG bytes, and that of every
+// fitted parameter (cameras, lights and responses too), show that every worker count, and every faster version, gives
+// the same result.
 
 #include "FitPhotographs.h"
 #include "ravelfit/api/QmoFitResult.h"
@@ -50,17 +50,33 @@ std::uint32_t parameterDigest(QmoSynthModelC& model)
     return h;
 }
 
-void printEvaluations(const QmoFitRunReport& times)
+// Per image pass: the evaluations of each kind with their mean time on a worker; then the wall
+// seconds the fitter waited for each phase, the rest of the pass on the fitter's own thread
+// (eigen decompositions, axis products, setting parameters), the seconds the Hessian's rows took
+// on the workers, and the worker seconds of the derivative updates that ran no evaluation (idle
+// workers and task overhead).
+void printEvaluations(const QmoFitRunReport& times, std::uint32_t workers)
 {
     for (unsigned pass = 0; pass < 3; ++pass) {
         const QmoEvalFigures& figures = times.evaluations[pass];
         std::printf("%15s pass %u:", "", pass + 1);
+        double axisSeconds = 0.0;
         for (unsigned k = 0; k < qmoEvalKindCount; ++k) {
             const std::uint64_t n = figures.evaluations[k];
             std::printf(" %s %llu x %.2f ms", qmoEvalKindName(QmoEvalKind(k)), static_cast<unsigned long long>(n),
                         n == 0 ? 0.0 : figures.seconds[k] * 1000.0 / double(n));
+            if (QmoEvalKind(k) != QmoEvalKind::state)
+                axisSeconds += figures.seconds[k];
         }
-        std::printf("\n");
+        std::printf("\n%22s waits:", "");
+        double waited = 0.0;
+        for (unsigned p = 0; p < qmoFitPhaseCount; ++p) {
+            std::printf(" %s %.3f s", qmoFitPhaseName(QmoFitPhase(p)), figures.phaseSeconds[p]);
+            waited += figures.phaseSeconds[p];
+        }
+        const double derivatives = figures.phaseSeconds[unsigned(QmoFitPhase::derivatives)];
+        std::printf(", own thread %.3f s; Hessian rows %.3f s, derivative idle %.3f s\n",
+                    times.imagePass[pass] - waited, figures.productSeconds, derivatives * workers - axisSeconds);
     }
 }
 
@@ -107,7 +123,7 @@ int main(int argc, char** argv)
                         made.reconstruction, made.jpeg, total, oneWorker > 0.0 ? oneWorker / total : 0.0,
                         unsigned(resultDigest(result)), unsigned(parameterDigest(state.synthModel)),
                         code == 0 ? "" : " (fit failed)");
-            printEvaluations(times);
+            printEvaluations(times, workers);
             std::fflush(stdout);
         }
     }

@@ -119,6 +119,49 @@ TEST_F(Mv3FitFuncObsImgTest, HessianTermsFollowTheRenderLevel)
             ASSERT_TRUE(std::isfinite(fine(i, j))) << i << ", " << j;
 }
 
+// The fit function evaluates a state photograph by photograph on its workers and sums their
+// shares; the merit and the image error must be those of one render of all photographs.
+TEST_F(Mv3FitFuncObsImgTest, AStateRenderedPhotographByPhotographEqualsOneRenderBitForBit)
+{
+    const QimRgbaT<unsigned char> colours[] = {{90, 120, 150, 255}, {200, 60, 40, 255}, {30, 180, 90, 255}};
+    QimMarkedImgC image;
+    image.points.assign(MvBootPoints::count, MvVec2f(0, 0));
+    image.points[mvlm::NOSE_TIP] = MvVec2f(250, 240);
+    MvBootPoints landmarks;
+    landmarks.assign(mvlm::NOSE_TIP, MvUserPoint{250, 240});
+    landmarks.setViewType(mvview::frontal11);
+    images_.resize(3);
+    for (unsigned k = 0; k < 3; ++k) {
+        image.image = QimImgT<QimRgbaT<unsigned char>>(512, 512, colours[k]);
+        QmoSynthModelC::addImage(images_[k], image, landmarks, sam_);
+    }
+    model_ = QmoSynthModelC();
+    ASSERT_TRUE(model_.initForFit(sam_, images_));
+
+    for (const std::uint32_t workers : {1u, 3u}) {
+        Mv3FitFuncObsImgFunc f(model_, workers);
+        for (const unsigned level : {3u, 2u}) {
+            f.setLevel(std::int32_t(level));
+            f.setNoiseVariance(2000.0);
+            for (const double value : {0.0, 0.3, -0.7}) {
+                SCOPED_TRACE(::testing::Message() << workers << " workers, level " << level << ", value " << value);
+                MvMatrixV<double> x(f.dofCount(0), 1, value);
+                x[0] = 0.1;
+                f.setState(x);
+                QmoSynthModelC whole(model_);
+                whole.setImageFitValues(x);
+                QmoLandmarkMatches matches;
+                std::vector<QimImgRgbaF> rendered;
+                double error = 0.0;
+                const double merit = whole.render(matches, rendered, level, error, 2000.0);
+                EXPECT_EQ(f.merit(), merit);
+                EXPECT_EQ(f.stateResult().data, error);
+                EXPECT_GT(error, 0.0);
+            }
+        }
+    }
+}
+
 TEST(Mv3FitFuncObsModels, EvaluationsCheckTheirNodeCounts)
 {
     const std::vector<const MvVariant*> none;
@@ -133,4 +176,12 @@ TEST(Mv3FitFuncObsModels, EvaluationsCheckTheirNodeCounts)
     expectInternalError([&] { Mv3FitFuncObsImg::evalState(one, noSinks); }, mvid::obsImgStateSinks);
     expectInternalError([&] { Mv3FitFuncObsImg::evalAxis(one, noSinks); }, mvid::obsImgAxisSources);
     expectInternalError([&] { Mv3FitFuncObsImg::evalAxis({&model, &model}, noSinks); }, mvid::obsImgAxisSinks);
+    expectInternalError([&] { Mv3FitFuncObsImg::evalStatePart(one, noSinks); }, mvid::obsImgStatePartSources);
+    expectInternalError(
+        [&] {
+            Mv3FitFuncObsImg::evalStatePart({&model, &model}, noSinks);
+        },
+        mvid::obsImgStatePartSinks);
+    expectInternalError([&] { Mv3FitFuncObsImg::gatherState(none, noSinks); }, mvid::obsImgStateGatherSources);
+    expectInternalError([&] { Mv3FitFuncObsImg::gatherState(one, noSinks); }, mvid::obsImgStateGatherSinks);
 }

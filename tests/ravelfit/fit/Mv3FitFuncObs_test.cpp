@@ -53,11 +53,13 @@ struct CountingObs {
             sum += a[k] * b[k];
         return weight * sum;
     }
-    static void obsDots(const Obs& a, const std::vector<const Obs*>& bs, std::vector<double>& out)
+    static void obsDotTable(const std::vector<const Obs*>& as, const std::vector<std::vector<const Obs*>>& bs,
+                            std::vector<std::vector<double>>& out)
     {
-        out.clear();
-        for (const Obs* b : bs)
-            out.push_back(obsDot(a, *b));
+        out.assign(as.size(), {});
+        for (std::size_t r = 0; r < as.size(); ++r)
+            for (const Obs* b : bs[r])
+                out[r].push_back(obsDot(*as[r], *b));
     }
 
     static void evaluate(const Model& m, MvFitFuncObsResult& result, Obs& r)
@@ -303,14 +305,20 @@ TEST(Mv3FitFuncObs, GenericOperationsCheckTheirNodeCounts)
     MvVariant sums{std::vector<double>()};
     MvVariant obs{CountingObs::Obs{1.0}};
     const std::vector<const MvVariant*> twoResults{&result, &result};
-    const std::vector<const MvVariant*> oneObs{&obs};
     const std::vector<const MvVariant*> twoObs{&obs, &obs};
     expectInternalError(
         [&] {
             CountingFitFunc::gatherMeritPairs(twoResults, {&pairs, &pairs});
         },
         mvid::obsMeritPairsSinks);
-    expectInternalError([&] { CountingFitFunc::hessianRow(oneObs, {&term}); }, mvid::obsHessianTermSources);
-    expectInternalError([&] { CountingFitFunc::hessianRow(twoObs, {&term, &term}); }, mvid::obsHessianTermSinks);
+    MvVariant stamp{std::uint64_t(1)};
+    MvVariant noRows{std::uint32_t(0)};
+    MvVariant twoRows{std::uint32_t(2)};
+    const std::vector<const MvVariant*> bandOfNone{&obs, &stamp, &noRows};
+    const std::vector<const MvVariant*> bandBeyond{&obs, &stamp, &twoRows};
+    expectInternalError([&] { CountingFitFunc::hessianBand(twoObs, {&term}); }, mvid::obsHessianTermSources);
+    expectInternalError([&] { CountingFitFunc::hessianBand(bandOfNone, {&term}); }, mvid::obsHessianTermSources);
+    expectInternalError([&] { CountingFitFunc::hessianBand(bandBeyond, {&term}); }, mvid::obsHessianTermSources);
+    expectInternalError([&] { CountingFitFunc::hessianBand(bandOfNone, {&term, &term}); }, mvid::obsHessianTermSinks);
     expectInternalError([&] { CountingFitFunc::gatherHessian({&term}, {&sums, &sums}); }, mvid::obsHessianSumsSinks);
 }

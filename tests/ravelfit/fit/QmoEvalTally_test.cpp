@@ -36,3 +36,25 @@ TEST(QmoEvalTally, CountsAndTimesEachKindUntilReset)
     EXPECT_EQ(figures.evaluations[unsigned(QmoEvalKind::light)], 0u);
     EXPECT_EQ(figures.seconds[unsigned(QmoEvalKind::mixed)], 0.0);
 }
+
+TEST(QmoEvalTally, PhasesAndHessianRowsAddUpUntilReset)
+{
+    qmoResetEvalTally();
+    qmoTallyPhase(QmoFitPhase::derivatives, 0.25);
+    qmoTallyPhase(QmoFitPhase::derivatives, 0.5);
+    qmoTallyPhase(QmoFitPhase::state, 0.125);
+    qmoTallyProducts(0.004);
+    {
+        QmoPhaseClock clock(QmoFitPhase::hessian);
+    }
+    QmoEvalFigures figures = qmoEvalTally();
+    EXPECT_NEAR(figures.phaseSeconds[unsigned(QmoFitPhase::derivatives)], 0.75, 1e-9);
+    EXPECT_NEAR(figures.phaseSeconds[unsigned(QmoFitPhase::state)], 0.125, 1e-9);
+    EXPECT_GE(figures.phaseSeconds[unsigned(QmoFitPhase::hessian)], 0.0);
+    EXPECT_NEAR(figures.productSeconds, 0.004, 1e-9);
+    EXPECT_STREQ(qmoFitPhaseName(QmoFitPhase::hessian), "Hessian");
+    qmoResetEvalTally();
+    figures = qmoEvalTally();
+    EXPECT_EQ(figures.phaseSeconds[unsigned(QmoFitPhase::derivatives)], 0.0);
+    EXPECT_EQ(figures.productSeconds, 0.0);
+}

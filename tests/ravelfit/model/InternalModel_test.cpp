@@ -15,6 +15,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <functional>
+#include <iterator>
 #include <random>
 
 namespace {
@@ -114,6 +117,43 @@ TEST_F(InternalModel, ProfileLandmarksAreNamedBackFacingEitherWay)
     {
         SCOPED_TRACE("facing the image's right");
         expectNamedBack(right, -1.5707964f, mvview::profileRight9);
+    }
+}
+
+// The landmark term synthesises only the vertices it reads; each must be the float that the
+// whole geometry's synthesis gives it, for coefficients of every mix: zeros skipped, an odd
+// count left for the last mode, an asymmetric block alone.
+TEST_F(InternalModel, ListedVerticesAreSynthesisedAsTheWholeGeometryBitForBit)
+{
+    const std::uint32_t counts[2] = {std::uint32_t(sam_->geometryModes(0).size()),
+                                     std::uint32_t(sam_->geometryModes(1).size())};
+    std::mt19937 rng(36);
+    std::uniform_real_distribution<float> value(-2.5f, 2.5f);
+    std::vector<std::uint32_t> indices;
+    const std::uint32_t vertexCount = std::uint32_t(sam_->surface().vertices().size());
+    for (std::uint32_t i = 0; i < vertexCount; i += 97)
+        indices.push_back(i);
+    indices.push_back(vertexCount - 1);
+    const std::function<float(unsigned, std::uint32_t)> mixes[] = {
+        [&](unsigned, std::uint32_t) { return value(rng); },
+        [&](unsigned, std::uint32_t m) { return m % 3 == 0 ? 0.0f : value(rng); },
+        [&](unsigned s, std::uint32_t m) { return s == 0 && m == 4 ? value(rng) : 0.0f; },
+        [&](unsigned s, std::uint32_t) { return s == 1 ? value(rng) : 0.0f; },
+    };
+    for (std::size_t mix = 0; mix < std::size(mixes); ++mix) {
+        Mv3CoefficientPair shape;
+        for (unsigned s = 0; s < 2; ++s) {
+            shape[s] = MvMatrixV<float>(counts[s], 1);
+            for (std::uint32_t m = 0; m < counts[s]; ++m)
+                shape[s](m, 0) = mixes[mix](s, m);
+        }
+        std::vector<MvVec3f> whole, normals;
+        sam_->synthGeometry(shape, whole, normals);
+        std::vector<MvVec3f> listed;
+        sam_->synthVertices(shape, indices, listed);
+        ASSERT_EQ(listed.size(), whole.size());
+        for (const std::uint32_t i : indices)
+            ASSERT_EQ(std::memcmp(&listed[i], &whole[i], sizeof(MvVec3f)), 0) << "mix " << mix << ", vertex " << i;
     }
 }
 

@@ -86,6 +86,10 @@ inline constexpr MvCheckId obsImgStateSources{"Mv3FitFuncObsImg", 49};
 inline constexpr MvCheckId obsImgStateSinks{"Mv3FitFuncObsImg", 50};
 inline constexpr MvCheckId obsImgAxisSources{"Mv3FitFuncObsImg", 78};
 inline constexpr MvCheckId obsImgAxisSinks{"Mv3FitFuncObsImg", 79};
+inline constexpr MvCheckId obsImgStatePartSources{"Mv3FitFuncObsImg", 101};
+inline constexpr MvCheckId obsImgStatePartSinks{"Mv3FitFuncObsImg", 102};
+inline constexpr MvCheckId obsImgStateGatherSources{"Mv3FitFuncObsImg", 111};
+inline constexpr MvCheckId obsImgStateGatherSinks{"Mv3FitFuncObsImg", 112};
 
 // Library mesh surface and its picks.
 inline constexpr MvCheckId surfacePerVertexTexCoords{"QanSurface", 53};

@@ -41,6 +41,9 @@ MvDepGraph::MvDepGraph(std::uint32_t workerCount)
 MvDepGraph::MvDepGraph(MvThreadPool& pool) : pool_(&pool)
 {}
 
+MvDepGraph::MvDepGraph(std::unique_ptr<MvThreadPool> ownPool) : ownPool_(std::move(ownPool)), pool_(ownPool_.get())
+{}
+
 MvDepGraph::~MvDepGraph() = default;
 
 std::uint32_t MvDepGraph::addLink(Operation operation, const MvIndexList& sources, const MvIndexList& sinks)

@@ -59,6 +59,9 @@ public:
     // Runs its links on the caller's pool, which must outlive it: the graphs of one fit share
     // one pool. An update waits until the pool is idle, so no task of the graph outlives it.
     explicit MvDepGraph(MvThreadPool& pool);
+    // Runs its links on the given pool, which it owns, or, without one, on the thread that
+    // updates it: for links of microseconds, which a thread wake-up would cost many times over.
+    explicit MvDepGraph(std::unique_ptr<MvThreadPool> ownPool);
     MvDepGraph(const MvDepGraph&) = delete;
     MvDepGraph& operator=(const MvDepGraph&) = delete;
     ~MvDepGraph();
@@ -118,6 +121,7 @@ private:
 
     bool collectLinks(std::uint32_t node, std::vector<NodeScheduleInfo>& schedule, std::vector<std::uint32_t>& ready);
     MvTask linkTask(UpdateRun& run, std::uint32_t link);
+    void runOnCallerThread(UpdateRun& run);
     void calcLinkTask(UpdateRun& run, std::uint32_t link);
     void claimReadyReaders(UpdateRun& run, std::uint32_t link);
     void calcLink(std::uint32_t link);
@@ -129,7 +133,8 @@ private:
     MvLinkGraph<NodeData, Operation> graph_;
     MvValidVal<MvCancelFunc> cancelFunc_;
     // Declared last, so destroyed first: it runs and joins every task before the records go.
-    // Empty when the graph borrows its pool.
+    // Empty when the graph borrows its pool or has none.
     std::unique_ptr<MvThreadPool> ownPool_;
+    // Null: links run on the updating thread.
     MvThreadPool* pool_;
 };

@@ -18,6 +18,9 @@ struct MvDepGraph::UpdateRun {
     }
 
     std::vector<NodeScheduleInfo> schedule;
+    // Without a pool: the links claimed and not yet run, the last claimed run first, as the
+    // pool would take them.
+    std::vector<std::uint32_t> claimedOnCaller;
     MvCalculationCompleteState state;
     MvCancelCheck cancelCheck;
     const std::uint32_t target;
@@ -36,18 +39,23 @@ void MvDepGraph::update(std::uint32_t target)
     for (std::uint32_t link : ready)
         run.schedule[link].pending = false;
 
-    // The run lives on this stack: whatever ends this block, no task of this update may
-    // still be queued or running when it goes. Waiting for the pool alone is enough: once
-    // the update is complete every task returns at once, so the pool falls idle right
-    // after, and a wait for completion first would only wake this thread twice.
-    try {
-        for (std::uint32_t link : ready)
-            pool_->schedule(linkTask(run, link));
-    } catch (...) {
+    if (pool_ == nullptr) {
+        run.claimedOnCaller = ready;
+        runOnCallerThread(run);
+    } else {
+        // The run lives on this stack: whatever ends this block, no task of this update may
+        // still be queued or running when it goes. Waiting for the pool alone is enough: once
+        // the update is complete every task returns at once, so the pool falls idle right
+        // after, and a wait for completion first would only wake this thread twice.
+        try {
+            for (std::uint32_t link : ready)
+                pool_->schedule(linkTask(run, link));
+        } catch (...) {
+            pool_->wait();
+            throw;
+        }
         pool_->wait();
-        throw;
     }
-    pool_->wait();
 
     if (run.state.failed())
         mvRethrow(run.state.error());
@@ -75,6 +83,17 @@ bool MvDepGraph::collectLinks(std::uint32_t node, std::vector<NodeScheduleInfo>&
     if (!sourceNeedsWork)
         ready.push_back(link);
     return true;
+}
+
+// A failure outside a computation (a throwing cancel callback) leaves through here, as the
+// pool's wait would rethrow it.
+void MvDepGraph::runOnCallerThread(UpdateRun& run)
+{
+    while (!run.claimedOnCaller.empty()) {
+        const std::uint32_t link = run.claimedOnCaller.back();
+        run.claimedOnCaller.pop_back();
+        calcLinkTask(run, link);
+    }
 }
 
 MvTask MvDepGraph::linkTask(UpdateRun& run, std::uint32_t link)
@@ -133,6 +152,10 @@ void MvDepGraph::claimReadyReaders(UpdateRun& run, std::uint32_t link)
                 claimed.push_back(reader);
             }
         }
+    }
+    if (pool_ == nullptr) {
+        run.claimedOnCaller.insert(run.claimedOnCaller.end(), claimed.begin(), claimed.end());
+        return;
     }
     // Posted in claim order, so the pool runs the last claimed first. This task ends right
     // after posting, and its worker takes that last one itself: waking another worker for

@@ -2,6 +2,7 @@
 
 #include "ravelfit/core/image/QimPixelSteps.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 
@@ -62,28 +63,54 @@ void dotOne(const PixelF* a, const PixelF* b, std::size_t begin, std::size_t end
         step(sum, a[i], b[i]);
 }
 
-// out[k] = the products of a and bs[k] from 0 over the pixel ranges that ranges(visit) visits,
-// in pixel order: four bs at a time, then one at a time.
+// out[k] += the products of a and bs[k] over the pixel ranges that ranges(visit) visits, in
+// pixel order: four bs at a time, then one at a time.
+template <class Ranges>
+void addProducts(const PixelF* a, const std::vector<const QimImgRgbaF*>& bs, double* out, const Ranges& ranges)
+{
+    std::size_t k = 0;
+    for (; k + 4 <= bs.size(); k += 4) {
+        const PixelF* const b[4] = {bs[k]->data(), bs[k + 1]->data(), bs[k + 2]->data(), bs[k + 3]->data()};
+        double sums[4];
+        std::memcpy(sums, out + k, sizeof sums);
+        ranges([&](std::size_t begin, std::size_t end) { dotFour(a, b, begin, end, sums); });
+        std::memcpy(out + k, sums, sizeof sums);
+    }
+    for (; k < bs.size(); ++k)
+        ranges([&](std::size_t begin, std::size_t end) { dotOne(a, bs[k]->data(), begin, end, out[k]); });
+}
+
+// out[k] = the products of a and bs[k] from 0 over the pixel ranges that ranges(visit) visits.
 template <class Ranges>
 void dotMany(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs, std::vector<double>& out,
              const Ranges& ranges)
 {
     for (const QimImgRgbaF* b : bs)
         qimCheckReducePair(a, *b);
-    out.resize(bs.size());
-    std::size_t k = 0;
-    for (; k + 4 <= bs.size(); k += 4) {
-        const PixelF* const b[4] = {bs[k]->data(), bs[k + 1]->data(), bs[k + 2]->data(), bs[k + 3]->data()};
-        double sums[4] = {};
-        ranges([&](std::size_t begin, std::size_t end) { dotFour(a.data(), b, begin, end, sums); });
-        std::memcpy(&out[k], sums, sizeof sums);
+    out.assign(bs.size(), 0.0);
+    addProducts(a.data(), bs, out.data(), ranges);
+}
+
+// Visits the pixels of image rows [y0, y1) where a's colour is not zero, row by row, when the
+// extent may be used (see qimDotRgbManyWithin); otherwise all of them at once.
+template <class Visit>
+void visitRows(const QimDotRgbRow& row, unsigned width, unsigned y0, unsigned y1, const Visit& visit)
+{
+    const bool within = row.bsFinite && row.extent != nullptr && row.extent->rows.size() == row.a->height();
+    if (!within) {
+        visit(std::size_t(y0) * width, std::size_t(y1) * width);
+        return;
     }
-    for (; k < bs.size(); ++k) {
-        double sum = 0.0;
-        ranges([&](std::size_t begin, std::size_t end) { dotOne(a.data(), bs[k]->data(), begin, end, sum); });
-        out[k] = sum;
+    for (unsigned y = y0; y < y1; ++y) {
+        const std::pair<unsigned, unsigned>& span = row.extent->rows[y];
+        if (span.first < span.second)
+            visit(std::size_t(y) * width + span.first, std::size_t(y) * width + span.second);
     }
 }
+
+// A table's pixels are taken this many at a time (whole image rows): the strips of every b of a
+// table then stay in the processor's second-level cache while each row of the table reads them.
+constexpr std::size_t tableStripPixels = 128;
 
 } // namespace
 
@@ -95,6 +122,27 @@ double qimDotRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start)
 void qimDotRgbMany(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs, std::vector<double>& out)
 {
     dotMany(a, bs, out, [&a](const auto& visit) { visit(std::size_t(0), a.pixelCount()); });
+}
+
+void qimDotRgbTable(const std::vector<QimDotRgbRow>& rows, std::vector<std::vector<double>>& out)
+{
+    out.resize(rows.size());
+    for (std::size_t r = 0; r < rows.size(); ++r) {
+        qimCheckReducePair(*rows[0].a, *rows[r].a);
+        for (const QimImgRgbaF* b : rows[r].bs)
+            qimCheckReducePair(*rows[r].a, *b);
+        out[r].assign(rows[r].bs.size(), 0.0);
+    }
+    if (rows.empty())
+        return;
+    const unsigned width = rows[0].a->width(), height = rows[0].a->height();
+    const unsigned strip = unsigned(std::max<std::size_t>(1, tableStripPixels / std::max(1u, width)));
+    for (unsigned y0 = 0; y0 < height; y0 += strip) {
+        const unsigned y1 = std::min(height, y0 + strip);
+        for (std::size_t r = 0; r < rows.size(); ++r)
+            addProducts(rows[r].a->data(), rows[r].bs, out[r].data(),
+                        [&](const auto& visit) { visitRows(rows[r], width, y0, y1, visit); });
+    }
 }
 
 void qimColourExtent(const QimImgRgbaF& image, QimColourExtent& out)

@@ -32,6 +32,18 @@ void qimColourExtent(const QimImgRgbaF& image, QimColourExtent& out);
 // render reaches. All pixels when a b may not be finite or the extent is not a's.
 void qimDotRgbManyWithin(const QimImgRgbaF& a, const QimColourExtent& extent, const std::vector<const QimImgRgbaF*>& bs,
                          bool bsFinite, std::vector<double>& out);
+// One row of a table of products: a, where a's colour is not zero (null: unknown) and the bs
+// it is multiplied with, and whether every b is finite.
+struct QimDotRgbRow {
+    const QimImgRgbaF* a = nullptr;
+    const QimColourExtent* extent = nullptr;
+    std::vector<const QimImgRgbaF*> bs;
+    bool bsFinite = false;
+};
+// out[r] = qimDotRgbManyWithin of row r (qimDotRgbMany without an extent), bit for bit, every
+// image of the table of one size. The table is formed a strip of image rows at a time, so that
+// a b that several rows multiply is read from memory once rather than once per row.
+void qimDotRgbTable(const std::vector<QimDotRgbRow>& rows, std::vector<std::vector<double>>& out);
 // start + sum of the squared red, green and blue differences; alpha takes no part.
 double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start);
 // The same from 0, with the sizes compared first.

@@ -11,8 +11,10 @@
 #include <map>
 #include <mutex>
 #include <random>
+#include <set>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -113,9 +115,15 @@ std::vector<std::uint32_t> addChain(MvDepGraph& graph, int links)
     return nodes;
 }
 
+// A pool of that many workers; none, for 0: the graph then runs its links on the updating thread.
+std::unique_ptr<MvThreadPool> poolOf(std::uint32_t workers)
+{
+    return workers == 0 ? nullptr : std::make_unique<MvThreadPool>(workers);
+}
+
 // input -> left -> a;  input -> right -> b;  a, b -> sumPlusOne -> target
 struct Diamond {
-    Diamond(std::uint32_t workers, MvDepGraph::Operation left, MvDepGraph::Operation right) : graph(workers)
+    Diamond(std::uint32_t workers, MvDepGraph::Operation left, MvDepGraph::Operation right) : graph(poolOf(workers))
     {
         graph.addLink(left, mvIndexList(input), mvIndexList(a));
         graph.addLink(right, mvIndexList(input), mvIndexList(b));
@@ -128,7 +136,7 @@ struct Diamond {
     std::uint32_t target = graph.addNode(0.0);
 };
 
-INSTANTIATE_TEST_SUITE_P(Workers, GraphPools, ::testing::Values(1u, 2u, 8u));
+INSTANTIATE_TEST_SUITE_P(Workers, GraphPools, ::testing::Values(0u, 1u, 2u, 8u));
 
 TEST(MvDepGraphUpdate, CleanOrInputTargetRunsNothing)
 {
@@ -148,7 +156,7 @@ TEST(MvDepGraphUpdate, CleanOrInputTargetRunsNothing)
 TEST_P(GraphPools, ChainRunsEachLinkOnceInOrder)
 {
     resetRuns();
-    MvDepGraph graph(GetParam());
+    MvDepGraph graph(poolOf(GetParam()));
     const std::vector<std::uint32_t> nodes = addChain(graph, 2);
     const std::uint32_t x = nodes[1];
     const std::uint32_t target = nodes[2];
@@ -176,6 +184,26 @@ TEST_P(GraphPools, DiamondJoinRunsExactlyOncePerUpdate)
     EXPECT_EQ(repetitions, runsOf(graph.value(diamond.target)));
     EXPECT_EQ(repetitions, runsOf(graph.value(diamond.a)));
     EXPECT_EQ(repetitions, runsOf(graph.value(diamond.b)));
+}
+
+std::mutex threadsMutex;
+std::set<std::thread::id> linkThreads;
+
+void recordThread(const Sources& sources, const Sinks& sinks)
+{
+    graphtest::sumPlusOne(sources, sinks);
+    std::lock_guard<std::mutex> lock(threadsMutex);
+    linkThreads.insert(std::this_thread::get_id());
+}
+
+// Without a pool every link of a diamond runs on the thread that asks for the target.
+TEST(MvDepGraphUpdate, WithoutAPoolLinksRunOnTheUpdatingThread)
+{
+    linkThreads.clear();
+    Diamond diamond(0, &recordThread, &recordThread);
+    mvRef<double>(diamond.graph.inputValue(diamond.input)) = 2.0;
+    EXPECT_EQ(diamond.graph.valueRef<double>(diamond.target), 7.0);
+    EXPECT_EQ(linkThreads, std::set<std::thread::id>{std::this_thread::get_id()});
 }
 
 TEST(MvDepGraphUpdate, FirstFailureIsRethrownWithTheNodeLabel)
@@ -232,7 +260,7 @@ TEST_P(GraphPools, OnlyTheFirstOfSeveralFailuresIsKept)
 TEST_P(GraphPools, CancelAtTheFirstPollStopsAfterTheRunningLink)
 {
     resetRuns();
-    MvDepGraph graph(GetParam());
+    MvDepGraph graph(poolOf(GetParam()));
     const std::vector<std::uint32_t> nodes = addChain(graph, 3);
     const std::uint32_t x = nodes[1];
     const std::uint32_t y = nodes[2];
@@ -263,7 +291,7 @@ TEST_P(GraphPools, UpdateThroughACycleReturnsWithTheTargetDirty)
 {
     resetRuns();
     // input -> P -> p;  p, c -> T -> target;  d -> C -> c;  c -> D -> d
-    MvDepGraph graph(GetParam());
+    MvDepGraph graph(poolOf(GetParam()));
     const std::uint32_t input = graph.addNode(1.0);
     const std::uint32_t p = graph.addNode(0.0);
     const std::uint32_t c = graph.addNode(0.0);
@@ -291,7 +319,7 @@ TEST_P(GraphPools, RandomGraphsMatchSequentialEvaluation)
     std::mt19937 random(seed);
     resetRuns();
 
-    MvDepGraph graph(GetParam());
+    MvDepGraph graph(poolOf(GetParam()));
     struct LinkShape {
         std::vector<std::uint32_t> sources;
         std::vector<std::uint32_t> sinks;

@@ -141,6 +141,45 @@ void benchHessianRows(unsigned side, std::mt19937& rng)
            }));
 }
 
+// A whole fit's Hessian: 163 differences, far more than the processor's caches hold, formed
+// row by row (each row reads every later difference again) and as a table in 16 bands of
+// consecutive rows (a band reads the differences its rows share once).
+void benchHessianTable(unsigned side, std::mt19937& rng)
+{
+    const std::size_t n = 163, bands = 16;
+    std::vector<QimImgT<PixelF>> differences;
+    for (std::size_t k = 0; k < n; ++k)
+        differences.push_back(randomImage<PixelF>(side, rng, randomPremultiplied));
+    std::vector<std::vector<const QimImgT<PixelF>*>> columns(n);
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i; j < n; ++j)
+            columns[i].push_back(&differences[j]);
+    std::vector<double> out;
+    report("Hessian of 163 (rows)", side, microsecondsPerCall([&] {
+               for (std::size_t i = 0; i < n; ++i)
+                   qimDotRgbMany(differences[i], columns[i], out);
+           }));
+    std::vector<std::vector<QimDotRgbRow>> tables(1);
+    const std::size_t products = n * (n + 1) / 2;
+    std::size_t share = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (share * bands >= products) {
+            tables.emplace_back();
+            share = 0;
+        }
+        share += n - i;
+        QimDotRgbRow row;
+        row.a = &differences[i];
+        row.bs = columns[i];
+        tables.back().push_back(row);
+    }
+    std::vector<std::vector<double>> table;
+    report("Hessian of 163 (16 bands)", side, microsecondsPerCall([&] {
+               for (const std::vector<QimDotRgbRow>& rows : tables)
+                   qimDotRgbTable(rows, table);
+           }));
+}
+
 } // namespace
 
 int main()
@@ -154,5 +193,7 @@ int main()
         benchJpeg(side, rng);
     for (unsigned side : {64u, 128u})
         benchHessianRows(side, rng);
+    for (unsigned side : {64u, 128u})
+        benchHessianTable(side, rng);
     return 0;
 }

@@ -247,6 +247,55 @@ TEST(QimSynthKernels, ProductsWithinTheColourExtentEqualProductsOverAllPixels)
     }
 }
 
+// A table of products is formed a strip of image rows at a time for all its rows: every row's
+// products must keep the bits of that row formed alone, whether the image is narrower or wider
+// than a strip, a row has fewer than four bs or none, a is zero in parts, or a b holds a NaN.
+TEST(QimSynthKernels, ATableOfProductsEqualsItsRowsFormedAloneBitForBit)
+{
+    std::mt19937 rng(36);
+    for (const unsigned width : {5u, 33u, 200u}) {
+        std::vector<ImageF> images;
+        for (unsigned k = 0; k < 9; ++k)
+            images.push_back(randomImage(rng, width, 7, 300.0f));
+        for (unsigned y = 0; y < 7; ++y)
+            for (unsigned x = 0; x < width; ++x)
+                if (x < 2 || y == 3)
+                    images[1].at(x, y) = PixelF{0.0f, -0.0f, 0.0f, 5.0f};
+        // Where row 1's a is zero: skipping it there would hide the NaN.
+        images[8].at(0, 2).g = std::numeric_limits<float>::quiet_NaN();
+        std::vector<QimColourExtent> extents(images.size());
+        for (std::size_t k = 0; k < images.size(); ++k)
+            qimColourExtent(images[k], extents[k]);
+
+        // Row r multiplies images[r] with images r.., as a Hessian's rows do; row 4 with none.
+        std::vector<QimDotRgbRow> table;
+        for (std::size_t r = 0; r < 6; ++r) {
+            QimDotRgbRow row;
+            row.a = &images[r];
+            row.extent = r == 2 ? nullptr : &extents[r];
+            row.bsFinite = true;
+            for (std::size_t k = r; k < images.size() && r != 4; ++k) {
+                row.bs.push_back(&images[k]);
+                row.bsFinite = row.bsFinite && extents[k].finite;
+            }
+            table.push_back(row);
+        }
+        std::vector<std::vector<double>> out;
+        qimDotRgbTable(table, out);
+        ASSERT_EQ(out.size(), table.size());
+        for (std::size_t r = 0; r < table.size(); ++r) {
+            std::vector<double> alone;
+            if (table[r].extent != nullptr)
+                qimDotRgbManyWithin(*table[r].a, *table[r].extent, table[r].bs, table[r].bsFinite, alone);
+            else
+                qimDotRgbMany(*table[r].a, table[r].bs, alone);
+            ASSERT_EQ(out[r].size(), alone.size()) << width << " wide, row " << r;
+            EXPECT_EQ(std::memcmp(out[r].data(), alone.data(), alone.size() * sizeof(double)), 0)
+                << width << " wide, row " << r;
+        }
+    }
+}
+
 TEST(QimSynthKernels, ColourExtentSpansEachRowsNonZeroColour)
 {
     ImageF image(5, 3, PixelF{0, 0, 0, 7});
