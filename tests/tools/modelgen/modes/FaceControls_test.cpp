@@ -1012,8 +1012,9 @@ TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
 // hollow, by up to about 3.5 mm, 2.5% of the width between the cheekbones. The mean heads sink by 0.9 to 1.2%.
 // A narrower jaw that narrowed from under the cheekbones in a smoothstep's S, and a cheekbone whose change faded
 // as fast down the cheek as up it, sank 2.3 and 2.0% at 2.5 deviations, and 15 of the 200 faces past 2.5%, up to
-// 3.3% (now 1.4, 1.3 and 9, up to 2.95%). Lean faces reach it: a mode's 2.5 deviations and the leanest faces may
-// sink a little further, the mean heads and the Generate page's controls at their ends less.
+// 3.3% (now 1.4, 1.3 and 9, up to 2.95%; drawn anew since the colour statistics changed, 4 faces, up to 3.0%).
+// Lean faces reach it: a mode's 2.5 deviations and the leanest faces may sink a little further, the mean heads and
+// the Generate page's controls at their ends less.
 TEST_F(FaceControlsTest, GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn)
 {
     struct Limit {
@@ -1039,9 +1040,9 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromS
 // In profile the lips stand out from the lower face: ahead of the line from the subnasale to the chin by 1 to 5 mm
 // (the upper lip) and 0 to 4 mm (the lower), about two deviations either side of adults' means of 3 and 2 mm. The
 // upper lips keep to it (1.4 to 4.4 mm over the 200 faces). The lower lips are flatter than people's, held here as
-// they are: the mean heads' stand 0.9 to 1.2 mm ahead, 12 of the 200 faces' lie behind the line, by up to 1.2 mm
-// (21 before the lower lip turned out further). Turned out further still, or pushed forwards, the lower lip
-// deepened the groove above the chin past its limit.
+// they are: the mean heads' stand 0.9 to 1.2 mm ahead, 11 of the 200 faces' lie behind the line, by up to 0.84 mm
+// (12, up to 1.2 mm, before the colour statistics drew them anew; 21 before the lower lip turned out further). Turned
+// out further still, or pushed forwards, the lower lip deepened the groove above the chin past its limit.
 TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace)
 {
     const FaceHeightFinder heights(sharedModel().mesh.skin);
