@@ -38,4 +38,32 @@ inline double taperedCapsule(const Vec3& p, const Vec3& a, const Vec3& b, double
     return length(p - (a + ab * t)) - (ra + (rb - ra) * t);
 }
 
+// The same solids and swellings as values, so that a part's dimensions are named where they are set.
+struct Ellipsoid {
+    Vec3 centre, radii;
+};
+inline double ellipsoid(const Vec3& p, const Ellipsoid& e)
+{
+    return ellipsoid(p, e.centre, e.radii);
+}
+
+struct TaperedCapsule {
+    Vec3 a, b;
+    double ra, rb;
+};
+inline double taperedCapsule(const Vec3& p, const TaperedCapsule& c)
+{
+    return taperedCapsule(p, c.a, c.b, c.ra, c.rb);
+}
+
+// A swelling of `height` (cm) about `centre`.
+struct Swelling {
+    double height;
+    Vec3 centre, spread;
+};
+inline double swellingAt(const Swelling& s, const Vec3& p)
+{
+    return s.height * swelling(p - s.centre, s.spread);
+}
+
 } // namespace modelgen
