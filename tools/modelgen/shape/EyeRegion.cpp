@@ -13,6 +13,39 @@ namespace modelgen {
 
 namespace {
 
+// The socket: an ellipsoid set off the eyeball's centre, its roof leaning forwards by kRoofLean and its floor by
+// kFloorLean (cm per cm from the eye line, rounded over kEyeLineRounding), carved into the face with a fillet.
+constexpr Vec3 kSocketOffset{0.1, 0.2, 2.7};
+constexpr Vec3 kSocketRadii{2.25, 1.6, 2.0};
+constexpr double kRoofLean = 0.25, kFloorLean = 0.15, kEyeLineRounding = 0.1, kSocketFillet = 0.6;
+// The blend of the lids into the face: kLidBlend, broader by kCheekBlend under the lower lid (kUnderLowerLid).
+constexpr double kLidBlend = 0.12, kCheekBlend = 0.18;
+constexpr Ramp kUnderLowerLid{-0.2, -0.4};
+// How far out of the lids' shell the lower lid's sink fades out.
+constexpr Ramp kSinkOffTheLids{0.3, 0.6};
+
+// The upper lid's fold shows only above the lower lid (radians below the upper margin).
+constexpr Ramp kAboveLowerLid{-0.45, -0.25};
+// The cut's room leans forwards by this many radians per cm out of the band.
+constexpr double kRoomLean = 0.2;
+// How deep the skin under the brow is cut back, and how much less towards the outer corner (radians round).
+constexpr double kDeepestCut = 0.3, kOuterCutLoss = 0.18;
+constexpr Ramp kTowardsOuterCorner{0.4, 1.2};
+// The fillets (cm) of the band kept, of the cut, of the cut's depth limit and of the fold's front.
+constexpr double kKeptFillet = 0.05, kCutFillet = 0.06, kDepthLimitFillet = 0.1, kFrontFillet = 0.05;
+// The slot under the fold: it reaches its full width at a third of the fold's overhang, opens from its narrowest
+// to kOpensOver times that, reaches kSlotPastOverhang beyond the overhang, and rounds the fold's lower edge by
+// kEdgeRounding of its width (at least kLeastRounding cm).
+constexpr double kFullSlotAt = 3.0, kOpensOver = 2.5, kSlotPastOverhang = 0.05;
+constexpr double kEdgeRounding = 0.3, kLeastRounding = 1e-4;
+
+// The roll under the lower lid, in grooves below its margin: full from kRollFull, rising over kRollRise above
+// it and easing off down to kRollEnd; kRoll high, with a kGrooveRise of soft skin on the groove itself.
+constexpr double kRollFull = 0.35, kRollRise = 0.3, kRollEnd = 1.1;
+constexpr double kRoll = 0.08, kGrooveRise = 0.04;
+constexpr Band kOnTheGroove{1.0, 0.3};
+constexpr Ramp kBelowLowerMargin{-0.2, 0.0};
+
 // How much of the lids' reliefs is left towards the outer corner. They follow the margins, which turn sharply
 // into the corner and run on level past it: carried past the corner, that turn would run up and down the temple
 // as a crease (a seam in three-quarter views), so they end at the corner.
@@ -44,7 +77,7 @@ double upperLidFold(const EyeAngles& a, double r, double field)
     const double along = above * kBand, out = r - kBand;
     const double hang = foldOverhang(a.ax);
     // Nothing changes below the lower lid.
-    const double strength = lidReliefStrength(a.ax) * beforeTheOuterCorner(a.ax) * smoothstep(-0.45, -0.25, h);
+    const double strength = lidReliefStrength(a.ax) * beforeTheOuterCorner(a.ax) * smoothstep(kAboveLowerLid, h);
     // The fold stands out less where it barely hangs over the lid, towards the corners, so that it ends there
     // without a wall over the crease. It eases into its full height: a ramp with a corner would kink the fold's
     // front, a line running up it from the fold's inner end.
@@ -55,14 +88,14 @@ double upperLidFold(const EyeAngles& a, double r, double field)
     const double fromAxis = r * std::cos(a.ay);
     const double fold = smoothIntersect(fromAxis - reach, -hang - along, kRoll);
     // The room left by the cut leans forwards as it stands out of the band, so that it leaves the brow alone.
-    const double rise = std::max((along + hang - kRoomFrom) / kBand + 0.2 * std::max(out, 0.0), 0.0);
+    const double rise = std::max((along + hang - kRoomFrom) / kBand + kRoomLean * std::max(out, 0.0), 0.0);
     const double room = smoothIntersect(fromAxis - reach - kRoomWidens * rise * rise, -hang - along, kRoll);
     // Beside the nose and towards the temple the skin under the brow stands far out; it is cut back no deeper
     // than the socket's roof in the middle of the lid, and less towards the outer corner.
-    const double deepest = 0.3 - 0.18 * smoothstep(0.4, 1.2, a.ax);
-    const double kept = smoothUnion(r - kBand, room, 0.05);
-    const double cutBack = smoothUnion(smoothIntersect(field, kept, 0.06), field + deepest, 0.1);
-    const double front = smoothUnion(cutBack, fold, 0.05);
+    const double deepest = kDeepestCut - kOuterCutLoss * smoothstep(kTowardsOuterCorner, a.ax);
+    const double kept = smoothUnion(r - kBand, room, kKeptFillet);
+    const double cutBack = smoothUnion(smoothIntersect(field, kept, kCutFillet), field + deepest, kDepthLimitFillet);
+    const double front = smoothUnion(cutBack, fold, kFrontFillet);
     const double shaped = field + strength * (front - field);
     // The air between the lid and the fold's underside: a slot over the band, closed at the crease by a round
     // end, so that the skin rolls over there instead of meeting in a groove. It keeps its width until the fold
@@ -70,14 +103,15 @@ double upperLidFold(const EyeAngles& a, double r, double field)
     // sections' steps it is left out, or a section could slip into it. It shrinks to nothing first: a slot
     // ending at full depth would leave a notch for the spoke there to dip into, a hook at the crease's end.
     constexpr double kNarrowestGap = 0.012;
-    const double gap = kFoldGap * smoothstep(0.0, kFoldOverhang / 3.0, hang);
+    const double gap = kFoldGap * smoothstep(0.0, kFoldOverhang / kFullSlotAt, hang);
     if (gap < kNarrowestGap)
         return shaped;
-    const double open = smoothstep(kNarrowestGap, 2.5 * kNarrowestGap, gap);
+    const double open = smoothstep(kNarrowestGap, kOpensOver * kNarrowestGap, gap);
     const double slot =
-        std::hypot(std::clamp(along, -hang - 0.05 * open, -0.5 * gap) - along, 0.5 * gap - out) - 0.5 * gap * open;
+        std::hypot(std::clamp(along, -hang - kSlotPastOverhang * open, -0.5 * gap) - along, 0.5 * gap - out) -
+        0.5 * gap * open;
     // The fold's lower edge rounded, by less where the slot narrows towards the corners.
-    return smoothIntersect(shaped, -slot, 0.3 * gap + 1e-4);
+    return smoothIntersect(shaped, -slot, kEdgeRounding * gap + kLeastRounding);
 }
 
 // Under the lower lid's margin a soft roll that stays full down the lid and eases off where the lid meets the
@@ -85,9 +119,10 @@ double upperLidFold(const EyeAngles& a, double r, double field)
 double lowerLidRelief(const EyeAngles& a, double field)
 {
     const double below = (lowerLid(a.ax) - a.ay) / kLowerGrooveDepth;
-    const double roll = below < 0.35 ? gaussian(below - 0.35, 0.3) : 1.0 - smoothstep(0.35, 1.1, below);
-    const double relief = 0.08 * roll + 0.04 * gaussian(below - 1.0, 0.3);
-    return field - relief * lidReliefStrength(a.ax) * beforeTheOuterCorner(a.ax) * smoothstep(-0.2, 0.0, below);
+    const double roll =
+        below < kRollFull ? gaussian(below - kRollFull, kRollRise) : 1.0 - smoothstep(kRollFull, kRollEnd, below);
+    const double relief = kRoll * roll + kGrooveRise * gaussian(kOnTheGroove, below);
+    return field - relief * lidReliefStrength(a.ax) * beforeTheOuterCorner(a.ax) * smoothstep(kBelowLowerMargin, below);
 }
 
 } // namespace
@@ -100,16 +135,16 @@ double eyeRegion(const Vec3& p, double face)
     // The socket's roof leans forwards up to the brow, so that the brow does not hang over the upper lid,
     // and its floor a little, so that the lower lid runs into the cheek without the edge of a bag.
     const double above = s.y - centre.y;
-    const double bend = std::sqrt(above * above + 0.1); // about |above|, rounded at the eye line
-    const Vec3 leaning{s.x, s.y, s.z - 0.25 * (bend + above) - 0.15 * (bend - above)};
-    const double socket = ellipsoid(leaning, centre + Vec3{0.1, 0.2, 2.7}, {2.25, 1.6, 2.0});
-    const double carved = smoothSubtract(face, socket, 0.6);
+    const double bend = std::sqrt(above * above + kEyeLineRounding); // about |above|, rounded at the eye line
+    const Vec3 leaning{s.x, s.y, s.z - kRoofLean * (bend + above) - kFloorLean * (bend - above)};
+    const double socket = ellipsoid(leaning, centre + kSocketOffset, kSocketRadii);
+    const double carved = smoothSubtract(face, socket, kSocketFillet);
     const double r = length(s - centre);
     const EyeAngles a = eyeAnglesOf(s, true);
     const double shell = r - (anatomy::eyeballRadius + anatomy::lidThickness);
     const double opening = openingField(a) * anatomy::eyeballRadius;
     // Under the lower lid the cheek meets the lids' shell steeply; a broad blend runs the lid into it softly.
-    const double blend = 0.12 + 0.18 * smoothstep(-0.2, -0.4, a.ay);
+    const double blend = kLidBlend + kCheekBlend * smoothstep(kUnderLowerLid, a.ay);
     const double lids = smoothUnion(carved, std::max(shell, -opening), blend);
     // The lids' relief fades out well within this distance of the eyeball's centre; the rest of the head
     // is spared the work.
@@ -117,7 +152,7 @@ double eyeRegion(const Vec3& p, double face)
     if (r > kLidReach)
         return lids;
     // The lower lid's sink at the outer corner stays on the lids, off the temple further out at the same angles.
-    const double nearLids = 1.0 - smoothstep(0.3, 0.6, shell);
+    const double nearLids = 1.0 - smoothstep(kSinkOffTheLids, shell);
     return lowerLidRelief(a, upperLidFold(a, r, lids)) + lowerLidSink(a) * nearLids;
 }
 
