@@ -63,7 +63,7 @@ double cheekFullness(const Vec3& p)
 }
 
 // Beside the mouth's corners, at the lips' height, the lower cheek lies back a little, so that in three-quarter
-// view the outline there stands less far ahead of the chin: standing out over a narrow chin, it read as a muzzle.
+// view the outline there stands less far ahead of the chin: standing out over a narrow chin, it would read as a muzzle.
 // It grows from the outer edge of the corners' hollows and fades out behind the face, so that no groove parts it
 // from the mouth. Added to the field as a relief (cm).
 double lowerCheekSetBack(const Vec3& p)

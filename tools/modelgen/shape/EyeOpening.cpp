@@ -92,11 +92,11 @@ double lowerLidSink(const EyeAngles& a)
     constexpr double kSink = 0.1; // leaves the margin's edge 0.3 mm over the eyeball just inside the corner
     constexpr double kCorner = anatomy::openingHalfWidth;
     // From a third of the way in along the lid to 3 mm past the corner, and down the lid from its margin: run on
-    // further, its upper edge stood out from the corner as a step.
+    // further, its upper edge would stand out from the corner as a step.
     const double towardsCorner =
         smoothstep(kSinkFrom, kCorner, a.ax) * (1.0 - smoothstep(kCorner + kSinkEnd.from, kCorner + kSinkEnd.to, a.ax));
     // Depths under the lids' course flattened into the corner's level: the margins run into the corner ever
-    // more steeply, and a sink measured from them took that up as a crease down the skin from the corner.
+    // more steeply, and a sink measured from them would take that up as a crease down the skin from the corner.
     const double flat = flatIntoTheCorner(a.ax);
     const double belowMiddle = cornerTilt(a.ax) + 0.5 * (anatomy::openingUpper + anatomy::openingLower) * flat - a.ay;
     const double belowMargin = cornerTilt(a.ax) + anatomy::openingLower * flat - a.ay;

@@ -59,7 +59,7 @@ double beforeTheOuterCorner(double ax)
 // hides it up to the crease, where the lid's skin rolls over into the fold's underside. The fold's front
 // stands upright over its edge, as a distance from the eyeball's vertical axis rather than from its centre,
 // so that it does not sink back with the eyeball's curve, and runs on up into the socket's roof and the brow.
-// Where the roof came down over the lid it is cut back to the band and the fold's front; the cut's room
+// Where the roof would come down over the lid it is cut back to the band and the fold's front; the cut's room
 // widens steadily from a little above the fold's edge, so that the roof comes back without a step.
 // `a` and `r` are the point's angles and distance round the eyeball's centre.
 double upperLidFold(const EyeAngles& a, double r, double field)

@@ -37,7 +37,7 @@ double lipRoll(const Vec3& p, double reach, SectionF section)
 }
 
 // Lips wrap round the teeth. Towards the corners they stay a little proud of the cheek's skin: sunk under
-// it, they showed red only in the middle and the line where they meet ran on grey to the corners.
+// it, they would show red only in the middle and the line where they meet would run on grey to the corners.
 double mouthArch(double x)
 {
     constexpr double kCurve = 0.18;        // cm back per square cm from the middle
@@ -95,8 +95,8 @@ double lips(const Vec3& p)
     constexpr double kReach = anatomy::mouthHalfWidth;
     // The upper lip's border dips in the middle, rises into the two peaks of the bow and falls to the
     // corners; its top leans forwards, so that the red faces down and forwards from a rolled edge. Its red
-    // is 7.5 mm tall in the middle and 9 mm at the peaks, as a person's: a centimetre looked large. Leaning
-    // less, so low a red stood as far forward where the lips meet as at its rolled edge, a flat front.
+    // is 7.5 mm tall in the middle and 9 mm at the peaks, as a person's: a centimetre looks large. Leaning
+    // less, so low a red would stand as far forward where the lips meet as at its rolled edge, a flat front.
     const double upper = lipRoll(p, kReach, [](double x) {
         const double bow = kUpperRedHeight + kPeak * gaussian(kPeaks, x) - kDip * gaussian(x, kDipWidth);
         const double t = x / kReach;
@@ -111,9 +111,9 @@ double lips(const Vec3& p)
     // foot rolls under into the groove above the chin. Below its centre line it is shorter than above: its red
     // is about a centimetre tall in the middle, as a person's, its centre line halfway down 1.05 cm, and it
     // turns back under sooner into the shadow over the groove, while its top, where the lips meet, keeps
-    // its shape. Turned out less, many lower lips lay behind the line from under the nose to the chin, flat as
+    // its shape. Turned out less, many lower lips would lie behind the line from under the nose to the chin, flat as
     // if painted on (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace); turned out
-    // more, the groove under them deepened past its limit
+    // more, the groove under them would deepen past its limit
     // (FaceControlsTest.YoungFemaleAndRandomFacesKeepTheChinUnderTheLips).
     const double lower = lipRoll(p, kReach - kLowerShorter, [](double x) {
         const double t = x / (kReach - kLowerShorter);
@@ -142,7 +142,7 @@ double mouthRelief(const Vec3& p)
     // the ridges part towards the bow
     const double ridgeX = kRidgeX + kRidgeParting * clamp01((kRidgePartingFrom - y) / kRidgePartingSpan);
     // Each ridge falls into the groove over about 3 mm and into the cheek over 5, so that a side light shades it
-    // softly: narrower and higher, the ridges showed in three-quarter view as two dark lines, like cuts. The two
+    // softly: narrower and higher, the ridges would show in three-quarter view as two dark lines, like cuts. The two
     // are added rather than taken by |x|, so that the groove's floor is round instead of creased at the midline.
     // They fade out above the red, where the bow's peaks raise the skin into their feet.
     const auto column = [](double out) { return gaussian(out, out < 0.0 ? kRidgeInnerFall : kRidgeOuterFall); };

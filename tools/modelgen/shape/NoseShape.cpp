@@ -129,7 +129,7 @@ double nostril(const Vec3& p)
     const NostrilPlace n = nostrilPlace(p);
     const double narrowing = 1.0 - kHollowNarrowing * smoothstep(0.0, f.depth, n.height);
     const Vec3 section{n.along / narrowing, 0.0, n.across / narrowing};
-    // Its point is blunt: a sharp one closed up under the tip before the skin's rays could reach into it.
+    // Its point is blunt: a sharp one would close up under the tip before the skin's rays could reach into it.
     const double teardrop = taperedCapsule(section, kTeardrop) * narrowing;
     // It ends a little below the opening, so that it cannot cut into the wing's outer side.
     return smoothIntersect(smoothIntersect(teardrop, n.height - f.depth, kRoofRounding), kHollowEnd - n.height,
