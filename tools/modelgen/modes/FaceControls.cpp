@@ -99,7 +99,10 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Age spots", 0.9},
                      {"Grey hair", 0.8},
                      {"Lip colour", -0.4},
-                     {"Yellowness", 0.6}});
+                     // Old skin turns deeper yellow and less rosy; between people these vary little, so age takes
+                     // many of their deviations.
+                     {"Yellowness", 3.0},
+                     {"Redness", -3.0}});
 }
 
 // From a typical man (-1) to a typical woman (+1). A man's brow stands out over the eyes and his

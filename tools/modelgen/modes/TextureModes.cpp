@@ -4,6 +4,7 @@
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/paint/FacePaint.h"
 #include "modelgen/paint/FaceRegions.h"
+#include "modelgen/paint/OwnHue.h"
 #include "PlaceOnFace.h"
 #include "modelgen/common/Random.h"
 
@@ -18,6 +19,11 @@ namespace {
 using SkinDelta = std::function<Rgb(const Vec3&)>;
 using EyeDelta = std::function<Rgb(double du, double dv)>;
 
+// Caricature scales every mode of a random face four times as far as it reaches, up to ten deviations of one
+// mode: only changes of brightness, with a quarter of their chroma along the texel's own, keep a summed face's
+// hue in its band that far out, where paler and deeper chroma passed grey and turned the hue over.
+constexpr double kLightnessMostly = 0.25;
+
 // A mode's colour change and its designed deviation: the root mean square of its change over the surface
 // that the skin layout shows at one standard deviation (0..255 scale), each texel weighted by the area it
 // shows. The deltas give the change's pattern and roughly its size; the deviation sets the size exactly,
@@ -29,6 +35,10 @@ struct DesignedDelta {
     SkinDelta skin;
     EyeDelta eye;
     double unitsPerDeviation = 1.0;
+    // How the change acts on each texel's colour: along the texel's own hue, with this share of its chroma
+    // change, or as painted, across the hue.
+    double chromaShare = kLightnessMostly;
+    bool turnsHue = false;
 };
 
 const EyeDelta kNoEyeChange = [](double, double) { return Rgb{}; };
@@ -50,6 +60,9 @@ constexpr MeanShare kMeanShares[] = {{"Beard shadow", 0.9}, {"Fine lines", 1.4},
 // brows there far past black, out of reach of age's greying.
 const Rgb kBrowChange{-137.0f, -106.0f, -88.0f};
 constexpr double kBrowReach = 0.55;
+// The brows' two modes both reach far in random faces and darken the brows' little chroma with them: summed far
+// out, deeper and paler chroma passed grey.
+constexpr double kBrowChroma = 0.1;
 
 // The brow's paint reaching further towards its soft edges, inside the painted brow.
 double browSpread(const Vec3& p)
@@ -136,9 +149,10 @@ TextureMode makeMode(const std::string& name, const TexelSurface& surface, const
 // the share of a deviation that keeps both ends a person's colouring: two and a half deviations either way for
 // skin, hair and lips, less for the changes of hue and for the marks that the mean does not carry, whose reverse
 // pales the skin where they would darken it. The model is linear, so a mode's change is chosen for its reverse as much
-// as for itself: skin darkens and pales along its own colour; redness and blush turn it rosier (green falling,
-// blue rising) or, reversed, more golden, where red falling turned it olive and green; hair lightens and darkens
-// in proportion to its own brown, so that it darkens to black rather than to a navy blue.
+// as for itself: skin darkens and pales along its own colour; redness turns it rosier (green falling, blue nearly
+// still, as blue rising turned the palest faces lilac) or, reversed, more golden, where red falling turned it olive
+// and green; hair lightens and darkens mostly in brightness, so that summed with grey it never passes black into a
+// navy blue.
 constexpr double kSliderUnits = 4.0;
 
 std::vector<DesignedDelta> namedTextureDeltas()
@@ -153,16 +167,18 @@ std::vector<DesignedDelta> namedTextureDeltas()
              return scaled({-22.0f, -28.0f, -26.0f}, iris(du, dv));
          },
          4.6},
-        {"Redness", 3.6,
+        // Rosier or more golden, the only change across the hue, and a deeper or paler yellow vary little between
+        // people: a fifth and a third of what the Colour page's ends reach, which their units keep.
+        {"Redness", 3.6 / 5.0,
          [](const Vec3& p) {
-             return scaled({2.0f, -5.0f, 1.5f}, skin(p) * (1.0 + 0.5 * cheeks(p) + 0.6 * ears(p)));
+             return scaled({2.0f, -5.0f, -0.5f}, skin(p) * (1.0 + 0.5 * cheeks(p) + 0.6 * ears(p)));
          },
-         kNoEyeChange, 7.0},
-        {"Yellowness", 3.5,
+         kNoEyeChange, 7.0 / 5.0, 1.0, true},
+        {"Yellowness", 3.5 / 3.0,
          [](const Vec3& p) {
              return scaled({3.0f, 2.0f, -6.0f}, skin(p));
          },
-         kNoEyeChange, 7.0},
+         kNoEyeChange, 7.0 / 3.0, 1.0},
         // Deeper or paler in proportion to the lips' colour, as real lips vary, never towards a painted red.
         {"Lip colour", 1.724,
          [](const Vec3& p) {
@@ -173,13 +189,15 @@ std::vector<DesignedDelta> namedTextureDeltas()
          [](const Vec3& p) {
              return scaled({-42.0f, -34.0f, -28.0f}, brows(p));
          },
-         kNoEyeChange, 6.0},
+         kNoEyeChange, 6.0, kBrowChroma},
         // Denser brows reach further towards their soft edges; thinner ones fade there. The change stays
         // inside the painted brow, so that a thin brow never leaves skin paler than the skin round it.
-        {"Brow thickness", 3.808, [](const Vec3& p) { return scaled(kBrowChange, browSpread(p)); }, kNoEyeChange, 8.0},
+        {"Brow thickness", 3.808, [](const Vec3& p) { return scaled(kBrowChange, browSpread(p)); }, kNoEyeChange, 8.0,
+         kBrowChroma},
         // The lowest end takes away the mean's share and little more: paler than the skin by eight deviations, the
-        // jaw read as a white beard.
-        {"Beard shadow", 8.307, beardShadow, kNoEyeChange, 10.0},
+        // jaw read as a white beard. A deviation darkens a tenth less than it did: on the darkest random faces a
+        // strong shadow passed the darkest skin.
+        {"Beard shadow", 7.6, beardShadow, kNoEyeChange, 10.0},
         {"Hair colour", 28.81, [](const Vec3& p) { return scaled(kMeanHairColour, hair(p)); }, kNoEyeChange,
          kSliderUnits},
         // Brows grey less than the hair, and least towards their soft edges: their hairs are sparse over the
@@ -199,7 +217,8 @@ std::vector<DesignedDelta> namedTextureDeltas()
         // Deviations as painted, so that one deviation marks the skin as deeply as their colours say. The mean
         // carries 1.4 deviations of each, which the lowest end takes away.
         {"Fine lines", 0.4144, fineLineShade, kNoEyeChange, 7.0},
-        {"Age spots", 0.4737, ageSpotColour, kNoEyeChange, 7.0},
+        // Spots are brown, deeper in their own colour as well as darker.
+        {"Age spots", 0.4737, ageSpotColour, kNoEyeChange, 7.0, 1.0},
         // The folds from the nose to the mouth and, fainter, on down from its corners, which deepen with age:
         // the lower ones, where the cheek sags over the jaw, show the jowls that the shape cannot add without
         // bumps. The deviation grew with the lower folds, so the upper ones stay as dark.
@@ -212,7 +231,7 @@ std::vector<DesignedDelta> namedTextureDeltas()
          [](const Vec3& p) {
              return scaled({2.0f, -6.0f, 3.0f}, cheeks(p));
          },
-         kNoEyeChange, 7.0},
+         kNoEyeChange, 7.0, 1.0},
         {"Eye colour", 1.803, [](const Vec3&) { return Rgb{}; },
          [](double du, double dv) {
              return scaled({38.0f, 14.0f, -30.0f}, iris(du, dv));
@@ -238,9 +257,8 @@ DesignedDelta randomBlotch(Random& random, const TexelSurface& surface, int k)
             kNoEyeChange};
 }
 
-TextureMode scaledTo(TextureMode mode, double deviation, const std::vector<double>& share)
+TextureMode scaledBy(TextureMode mode, double scale)
 {
-    const double scale = deviation / std::sqrt(textureModeVariance(mode, share));
     for (ColourImage* image : {&mode.skin, &mode.eye})
         for (Rgb& t : image->texels)
             t = scaled(t, scale);
@@ -313,9 +331,24 @@ std::vector<TextureMode> buildTextureModes(const TexelSurface& surface256, uint3
                      [](const DesignedDelta& a, const DesignedDelta& b) { return a.deviation > b.deviation; });
     const std::vector<double> share = texelShares(surface256);
     std::vector<TextureMode> modes;
-    for (const DesignedDelta& d : deltas)
-        modes.push_back(scaledTo(makeMode(d.name, surface256, d.skin, d.eye, d.unitsPerDeviation), d.deviation, share));
-    return modes;
+    for (const DesignedDelta& d : deltas) {
+        // The deviation is that of the change as painted, so that each mode brightens or darkens as designed
+        // whatever share of its chroma it keeps.
+        const TextureMode painted = makeMode(d.name, surface256, d.skin, d.eye, d.unitsPerDeviation);
+        const double scale = d.deviation / std::sqrt(textureModeVariance(painted, share));
+        if (d.turnsHue) {
+            modes.push_back(scaledBy(painted, scale));
+            continue;
+        }
+        // Each texel keeps its hue whatever the coefficients: a mode only brightens or darkens it and deepens or
+        // pales its own colour, so that a face scaled far from the mean is a stronger version of the same person.
+        const SkinDelta skin = [&d](const Vec3& p) {
+            return paint::alongOwnHue(d.skin(p), paint::skinColour(p), d.chromaShare);
+        };
+        modes.push_back(scaledBy(makeMode(d.name, surface256, skin, d.eye, d.unitsPerDeviation), scale));
+    }
+    // The chroma a mode leaves out can put it after one of less designed deviation.
+    return sortedByVariance(std::move(modes), share);
 }
 
 std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int set)

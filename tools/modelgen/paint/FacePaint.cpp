@@ -49,8 +49,13 @@ Rgb beardShadow(const Vec3& p)
     // Shaved hairs in the skin: a speckle from texel to texel, as stubble's dots show, rather than patches
     // over centimetres, which read as paint. The skin darkens towards the hairs' dark brown with a little
     // of their cool cast: red falls most, then green, then blue, but hardly further apart than the skin's own
-    // colour is, so that on a darker skin the jaw stays warm rather than turning a flat grey.
-    return scaled({-19.0f, -14.5f, -12.0f}, beard(p) * skin(p) * (0.8 + 0.35 * valueNoise(p, 0.12, 4)));
+    // colour is, so that on a darker skin the jaw stays warm rather than turning a flat grey. The dark hairs
+    // show less where the skin is painted darker, under the jaw: there a strong shadow on the darkest random faces
+    // passed the darkest skin.
+    const Rgb base = skinColour(p), middle = scaled(kSkinBase, kMiddleTone);
+    const double light = (base[0] + base[1] + base[2]) / (middle[0] + middle[1] + middle[2]);
+    return scaled({-19.0f, -14.5f, -12.0f},
+                  std::min(1.0, light) * beard(p) * skin(p) * (0.8 + 0.35 * valueNoise(p, 0.12, 4)));
 }
 
 Rgb skinColour(const Vec3& p)

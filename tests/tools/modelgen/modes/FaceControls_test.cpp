@@ -931,27 +931,46 @@ TEST_F(FaceControlsTest, YoungFemaleAndRandomFacesKeepTheChinUnderTheLips)
 // makes them (the per-gender draw of "All Races", then its own age and gender set within the controls' limits),
 // and at both ends of every Colour slider and of the Generate page's colour controls (gender -4 and 4, age 15
 // and 65, every race morph at -2 and 2) on the face the program starts with, every texel that shows skin, hair,
-// lips or brows on the skin layout keeps within its feature's range as the program shows it.
+// lips or brows on the skin layout keeps within its feature's range as the program shows it. The same faces at
+// the colour caricature's "Monster" (3) and its far end (4), four times as far from the mean as they are, keep
+// their features' hues however pale or deep: colour modes change a texel's lightness and its own chroma, never
+// its hue. Before, 131 and 174 of the faces left their ranges there, and at 4 about 150 left their hues: grey or
+// blue skin, blue brows, navy hair where black hair met grey.
 TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
 {
     const FaceModel& model = sharedModel();
     const TexelSurface& surface = model.surface256;
     const ColourImage mean = paintSkinTexture(surface, model.texture);
-    std::vector<MadeFace> faces = generatedFaces(200);
+    struct Judged {
+        MadeFace face;
+        bool (ColourRange::*keeps)(const Chroma&) const;
+    };
+    std::vector<Judged> faces;
+    const std::vector<MadeFace> generated = generatedFaces(200);
+    for (const MadeFace& face : generated)
+        faces.push_back({face, &ColourRange::holds});
     for (const QanNamedControl& slider : named_[2])
         for (float end : {-10.0f, 10.0f})
-            faces.push_back(sliderAt(slider, kTexture, end));
+            faces.push_back({sliderAt(slider, kTexture, end), &ColourRange::holds});
     for (const QanFloat2& ageGender :
          {QanFloat2{30.0f, -4.0f}, QanFloat2{30.0f, 4.0f}, QanFloat2{15.0f, 1.0f}, QanFloat2{65.0f, 1.0f}}) {
         QanCoeffSet c = startFace();
         controls_.setAgeGender(0, kTexture, ageGender, c);
-        faces.push_back({"colour age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]), c});
+        faces.push_back({{"colour age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]), c},
+                         &ColourRange::holds});
     }
     for (int target = 1; target < 5; ++target)
         for (float end : {-2.0f, 2.0f}) {
             QanCoeffSet c = startFace();
             controls_.setRaceMorph(0, target, end, c);
-            faces.push_back({"race morph to group " + std::to_string(target) + " at " + std::to_string(end), c});
+            faces.push_back({{"race morph to group " + std::to_string(target) + " at " + std::to_string(end), c},
+                             &ColourRange::holds});
+        }
+    for (float caricature : {3.0f, 4.0f})
+        for (MadeFace face : generated) {
+            controls_.setCaricature(0, kTexture, QAN_CARICATURE, caricature, face.coeffs);
+            face.how += " at colour caricature " + std::to_string(caricature);
+            faces.push_back({face, &ColourRange::holdsHue});
         }
 
     struct Texels {
@@ -963,9 +982,10 @@ TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
         features.push_back({f, texelsShowing(surface, f)});
         ASSERT_GT(features.back().indices.size(), 20u) << rangeOf(f).region;
     }
-    for (const MadeFace& face : faces) {
+    for (const auto& [face, keeps] : faces) {
         const QanBlock& block = face.coeffs.block(kTexture, 0);
         for (const Texels& texels : features) {
+            const ColourRange& range = rangeOf(texels.feature);
             int outside = 0;
             std::string first;
             for (size_t i : texels.indices) {
@@ -978,9 +998,8 @@ TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
                         colour[ch] += c * change[ch];
                 }
                 const Chroma shown = shownChroma(colour);
-                if (!rangeOf(texels.feature).holds(shown) && outside++ == 0)
-                    first =
-                        rangeOf(texels.feature).describe(shown) + " at " + std::to_string(x) + "," + std::to_string(y);
+                if (!(range.*keeps)(shown) && outside++ == 0)
+                    first = range.describe(shown) + " at " + std::to_string(x) + "," + std::to_string(y);
             }
             EXPECT_EQ(outside, 0) << face.how << ": " << outside << " of " << texels.indices.size() << " texels, first "
                                   << first;

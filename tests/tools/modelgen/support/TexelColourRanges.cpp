@@ -16,6 +16,8 @@ namespace {
 // The program's texture gamma of 2.2 raises each value to the power 2.6 / 2.2 on the 0..1 scale.
 constexpr double kShownPower = 2.6 / 2.2;
 constexpr double kBlack = 20.0;
+// Paler than any skin: what tint is left reads as white.
+constexpr double kWhite = 240.0;
 constexpr double kDim = 40.0;
 
 const ColourRange kRanges[] = {
@@ -37,6 +39,18 @@ Chroma shownChroma(const Rgb& texture)
             128.0 + 0.5 * r - 0.418688 * g - 0.081312 * b};
 }
 
+namespace {
+
+// Whether a colour's chroma lies in a range's box, whose limits next to grey are moved `towardsGrey` (0 leaves
+// them, 1 moves them onto grey) and widened by `slack`.
+bool inChromaBox(const ColourRange& r, const Chroma& c, double towardsGrey, double slack = 0.0)
+{
+    const auto limit = [towardsGrey](double l) { return l + (128.0 - l) * towardsGrey; };
+    return c.cb >= r.cbLow && c.cb <= limit(r.cbHigh) + slack && c.cr >= limit(r.crLow) - slack && c.cr <= r.crHigh;
+}
+
+} // namespace
+
 bool ColourRange::holds(const Chroma& c) const
 {
     // Hair and brows this dark are black, whatever hue is left in them.
@@ -44,10 +58,16 @@ bool ColourRange::holds(const Chroma& c) const
         return true;
     // Chroma shrinks towards grey with the light a colour gives back, whatever its hue: below a luma of 40 the
     // limits next to grey close in on it in proportion.
-    const double dark = std::min(1.0, c.luma / kDim);
-    const auto towardsGrey = [dark](double limit) { return 128.0 + (limit - 128.0) * dark; };
-    return c.luma >= lumaLow && c.luma <= lumaHigh && c.cb >= cbLow && c.cb <= towardsGrey(cbHigh) &&
-           c.cr >= towardsGrey(crLow) && c.cr <= crHigh;
+    return c.luma >= lumaLow && c.luma <= lumaHigh && inChromaBox(*this, c, 1.0 - std::min(1.0, c.luma / kDim));
+}
+
+bool ColourRange::holdsHue(const Chroma& c) const
+{
+    if ((lumaLow == 0.0 && c.luma < kBlack) || c.luma > kWhite)
+        return true;
+    // A step of the display's 8 bits past the limits next to grey, which close in on grey near white.
+    const double nearBlackOrWhite = std::min({1.0, c.luma / kDim, (255.0 - c.luma) / kDim});
+    return inChromaBox(*this, c, 1.0 - nearBlackOrWhite, 1.0);
 }
 
 std::string ColourRange::describe(const Chroma& c) const

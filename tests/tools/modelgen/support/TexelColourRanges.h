@@ -24,6 +24,10 @@ struct ColourRange {
     const char* region;
     double lumaLow, lumaHigh, cbLow, cbHigh, crLow, crHigh;
     bool holds(const Chroma& c) const;
+    // The range's chroma whatever the luma: the hue a face keeps when the Generate page's colour caricature takes
+    // it far past any person's lightness. Towards white, as towards black, the limits next to grey close in on it
+    // (within a step of the display's 8 bits); paler than any skin (luma above 240) a colour reads as white.
+    bool holdsHue(const Chroma& c) const;
     std::string describe(const Chroma& c) const;
 };
 
