@@ -45,8 +45,8 @@ TEST(OwnHue, AChangeKeepsItsBrightnessAndOnlyTheChromaAlongTheColoursOwn)
         EXPECT_NEAR(luma(kept), luma(c.change), 1e-4) << c.name;
         // Parallel to the colour's chroma: no part across its hue.
         EXPECT_NEAR(cb(kept) * cr(c.colour) - cr(kept) * cb(c.colour), 0.0, 1e-3) << c.name;
-        const double along = (cb(c.change) * cb(c.colour) + cr(c.change) * cr(c.colour)) /
-                             std::hypot(cb(c.colour), cr(c.colour));
+        const double along =
+            (cb(c.change) * cb(c.colour) + cr(c.change) * cr(c.colour)) / std::hypot(cb(c.colour), cr(c.colour));
         EXPECT_NEAR(std::hypot(cb(kept), cr(kept)), c.chromaShare * std::abs(along), 1e-3) << c.name;
     }
     // A change in proportion to the colour is all along its hue and kept whole.
