@@ -7,7 +7,10 @@
 
 namespace modelgen {
 
-using Rgb = std::array<float, 3>;
+constexpr int kRgbChannels = 3;
+using Rgb = std::array<float, kRgbChannels>;
+// The top of a channel's scale.
+constexpr double kChannelMax = 255.0;
 
 // A colour, or a change of one, times w.
 inline Rgb scaled(const Rgb& c, double w)

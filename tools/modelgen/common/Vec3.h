@@ -67,4 +67,22 @@ inline double gaussian(double d, double r)
     return std::exp(-(d * d) / (r * r));
 }
 
+// The span of a coordinate over which a change eases in: smoothstep(ramp, v) is 0 at `from` and 1 at `to`.
+struct Ramp {
+    double from, to;
+};
+inline double smoothstep(const Ramp& r, double v)
+{
+    return smoothstep(r.from, r.to, v);
+}
+
+// A gaussian band of a coordinate about its middle: gaussian(band, v) is 1 at `middle`.
+struct Band {
+    double middle, width;
+};
+inline double gaussian(const Band& b, double v)
+{
+    return gaussian(v - b.middle, b.width);
+}
+
 } // namespace modelgen

@@ -19,12 +19,42 @@ namespace {
 
 using Hit = MeshHit;
 
+// The heights between which the profile's most forward point is sought are stepped this finely (cm).
+constexpr double kProfileStep = 0.02;
+// Rays of a midline profile start this far (cm) out from the point inside the head, outside all of it.
+constexpr double kProfileReach = 30.0;
+// The bisection of an outline's last step halves it this often.
+constexpr int kOutlineHalvings = 20;
+// The widest outline is sought at steps of this height (cm), from a point inside the face this far out from the
+// midline and this deep.
+constexpr double kWidestStep = 0.1, kWidestInsideX = 3.5, kWidestInsideZ = 4.0;
+
+// Where the points named after features are placed, off the anatomy's heights: the brow's middle a little above
+// the brow line and its sides over the eyes; the eyes' corners and lids just outside the lid opening, on the skin;
+// the jaw's outline from inside the jaw's angle and the chin's from inside its front.
+constexpr double kBrowCentreRise = 0.4, kBrowSideX = 3.3;
+constexpr double kEyeCornerOut = 0.06, kEyeLidOut = 0.04;
+constexpr double kJawInsideX = 3.5, kJawInsideZ = 1.0, kChinInsideZ = 9.0;
+// The profile's points: the nose's tip above the mouth, the lips' tips off the line where they meet (up to the
+// upper red's top and down to above the chin), and the chin about its most forward point.
+constexpr double kNoseTipFrom = 1.0, kLipTipOff = 0.1, kChinSpan = 1.0;
+// The glabella is the brow's most forward point between the eye line's rise and above the brow line.
+constexpr double kGlabellaFrom = 0.5, kGlabellaAboveBrow = 1.0;
+// The midline profiles: seen from inside the upper face (over the nose's root), from behind the nose (under it)
+// and from inside the jaw (down to the neck), each over a span of angles.
+const Vec3 kUpperInside{0.0, -1.0, 3.0};
+constexpr double kUpperFrom = -0.9, kUpperTo = 0.9;
+const Vec3 kUnderNoseInside{0.0, -3.5, 7.0};
+constexpr double kUnderNoseFrom = -1.4, kUnderNoseTo = 0.6;
+const Vec3 kLowerInside{0.0, -8.0, 3.0};
+constexpr double kLowerFrom = -1.6, kLowerTo = 1.0;
+
 // The midline profile point of the head between two heights that is furthest forward, found by casting
 // from the front at fine steps.
 std::optional<Hit> mostForward(const MeshPart& mesh, double yFrom, double yTo)
 {
     std::optional<Hit> best;
-    for (double y = yFrom; y <= yTo; y += 0.02) {
+    for (double y = yFrom; y <= yTo; y += kProfileStep) {
         const std::optional<Hit> h = castFromFront(mesh, 0.0, y);
         if (h && (!best || h->distance < best->distance))
             best = h;
@@ -46,7 +76,7 @@ MidlineProfile midlineProfile(const MeshPart& mesh, const Vec3& inside, double f
     for (int k = 0; k <= kSteps; ++k) {
         const double a = from + (to - from) * k / kSteps;
         const Vec3 dir{0.0, std::sin(a), std::cos(a)};
-        if (const std::optional<Hit> h = castRay(mesh, inside + dir * 30.0, dir * -1.0))
+        if (const std::optional<Hit> h = castRay(mesh, inside + dir * kProfileReach, dir * -1.0))
             profile.hits.push_back(*h);
     }
     return profile;
@@ -115,7 +145,7 @@ std::optional<Hit> outlineFrom(const MeshPart& mesh, const FittingCamera& camera
     }
     if (out < 0.0)
         return std::nullopt;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; i < kOutlineHalvings; ++i) {
         const double mid = 0.5 * (in + out);
         const std::optional<Hit> h = at(mid);
         if (continues(h)) {
@@ -134,8 +164,8 @@ std::optional<Hit> widestOutline(const MeshPart& mesh, const FittingCamera& came
 {
     std::optional<Hit> best;
     double widest = -1.0;
-    for (double y = yFrom; y <= yTo; y += 0.1) {
-        const std::optional<Hit> h = outlineFrom(mesh, camera, {3.5 * side, y, 4.0}, side, 0.0);
+    for (double y = yFrom; y <= yTo; y += kWidestStep) {
+        const std::optional<Hit> h = outlineFrom(mesh, camera, {kWidestInsideX * side, y, kWidestInsideZ}, side, 0.0);
         if (!h)
             continue;
         const double u = side * camera.project(pointOf(mesh, *h))[0];
@@ -185,7 +215,7 @@ private:
     const MidlineProfile& lowerProfile()
     {
         if (!lower_)
-            lower_ = midlineProfile(mesh_, {0.0, -8.0, 3.0}, -1.6, 1.0);
+            lower_ = midlineProfile(mesh_, kLowerInside, kLowerFrom, kLowerTo);
         return *lower_;
     }
 
@@ -201,28 +231,28 @@ std::optional<Hit> Placer::locate(const std::string& name)
     const double side = left ? 1.0 : -1.0;
     const double w = anatomy::openingHalfWidth;
     if (name == "BROW_CENTRE")
-        return castFromFront(mesh_, 0.0, anatomy::browHeight + 0.4);
+        return castFromFront(mesh_, 0.0, anatomy::browHeight + kBrowCentreRise);
     if (name.rfind("BROW_", 0) == 0)
-        return castFromFront(mesh_, 3.3 * side, anatomy::browHeight);
+        return castFromFront(mesh_, kBrowSideX * side, anatomy::browHeight);
     // The corners of the eyes sit just outside the lid opening, on the skin.
     if (name.rfind("EYE_", 0) == 0 && name.find("INNER") != std::string::npos)
-        return frontAt(mesh_, eyeRimPoint(-w, false, true) + Vec3{-0.06, 0.0, 0.0}, left);
+        return frontAt(mesh_, eyeRimPoint(-w, false, true) + Vec3{-kEyeCornerOut, 0.0, 0.0}, left);
     if (name.rfind("EYE_", 0) == 0 && name.find("OUTER") != std::string::npos)
-        return frontAt(mesh_, eyeRimPoint(w, false, true) + Vec3{0.06, 0.0, 0.0}, left);
+        return frontAt(mesh_, eyeRimPoint(w, false, true) + Vec3{kEyeCornerOut, 0.0, 0.0}, left);
     if (name.find("CENTRE") != std::string::npos)
         return frontAt(mesh_, anatomy::leftEyeCentre, left);
     if (name.rfind("EYE_LID_UPPER", 0) == 0)
-        return frontAt(mesh_, eyeRimPoint(0.0, true, true) + Vec3{0.0, 0.04, 0.0}, left);
+        return frontAt(mesh_, eyeRimPoint(0.0, true, true) + Vec3{0.0, kEyeLidOut, 0.0}, left);
     if (name.rfind("EYE_LID_LOWER", 0) == 0)
-        return frontAt(mesh_, eyeRimPoint(0.0, false, true) + Vec3{0.0, -0.04, 0.0}, left);
+        return frontAt(mesh_, eyeRimPoint(0.0, false, true) + Vec3{0.0, -kEyeLidOut, 0.0}, left);
     // The outline points of a frontal photograph: the widest point of the cheekbones, the angle of the jaw
     // and the bottom of the chin, each just inside the outline as the level camera sees it.
     if (name.rfind("CHEEKBONE", 0) == 0)
         return widestOutline(mesh_, frontal_, side, anatomy::cheekboneHeights[0], anatomy::cheekboneHeights[1]);
     if (name.rfind("JAW_OUTER", 0) == 0)
-        return outlineFrom(mesh_, frontal_, {3.5 * side, anatomy::gonionHeight, 1.0}, side, 0.0);
+        return outlineFrom(mesh_, frontal_, {kJawInsideX * side, anatomy::gonionHeight, kJawInsideZ}, side, 0.0);
     if (name == "CHIN_LOWER")
-        return outlineFrom(mesh_, frontal_, {0.0, anatomy::pogonionHeight, 9.0}, 0.0, -1.0);
+        return outlineFrom(mesh_, frontal_, {0.0, anatomy::pogonionHeight, kChinInsideZ}, 0.0, -1.0);
     if (name.rfind("NARE", 0) == 0)
         return castFromFront(mesh_, anatomy::alarHalfWidth * side, anatomy::alarHeight);
     if (name.rfind("MOUTH", 0) == 0)
@@ -234,26 +264,26 @@ std::optional<Hit> Placer::locate(const std::string& name)
 std::optional<Hit> Placer::profilePoint(const std::string& name)
 {
     if (name == "NOSE_TIP")
-        return mostForward(mesh_, anatomy::stomionHeight + 1.0, 0.0);
+        return mostForward(mesh_, anatomy::stomionHeight + kNoseTipFrom, 0.0);
     if (name == "LIP_TIP_UPPER")
-        return mostForward(mesh_, anatomy::stomionHeight + 0.1, anatomy::upperLipTop);
+        return mostForward(mesh_, anatomy::stomionHeight + kLipTipOff, anatomy::upperLipTop);
     if (name == "LIP_TIP_LOWER")
-        return mostForward(mesh_, anatomy::pogonionHeight + 1.0, anatomy::stomionHeight - 0.1);
+        return mostForward(mesh_, anatomy::pogonionHeight + kChinSpan, anatomy::stomionHeight - kLipTipOff);
     if (name == "CHIN")
-        return mostForward(mesh_, anatomy::pogonionHeight - 1.0, anatomy::pogonionHeight + 1.0);
-    const Vec3 upperInside{0.0, -1.0, 3.0};
+        return mostForward(mesh_, anatomy::pogonionHeight - kChinSpan, anatomy::pogonionHeight + kChinSpan);
     if (name == "SELLION") {
         // From the most forward point of the brow down to the middle of the nose's ridge.
-        const Vec3 glabella = pointOf(mesh_, *mostForward(mesh_, 0.5, anatomy::browHeight + 1.0));
+        const Vec3 glabella =
+            pointOf(mesh_, *mostForward(mesh_, kGlabellaFrom, anatomy::browHeight + kGlabellaAboveBrow));
         const Vec3 ridge = pointOf(mesh_, *castFromFront(mesh_, 0.0, 0.5 * at("NOSE_TIP").y));
-        return deepestBetween(mesh_, midlineProfile(mesh_, upperInside, -0.9, 0.9), glabella, ridge);
+        return deepestBetween(mesh_, midlineProfile(mesh_, kUpperInside, kUpperFrom, kUpperTo), glabella, ridge);
     }
     if (name == "NOSE_BRIDGE")
         return castFromFront(mesh_, 0.0, 0.5 * (at("SELLION").y + at("NOSE_TIP").y));
     if (name == "NOSE_BASE") {
         // The corner where the column of the nose meets the lip, above the hollow of the upper lip. Seen
         // from behind the nose, so that the rays meet the underside of its column.
-        const MidlineProfile underNose = midlineProfile(mesh_, {0.0, -3.5, 7.0}, -1.4, 0.6);
+        const MidlineProfile underNose = midlineProfile(mesh_, kUnderNoseInside, kUnderNoseFrom, kUnderNoseTo);
         const Vec3 tip = at("NOSE_TIP");
         const Vec3 hollow = pointOf(mesh_, *deepestBetween(mesh_, underNose, tip, at("LIP_TIP_UPPER")));
         return deepestBetween(mesh_, underNose, tip, hollow);

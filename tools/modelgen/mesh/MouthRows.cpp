@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <stdexcept>
 
 namespace modelgen {
@@ -21,9 +22,10 @@ constexpr int kAboveMeeting = 6, kRows = 15;
 constexpr int kArcSamples = 64;
 // How far the rows either side of a border lie from it (cm of height): near enough to hold its ridge. Towards
 // the corners, where the reds narrow, they close in on it with the line where the lips meet.
+constexpr double kBesideBorder = 0.08, kShareOfTheRed = 0.3;
 double beside(double x)
 {
-    return std::min(0.08, 0.3 * (upperLipBorder(x) - anatomy::stomionHeight));
+    return std::min(kBesideBorder, kShareOfTheRed * (upperLipBorder(x) - anatomy::stomionHeight));
 }
 
 // The line where the lips meet, and the floor of the groove between the lower lip and the chin, where the
@@ -50,9 +52,10 @@ constexpr Anchor kAnchors[] = {{3, upperLipBorder, 1},   {4, upperLipBorder, 0},
                                {12, lowerLipBorder, -1}, {13, chinGroove, 0}};
 
 // Beside the mouth's corners the columns ease back to their plain rows.
+constexpr Ramp kBesideTheCorners{1.3, 2.3};
 double anchoring(double x)
 {
-    return 1.0 - smoothstep(1.3, 2.3, std::abs(x));
+    return 1.0 - smoothstep(kBesideTheCorners, std::abs(x));
 }
 
 // The skin's section along one column of the grid between two rows, sampled evenly in the row parameter.
@@ -69,7 +72,7 @@ public:
         }
     }
     // The skin on the ray of parameter s, searched for from a little outside the neighbouring point `near`:
-    // marching in from far outside the head took as long as the rest of the mouth's rows together.
+    // marching in from far outside the head would take as long as the rest of the mouth's rows together.
     Vec3 at(double s, const Vec3& near) const
     {
         const Vec3 dir = rayDirection({t_, s});
@@ -111,10 +114,11 @@ private:
 int meetingRow(const SkinGrid& grid, int columns)
 {
     int best = 0;
-    double nearest = 1e9;
+    constexpr double kLipsInFrontOf = 5.0;
+    double nearest = std::numeric_limits<double>::max();
     for (int i = 1; i < kGridRows; ++i) {
         const int v = grid.gridVertex(i, columns / 2);
-        if (v < 0 || grid.positions()[v].z < 5.0)
+        if (v < 0 || grid.positions()[v].z < kLipsInFrontOf)
             continue;
         const double off = std::abs(grid.positions()[v].y - anatomy::stomionHeight);
         if (off < nearest) {
@@ -161,7 +165,7 @@ std::vector<int> lineMouthRows(const SkinGrid& grid, std::vector<Vec3>& position
     // The middle column and those to its left; the right half mirrors them point by point.
     for (int j = columns / 2; j < columns; ++j) {
         const int meetingVertex = grid.gridVertex(first + kAboveMeeting, j);
-        const double x = meetingVertex < 0 ? 1e9 : positions[meetingVertex].x;
+        const double x = meetingVertex < 0 ? std::numeric_limits<double>::max() : positions[meetingVertex].x;
         if (anchoring(x) <= 0.0)
             break;
         const MouthColumn section(grid.gridParam(0, j).t, grid.gridParam(first, j).s,

@@ -34,11 +34,13 @@ constexpr double kFlatHeight = 0.01;
 // by the length of skin plus kBendLength (cm) for each radian it turns through, so that they draw
 // together where it bends and the rounding is carried by several small turns rather than two large ones.
 // The top of the rounding lies at one height, and that spread is a sum along the section, so both
-// change smoothly from column to column, as rows placed where the skin faced a set way did not.
+// change smoothly from column to column, as rows placed where the skin faced a set way would not.
 constexpr double kRoundingTop = 2.0;
 constexpr int kRoundingRows = 4;
 constexpr double kBendLength = 1.0;
 constexpr int kArcSamples = 48;
+// The bisections of the skin's crossings and of the section's bends halve their spans this often.
+constexpr int kHalvings = 20;
 
 // The skin's section in the vertical half plane of one column of the grid, by the angle of sight from a
 // point inside the neck on the plane's edge: 0 level, -pi/2 straight down to the bottom pole.
@@ -63,7 +65,7 @@ public:
             inside = outside;
             outside += kStep;
         }
-        return skinCrossing(eye_, dir, inside, outside, 20);
+        return skinCrossing(eye_, dir, inside, outside, kHalvings);
     }
     // The angle between `from` (on the neck's side) and `to` (on the cut) where the skin comes down to
     // `height` above the cut, whose plane runs through `pole` square to `cutNormal` (outwards).
@@ -76,7 +78,7 @@ public:
             const double a = from + (to - from) * k / kScan;
             if (down(a)) {
                 double below = a;
-                for (int i = 0; i < 20; ++i) {
+                for (int i = 0; i < kHalvings; ++i) {
                     const double mid = 0.5 * (above + below);
                     (down(mid) ? below : above) = mid;
                 }
@@ -97,7 +99,7 @@ public:
         for (double above = kFrom, a = kFrom - kStep; a > -0.5 * kPi; above = a, a -= kStep)
             if (onTheSide(a)) {
                 double below = a;
-                for (int i = 0; i < 20; ++i) {
+                for (int i = 0; i < kHalvings; ++i) {
                     const double mid = 0.5 * (above + below);
                     (onTheSide(mid) ? below : above) = mid;
                 }

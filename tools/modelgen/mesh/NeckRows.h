@@ -1,7 +1,7 @@
 #pragma once
 // The grid's lowest rows over the neck. Rays from the head's centre meet the edge where the neck turns
-// under into its cut at a height that changes from column to column, so that the edge ran across the rows
-// in steps. Here every column's lowest vertices are spread along the skin instead: evenly down the neck's
+// under into its cut at a height that changes from column to column, so that the edge would run across the
+// rows in steps. Here every column's lowest vertices are spread along the skin instead: evenly down the neck's
 // side, drawn together round its rounding into the cut, one row where the rounding meets the flat cut and
 // the rows below it evenly over the cut.
 #include "modelgen/shape/Anatomy.h"

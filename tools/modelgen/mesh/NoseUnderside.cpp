@@ -63,7 +63,8 @@ Vec3 exitToOpenAir(const Vec3& dir)
             outside = t;
         }
     }
-    return skinCrossing(kLookout, dir, inside, outside, 30);
+    constexpr int kHalvings = 30;
+    return skinCrossing(kLookout, dir, inside, outside, kHalvings);
 }
 
 // The lattice over the rectangle: (kSplit * columns + 1) x (kSplit * rows + 1) points, of which the inner
@@ -398,7 +399,9 @@ NosePatch PatchBuilder::build()
 std::vector<Vec3> noseUndersideOutline()
 {
     // The wings' outer sides, the nose's front above the tip and the lip under the nose.
-    return {{2.0, -4.0, 8.5}, {-2.0, -4.0, 8.5}, {0.0, -2.95, 11.4}, {0.0, -4.9, 8.8}};
+    constexpr Vec3 kLeftWing{2.0, -4.0, 8.5}, kRightWing{-2.0, -4.0, 8.5}, kAboveTip{0.0, -2.95, 11.4};
+    constexpr Vec3 kUnderNose{0.0, -4.9, 8.8};
+    return {kLeftWing, kRightWing, kAboveTip, kUnderNose};
 }
 
 NosePatch buildNoseUnderside(const PatchFrame& frame, int firstVertex)

@@ -31,7 +31,8 @@ template <typename F>
 double invertMonotone(F f, double target, double lo, double hi)
 {
     const bool increasing = f(hi) > f(lo);
-    for (int i = 0; i < 60; ++i) {
+    constexpr int kHalvings = 60; // past a double's precision
+    for (int i = 0; i < kHalvings; ++i) {
         const double mid = 0.5 * (lo + hi);
         ((f(mid) < target) == increasing ? lo : hi) = mid;
     }
@@ -47,7 +48,7 @@ double azimuthOf(double t)
 
 double elevationOf(double s)
 {
-    return piecewiseLinear(kElevationKnots, s) * kPi / 180.0;
+    return degreesToRadians(piecewiseLinear(kElevationKnots, s));
 }
 
 double rowParam(int row)

@@ -21,6 +21,27 @@ double sign(double v)
     return v < 0.0 ? -1.0 : 1.0;
 }
 
+// The regions the modes' changes fall off over: a centre and radii per axis.
+struct Region {
+    Vec3 centre, radii;
+};
+constexpr Vec3 kEyeRadii{2.1, 2.0, 2.4};
+constexpr Region kNoseRegion{{0.0, -2.4, 10.0}, {1.9, 3.0, 1.8}};
+constexpr Ramp kNoseDepths{7.8, 9.2};
+constexpr Vec3 kMouthRadii{3.0, 1.5, 1.6};
+constexpr Vec3 kChinRadii{4.0, 3.0, 3.8};
+constexpr Vec3 kCheekRadii{3.9, 3.6, 3.8};
+constexpr Vec3 kEarRadii{1.9, 3.4, 2.2};
+constexpr Vec3 kBrowRadii{2.8, 1.2, 1.8};
+// The face's front, the neck's fade above its cut, and the lower face.
+constexpr Ramp kFrontDepths{-2.0, 4.0}, kNeckFade{-12.0, -16.0}, kLowerFaceHeights{-2.0, -7.0};
+// The front of the lower jaw: from below the upper lip down to the neck, as wide as kLowerJawWidth, and back round
+// the jaw.
+constexpr Ramp kBelowUpperLip{-5.2, -7.8}, kLowerJawBottom{-10.5, -13.0}, kLowerJawDepths{-1.0, 7.0};
+constexpr double kLowerJawWidth = 5.0;
+// The jaw below the mouth, from under the nose.
+constexpr Ramp kLowerJawHeights{-4.2, -9.0};
+
 // Smooth bump around `centre` with radii per axis.
 double bump(const Vec3& p, const Vec3& centre, const Vec3& radii)
 {
@@ -43,24 +64,24 @@ double sideBump(const Vec3& p, const Vec3& leftCentre, const Vec3& radii)
 
 double front(const Vec3& p)
 {
-    return smoothstep(-2.0, 4.0, p.z);
+    return smoothstep(kFrontDepths, p.z);
 }
 double eyeBump(const Vec3& p)
 {
-    return sideBump(p, anatomy::leftEyeCentre, {2.1, 2.0, 2.4});
+    return sideBump(p, anatomy::leftEyeCentre, kEyeRadii);
 }
 double noseBump(const Vec3& p)
 {
-    return bump(p, {0.0, -2.4, 10.0}, {1.9, 3.0, 1.8}) * smoothstep(7.8, 9.2, p.z);
+    return bump(p, kNoseRegion.centre, kNoseRegion.radii) * smoothstep(kNoseDepths, p.z);
 }
 double mouthBump(const Vec3& p)
 {
-    return bump(p, anatomy::mouthModeCentre, {3.0, 1.5, 1.6});
+    return bump(p, anatomy::mouthModeCentre, kMouthRadii);
 }
 // Centred inside the chin and broad, so that the whole front of the jaw moves and no ball forms on it.
 double chinBump(const Vec3& p)
 {
-    return bump(p, anatomy::chinModeCentre, {4.0, 3.0, 3.8});
+    return bump(p, anatomy::chinModeCentre, kChinRadii);
 }
 // The front of the lower face over the lower jaw and its teeth: the lower lip and the skin beside and under
 // it ride on the jaw, so that a receding jaw carries them back with the chin. A long ramp from the upper lip,
@@ -68,31 +89,31 @@ double chinBump(const Vec3& p)
 // beside the mouth nor the side of the jaw bends (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks).
 double lowerJawFront(const Vec3& p)
 {
-    const double belowUpperLip = smoothstep(-5.2, -7.8, p.y) * (1.0 - smoothstep(-10.5, -13.0, p.y));
-    return belowUpperLip * gaussian(p.x, 5.0) * smoothstep(-1.0, 7.0, p.z);
+    const double belowUpperLip = smoothstep(kBelowUpperLip, p.y) * (1.0 - smoothstep(kLowerJawBottom, p.y));
+    return belowUpperLip * gaussian(p.x, kLowerJawWidth) * smoothstep(kLowerJawDepths, p.z);
 }
 // The soft fullness between the cheekbone, the mouth and the jaw. Broad, as fat under the skin lies, so that
 // it adds little curvature to the lower cheek (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks).
 double cheekBump(const Vec3& p)
 {
-    return sideBump(p, anatomy::leftCheekModeCentre, {3.9, 3.6, 3.8});
+    return sideBump(p, anatomy::leftCheekModeCentre, kCheekRadii);
 }
 double earBump(const Vec3& p)
 {
-    return sideBump(p, anatomy::leftEarModeCentre, {1.9, 3.4, 2.2});
+    return sideBump(p, anatomy::leftEarModeCentre, kEarRadii);
 }
 double browBump(const Vec3& p)
 {
-    return sideBump(p, anatomy::leftBrowCentre, {2.8, 1.2, 1.8});
+    return sideBump(p, anatomy::leftBrowCentre, kBrowRadii);
 }
 // Fades out down the neck, so that its cut stays where it is.
 double aboveNeckCut(const Vec3& p)
 {
-    return 1.0 - smoothstep(-12.0, -16.0, p.y);
+    return 1.0 - smoothstep(kNeckFade, p.y);
 }
 double lowerFace(const Vec3& p)
 {
-    return smoothstep(-2.0, -7.0, p.y) * aboveNeckCut(p);
+    return smoothstep(kLowerFaceHeights, p.y) * aboveNeckCut(p);
 }
 // From the cheekbones down to the angles of the jaw in an even ramp with softened ends, so that the far cheek's
 // outline runs from the cheekbone to the jaw without sinking in under it
@@ -109,7 +130,7 @@ double cheekboneToJawAngle(const Vec3& p)
 // cheek beside the lower lip and stays under the lips (ShapeModes.OnlyTheChinsOwnModesSetItBackUnderTheLips).
 double lowerJaw(const Vec3& p)
 {
-    return smoothstep(-4.2, -9.0, p.y) * aboveNeckCut(p);
+    return smoothstep(kLowerJawHeights, p.y) * aboveNeckCut(p);
 }
 // How far the forehead leans back at a height: a ramp that steepens from the brow up past the hairline and
 // eases off only over the crown, so that a forehead leaning back stays convex
@@ -128,91 +149,149 @@ double foreheadLean(double y)
 
 // The designed modes' fields: each gives the change at p of one unit of the mode, roughly of its size. Features
 // that come in pairs move on both sides; `sampled` takes the field's mirror-symmetric or antisymmetric part.
+// Each field's own sizes stand above it: its gain (cm per unit, or per cm of distance for stretches), its regions.
+
+constexpr double kFaceWidening = 0.042;
+constexpr double kFaceLengthening = 0.05, kFaceLengthFrom = -13.0;
+constexpr double kJawWidening = 0.075;
+constexpr double kCraniumGrowth = 0.035;
+constexpr Ramp kCraniumHeights{0.0, 5.0};
+// The nose's foot stays within a share of the change, below kFootHeights; its tip moves down and forwards.
+constexpr double kFootStays = 0.8;
+constexpr Ramp kFootHeights{-4.2, -5.4};
+constexpr Vec3 kNoseGrowth{0.0, -0.071, 0.0425};
+constexpr double kNoseWidening = 0.16;
+constexpr Region kNostrilsRegion{{0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}};
+constexpr Vec3 kBrowForward{0.0, 0.05, 0.3}, kGlabellaForward{0.0, 0.0, 0.14};
+constexpr Ramp kAboveTheCrease{1.2, 1.9};
+constexpr Region kGlabellaRegion{{0.0, 1.9, 9.2}, {1.3, 0.8, 1.4}};
+constexpr double kEyeSpread = 0.22;
+constexpr Ramp kOnTheLips{-0.1, 0.9}, kLipsDepths{7.0, 8.5};
+constexpr double kLipsTaller = 0.12, kLipsForward = 0.05;
+constexpr Vec3 kChinForward{0.0, -0.05, 0.32};
+constexpr double kChinShare = 0.55, kLowerJawShare = 0.35;
+constexpr Vec3 kBridgeForward{0.0, 0.0, 0.26};
+constexpr Region kBridgeRegion{{0.0, -0.6, 9.2}, {1.3, 2.0, 1.6}};
+constexpr double kCheekboneRadiusDown = 3.0, kCheekboneRadiusUp = 1.8, kCheekboneOut = 0.2, kCheekboneForward = 0.16;
+constexpr double kCheekboneRadiusX = 2.2, kCheekboneRadiusZ = 2.4;
+constexpr double kMouthWidening = 0.09;
+constexpr double kEyeGrowth = 0.075;
+constexpr double kForeheadBack = 0.3;
+constexpr double kEarGrowth = 0.12, kEarOut = 0.3;
+// The neck: out from its axis (kNeckAxisZ deep), parallel to the cut near it, between the heights kNeckHeights
+// and within kNeckReach of its axis.
+constexpr double kNeckAxisZ = 2.4, kNeckGrowth = 0.32;
+constexpr Ramp kNearTheCut{2.5, 0.5}, kNeckHeights{-9.0, -15.0}, kNeckReach{5.0, 9.0};
+constexpr double kHeadDeepening = 0.045;
+constexpr double kEyeBack = 0.2, kChinDown = 0.28;
+// The upper lip's length: the lips and the cheek beside them move down, as wide as kUpperLipWidth.
+constexpr Ramp kUpperLipTop{-4.9, -5.9}, kUpperLipBottom{-7.9, -9.0}, kUpperLipDepths{3.5, 6.5};
+constexpr double kUpperLipDown = 0.12, kUpperLipWidth = 4.5;
+constexpr double kCheekPadding = 0.2, kChinPadding = 0.25;
+constexpr double kChinWidening = 0.06;
+constexpr Vec3 kChinWidthRadii{3.4, 3.4, 4.6};
+constexpr Region kJowlsRegion{{4.4, -9.2, 3.4}, {3.2, 2.8, 3.4}};
+constexpr Ramp kJowlsSides{0.0, 3.0};
+constexpr double kTemplesOut = 0.22;
+constexpr Region kTemplesRegion{{6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}};
+constexpr Ramp kAboveTheLid{1.35, 2.0};
+constexpr Vec3 kBrowUp{0.0, 0.12, 0.0}, kBrowLiftRadii{3.2, 1.6, 2.2};
+constexpr double kCartilageForward = 0.2, kLarynxForward = 0.05;
+constexpr double kForeheadOut = 0.21;
+constexpr Region kForeheadRegion{{0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}};
+constexpr Region kJawAnglesRegion{{0.0, -9.2, -0.5}, {1.0, 3.6, 3.6}};
+constexpr double kJawAngleWidening = 0.035, kJawAngleDrop = -0.0037;
+
+// The asymmetric fields' gains.
+constexpr double kNoseAside = 0.2, kJawAside = 0.15, kEyeRaise = 0.13, kMouthTilt = 0.06;
+constexpr double kFaceTwist = 0.015, kFaceTilt = 0.012, kBrowRaise = 0.13, kEarRaise = 0.22;
+constexpr double kCheekDifference = 0.18, kChinPadDifference = 0.225, kChinSideWidth = 1.5, kChinAside = 0.12;
 
 Vec3 faceWidth(const Vec3& p)
 {
-    return Vec3{0.042 * p.x, 0.0, 0.0};
+    return Vec3{kFaceWidening * p.x, 0.0, 0.0};
 }
 Vec3 faceLength(const Vec3& p)
 {
-    return Vec3{0.0, 0.05 * std::clamp(p.y, -13.0, 0.0), 0.0};
+    return Vec3{0.0, kFaceLengthening * std::clamp(p.y, kFaceLengthFrom, 0.0), 0.0};
 }
 Vec3 jawWidth(const Vec3& p)
 {
-    return Vec3{0.075 * p.x * cheekboneToJawAngle(p), 0.0, 0.0};
+    return Vec3{kJawWidening * p.x * cheekboneToJawAngle(p), 0.0, 0.0};
 }
 Vec3 craniumSize(const Vec3& p)
 {
-    return (p - anatomy::craniumCentre) * (0.035 * smoothstep(0.0, 5.0, p.y));
+    return (p - anatomy::craniumCentre) * (kCraniumGrowth * smoothstep(kCraniumHeights, p.y));
 }
 // A longer nose's tip drops and comes forwards along the bridge while its foot stays nearly put, so that a long
 // nose does not hang over the upper lip.
 Vec3 noseLength(const Vec3& p)
 {
-    const double foot = 1.0 - 0.8 * smoothstep(-4.2, -5.4, p.y);
-    return Vec3{0.0, -0.071 * (1.0 - p.y), 0.0425 * (1.0 - p.y)} * (noseBump(p) * foot);
+    const double foot = 1.0 - kFootStays * smoothstep(kFootHeights, p.y);
+    return Vec3{0.0, kNoseGrowth.y * (1.0 - p.y), kNoseGrowth.z * (1.0 - p.y)} * (noseBump(p) * foot);
 }
 Vec3 noseWidth(const Vec3& p)
 {
-    return Vec3{0.16 * p.x * bump(p, {0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}), 0.0, 0.0};
+    return Vec3{kNoseWidening * p.x * bump(p, kNostrilsRegion.centre, kNostrilsRegion.radii), 0.0, 0.0};
 }
 // The ridge runs on over the glabella between the brows, so that in profile it stands out over a deeper notch at
 // the nose's root (FaceControls.MenAndWomenDifferInBrowAndJawButNotByAPout). Under the brows it fades out above
 // the lid's crease: the brow comes forward over the lid, which stays, as a man's hooded lid does.
 Vec3 browRidge(const Vec3& p)
 {
-    return Vec3{0.0, 0.05, 0.3} * (browBump(p) * smoothstep(1.2, 1.9, p.y)) +
-           Vec3{0.0, 0.0, 0.14} * bump(p, {0.0, 1.9, 9.2}, {1.3, 0.8, 1.4});
+    return kBrowForward * (browBump(p) * smoothstep(kAboveTheCrease, p.y)) +
+           kGlabellaForward * bump(p, kGlabellaRegion.centre, kGlabellaRegion.radii);
 }
 Vec3 eyeSpacing(const Vec3& p)
 {
-    return Vec3{0.22 * sign(p.x) * eyeBump(p), 0.0, 0.0};
+    return Vec3{kEyeSpread * sign(p.x) * eyeBump(p), 0.0, 0.0};
 }
 // The lips alone, so that the skin round them stays and the mouth does not push forwards like a muzzle
 // (ShapeModes.NamedModesMoveWhatTheirNamesSay). Fuller lips grow mostly in height and a little forwards, so that
 // they do not pout.
 Vec3 lipFullness(const Vec3& p)
 {
-    const double onLips = 1.0 - smoothstep(-0.1, 0.9, lipsField(p));
-    return Vec3{0.0, 0.12 * (p.y - anatomy::mouthModeCentre.y), 0.05} *
-           (mouthBump(p) * onLips * smoothstep(7.0, 8.5, p.z));
+    const double onLips = 1.0 - smoothstep(kOnTheLips, lipsField(p));
+    return Vec3{0.0, kLipsTaller * (p.y - anatomy::mouthModeCentre.y), kLipsForward} *
+           (mouthBump(p) * onLips * smoothstep(kLipsDepths, p.z));
 }
 // The lower lip follows the chin nearly two thirds of the way (ShapeModes.ARecedingChinCarriesTheLowerLipPartOfTheWay).
 Vec3 chinProminence(const Vec3& p)
 {
-    return Vec3{0.0, -0.05, 0.32} * (0.55 * chinBump(p) + 0.35 * lowerJawFront(p));
+    return kChinForward * (kChinShare * chinBump(p) + kLowerJawShare * lowerJawFront(p));
 }
 Vec3 noseBridge(const Vec3& p)
 {
-    return Vec3{0.0, 0.0, 0.26} * bump(p, {0.0, -0.6, 9.2}, {1.3, 2.0, 1.6});
+    return kBridgeForward * bump(p, kBridgeRegion.centre, kBridgeRegion.radii);
 }
 // The change fades more slowly down the cheek than up it: fading as fast both ways, a wider cheekbone would stand
 // out over the cheek as a knob in the far cheek's outline and a narrower one would leave a hollow under it.
 Vec3 cheekbones(const Vec3& p)
 {
-    const double radiusDown = p.y < anatomy::leftCheekboneModeCentre.y ? 3.0 : 1.8;
-    return Vec3{0.2 * sign(p.x), 0.0, 0.16} * sideBump(p, anatomy::leftCheekboneModeCentre, {2.2, radiusDown, 2.4});
+    const double radiusDown = p.y < anatomy::leftCheekboneModeCentre.y ? kCheekboneRadiusDown : kCheekboneRadiusUp;
+    return Vec3{kCheekboneOut * sign(p.x), 0.0, kCheekboneForward} *
+           sideBump(p, anatomy::leftCheekboneModeCentre, {kCheekboneRadiusX, radiusDown, kCheekboneRadiusZ});
 }
 Vec3 mouthWidth(const Vec3& p)
 {
-    return Vec3{0.09 * p.x * mouthBump(p), 0.0, 0.0};
+    return Vec3{kMouthWidening * p.x * mouthBump(p), 0.0, 0.0};
 }
 Vec3 eyeSize(const Vec3& p)
 {
-    return (p - onSideOf(p, anatomy::leftEyeCentre)) * (0.075 * eyeBump(p));
+    return (p - onSideOf(p, anatomy::leftEyeCentre)) * (kEyeGrowth * eyeBump(p));
 }
 // The forehead leans back from the brow ridge, most of it under the hairline, where it shows.
 Vec3 foreheadSlope(const Vec3& p)
 {
-    return Vec3{0.0, 0.0, -0.3 * foreheadLean(p.y) * front(p)};
+    return Vec3{0.0, 0.0, -kForeheadBack * foreheadLean(p.y) * front(p)};
 }
 Vec3 earSize(const Vec3& p)
 {
-    return (p - onSideOf(p, anatomy::leftEarRoot)) * (0.12 * earBump(p));
+    return (p - onSideOf(p, anatomy::leftEarRoot)) * (kEarGrowth * earBump(p));
 }
 Vec3 earProtrusion(const Vec3& p)
 {
-    return Vec3{0.3 * sign(p.x), 0.0, 0.0} * earBump(p);
+    return Vec3{kEarOut * sign(p.x), 0.0, 0.0} * earBump(p);
 }
 // Out from the neck's own axis, fading out towards the jaw, so that a thick neck leaves the chin and the underside
 // of the jaw where they are. Near the cut it moves parallel to the cut, which stays flat with an even rim
@@ -220,42 +299,42 @@ Vec3 earProtrusion(const Vec3& p)
 // stay where they are.
 Vec3 neckThickness(const Vec3& p)
 {
-    const Vec3 level{p.x, 0.0, p.z + 2.4};
+    const Vec3 level{p.x, 0.0, p.z + kNeckAxisZ};
     const Vec3 radial =
-        level - neckCutNormal() * (dot(level, neckCutNormal()) * smoothstep(2.5, 0.5, heightAboveNeckCut(p)));
-    const double onNeck = smoothstep(-9.0, -15.0, p.y) * (1.0 - smoothstep(5.0, 9.0, length(radial)));
-    return normalized(radial) * (0.32 * onNeck);
+        level - neckCutNormal() * (dot(level, neckCutNormal()) * smoothstep(kNearTheCut, heightAboveNeckCut(p)));
+    const double onNeck = smoothstep(kNeckHeights, p.y) * (1.0 - smoothstep(kNeckReach, length(radial)));
+    return normalized(radial) * (kNeckGrowth * onNeck);
 }
 // The back of the head, behind the cranium's centre, grows deeper.
 Vec3 headDepth(const Vec3& p)
 {
-    return Vec3{0.0, 0.0, 0.045 * std::min(p.z - anatomy::craniumCentre.z, 0.0)};
+    return Vec3{0.0, 0.0, kHeadDeepening * std::min(p.z - anatomy::craniumCentre.z, 0.0)};
 }
 Vec3 eyeDepth(const Vec3& p)
 {
-    return Vec3{0.0, 0.0, -0.2 * eyeBump(p)};
+    return Vec3{0.0, 0.0, -kEyeBack * eyeBump(p)};
 }
 Vec3 chinHeight(const Vec3& p)
 {
-    return Vec3{0.0, -0.28 * chinBump(p), 0.0};
+    return Vec3{0.0, -kChinDown * chinBump(p), 0.0};
 }
 // The lips move down as one, away from the nose: the skin between lengthens and the lips keep their height
 // (ShapeModes.RandomFacesKeepLipsOfAnAdultHeightBehindTheLineFromTheNoseTipToTheChin). The cheek beside the
 // corners goes with them, so that a shorter upper lip does not lift the mouth into the broader cheek above.
 Vec3 upperLipLength(const Vec3& p)
 {
-    const double lips = smoothstep(-4.9, -5.9, p.y) * (1.0 - smoothstep(-7.9, -9.0, p.y));
-    return Vec3{0.0, -0.12 * lips * gaussian(p.x, 4.5) * smoothstep(3.5, 6.5, p.z), 0.0};
+    const double lips = smoothstep(kUpperLipTop, p.y) * (1.0 - smoothstep(kUpperLipBottom, p.y));
+    return Vec3{0.0, -kUpperLipDown * lips * gaussian(p.x, kUpperLipWidth) * smoothstep(kUpperLipDepths, p.z), 0.0};
 }
 // A full face pads the chin too, so that fuller cheeks do not stand the lips out over a lean chin.
 Vec3 cheekFullness(const Vec3& p)
 {
-    return outwards(p) * (0.2 * cheekBump(p) + 0.25 * chinBump(p));
+    return outwards(p) * (kCheekPadding * cheekBump(p) + kChinPadding * chinBump(p));
 }
 // Stretches the front of the jaw sideways: a stretch keeps the chin's own shape.
 Vec3 chinWidth(const Vec3& p)
 {
-    return Vec3{0.06 * p.x * bump(p, anatomy::chinWidthCentre, {3.4, 3.4, 4.6}), 0.0, 0.0};
+    return Vec3{kChinWidening * p.x * bump(p, anatomy::chinWidthCentre, kChinWidthRadii), 0.0, 0.0};
 }
 // The soft tissue of the lower cheek sags over the jaw line in front of its angle and hangs below it beside the
 // chin, which its ligament holds. It slides straight down the side of the face, along the skin, so that it shows
@@ -263,83 +342,84 @@ Vec3 chinWidth(const Vec3& p)
 // (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks).
 Vec3 jowls(const Vec3& p)
 {
-    const double jawLine = sideBump(p, {4.4, -9.2, 3.4}, {3.2, 2.8, 3.4}) * smoothstep(0.0, 3.0, std::abs(p.x));
+    const double jawLine =
+        sideBump(p, kJowlsRegion.centre, kJowlsRegion.radii) * smoothstep(kJowlsSides, std::abs(p.x));
     return Vec3{0.0, -jawLine, 0.0};
 }
 // Full or hollow beside the eyes, behind the rim of the eye socket.
 Vec3 temples(const Vec3& p)
 {
-    return outwards(p) * (0.22 * sideBump(p, {6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}));
+    return outwards(p) * (kTemplesOut * sideBump(p, kTemplesRegion.centre, kTemplesRegion.radii));
 }
 // The brows ride higher on the skin, whose paint moves with it: a woman's stand higher. The lid stays: the skin
 // between its crease and the brow stretches or gathers, as a lower brow hoods the lid.
 Vec3 browLift(const Vec3& p)
 {
-    const double aboveLid = smoothstep(1.35, 2.0, p.y);
-    return Vec3{0.0, 0.12, 0.0} * (sideBump(p, anatomy::leftBrowCentre, {3.2, 1.6, 2.2}) * aboveLid);
+    const double aboveLid = smoothstep(kAboveTheLid, p.y);
+    return kBrowUp * (sideBump(p, anatomy::leftBrowCentre, kBrowLiftRadii) * aboveLid);
 }
 // The thyroid cartilage's angle on the front of the throat, below the chin's join to the neck: a man's stands out
 // (HeadMesh.TheMeanMansThroatShowsItsCartilage). Part of the change is the larynx's smooth front, so that women,
 // who take the mode away, keep a throat without a groove (HeadMesh.TheThroatHasNoGrooveDownItsMiddle).
 Vec3 throat(const Vec3& p)
 {
-    return Vec3{0.0, 0.0, 0.2 * thyroidProminence(p) + 0.05 * larynxFront(p)};
+    return Vec3{0.0, 0.0, kCartilageForward * thyroidProminence(p) + kLarynxForward * larynxFront(p)};
 }
 // A rounder forehead above the brow, as a woman's and a child's.
 Vec3 foreheadFullness(const Vec3& p)
 {
-    return outwards(p) * (0.21 * bump(p, {0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}));
+    return outwards(p) * (kForeheadOut * bump(p, kForeheadRegion.centre, kForeheadRegion.radii));
 }
 // The back of the jaw widens in proportion to x and drops a little, most at the angles, so that its outline stays
 // one curve instead of gaining a knob at each angle.
 Vec3 jawAngle(const Vec3& p)
 {
-    const double atAngles = bump({0.0, p.y, p.z}, {0.0, -9.2, -0.5}, {1.0, 3.6, 3.6});
-    return Vec3{0.035 * p.x, -0.0037 * p.x * p.x, 0.0} * atAngles;
+    const double atAngles = bump({0.0, p.y, p.z}, kJawAnglesRegion.centre, kJawAnglesRegion.radii);
+    return Vec3{kJawAngleWidening * p.x, kJawAngleDrop * p.x * p.x, 0.0} * atAngles;
 }
 
 Vec3 noseDeviation(const Vec3& p)
 {
-    return Vec3{0.2 * noseBump(p), 0.0, 0.0};
+    return Vec3{kNoseAside * noseBump(p), 0.0, 0.0};
 }
 Vec3 jawShift(const Vec3& p)
 {
-    return Vec3{0.15 * lowerJaw(p) * front(p), 0.0, 0.0};
+    return Vec3{kJawAside * lowerJaw(p) * front(p), 0.0, 0.0};
 }
 Vec3 eyeHeight(const Vec3& p)
 {
-    return Vec3{0.0, 0.13 * sign(p.x) * eyeBump(p), 0.0};
+    return Vec3{0.0, kEyeRaise * sign(p.x) * eyeBump(p), 0.0};
 }
 Vec3 mouthTilt(const Vec3& p)
 {
-    return Vec3{0.0, 0.06 * p.x * mouthBump(p), 0.0};
+    return Vec3{0.0, kMouthTilt * p.x * mouthBump(p), 0.0};
 }
 Vec3 faceTwist(const Vec3& p)
 {
-    return Vec3{p.z, 0.0, -p.x} * (0.015 * lowerFace(p));
+    return Vec3{p.z, 0.0, -p.x} * (kFaceTwist * lowerFace(p));
 }
 Vec3 faceTilt(const Vec3& p)
 {
-    return Vec3{-p.y, p.x, 0.0} * (0.012 * front(p));
+    return Vec3{-p.y, p.x, 0.0} * (kFaceTilt * front(p));
 }
 Vec3 browHeight(const Vec3& p)
 {
-    return Vec3{0.0, 0.13 * sign(p.x) * browBump(p), 0.0};
+    return Vec3{0.0, kBrowRaise * sign(p.x) * browBump(p), 0.0};
 }
 Vec3 earHeight(const Vec3& p)
 {
-    return Vec3{0.0, 0.22 * sign(p.x) * earBump(p), 0.0};
+    return Vec3{0.0, kEarRaise * sign(p.x) * earBump(p), 0.0};
 }
 // The fuller cheek pads its side of the chin too, as the symmetric mode does; through the midline the chin's share
 // turns over smoothly.
 Vec3 cheekFullnessDifference(const Vec3& p)
 {
-    const double chinSide = std::tanh(p.x / 1.5);
-    return outwards(p) * (0.18 * sign(p.x) * cheekBump(p) + 0.225 * chinSide * chinBump(p));
+    const double chinSide = std::tanh(p.x / kChinSideWidth);
+    return outwards(p) * (kCheekDifference * sign(p.x) * cheekBump(p) + kChinPadDifference * chinSide * chinBump(p));
 }
 Vec3 chinShift(const Vec3& p)
 {
-    return Vec3{0.12 * chinBump(p), 0.0, 0.0};
+    return Vec3{kChinAside * chinBump(p), 0.0, 0.0};
 }
 
 } // namespace

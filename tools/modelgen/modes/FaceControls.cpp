@@ -15,10 +15,10 @@ constexpr int kGroups = modelfiles::kCtlGroupCount;
 // Share of each coefficient's variance that is individual (neither age, gender nor group).
 constexpr double kIndividualVariance = 0.75;
 // Modes that vary less between people of one age and group. The marks of age, fine lines and brown spots: with
-// the individual share of the other modes, some random faces set to 20 showed the lines of a face of 40, others
-// pale ones. The skin's tone varies mostly between groups: with the common share on top of a group's own, the
-// palest and darkest random faces passed the palest and darkest skins. Its hue varies little: the faces that
-// drew the most of it turned olive, mauve or blotched with red.
+// the individual share of the other modes, some random faces set to 20 would show the lines of a face of 40,
+// others pale ones. The skin's tone varies mostly between groups: with the common share on top of a group's own,
+// the palest and darkest random faces would pass the palest and darkest skins. Its hue varies little: the faces
+// that drew the most of it would turn olive, mauve or blotched with red.
 struct IndividualVariance {
     const char* mode;
     double variance;
@@ -70,7 +70,7 @@ struct JointSpace {
 // One unit of the age latent (kAgeSpread years). Older: the nose and ears longer, the upper lip longer and
 // the lips thinner, the lower cheek hanging over the jaw line beside the chin with a deeper fold by the
 // mouth, the temples and the cheeks hollower, the eyes smaller and deeper, the brows lower. The skin yellows
-// and gains fine lines and brown spots, the hair and the brows grey; it does not redden, which showed as pink
+// and gains fine lines and brown spots, the hair and the brows grey; it does not redden, which would show as pink
 // patches on the cheeks. The jowls take the largest weight: sliding the skin along itself adds little curvature,
 // even on random faces whose age spreads them that far.
 // Younger is the reverse: a rounder face and forehead with a shorter lower face, larger eyes and a
@@ -108,7 +108,7 @@ std::vector<double> ageDirection(const JointSpace& j)
 // From a typical man (-1) to a typical woman (+1). A man's brow stands out over the eyes and his
 // forehead slopes back; his nose is larger, his jaw, chin and neck wider, his throat shows its
 // cartilage and his lower face is longer; his brows are thicker and lower, denser more than darker (brows
-// painted past black stayed dark as age greyed them), and a beard's shadow darkens his jaw and upper lip.
+// painted past black would stay dark as age greyed them), and a beard's shadow darkens his jaw and upper lip.
 // A woman's forehead is rounder, her cheeks fuller, her lips a little fuller in
 // height and her mouth narrower; her chin is smaller but not set back, or her lips pout. Without hair
 // these are what tells them apart. His skin is a little darker and redder: only a little, because the

@@ -13,13 +13,21 @@ struct FrontPlace {
     double x = 0.0, y = 0.0;
 };
 
+// The face's ellipse seen from the front: its half width and half height, and its centre's height.
+constexpr double kFrontHalfWidth = 6.5, kFrontHalfHeight = 10.5, kFrontCentreY = -2.5;
+// How much a point's distance from a place (square cm) counts against its depth in finding the frontmost.
+constexpr double kNearnessWeight = 10.0;
+
 // A point of the ellipse that the face covers seen from the front, between the crown's hairline and
 // the neck.
 inline FrontPlace randomFrontPlace(Random& random)
 {
     for (;;) {
-        const FrontPlace p{random.uniform(-6.5, 6.5), random.uniform(-13.0, 8.0)};
-        if (p.x * p.x / (6.5 * 6.5) + (p.y + 2.5) * (p.y + 2.5) / (10.5 * 10.5) <= 1.0)
+        const FrontPlace p{random.uniform(-kFrontHalfWidth, kFrontHalfWidth),
+                           random.uniform(kFrontCentreY - kFrontHalfHeight, kFrontCentreY + kFrontHalfHeight)};
+        if (p.x * p.x / (kFrontHalfWidth * kFrontHalfWidth) +
+                (p.y - kFrontCentreY) * (p.y - kFrontCentreY) / (kFrontHalfHeight * kFrontHalfHeight) <=
+            1.0)
             return p;
     }
 }
@@ -29,7 +37,7 @@ inline FrontPlace randomFrontPlace(Random& random)
 inline Vec3 frontmostAt(const std::vector<Vec3>& points, const std::vector<char>& use, const FrontPlace& at)
 {
     const auto score = [&](const Vec3& p) {
-        return p.z - 10.0 * ((p.x - at.x) * (p.x - at.x) + (p.y - at.y) * (p.y - at.y));
+        return p.z - kNearnessWeight * ((p.x - at.x) * (p.x - at.x) + (p.y - at.y) * (p.y - at.y));
     };
     size_t best = points.size();
     for (size_t i = 0; i < points.size(); ++i)

@@ -16,6 +16,9 @@ namespace {
 // Low enough that random faces add no more curvature to the lower cheek than its limit
 // (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks).
 constexpr double kFirstBumpDeviation = 0.017 * 0.66;
+constexpr double kBumpDecay = 0.92;
+// Bumps' radii (cm): drawn between these, and the radius at which a bump keeps its full deviation.
+constexpr double kNarrowestBump = 2.2, kBroadestBump = 3.6, kPlainBumpRadius = 2.9;
 
 // Local variation: an outward bump at a random place of the front of the face, smaller for later modes.
 // Its place, size and deviation come from the seed alone, so that a change of the mean head moves the
@@ -23,7 +26,7 @@ constexpr double kFirstBumpDeviation = 0.017 * 0.66;
 DesignedField randomBump(Random& random, const std::vector<Vec3>& positions, double symmetry, int k)
 {
     // Broad enough to read as a change of the face's shape, not as a lump on it.
-    const double radius = random.uniform(2.2, 3.6);
+    const double radius = random.uniform(kNarrowestBump, kBroadestBump);
     FrontPlace place;
     do
         place = randomFrontPlace(random);
@@ -35,7 +38,8 @@ DesignedField randomBump(Random& random, const std::vector<Vec3>& positions, dou
     // and its mirror image 2x apart overlap by exp(-2 x^2 / r^2), which decides the share of the bump's
     // variance that its (anti)symmetric part keeps.
     const double overlap = std::exp(-2.0 * place.x * place.x / (radius * radius));
-    const double deviation = kFirstBumpDeviation * std::pow(0.92, k) * (radius * radius / (2.9 * 2.9)) *
+    const double deviation = kFirstBumpDeviation * std::pow(kBumpDecay, k) *
+                             (radius * radius / (kPlainBumpRadius * kPlainBumpRadius)) *
                              std::sqrt(0.5 * (1.0 + symmetry * overlap));
     return {"", deviation,
             [=](const Vec3& p) { return outwards(p) * (amplitude * gaussian(length(p - centre), radius)); }};

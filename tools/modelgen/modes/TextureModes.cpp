@@ -21,7 +21,7 @@ using EyeDelta = std::function<Rgb(double du, double dv)>;
 
 // Caricature scales every mode of a random face four times as far as it reaches, up to ten deviations of one
 // mode: only changes of brightness, with a quarter of their chroma along the texel's own, keep a summed face's
-// hue in its band that far out, where paler and deeper chroma passed grey and turned the hue over.
+// hue in its band that far out, where paler and deeper chroma would pass grey and turn the hue over.
 constexpr double kLightnessMostly = 0.25;
 
 // A mode's colour change and its designed deviation: the root mean square of its change over the surface
@@ -61,7 +61,7 @@ constexpr MeanShare kMeanShares[] = {{"Beard shadow", 0.9}, {"Fine lines", 1.4},
 const Rgb kBrowChange{-137.0f, -106.0f, -88.0f};
 constexpr double kBrowReach = 0.55;
 // The brows' two modes both reach far in random faces and darken the brows' little chroma with them: summed far
-// out, deeper and paler chroma passed grey.
+// out, deeper and paler chroma would pass grey.
 constexpr double kBrowChroma = 0.1;
 
 // The brow's paint reaching further towards its soft edges, inside the painted brow.
@@ -131,7 +131,7 @@ void symmetrize(ColourImage& image)
         for (int x = 0; x < image.width / 2; ++x) {
             Rgb& a = image.at(x, y);
             Rgb& b = image.at(mirroredColumn(x, image.width), y);
-            for (int c = 0; c < 3; ++c)
+            for (int c = 0; c < kRgbChannels; ++c)
                 a[c] = b[c] = 0.5f * (a[c] + b[c]);
         }
 }
@@ -150,70 +150,65 @@ TextureMode makeMode(const std::string& name, const TexelSurface& surface, const
 // skin, hair and lips, less for the changes of hue and for the marks that the mean does not carry, whose reverse
 // pales the skin where they would darken it. The model is linear, so a mode's change is chosen for its reverse as much
 // as for itself: skin darkens and pales along its own colour; redness turns it rosier (green falling, blue nearly
-// still, as blue rising turned the palest faces lilac) or, reversed, more golden, where red falling turned it olive
-// and green; hair lightens and darkens mostly in brightness, so that summed with grey it never passes black into a
-// navy blue.
+// still, as blue rising would turn the palest faces lilac) or, reversed, more golden, where red falling would turn it
+// olive and green; hair lightens and darkens mostly in brightness, so that summed with grey it never passes black into
+// a navy blue.
 constexpr double kSliderUnits = 4.0;
+
+// The named modes' colour changes at full strength (0..255 scale).
+constexpr Rgb kSkinToneChange{-36.0f, -38.0f, -35.0f}, kSkinToneIrisChange{-22.0f, -28.0f, -26.0f};
+constexpr Rgb kRednessChange{2.0f, -5.0f, -0.5f};
+constexpr double kRednessOnCheeks = 0.5, kRednessOnEars = 0.6;
+constexpr Rgb kYellownessChange{3.0f, 2.0f, -6.0f};
+constexpr Rgb kLipColourChange{-17.0f, -12.0f, -11.0f};
+constexpr Rgb kBrowDarknessChange{-42.0f, -34.0f, -28.0f};
+constexpr Rgb kGreyHairChange{32.0f, 31.0f, 30.0f};
+constexpr double kBrowsGreying = 0.45;
+constexpr Rgb kUnderEyeChange{-18.0f, -17.0f, -13.0f};
+constexpr Rgb kFoldShadeChange{-13.0f, -14.0f, -10.0f};
+constexpr double kLowerFoldShare = 0.55;
+constexpr Rgb kBlushChange{2.0f, -6.0f, 3.0f};
+constexpr Rgb kEyeColourChange{38.0f, 14.0f, -30.0f};
 
 std::vector<DesignedDelta> namedTextureDeltas()
 {
     using namespace paint;
     return {
-        {"Skin tone", 38.0,
-         [](const Vec3& p) {
-             return skinChange(scaled({-36.0f, -38.0f, -35.0f}, skin(p)), p);
-         },
-         [](double du, double dv) {
-             return scaled({-22.0f, -28.0f, -26.0f}, iris(du, dv));
-         },
-         4.6},
+        {"Skin tone", 38.0, [](const Vec3& p) { return skinChange(scaled(kSkinToneChange, skin(p)), p); },
+         [](double du, double dv) { return scaled(kSkinToneIrisChange, iris(du, dv)); }, 4.6},
         // Rosier or more golden, the only change across the hue, and a deeper or paler yellow vary little between
         // people: a fifth and a third of what the Colour page's ends reach, which their units keep.
         {"Redness", 3.6 / 5.0,
          [](const Vec3& p) {
-             return scaled({2.0f, -5.0f, -0.5f}, skin(p) * (1.0 + 0.5 * cheeks(p) + 0.6 * ears(p)));
+             return scaled(kRednessChange, skin(p) * (1.0 + kRednessOnCheeks * cheeks(p) + kRednessOnEars * ears(p)));
          },
          kNoEyeChange, 7.0 / 5.0, 1.0, true},
-        {"Yellowness", 3.5 / 3.0,
-         [](const Vec3& p) {
-             return scaled({3.0f, 2.0f, -6.0f}, skin(p));
-         },
-         kNoEyeChange, 7.0 / 3.0, 1.0},
+        {"Yellowness", 3.5 / 3.0, [](const Vec3& p) { return scaled(kYellownessChange, skin(p)); }, kNoEyeChange,
+         7.0 / 3.0, 1.0},
         // Deeper or paler in proportion to the lips' colour, as real lips vary, never towards a painted red.
-        {"Lip colour", 1.724,
-         [](const Vec3& p) {
-             return scaled({-17.0f, -12.0f, -11.0f}, lips(p));
-         },
-         kNoEyeChange, kSliderUnits},
-        {"Brow darkness", 3.343,
-         [](const Vec3& p) {
-             return scaled({-42.0f, -34.0f, -28.0f}, brows(p));
-         },
-         kNoEyeChange, 6.0, kBrowChroma},
+        {"Lip colour", 1.724, [](const Vec3& p) { return scaled(kLipColourChange, lips(p)); }, kNoEyeChange,
+         kSliderUnits},
+        {"Brow darkness", 3.343, [](const Vec3& p) { return scaled(kBrowDarknessChange, brows(p)); }, kNoEyeChange, 6.0,
+         kBrowChroma},
         // Denser brows reach further towards their soft edges; thinner ones fade there. The change stays
         // inside the painted brow, so that a thin brow never leaves skin paler than the skin round it.
         {"Brow thickness", 3.808, [](const Vec3& p) { return scaled(kBrowChange, browSpread(p)); }, kNoEyeChange, 8.0,
          kBrowChroma},
         // The lowest end takes away the mean's share and little more: paler than the skin by eight deviations, the
-        // jaw read as a white beard. A deviation darkens a tenth less than it did: on the darkest random faces a
-        // strong shadow passed the darkest skin.
+        // jaw would read as a white beard. Its deviation is low enough that on the darkest random faces a strong
+        // shadow stays short of the darkest skin.
         {"Beard shadow", 7.6, beardShadow, kNoEyeChange, 10.0},
         {"Hair colour", 28.81, [](const Vec3& p) { return scaled(kMeanHairColour, hair(p)); }, kNoEyeChange,
          kSliderUnits},
         // Brows grey less than the hair, and least towards their soft edges: their hairs are sparse over the
-        // skin, and greyed as far as the hair, or as far at their edges as in their middle, they glowed paler
+        // skin, and greyed as far as the hair, or as far at their edges as in their middle, they would glow paler
         // than the skin round them.
         {"Grey hair", 34.79,
-         [](const Vec3& p) {
-             return scaled({32.0f, 31.0f, 30.0f}, hair(p) + 0.45 * brows(p) * brows(p));
-         },
+         [](const Vec3& p) { return scaled(kGreyHairChange, hair(p) + kBrowsGreying * brows(p) * brows(p)); },
          kNoEyeChange, kSliderUnits},
-        // A brownish shade, as thinning skin shows: green falling most turned it a mauve bruise.
-        {"Under-eye shade", 0.8685,
-         [](const Vec3& p) {
-             return scaled({-18.0f, -17.0f, -13.0f}, underEyes(p));
-         },
-         kNoEyeChange, 7.0},
+        // A brownish shade, as thinning skin shows: green falling most would turn it a mauve bruise.
+        {"Under-eye shade", 0.8685, [](const Vec3& p) { return scaled(kUnderEyeChange, underEyes(p)); }, kNoEyeChange,
+         7.0},
         // Deviations as painted, so that one deviation marks the skin as deeply as their colours say. The mean
         // carries 1.4 deviations of each, which the lowest end takes away.
         {"Fine lines", 0.4144, fineLineShade, kNoEyeChange, 7.0},
@@ -221,22 +216,16 @@ std::vector<DesignedDelta> namedTextureDeltas()
         {"Age spots", 0.4737, ageSpotColour, kNoEyeChange, 7.0, 1.0},
         // The folds from the nose to the mouth and, fainter, on down from its corners, which deepen with age:
         // the lower ones, where the cheek sags over the jaw, show the jowls that the shape cannot add without
-        // bumps. The deviation grew with the lower folds, so the upper ones stay as dark.
+        // bumps. The deviation covers the lower folds as well, so that the upper ones are as dark as they would be
+        // alone.
         {"Fold shade", 1.102,
          [](const Vec3& p) {
-             return scaled({-13.0f, -14.0f, -10.0f}, std::max(noseToMouthFolds(p), 0.55 * mouthToJawFolds(p)));
+             return scaled(kFoldShadeChange, std::max(noseToMouthFolds(p), kLowerFoldShare * mouthToJawFolds(p)));
          },
          kNoEyeChange, 10.0},
-        {"Blush", 0.9,
-         [](const Vec3& p) {
-             return scaled({2.0f, -6.0f, 3.0f}, cheeks(p));
-         },
-         kNoEyeChange, 7.0, 1.0},
+        {"Blush", 0.9, [](const Vec3& p) { return scaled(kBlushChange, cheeks(p)); }, kNoEyeChange, 7.0, 1.0},
         {"Eye colour", 1.803, [](const Vec3&) { return Rgb{}; },
-         [](double du, double dv) {
-             return scaled({38.0f, 14.0f, -30.0f}, iris(du, dv));
-         },
-         kSliderUnits},
+         [](double du, double dv) { return scaled(kEyeColourChange, iris(du, dv)); }, kSliderUnits},
     };
 }
 
@@ -247,7 +236,7 @@ DesignedDelta randomBlotch(Random& random, const TexelSurface& surface, int k)
     const double radius = random.uniform(1.0, 3.5);
     const double sign = random.uniform() < 0.5 ? -1.0 : 1.0;
     // Darker or paler along the skin's own colour, a little rosier or more sallow: reversed, a change of hue away
-    // from the skin's (green and blue falling less than red) showed as a bruise.
+    // from the skin's (green and blue falling less than red) would show as a bruise.
     const double rosier = random.uniform(-0.5, 0.5);
     const Rgb hue{static_cast<float>(1.0 + rosier), static_cast<float>(0.76 - 0.4 * rosier),
                   static_cast<float>(0.63 + 0.1 * rosier)};
@@ -308,7 +297,8 @@ ColourImage paintSkinTexture(const TexelSurface& surface, const std::vector<Text
 {
     ColourImage image = paintLayout(surface, paint::skinColour, paint::eyeColour);
     // The share is the mode itself, enlarged to the image's size as the program enlarges the modes' sum: painted
-    // finer than the mode, a share that age or gender took away left its sharp core as dark lines with pale edges.
+    // finer than the mode, a share that age or gender takes away would leave its sharp core as dark lines with pale
+    // edges.
     for (const MeanShare& share : kMeanShares) {
         const TextureMode& mode = modeNamed(modes, share.mode);
         addScaled(image, mode.skin, share.deviations * mode.unitsPerDeviation);
@@ -351,6 +341,30 @@ std::vector<TextureMode> buildTextureModes(const TexelSurface& surface256, uint3
     return sortedByVariance(std::move(modes), share);
 }
 
+// A detail mode that shades or lights a round spot of each side of the face.
+struct ShadeSpot {
+    const char* name;
+    Vec3 leftCentre;
+    double radius;
+    Rgb colour;
+};
+// The detail modes' changes of whole regions, and their spots, set by set.
+constexpr Rgb kHairDarkening{-30.0f, -24.0f, -20.0f}, kBrowThickening{-30.0f, -26.0f, -22.0f};
+constexpr Rgb kStubbleDarkening{-14.0f, -10.0f, -4.0f}, kLipContrast{-14.0f, -10.0f, -9.0f};
+constexpr ShadeSpot kFirstSetSpots[] = {{"Nostril shade", {0.62, -4.75, 9.55}, 0.45, {-30.0f, -24.0f, -20.0f}},
+                                        {"Eyelid shade", {3.1, 0.9, 7.0}, 0.8, {-16.0f, -16.0f, -10.0f}}};
+constexpr ShadeSpot kSecondSetSpots[] = {{"Forehead highlight", {0.0, 5.5, 8.0}, 2.5, {12.0f, 12.0f, 12.0f}},
+                                         {"Nose highlight", {0.0, -2.5, 10.6}, 1.0, {14.0f, 14.0f, 14.0f}},
+                                         {"Cheek highlight", {3.9, -2.6, 6.8}, 1.4, {10.0f, 10.0f, 10.0f}},
+                                         {"Chin highlight", {0.0, -9.8, 7.9}, 1.3, {10.0f, 10.0f, 10.0f}},
+                                         {"Under-nose shade", {0.0, -5.4, 9.4}, 0.9, {-14.0f, -14.0f, -12.0f}},
+                                         {"Socket shade", {3.2, 1.1, 6.9}, 1.1, {-12.0f, -12.0f, -10.0f}}};
+constexpr Rgb kEarReddening{14.0f, -4.0f, -4.0f}, kEarShading{-18.0f, -18.0f, -14.0f};
+constexpr ShadeSpot kThirdSetSpots[] = {{"Side cheek", {5.8, -3.0, 3.5}, 2.0, {-10.0f, -10.0f, -8.0f}},
+                                        {"Jaw line shade", {5.0, -9.0, 1.5}, 2.2, {-14.0f, -14.0f, -10.0f}},
+                                        {"Temple", {6.6, 3.5, 2.5}, 1.8, {-10.0f, -10.0f, -8.0f}},
+                                        {"Neck side", {5.2, -14.0, -1.0}, 2.5, {-10.0f, -10.0f, -8.0f}}};
+
 std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int set)
 {
     using namespace paint;
@@ -362,44 +376,20 @@ std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int se
     };
     std::vector<std::pair<const char*, SkinDelta>> deltas;
     if (set == 0) {
-        deltas = {{"Hair darkness",
-                   [](const Vec3& p) {
-                       return scaled({-30.0f, -24.0f, -20.0f}, hair(p));
-                   }},
-                  {"Brow thickness",
-                   [](const Vec3& p) {
-                       return scaled({-30.0f, -26.0f, -22.0f}, brows(p));
-                   }},
-                  {"Stubble",
-                   [](const Vec3& p) {
-                       return scaled({-14.0f, -10.0f, -4.0f}, beard(p));
-                   }},
-                  {"Lip contrast",
-                   [](const Vec3& p) {
-                       return scaled({-14.0f, -10.0f, -9.0f}, lips(p));
-                   }},
-                  {"Nostril shade", at({0.62, -4.75, 9.55}, 0.45, {-30.0f, -24.0f, -20.0f})},
-                  {"Eyelid shade", at({3.1, 0.9, 7.0}, 0.8, {-16.0f, -16.0f, -10.0f})}};
+        deltas = {{"Hair darkness", [](const Vec3& p) { return scaled(kHairDarkening, hair(p)); }},
+                  {"Brow thickness", [](const Vec3& p) { return scaled(kBrowThickening, brows(p)); }},
+                  {"Stubble", [](const Vec3& p) { return scaled(kStubbleDarkening, beard(p)); }},
+                  {"Lip contrast", [](const Vec3& p) { return scaled(kLipContrast, lips(p)); }}};
+        for (const ShadeSpot& s : kFirstSetSpots)
+            deltas.emplace_back(s.name, at(s.leftCentre, s.radius, s.colour));
     } else if (set == 1) {
-        deltas = {{"Forehead highlight", at({0.0, 5.5, 8.0}, 2.5, {12.0f, 12.0f, 12.0f})},
-                  {"Nose highlight", at({0.0, -2.5, 10.6}, 1.0, {14.0f, 14.0f, 14.0f})},
-                  {"Cheek highlight", at({3.9, -2.6, 6.8}, 1.4, {10.0f, 10.0f, 10.0f})},
-                  {"Chin highlight", at({0.0, -9.8, 7.9}, 1.3, {10.0f, 10.0f, 10.0f})},
-                  {"Under-nose shade", at({0.0, -5.4, 9.4}, 0.9, {-14.0f, -14.0f, -12.0f})},
-                  {"Socket shade", at({3.2, 1.1, 6.9}, 1.1, {-12.0f, -12.0f, -10.0f})}};
+        for (const ShadeSpot& s : kSecondSetSpots)
+            deltas.emplace_back(s.name, at(s.leftCentre, s.radius, s.colour));
     } else {
-        deltas = {{"Ear colour",
-                   [](const Vec3& p) {
-                       return scaled({14.0f, -4.0f, -4.0f}, ears(p));
-                   }},
-                  {"Ear shade",
-                   [](const Vec3& p) {
-                       return scaled({-18.0f, -18.0f, -14.0f}, ears(p));
-                   }},
-                  {"Side cheek", at({5.8, -3.0, 3.5}, 2.0, {-10.0f, -10.0f, -8.0f})},
-                  {"Jaw line shade", at({5.0, -9.0, 1.5}, 2.2, {-14.0f, -14.0f, -10.0f})},
-                  {"Temple", at({6.6, 3.5, 2.5}, 1.8, {-10.0f, -10.0f, -8.0f})},
-                  {"Neck side", at({5.2, -14.0, -1.0}, 2.5, {-10.0f, -10.0f, -8.0f})}};
+        deltas = {{"Ear colour", [](const Vec3& p) { return scaled(kEarReddening, ears(p)); }},
+                  {"Ear shade", [](const Vec3& p) { return scaled(kEarShading, ears(p)); }}};
+        for (const ShadeSpot& s : kThirdSetSpots)
+            deltas.emplace_back(s.name, at(s.leftCentre, s.radius, s.colour));
     }
     std::vector<TextureMode> modes;
     for (const auto& [name, delta] : deltas)

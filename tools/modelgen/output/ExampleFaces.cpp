@@ -9,6 +9,8 @@ namespace modelgen {
 namespace {
 
 constexpr uint32_t kExampleSeed = 31;
+// How far the example faces of the groups spread about their group's mean.
+constexpr double kExampleSpread = 0.7;
 
 ExampleFace face(const std::string& name, const modelfiles::CtlContent& controls, const std::vector<float>& joint,
                  const std::vector<float>& meanShape, const std::vector<float>& meanTexture, double spread,
@@ -48,7 +50,7 @@ std::vector<ExampleFace> exampleFaces(const modelfiles::CtlContent& controls)
     for (int g = 1; g < modelfiles::kCtlGroupCount; ++g) {
         const auto& group = controls.groups[g];
         faces.push_back(face("Example " + std::to_string(g), controls, group.joint, group.meanShape, group.meanTexture,
-                             0.7, random));
+                             kExampleSpread, random));
     }
     return faces;
 }
@@ -58,7 +60,7 @@ bool writeExampleFace(const std::string& path, const ExampleFace& face)
     QanSavedFace saved;
     saved.geometryBasisId = face.geometryBasisId;
     saved.textureBasisId = face.textureBasisId;
-    for (int b = 0; b < 4; ++b) {
+    for (int b = 0; b < static_cast<int>(face.blocks.size()); ++b) {
         QanBlock& block = saved.coeffs.block(b);
         block.resize(static_cast<uint32_t>(face.blocks[b].size()), 1);
         for (size_t r = 0; r < face.blocks[b].size(); ++r)

@@ -12,6 +12,19 @@ namespace {
 
 constexpr double kCameraDistance = 90.0;
 constexpr double kEdgePixels = 0.6; // half the width of a drawn edge
+// The background, and how dark a drawn edge leaves the skin under it.
+constexpr Rgb kBackground{38.0f, 42.0f, 52.0f};
+constexpr float kEdgeShade = 0.45f;
+// The key light from the viewer's upper left, the fill light from the right, their strengths, the ambient share
+// and the highlight's strength and sharpness.
+const Vec3 kKeyLight = normalized({-0.45, 0.55, 1.0});
+const Vec3 kFillLight = normalized({0.7, 0.1, 0.6});
+constexpr double kKeyStrength = 0.7, kFillStrength = 0.2, kAmbient = 0.22;
+constexpr double kSpecular = 18.0, kShininess = 24.0;
+// The program's own light: ambient and one light from the viewer; and its texture gamma of 2.2, which raises each
+// texture value to the power 2.6 / 2.2 on the 0..1 scale.
+constexpr double kProgramAmbient = 0.4, kProgramLight = 0.6;
+constexpr double kTextureExponent = 2.6 / 2.2;
 
 struct ScreenVertex {
     double x, y, depth;
@@ -21,10 +34,10 @@ struct ScreenVertex {
 class Rasterizer {
 public:
     explicit Rasterizer(const PreviewView& view)
-        : view_(view), image_(view.width, view.height, {38.0f, 42.0f, 52.0f}),
+        : view_(view), image_(view.width, view.height, kBackground),
           depth_(size_t(view.width) * view.height, std::numeric_limits<double>::infinity())
     {
-        const double yaw = view.yawDegrees * kPi / 180.0, pitch = view.pitchDegrees * kPi / 180.0;
+        const double yaw = degreesToRadians(view.yawDegrees), pitch = degreesToRadians(view.pitchDegrees);
         cy_ = std::cos(yaw), sy_ = std::sin(yaw), cp_ = std::cos(pitch), sp_ = std::sin(pitch);
     }
 
@@ -60,27 +73,26 @@ private:
     {
         if (view_.programLight)
             return shadeAsTheProgram(albedo, normal);
-        const Vec3 key = normalized({-0.45, 0.55, 1.0});
-        const Vec3 fill = normalized({0.7, 0.1, 0.6});
+        const Vec3& key = kKeyLight;
         const Vec3 n = normalized(normal);
-        const double diffuse = 0.7 * std::max(0.0, dot(n, key)) + 0.2 * std::max(0.0, dot(n, fill));
+        const double diffuse =
+            kKeyStrength * std::max(0.0, dot(n, key)) + kFillStrength * std::max(0.0, dot(n, kFillLight));
         const Vec3 half = normalized(key + Vec3{0.0, 0.0, 1.0});
-        const double specular = 18.0 * std::pow(std::max(0.0, dot(n, half)), 24.0);
+        const double specular = kSpecular * std::pow(std::max(0.0, dot(n, half)), kShininess);
         Rgb out{};
-        for (int c = 0; c < 3; ++c)
-            out[c] = static_cast<float>(std::min(255.0, albedo[c] * (0.22 + diffuse) + specular));
+        for (int c = 0; c < kRgbChannels; ++c)
+            out[c] = static_cast<float>(std::min(kChannelMax, albedo[c] * (kAmbient + diffuse) + specular));
         return out;
     }
 
     static Rgb shadeAsTheProgram(const Rgb& albedo, const Vec3& normal)
     {
-        // The texture gamma of 2.2 raises each texture value to the power 2.6 / 2.2 on the 0..1 scale.
-        constexpr double kTextureExponent = 2.6 / 2.2;
-        const double light = 0.4 + 0.6 * std::max(0.0, normalized(normal).z);
+        const double light = kProgramAmbient + kProgramLight * std::max(0.0, normalized(normal).z);
         Rgb out{};
-        for (int c = 0; c < 3; ++c) {
-            const double texture = 255.0 * std::pow(std::clamp(albedo[c] / 255.0, 0.0, 1.0), kTextureExponent);
-            out[c] = static_cast<float>(std::min(255.0, texture * light));
+        for (int c = 0; c < kRgbChannels; ++c) {
+            const double texture =
+                kChannelMax * std::pow(std::clamp(albedo[c] / kChannelMax, 0.0, 1.0), kTextureExponent);
+            out[c] = static_cast<float>(std::min(kChannelMax, texture * light));
         }
         return out;
     }
@@ -122,7 +134,7 @@ private:
                 out = shade(part.texture->sample(u, v), n);
                 if (view_.edges && std::min({w0 * toBc, w1 * toCa, w2 * toAb}) < kEdgePixels)
                     for (float& channel : out)
-                        channel *= 0.45f;
+                        channel *= kEdgeShade;
             }
     }
 

@@ -18,6 +18,21 @@ const Vec3 kJaw{0.0, -9.5, 2.0};
 const Vec3 kNeck{0.0, -12.5, -1.0};
 const Vec3 kWholeHead{0.0, -2.0, 0.0};
 
+// The face as the program's view first shows it: its picture's size, its starting turn and what it frames.
+constexpr int kProgramViewWidth = 200, kProgramViewHeight = 240;
+constexpr double kProgramViewYaw = 20.0, kProgramViewPitch = 11.5, kProgramViewHalfHeight = 14.0;
+// Close-ups are square pictures of this side.
+constexpr int kCloseUpSide = 320;
+// The sheet of faces as Generate makes them.
+constexpr int kGeneratedFaces = 20, kGeneratedColumns = 5;
+// The controls' ends: the sliders', the gender and age controls' on the Generate page, the race morphs', and the
+// face the program starts with (a woman of 30).
+constexpr double kSliderEnd = 10.0, kGenderEnd = 4.0, kYoungest = 15.0, kOldest = 65.0, kRaceMorphEnd = 2.0;
+constexpr double kStartAge = 30.0, kStartGender = 1.0;
+constexpr int kControlEndsColumns = 8;
+// How far the random faces' asymmetric coefficients spread, drawn per group and as Generate draws them.
+constexpr double kGroupAsymmetry = 0.5, kGeneratedAsymmetry = 1.0;
+
 struct Face {
     std::vector<Vec3> positions; // master order
     ColourImage skin;
@@ -78,7 +93,7 @@ Face randomFace(const FaceModel& model, int group, Random& random, const ColourI
 {
     const modelfiles::CtlGroupStats& s = model.controls.groups[group];
     const Coefficients c = drawColoured(s.meanShape, s.meanTexture, s.joint, random);
-    return withCoefficients(model, c, drawAsymmetric(model, random, 0.5), skin, eye);
+    return withCoefficients(model, c, drawAsymmetric(model, random, kGroupAsymmetry), skin, eye);
 }
 
 // A random face as the Generate page makes it for "All Races": a man or a woman at even odds, drawn from that
@@ -88,7 +103,7 @@ Face generatedFace(const FaceModel& model, Random& random, const ColourImage& sk
 {
     const modelfiles::CtlGenderDistribution& d = model.controls.genders[random.uniform() < 0.5 ? 0 : 1];
     const Coefficients c = drawColoured(d.meanShape, d.meanTexture, d.joint, random);
-    return withCoefficients(model, c, drawAsymmetric(model, random, 1.0), skin, eye);
+    return withCoefficients(model, c, drawAsymmetric(model, random, kGeneratedAsymmetry), skin, eye);
 }
 
 // The face of "All Races" with the given age and gender and nothing else changed: the channel's
@@ -138,7 +153,7 @@ std::vector<ColourImage> closeUps(const FaceModel& model, const Face& face, cons
 {
     std::vector<ColourImage> pictures;
     for (const Turn& turn : turns) {
-        PreviewView view{320, 320, turn.yaw, turn.pitch};
+        PreviewView view{kCloseUpSide, kCloseUpSide, turn.yaw, turn.pitch};
         view.lookAt = lookAt;
         view.halfHeight = halfHeight;
         view.edges = turn.edges;
@@ -169,9 +184,9 @@ bool writeSheet(const std::string& path, const ColourImage& image)
 // The face as the program's view first shows it: turned as its view starts, lit from the viewer.
 ColourImage programView(const FaceModel& model, const Face& face)
 {
-    PreviewView view{200, 240, 20.0, 11.5};
-    view.lookAt = {0.0, -2.0, 0.0};
-    view.halfHeight = 14.0;
+    PreviewView view{kProgramViewWidth, kProgramViewHeight, kProgramViewYaw, kProgramViewPitch};
+    view.lookAt = kWholeHead;
+    view.halfHeight = kProgramViewHalfHeight;
     view.programLight = true;
     return render(model, face, view);
 }
@@ -181,9 +196,9 @@ ColourImage generatedFacesSheet(const FaceModel& model, const ColourImage& skin,
 {
     Random random(kPreviewSeed);
     std::vector<ColourImage> faces;
-    for (int i = 0; i < 20; ++i)
+    for (int i = 0; i < kGeneratedFaces; ++i)
         faces.push_back(programView(model, generatedFace(model, random, skin, eye)));
-    return sheet(faces, 5);
+    return sheet(faces, kGeneratedColumns);
 }
 
 // The face the program starts with, a woman of 30, with one page's controls at their ends, in pairs: each slider of
@@ -192,7 +207,8 @@ ColourImage generatedFacesSheet(const FaceModel& model, const ColourImage& skin,
 // -2 and 2.
 std::vector<Coefficients> controlEnds(const FaceModel& model, int channel)
 {
-    const Coefficients start{attributeBlock(model, 0, 30.0, 1.0), attributeBlock(model, 1, 30.0, 1.0)};
+    const Coefficients start{attributeBlock(model, 0, kStartAge, kStartGender),
+                             attributeBlock(model, 1, kStartAge, kStartGender)};
     const auto ofChannel = [channel](Coefficients& c) -> std::vector<double>& {
         return channel == 0 ? c.shape : c.texture;
     };
@@ -207,20 +223,20 @@ std::vector<Coefficients> controlEnds(const FaceModel& model, int channel)
     for (size_t k = 0; k < names.size(); ++k) {
         if (names[k].empty())
             continue;
-        for (double end : {-10.0, 10.0}) {
+        for (double end : {-kSliderEnd, kSliderEnd}) {
             Coefficients c = start;
             ofChannel(c)[k] = end;
             ends.push_back(c);
         }
     }
-    for (const auto& [age, gender] :
-         {std::pair{30.0, -4.0}, std::pair{30.0, 4.0}, std::pair{15.0, 1.0}, std::pair{65.0, 1.0}}) {
+    for (const auto& [age, gender] : {std::pair{kStartAge, -kGenderEnd}, std::pair{kStartAge, kGenderEnd},
+                                      std::pair{kYoungest, kStartGender}, std::pair{kOldest, kStartGender}}) {
         Coefficients c = start;
         ofChannel(c) = attributeBlock(model, channel, age, gender);
         ends.push_back(c);
     }
     for (int target = 1; target < modelfiles::kCtlGroupCount; ++target)
-        for (double end : {-2.0, 2.0}) {
+        for (double end : {-kRaceMorphEnd, kRaceMorphEnd}) {
             // The race morph moves shape and colour along its direction until it reads the value.
             const modelfiles::CtlRaceMorph& morph = model.controls.race[0][target];
             double now = morph.offset, norm2 = 0.0;
@@ -248,7 +264,135 @@ ColourImage controlEndsSheet(const FaceModel& model, int channel, const ColourIm
     std::vector<ColourImage> ends;
     for (const Coefficients& c : controlEnds(model, channel))
         ends.push_back(programView(model, withCoefficients(model, c, {}, skin, eye)));
-    return sheet(ends, 8);
+    return sheet(ends, kControlEndsColumns);
+}
+
+// A sheet of close-ups of the mean head round one point, one picture for each turn.
+struct CloseUpSheet {
+    const char* file;
+    Vec3 lookAt;
+    double halfHeight;
+    std::vector<Turn> turns;
+    int columns;
+};
+
+const std::vector<CloseUpSheet> kCloseUpSheets{
+    // The left ear from the side, from the front and three-quarter, and from behind; from straight behind and from
+    // behind and above, where the gap between the rim and the head shows; and the side with the triangles' edges,
+    // to see how the mesh lies over its ridges.
+    {"ears.png",
+     kLeftEar,
+     4.0,
+     {{-90.0},
+      {-35.0},
+      {-130.0},
+      {-90.0, 0.0, true},
+      {-180.0, 10.0},
+      {-150.0, 20.0},
+      {-110.0, 70.0},
+      {-150.0, 20.0, true}},
+     4},
+    // The mouth from the front, three-quarter, in profile and from a little above the side, where the lips' reach
+    // over the chin and the hollows at their corners show.
+    {"mouth.png", kMouth, 6.0, {{0.0}, {35.0}, {90.0}, {60.0, 15.0}}, 4},
+    // The left eye from the front, three-quarter and in profile, where the fold over the upper lid and the groove
+    // under the lower one show; and from the front with the triangles' edges.
+    {"eyes.png", kLeftEye, 2.6, {{0.0}, {-35.0}, {-90.0}, {0.0, 0.0, true}}, 4},
+    // The nose from the front, from below, where the nostrils open beside the columella, from below and the side,
+    // where the wing's rim curves round its nostril, and in profile.
+    {"nose.png", kNose, 3.0, {{0.0}, {0.0, -60.0}, {45.0, -35.0}, {90.0}}, 4},
+    // The jaw three-quarter, in profile, from behind the ear, where the jaw's angle stands over the neck, and from
+    // below the front, where the lips' curve round the arch shows.
+    {"jaw.png", kJaw, 8.0, {{35.0}, {90.0}, {130.0}, {0.0, -50.0}}, 4},
+    // The neck from the front, where it is narrower than the head and the hollow over the breastbone shows, from
+    // the side and behind, where the muscles from behind the ears run down to it, and with its edges.
+    {"neck.png", kNeck, 6.5, {{0.0}, {40.0}, {90.0}, {150.0}, {0.0, 0.0, true}, {90.0, 0.0, true}}, 3},
+};
+
+// The mean head as the program's view first lights it (from the viewer, so only the baked shading shows sockets
+// and creases): at the view's starting angle and from the front, whole and the eyes and nose close up.
+const std::vector<Turn> kProgramTurns{{kProgramViewYaw, kProgramViewPitch}, {0.0}};
+constexpr double kEyesAndNoseHalfHeight = 5.0;
+constexpr int kShadingColumns = 4;
+
+// The mean head from the front, three-quarter and in profile.
+const std::vector<double> kMeanYaws{0.0, 35.0, 90.0};
+constexpr int kMeanWidth = 360, kMeanHeight = 440;
+// Two random faces of each group, from the front and turned.
+constexpr int kFacesPerGroup = 2, kFacesColumns = 5;
+constexpr double kTurnedFaceYaw = 30.0;
+// Faces of the attributes and genders: their picture's size, and the attributes' turn.
+constexpr int kFaceWidth = 240, kFaceHeight = 300;
+constexpr double kAttributesYaw = 20.0;
+// A man and a woman from young to old; 80 lies past the program's own limit and shows the jowls most.
+const std::vector<double> kAttributeGenders{-2.5, 2.5};
+const std::vector<double> kAttributeAges{20.0, 40.0, 60.0, 80.0};
+constexpr int kAttributesColumns = 4;
+// The genders' profile frames the head from the forehead down to the neck's cut.
+constexpr double kProfileYaw = 90.0, kProfileHalfHeight = 15.0;
+const Vec3 kProfileLookAt{0.0, -2.5, 6.5};
+// The eyes' texture is painted at this side.
+constexpr int kEyeTextureSide = 64;
+
+ColourImage meanViewsSheet(const FaceModel& model, const Face& mean)
+{
+    std::vector<ColourImage> views;
+    for (double yaw : kMeanYaws)
+        views.push_back(render(model, mean, {kMeanWidth, kMeanHeight, yaw, 0.0}));
+    return sheet(views, static_cast<int>(kMeanYaws.size()));
+}
+
+ColourImage groupFacesSheet(const FaceModel& model, const ColourImage& skin, const ColourImage& eye)
+{
+    Random random(kPreviewSeed);
+    std::vector<ColourImage> faces;
+    for (int group = 0; group < modelfiles::kCtlGroupCount; ++group)
+        for (int i = 0; i < kFacesPerGroup; ++i) {
+            const Face f = randomFace(model, group, random, skin, eye);
+            faces.push_back(render(model, f, {kFaceWidth, kFaceHeight, i == 0 ? 0.0 : kTurnedFaceYaw, 0.0}));
+        }
+    return sheet(faces, kFacesColumns);
+}
+
+ColourImage attributesSheet(const FaceModel& model, const ColourImage& skin, const ColourImage& eye)
+{
+    std::vector<ColourImage> attributes;
+    for (double gender : kAttributeGenders)
+        for (double age : kAttributeAges) {
+            const std::vector<double> texture = attributeBlock(model, 1, age, gender);
+            const Face f{synthesizeShape(model, attributeBlock(model, 0, age, gender), {}),
+                         withModes(skin, model.texture, texture, false), eye, mirroredLeftRight(eye)};
+            attributes.push_back(render(model, f, {kFaceWidth, kFaceHeight, kAttributesYaw, 0.0}));
+        }
+    return sheet(attributes, kAttributesColumns);
+}
+
+// The mean man and woman at 40 from the front, three-quarter and in profile, where brows, forehead, cheeks, beard
+// shadow and throat tell them apart without hair.
+ColourImage gendersSheet(const FaceModel& model, const ColourImage& skin, const ColourImage& eye)
+{
+    std::vector<ColourImage> genders;
+    for (double gender : {-kTypicalGender, kTypicalGender})
+        for (double yaw : kMeanYaws) {
+            const Face f{synthesizeShape(model, attributeBlock(model, 0, kMeanAge, gender), {}),
+                         withModes(skin, model.texture, attributeBlock(model, 1, kMeanAge, gender), false), eye,
+                         mirroredLeftRight(eye)};
+            PreviewView view{kFaceWidth, kFaceHeight, yaw, 0.0};
+            if (yaw == kProfileYaw) {
+                view.lookAt = kProfileLookAt;
+                view.halfHeight = kProfileHalfHeight;
+            }
+            genders.push_back(render(model, f, view));
+        }
+    return sheet(genders, static_cast<int>(kMeanYaws.size()));
+}
+
+ColourImage shadingSheet(const FaceModel& model, const Face& mean)
+{
+    std::vector<ColourImage> shading = closeUps(model, mean, kWholeHead, kProgramViewHalfHeight, kProgramTurns, true);
+    for (ColourImage& picture : closeUps(model, mean, kEyesAndNose, kEyesAndNoseHalfHeight, kProgramTurns, true))
+        shading.push_back(std::move(picture));
+    return sheet(shading, kShadingColumns);
 }
 
 } // namespace
@@ -256,86 +400,17 @@ ColourImage controlEndsSheet(const FaceModel& model, int channel, const ColourIm
 bool writePreviews(const std::string& folder, const FaceModel& model)
 {
     const ColourImage skin = paintSkinTexture(model.surface256, model.texture);
-    const ColourImage eye = paintEyeTexture(64);
+    const ColourImage eye = paintEyeTexture(kEyeTextureSide);
     const Face mean{model.positions, skin, eye, mirroredLeftRight(eye)};
-    std::vector<ColourImage> views;
-    for (double yaw : {0.0, 35.0, 90.0})
-        views.push_back(render(model, mean, {360, 440, yaw, 0.0}));
-    Random random(kPreviewSeed);
-    std::vector<ColourImage> faces;
-    for (int group = 0; group < modelfiles::kCtlGroupCount; ++group)
-        for (int i = 0; i < 2; ++i) {
-            const Face f = randomFace(model, group, random, skin, eye);
-            faces.push_back(render(model, f, {240, 300, i == 0 ? 0.0 : 30.0, 0.0}));
-        }
-    // A man and a woman from young to old; 80 lies past the program's own limit and shows the jowls most.
-    std::vector<ColourImage> attributes;
-    for (double gender : {-2.5, 2.5})
-        for (double age : {20.0, 40.0, 60.0, 80.0}) {
-            const std::vector<double> texture = attributeBlock(model, 1, age, gender);
-            const Face f{synthesizeShape(model, attributeBlock(model, 0, age, gender), {}),
-                         withModes(skin, model.texture, texture, false), eye, mirroredLeftRight(eye)};
-            attributes.push_back(render(model, f, {240, 300, 20.0, 0.0}));
-        }
-    // The mean man and woman at 40 from the front, three-quarter and in profile, where brows, forehead, cheeks,
-    // beard shadow and throat tell them apart without hair.
-    std::vector<ColourImage> genders;
-    for (double gender : {-kTypicalGender, kTypicalGender})
-        for (double yaw : {0.0, 35.0, 90.0}) {
-            const Face f{synthesizeShape(model, attributeBlock(model, 0, kMeanAge, gender), {}),
-                         withModes(skin, model.texture, attributeBlock(model, 1, kMeanAge, gender), false), eye,
-                         mirroredLeftRight(eye)};
-            PreviewView view{240, 300, yaw, 0.0};
-            if (yaw == 90.0) { // the profile from the forehead down to the neck's cut
-                view.lookAt = {0.0, -2.5, 6.5};
-                view.halfHeight = 15.0;
-            }
-            genders.push_back(render(model, f, view));
-        }
-    // The left ear close up, seen from the side, from the front and three-quarter, and from behind; from
-    // straight behind and from behind and above, where the gap between the rim and the head shows; and the
-    // side with the triangles' edges, to see how the mesh lies over its ridges.
-    const std::vector<ColourImage> ears = closeUps(model, mean, kLeftEar, 4.0,
-                                                   {{-90.0},
-                                                    {-35.0},
-                                                    {-130.0},
-                                                    {-90.0, 0.0, true},
-                                                    {-180.0, 10.0},
-                                                    {-150.0, 20.0},
-                                                    {-110.0, 70.0},
-                                                    {-150.0, 20.0, true}});
-    // The mouth close up: from the front, three-quarter, in profile and from a little above the side, where the lips'
-    // reach over the chin and the hollows at their corners show.
-    const std::vector<ColourImage> mouth = closeUps(model, mean, kMouth, 6.0, {{0.0}, {35.0}, {90.0}, {60.0, 15.0}});
-    // The left eye close up: from the front, three-quarter and in profile, where the fold over the upper lid
-    // and the groove under the lower one show; and from the front with the triangles' edges.
-    const std::vector<ColourImage> eyes =
-        closeUps(model, mean, kLeftEye, 2.6, {{0.0}, {-35.0}, {-90.0}, {0.0, 0.0, true}});
-    // The nose close up: from the front, from below, where the nostrils open beside the columella, from below
-    // and the side, where the wing's rim curves round its nostril, and in profile.
-    const std::vector<ColourImage> nose =
-        closeUps(model, mean, kNose, 3.0, {{0.0}, {0.0, -60.0}, {45.0, -35.0}, {90.0}});
-    // The mean head as the program's view first lights it (from the viewer, so only the baked shading shows
-    // sockets and creases): at the view's starting angle and from the front, whole and the eyes and nose
-    // close up.
-    const std::vector<Turn> programTurns{{20.0, 11.5}, {0.0}};
-    std::vector<ColourImage> shading = closeUps(model, mean, kWholeHead, 14.0, programTurns, true);
-    for (ColourImage& picture : closeUps(model, mean, kEyesAndNose, 5.0, programTurns, true))
-        shading.push_back(std::move(picture));
-    // The jaw and the neck close up: three-quarter, in profile, from behind the ear, where the jaw's angle
-    // stands over the neck, and from below the front, where the lips' curve round the arch shows.
-    const std::vector<ColourImage> jaw = closeUps(model, mean, kJaw, 8.0, {{35.0}, {90.0}, {130.0}, {0.0, -50.0}});
-    // The neck from the front, where it is narrower than the head and the hollow over the breastbone shows,
-    // from the side and behind, where the muscles from behind the ears run down to it, and with its edges.
-    const std::vector<ColourImage> neck =
-        closeUps(model, mean, kNeck, 6.5, {{0.0}, {40.0}, {90.0}, {150.0}, {0.0, 0.0, true}, {90.0, 0.0, true}});
-    return writeSheet(folder + "/mean.png", sheet(views, 3)) && writeSheet(folder + "/ears.png", sheet(ears, 4)) &&
-           writeSheet(folder + "/shading.png", sheet(shading, 4)) &&
-           writeSheet(folder + "/mouth.png", sheet(mouth, 4)) && writeSheet(folder + "/eyes.png", sheet(eyes, 4)) &&
-           writeSheet(folder + "/nose.png", sheet(nose, 4)) && writeSheet(folder + "/jaw.png", sheet(jaw, 4)) &&
-           writeSheet(folder + "/neck.png", sheet(neck, 3)) && writeSheet(folder + "/faces.png", sheet(faces, 5)) &&
-           writeSheet(folder + "/age-gender.png", sheet(attributes, 4)) &&
-           writeSheet(folder + "/gender.png", sheet(genders, 3)) &&
+    for (const CloseUpSheet& s : kCloseUpSheets)
+        if (!writeSheet(folder + "/" + s.file,
+                        sheet(closeUps(model, mean, s.lookAt, s.halfHeight, s.turns), s.columns)))
+            return false;
+    return writeSheet(folder + "/mean.png", meanViewsSheet(model, mean)) &&
+           writeSheet(folder + "/shading.png", shadingSheet(model, mean)) &&
+           writeSheet(folder + "/faces.png", groupFacesSheet(model, skin, eye)) &&
+           writeSheet(folder + "/age-gender.png", attributesSheet(model, skin, eye)) &&
+           writeSheet(folder + "/gender.png", gendersSheet(model, skin, eye)) &&
            writeSheet(folder + "/generated.png", generatedFacesSheet(model, skin, eye)) &&
            writeSheet(folder + "/colour-ends.png", controlEndsSheet(model, 1, skin, eye)) &&
            writeSheet(folder + "/shape-ends.png", controlEndsSheet(model, 0, skin, eye));

@@ -69,8 +69,9 @@ QimRgbaImage toRgba(const ColourImage& image)
     for (int y = 0; y < image.height; ++y) {
         QimRgba8* row = out.writableRow(y);
         for (int x = 0; x < image.width; ++x) {
-            const size_t i = (size_t(y) * image.width + x) * 3;
-            row[x] = {bytes[i], bytes[i + 1], bytes[i + 2], 255};
+            constexpr uint8_t kOpaque = 255;
+            const size_t i = (size_t(y) * image.width + x) * kRgbChannels;
+            row[x] = {bytes[i], bytes[i + 1], bytes[i + 2], kOpaque};
         }
     }
     return out;
@@ -169,8 +170,8 @@ bool FolderWriter::writeEgt(const std::string& file, const std::vector<TextureMo
     egt.rows = egt.cols = static_cast<uint32_t>(side);
     for (const TextureMode& m : modes) {
         const ColourImage& image = eye ? m.eye : m.skin;
-        std::array<std::vector<float>, 3> planes;
-        for (int c = 0; c < 3; ++c)
+        std::array<std::vector<float>, kRgbChannels> planes;
+        for (int c = 0; c < kRgbChannels; ++c)
             for (const Rgb& t : image.texels)
                 planes[c].push_back(t[c]);
         egt.symmetric.push_back(modelfiles::quantizeEgtMorph(planes));
@@ -198,7 +199,7 @@ bool FolderWriter::writeDisplaySet()
     // outline instead, which ends in a dark seam where the sheen stops at the edge of its map.
     const std::vector<std::pair<std::string, std::u16string>> skinMaterial{
         {"SHININESS", u"0.35"}, {"FRESNELLOW", u"0.08"}, {"FRESNELHIGH", u"0.1"}};
-    // The eyes' gloss is a small bright spot; a flat lobe washed the iris grey and lit the whites' edges.
+    // The eyes' gloss is a small bright spot; a flat lobe would wash the iris grey and light the whites' edges.
     const std::vector<std::pair<std::string, std::u16string>> eyeMaterial{
         {"SHININESS", u"0.12"}, {"FRESNELLOW", u"0.3"}, {"FRESNELHIGH", u"0.3"}};
     // The skin loads first: an eye part links its rim to the seams of parts loaded before it.

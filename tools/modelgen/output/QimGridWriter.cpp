@@ -10,8 +10,9 @@ bool writeQimGrid(const std::string& path, const QimGrid& grid)
     out.text("QIMFF001");
     out.i32(grid.width);
     out.i32(grid.height);
-    for (int k = 0; k < 12; ++k)
-        out.u32(0); // 48 unused header bytes
+    constexpr int kUnusedHeaderWords = 12; // 48 bytes
+    for (int k = 0; k < kUnusedHeaderWords; ++k)
+        out.u32(0);
     for (const auto& cell : grid.cells) {
         out.f32(cell[0]);
         out.f32(cell[1]);

@@ -18,7 +18,7 @@ struct Crease {
 
 // Creases fanning out from the eye's outer corner, under the lower lid, across the forehead and up from
 // the upper lip's red. A few lines a couple of texels wide: the texture's texels lie 1 to 2 mm apart on
-// the face, and narrower lines broke into dashes between them. The forehead's lines start past the
+// the face, and narrower lines would break into dashes between them. The forehead's lines start past the
 // midline, so that they cross it at full strength where they meet their mirror images.
 constexpr Crease kCreases[] = {
     {4.75, 0.25, 5.7, 0.75, 0.09}, {4.8, 0.0, 5.85, -0.05, 0.09}, {4.7, -0.25, 5.55, -0.8, 0.09},
@@ -30,6 +30,17 @@ constexpr Crease kCreases[] = {
 // The spots' grid (cm) and the share of its cells that hold one.
 constexpr double kSpotCell = 1.6;
 constexpr double kSpotShare = 0.3;
+// The seeds of a cell's draws: whether it holds a spot, where in the cell, and how large.
+constexpr unsigned kHasSpotSeed = 11, kSpotXSeed = 12, kSpotYSeed = 13, kSpotSizeSeed = 14;
+// A spot's radius (cm): at least kSmallestSpot, up to kSpotSpread more; soft over its inner half.
+constexpr double kSmallestSpot = 0.2, kSpotSpread = 0.3, kSpotCore = 0.5;
+// The face's front, where the lines and spots lie, and the sunlit part of it, down to the cheeks.
+constexpr double kMarksFrom = 3.0;
+constexpr Ramp kSunlitDepths{2.0, 5.0}, kSunlitBottom{-5.5, -8.0};
+// Spots keep this far (cm) below the hair.
+constexpr Vec3 kBelowTheHair{0.0, 0.8, 0.0};
+// How far the lines and the spots darken the skin at full strength.
+constexpr Rgb kFineLineDarkening{-5.0f, -5.5f, -4.2f}, kAgeSpotDarkening{-5.0f, -6.5f, -7.5f};
 
 // A value in [-1, 1] for a cell of the spots' grid; each seed draws another.
 double cellValue(double cx, double cy, unsigned seed)
@@ -42,7 +53,7 @@ double cellValue(double cx, double cy, unsigned seed)
 
 double fineLines(const Vec3& p)
 {
-    if (p.z < 3.0)
+    if (p.z < kMarksFrom)
         return 0.0;
     double line = 0.0;
     for (const Crease& c : kCreases)
@@ -53,33 +64,33 @@ double fineLines(const Vec3& p)
 double ageSpots(const Vec3& p)
 {
     // Round spots, a few millimetres to a centimetre across, at most one to a cell of a grid over the face
-    // seen from the front: spots where a smooth noise peaked came out as slivers and rings.
+    // seen from the front: spots where a smooth noise peaked would come out as slivers and rings.
     const double x = std::abs(p.x) / kSpotCell, y = p.y / kSpotCell;
     double spot = 0.0;
     for (double cx = std::floor(x) - 1.0; cx <= std::floor(x) + 1.0; ++cx)
         for (double cy = std::floor(y) - 1.0; cy <= std::floor(y) + 1.0; ++cy) {
             const auto draw = [&](unsigned seed) { return 0.5 + 0.5 * cellValue(cx, cy, seed); };
-            if (draw(11) > kSpotShare)
+            if (draw(kHasSpotSeed) > kSpotShare)
                 continue;
-            const double dx = x - cx - draw(12), dy = y - cy - draw(13);
-            const double radius = (0.2 + 0.3 * draw(14)) / kSpotCell;
-            spot = std::max(spot, 1.0 - smoothstep(0.5 * radius, radius, std::hypot(dx, dy)));
+            const double dx = x - cx - draw(kSpotXSeed), dy = y - cy - draw(kSpotYSeed);
+            const double radius = (kSmallestSpot + kSpotSpread * draw(kSpotSizeSeed)) / kSpotCell;
+            spot = std::max(spot, 1.0 - smoothstep(kSpotCore * radius, radius, std::hypot(dx, dy)));
         }
     // On the front of the face, down to the cheeks, where the sun reaches it most.
-    const double sunlit = smoothstep(2.0, 5.0, p.z) * (1.0 - smoothstep(-5.5, -8.0, p.y));
+    const double sunlit = smoothstep(kSunlitDepths, p.z) * (1.0 - smoothstep(kSunlitBottom, p.y));
     // Not at the hairline, where a spot cut off by the hair reads as a stain on it.
-    const double clearOfHair = skin(p + Vec3{0.0, 0.8, 0.0});
+    const double clearOfHair = skin(p + kBelowTheHair);
     return spot * sunlit * clearOfHair * (1.0 - lips(p)) * (1.0 - brows(p));
 }
 
 Rgb fineLineShade(const Vec3& p)
 {
-    return scaled({-5.0f, -5.5f, -4.2f}, fineLines(p));
+    return scaled(kFineLineDarkening, fineLines(p));
 }
 
 Rgb ageSpotColour(const Vec3& p)
 {
-    return scaled({-5.0f, -6.5f, -7.5f}, ageSpots(p));
+    return scaled(kAgeSpotDarkening, ageSpots(p));
 }
 
 } // namespace modelgen::paint

@@ -24,6 +24,78 @@ constexpr double kLipOpacity = 0.85;
 // rather than black.
 constexpr double kLipsShareOfTone = 0.8;
 
+// The tints the skin is mixed towards, region by region, and how far.
+constexpr Rgb kFlush{224.0f, 144.0f, 126.0f}; // where blood shows through thin skin
+constexpr double kCheekFlush = 0.4, kNoseFlush = 0.4, kNoseTipFlush = 0.3, kEarFlush = 0.5;
+constexpr Vec3 kNoseFlushCentre{0.0, -3.3, 10.6}, kNoseTipFlushCentre{0.0, -3.9, 11.2};
+constexpr double kNoseFlushWidth = 1.3, kNoseTipFlushWidth = 0.7;
+constexpr Rgb kForeheadTint{220.0f, 170.0f, 138.0f};
+constexpr double kForeheadShare = 0.5;
+constexpr Ramp kForeheadHeights{3.0, 5.5}, kForeheadDepths{4.0, 7.0};
+constexpr Rgb kNeckTint{200.0f, 154.0f, 132.0f};
+constexpr Ramp kNeckHeights{-11.0, -15.0};
+constexpr Rgb kUnderJawShade{180.0f, 134.0f, 110.0f};
+constexpr double kUnderJawShare = 0.5;
+constexpr Rgb kLidShade{184.0f, 138.0f, 126.0f}, kUnderEyeShade{176.0f, 128.0f, 112.0f};
+constexpr double kLidShadeShare = 0.35, kUnderEyeShare = 0.45;
+// The lids' margins: pink from kMarginFrom off the eyeball to within a share of the lid's thickness, in front of
+// the face's depths kMarginDepths.
+constexpr Rgb kLidMargin{178.0f, 112.0f, 104.0f};
+constexpr double kLidMarginShare = 0.6, kMarginFrom = 0.03, kMarginShareOfLid = 0.7;
+constexpr Ramp kMarginDepths{5.0, 6.5};
+// The mound in the pit of each eye's inner corner.
+constexpr Rgb kCaruncle{214.0f, 118.0f, 116.0f};
+constexpr double kCaruncleShare = 0.9, kCaruncleWidth = 0.22;
+// Nostrils and the ears' canals: dark from just inside their openings.
+constexpr Rgb kHollowDark{60.0f, 34.0f, 30.0f};
+constexpr double kHollowShare = 0.9, kNostrilDarkens = 0.08, kCanalDarkens = 0.15;
+// The pale line along the upper lip's border.
+constexpr Rgb kWhiteRollTint{230.0f, 184.0f, 160.0f};
+constexpr double kWhiteRollShare = 0.4;
+// The upper red's deeper shade, from just below the line where the lips meet to just above it.
+constexpr Rgb kUpperRedShade{170.0f, 96.0f, 90.0f};
+constexpr double kUpperRedShare = 0.45, kUpperRedFrom = 0.02, kUpperRedTo = 0.12;
+// The soft shade where the lips meet, fading before the corners.
+constexpr Rgb kMeetingShade{120.0f, 68.0f, 64.0f};
+constexpr double kMeetingShare = 0.55, kMeetingWidth = 0.1;
+constexpr Ramp kMeetingToTheCorners{1.8, 2.6};
+// Blotches and mottle: their scales (cm) and octaves, and how far each shifts red, green and blue.
+constexpr double kBlotchScale = 2.2, kMottleScale = 0.5;
+constexpr int kBlotchOctaves = 1, kMottleOctaves = 2;
+constexpr std::array<double, kRgbChannels> kBlotchShift{5.0, 3.0, 2.5}, kMottleShift{3.0, 2.5, 2.2};
+// The hair's streaks run round the head: the noise is stretched across and squeezed down.
+constexpr Vec3 kStreakStretch{0.35, 2.2, 0.35};
+constexpr double kStreakScale = 0.7;
+constexpr int kStreakOctaves = 3;
+constexpr std::array<double, kRgbChannels> kStreakShift{9.0, 7.0, 4.0};
+// The brows' hairs.
+constexpr Rgb kBrowHair{58.0f, 42.0f, 34.0f};
+constexpr double kBrowShare = 0.88;
+
+// The pale roll: its offset and width above the border, in front of kRollFrom and fading out to the corners.
+constexpr double kRollFrom = 7.0, kRollOffset = 0.04, kRollWidth = 0.04;
+constexpr Ramp kRollToTheCorners{1.6, 2.3};
+
+// The beard's shadow: the darkening towards the hairs' brown, and its speckle's base, depth, scale and octaves.
+constexpr Rgb kBeardDarkening{-19.0f, -14.5f, -12.0f};
+constexpr double kSpeckleBase = 0.8, kSpeckle = 0.35, kSpeckleScale = 0.12;
+constexpr int kSpeckleOctaves = 4;
+
+// The eye: the sclera, pinker towards the corners; the iris's two colours and its streaks' frequencies (round it
+// and out from the pupil); the limbal ring, the pupil, and the lid's shadow over the top.
+constexpr Rgb kSclera{236.0f, 232.0f, 226.0f}, kScleraCorner{214.0f, 168.0f, 160.0f};
+constexpr Ramp kTowardsTheCorners{0.55, 0.95};
+constexpr Rgb kIrisBlue{78.0f, 96.0f, 108.0f}, kIrisBrown{120.0f, 104.0f, 70.0f};
+constexpr double kStreaksRound = 23.0, kStreaksCross = 7.0, kStreaksOut = 30.0;
+constexpr double kIrisBrownBase = 0.35, kIrisBrownStreaks = 0.3, kIrisBrownFade = 1.15;
+constexpr double kIrisEdge = 0.025;
+constexpr Rgb kLimbalRing{34.0f, 40.0f, 46.0f};
+constexpr double kLimbalWidth = 0.045;
+constexpr Rgb kPupil{12.0f, 10.0f, 10.0f};
+constexpr Ramp kPupilEdge{0.2, 0.235};
+constexpr double kLidShadow = 0.28;
+constexpr Ramp kUnderTheLid{0.02, 0.24};
+
 Rgb mix(const Rgb& a, const Rgb& b, double w)
 {
     return {static_cast<float>(a[0] + (b[0] - a[0]) * w), static_cast<float>(a[1] + (b[1] - a[1]) * w),
@@ -34,10 +106,10 @@ Rgb mix(const Rgb& a, const Rgb& b, double w)
 // catches the light; it fades out before the corners, where the border turns in.
 double whiteRoll(const Vec3& p)
 {
-    if (p.z < 7.0)
+    if (p.z < kRollFrom)
         return 0.0;
     const double x = std::abs(p.x);
-    return gaussian(p.y - upperLipBorder(x) - 0.04, 0.04) * (1.0 - smoothstep(1.6, 2.3, x));
+    return gaussian(p.y - upperLipBorder(x) - kRollOffset, kRollWidth) * (1.0 - smoothstep(kRollToTheCorners, x));
 }
 
 } // namespace
@@ -51,66 +123,69 @@ Rgb beardShadow(const Vec3& p)
     // of their cool cast: red falls most, then green, then blue, but hardly further apart than the skin's own
     // colour is, so that on a darker skin the jaw stays warm rather than turning a flat grey. The dark hairs
     // show less where the skin is painted darker, under the jaw: there a strong shadow on the darkest random faces
-    // passed the darkest skin.
+    // would pass the darkest skin.
     const Rgb base = skinColour(p), middle = scaled(kSkinBase, kMiddleTone);
     const double light = (base[0] + base[1] + base[2]) / (middle[0] + middle[1] + middle[2]);
-    return scaled({-19.0f, -14.5f, -12.0f},
-                  std::min(1.0, light) * beard(p) * skin(p) * (0.8 + 0.35 * valueNoise(p, 0.12, 4)));
+    return scaled(kBeardDarkening, std::min(1.0, light) * beard(p) * skin(p) *
+                                       (kSpeckleBase + kSpeckle * valueNoise(p, kSpeckleScale, kSpeckleOctaves)));
 }
 
 Rgb skinColour(const Vec3& p)
 {
     Rgb c = kSkinBase;
     // Where blood shows through thin skin the tone is warmer and redder: cheeks, the nose, the ears.
-    const double nose = gaussian(length(p - Vec3{0.0, -3.3, 10.6}), 1.3);
-    const double noseTip = gaussian(length(p - Vec3{0.0, -3.9, 11.2}), 0.7);
-    c = mix(c, {224.0f, 144.0f, 126.0f}, 0.4 * cheeks(p) + 0.4 * nose + 0.3 * noseTip + 0.5 * ears(p));
+    const double nose = gaussian(length(p - kNoseFlushCentre), kNoseFlushWidth);
+    const double noseTip = gaussian(length(p - kNoseTipFlushCentre), kNoseTipFlushWidth);
+    c = mix(c, kFlush, kCheekFlush * cheeks(p) + kNoseFlush * nose + kNoseTipFlush * noseTip + kEarFlush * ears(p));
     // The forehead is a little lighter and yellower, the neck a little cooler and the skin under the jaw
     // darker, where the light of a room reaches less.
-    c = mix(c, {220.0f, 170.0f, 138.0f}, 0.5 * smoothstep(3.0, 5.5, p.y) * smoothstep(4.0, 7.0, p.z));
-    c = mix(c, {200.0f, 154.0f, 132.0f}, smoothstep(-11.0, -15.0, p.y));
-    c = mix(c, {180.0f, 134.0f, 110.0f}, 0.5 * jawShadow(p));
+    c = mix(c, kForeheadTint, kForeheadShare * smoothstep(kForeheadHeights, p.y) * smoothstep(kForeheadDepths, p.z));
+    c = mix(c, kNeckTint, smoothstep(kNeckHeights, p.y));
+    c = mix(c, kUnderJawShade, kUnderJawShare * jawShadow(p));
     // Round the eyes the skin is thin and cooler: a faint shade on the upper lid and round the socket.
-    c = mix(c, {184.0f, 138.0f, 126.0f}, 0.35 * eyeSurround(p));
-    c = mix(c, {176.0f, 128.0f, 112.0f}, 0.45 * underEyes(p));
+    c = mix(c, kLidShade, kLidShadeShare * eyeSurround(p));
+    c = mix(c, kUnderEyeShade, kUnderEyeShare * underEyes(p));
     // Lid margins and the rims of the eyes are pink and a little shadowed; the band of lid above the margin,
     // which lies on the eyeball at the lid's thickness, keeps the skin's colour.
     const Vec3 eye = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
     const double toBall = length(p - eye) - anatomy::eyeballRadius;
-    c = mix(c, {178.0f, 112.0f, 104.0f},
-            0.6 * (1.0 - smoothstep(0.03, 0.7 * anatomy::lidThickness, toBall)) * smoothstep(5.0, 6.5, p.z));
+    c = mix(c, kLidMargin,
+            kLidMarginShare * (1.0 - smoothstep(kMarginFrom, kMarginShareOfLid * anatomy::lidThickness, toBall)) *
+                smoothstep(kMarginDepths, p.z));
     // The small pink mound in the pit of each eye's inner corner.
     const Vec3 s{std::abs(p.x), p.y, p.z};
     const double corner = -anatomy::openingHalfWidth;
-    c = mix(c, {214.0f, 118.0f, 116.0f},
-            0.9 * gaussian(length(s - eyeballPoint({corner, upperLid(corner)}, true)), 0.22));
+    c = mix(c, kCaruncle,
+            kCaruncleShare * gaussian(length(s - eyeballPoint({corner, upperLid(corner)}, true)), kCaruncleWidth));
     // Nostrils: dark from just inside the openings, as their own shade makes them. Lit, the wall seen past
-    // the wing's rim, which the light leaves dark, read as a slit along the wing.
-    c = mix(c, {60.0f, 34.0f, 30.0f}, 0.9 * smoothstep(0.0, 0.08, nostrilDepth(p)));
+    // the wing's rim, which the light leaves dark, would read as a slit along the wing.
+    c = mix(c, kHollowDark, kHollowShare * smoothstep(0.0, kNostrilDarkens, nostrilDepth(p)));
     // The ears' canals: dark down to their floors, which face outwards.
-    c = mix(c, {60.0f, 34.0f, 30.0f}, 0.9 * smoothstep(0.0, 0.15, earCanalDepth(p)));
-    c = mix(c, {230.0f, 184.0f, 160.0f}, 0.4 * whiteRoll(p));
+    c = mix(c, kHollowDark, kHollowShare * smoothstep(0.0, kCanalDarkens, earCanalDepth(p)));
+    c = mix(c, kWhiteRollTint, kWhiteRollShare * whiteRoll(p));
     c = mix(c, kLipColour, kLipOpacity * lips(p));
     // The upper red faces down, away from a room's light, and shows a little deeper than the lower.
-    const double upperRed = smoothstep(anatomy::stomionHeight - 0.02, anatomy::stomionHeight + 0.12, p.y);
-    c = mix(c, {170.0f, 96.0f, 90.0f}, 0.45 * upperRed * lips(p));
+    const double upperRed =
+        smoothstep(anatomy::stomionHeight - kUpperRedFrom, anatomy::stomionHeight + kUpperRedTo, p.y);
+    c = mix(c, kUpperRedShade, kUpperRedShare * upperRed * lips(p));
     // Where the lips meet: a soft shade that fades just before the corners, not a drawn line.
-    const double meeting = gaussian(p.y - anatomy::stomionHeight, 0.1) * (1.0 - smoothstep(1.8, 2.6, std::abs(p.x)));
-    c = mix(c, {120.0f, 68.0f, 64.0f}, 0.55 * meeting * lips(p));
+    const double meeting =
+        gaussian(p.y - anatomy::stomionHeight, kMeetingWidth) * (1.0 - smoothstep(kMeetingToTheCorners, std::abs(p.x)));
+    c = mix(c, kMeetingShade, kMeetingShare * meeting * lips(p));
     // Blotches over a few centimetres and a finer mottle, redder than they are dark.
-    const double blotch = valueNoise(p, 2.2, 1), mottle = valueNoise(p, 0.5, 2);
-    const Rgb grain{static_cast<float>(5.0 * blotch + 3.0 * mottle), static_cast<float>(3.0 * blotch + 2.5 * mottle),
-                    static_cast<float>(2.5 * blotch + 2.2 * mottle)};
-    for (int k = 0; k < 3; ++k)
-        c[k] += grain[k];
+    const double blotch = valueNoise(p, kBlotchScale, kBlotchOctaves);
+    const double mottle = valueNoise(p, kMottleScale, kMottleOctaves);
+    for (int k = 0; k < kRgbChannels; ++k)
+        c[k] += static_cast<float>(kBlotchShift[k] * blotch + kMottleShift[k] * mottle);
     // Hair: streaks that run round the head rather than spots. A dark brown that stays brown where a light
     // from the viewer only grazes the crown.
-    const double streak = valueNoise({p.x * 0.35, p.y * 2.2, p.z * 0.35}, 0.7, 3);
-    const Rgb hairColour{static_cast<float>(kMeanHairColour[0] + 9.0 * streak),
-                         static_cast<float>(kMeanHairColour[1] + 7.0 * streak),
-                         static_cast<float>(kMeanHairColour[2] + 4.0 * streak)};
+    const double streak = valueNoise({p.x * kStreakStretch.x, p.y * kStreakStretch.y, p.z * kStreakStretch.z},
+                                     kStreakScale, kStreakOctaves);
+    Rgb hairColour;
+    for (int k = 0; k < kRgbChannels; ++k)
+        hairColour[k] = static_cast<float>(kMeanHairColour[k] + kStreakShift[k] * streak);
     // The brows are hairs and keep their colour on any skin.
-    c = mix(scaled(c, kMiddleTone), {58.0f, 42.0f, 34.0f}, 0.88 * brows(p));
+    c = mix(scaled(c, kMiddleTone), kBrowHair, kBrowShare * brows(p));
     return mix(c, hairColour, hair(p));
 }
 
@@ -118,7 +193,7 @@ Rgb skinChange(const Rgb& delta, const Vec3& p)
 {
     const double onLips = kLipOpacity * lips(p);
     Rgb out;
-    for (int c = 0; c < 3; ++c)
+    for (int c = 0; c < kRgbChannels; ++c)
         out[c] =
             static_cast<float>(delta[c] * (1.0 + onLips * (kLipsShareOfTone * kLipColour[c] / kSkinBase[c] - 1.0)));
     return out;
@@ -128,23 +203,24 @@ Rgb skinChange(const Rgb& delta, const Vec3& p)
 double iris(double du, double dv)
 {
     const double r = std::hypot(du, dv) * anatomy::eyeballRadius;
-    return 1.0 - smoothstep(anatomy::irisRadius - 0.025, anatomy::irisRadius + 0.025, r);
+    return 1.0 - smoothstep(anatomy::irisRadius - kIrisEdge, anatomy::irisRadius + kIrisEdge, r);
 }
 
 Rgb eyeColour(double du, double dv)
 {
     const double r = std::hypot(du, dv) * anatomy::eyeballRadius;
     // Sclera, pinker towards the corners.
-    Rgb c = mix({236.0f, 232.0f, 226.0f}, {214.0f, 168.0f, 160.0f}, smoothstep(0.55, 0.95, std::abs(du)));
+    Rgb c = mix(kSclera, kScleraCorner, smoothstep(kTowardsTheCorners, std::abs(du)));
     const double angle = std::atan2(dv, du);
-    const double streaks = 0.5 + 0.5 * std::sin(angle * 23.0) * std::sin(angle * 7.0 + r * 30.0);
+    const double streaks =
+        0.5 + 0.5 * std::sin(angle * kStreaksRound) * std::sin(angle * kStreaksCross + r * kStreaksOut);
     const Rgb irisColour =
-        mix({78.0f, 96.0f, 108.0f}, {120.0f, 104.0f, 70.0f}, 0.35 + 0.3 * streaks * (1.0 - r * 1.15));
+        mix(kIrisBlue, kIrisBrown, kIrisBrownBase + kIrisBrownStreaks * streaks * (1.0 - r * kIrisBrownFade));
     c = mix(c, irisColour, iris(du, dv));
-    c = mix(c, {34.0f, 40.0f, 46.0f}, gaussian(r - anatomy::irisRadius, 0.045)); // limbal ring
-    c = mix(c, {12.0f, 10.0f, 10.0f}, 1.0 - smoothstep(0.2, 0.235, r));          // pupil
+    c = mix(c, kLimbalRing, gaussian(r - anatomy::irisRadius, kLimbalWidth));
+    c = mix(c, kPupil, 1.0 - smoothstep(kPupilEdge, r));
     // The upper lid and its lashes keep the light off the top of the eye that shows.
-    const double underTheLid = 1.0 - 0.28 * smoothstep(0.02, 0.24, dv);
+    const double underTheLid = 1.0 - kLidShadow * smoothstep(kUnderTheLid, dv);
     for (float& channel : c)
         channel = static_cast<float>(channel * underTheLid);
     return c;

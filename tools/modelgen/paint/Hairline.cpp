@@ -133,7 +133,9 @@ double hairCover(const Vec3& p)
     // The line wanders about its course: slow bends over a centimetre or two, and finer ones where tufts reach
     // out or fall short. Mirrored points wander alike, as the texture is symmetric.
     const Vec3 s{std::abs(p.x), p.y, p.z};
-    const double wander = 0.1 * valueNoise(s, 1.2, 11) + 0.025 * valueNoise(s, 0.35, 12);
+    constexpr double kBends = 0.1, kBendScale = 1.2, kTufts = 0.025, kTuftScale = 0.35;
+    constexpr unsigned kBendSeed = 11, kTuftSeed = 12;
+    const double wander = kBends * valueNoise(s, kBendScale, kBendSeed) + kTufts * valueNoise(s, kTuftScale, kTuftSeed);
     return smoothstep(-a.halfEdge, a.halfEdge, a.distance + wander);
 }
 

@@ -45,6 +45,40 @@ struct ThyroidCartilage {
     double notchHalfHeight; // and half height
 };
 constexpr ThyroidCartilage kThyroid{-13.6, 1.5, 1.3, 0.1, 0.55, 0.45, 0.35};
+// The plates' upper edges rise out of the throat over this span of heights round the notch.
+constexpr Ramp kPlatesRise{-0.3, 0.3};
+// The cartilage and the larynx stand out of the front of the throat only.
+constexpr Ramp kFrontOfTheThroat{1.0, 2.5};
+// The larynx's front: its width across the throat and its heights under the jaw.
+constexpr double kLarynxWidth = 2.5;
+constexpr Ramp kLarynxTop{-12.0, -14.0}, kLarynxBottom{-15.5, -18.0};
+
+// The muscle's angle from the front: at kMuscleTop high, then turning forwards, linearly and with the square of
+// the height below it (over at most kMuscleRun cm), but no nearer the midline than kMuscleInnermost.
+constexpr double kMuscleTop = -9.5, kMuscleRun = 7.5;
+constexpr double kMuscleAngle = 1.38, kMuscleTurnRate = 0.09, kMuscleTurnGain = 0.015, kMuscleInnermost = 0.3;
+
+// The column's half depths at the front and back, and how much they grow down the neck.
+constexpr double kFrontDepth = 5.3, kFrontGain = 0.8, kBackDepth = 5.2, kBackGain = 0.6;
+constexpr Ramp kFrontGainHeights{-13.5, -16.3}, kBackGainHeights{-11.0, -14.0}, kBackGirthHeights{-9.0, -11.5};
+// Its half widths: behind the muscle kFullWidth, narrowing by kMiddleNarrowing to the neck's middle and widening
+// by kBaseWidening into the shoulders; in front of it kFrontWidth; blended over a radian past the muscle and
+// full up at the jaw's border.
+constexpr double kFullWidth = 5.0, kMiddleNarrowing = 0.35, kBaseWidening = 0.55, kFrontWidth = 4.2;
+constexpr Ramp kMiddleHeights{-9.5, -12.0}, kBaseHeights{-13.0, -16.5}, kSideGirthHeights{-11.0, -13.0};
+constexpr double kBlendPastMuscle = 1.0;
+constexpr Ramp kJawBorder{-10.5, -9.0}, kLowerGirthHeights{-10.5, -12.5};
+
+// The relief: the muscles' ridges (kRidge high, kRidgeWidth wide round their angle, from kRidgeHeights down),
+// the mean's share of a man's cartilage and the hollow over the breastbone.
+constexpr double kRidge = 0.42, kRidgeWidth = 0.36, kCartilageShare = 0.5;
+constexpr Ramp kRidgeHeights{-10.0, -12.0};
+constexpr double kBreastboneHollow = 0.25, kHollowWidth = 0.22;
+constexpr Band kHollowHeights{-15.6, 0.8};
+
+// Inside the head the neck narrows by this share, over these heights, and it ends this high.
+constexpr double kInsideNarrowing = 0.45, kNeckTop = 1.0;
+constexpr Ramp kInsideHeights{-9.0, -1.0};
 
 // Angle from the front at which the muscle from behind the ear runs at height y: under the ear at the
 // top, beside the throat at the bottom, where the two nearly meet over the breastbone. They stay beside
@@ -56,8 +90,9 @@ double muscleAngle(double y)
     // past that neck's added width (HeadMesh.NeckIsNarrowerThanTheHeadEndsHigherBehindAndShowsItsMuscles).
     // Where it comes to lie beside the midline it stops turning smoothly, so that no crease runs round the
     // front of the neck above its cut.
-    const double down = std::clamp(-9.5 - y, 0.0, 7.5);
-    return smoothIntersect(1.38 - 0.09 * down - 0.015 * down * down, 0.3, kMuscleTurn);
+    const double down = std::clamp(kMuscleTop - y, 0.0, kMuscleRun);
+    return smoothIntersect(kMuscleAngle - kMuscleTurnRate * down - kMuscleTurnGain * down * down, kMuscleInnermost,
+                           kMuscleTurn);
 }
 
 // Distance from the axis to the skin at angle theta from the front, at height y, before the relief.
@@ -65,19 +100,20 @@ double columnRadius(double theta, double y)
 {
     // Half depths: the front comes forwards towards the breastbone, as the neck leans forwards from the
     // shoulders; the back slopes backwards from under the skull into them.
-    const double front = 5.3 + 0.8 * smoothstep(-13.5, -16.3, y);
-    const double back = 5.2 + 0.6 * smoothstep(-11.0, -14.0, y) + (kGirth + kLowerGirth) * smoothstep(-9.0, -11.5, y);
+    const double front = kFrontDepth + kFrontGain * smoothstep(kFrontGainHeights, y);
+    const double back = kBackDepth + kBackGain * smoothstep(kBackGainHeights, y) +
+                        (kGirth + kLowerGirth) * smoothstep(kBackGirthHeights, y);
     // Half widths: behind the muscle the neck narrows from the skull and the jaw's angles to its middle
     // and widens again into the shoulders; in front of it, under the jaw, it is narrower still, so that
     // the jaw's lower border and angle stand over it. The two blend over a broad band round the muscle,
     // so that no line shows where they meet; up at the jaw's border the neck stays full, where its join
     // gives the head its width at the angle seen from the front.
-    const double full = 5.0 - 0.35 * smoothstep(-9.5, -12.0, y) + 0.55 * smoothstep(-13.0, -16.5, y) +
-                        kGirth * smoothstep(-11.0, -13.0, y);
+    const double full = kFullWidth - kMiddleNarrowing * smoothstep(kMiddleHeights, y) +
+                        kBaseWidening * smoothstep(kBaseHeights, y) + kGirth * smoothstep(kSideGirthHeights, y);
     const double m = muscleAngle(y);
-    const double behind = std::max(smoothstep(m, m + 1.0, theta), smoothstep(-10.5, -9.0, y));
-    const double lower = kLowerGirth * smoothstep(-10.5, -12.5, y);
-    const double width = 4.2 + lower + (full - 4.2) * behind;
+    const double behind = std::max(smoothstep(m, m + kBlendPastMuscle, theta), smoothstep(kJawBorder, y));
+    const double lower = kLowerGirth * smoothstep(kLowerGirthHeights, y);
+    const double width = kFrontWidth + lower + (full - kFrontWidth) * behind;
     const double depth = theta < 0.5 * kPi ? front : back;
     const double s = std::sin(theta) / width, c = std::cos(theta) / depth;
     return 1.0 / std::sqrt(s * s + c * c);
@@ -91,11 +127,12 @@ double relief(double theta, const Vec3& p)
     // Both muscles' ridges on either side: theta is taken on the near side only, and one ridge alone would
     // meet its mirror image at the midline at an angle, a crease up the middle of the neck's front.
     const double m = muscleAngle(p.y);
-    const double ridge = 0.42 * smoothstep(-10.0, -12.0, p.y) * (gaussian(theta - m, 0.36) + gaussian(theta + m, 0.36));
+    const double ridge =
+        kRidge * smoothstep(kRidgeHeights, p.y) * (gaussian(theta - m, kRidgeWidth) + gaussian(theta + m, kRidgeWidth));
     // The mean carries part of a man's cartilage: with less, a woman's throat, the mean less the throat's
     // mode, sinks into a groove down its middle.
-    const double cartilage = 0.5 * thyroidProminence(p);
-    const double breastboneHollow = 0.25 * gaussian(theta, 0.22) * gaussian(p.y + 15.6, 0.8);
+    const double cartilage = kCartilageShare * thyroidProminence(p);
+    const double breastboneHollow = kBreastboneHollow * gaussian(theta, kHollowWidth) * gaussian(kHollowHeights, p.y);
     return ridge + cartilage - breastboneHollow;
 }
 
@@ -121,19 +158,19 @@ double thyroidProminence(const Vec3& p)
     // Down, the plates' upper edges rise out of the throat over a few millimetres, and the prominence
     // falls back into it towards the ring of cartilage below.
     const double below = kThyroid.top - p.y;
-    const double down = smoothstep(-0.3, 0.3, below) * std::exp(-std::max(below, 0.0) / kThyroid.fall);
+    const double down = smoothstep(kPlatesRise, below) * std::exp(-std::max(below, 0.0) / kThyroid.fall);
     // The notch between the upper edges: a small V cut into the top of the angle.
     const double notch = kThyroid.notch * std::max(0.0, 1.0 - std::abs(p.x) / kThyroid.notchHalfWidth) *
                          gaussian(below, kThyroid.notchHalfHeight);
     // Only on the front of the throat: the back of the neck lies on the same midline.
-    return across * down * (1.0 - notch) * smoothstep(1.0, 2.5, p.z);
+    return across * down * (1.0 - notch) * smoothstep(kFrontOfTheThroat, p.z);
 }
 
 double larynxFront(const Vec3& p)
 {
-    const double acrossThroat = gaussian(p.x, 2.5);
-    const double underTheJaw = smoothstep(-12.0, -14.0, p.y) * (1.0 - smoothstep(-15.5, -18.0, p.y));
-    return acrossThroat * underTheJaw * smoothstep(1.0, 2.5, p.z);
+    const double acrossThroat = gaussian(p.x, kLarynxWidth);
+    const double underTheJaw = smoothstep(kLarynxTop, p.y) * (1.0 - smoothstep(kLarynxBottom, p.y));
+    return acrossThroat * underTheJaw * smoothstep(kFrontOfTheThroat, p.z);
 }
 
 double neck(const Vec3& p)
@@ -141,7 +178,7 @@ double neck(const Vec3& p)
     const double x = std::abs(p.x), z = p.z - kAxisZ;
     const double theta = std::atan2(x, z);
     // Narrowing inside the head, so that no fillet forms round its top.
-    const double inside = 1.0 - 0.45 * smoothstep(-9.0, -1.0, p.y);
+    const double inside = 1.0 - kInsideNarrowing * smoothstep(kInsideHeights, p.y);
     const double radius = (columnRadius(theta, p.y) + relief(theta, p)) * inside;
     const double underCut = -heightAboveNeckCut(p) / std::sqrt(1.0 + kCutRise * kCutRise);
     // The skin rounds off into the cut over the same few millimetres up the side as in under it, so the
@@ -150,7 +187,7 @@ double neck(const Vec3& p)
     const double rounded = smoothIntersect(std::hypot(x, z) - radius, underCut, kEdgeRounding);
     // In radii of the section rather than centimetres: the breadth of the neck's joins to the head is set
     // for that measure. From the cut up to inside the skull, so that the top never shows.
-    return std::max(rounded / radius, p.y - 1.0);
+    return std::max(rounded / radius, p.y - kNeckTop);
 }
 
 } // namespace modelgen
