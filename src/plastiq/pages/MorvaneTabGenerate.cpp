@@ -76,7 +76,13 @@ std::optional<MorvaneRaceTab> MorvaneTabGenerateC::raceGroupOfTab() const
 
 HWND MorvaneTabGenerateC::trackbarWindow(int index) const
 {
-    return hwnd != nullptr ? GetDlgItem(hwnd, generateFirstTrackbarId + index) : nullptr;
+    // The page's own list, not GetDlgItem: under Wine every GetDlgItem asks the server for the
+    // page's children, about a tenth of a millisecond, and a change looks up every trackbar.
+    const int id = generateFirstTrackbarId + index;
+    for (const Item& item : items_)
+        if (item.id == id)
+            return item.handle;
+    return nullptr;
 }
 
 float MorvaneTabGenerateC::trackbarValue(int index, const MorvaneRaceTab& race) const
@@ -99,7 +105,7 @@ float MorvaneTabGenerateC::trackbarValue(int index, const MorvaneRaceTab& race) 
     }
 }
 
-void MorvaneTabGenerateC::refreshControls(HWND window, HWND leaveAlone)
+void MorvaneTabGenerateC::refreshControls(HWND leaveAlone)
 {
     const std::optional<MorvaneRaceTab> race = raceGroupOfTab();
     if (!race || items_.empty())
@@ -110,7 +116,7 @@ void MorvaneTabGenerateC::refreshControls(HWND window, HWND leaveAlone)
         morvaneSetTextIfChanged(items_[lowerRaceLabels_[k]].handle, label(morvaneGroupNameString(race->targets[k])));
     }
     for (int i = 0; i < generateTrackbarCount; ++i) {
-        HWND trackbar = GetDlgItem(window, generateFirstTrackbarId + i);
+        HWND trackbar = trackbarWindow(i);
         if (trackbar == nullptr || trackbar == leaveAlone)
             continue;
         morvaneSetTrackbarPosIfChanged(
@@ -174,7 +180,7 @@ void MorvaneTabGenerateC::onVScroll(HWND window, HWND trackbar, int code, int po
         return;
     applyTrackbar(index, static_cast<float>(morvaneValueOfPosition(*moved, morvaneGenerateTrackbar(index).scale)),
                   *race);
-    refreshControls(window, trackbar);
+    refreshControls(trackbar);
     view_->redraw(false);
 }
 
@@ -201,7 +207,7 @@ void MorvaneTabGenerateC::onCommand(HWND window, int id, HWND control, int code)
         face().setCaricature(race->group, 0, QAN_ASYMMETRY, 0.0f);
         face().setCaricature(race->group, 1, QAN_ASYMMETRY, 0.0f);
     }
-    refreshControls(window, nullptr);
+    refreshControls(nullptr);
     view_->redraw(false);
 }
 
@@ -214,14 +220,14 @@ LRESULT MorvaneTabGenerateC::onSelChange(HWND window, WPARAM, NMHDR*)
 {
     raceTab_ = static_cast<int>(SendMessageW(tabHwnd, TCM_GETCURSEL, 0, 0));
     forgetUndoTag(window);
-    refreshControls(window, nullptr);
+    refreshControls(nullptr);
     return 0;
 }
 
 void MorvaneTabGenerateC::onPaint(HWND window)
 {
     // Every repaint shows the face's current values, also after undo or changes on other pages.
-    refreshControls(window, nullptr);
+    refreshControls(nullptr);
     for (const Item& item : items_)
         if (isTrackbarId(item.id) || (item.id >= firstLockId && item.id < firstLockId + lockCount))
             InvalidateRect(item.handle, nullptr, TRUE);
@@ -231,8 +237,10 @@ void MorvaneTabGenerateC::onPaint(HWND window)
 void MorvaneTabGenerateC::measureTrackbar(HWND window, int width, int height)
 {
     // Tick labels sit beside the thumb positions, which only the trackbar control knows.
-    const MorvaneTrackbarParts parts = morvaneMeasureTrackbar(
-        trackbarWindow(0), window, hinstance, WS_CHILD | generateTrackbarStyle, width, height, thumbLengthFor(width));
+    // The list of controls is being laid out anew: the trackbar of the last layout is found by id.
+    const MorvaneTrackbarParts parts =
+        morvaneMeasureTrackbar(GetDlgItem(window, generateFirstTrackbarId), window, hinstance,
+                               WS_CHILD | generateTrackbarStyle, width, height, thumbLengthFor(width));
     thumbHalf_ = (parts.thumb.bottom - parts.thumb.top) / 2;
     channelStart_ = parts.channel.left;
     trackbarLength_ = height - 2 * thumbHalf_ - 2 * channelStart_;
@@ -428,7 +436,7 @@ bool MorvaneTabGenerateC::onCreate(HWND window, CREATESTRUCTA* params)
     layoutControls(window);
     if (!createItems(window))
         return false;
-    refreshControls(window, nullptr);
+    refreshControls(nullptr);
     forgetUndoTag(window);
     return true;
 }

@@ -36,7 +36,7 @@ public:
     void onVScroll(HWND window, HWND trackbar, int code, int position) override;
 
     std::optional<MorvaneRaceTab> raceGroupOfTab() const;
-    void refreshControls(HWND window, HWND leaveAlone);
+    void refreshControls(HWND leaveAlone);
 
     // The sync and rand locks (check boxes 1214 to 1221), shared by the whole program.
     static bool lockFlag(int lockId);
