@@ -1,5 +1,7 @@
 #include "PlastiqProcess.h"
 
+#include "ProgramWindows.h"
+
 #include <shellapi.h>
 #include <shlobj.h>
 
@@ -50,19 +52,25 @@ HANDLE startDesktop(const std::string& desktop, HDESK* handle)
     return info.hProcess;
 }
 
-// A virtual desktop writes its screen into the display settings Wine keeps in the registry, and
+// A virtual desktop writes its screen into the display settings Wine keeps for the session, and
 // they stay after it ends: programs started later on the real screen would get the small one.
-// Setting the real screen's mode again makes Wine write the real screen back.
-void restoreScreen(const SIZE& screen)
+// A program on that desktop sets the real screen's mode there, and Wine writes the real screen
+// back; asked from this process, on the real screen, the same change is refused.
+void restoreScreen(std::string desktopName, const SIZE& screen)
 {
     if (GetSystemMetrics(SM_CXSCREEN) == screen.cx && GetSystemMetrics(SM_CYSCREEN) == screen.cy)
         return;
-    DEVMODEA mode{};
-    mode.dmSize = sizeof mode;
-    mode.dmPelsWidth = static_cast<DWORD>(screen.cx);
-    mode.dmPelsHeight = static_cast<DWORD>(screen.cy);
-    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-    ChangeDisplaySettingsExA(nullptr, &mode, nullptr, 0, nullptr);
+    std::string commandLine =
+        "\"" + fullPath(SET_SCREEN_MODE_PROGRAM) + "\" " + std::to_string(screen.cx) + " " + std::to_string(screen.cy);
+    STARTUPINFOA startup{};
+    startup.cb = sizeof startup;
+    startup.lpDesktop = desktopName.data();
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
+        return;
+    CloseHandle(info.hThread);
+    WaitForSingleObject(info.hProcess, deadlineMs);
+    CloseHandle(info.hProcess);
 }
 
 struct WindowSearch {
@@ -80,7 +88,7 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM parameter)
     GetClassNameA(window, name, sizeof name);
     // A message box is a dialog with buttons; the splash screen is a dialog without controls.
     const bool isBox = strcmp(name, "#32770") != 0 || FindWindowExA(window, nullptr, "Button", nullptr) != nullptr;
-    if (owner == search->processId && strcmp(name, search->className) == 0 && IsWindowVisible(window) && isBox) {
+    if (owner == search->processId && strcmp(name, search->className) == 0 && isShown(window) && isBox) {
         search->found = window;
         return FALSE;
     }
@@ -132,11 +140,11 @@ PlastiqProcess::PlastiqProcess(const std::string& arguments, const std::string& 
     std::string commandLine = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    std::string desktopName = desktop.substr(0, desktop.find(','));
+    desktopName_ = desktop.substr(0, desktop.find(','));
     if (!desktop.empty()) {
         screen_ = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
         desktopProcess_ = startDesktop(desktop, &desktop_);
-        startup.lpDesktop = desktopName.data();
+        startup.lpDesktop = desktopName_.data();
     }
     PROCESS_INFORMATION info{};
     if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
@@ -160,10 +168,10 @@ PlastiqProcess::~PlastiqProcess()
     if (desktop_ != nullptr)
         CloseDesktop(desktop_);
     if (desktopProcess_ != nullptr) {
+        restoreScreen(desktopName_, screen_);
         TerminateProcess(desktopProcess_, 0);
         WaitForSingleObject(desktopProcess_, deadlineMs);
         CloseHandle(desktopProcess_);
-        restoreScreen(screen_);
     }
 }
 
@@ -175,15 +183,11 @@ bool PlastiqProcess::running() const
 HWND PlastiqProcess::findWindow(const char* className) const
 {
     WindowSearch search{processId_, className, nullptr};
-    if (desktop_ != nullptr) {
-        // The windows of another desktop are listed from a thread that is on it for the moment.
-        HDESK own = GetThreadDesktop(GetCurrentThreadId());
-        SetThreadDesktop(desktop_);
-        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
-        SetThreadDesktop(own);
-    } else {
-        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
-    }
+    // Listed by handle, never from a thread moved onto the program's desktop: Wine then takes that
+    // desktop's window as the whole test process's screen, and once the desktop ends every later
+    // picture of the screen comes out blank.
+    const HDESK desktop = desktop_ != nullptr ? desktop_ : GetThreadDesktop(GetCurrentThreadId());
+    EnumDesktopWindows(desktop, matchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -49,6 +49,7 @@ private:
     DWORD processId_ = 0;
     HANDLE desktopProcess_ = nullptr;
     HDESK desktop_ = nullptr;
+    std::string desktopName_;
     // The real screen's size, given back to the session when the virtual desktop ends.
     SIZE screen_{};
 };
