@@ -5,6 +5,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -52,25 +53,43 @@ HANDLE startDesktop(const std::string& desktop, HDESK* handle)
     return info.hProcess;
 }
 
+void endDesktop(HANDLE owner, HDESK handle)
+{
+    if (handle != nullptr)
+        CloseDesktop(handle);
+    if (owner != nullptr) {
+        TerminateProcess(owner, 0);
+        WaitForSingleObject(owner, deadlineMs);
+        CloseHandle(owner);
+    }
+}
+
+// The screen as the session had it before this process started any virtual desktop.
+const SIZE& realScreen()
+{
+    static const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return screen;
+}
+
+bool screenIs(const SIZE& size)
+{
+    return GetSystemMetrics(SM_CXSCREEN) == size.cx && GetSystemMetrics(SM_CYSCREEN) == size.cy;
+}
+
 // A virtual desktop writes its screen into the display settings Wine keeps for the session, and
 // they stay after it ends: programs started later on the real screen would get the small one.
-// A program on that desktop sets the real screen's mode there, and Wine writes the real screen
-// back; asked from this process, on the real screen, the same change is refused.
-void restoreScreen(std::string desktopName, const SIZE& screen)
+// A change of mode asked on the real screen is refused, and one asked on the small desktop is
+// refused when the real mode is not among the small desktop's; a desktop of the real screen's
+// size, started and ended, writes the real screen back.
+void restoreScreen()
 {
-    if (GetSystemMetrics(SM_CXSCREEN) == screen.cx && GetSystemMetrics(SM_CYSCREEN) == screen.cy)
-        return;
-    std::string commandLine =
-        "\"" + fullPath(SET_SCREEN_MODE_PROGRAM) + "\" " + std::to_string(screen.cx) + " " + std::to_string(screen.cy);
-    STARTUPINFOA startup{};
-    startup.cb = sizeof startup;
-    startup.lpDesktop = desktopName.data();
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessA(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info))
-        return;
-    CloseHandle(info.hThread);
-    WaitForSingleObject(info.hProcess, deadlineMs);
-    CloseHandle(info.hProcess);
+    const SIZE& screen = realScreen();
+    HDESK handle = nullptr;
+    HANDLE owner =
+        startDesktop("PlastiqRealScreen," + std::to_string(screen.cx) + "x" + std::to_string(screen.cy), &handle);
+    for (DWORD waited = 0; waited < deadlineMs && !screenIs(screen); waited += pollMs)
+        Sleep(pollMs);
+    endDesktop(owner, handle);
 }
 
 struct WindowSearch {
@@ -142,7 +161,10 @@ PlastiqProcess::PlastiqProcess(const std::string& arguments, const std::string& 
     startup.cb = sizeof startup;
     desktopName_ = desktop.substr(0, desktop.find(','));
     if (!desktop.empty()) {
-        screen_ = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        const SIZE& screen = realScreen();
+        SIZE size{};
+        changesScreen_ = std::sscanf(desktop.c_str() + desktopName_.size(), ",%ldx%ld", &size.cx, &size.cy) != 2 ||
+                         size.cx != screen.cx || size.cy != screen.cy;
         desktopProcess_ = startDesktop(desktop, &desktop_);
         startup.lpDesktop = desktopName_.data();
     }
@@ -165,14 +187,9 @@ PlastiqProcess::~PlastiqProcess()
         WaitForSingleObject(process_, deadlineMs);
         CloseHandle(process_);
     }
-    if (desktop_ != nullptr)
-        CloseDesktop(desktop_);
-    if (desktopProcess_ != nullptr) {
-        restoreScreen(desktopName_, screen_);
-        TerminateProcess(desktopProcess_, 0);
-        WaitForSingleObject(desktopProcess_, deadlineMs);
-        CloseHandle(desktopProcess_);
-    }
+    endDesktop(desktopProcess_, desktop_);
+    if (changesScreen_)
+        restoreScreen();
 }
 
 bool PlastiqProcess::running() const
