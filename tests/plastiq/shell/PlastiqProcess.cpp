@@ -159,14 +159,14 @@ PlastiqProcess::PlastiqProcess(const std::string& arguments, const std::string& 
     std::string commandLine = "\"" + program + "\"" + (arguments.empty() ? "" : " " + arguments);
     STARTUPINFOA startup{};
     startup.cb = sizeof startup;
-    desktopName_ = desktop.substr(0, desktop.find(','));
+    std::string desktopName = desktop.substr(0, desktop.find(','));
     if (!desktop.empty()) {
         const SIZE& screen = realScreen();
         SIZE size{};
-        changesScreen_ = std::sscanf(desktop.c_str() + desktopName_.size(), ",%ldx%ld", &size.cx, &size.cy) != 2 ||
+        changesScreen_ = std::sscanf(desktop.c_str() + desktopName.size(), ",%ldx%ld", &size.cx, &size.cy) != 2 ||
                          size.cx != screen.cx || size.cy != screen.cy;
         desktopProcess_ = startDesktop(desktop, &desktop_);
-        startup.lpDesktop = desktopName_.data();
+        startup.lpDesktop = desktopName.data();
     }
     PROCESS_INFORMATION info{};
     if (!CreateProcessA(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,

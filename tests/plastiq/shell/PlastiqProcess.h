@@ -49,7 +49,6 @@ private:
     DWORD processId_ = 0;
     HANDLE desktopProcess_ = nullptr;
     HDESK desktop_ = nullptr;
-    std::string desktopName_;
     // Whether the virtual desktop's size differs from the real screen's, which the session then
     // gets back when the desktop ends.
     bool changesScreen_ = false;
