@@ -16,6 +16,9 @@ public:
     TestViewer() : QanWin3dCSamC(false) {}
     // The face as the view draws it now.
     QimRgbaImage frame();
+    // Makes this view's context current, with the face's textures in it again: another view of the
+    // same face gives it textures of that view's context, which die when that view closes.
+    bool takeFaceBack() { return makeCurrent() && initGl(); }
 };
 
 class PageHost : public QanWinBasicC {

@@ -75,8 +75,9 @@ void TabHostTest::SetUp()
     if (host_ == nullptr)
         GTEST_SKIP() << skipReason_;
     // A test that opened views of its own and closed them leaves no OpenGL context current on
-    // this thread: the suite's view takes its own again, whichever test ran before.
-    host_->viewer.makeCurrent();
+    // this thread, and the face with textures of their contexts: the suite's view takes its
+    // context and the face's textures back, whichever test ran before.
+    ASSERT_TRUE(host_->viewer.takeFaceBack());
     QanCoeffSet zero = face_->coeffs();
     for (int i = 0; i < 4; ++i)
         zero.block(i).setZero();

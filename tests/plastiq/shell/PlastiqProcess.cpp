@@ -1,8 +1,11 @@
 #include "PlastiqProcess.h"
 
+#include "ProgramWindows.h"
+
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cstdio>
 #include <vector>
 
 namespace {
@@ -50,19 +53,43 @@ HANDLE startDesktop(const std::string& desktop, HDESK* handle)
     return info.hProcess;
 }
 
-// A virtual desktop writes its screen into the display settings Wine keeps in the registry, and
-// they stay after it ends: programs started later on the real screen would get the small one.
-// Setting the real screen's mode again makes Wine write the real screen back.
-void restoreScreen(const SIZE& screen)
+void endDesktop(HANDLE owner, HDESK handle)
 {
-    if (GetSystemMetrics(SM_CXSCREEN) == screen.cx && GetSystemMetrics(SM_CYSCREEN) == screen.cy)
-        return;
-    DEVMODEA mode{};
-    mode.dmSize = sizeof mode;
-    mode.dmPelsWidth = static_cast<DWORD>(screen.cx);
-    mode.dmPelsHeight = static_cast<DWORD>(screen.cy);
-    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
-    ChangeDisplaySettingsExA(nullptr, &mode, nullptr, 0, nullptr);
+    if (handle != nullptr)
+        CloseDesktop(handle);
+    if (owner != nullptr) {
+        TerminateProcess(owner, 0);
+        WaitForSingleObject(owner, deadlineMs);
+        CloseHandle(owner);
+    }
+}
+
+// The screen as the session had it before this process started any virtual desktop.
+const SIZE& realScreen()
+{
+    static const SIZE screen{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+    return screen;
+}
+
+bool screenIs(const SIZE& size)
+{
+    return GetSystemMetrics(SM_CXSCREEN) == size.cx && GetSystemMetrics(SM_CYSCREEN) == size.cy;
+}
+
+// A virtual desktop writes its screen into the display settings Wine keeps for the session, and
+// they stay after it ends: programs started later on the real screen would get the small one.
+// A change of mode asked on the real screen is refused, and one asked on the small desktop is
+// refused when the real mode is not among the small desktop's; a desktop of the real screen's
+// size, started and ended, writes the real screen back.
+void restoreScreen()
+{
+    const SIZE& screen = realScreen();
+    HDESK handle = nullptr;
+    HANDLE owner =
+        startDesktop("PlastiqRealScreen," + std::to_string(screen.cx) + "x" + std::to_string(screen.cy), &handle);
+    for (DWORD waited = 0; waited < deadlineMs && !screenIs(screen); waited += pollMs)
+        Sleep(pollMs);
+    endDesktop(owner, handle);
 }
 
 struct WindowSearch {
@@ -80,7 +107,7 @@ BOOL CALLBACK matchWindow(HWND window, LPARAM parameter)
     GetClassNameA(window, name, sizeof name);
     // A message box is a dialog with buttons; the splash screen is a dialog without controls.
     const bool isBox = strcmp(name, "#32770") != 0 || FindWindowExA(window, nullptr, "Button", nullptr) != nullptr;
-    if (owner == search->processId && strcmp(name, search->className) == 0 && IsWindowVisible(window) && isBox) {
+    if (owner == search->processId && strcmp(name, search->className) == 0 && isShown(window) && isBox) {
         search->found = window;
         return FALSE;
     }
@@ -134,7 +161,10 @@ PlastiqProcess::PlastiqProcess(const std::string& arguments, const std::string& 
     startup.cb = sizeof startup;
     std::string desktopName = desktop.substr(0, desktop.find(','));
     if (!desktop.empty()) {
-        screen_ = {GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+        const SIZE& screen = realScreen();
+        SIZE size{};
+        changesScreen_ = std::sscanf(desktop.c_str() + desktopName.size(), ",%ldx%ld", &size.cx, &size.cy) != 2 ||
+                         size.cx != screen.cx || size.cy != screen.cy;
         desktopProcess_ = startDesktop(desktop, &desktop_);
         startup.lpDesktop = desktopName.data();
     }
@@ -157,14 +187,9 @@ PlastiqProcess::~PlastiqProcess()
         WaitForSingleObject(process_, deadlineMs);
         CloseHandle(process_);
     }
-    if (desktop_ != nullptr)
-        CloseDesktop(desktop_);
-    if (desktopProcess_ != nullptr) {
-        TerminateProcess(desktopProcess_, 0);
-        WaitForSingleObject(desktopProcess_, deadlineMs);
-        CloseHandle(desktopProcess_);
-        restoreScreen(screen_);
-    }
+    endDesktop(desktopProcess_, desktop_);
+    if (changesScreen_)
+        restoreScreen();
 }
 
 bool PlastiqProcess::running() const
@@ -175,15 +200,11 @@ bool PlastiqProcess::running() const
 HWND PlastiqProcess::findWindow(const char* className) const
 {
     WindowSearch search{processId_, className, nullptr};
-    if (desktop_ != nullptr) {
-        // The windows of another desktop are listed from a thread that is on it for the moment.
-        HDESK own = GetThreadDesktop(GetCurrentThreadId());
-        SetThreadDesktop(desktop_);
-        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
-        SetThreadDesktop(own);
-    } else {
-        EnumWindows(matchWindow, reinterpret_cast<LPARAM>(&search));
-    }
+    // Listed by handle, never from a thread moved onto the program's desktop: Wine then takes that
+    // desktop's window as the whole test process's screen, and once the desktop ends every later
+    // picture of the screen comes out blank.
+    const HDESK desktop = desktop_ != nullptr ? desktop_ : GetThreadDesktop(GetCurrentThreadId());
+    EnumDesktopWindows(desktop, matchWindow, reinterpret_cast<LPARAM>(&search));
     return search.found;
 }
 

@@ -49,6 +49,7 @@ private:
     DWORD processId_ = 0;
     HANDLE desktopProcess_ = nullptr;
     HDESK desktop_ = nullptr;
-    // The real screen's size, given back to the session when the virtual desktop ends.
-    SIZE screen_{};
+    // Whether the virtual desktop's size differs from the real screen's, which the session then
+    // gets back when the desktop ends.
+    bool changesScreen_ = false;
 };

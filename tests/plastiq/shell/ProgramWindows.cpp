@@ -51,6 +51,11 @@ HWND findChildOfClass(HWND parent, const char* className)
     return FindWindowExA(parent, nullptr, className, nullptr);
 }
 
+bool isShown(HWND window)
+{
+    return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;
+}
+
 std::wstring titleOf(HWND window)
 {
     wchar_t text[1024] = {};
@@ -71,7 +76,7 @@ bool waitForTitleContaining(HWND window, const std::wstring& part)
 bool waitUntilGone(HWND window)
 {
     for (DWORD waited = 0; waited < deadlineMs; waited += pollMs) {
-        if (!IsWindow(window) || !IsWindowVisible(window))
+        if (!IsWindow(window) || !isShown(window))
             return true;
         Sleep(pollMs);
     }

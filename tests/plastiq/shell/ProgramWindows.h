@@ -18,6 +18,10 @@ HWND findControl(HWND window, int id);
 // The first child of `parent` with this window class; null when there is none.
 HWND findChildOfClass(HWND parent, const char* className);
 
+// Whether a top-level window is shown, on whichever desktop: IsWindowVisible counts only windows of
+// the calling thread's desktop.
+bool isShown(HWND window);
+
 std::wstring titleOf(HWND window);
 // Waits until the window's title contains `part`; false at the deadline.
 bool waitForTitleContaining(HWND window, const std::wstring& part);
