@@ -1,9 +1,10 @@
 // From a change of the face to the new picture in the view, for every way a person changes it on
 // the pages: a shape slider, a colour slider, the Generate page's gender and age sliders (their
 // shape and colour trackbars move together, as the page starts), Generate itself, and a rotation
-// step of the view dragged with the mouse. Each change is timed from its message until the view
-// has rendered and presented the new face; the table then says where the time went. A last
-// table times the face's largest part sent in each OpenGL 1.1 form the view could use.
+// step of the view dragged with the mouse, then the two sliders again on the last random face.
+// Each change is timed from its message until the view has rendered and presented the new face;
+// the table then says where the time went. A last table times the face's largest part sent in
+// each OpenGL 1.1 form the view could use.
 //
 // With a folder as the first argument, the view's picture after each kind of change is written
 // there (PPM), so that two builds can be compared picture for picture.
@@ -214,11 +215,13 @@ int main(int argc, char** argv)
     }
     const std::string pictures = argc > 1 ? argv[1] : "";
     HWND view = host.viewer.handle();
+    const auto moveShapeSlider = [&](int change) { pressEndOrHome(firstListTrackbar(host.tabs.shapePage()), change); };
+    const auto moveColourSlider = [&](int change) {
+        pressEndOrHome(firstListTrackbar(host.tabs.colourPage()), change);
+    };
     const std::vector<ChangeKind> kinds = {
-        {"shape slider", tabShape, 100,
-         [&](int change) { pressEndOrHome(firstListTrackbar(host.tabs.shapePage()), change); }},
-        {"colour slider", tabColour, 100,
-         [&](int change) { pressEndOrHome(firstListTrackbar(host.tabs.colourPage()), change); }},
+        {"shape slider", tabShape, 100, moveShapeSlider},
+        {"colour slider", tabColour, 100, moveColourSlider},
         {"gender slider", tabGenerate, 100,
          [&](int change) { pressEndOrHome(generateControl(host, generateFirstTrackbarId), change); }},
         {"age slider", tabGenerate, 100,
@@ -231,6 +234,9 @@ int main(int argc, char** argv)
              const int x = change % 2 == 0 ? 208 : 200;
              SendMessageW(view, WM_MOUSEMOVE, MK_LBUTTON, MAKELPARAM(x, 300));
          }},
+        // Generate leaves a face whose every coefficient is set: sliders moved after it sum all modes.
+        {"shape, random face", tabShape, 100, moveShapeSlider},
+        {"colour, random face", tabColour, 100, moveColourSlider},
     };
     // The same random faces in every run, so that two builds' pictures can be compared.
     qutRandSeed(37);
