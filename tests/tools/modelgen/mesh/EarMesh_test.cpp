@@ -171,9 +171,7 @@ TEST(EarMesh, TheEarsBackIsAThinShellBehindTheRim)
     const EarAxes& ear = leftEarAxes();
     const EarPlateOval& o = kEarPlateOval;
     const FaceModel& model = sharedModel();
-    MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : meanHeads(model)) {
-        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+    for (const auto& [name, skin] : meanSkins(model)) {
         for (const double angle : {-0.4, 0.0, 0.4, 0.8})
             for (const Depth& depth : depths) {
                 const Vec3 outside = ear.canal + ear.back * (o.centreU + (o.halfWidth - depth.in) * std::cos(angle)) +
@@ -241,9 +239,7 @@ TEST(EarMesh, TheSlotUnderTheFrontOfTheRimClosesGradually)
 {
     constexpr double kMostFallCm = 0.155;
     const FaceModel& model = sharedModel();
-    MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : meanHeads(model)) {
-        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+    for (const auto& [name, skin] : meanSkins(model)) {
         for (const double in : {0.1, 0.2}) {
             double before = slotHeight(skin, in, 2.3);
             for (double angle = 2.31; angle <= 2.8; angle += 0.01) {

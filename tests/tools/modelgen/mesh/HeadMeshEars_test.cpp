@@ -188,9 +188,7 @@ TEST(HeadMesh, EarsHaveADeepBowlARolledRimAndStandOffTheHead)
                            {"groove behind the rim", &EarRelief::behindRim, 0.8},
                            {"back edge standing off the head", &EarRelief::standingOff, 1.5}};
     const FaceModel& model = sharedModel();
-    MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : meanHeads(model)) {
-        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+    for (const auto& [name, skin] : meanSkins(model)) {
         const EarRelief relief = earRelief(skin);
         for (const Least& l : least)
             EXPECT_GE(relief.*l.measure, l.cm) << name << ": " << l.what;
@@ -258,9 +256,7 @@ TEST(HeadMesh, TheBackOfTheEarStandsFreeOfTheHeadOverAGap)
         return found;
     };
     const FaceModel& model = sharedModel();
-    MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : meanHeads(model)) {
-        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+    for (const auto& [name, skin] : meanSkins(model)) {
         for (const Probe& probe : probes) {
             const Vec3 outside = ear.canal + ear.back * probe.across + ear.up * probe.up + ear.out * 5.0;
             const std::vector<double> c = crossings(skin, outside, ear.out * -1.0);

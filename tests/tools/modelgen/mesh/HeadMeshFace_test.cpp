@@ -62,9 +62,7 @@ double leftOutline(const MeshPart& band, double y, double yaw)
 TEST(HeadMesh, CheeksRunIntoTheMouthWithoutAFold)
 {
     const FaceModel& model = sharedModel();
-    MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : meanHeads(model)) {
-        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+    for (const auto& [name, skin] : meanSkins(model)) {
         for (double y = anatomy::alarHeight - 0.8; y >= anatomy::stomionHeight - 0.1; y -= 0.4)
             EXPECT_LT(deepestDip(sectionFromTheFront(skin, y, 1.2, 5.5)), 0.1) << name << " at height " << y;
     }
@@ -77,9 +75,7 @@ TEST(HeadMesh, CheeksRunIntoTheMouthWithoutAFold)
 TEST(HeadMesh, ForeheadIsConvexFromTheBrowToTheHairline)
 {
     const FaceModel& model = sharedModel();
-    MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : meanHeads(model)) {
-        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+    for (const auto& [name, skin] : meanSkins(model)) {
         for (const double x : {0.0, 1.5, 3.0}) {
             Section section;
             for (double y = anatomy::browHeight; y <= 9.0; y += 0.1)
@@ -119,9 +115,7 @@ TEST(HeadMesh, ChinAndLowerCheeksRunWithoutACrease)
         {"from the side", {-1.0, 0.0, 0.0}, 0.0, 3.0, 1.0, -3.5, anatomy::gonionHeight, 0.07},
     };
     const FaceModel& model = sharedModel();
-    MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : meanHeads(model)) {
-        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+    for (const auto& [name, skin] : meanSkins(model)) {
         for (const Sections& c : cases)
             for (double fixed = c.fixedFrom; (fixed - c.fixedTo) * c.fixedStep <= 1e-9; fixed += c.fixedStep) {
                 const bool front = c.direction.z != 0.0;
@@ -186,9 +180,7 @@ TEST(HeadMesh, LowerFaceNarrowsAndFallsBackFromTheCheekbones)
     const double cheekbone = 0.5 * (anatomy::cheekboneHeights[0] + anatomy::cheekboneHeights[1]);
     constexpr double kFrontOfTheEars = 1.5;
     const FaceModel& model = sharedModel();
-    MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : meanHeads(model)) {
-        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+    for (const auto& [name, skin] : meanSkins(model)) {
         const MeshPart cheekboneBand = trianglesAtHeight(skin, cheekbone, kFrontOfTheEars);
         std::map<double, MeshPart> bands; // by height, shared by the views
         const auto outlineAt = [&](double y, double yaw) {

@@ -40,9 +40,7 @@ size_t bowPeakVertex(const MeshPart& meanSkin)
 TEST(HeadMesh, MouthCornersSinkIntoASmallHollow)
 {
     const FaceModel& model = sharedModel();
-    MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : meanHeads(model)) {
-        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+    for (const auto& [name, skin] : meanSkins(model)) {
         double deepest = 0.0;
         for (double y = anatomy::stomionHeight + 0.3; y >= anatomy::stomionHeight - 0.4; y -= 0.05) {
             const Section section =
@@ -179,9 +177,7 @@ TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
                              {"lower lip", &LipProfile::lower, -0.9, 0.2},
                              {"lower lip over the chin", &LipProfile::lowerOverChin, 0.0, 0.65}};
     const FaceModel& model = sharedModel();
-    MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : meanHeads(model)) {
-        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+    for (const auto& [name, skin] : meanSkins(model)) {
         const LipProfile profile = lipProfile(skin);
         for (const Limits& l : limits) {
             EXPECT_GE(profile.*l.ahead, l.least) << name << ": " << l.lip;

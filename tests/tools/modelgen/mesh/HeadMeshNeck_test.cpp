@@ -160,9 +160,7 @@ TEST(HeadMesh, TheNecksFrontRoundsOffIntoItsCut)
 {
     constexpr double kChord = 0.3;
     const FaceModel& model = sharedModel();
-    MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : meanHeads(model)) {
-        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+    for (const auto& [name, skin] : meanSkins(model)) {
         const double aboveCut = anatomy::neckCutHeight + 1.5;
         const Vec3 centre{0.0, aboveCut, pointOf(skin, *castFromFront(skin, 0.0, aboveCut)).z - 2.5};
         std::vector<Vec3> section;
@@ -199,9 +197,7 @@ TEST(HeadMesh, TheNecksFrontRoundsOffIntoItsCut)
 TEST(HeadMesh, TheNecksRimRunsEvenlyRoundIt)
 {
     const FaceModel& model = sharedModel();
-    MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : meanHeads(model)) {
-        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+    for (const auto& [name, skin] : meanSkins(model)) {
         const CutPlane cut = fitCutPlane(skin);
         for (const double above : {0.1, 0.2, 0.4, 0.8}) {
             std::vector<double> radii;
@@ -232,9 +228,7 @@ TEST(HeadMesh, TheNecksRimRunsEvenlyRoundIt)
 TEST(HeadMesh, TheSkinInsideTheNecksRimShadesWithoutStreaks)
 {
     const FaceModel& model = sharedModel();
-    MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : meanHeads(model)) {
-        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+    for (const auto& [name, skin] : meanSkins(model)) {
         const CutPlane cut = fitCutPlane(skin);
         for (const double in : {2.0, 2.5, 3.0}) {
             double largest = 0.0, previous = 0.0;

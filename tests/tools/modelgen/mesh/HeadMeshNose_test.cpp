@@ -64,9 +64,7 @@ TEST(HeadMesh, NostrilsOpenBetweenTheColumellaAndTheRimsOfTheWings)
     const Across sections[] = {{9.3, 0.25}, {9.5, 0.25}, {9.7, 0.25}, {9.9, 0.15}, {10.0, 0.15}};
     const double back = sections[0].z, middle = sections[3].z;
     const FaceModel& model = sharedModel();
-    MeshPart skin = model.mesh.skin;
-    for (const auto& [name, positions] : meanHeads(model)) {
-        skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+    for (const auto& [name, skin] : meanSkins(model)) {
         for (const double side : {-1.0, 1.0}) {
             std::map<double, double> rimAt; // by depth, the distance of the rim's lowest point from the midline
             for (const auto& [z, insideTheRim] : sections) {
