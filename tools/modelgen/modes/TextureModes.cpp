@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 #include <stdexcept>
 
 namespace modelgen {
@@ -265,10 +266,16 @@ const TextureMode& modeNamed(const std::vector<TextureMode>& modes, const std::s
 
 std::vector<TextureMode> sortedByVariance(std::vector<TextureMode> modes, const std::vector<double>& share)
 {
-    std::stable_sort(modes.begin(), modes.end(), [&share](const TextureMode& a, const TextureMode& b) {
-        return textureModeVariance(a, share) > textureModeVariance(b, share);
-    });
-    return modes;
+    // Each variance summed once: the sort compares every mode many times.
+    std::vector<std::pair<double, size_t>> order;
+    for (size_t m = 0; m < modes.size(); ++m)
+        order.emplace_back(textureModeVariance(modes[m], share), m);
+    std::stable_sort(order.begin(), order.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<TextureMode> sorted;
+    sorted.reserve(modes.size());
+    for (const auto& [variance, m] : order)
+        sorted.push_back(std::move(modes[m]));
+    return sorted;
 }
 
 } // namespace
