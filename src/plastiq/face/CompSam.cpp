@@ -173,8 +173,8 @@ void QanCompSamC::removeAllParts()
         releaseMorphTargets(*it->second);
         unlinkPart(it->first);
         parts_.erase(it);
-        shapeApplied_ = false;
     }
+    shapeApplied_ = false;
     rebuildOverlayLists();
 }
 
