@@ -1,6 +1,7 @@
 #pragma once
 // A window this code created and no parent owns, destroyed with DestroyWindow when the owner goes
-// out of scope. A child window is destroyed with its parent: give it no owner here.
+// out of scope. A child window left to its parent needs no owner here; a temporary child that must go
+// before its parent may have one.
 
 #include "platform/win/ScopedHandle.h"
 
