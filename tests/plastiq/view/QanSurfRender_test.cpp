@@ -283,9 +283,7 @@ TEST_F(QanSurfRenderTest, ASurfaceDrawnAgainShowsTheSamePictureAndFollowsItsNorm
         QanSurfGlMixC part;
         ASSERT_NO_FATAL_FAILURE(prepareTexturedSquare(part, "ramp.bmp", 1.0f, 0.3f));
         const auto draw = [&] {
-            glClearColor(0, 0, 0, 0);
-            glClear(GL_COLOR_BUFFER_BIT);
-            part.render(false, true, c.smooth, false, c.sphereLit);
+            drawOnBlack(part, c);
             return picture();
         };
         const std::vector<uint8_t> first = draw();
