@@ -29,10 +29,11 @@ struct Corner {
     float position[3];
 };
 
-// The part's triangles as corners, and the same corners with each distinct (vertex, texture
-// coordinate) pair once and the triangles as indices into them.
+// The part's triangles as corners (and their indices 0, 1, 2, ...), and the same corners with each
+// distinct (vertex, texture coordinate) pair once and the triangles as indices into them.
 struct PartCorners {
     std::vector<Corner> expanded;
+    std::vector<GLuint> eachIndex;
     std::vector<Corner> shared;
     std::vector<GLuint> indices;
 };
@@ -51,6 +52,7 @@ PartCorners cornersOf(const QanSurfMixC& part)
             const Corner corner = {{vertex.normal[0], vertex.normal[1], vertex.normal[2]},
                                    {texCoord[0], texCoord[1]},
                                    {vertex.position[0], vertex.position[1], vertex.position[2]}};
+            corners.eachIndex.push_back(GLuint(corners.expanded.size()));
             corners.expanded.push_back(corner);
             const auto found = sharedIndex.emplace(std::make_pair(v, uv), GLuint(corners.shared.size()));
             if (found.second)
@@ -115,11 +117,8 @@ std::vector<Form> forms()
         {"glDrawArrays, 24576 a call", [=](const PartCorners& c) { drawArraysInChunks(c, 24576); }},
         {"glDrawElements, every corner",
          [](const PartCorners& c) {
-             std::vector<GLuint> each(c.expanded.size());
-             for (size_t i = 0; i < each.size(); ++i)
-                 each[i] = GLuint(i);
              pointArraysAt(c.expanded);
-             glDrawElements(GL_TRIANGLES, GLsizei(each.size()), GL_UNSIGNED_INT, each.data());
+             glDrawElements(GL_TRIANGLES, GLsizei(c.eachIndex.size()), GL_UNSIGNED_INT, c.eachIndex.data());
              releaseArrays();
          }},
         {"glDrawElements, shared",
