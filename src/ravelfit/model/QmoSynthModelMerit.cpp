@@ -12,6 +12,7 @@
 #include "ravelfit/model/Mv3SoftRenderModel.h"
 #include "ravelfit/model/QmoSynthReuse.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -160,6 +161,9 @@ void QmoSynthModelC::landmarkVertices(std::vector<std::uint32_t>& out) const
                     for (const std::uint32_t corner : surface.triangles()[std::uint32_t(points[s].facet)].m)
                         out.push_back(corner);
         }
+    // Neighbouring points share corners: each vertex is synthesised once.
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
 }
 
 double QmoSynthModelC::landmarkTerm(QmoLandmarkMatches& matches) const
