@@ -9,7 +9,11 @@ enum QanWorkPhase {
     qanPhaseNormals,
     qanPhaseTexture,
     qanPhaseMipMaps,
+    // The drawing's own arrays (corners, indices, a pass's inputs), apart from sending them.
+    qanPhaseDrawingArrays,
     qanPhaseDrawing,
+    // Reading the frame back and showing it; the software renderer finishes the frame in it.
+    qanPhasePresenting,
     qanPhaseCount
 };
 

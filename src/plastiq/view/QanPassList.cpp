@@ -1,5 +1,7 @@
 #include "plastiq/view/QanPassList.h"
 
+#include "plastiq/face/WorkPhases.h"
+
 #include <windows.h>
 
 #include <GL/gl.h>
@@ -21,6 +23,7 @@ void QanPassList::forgetList()
 
 bool QanPassList::inputsUnchanged(const std::vector<Input>& inputs)
 {
+    const QanPhaseScope phase(qanPhaseDrawingArrays);
     bool same = lastInputs_.size() == inputs.size();
     lastInputs_.resize(inputs.size());
     size_t i = 0;

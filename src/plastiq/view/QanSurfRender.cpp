@@ -15,6 +15,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace ids = internal_error_ids;
 
@@ -299,6 +300,7 @@ void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals, Pa
     if (inAlphaOrder)
         inputs.push_back(qanPassInput(drawOrder_));
     passes_[pass].draw(inputs, [&] {
+        std::optional<QanPhaseScope> arrays(qanPhaseDrawingArrays);
         // The facets' corners in drawing order; a flat corner carries its facet's normal.
         cornerKeys_.resize(3 * static_cast<size_t>(count));
         QanCornerKey* key = cornerKeys_.data();
@@ -319,6 +321,7 @@ void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals, Pa
             corners_[c].texCoord = corner.texCoord >= 0 ? texCoords()[static_cast<size_t>(corner.texCoord)] : QanUv{};
             corners_[c].position = vertex.position;
         }
+        arrays.reset();
         qanDrawCorners(corners_, table.indices(), {withNormals, textured});
     });
 }
@@ -349,6 +352,7 @@ void QanSurfRenderC::sendSphereMappedCorners(bool smooth, const float m[16], Qan
     const auto vertexAt = [&vertices](int32_t v) -> const QanRenderVertex& { return vertices[static_cast<size_t>(v)]; };
 
     if (smooth) {
+        std::optional<QanPhaseScope> arrays(qanPhaseDrawingArrays);
         // Each vertex is one corner, its sphere-map coordinate computed once.
         cornerKeys_.resize(3 * static_cast<size_t>(facetCount()));
         QanCornerKey* key = cornerKeys_.data();
@@ -362,6 +366,7 @@ void QanSurfRenderC::sendSphereMappedCorners(bool smooth, const float m[16], Qan
             corners_[c].texCoord = sphereCoordinate(vertex.normal);
             corners_[c].position = vertex.position;
         }
+        arrays.reset();
         qanDrawCorners(corners_, table.indices(), {false, true});
         return;
     }

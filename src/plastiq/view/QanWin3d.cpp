@@ -1,6 +1,7 @@
 #include "plastiq/view/QanWin3d.h"
 
 #include "plastiq/util/InternalError.h"
+#include "plastiq/face/WorkPhases.h"
 #include "plastiq/image/QimImgOps.h"
 #include "platform/win/ScopedDc.h"
 #include "platform/win/ScopedWindow.h"
@@ -144,6 +145,7 @@ void QanWin3dC::releaseGlContext(HWND)
 
 void QanWin3dC::presentFrame()
 {
+    const QanPhaseScope phase(qanPhasePresenting);
     if (presenter.window() == nullptr) {
         SwapBuffers(hdc.get());
         return;
