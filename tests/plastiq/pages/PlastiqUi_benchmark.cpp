@@ -25,6 +25,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstddef>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -47,11 +48,12 @@ struct ChangeKind {
     std::function<void(int change)> act;
 };
 
-// Where one change's time went, in milliseconds. The synthesis phases and the sending of the
-// drawing calls are charged by the model's own phase clock while the change runs. The software
-// renderer rasterises only when the frame is flushed (in presenting), so rasterising and
-// presenting are timed by drawing the same picture again right after the change, in full and
-// into a viewport of one pixel, and presenting it.
+// Where one change's time went, in milliseconds. The synthesis phases, the drawing's arrays, the
+// sending of the drawing calls and the finishing and showing of the frame are charged by the
+// model's own phase clock while the change runs. The software renderer rasterises only when the
+// frame is read back (in the frame phase), so rasterising and presenting are also timed apart by
+// drawing the same picture again right after the change, in full and into a viewport of one
+// pixel, and presenting it.
 struct ChangeTimes {
     double total = 0;
     QanPhaseTimes phases;
@@ -128,25 +130,65 @@ double mean(const std::vector<ChangeTimes>& all, const std::function<double(cons
     return sum / double(all.size());
 }
 
+// The phases of one change or of the mean change, as the table's columns.
+static_assert(qanPhaseCount == 8, "the header names one column per phase");
+struct PhaseColumns {
+    double values[qanPhaseCount] = {};
+    double rest = 0;
+};
+
+PhaseColumns columnsOf(const QanPhaseTimes& phases, double total)
+{
+    PhaseColumns columns;
+    columns.rest = total;
+    for (int p = 0; p < qanPhaseCount; ++p) {
+        columns.values[p] = phases.milliseconds[p];
+        columns.rest -= phases.milliseconds[p];
+    }
+    return columns;
+}
+
+void printColumns(const PhaseColumns& columns)
+{
+    for (double value : columns.values)
+        std::printf(" %6.2f", value);
+    std::printf(" %6.2f", columns.rest);
+}
+
+// The slowest changes of a kind, each with its own phases: a stall shows where it fell.
+void printSlowest(const std::vector<ChangeTimes>& all, size_t count)
+{
+    std::vector<size_t> order(all.size());
+    for (size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    count = std::min(count, order.size());
+    std::partial_sort(order.begin(), order.begin() + ptrdiff_t(count), order.end(),
+                      [&all](size_t a, size_t b) { return all[a].total > all[b].total; });
+    for (size_t i = 0; i < count; ++i) {
+        const ChangeTimes& times = all[order[i]];
+        std::printf("  slow change %3zu       %7.2f         |", order[i], times.total);
+        printColumns(columnsOf(times.phases, times.total));
+        std::printf("\n");
+    }
+}
+
 void printKind(const ChangeKind& kind, const std::vector<ChangeTimes>& all)
 {
     std::vector<double> totals;
-    for (const ChangeTimes& times : all)
+    QanPhaseTimes meanPhases;
+    for (const ChangeTimes& times : all) {
         totals.push_back(times.total);
-    const auto phase = [&all](QanWorkPhase p) {
-        return mean(all, [p](const ChangeTimes& t) { return t.phases.milliseconds[p]; });
-    };
-    const double coefficients = phase(qanPhaseCoefficients), geometry = phase(qanPhaseGeometry);
-    const double normals = phase(qanPhaseNormals), texture = phase(qanPhaseTexture);
-    const double mipMaps = phase(qanPhaseMipMaps), drawing = phase(qanPhaseDrawing);
+        for (int p = 0; p < qanPhaseCount; ++p)
+            meanPhases.milliseconds[p] += times.phases.milliseconds[p] / double(all.size());
+    }
     const double rasterising = mean(all, [](const ChangeTimes& t) { return t.rasterising; });
     const double presenting = mean(all, [](const ChangeTimes& t) { return t.presenting; });
     const double total = mean(all, [](const ChangeTimes& t) { return t.total; });
-    const double rest =
-        total - (coefficients + geometry + normals + texture + mipMaps + drawing + rasterising + presenting);
-    std::printf("%-20s %3d  %7.2f %7.2f | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f\n", kind.name,
-                kind.changes, median(totals), *std::max_element(totals.begin(), totals.end()), coefficients, geometry,
-                normals, texture, mipMaps, drawing, rasterising, presenting, rest);
+    std::printf("%-20s %3d  %7.2f %7.2f |", kind.name, kind.changes, median(totals),
+                *std::max_element(totals.begin(), totals.end()));
+    printColumns(columnsOf(meanPhases, total));
+    std::printf(" | %6.2f %6.2f\n", rasterising, presenting);
+    printSlowest(all, 3);
 }
 
 void printHeader(const QanCompSamC& face)
@@ -155,10 +197,13 @@ void printHeader(const QanCompSamC& face)
                 face.vertexCount(), face.polygonCount());
     std::printf("  median and worst of each kind, then the mean per change of where the time went (ms):\n");
     std::printf("  coeff = coefficient update, geom = geometry synthesis, normals, texture = texture synthesis,\n"
-                "  mipmap = mip-maps and texture upload, draw = sending the drawing, rast = llvmpipe rasterising it,\n"
-                "  present = presenting, rest = the page's own controls and what no phase measures\n");
-    std::printf("%-20s %3s  %7s %7s | %6s %6s %6s %6s %6s %6s %6s %6s %6s\n", "kind", "n", "median", "worst", "coeff",
-                "geom", "normals", "texture", "mipmap", "draw", "rast", "present", "rest");
+                "  mipmap = mip-maps and texture upload, arrays = building the drawing's arrays, send = sending\n"
+                "  the drawing calls (with llvmpipe's vertex stage), frame = finishing the frame, reading it back\n"
+                "  and showing it, rest = the page's own controls and what no phase measures; rast = llvmpipe\n"
+                "  rasterising and present = presenting, both parts of frame, timed on the frame drawn again;\n"
+                "  under each kind its three slowest changes with their own phases\n");
+    std::printf("%-20s %3s  %7s %7s | %6s %6s %6s %6s %6s %6s %6s %6s %6s | %6s %6s\n", "kind", "n", "median", "worst",
+                "coeff", "geom", "normals", "texture", "mipmap", "arrays", "send", "frame", "rest", "rast", "present");
 }
 
 void writePicture(TestViewer& viewer, const std::string& path)
