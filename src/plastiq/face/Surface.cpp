@@ -149,6 +149,7 @@ bool QanSurfaceC::loadMesh(const std::string& file)
 void QanSurfaceC::takeTexCoords(const QanTriMesh& mesh, std::string& summary)
 {
     // Coordinates of an earlier mesh would not fit this one's facets.
+    ++meshChanges_;
     texCoords_.clear();
     texTriangles_.clear();
     texQuads_.clear();
@@ -344,6 +345,7 @@ void QanSurfaceC::setTextureSize(int w, int h)
     }
     texScaleU_ = sU;
     texScaleV_ = sV;
+    ++meshChanges_;
 }
 
 void QanSurfaceC::setGeometry(const std::vector<QanVec3f>& points)
@@ -364,6 +366,8 @@ void QanSurfaceC::setGeometry(const std::vector<QanVec3f>& points)
 void QanSurfaceC::computeNormals()
 {
     const QanPhaseScope phase(qanPhaseNormals);
+    // Every change of the render vertices' positions ends here.
+    ++meshChanges_;
     const float sign = windingFlipped_ ? -1.0f : 1.0f;
     triangleNormals_.resize(triangles_.size());
     quadNormals_.resize(quads_.size());

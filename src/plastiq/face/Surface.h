@@ -68,7 +68,14 @@ public:
     bool setMorphTargetValue(const std::wstring& name, float value);
     void resetMorphTargets();
     // Seam welding gives vertices on both sides of a seam one shared normal.
-    void setRenderNormal(int v, const QanVec3f& normal) { renderVertices_[size_t(v)].normal = normal; }
+    void setRenderNormal(int v, const QanVec3f& normal)
+    {
+        renderVertices_[size_t(v)].normal = normal;
+        ++meshChanges_;
+    }
+    // Counts the changes of what drawing reads: render vertices, facets, facet normals and
+    // texture coordinates. The same count means the same arrays, so a drawing need not compare them.
+    uint64_t meshChangeCount() const { return meshChanges_; }
 
     const std::vector<QanRenderVertex>& renderVertices() const { return renderVertices_; }
     const std::vector<QanVec3f>& positions() const { return positions_; }
@@ -95,8 +102,16 @@ public:
 
 protected:
     // Direct building of a surface without a mesh file (the marker sphere).
-    std::vector<QanRenderVertex>& writableRenderVertices() { return renderVertices_; }
-    std::vector<QanTriangle>& writableTriangles() { return triangles_; }
+    std::vector<QanRenderVertex>& writableRenderVertices()
+    {
+        ++meshChanges_;
+        return renderVertices_;
+    }
+    std::vector<QanTriangle>& writableTriangles()
+    {
+        ++meshChanges_;
+        return triangles_;
+    }
     std::vector<QanVec3f>& writablePositions() { return positions_; }
     std::vector<QanVec3f>& writableExtraVertices() { return extraVertices_; }
     const std::vector<QanVec3f>& extraVerticesLoaded() const { return extraVerticesLoaded_; }
@@ -135,4 +150,5 @@ private:
     std::vector<QanSurfacePoint> surfacePoints_;
     std::vector<int32_t> markedVertices_;
     bool windingFlipped_ = false;
+    uint64_t meshChanges_ = 0;
 };

@@ -1,7 +1,7 @@
 #pragma once
 // One drawing pass of a surface kept in an OpenGL display list. Sending a face's corners one
-// call each is most of a frame's drawing; a pass drawn again from the same inputs (the same
-// vertices, texture coordinates, facet order and view) replays the list instead, which the
+// call each is most of a frame's drawing; a pass drawn again from the same inputs (a mesh
+// that has not changed since, the same facet order and view) replays the list instead, which the
 // driver draws from its own vertex store. The list is compiled only when the same inputs come
 // a second time in a row, so that a pass whose inputs change at every frame (a shape slider
 // dragged) sends its corners as before and pays nothing for a list it would never replay.
@@ -42,4 +42,10 @@ template <class T>
 QanPassList::Input qanPassInput(const std::vector<T>& values)
 {
     return {values.data(), values.size() * sizeof(T)};
+}
+
+template <class T>
+QanPassList::Input qanPassValue(const T& value)
+{
+    return {&value, sizeof(T)};
 }

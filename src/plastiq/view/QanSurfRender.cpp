@@ -273,30 +273,14 @@ void QanSurfRenderC::drawLit(bool smooth, bool textured)
     sendFacets(smooth, textured, true, litPass);
 }
 
-std::vector<QanPassList::Input> QanSurfRenderC::meshInputs(bool smooth) const
-{
-    std::vector<QanPassList::Input> inputs = {qanPassInput(renderVertices()), qanPassInput(triangles()),
-                                              qanPassInput(quads())};
-    if (!smooth) {
-        inputs.push_back(qanPassInput(triangleNormals()));
-        inputs.push_back(qanPassInput(quadNormals()));
-    }
-    return inputs;
-}
-
 void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals, Pass pass)
 {
     const auto& vertices = renderVertices();
     const bool inAlphaOrder = textured && renderMaterial().alphaRender && !drawOrder_.empty();
     const int count = inAlphaOrder ? static_cast<int>(drawOrder_.size()) : facetCount();
+    const uint64_t meshChanges = meshChangeCount();
     const std::vector<int32_t> kind = {smooth, textured, withNormals, inAlphaOrder};
-    std::vector<QanPassList::Input> inputs = meshInputs(smooth);
-    inputs.push_back(qanPassInput(kind));
-    if (textured) {
-        inputs.push_back(qanPassInput(texCoords()));
-        inputs.push_back(qanPassInput(texTriangles()));
-        inputs.push_back(qanPassInput(texQuads()));
-    }
+    std::vector<QanPassList::Input> inputs = {qanPassValue(meshChanges), qanPassInput(kind)};
     if (inAlphaOrder)
         inputs.push_back(qanPassInput(drawOrder_));
     passes_[pass].draw(inputs, [&] {
@@ -335,8 +319,9 @@ void QanSurfRenderC::drawSphereMapped(bool smooth, Pass pass)
     // The texture coordinates follow the view: its matrix is an input of the pass.
     std::vector<float> modelView(16);
     glGetFloatv(GL_MODELVIEW_MATRIX, modelView.data());
-    std::vector<QanPassList::Input> inputs = meshInputs(smooth);
-    inputs.push_back(qanPassInput(modelView));
+    const uint64_t meshChanges = meshChangeCount();
+    const std::vector<QanPassList::Input> inputs = {qanPassValue(meshChanges), qanPassValue(smooth),
+                                                    qanPassInput(modelView)};
     passes_[pass].draw(inputs, [&] { sendSphereMappedCorners(smooth, modelView.data(), cornerTables_[pass]); });
 }
 

@@ -67,8 +67,6 @@ private:
     // Every facet as a triangle, in the alpha order when that applies to a textured pass.
     void sendFacets(bool smooth, bool textured, bool withNormals, Pass pass);
     void sendSphereMappedCorners(bool smooth, const float modelView[16], QanCornerTable& table);
-    // The mesh arrays every pass is drawn from, and those of flat shading.
-    std::vector<QanPassList::Input> meshInputs(bool smooth) const;
     void bindTexture(int32_t name);
 
     // The level-0 size and maximum texture size of the colour texture's last upload.

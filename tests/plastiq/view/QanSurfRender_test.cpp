@@ -263,41 +263,97 @@ TEST_F(QanSurfRenderTest, ASurfaceWithoutTextureCoordinatesIsDrawnGreyEvenWhenTe
     }
 }
 
-// Drawing the same surface again replays what the first drawings sent; a change of its normals
-// (as seam welding makes) is drawn at once, never the picture kept from before.
-TEST_F(QanSurfRenderTest, ASurfaceDrawnAgainShowsTheSamePictureAndFollowsItsNormals)
+// The screen square's picture as the view reads it back.
+std::vector<uint8_t> viewPicture()
+{
+    std::vector<uint8_t> pixels(4 * viewSize * viewSize);
+    glReadPixels(0, 0, viewSize, viewSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    return pixels;
+}
+
+void saveRampTexture()
 {
     QimRgbaImage texture(4, 4, 0.0);
     for (int y = 0; y < 4; ++y)
         for (int x = 0; x < 4; ++x)
             texture.setPixel(x, y, QimRgba8{uint8_t(60 * x), 200, uint8_t(60 * y), 255});
     ASSERT_TRUE(qimSaveBmp("ramp.bmp", texture));
-    const auto picture = [] {
-        std::vector<uint8_t> pixels(4 * viewSize * viewSize);
-        glReadPixels(0, 0, viewSize, viewSize, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
-        return pixels;
+}
+
+// Drawing the same surface again replays what the first drawings sent; a change of its normals
+// (as seam welding makes) or of its positions (as a shape slider makes) is drawn at once, never
+// the picture kept from before.
+TEST_F(QanSurfRenderTest, ASurfaceDrawnAgainShowsTheSamePictureAndFollowsItsNormals)
+{
+    ASSERT_NO_FATAL_FAILURE(saveRampTexture());
+    struct Change {
+        const char* name;
+        void (*make)(QanSurfGlMixC& part);
+    };
+    const Change changes[] = {
+        {"normals",
+         [](QanSurfGlMixC& part) {
+             for (int v = 0; v < 4; ++v)
+                 part.setRenderNormal(v, {0.6f, 0.0f, 0.8f});
+         }},
+        {"positions",
+         [](QanSurfGlMixC& part) {
+             part.setGeometry({{-0.5f, -1, 0}, {0.5f, -1, 0}, {0.5f, 1, 0}, {-0.5f, 1, 0}});
+         }},
     };
     const ShadingMode cases[] = {{"smooth", true, false}, {"sphere-lit", true, true}};
-    for (const ShadingMode& c : cases) {
-        SCOPED_TRACE(c.name);
-        QanSurfGlMixC part;
-        ASSERT_NO_FATAL_FAILURE(prepareTexturedSquare(part, "ramp.bmp", 1.0f, 0.3f));
-        const auto draw = [&] {
-            drawOnBlack(part, c);
-            return picture();
-        };
-        const std::vector<uint8_t> first = draw();
-        EXPECT_EQ(draw(), first) << "second drawing";
-        EXPECT_EQ(draw(), first) << "third drawing";
+    for (const ShadingMode& c : cases)
+        for (const Change& change : changes) {
+            SCOPED_TRACE(std::string(c.name) + ", " + change.name);
+            QanSurfGlMixC part;
+            ASSERT_NO_FATAL_FAILURE(prepareTexturedSquare(part, "ramp.bmp", 1.0f, 0.3f));
+            const auto draw = [&] {
+                drawOnBlack(part, c);
+                return viewPicture();
+            };
+            const std::vector<uint8_t> first = draw();
+            EXPECT_EQ(draw(), first) << "second drawing";
+            EXPECT_EQ(draw(), first) << "third drawing";
 
-        const QanVec3f tilted = {0.6f, 0.0f, 0.8f};
+            change.make(part);
+            const std::vector<uint8_t> turned = draw();
+            EXPECT_NE(turned, first);
+            EXPECT_EQ(draw(), turned) << "second drawing after the change";
+            EXPECT_EQ(draw(), turned) << "third drawing after the change";
+        }
+}
+
+// A surface drawn several times in one shading mode, then in another, shows the other mode's
+// picture, as a surface drawn in it from the start does.
+TEST_F(QanSurfRenderTest, ASurfaceDrawnAgainInAnotherShadingModeShowsThatMode)
+{
+    ASSERT_NO_FATAL_FAILURE(saveRampTexture());
+    // Vertex normals that lean apart, so that smooth and flat shading differ.
+    const auto prepare = [](QanSurfGlMixC& part) {
+        prepareTexturedSquare(part, "ramp.bmp", 1.0f, 0.3f);
+        const QanVec3f leaning[4] = {{-0.6f, 0, 0.8f}, {0.6f, 0, 0.8f}, {0, 0.6f, 0.8f}, {0, -0.6f, 0.8f}};
         for (int v = 0; v < 4; ++v)
-            part.setRenderNormal(v, tilted);
-        const std::vector<uint8_t> turned = draw();
-        EXPECT_NE(turned, first);
-        EXPECT_EQ(draw(), turned) << "second drawing after the change";
-        EXPECT_EQ(draw(), turned) << "third drawing after the change";
-    }
+            part.setRenderNormal(v, leaning[v]);
+    };
+    for (const ShadingMode& from : everyShadingMode)
+        for (const ShadingMode& to : everyShadingMode) {
+            // Without the view's lighting map the two smooth modes draw alike.
+            if (from.smooth == to.smooth)
+                continue;
+            SCOPED_TRACE(std::string(from.name) + " then " + to.name);
+            QanSurfGlMixC fresh;
+            ASSERT_NO_FATAL_FAILURE(prepare(fresh));
+            drawOnBlack(fresh, to);
+            const std::vector<uint8_t> expected = viewPicture();
+
+            QanSurfGlMixC part;
+            ASSERT_NO_FATAL_FAILURE(prepare(part));
+            for (int drawing = 0; drawing < 3; ++drawing)
+                drawOnBlack(part, from);
+            EXPECT_NE(viewPicture(), expected);
+            drawOnBlack(part, to);
+            EXPECT_EQ(viewPicture(), expected);
+        }
 }
 
 // A vertex on a texture seam has a texture coordinate in each of its facets: each facet shows
