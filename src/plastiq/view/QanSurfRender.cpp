@@ -15,7 +15,6 @@
 #include <cmath>
 #include <limits>
 #include <memory>
-#include <optional>
 
 namespace ids = internal_error_ids;
 
@@ -273,39 +272,44 @@ void QanSurfRenderC::drawLit(bool smooth, bool textured)
     sendFacets(smooth, textured, true, litPass);
 }
 
+const QanCornerTable& QanSurfRenderC::buildCorners(const CornerKind& kind, Pass pass)
+{
+    const QanPhaseScope phase(qanPhaseDrawingArrays);
+    const int count = kind.inAlphaOrder ? static_cast<int>(drawOrder_.size()) : facetCount();
+    // The facets' corners in drawing order; a flat corner carries its facet's normal.
+    cornerKeys_.resize(3 * static_cast<size_t>(count));
+    QanCornerKey* key = cornerKeys_.data();
+    for (int i = 0; i < count; ++i) {
+        const int f = kind.inAlphaOrder ? drawOrder_[static_cast<size_t>(i)] : i;
+        const std::array<int32_t, 3> facet = facetCorners(f);
+        const std::array<int32_t, 3> texFacet = kind.textured ? facetTexCorners(f) : std::array<int32_t, 3>{-1, -1, -1};
+        for (size_t k = 0; k < 3; ++k)
+            *key++ = {facet[k], texFacet[k], kind.withNormals && !kind.smooth ? f : -1};
+    }
+    QanCornerTable& table = cornerTables_[pass];
+    table.update(cornerKeys_);
+    const auto& vertices = renderVertices();
+    corners_.resize(table.distinct().size());
+    for (size_t c = 0; c < corners_.size(); ++c) {
+        const QanCornerKey& corner = table.distinct()[c];
+        const QanRenderVertex& vertex = vertices[static_cast<size_t>(corner.vertex)];
+        corners_[c].normal = corner.facet >= 0 ? facetNormal(corner.facet) : vertex.normal;
+        corners_[c].texCoord = corner.texCoord >= 0 ? texCoords()[static_cast<size_t>(corner.texCoord)] : QanUv{};
+        corners_[c].position = vertex.position;
+    }
+    return table;
+}
+
 void QanSurfRenderC::sendFacets(bool smooth, bool textured, bool withNormals, Pass pass)
 {
-    const auto& vertices = renderVertices();
     const bool inAlphaOrder = textured && renderMaterial().alphaRender && !drawOrder_.empty();
-    const int count = inAlphaOrder ? static_cast<int>(drawOrder_.size()) : facetCount();
+    const CornerKind kind = {smooth, textured, withNormals, inAlphaOrder};
     const uint64_t meshChanges = meshChangeCount();
-    const std::vector<int32_t> kind = {smooth, textured, withNormals, inAlphaOrder};
-    std::vector<QanPassList::Input> inputs = {qanPassValue(meshChanges), qanPassInput(kind)};
+    std::vector<QanPassList::Input> inputs = {qanPassValue(meshChanges), qanPassValue(kind)};
     if (inAlphaOrder)
         inputs.push_back(qanPassInput(drawOrder_));
     passes_[pass].draw(inputs, [&] {
-        std::optional<QanPhaseScope> arrays(qanPhaseDrawingArrays);
-        // The facets' corners in drawing order; a flat corner carries its facet's normal.
-        cornerKeys_.resize(3 * static_cast<size_t>(count));
-        QanCornerKey* key = cornerKeys_.data();
-        for (int i = 0; i < count; ++i) {
-            const int f = inAlphaOrder ? drawOrder_[static_cast<size_t>(i)] : i;
-            const std::array<int32_t, 3> facet = facetCorners(f);
-            const std::array<int32_t, 3> texFacet = textured ? facetTexCorners(f) : std::array<int32_t, 3>{-1, -1, -1};
-            for (size_t k = 0; k < 3; ++k)
-                *key++ = {facet[k], texFacet[k], withNormals && !smooth ? f : -1};
-        }
-        QanCornerTable& table = cornerTables_[pass];
-        table.update(cornerKeys_);
-        corners_.resize(table.distinct().size());
-        for (size_t c = 0; c < corners_.size(); ++c) {
-            const QanCornerKey& corner = table.distinct()[c];
-            const QanRenderVertex& vertex = vertices[static_cast<size_t>(corner.vertex)];
-            corners_[c].normal = corner.facet >= 0 ? facetNormal(corner.facet) : vertex.normal;
-            corners_[c].texCoord = corner.texCoord >= 0 ? texCoords()[static_cast<size_t>(corner.texCoord)] : QanUv{};
-            corners_[c].position = vertex.position;
-        }
-        arrays.reset();
+        const QanCornerTable& table = buildCorners(kind, pass);
         qanDrawCorners(corners_, table.indices(), {withNormals, textured});
     });
 }
@@ -322,10 +326,10 @@ void QanSurfRenderC::drawSphereMapped(bool smooth, Pass pass)
     const uint64_t meshChanges = meshChangeCount();
     const std::vector<QanPassList::Input> inputs = {qanPassValue(meshChanges), qanPassValue(smooth),
                                                     qanPassInput(modelView)};
-    passes_[pass].draw(inputs, [&] { sendSphereMappedCorners(smooth, modelView.data(), cornerTables_[pass]); });
+    passes_[pass].draw(inputs, [&] { sendSphereMappedCorners(smooth, modelView.data(), pass); });
 }
 
-void QanSurfRenderC::sendSphereMappedCorners(bool smooth, const float m[16], QanCornerTable& table)
+void QanSurfRenderC::sendSphereMappedCorners(bool smooth, const float m[16], Pass pass)
 {
     // The normal in eye space (the model-view's rotation only) picks the sphere-map texel.
     const auto sphereCoordinate = [m](const QanVec3f& n) {
@@ -337,21 +341,13 @@ void QanSurfRenderC::sendSphereMappedCorners(bool smooth, const float m[16], Qan
     const auto vertexAt = [&vertices](int32_t v) -> const QanRenderVertex& { return vertices[static_cast<size_t>(v)]; };
 
     if (smooth) {
-        std::optional<QanPhaseScope> arrays(qanPhaseDrawingArrays);
         // Each vertex is one corner, its sphere-map coordinate computed once.
-        cornerKeys_.resize(3 * static_cast<size_t>(facetCount()));
-        QanCornerKey* key = cornerKeys_.data();
-        for (int f = 0; f < facetCount(); ++f)
-            for (int32_t v : facetCorners(f))
-                *key++ = {v, -1, -1};
-        table.update(cornerKeys_);
-        corners_.resize(table.distinct().size());
-        for (size_t c = 0; c < corners_.size(); ++c) {
-            const QanRenderVertex& vertex = vertexAt(table.distinct()[c].vertex);
-            corners_[c].texCoord = sphereCoordinate(vertex.normal);
-            corners_[c].position = vertex.position;
+        const QanCornerTable& table = buildCorners({true, false, false, false}, pass);
+        {
+            const QanPhaseScope phase(qanPhaseDrawingArrays);
+            for (QanCorner& corner : corners_)
+                corner.texCoord = sphereCoordinate(corner.normal);
         }
-        arrays.reset();
         qanDrawCorners(corners_, table.indices(), {false, true});
         return;
     }

@@ -64,9 +64,19 @@ private:
     void drawSphereMapped(bool smooth, Pass pass);
     void drawSphereLit(bool textured);
     void drawSpecular(bool smooth);
+    // What a pass's corners are made of.
+    struct CornerKind {
+        bool smooth;
+        bool textured;
+        bool withNormals;
+        bool inAlphaOrder;
+    };
+    // The pass's distinct corners into corners_, each with its position, the normal its shading
+    // uses and its texture coordinate; the returned table indexes them.
+    const QanCornerTable& buildCorners(const CornerKind& kind, Pass pass);
     // Every facet as a triangle, in the alpha order when that applies to a textured pass.
     void sendFacets(bool smooth, bool textured, bool withNormals, Pass pass);
-    void sendSphereMappedCorners(bool smooth, const float modelView[16], QanCornerTable& table);
+    void sendSphereMappedCorners(bool smooth, const float modelView[16], Pass pass);
     void bindTexture(int32_t name);
 
     // The level-0 size and maximum texture size of the colour texture's last upload.
