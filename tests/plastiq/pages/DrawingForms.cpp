@@ -1,6 +1,7 @@
 #include "DrawingForms.h"
 
 #include "PageHost.h"
+#include "plastiq/view/QanCornerArray.h"
 
 #include <GL/gl.h>
 
@@ -8,9 +9,7 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
-#include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -22,54 +21,46 @@ double millisecondsSince(Clock::time_point start)
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// One corner of a triangle: normal, texture coordinate, position, side by side.
-struct Corner {
-    float normal[3];
-    float texCoord[2];
-    float position[3];
-};
-
-// The part's triangles as corners (and their indices 0, 1, 2, ...), and the same corners with each
-// distinct (vertex, texture coordinate) pair once and the triangles as indices into them.
+// The part's triangles as corners (and their indices 0, 1, 2, ...), and the same corners shared
+// as the view shares them: the triangles as indices into the distinct corners.
 struct PartCorners {
-    std::vector<Corner> expanded;
+    std::vector<QanCorner> expanded;
     std::vector<GLuint> eachIndex;
-    std::vector<Corner> shared;
-    std::vector<GLuint> indices;
+    std::vector<QanCorner> shared;
+    QanCornerTable table;
 };
 
 PartCorners cornersOf(const QanSurfMixC& part)
 {
     PartCorners corners;
-    std::map<std::pair<int32_t, int32_t>, GLuint> sharedIndex;
+    std::vector<QanCornerKey> keys;
     const auto& vertices = part.renderVertices();
+    const auto cornerAt = [&](const QanCornerKey& key) {
+        const QanRenderVertex& vertex = vertices[size_t(key.vertex)];
+        const QanUv texCoord = key.texCoord < 0 ? QanUv{} : part.texCoords()[size_t(key.texCoord)];
+        return QanCorner{vertex.normal, texCoord, vertex.position};
+    };
     for (size_t t = 0; t < part.triangles().size(); ++t)
         for (size_t k = 0; k < 3; ++k) {
-            const int32_t v = part.triangles()[t][k];
-            const int32_t uv = part.texTriangles().empty() ? 0 : part.texTriangles()[t][k];
-            const QanRenderVertex& vertex = vertices[size_t(v)];
-            const QanUv texCoord = part.texCoords().empty() ? QanUv{} : part.texCoords()[size_t(uv)];
-            const Corner corner = {{vertex.normal[0], vertex.normal[1], vertex.normal[2]},
-                                   {texCoord[0], texCoord[1]},
-                                   {vertex.position[0], vertex.position[1], vertex.position[2]}};
+            const int32_t uv = part.texTriangles().empty() ? -1 : part.texTriangles()[t][k];
+            keys.push_back({part.triangles()[t][k], uv, -1});
             corners.eachIndex.push_back(GLuint(corners.expanded.size()));
-            corners.expanded.push_back(corner);
-            const auto found = sharedIndex.emplace(std::make_pair(v, uv), GLuint(corners.shared.size()));
-            if (found.second)
-                corners.shared.push_back(corner);
-            corners.indices.push_back(found.first->second);
+            corners.expanded.push_back(cornerAt(keys.back()));
         }
+    corners.table.update(keys);
+    for (const QanCornerKey& key : corners.table.distinct())
+        corners.shared.push_back(cornerAt(key));
     return corners;
 }
 
-void pointArraysAt(const std::vector<Corner>& corners)
+void pointArraysAt(const std::vector<QanCorner>& corners)
 {
     glEnableClientState(GL_VERTEX_ARRAY);
     glEnableClientState(GL_NORMAL_ARRAY);
     glEnableClientState(GL_TEXTURE_COORD_ARRAY);
-    glVertexPointer(3, GL_FLOAT, sizeof(Corner), corners.front().position);
-    glNormalPointer(GL_FLOAT, sizeof(Corner), corners.front().normal);
-    glTexCoordPointer(2, GL_FLOAT, sizeof(Corner), corners.front().texCoord);
+    glVertexPointer(3, GL_FLOAT, sizeof(QanCorner), corners.front().position.data());
+    glNormalPointer(GL_FLOAT, sizeof(QanCorner), corners.front().normal.data());
+    glTexCoordPointer(2, GL_FLOAT, sizeof(QanCorner), corners.front().texCoord.data());
 }
 
 void releaseArrays()
@@ -96,10 +87,10 @@ std::vector<Form> forms()
         {"one call per attribute",
          [](const PartCorners& c) {
              glBegin(GL_TRIANGLES);
-             for (const Corner& corner : c.expanded) {
-                 glNormal3fv(corner.normal);
-                 glTexCoord2fv(corner.texCoord);
-                 glVertex3fv(corner.position);
+             for (const QanCorner& corner : c.expanded) {
+                 glNormal3fv(corner.normal.data());
+                 glTexCoord2fv(corner.texCoord.data());
+                 glVertex3fv(corner.position.data());
              }
              glEnd();
          }},
@@ -123,9 +114,7 @@ std::vector<Form> forms()
          }},
         {"glDrawElements, shared",
          [](const PartCorners& c) {
-             pointArraysAt(c.shared);
-             glDrawElements(GL_TRIANGLES, GLsizei(c.indices.size()), GL_UNSIGNED_INT, c.indices.data());
-             releaseArrays();
+             qanDrawCorners(c.shared, c.table.indices(), {true, true});
          }},
     };
 }
@@ -134,7 +123,6 @@ std::vector<Form> forms()
 struct FormSamples {
     std::vector<double> sending;
     std::vector<double> finishing;
-    std::vector<double> both;
 };
 
 double median(std::vector<double> values)
@@ -143,9 +131,13 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-double quickest(const std::vector<double>& values)
+// The quickest drawing, sending and finishing together.
+double quickest(const FormSamples& samples)
 {
-    return *std::min_element(values.begin(), values.end());
+    double fastest = samples.sending[0] + samples.finishing[0];
+    for (size_t i = 1; i < samples.sending.size(); ++i)
+        fastest = std::min(fastest, samples.sending[i] + samples.finishing[i]);
+    return fastest;
 }
 
 void timeOnce(const Form& form, const PartCorners& corners, FormSamples& samples)
@@ -158,7 +150,6 @@ void timeOnce(const Form& form, const PartCorners& corners, FormSamples& samples
     glFinish();
     samples.sending.push_back(std::chrono::duration<double, std::milli>(sent - start).count());
     samples.finishing.push_back(millisecondsSince(sent));
-    samples.both.push_back(samples.sending.back() + samples.finishing.back());
 }
 
 } // namespace
@@ -206,7 +197,7 @@ void printDrawingForms(TestViewer& viewer, const QanCompSamC& face)
         const double sendingPixel = median(pixel[f].sending), finishingPixel = median(pixel[f].finishing);
         std::printf("%-28s %8.2f %8.2f %8.2f %8.2f %8.2f %8.2f\n", all[f].name, sending, finishing, sendingPixel,
                     finishingPixel, sending + finishing - sendingPixel - finishingPixel,
-                    quickest(whole[f].both) - quickest(pixel[f].both));
+                    quickest(whole[f]) - quickest(pixel[f]));
     }
     viewer.render(false);
     glFinish();
