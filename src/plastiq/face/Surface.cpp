@@ -150,6 +150,7 @@ void QanSurfaceC::takeTexCoords(const QanTriMesh& mesh, std::string& summary)
 {
     // Coordinates of an earlier mesh would not fit this one's facets.
     ++meshChanges_;
+    ++facetChanges_;
     texCoords_.clear();
     texTriangles_.clear();
     texQuads_.clear();
@@ -356,6 +357,7 @@ void QanSurfaceC::setGeometry(const std::vector<QanVec3f>& points)
         renderVertices_[i].position = points[i];
     dropFacetsOutside(triangles_, vertexCount(), kTriangleCornerIds);
     dropFacetsOutside(quads_, vertexCount(), kQuadCornerIds);
+    ++facetChanges_;
     QanVec3f sum{};
     for (const QanVec3f& p : points)
         sum += p;

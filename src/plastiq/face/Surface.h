@@ -76,6 +76,9 @@ public:
     // Counts the changes of what drawing reads: render vertices, facets, facet normals and
     // texture coordinates. The same count means the same arrays, so a drawing need not compare them.
     uint64_t meshChangeCount() const { return meshChanges_; }
+    // Counts the changes of the facets and their texture corners alone, which a change of shape
+    // leaves as they are; each is a mesh change too.
+    uint64_t facetChangeCount() const { return facetChanges_; }
 
     const std::vector<QanRenderVertex>& renderVertices() const { return renderVertices_; }
     const std::vector<QanVec3f>& positions() const { return positions_; }
@@ -110,6 +113,7 @@ protected:
     std::vector<QanTriangle>& writableTriangles()
     {
         ++meshChanges_;
+        ++facetChanges_;
         return triangles_;
     }
     std::vector<QanVec3f>& writablePositions() { return positions_; }
@@ -151,4 +155,5 @@ private:
     std::vector<int32_t> markedVertices_;
     bool windingFlipped_ = false;
     uint64_t meshChanges_ = 0;
+    uint64_t facetChanges_ = 0;
 };

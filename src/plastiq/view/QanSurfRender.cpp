@@ -275,19 +275,26 @@ void QanSurfRenderC::drawLit(bool smooth, bool textured)
 const QanCornerTable& QanSurfRenderC::buildCorners(const CornerKind& kind, Pass pass)
 {
     const QanPhaseScope phase(qanPhaseDrawingArrays);
-    const int count = kind.inAlphaOrder ? static_cast<int>(drawOrder_.size()) : facetCount();
-    // The facets' corners in drawing order; a flat corner carries its facet's normal.
-    cornerKeys_.resize(3 * static_cast<size_t>(count));
-    QanCornerKey* key = cornerKeys_.data();
-    for (int i = 0; i < count; ++i) {
-        const int f = kind.inAlphaOrder ? drawOrder_[static_cast<size_t>(i)] : i;
-        const std::array<int32_t, 3> facet = facetCorners(f);
-        const std::array<int32_t, 3> texFacet = kind.textured ? facetTexCorners(f) : std::array<int32_t, 3>{-1, -1, -1};
-        for (size_t k = 0; k < 3; ++k)
-            *key++ = {facet[k], texFacet[k], kind.withNormals && !kind.smooth ? f : -1};
-    }
     QanCornerTable& table = cornerTables_[pass];
-    table.update(cornerKeys_);
+    // A change of shape leaves the facets, and so the table, as they were; an alpha order is
+    // sorted anew for every frame.
+    const CornerSource source = {facetChangeCount(), kind};
+    if (kind.inAlphaOrder || !(cornerSources_[pass] == source)) {
+        const int count = kind.inAlphaOrder ? static_cast<int>(drawOrder_.size()) : facetCount();
+        // The facets' corners in drawing order; a flat corner carries its facet's normal.
+        cornerKeys_.resize(3 * static_cast<size_t>(count));
+        QanCornerKey* key = cornerKeys_.data();
+        for (int i = 0; i < count; ++i) {
+            const int f = kind.inAlphaOrder ? drawOrder_[static_cast<size_t>(i)] : i;
+            const std::array<int32_t, 3> facet = facetCorners(f);
+            const std::array<int32_t, 3> texFacet =
+                kind.textured ? facetTexCorners(f) : std::array<int32_t, 3>{-1, -1, -1};
+            for (size_t k = 0; k < 3; ++k)
+                *key++ = {facet[k], texFacet[k], kind.withNormals && !kind.smooth ? f : -1};
+        }
+        table.update(cornerKeys_);
+        cornerSources_[pass] = source;
+    }
     const auto& vertices = renderVertices();
     corners_.resize(table.distinct().size());
     for (size_t c = 0; c < corners_.size(); ++c) {

@@ -9,6 +9,7 @@
 #include "plastiq/view/QanPassList.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 class QanSurfRenderC : public virtual QanSurfaceC {
@@ -70,6 +71,20 @@ private:
         bool textured;
         bool withNormals;
         bool inAlphaOrder;
+        bool operator==(const CornerKind& other) const
+        {
+            return smooth == other.smooth && textured == other.textured && withNormals == other.withNormals &&
+                   inAlphaOrder == other.inAlphaOrder;
+        }
+    };
+    // The facets and the kind a pass's corner table was last built from.
+    struct CornerSource {
+        uint64_t facetChanges;
+        CornerKind kind;
+        bool operator==(const CornerSource& other) const
+        {
+            return facetChanges == other.facetChanges && kind == other.kind;
+        }
     };
     // The pass's distinct corners into corners_, each with its position, the normal its shading
     // uses and its texture coordinate; the returned table indexes them.
@@ -100,6 +115,7 @@ private:
     std::vector<int32_t> drawOrder_;
     QanPassList passes_[passCount];
     QanCornerTable cornerTables_[passCount];
+    std::optional<CornerSource> cornerSources_[passCount];
     // Work memory of the passes' corners, kept between frames.
     std::vector<QanCornerKey> cornerKeys_;
     std::vector<QanCorner> corners_;

@@ -281,14 +281,15 @@ void saveRampTexture()
 }
 
 // Drawing the same surface again replays what the first drawings sent; a change of its normals
-// (as seam welding makes) or of its positions (as a shape slider makes) is drawn at once, never
-// the picture kept from before.
+// (as seam welding makes), of its positions (as a shape slider makes) or of its facets is drawn
+// at once, never the picture kept from before.
 TEST_F(QanSurfRenderTest, ASurfaceDrawnAgainShowsTheSamePictureAndFollowsItsNormals)
 {
     ASSERT_NO_FATAL_FAILURE(saveRampTexture());
     struct Change {
         const char* name;
         void (*make)(QanSurfGlMixC& part);
+        bool dropsUpperLeftTriangle = false;
     };
     const Change changes[] = {
         {"normals",
@@ -300,6 +301,14 @@ TEST_F(QanSurfRenderTest, ASurfaceDrawnAgainShowsTheSamePictureAndFollowsItsNorm
          [](QanSurfGlMixC& part) {
              part.setGeometry({{-0.5f, -1, 0}, {0.5f, -1, 0}, {0.5f, 1, 0}, {-0.5f, 1, 0}});
          }},
+        {"facets",
+         [](QanSurfGlMixC& part) {
+             modelfiles::TriContent half = screenSquare(true);
+             half.triangles.pop_back();
+             ASSERT_TRUE(modelfiles::writeTriFile("half.tri", half));
+             ASSERT_TRUE(part.loadMesh("half.tri"));
+         },
+         true},
     };
     const ShadingMode cases[] = {{"smooth", true, false}, {"sphere-lit", true, true}};
     for (const ShadingMode& c : cases)
@@ -318,6 +327,10 @@ TEST_F(QanSurfRenderTest, ASurfaceDrawnAgainShowsTheSamePictureAndFollowsItsNorm
             change.make(part);
             const std::vector<uint8_t> turned = draw();
             EXPECT_NE(turned, first);
+            if (change.dropsUpperLeftTriangle) {
+                const size_t upperLeft = 4 * size_t(3 * viewSize / 4 * viewSize + viewSize / 4);
+                EXPECT_EQ(turned[upperLeft] + turned[upperLeft + 1] + turned[upperLeft + 2], 0);
+            }
             EXPECT_EQ(draw(), turned) << "second drawing after the change";
             EXPECT_EQ(draw(), turned) << "third drawing after the change";
         }
