@@ -54,11 +54,15 @@ struct ChangeKind {
 // frame is read back (in the frame phase), so rasterising and presenting are also timed apart by
 // drawing the same picture again right after the change, in full and into a viewport of one
 // pixel, and presenting it.
+// The messages a change leaves queued (the slider's and the rows' paints, any repaint of the view)
+// are handled after it and timed apart: a person's next change waits for them.
 struct ChangeTimes {
     double total = 0;
     QanPhaseTimes phases;
     double rasterising = 0;
     double presenting = 0;
+    double queued = 0;
+    bool viewDrawnAgain = false;
 };
 
 // The view's frame drawn once more and finished.
@@ -107,7 +111,10 @@ std::vector<ChangeTimes> measure(PageHost& host, const ChangeKind& kind)
         glFinish();
         times.total = millisecondsSince(start);
         times.phases = qanPhaseTimesTake();
+        const Clock::time_point queued = Clock::now();
         pumpMessages();
+        times.queued = millisecondsSince(queued);
+        times.viewDrawnAgain = qanPhaseTimesTake().milliseconds[qanPhaseDrawing] > 0;
         qanPhaseClockEnable(false);
         timeRasterisingAndPresenting(host.viewer, times);
         qanPhaseClockEnable(true);
@@ -184,10 +191,13 @@ void printKind(const ChangeKind& kind, const std::vector<ChangeTimes>& all)
     const double rasterising = mean(all, [](const ChangeTimes& t) { return t.rasterising; });
     const double presenting = mean(all, [](const ChangeTimes& t) { return t.presenting; });
     const double total = mean(all, [](const ChangeTimes& t) { return t.total; });
+    const double queued = mean(all, [](const ChangeTimes& t) { return t.queued; });
+    const long drawnAgain =
+        std::count_if(all.begin(), all.end(), [](const ChangeTimes& t) { return t.viewDrawnAgain; });
     std::printf("%-20s %3d  %7.2f %7.2f |", kind.name, kind.changes, median(totals),
                 *std::max_element(totals.begin(), totals.end()));
     printColumns(columnsOf(meanPhases, total));
-    std::printf(" | %6.2f %6.2f\n", rasterising, presenting);
+    std::printf(" | %6.2f %6.2f | %6.2f %6ld\n", rasterising, presenting, queued, drawnAgain);
     printSlowest(all, 3);
 }
 
@@ -201,9 +211,11 @@ void printHeader(const QanCompSamC& face)
                 "  the drawing calls (with llvmpipe's vertex stage), frame = finishing the frame, reading it back\n"
                 "  and showing it, rest = the page's own controls and what no phase measures; rast = llvmpipe\n"
                 "  rasterising and present = presenting, both parts of frame, timed on the frame drawn again;\n"
-                "  under each kind its three slowest changes with their own phases\n");
-    std::printf("%-20s %3s  %7s %7s | %6s %6s %6s %6s %6s %6s %6s %6s %6s | %6s %6s\n", "kind", "n", "median", "worst",
-                "coeff", "geom", "normals", "texture", "mipmap", "arrays", "send", "frame", "rest", "rast", "present");
+                "  under each kind its three slowest changes with their own phases; queued = handling the\n"
+                "  messages the change left queued, redrawn = changes after which they drew the view again\n");
+    std::printf("%-20s %3s  %7s %7s | %6s %6s %6s %6s %6s %6s %6s %6s %6s | %6s %6s | %6s %6s\n", "kind", "n", "median",
+                "worst", "coeff", "geom", "normals", "texture", "mipmap", "arrays", "send", "frame", "rest", "rast",
+                "present", "queued", "redrawn");
 }
 
 void writePicture(TestViewer& viewer, const std::string& path)
