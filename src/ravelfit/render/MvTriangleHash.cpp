@@ -88,6 +88,37 @@ void forEachCell(const MvTriangleHash& hash, const MvCellBlock& block, Visit vis
 // How many triangles ahead the second pass of a build asks for a triangle's block of cells.
 const std::size_t blockPrefetchDistance = 16;
 
+// Writes each cell's count of covered blocks into start[cell] from four marks per block on a
+// grid one larger each way: +1 at the block's first cell, -1 beyond its last column and beyond
+// its last row, +1 beyond both; the sums over all marks up to a cell are its count. Four
+// writes per triangle instead of one per covered cell, which cost most of the counting. The
+// sums wrap around like the marks, so the unsigned counts come out exact. A block of no cells
+// puts its four marks on one cell, where they cancel.
+void countCellsByMarks(MvTriangleHash& hash, std::vector<std::uint32_t>& start)
+{
+    const std::uint32_t columns = hash.columns, rows = hash.rows, stride = columns + 1;
+    std::vector<std::uint32_t>& marks = hash.cellCountMarks;
+    marks.assign(std::size_t(stride) * (rows + 1), 0);
+    for (const MvCellBlock& b : hash.triangleCells) {
+        const std::size_t first = std::size_t(b.firstRow) * stride, beyond = std::size_t(b.lastRow + 1) * stride;
+        ++marks[first + b.firstColumn];
+        --marks[first + b.lastColumn + 1];
+        --marks[beyond + b.firstColumn];
+        ++marks[beyond + b.lastColumn + 1];
+    }
+    // Row r of marks becomes the counts of row r: its running sum plus the counts above.
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        std::uint32_t* const row = marks.data() + std::size_t(r) * stride;
+        const std::uint32_t* const above = r > 0 ? row - stride : nullptr;
+        std::uint32_t run = 0;
+        for (std::uint32_t c = 0; c < columns; ++c) {
+            run += row[c];
+            row[c] = above ? run + above[c] : run;
+            start[std::size_t(r) * columns + c] = row[c];
+        }
+    }
+}
+
 // Lists every triangle in each cell of its bounding box, in the order given by nextLast (which
 // yields the triangles last first), without lists of its own (the renderer reuses the hash's
 // storage from render to render): one pass counts the entries per cell, the second fills each
@@ -99,11 +130,9 @@ void fillCells(MvTriangleHash& hash, const MvMat2f& window, NextLast nextLast)
     std::vector<std::uint32_t>& start = hash.cellStart;
     start.assign(std::size_t(cellCount) + 1, 0);
     hash.triangleCells.resize(hash.triangles.size());
-    for (std::size_t t = 0; t < hash.triangles.size(); ++t) {
-        const MvCellBlock block = cellBlock(hash, t, window);
-        hash.triangleCells[t] = block;
-        forEachCell(hash, block, [&](std::uint32_t cell) { ++start[cell]; });
-    }
+    for (std::size_t t = 0; t < hash.triangles.size(); ++t)
+        hash.triangleCells[t] = cellBlock(hash, t, window);
+    countCellsByMarks(hash, start);
     // start[c] becomes the end of cell c; start[cellCount], left 0 by the count, the total.
     for (std::uint32_t cell = 1; cell <= cellCount; ++cell)
         start[cell] += start[cell - 1];

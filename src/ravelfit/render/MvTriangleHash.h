@@ -38,6 +38,8 @@ struct MvTriangleHash {
     std::uint32_t rows = 1;
     // Per triangle the cells its box covers, found once for both passes of the build.
     std::vector<MvCellBlock> triangleCells;
+    // Scratch of a build's counting pass, kept for the next build: (columns + 1) x (rows + 1).
+    std::vector<std::uint32_t> cellCountMarks;
     // Cell (c, r) lists cellTriangles[cellStart[i] .. cellStart[i + 1]) with i = r x columns + c:
     // one flat list instead of a list per cell, so a build allocates twice, not once per cell.
     std::vector<std::uint32_t> cellStart;
