@@ -88,18 +88,21 @@ void forEachCell(const MvTriangleHash& hash, const MvCellBlock& block, Visit vis
 // How many triangles ahead the second pass of a build asks for a triangle's block of cells.
 const std::size_t blockPrefetchDistance = 16;
 
-// Writes each cell's count of covered blocks into start[cell] from four marks per block on a
-// grid one larger each way: +1 at the block's first cell, -1 beyond its last column and beyond
-// its last row, +1 beyond both; the sums over all marks up to a cell are its count. Four
-// writes per triangle instead of one per covered cell, which cost most of the counting. The
-// sums wrap around like the marks, so the unsigned counts come out exact. A block of no cells
-// puts its four marks on one cell, where they cancel.
-void countCellsByMarks(MvTriangleHash& hash, std::vector<std::uint32_t>& start)
+// Finds every triangle's block of cells and writes each cell's count of covering blocks into
+// start[cell], from four marks per block on a grid one larger each way: +1 at the block's first
+// cell, -1 beyond its last column and beyond its last row, +1 beyond both; the sums over all
+// marks up to a cell are its count. Four writes per triangle instead of one per covered cell,
+// which cost most of the counting. The sums wrap around like the marks, so the unsigned counts
+// come out exact. A block of no cells puts its four marks on one cell, where they cancel.
+void countCells(MvTriangleHash& hash, const MvMat2f& window, std::vector<std::uint32_t>& start)
 {
     const std::uint32_t columns = hash.columns, rows = hash.rows, stride = columns + 1;
     std::vector<std::uint32_t>& marks = hash.cellCountMarks;
     marks.assign(std::size_t(stride) * (rows + 1), 0);
-    for (const MvCellBlock& b : hash.triangleCells) {
+    hash.triangleCells.resize(hash.triangles.size());
+    for (std::size_t t = 0; t < hash.triangles.size(); ++t) {
+        const MvCellBlock b = cellBlock(hash, t, window);
+        hash.triangleCells[t] = b;
         const std::size_t first = std::size_t(b.firstRow) * stride, beyond = std::size_t(b.lastRow + 1) * stride;
         ++marks[first + b.firstColumn];
         --marks[first + b.lastColumn + 1];
@@ -129,10 +132,7 @@ void fillCells(MvTriangleHash& hash, const MvMat2f& window, NextLast nextLast)
     const std::uint32_t cellCount = hash.cellCount();
     std::vector<std::uint32_t>& start = hash.cellStart;
     start.assign(std::size_t(cellCount) + 1, 0);
-    hash.triangleCells.resize(hash.triangles.size());
-    for (std::size_t t = 0; t < hash.triangles.size(); ++t)
-        hash.triangleCells[t] = cellBlock(hash, t, window);
-    countCellsByMarks(hash, start);
+    countCells(hash, window, start);
     // start[c] becomes the end of cell c; start[cellCount], left 0 by the count, the total.
     for (std::uint32_t cell = 1; cell <= cellCount; ++cell)
         start[cell] += start[cell - 1];
@@ -149,16 +149,20 @@ void fillCells(MvTriangleHash& hash, const MvMat2f& window, NextLast nextLast)
     }
 }
 
-// The box of every triangle's corners; a corner that is not a number is left out, which
-// changes no answer: the weights of such a triangle are never all >= 0.
-void boundTriangles(MvTriangleHash& hash)
+// The box of every triangle's corners, and how many of the boxes meet the window, counted in
+// the same pass rather than in one more over the boxes. A corner that is not a number is left
+// out, which changes no answer: the weights of such a triangle are never all >= 0.
+std::size_t boundTriangles(MvTriangleHash& hash, const MvMat2f& window)
 {
     hash.triangleBounds.resize(hash.triangles.size());
+    std::size_t listed = 0;
     for (std::size_t t = 0; t < hash.triangles.size(); ++t) {
         const MvTriIndices& c = hash.triangles[t];
         const MvMat2f box = mvBounds(hash.points[c.m[0]], hash.points[c.m[1]], hash.points[c.m[2]]);
         hash.triangleBounds[t] = MvVec4f(box(0, 0), box(1, 0), -box(0, 1), -box(1, 1));
+        listed += meetsWindow(hash.triangleBounds[t], window) ? 1 : 0;
     }
+    return listed;
 }
 
 // Extents of a box.
@@ -185,14 +189,6 @@ MvMat2f gridBox(const MvMat2f& bounds, const MvMat2f& window)
     return width(box) > 0.0f && height(box) > 0.0f ? box : bounds;
 }
 
-std::size_t listedTriangleCount(const MvTriangleHash& hash, const MvMat2f& window)
-{
-    std::size_t count = 0;
-    for (std::size_t t = 0; t < hash.triangles.size(); ++t)
-        count += meetsWindow(hash.triangleBounds[t], window) ? 1 : 0;
-    return count;
-}
-
 template <class NextLast>
 void hashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
                    const MvMat2f& window, MvTriangleHash& hash, NextLast nextLast)
@@ -206,10 +202,9 @@ void hashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIn
     mvCheckInternal(std::min(dx, dy) > 0.0f && std::isfinite(dx) && std::isfinite(dy), mvid::hashTrianglesExtent);
     mvCheckInternal(!hash.triangles.empty(), mvid::hashTrianglesEmpty);
 
-    boundTriangles(hash);
+    const std::size_t listed = boundTriangles(hash, window);
     const MvMat2f grid = gridBox(bounds, window);
     const float gx = width(grid), gy = height(grid);
-    const std::size_t listed = listedTriangleCount(hash, window);
     hash.columns = gridSide(listed, gx, gy);
     hash.rows = gridSide(listed, gy, gx);
     const float k = MvTriangleHash::boundsStretch;
