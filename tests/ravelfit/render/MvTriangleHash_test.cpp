@@ -105,11 +105,15 @@ TEST(MvTriangleHash, CellsListAGivenOrderAndALookupEndsWhereItsCallerStops)
     EXPECT_EQ(asked, (std::vector<std::uint32_t>{2, 0, 1}));
     EXPECT_EQ(hits, (std::vector<std::uint32_t>{2, 0}));
 
-    expectInternalError(
-        [&] {
-            mvHashTriangles(points, triangles, {0u, 1u}, MvMat2f(0, 1, 0, 1), hash);
-        },
-        mvid::hashTrianglesOrder);
+    // Triangles the order leaves out are never found; more entries than triangles, or an index
+    // beyond them, are internal errors.
+    mvHashTriangles(points, triangles, {1u, 0u}, MvMat2f(0, 1, 0, 1), hash);
+    EXPECT_EQ(hitTriangles(hash, 0.5f, 0.5f), (std::vector<std::uint32_t>{1, 0}));
+    EXPECT_EQ(hitTriangles(hash, 0.9f, 0.05f), (std::vector<std::uint32_t>{0}));
+    for (const std::vector<std::uint32_t>& order :
+         {std::vector<std::uint32_t>{0u, 1u, 2u, 0u}, std::vector<std::uint32_t>{0u, 3u}})
+        expectInternalError([&] { mvHashTriangles(points, triangles, order, MvMat2f(0, 1, 0, 1), hash); },
+                            mvid::hashTrianglesOrder);
 }
 
 TEST(MvTriangleHash, LargestCornerOfTheBoundsLiesInTheLastCell)
