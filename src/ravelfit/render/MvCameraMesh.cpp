@@ -55,19 +55,41 @@ const std::uint32_t depthBandCount = 1024;
 // (1 - 2^-20). The floors take a wider margin still.
 const float depthFloorFactor = 1.0f - 0x1p-16f;
 
+// Whether no point of the triangle can lie in the unit image square: all its corners lie beyond
+// one of the square's sides. A corner that is not a number beyond no side keeps the triangle,
+// as the hash would.
+bool besideImage(const MvVec2f& a, const MvVec2f& b, const MvVec2f& c)
+{
+    const auto allBelow = [&](unsigned axis, float limit) {
+        return a.m[axis] < limit && b.m[axis] < limit && c.m[axis] < limit;
+    };
+    const auto allAbove = [&](unsigned axis, float limit) {
+        return a.m[axis] > limit && b.m[axis] > limit && c.m[axis] > limit;
+    };
+    return allBelow(0, 0.0f) || allAbove(0, 1.0f) || allBelow(1, 0.0f) || allAbove(1, 1.0f);
+}
+
 // Orders the triangles for the hash's cells by the depth band of their nearest corner and
 // gives each the floor of its band: the least nearest-corner depth of the band. The band of a
 // depth grows with the depth (each rounding step keeps the order), so floors grow along the
-// order, and a triangle's floor lies below every point of it. Depths are above 0 and not NaN
-// (the projection checks them); an infinite one falls into the last band.
+// order, and a triangle's floor lies below every point of it. Triangles beside the image are
+// left out of the order, the bands and the floors: no sample can reach them, and they are about
+// half of a face's mesh. Depths are above 0 and not NaN (the projection checks them); an
+// infinite one falls into the last band.
 void orderNearestFirst(const std::vector<MvTriIndices>& triangles, MvCameraMeshLists& lists)
 {
     const std::vector<float>& depths = lists.depths;
+    const std::vector<MvVec2f>& projected = lists.projected;
     std::vector<float>& floors = lists.depthFloors;
+    std::vector<std::uint32_t>& seen = lists.seen;
     floors.resize(triangles.size());
+    seen.clear();
     float lo = FLT_MAX, hi = 0.0f;
     for (std::size_t t = 0; t < triangles.size(); ++t) {
         const MvTriIndices& c = triangles[t];
+        if (besideImage(projected[c.m[0]], projected[c.m[1]], projected[c.m[2]]))
+            continue;
+        seen.push_back(std::uint32_t(t));
         floors[t] = std::min(std::min(depths[c.m[0]], depths[c.m[1]]), depths[c.m[2]]);
         lo = std::min(lo, floors[t]);
         hi = std::max(hi, floors[t]);
@@ -76,20 +98,21 @@ void orderNearestFirst(const std::vector<MvTriIndices>& triangles, MvCameraMeshL
 
     std::vector<std::uint32_t> start(depthBandCount + 1, 0);
     std::vector<float> bandFloor(depthBandCount, FLT_MAX);
-    lists.bands.resize(triangles.size());
-    for (std::size_t t = 0; t < triangles.size(); ++t) {
+    lists.bands.resize(seen.size());
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        const std::uint32_t t = seen[k];
         const float at = (floors[t] - lo) * scale;
         const std::uint32_t band = at < float(depthBandCount) ? std::uint32_t(at) : depthBandCount - 1;
-        lists.bands[t] = band;
+        lists.bands[k] = band;
         ++start[band + 1];
         bandFloor[band] = std::min(bandFloor[band], floors[t]);
     }
     for (std::uint32_t band = 1; band <= depthBandCount; ++band)
         start[band] += start[band - 1];
-    lists.nearOrder.resize(triangles.size());
-    for (std::size_t t = 0; t < triangles.size(); ++t) {
-        const std::uint32_t band = lists.bands[t];
-        lists.nearOrder[start[band]++] = std::uint32_t(t);
+    lists.nearOrder.resize(seen.size());
+    for (std::size_t k = 0; k < seen.size(); ++k) {
+        const std::uint32_t t = seen[k], band = lists.bands[k];
+        lists.nearOrder[start[band]++] = t;
         floors[t] = bandFloor[band] * depthFloorFactor;
     }
 }

@@ -28,12 +28,15 @@ struct MvCameraMeshLists {
     std::vector<float> depths;          // per vertex: its distance in front of the camera
     std::vector<MvVec3f> positions;     // per vertex: camera coordinates
     std::vector<MvVec3f> cameraNormals; // per vertex: turned by V's upper-left 3 x 3
-    // Per triangle: a little less than the least corner depth of its depth band or any later
-    // band, so no point of it, nor of any triangle listed after it in a cell, lies nearer.
+    // Per triangle not beside the image: a little less than the least corner depth of its depth
+    // band or any later band, so no point of it, nor of any triangle listed after it in a cell,
+    // lies nearer.
     std::vector<float> depthFloors;
-    // The order of the hash's cells: triangles by depth band of their nearest corner, each
-    // band in ascending order; and the bands of the triangles, used while ordering.
+    // The order of the hash's cells: the triangles not beside the image by depth band of their
+    // nearest corner, each band in ascending order; and, used while ordering, those triangles in
+    // ascending order and their bands.
     std::vector<std::uint32_t> nearOrder;
+    std::vector<std::uint32_t> seen;
     std::vector<std::uint32_t> bands;
 };
 

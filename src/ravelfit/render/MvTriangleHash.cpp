@@ -88,48 +88,87 @@ void forEachCell(const MvTriangleHash& hash, const MvCellBlock& block, Visit vis
 // How many triangles ahead the second pass of a build asks for a triangle's block of cells.
 const std::size_t blockPrefetchDistance = 16;
 
-// Lists every triangle in each cell of its bounding box, in the order given by nextLast (which
-// yields the triangles last first), without lists of its own (the renderer reuses the hash's
-// storage from render to render): one pass counts the entries per cell, the second fills each
-// cell from its end.
-template <class NextLast>
-void fillCells(MvTriangleHash& hash, const MvMat2f& window, NextLast nextLast)
+// Finds every triangle's block of cells and writes each cell's count of covering blocks into
+// start[cell], from four marks per block on a grid one larger each way: +1 at the block's first
+// cell, -1 beyond its last column and beyond its last row, +1 beyond both; the sums over all
+// marks up to a cell are its count. Four writes per triangle instead of one per covered cell,
+// which cost most of the counting. The sums wrap around like the marks, so the unsigned counts
+// come out exact. A block of no cells puts its four marks on one cell, where they cancel.
+template <class Listing>
+void countCells(MvTriangleHash& hash, const MvMat2f& window, const Listing& listing, std::vector<std::uint32_t>& start)
+{
+    const std::uint32_t columns = hash.columns, rows = hash.rows, stride = columns + 1;
+    std::vector<std::uint32_t>& marks = hash.cellCountMarks;
+    marks.assign(std::size_t(stride) * (rows + 1), 0);
+    hash.triangleCells.resize(hash.triangles.size());
+    for (std::size_t k = 0; k < listing.count; ++k) {
+        const std::uint32_t t = listing.at(k);
+        const MvCellBlock b = cellBlock(hash, t, window);
+        hash.triangleCells[t] = b;
+        const std::size_t first = std::size_t(b.firstRow) * stride, beyond = std::size_t(b.lastRow + 1) * stride;
+        ++marks[first + b.firstColumn];
+        --marks[first + b.lastColumn + 1];
+        --marks[beyond + b.firstColumn];
+        ++marks[beyond + b.lastColumn + 1];
+    }
+    // Row r of marks becomes the counts of row r: its running sum plus the counts above.
+    for (std::uint32_t r = 0; r < rows; ++r) {
+        std::uint32_t* const row = marks.data() + std::size_t(r) * stride;
+        const std::uint32_t* const above = r > 0 ? row - stride : nullptr;
+        std::uint32_t run = 0;
+        for (std::uint32_t c = 0; c < columns; ++c) {
+            run += row[c];
+            row[c] = above ? run + above[c] : run;
+            start[std::size_t(r) * columns + c] = row[c];
+        }
+    }
+}
+
+// Lists every triangle of the listing in each cell of its bounding box, in the listing's order,
+// without lists of its own (the renderer reuses the hash's storage from render to render): one
+// pass counts the entries per cell, the second fills each cell from its end, last triangle
+// first.
+template <class Listing>
+void fillCells(MvTriangleHash& hash, const MvMat2f& window, const Listing& listing)
 {
     const std::uint32_t cellCount = hash.cellCount();
     std::vector<std::uint32_t>& start = hash.cellStart;
     start.assign(std::size_t(cellCount) + 1, 0);
-    hash.triangleCells.resize(hash.triangles.size());
-    for (std::size_t t = 0; t < hash.triangles.size(); ++t) {
-        const MvCellBlock block = cellBlock(hash, t, window);
-        hash.triangleCells[t] = block;
-        forEachCell(hash, block, [&](std::uint32_t cell) { ++start[cell]; });
-    }
+    countCells(hash, window, listing, start);
     // start[c] becomes the end of cell c; start[cellCount], left 0 by the count, the total.
     for (std::uint32_t cell = 1; cell <= cellCount; ++cell)
         start[cell] += start[cell - 1];
 
     hash.cellTriangles.resize(start[cellCount]);
-    for (std::size_t k = hash.triangles.size(); k-- > 0;) {
+    for (std::size_t k = listing.count; k-- > 0;) {
         // A given order visits the blocks at random: each would wait for memory without a
         // request made some triangles ahead.
         if (k >= blockPrefetchDistance)
-            _mm_prefetch(reinterpret_cast<const char*>(&hash.triangleCells[nextLast(k - blockPrefetchDistance)]),
+            _mm_prefetch(reinterpret_cast<const char*>(&hash.triangleCells[listing.at(k - blockPrefetchDistance)]),
                          _MM_HINT_T0);
-        const std::uint32_t t = nextLast(k);
+        const std::uint32_t t = listing.at(k);
         forEachCell(hash, hash.triangleCells[t], [&](std::uint32_t cell) { hash.cellTriangles[--start[cell]] = t; });
     }
 }
 
-// The box of every triangle's corners; a corner that is not a number is left out, which
-// changes no answer: the weights of such a triangle are never all >= 0.
-void boundTriangles(MvTriangleHash& hash)
+// The box of every triangle of the listing, and how many of the boxes meet the window, counted
+// in the same pass rather than in one more over the boxes; a listed index beyond the triangles
+// is an internal error. A corner that is not a number is left out, which changes no answer: the
+// weights of such a triangle are never all >= 0.
+template <class Listing>
+std::size_t boundTriangles(MvTriangleHash& hash, const MvMat2f& window, const Listing& listing)
 {
     hash.triangleBounds.resize(hash.triangles.size());
-    for (std::size_t t = 0; t < hash.triangles.size(); ++t) {
+    std::size_t listed = 0;
+    for (std::size_t k = 0; k < listing.count; ++k) {
+        const std::uint32_t t = listing.at(k);
+        mvCheckInternal(t < hash.triangles.size(), mvid::hashTrianglesOrder);
         const MvTriIndices& c = hash.triangles[t];
         const MvMat2f box = mvBounds(hash.points[c.m[0]], hash.points[c.m[1]], hash.points[c.m[2]]);
         hash.triangleBounds[t] = MvVec4f(box(0, 0), box(1, 0), -box(0, 1), -box(1, 1));
+        listed += meetsWindow(hash.triangleBounds[t], window) ? 1 : 0;
     }
+    return listed;
 }
 
 // Extents of a box.
@@ -156,17 +195,21 @@ MvMat2f gridBox(const MvMat2f& bounds, const MvMat2f& window)
     return width(box) > 0.0f && height(box) > 0.0f ? box : bounds;
 }
 
-std::size_t listedTriangleCount(const MvTriangleHash& hash, const MvMat2f& window)
-{
-    std::size_t count = 0;
-    for (std::size_t t = 0; t < hash.triangles.size(); ++t)
-        count += meetsWindow(hash.triangleBounds[t], window) ? 1 : 0;
-    return count;
-}
+// The triangles a hash lists, in the cells' order: count of them, the k-th by at(k).
+struct AllTriangles {
+    std::size_t count;
+    std::uint32_t at(std::size_t k) const { return std::uint32_t(k); }
+};
 
-template <class NextLast>
+struct GivenTriangles {
+    const std::vector<std::uint32_t>& order;
+    std::size_t count;
+    std::uint32_t at(std::size_t k) const { return order[k]; }
+};
+
+template <class Listing>
 void hashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
-                   const MvMat2f& window, MvTriangleHash& hash, NextLast nextLast)
+                   const MvMat2f& window, MvTriangleHash& hash, const Listing& listing)
 {
     hash.points = points;
     hash.triangles = triangles;
@@ -177,16 +220,15 @@ void hashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIn
     mvCheckInternal(std::min(dx, dy) > 0.0f && std::isfinite(dx) && std::isfinite(dy), mvid::hashTrianglesExtent);
     mvCheckInternal(!hash.triangles.empty(), mvid::hashTrianglesEmpty);
 
-    boundTriangles(hash);
+    const std::size_t listed = boundTriangles(hash, window, listing);
     const MvMat2f grid = gridBox(bounds, window);
     const float gx = width(grid), gy = height(grid);
-    const std::size_t listed = listedTriangleCount(hash, window);
     hash.columns = gridSide(listed, gx, gy);
     hash.rows = gridSide(listed, gy, gx);
     const float k = MvTriangleHash::boundsStretch;
     hash.cellMap.offset = MvVec2f(-grid(0, 0), -grid(1, 0));
     hash.cellMap.scale = MvVec2f(float(hash.columns) / (gx * k), float(hash.rows) / (gy * k));
-    fillCells(hash, window, nextLast);
+    fillCells(hash, window, listing);
 }
 
 // A window that holds every point: nothing is left out.
@@ -200,14 +242,14 @@ MvMat2f everywhere()
 void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
                      MvTriangleHash& hash)
 {
-    hashTriangles(points, triangles, everywhere(), hash, [](std::size_t k) { return std::uint32_t(k); });
+    hashTriangles(points, triangles, everywhere(), hash, AllTriangles{triangles.size()});
 }
 
 void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
                      const std::vector<std::uint32_t>& order, const MvMat2f& window, MvTriangleHash& hash)
 {
-    mvCheckInternal(order.size() == triangles.size(), mvid::hashTrianglesOrder);
-    hashTriangles(points, triangles, window, hash, [&order](std::size_t k) { return order[k]; });
+    mvCheckInternal(order.size() <= triangles.size(), mvid::hashTrianglesOrder);
+    hashTriangles(points, triangles, window, hash, GivenTriangles{order, order.size()});
 }
 
 std::vector<MvTriangleHit> mvHashTrianglesLookup(const MvTriangleHash& hash, float x, float y)

@@ -38,6 +38,8 @@ struct MvTriangleHash {
     std::uint32_t rows = 1;
     // Per triangle the cells its box covers, found once for both passes of the build.
     std::vector<MvCellBlock> triangleCells;
+    // Scratch of a build's counting pass, kept for the next build: (columns + 1) x (rows + 1).
+    std::vector<std::uint32_t> cellCountMarks;
     // Cell (c, r) lists cellTriangles[cellStart[i] .. cellStart[i + 1]) with i = r x columns + c:
     // one flat list instead of a list per cell, so a build allocates twice, not once per cell.
     std::vector<std::uint32_t> cellStart;
@@ -72,13 +74,14 @@ struct MvTriangleHit {
 // errors.
 void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
                      MvTriangleHash& hash);
-// The same hash with every cell listing its triangles in the order of `order`, a permutation of
-// the triangle indices (another length is an internal error, repeats are not checked): a caller that looks for one best
-// hit lists the likely winners first. Only the triangles whose box meets `window` (per axis
-// minimum and maximum, edges included) are listed, and the grid covers only the window's part
-// of the bounds: a renderer asks only inside its image, and the rest of a mesh would cost a
-// build as much as the part it sees. Lookups inside the window find what the hash without one
-// finds; outside it they may miss triangles.
+// The same hash over the triangles that `order` lists, each cell listing them in that order
+// (more entries than triangles, or an index beyond them, is an internal error; repeats are not
+// checked): a caller that looks for one best hit lists the likely winners first, and leaves out
+// triangles it knows no lookup needs. Only the listed triangles whose box meets `window` (per
+// axis minimum and maximum, edges included) are hashed, and the grid covers only the window's
+// part of the bounds: a renderer asks only inside its image, and the rest of a mesh would cost a
+// build as much as the part it sees. Lookups inside the window find every listed triangle that
+// the hash without one finds; outside it they may miss triangles.
 void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
                      const std::vector<std::uint32_t>& order, const MvMat2f& window, MvTriangleHash& hash);
 

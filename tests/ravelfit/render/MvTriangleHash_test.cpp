@@ -105,11 +105,15 @@ TEST(MvTriangleHash, CellsListAGivenOrderAndALookupEndsWhereItsCallerStops)
     EXPECT_EQ(asked, (std::vector<std::uint32_t>{2, 0, 1}));
     EXPECT_EQ(hits, (std::vector<std::uint32_t>{2, 0}));
 
-    expectInternalError(
-        [&] {
-            mvHashTriangles(points, triangles, {0u, 1u}, MvMat2f(0, 1, 0, 1), hash);
-        },
-        mvid::hashTrianglesOrder);
+    // Triangles the order leaves out are never found; more entries than triangles, or an index
+    // beyond them, are internal errors.
+    mvHashTriangles(points, triangles, {1u, 0u}, MvMat2f(0, 1, 0, 1), hash);
+    EXPECT_EQ(hitTriangles(hash, 0.5f, 0.5f), (std::vector<std::uint32_t>{1, 0}));
+    EXPECT_EQ(hitTriangles(hash, 0.9f, 0.05f), (std::vector<std::uint32_t>{0}));
+    for (const std::vector<std::uint32_t>& order :
+         {std::vector<std::uint32_t>{0u, 1u, 2u, 0u}, std::vector<std::uint32_t>{0u, 3u}})
+        expectInternalError([&] { mvHashTriangles(points, triangles, order, MvMat2f(0, 1, 0, 1), hash); },
+                            mvid::hashTrianglesOrder);
 }
 
 TEST(MvTriangleHash, LargestCornerOfTheBoundsLiesInTheLastCell)
@@ -241,6 +245,51 @@ TEST(MvTriangleHash, AWindowedHashFindsEverythingInsideItsWindow)
                 ASSERT_TRUE(std::includes(expected.begin(), expected.end(), found.begin(), found.end()))
                     << "at " << q.m[0] << ", " << q.m[1];
         }
+    }
+}
+
+// Each cell lists exactly the triangles whose box covers it, in the given order: a triangle
+// covers the cells from the truncated cell coordinates of its box's least corner to those of its
+// greatest, kept inside the grid, unless its box misses the window. Windows around the mesh,
+// through it and beside it (every triangle left out), in a shuffled order.
+TEST(MvTriangleHash, EachCellListsExactlyTheTrianglesWhoseBoxCoversIt)
+{
+    const unsigned seed = 20261217;
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    std::mt19937 random(seed);
+    const JitteredGrid mesh(random);
+    std::vector<std::uint32_t> order(mesh.triangles.size());
+    for (std::uint32_t t = 0; t < order.size(); ++t)
+        order[t] = t;
+    std::shuffle(order.begin(), order.end(), random);
+    const float inf = std::numeric_limits<float>::infinity();
+    const MvMat2f windows[] = {MvMat2f(-inf, inf, -inf, inf), MvMat2f(3.25f, 7.5f, -1.0f, 4.75f),
+                               MvMat2f(20.0f, 21.0f, 0.0f, 1.0f)};
+    for (const MvMat2f& window : windows) {
+        SCOPED_TRACE(::testing::Message() << "window x " << window(0, 0) << ".." << window(0, 1));
+        MvTriangleHash hash;
+        mvHashTriangles(mesh.points, mesh.triangles, order, window, hash);
+        const auto cellOf = [](float at, std::uint32_t count) {
+            return at <= 0.0f ? 0u : std::min(std::uint32_t(std::min(at, float(count))), count - 1);
+        };
+        std::vector<std::vector<std::uint32_t>> expected(hash.cellCount());
+        for (const std::uint32_t t : order) {
+            const MvTriIndices& c = mesh.triangles[t];
+            const MvMat2f box = mvBounds(mesh.points[c.m[0]], mesh.points[c.m[1]], mesh.points[c.m[2]]);
+            if (box(0, 1) < window(0, 0) || box(0, 0) > window(0, 1) || box(1, 1) < window(1, 0) ||
+                box(1, 0) > window(1, 1))
+                continue;
+            const MvVec2f lo = mvOffsetAndScale(MvVec2f(box(0, 0), box(1, 0)), hash.cellMap);
+            const MvVec2f hi = mvOffsetAndScale(MvVec2f(box(0, 1), box(1, 1)), hash.cellMap);
+            for (std::uint32_t r = cellOf(lo.m[1], hash.rows); r <= cellOf(hi.m[1], hash.rows); ++r)
+                for (std::uint32_t col = cellOf(lo.m[0], hash.columns); col <= cellOf(hi.m[0], hash.columns); ++col)
+                    expected[r * hash.columns + col].push_back(t);
+        }
+        for (std::uint32_t r = 0; r < hash.rows; ++r)
+            for (std::uint32_t col = 0; col < hash.columns; ++col)
+                ASSERT_EQ(std::vector<std::uint32_t>(hash.cellBegin(col, r), hash.cellEnd(col, r)),
+                          expected[r * hash.columns + col])
+                    << "cell " << col << ", " << r;
     }
 }
 
