@@ -26,13 +26,6 @@ struct HasStateParts : std::false_type {};
 template <class T>
 struct HasStateParts<T, std::void_t<typename T::StatePart>> : std::true_type {};
 
-// Whether T's axis evaluation also reads the state its two models are displaced from
-// (T::axisReadsState true): the state model is then the axis link's third source.
-template <class T, class = void>
-struct AxisReadsState : std::false_type {};
-template <class T>
-struct AxisReadsState<T, std::enable_if_t<T::axisReadsState>> : std::true_type {};
-
 // A fit function whose values come from a dependency graph on a pool of its own. The
 // observation model T supplies the parameters and the observation:
 //   T::Model                          the model the graph's nodes hold (copied freely)
@@ -41,8 +34,7 @@ struct AxisReadsState<T, std::enable_if_t<T::axisReadsState>> : std::true_type {
 //   T::paramValues(Model&)            their normalised values, N x 1
 //   T::setParamValues(model, values)
 //   T::evalState                      graph operation: model -> result, observation
-//   T::evalAxis                       graph operation: minus model, plus model (and the state
-//                                     model with AxisReadsState above)
+//   T::evalAxis                       graph operation: minus model, plus model
 //                                                      -> minus result, plus result, difference
 //   T::obsDot(a, b)                   inner product of two differences, carrying the data
 //                                     term's weights
@@ -309,10 +301,7 @@ private:
         const std::uint32_t stamp = graph_.addNode(std::uint64_t(0));
         MvIndexList sinks = mvIndexList(minusResult, plusResult, difference);
         sinks.push_back(stamp);
-        MvIndexList sources = mvIndexList(axisNodes_[i].first, axisNodes_[i].second);
-        if constexpr (AxisReadsState<T>::value)
-            sources.push_back(stateNode_);
-        graph_.addLink(&evalAxisStamped, sources, sinks);
+        graph_.addLink(&evalAxisStamped, mvIndexList(axisNodes_[i].first, axisNodes_[i].second), sinks);
         results.push_back(minusResult);
         results.push_back(plusResult);
         differences.push_back(difference);

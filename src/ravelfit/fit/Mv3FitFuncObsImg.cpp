@@ -36,13 +36,11 @@ double secondsSince(std::chrono::steady_clock::time_point start)
 
 // Evaluates a copy (the source node's model is read by other tasks at the same time) and
 // tallies its time under the kind.
-void evaluate(QmoSynthModelC model, MvFitFuncObsResult& result, Mv3FitFuncObsImg::Obs& obs, QmoEvalKind kind,
-              const QmoAxisEnd* end = nullptr)
+void evaluate(QmoSynthModelC model, MvFitFuncObsResult& result, Mv3FitFuncObsImg::Obs& obs, QmoEvalKind kind)
 {
     const auto start = std::chrono::steady_clock::now();
     const double variance = checkedNoiseVariance();
-    result.merit =
-        model.render(obs.points, obs.images, unsigned(Mv3FitFuncObsImg::renderLevel), result.data, variance, end);
+    result.merit = model.render(obs.points, obs.images, unsigned(Mv3FitFuncObsImg::renderLevel), result.data, variance);
     qmoTallyEvaluation(kind, secondsSince(start));
 }
 
@@ -112,7 +110,7 @@ void Mv3FitFuncObsImg::gatherState(const std::vector<const MvVariant*>& sources,
 
 void Mv3FitFuncObsImg::evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
 {
-    mvCheckInternal(sources.size() == 3, mvid::obsImgAxisSources);
+    mvCheckInternal(sources.size() == 2, mvid::obsImgAxisSources);
     mvCheckInternal(sinks.size() == 3, mvid::obsImgAxisSinks);
     // The two observations live as long as the thread: a fresh pair per axis would allocate and
     // first-touch every render of every photograph twice per evaluation.
@@ -124,12 +122,9 @@ void Mv3FitFuncObsImg::evalAxis(const std::vector<const MvVariant*>& sources, co
     Obs& plus = scratch.plus;
     const Model& minusModel = mvRef<Model>(sources[0]);
     const Model& plusModel = mvRef<Model>(sources[1]);
-    const Model& centre = mvRef<Model>(sources[2]);
     const QmoEvalKind kind = axisKind(minusModel, plusModel);
-    const QmoAxisEnd minusEnd{&centre, &minusModel, &plusModel, false};
-    const QmoAxisEnd plusEnd{&centre, &minusModel, &plusModel, true};
-    evaluate(minusModel, mvRef<MvFitFuncObsResult>(sinks[0]), minus, kind, &minusEnd);
-    evaluate(plusModel, mvRef<MvFitFuncObsResult>(sinks[1]), plus, kind, &plusEnd);
+    evaluate(minusModel, mvRef<MvFitFuncObsResult>(sinks[0]), minus, kind);
+    evaluate(plusModel, mvRef<MvFitFuncObsResult>(sinks[1]), plus, kind);
     Obs& difference = mvRef<Obs>(sinks[2]);
     qmoLandmarkDifference(plus.points, minus.points, difference.points);
     difference.images.resize(plus.images.size());

@@ -53,10 +53,7 @@ struct Mv3FitFuncObsImg {
     static std::uint32_t statePartCount(const Model& model) { return std::uint32_t(model.images()->size()); }
     static void evalStatePart(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
     static void gatherState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
-    // Minus model, plus model, state model -> minus result, plus result, observation(plus) -
-    // observation(minus). The two models lie at state - direction and state + direction, and are
-    // rendered as ends of that axis (QmoAxisEnd).
-    static constexpr bool axisReadsState = true;
+    // Minus model, plus model -> minus result, plus result, observation(plus) - observation(minus).
     static void evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
     // The landmark products plus the image products over the noise variance: the
     // Gauss-Newton curvature of the landmark and image terms.

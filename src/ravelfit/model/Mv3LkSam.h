@@ -74,13 +74,6 @@ public:
     // Vertex positions and unit vertex normals (zero where no triangle with area meets a vertex).
     void synthGeometry(const Mv3CoefficientPair& shape, std::vector<MvVec3f>& vertices,
                        std::vector<MvVec3f>& normals) const;
-    // The modes' share of synthGeometry's positions, without the mean: the synthesis of a
-    // direction in coefficient space, which the geometry changes along linearly.
-    void synthGeometryOffsets(const Mv3CoefficientPair& shape, std::vector<MvVec3f>& offsets) const;
-    // Positions centre + offsets (add) or centre - offsets, and their normals as synthGeometry
-    // makes them.
-    void offsetGeometry(const std::vector<MvVec3f>& centre, const std::vector<MvVec3f>& offsets, bool add,
-                        std::vector<MvVec3f>& vertices, std::vector<MvVec3f>& normals) const;
     // synthGeometry's positions of the listed vertices alone, bit for bit, in a list of the
     // mesh's size whose other entries keep what they held: the landmark term reads a few dozen
     // vertices of thousands, and needs no normals.
@@ -109,8 +102,6 @@ public:
                       QimImgT<QimRgbaT<unsigned char>>& out) const;
 
 private:
-    // vertices += the modes with a coefficient, scaled by it, in their order.
-    void addGeometryModes(const Mv3CoefficientPair& shape, std::vector<MvVec3f>& vertices) const;
     bool loadSurface(const std::string& path);
     void newRevision();
 

@@ -139,31 +139,9 @@ void vertexNormals(const std::vector<MvTriIndices>& triangles, const std::vector
 void Mv3LkSam::synthGeometry(const Mv3CoefficientPair& shape, std::vector<MvVec3f>& vertices,
                              std::vector<MvVec3f>& normals) const
 {
-    vertices = surface_.vertices();
-    addGeometryModes(shape, vertices);
-    vertexNormals(surface_.triangles(), vertices, normals);
-}
-
-void Mv3LkSam::synthGeometryOffsets(const Mv3CoefficientPair& shape, std::vector<MvVec3f>& offsets) const
-{
-    offsets.assign(surface_.vertices().size(), MvVec3f());
-    addGeometryModes(shape, offsets);
-}
-
-void Mv3LkSam::offsetGeometry(const std::vector<MvVec3f>& centre, const std::vector<MvVec3f>& offsets, bool add,
-                              std::vector<MvVec3f>& vertices, std::vector<MvVec3f>& normals) const
-{
-    mvAssert(centre.size() == surface_.vertices().size() && offsets.size() == centre.size(), mvid::samOffsetSize);
-    vertices.resize(centre.size());
-    for (std::size_t i = 0; i < centre.size(); ++i)
-        vertices[i] = add ? centre[i] + offsets[i] : centre[i] - offsets[i];
-    vertexNormals(surface_.triangles(), vertices, normals);
-}
-
-void Mv3LkSam::addGeometryModes(const Mv3CoefficientPair& shape, std::vector<MvVec3f>& vertices) const
-{
     for (unsigned s : {symmetric, asymmetric})
         mvAssert(shape[s].rows() == geometryModes_[s].size(), mvid::samShapeRows);
+    vertices = surface_.vertices();
     // The modes with a coefficient are added two at a time, in their order; an odd last one alone.
     const Mv3GeometryMode* held = nullptr;
     float heldC = 0.0f;
@@ -182,6 +160,7 @@ void Mv3LkSam::addGeometryModes(const Mv3CoefficientPair& shape, std::vector<MvV
         }
     if (held)
         addScaledOffsets<1>({held}, {heldC}, vertices);
+    vertexNormals(surface_.triangles(), vertices, normals);
 }
 
 void Mv3LkSam::synthVertices(const Mv3CoefficientPair& shape, const std::vector<std::uint32_t>& indices,

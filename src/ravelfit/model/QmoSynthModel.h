@@ -25,19 +25,6 @@ struct MvSampleRecord;
 // texture, the shape coefficients the vertices themselves.
 enum class QmoParamKind : std::uint8_t { camera, light, texture, shape };
 
-class QmoSynthModelC;
-
-// One end of a derivative axis whose two models lie at centre - direction and centre +
-// direction. The geometry changes linearly with the shape coefficients, so the end's geometry is
-// the centre's plus or minus the direction's own synthesis, which both ends share: one sum over
-// the modes for the pair instead of one per end.
-struct QmoAxisEnd {
-    const QmoSynthModelC* centre;
-    const QmoSynthModelC* minus;
-    const QmoSynthModelC* plus;
-    bool plusEnd;
-};
-
 // Per photograph, the model points matched to its valid landmarks, in landmark order.
 using QmoLandmarkMatches = std::vector<std::vector<MvVec2f>>;
 
@@ -127,17 +114,15 @@ public:
     // The merit of the image fit at render level 0..3: every photograph rendered, passed
     // through its image response, composited over the photograph and compared with the target;
     // plus the landmark term and the prior. rendered receives the composites; meanSquaredError
-    // the sum over photographs of the mean squared difference per pixel. With end, the model is
-    // that end of an axis (QmoAxisEnd).
+    // the sum over photographs of the mean squared difference per pixel.
     double render(QmoLandmarkMatches& matches, std::vector<QimImgT<QimRgbaT<float>>>& rendered, unsigned level,
-                  double& meanSquaredError, double noiseVariance, const QmoAxisEnd* end = nullptr);
+                  double& meanSquaredError, double noiseVariance);
     // render in parts, so that the photographs of one model can be rendered side by side:
     // photograph `image` rendered and composited, its landmarks matched and its share of the
     // merit; the prior; and the merit and meanSquaredError of the photographs' shares, summed
     // in photograph order as render sums them.
     void renderPhotograph(unsigned image, unsigned level, QimImgT<QimRgbaT<float>>& composite,
-                          std::vector<MvVec2f>& matches, QmoPhotographMerit& merit,
-                          const QmoAxisEnd* end = nullptr) const;
+                          std::vector<MvVec2f>& matches, QmoPhotographMerit& merit) const;
     double imageFitPrior();
     static double imageMerit(double prior, const std::vector<const QmoPhotographMerit*>& photographs, unsigned level,
                              double& meanSquaredError, double noiseVariance);
@@ -214,8 +199,7 @@ private:
     // shared base planes under their own; its projected mesh under the thread's mesh key,
     // with the record of the surface points under its samples when the mesh was kept from an
     // earlier render (null for a mesh projected now).
-    // With an axis end, the geometry is the centre's plus or minus the direction's (QmoAxisEnd).
-    const std::vector<MvVec3f>& reusedGeometry(const std::vector<MvVec3f>*& normals, const QmoAxisEnd* end) const;
+    const std::vector<MvVec3f>& reusedGeometry(const std::vector<MvVec3f>*& normals) const;
     void textureKey(unsigned image, QmoInputKey& key) const;
     const QimImgT<QimRgbaT<float>>& reusedTexture(unsigned image) const;
     MvCameraMesh& reusedView(unsigned image, const std::vector<MvVec3f>& vertices, const std::vector<MvVec3f>& normals,

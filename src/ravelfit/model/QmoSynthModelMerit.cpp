@@ -64,13 +64,6 @@ struct Composite {
 struct RenderReuse {
     QmoInputKey geometryKey, baseKey, textureKey, meshKey, compositeKey;
     QmoRecentPair<Geometry> geometry;
-    // The geometry of an axis's centre, and the direction's own synthesis under its key: the
-    // two ends of an axis, evaluated one after the other on a thread, make them once.
-    QmoInputKey centreKey, offsetsKey, madeOffsetsKey;
-    QmoRecentPair<Geometry> centres;
-    bool offsetsValid = false;
-    MvMatrixV<float> direction[2];
-    std::vector<MvVec3f> offsets;
     QmoRecentPair<ImageF> textures[QmoSynthModelC::maxImages];
     QmoRecentPair<std::unique_ptr<ProjectedView>> views[QmoSynthModelC::maxImages];
     QmoRecentPair<Composite> composites[QmoSynthModelC::maxImages];
@@ -189,78 +182,18 @@ double QmoSynthModelC::projectLandmarks(QmoLandmarkMatches& matches, double& lan
     return landmark + prior;
 }
 
-namespace {
-
-void addShapeKey(const Mv3LkSam& sam, const MvMatrixV<float> (&shape)[2], QmoInputKey& key)
-{
-    key.clear();
-    key.add(sam.revision());
-    key.add(shape[0]);
-    key.add(shape[1]);
-}
-
-// out = (plus - minus) / 2, each difference taken in double and rounded once: the direction the
-// two ends of an axis lie along from its centre. False when every coefficient is the same at
-// both ends: the ends' coefficients then equal the centre's.
-bool halfDifference(const MvMatrixV<float>& minus, const MvMatrixV<float>& plus, MvMatrixV<float>& out)
-{
-    mvCheckInternal(minus.rows() == plus.rows(), mvid::synthAxisEndRows);
-    out = MvMatrixV<float>(minus.rows(), 1);
-    bool moved = false;
-    for (std::uint32_t i = 0; i < minus.rows(); ++i) {
-        out[i] = float(0.5 * (double(plus[i]) - double(minus[i])));
-        moved = moved || minus[i] != plus[i];
-    }
-    return moved;
-}
-
-// The geometry of these shape coefficients, kept in pair under key.
-Geometry& keptGeometry(const Mv3LkSam& sam, const MvMatrixV<float> (&shape)[2], QmoRecentPair<Geometry>& pair,
-                       QmoInputKey& key)
-{
-    addShapeKey(sam, shape, key);
-    if (Geometry* found = pair.find(key))
-        return *found;
-    Geometry& fresh = pair.replace();
-    sam.synthGeometry(shape, fresh.vertices, fresh.normals);
-    return pair.commit(key);
-}
-
-} // namespace
-
-const std::vector<MvVec3f>& QmoSynthModelC::reusedGeometry(const std::vector<MvVec3f>*& normals,
-                                                           const QmoAxisEnd* end) const
+const std::vector<MvVec3f>& QmoSynthModelC::reusedGeometry(const std::vector<MvVec3f>*& normals) const
 {
     RenderReuse& reuse = renderReuse();
     QmoInputKey& key = reuse.geometryKey;
-    const bool linear =
-        end != nullptr && (halfDifference(end->minus->coefficients_[shape][symmetric],
-                                          end->plus->coefficients_[shape][symmetric], reuse.direction[symmetric]) |
-                           halfDifference(end->minus->coefficients_[shape][asymmetric],
-                                          end->plus->coefficients_[shape][asymmetric], reuse.direction[asymmetric]));
-    if (!linear) {
-        const Geometry& found = keptGeometry(*sam_, coefficients_[shape], reuse.geometry, key);
-        normals = &found.normals;
-        return found.vertices;
-    }
-    // An end's key: its centre's, the direction's and the side; longer than any key of
-    // coefficients alone, so never equal to one.
-    addShapeKey(*sam_, end->centre->coefficients_[shape], key);
-    key.add(reuse.direction[symmetric]);
-    key.add(reuse.direction[asymmetric]);
-    key.add(std::uint64_t(end->plusEnd));
+    key.clear();
+    key.add(sam_->revision());
+    key.add(coefficients_[shape][symmetric]);
+    key.add(coefficients_[shape][asymmetric]);
     Geometry* found = reuse.geometry.find(key);
     if (found == nullptr) {
-        const Geometry& centre = keptGeometry(*sam_, end->centre->coefficients_[shape], reuse.centres, reuse.centreKey);
-        addShapeKey(*sam_, reuse.direction, reuse.offsetsKey);
-        if (!reuse.offsetsValid || !(reuse.madeOffsetsKey == reuse.offsetsKey)) {
-            reuse.offsetsValid = false;
-            sam_->synthGeometryOffsets(reuse.direction, reuse.offsets);
-            reuse.madeOffsetsKey = reuse.offsetsKey;
-            reuse.offsetsValid = true;
-        }
         Geometry& fresh = reuse.geometry.replace();
-        sam_->offsetGeometry(centre.vertices, reuse.offsets, end->plusEnd, fresh.vertices, fresh.normals);
+        sam_->synthGeometry(coefficients_[shape], fresh.vertices, fresh.normals);
         found = &reuse.geometry.commit(key);
     }
     normals = &found->normals;
@@ -328,14 +261,13 @@ MvCameraMesh& QmoSynthModelC::reusedView(unsigned image, const std::vector<MvVec
 }
 
 void QmoSynthModelC::renderPhotograph(unsigned image, unsigned level, QimImgT<QimRgbaT<float>>& composite,
-                                      std::vector<MvVec2f>& matches, QmoPhotographMerit& merit,
-                                      const QmoAxisEnd* end) const
+                                      std::vector<MvVec2f>& matches, QmoPhotographMerit& merit) const
 {
     mvCheckInternal(level < 4, mvid::synthRenderLevel);
     MeritScratch& scratch = meritScratch();
     RenderReuse& reuse = renderReuse();
     const std::vector<MvVec3f>* normals = nullptr;
-    const std::vector<MvVec3f>& vertices = reusedGeometry(normals, end);
+    const std::vector<MvVec3f>& vertices = reusedGeometry(normals);
     const QmoSynthImageC& record = (*images_)[image];
     const QmoShadeParams shading = lighting_[image].shadeParams();
     const QmoImageResponseC::ToneCurve curve = response_[image].toneCurve();
@@ -405,7 +337,7 @@ double QmoSynthModelC::imageMerit(double prior, const std::vector<const QmoPhoto
 }
 
 double QmoSynthModelC::render(QmoLandmarkMatches& matches, std::vector<ImageF>& rendered, unsigned level,
-                              double& meanSquaredError, double noiseVariance, const QmoAxisEnd* end)
+                              double& meanSquaredError, double noiseVariance)
 {
     mvCheckInternal(level < 4, mvid::synthRenderLevel);
     const double prior = imageFitPrior();
@@ -416,7 +348,7 @@ double QmoSynthModelC::render(QmoLandmarkMatches& matches, std::vector<ImageF>& 
     scratch.photographs.resize(n);
     scratch.photographList.clear();
     for (std::size_t i = 0; i < n; ++i) {
-        renderPhotograph(unsigned(i), level, rendered[i], matches[i], scratch.photographs[i], end);
+        renderPhotograph(unsigned(i), level, rendered[i], matches[i], scratch.photographs[i]);
         scratch.photographList.push_back(&scratch.photographs[i]);
     }
     return imageMerit(prior, scratch.photographList, level, meanSquaredError, noiseVariance);

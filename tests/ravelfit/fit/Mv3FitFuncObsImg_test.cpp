@@ -6,9 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace {
@@ -23,16 +21,6 @@ double landmarkAndPrior(const QmoSynthModelC& model, const MvMatrixV<double>& x)
     double term = 0.0;
     copy.projectLandmarks(matches, term);
     return term + 0.5 * x.mag2();
-}
-
-bool sameBits(const QimImgRgbaF& a, const QimImgRgbaF& b)
-{
-    if (a.width() != b.width() || a.height() != b.height())
-        return false;
-    for (unsigned r = 0; r < a.height(); ++r)
-        if (std::memcmp(a.rowPtr(r), b.rowPtr(r), a.width() * sizeof(QimRgbaT<float>)) != 0)
-            return false;
-    return true;
 }
 
 } // namespace
@@ -174,56 +162,6 @@ TEST_F(Mv3FitFuncObsImgTest, AStateRenderedPhotographByPhotographEqualsOneRender
     }
 }
 
-// An axis's two ends are rendered as the centre's geometry plus or minus the direction's own:
-// a direction that moves no shape coefficient renders each end bit for bit as the end alone, one
-// that does renders it within rounding of the end alone; and an end renders to the same bits
-// whatever the thread rendered before it.
-TEST_F(Mv3FitFuncObsImgTest, AnAxisEndIsItsCentrePlusOrMinusTheDirection)
-{
-    const std::vector<QmoParamKind> kinds = model_.imageFitKinds();
-    const std::uint32_t n = std::uint32_t(kinds.size());
-    const std::uint32_t firstShape =
-        std::uint32_t(std::find(kinds.begin(), kinds.end(), QmoParamKind::shape) - kinds.begin());
-    ASSERT_LT(firstShape, n);
-    const struct {
-        const char* name;
-        bool everyParameter;
-        std::uint32_t parameter;
-        bool movesShape;
-    } directions[] = {
-        {"camera", false, 0, false}, {"shape", false, firstShape, true}, {"every parameter", true, 0, true}};
-    MvMatrixV<double> centreValues(n, 1, 0.1);
-    QmoSynthModelC centre(model_);
-    centre.setImageFitValues(centreValues);
-    for (const auto& d : directions) {
-        SCOPED_TRACE(d.name);
-        MvMatrixV<double> direction(n, 1, d.everyParameter ? 0.01 : 0.0);
-        direction[d.parameter] = 0.05;
-        QmoSynthModelC minus(model_), plus(model_);
-        minus.setImageFitValues(centreValues - direction);
-        plus.setImageFitValues(centreValues + direction);
-        for (QmoSynthModelC* model : {&minus, &plus}) {
-            const QmoAxisEnd end{&centre, &minus, &plus, model == &plus};
-            QmoLandmarkMatches matches;
-            std::vector<QimImgRgbaF> images, alone;
-            double error = 0.0, aloneError = 0.0;
-            const double merit = model->render(matches, images, 3, error, 2000.0, &end);
-            const double aloneMerit = model->render(matches, alone, 3, aloneError, 2000.0);
-            if (d.movesShape) {
-                EXPECT_NEAR(merit, aloneMerit, 1e-6 * aloneMerit);
-            } else {
-                EXPECT_EQ(merit, aloneMerit);
-                EXPECT_TRUE(sameBits(images[0], alone[0]));
-            }
-            // The centre rendered between drops nothing the end's render depends on.
-            centre.render(matches, alone, 3, aloneError, 2000.0);
-            std::vector<QimImgRgbaF> again;
-            EXPECT_EQ(model->render(matches, again, 3, aloneError, 2000.0, &end), merit);
-            EXPECT_TRUE(sameBits(again[0], images[0]));
-        }
-    }
-}
-
 TEST(Mv3FitFuncObsModels, EvaluationsCheckTheirNodeCounts)
 {
     const std::vector<const MvVariant*> none;
@@ -237,7 +175,7 @@ TEST(Mv3FitFuncObsModels, EvaluationsCheckTheirNodeCounts)
     expectInternalError([&] { Mv3FitFuncObsImg::evalState(none, noSinks); }, mvid::obsImgStateSources);
     expectInternalError([&] { Mv3FitFuncObsImg::evalState(one, noSinks); }, mvid::obsImgStateSinks);
     expectInternalError([&] { Mv3FitFuncObsImg::evalAxis(one, noSinks); }, mvid::obsImgAxisSources);
-    expectInternalError([&] { Mv3FitFuncObsImg::evalAxis({&model, &model, &model}, noSinks); }, mvid::obsImgAxisSinks);
+    expectInternalError([&] { Mv3FitFuncObsImg::evalAxis({&model, &model}, noSinks); }, mvid::obsImgAxisSinks);
     expectInternalError([&] { Mv3FitFuncObsImg::evalStatePart(one, noSinks); }, mvid::obsImgStatePartSources);
     expectInternalError(
         [&] {

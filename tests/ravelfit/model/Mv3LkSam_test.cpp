@@ -204,46 +204,6 @@ TEST_F(Mv3LkSamTest, GeometryAddsScaledOffsets)
     expectAssertion([&] { sam_.synthGeometry({column({0, 0}), column({})}, vertices, normals); }, mvid::samShapeRows);
 }
 
-// Along a direction the positions change linearly: centre plus or minus the direction's own
-// offsets is the geometry of the summed coefficients, up to the rounding of the sums, and no
-// offset leaves the centre as it is, bit for bit, normals included.
-TEST_F(Mv3LkSamTest, OffsetGeometryIsTheCentrePlusOrMinusTheDirection)
-{
-    const Mv3CoefficientPair centre = {column({2, -1}), column({0.5f})};
-    std::vector<MvVec3f> centreVertices, centreNormals;
-    sam_.synthGeometry(centre, centreVertices, centreNormals);
-    const struct {
-        float symmetric0, symmetric1, asymmetric;
-    } directions[] = {{0.25f, 0, 0}, {0, -0.125f, 0.75f}, {0.3f, 0.2f, -0.1f}, {0, 0, 0}};
-    for (const auto& d : directions) {
-        const Mv3CoefficientPair direction = {column({d.symmetric0, d.symmetric1}), column({d.asymmetric})};
-        std::vector<MvVec3f> offsets;
-        sam_.synthGeometryOffsets(direction, offsets);
-        for (const bool add : {false, true}) {
-            SCOPED_TRACE(::testing::Message() << d.symmetric0 << " " << d.symmetric1 << " " << d.asymmetric
-                                              << (add ? " added" : " taken away"));
-            const float sign = add ? 1.0f : -1.0f;
-            const Mv3CoefficientPair end = {column({2 + sign * d.symmetric0, -1 + sign * d.symmetric1}),
-                                            column({0.5f + sign * d.asymmetric})};
-            std::vector<MvVec3f> direct, directNormals, vertices, normals;
-            sam_.synthGeometry(end, direct, directNormals);
-            sam_.offsetGeometry(centreVertices, offsets, add, vertices, normals);
-            ASSERT_EQ(vertices.size(), direct.size());
-            for (std::size_t i = 0; i < direct.size(); ++i)
-                for (unsigned a = 0; a < 3; ++a) {
-                    EXPECT_NEAR(vertices[i].m[a], direct[i].m[a], 1e-6f) << i;
-                    EXPECT_NEAR(normals[i].m[a], directNormals[i].m[a], 1e-5f) << i;
-                }
-            if (d.symmetric0 == 0 && d.symmetric1 == 0 && d.asymmetric == 0) {
-                EXPECT_EQ(vertices, centreVertices);
-                EXPECT_EQ(normals, centreNormals);
-            }
-        }
-    }
-    std::vector<MvVec3f> vertices, normals;
-    expectAssertion([&] { sam_.offsetGeometry(centreVertices, {}, true, vertices, normals); }, mvid::samOffsetSize);
-}
-
 TEST_F(Mv3LkSamTest, TextureIsMirroredAcrossTheFace)
 {
     Mv3FloatPlanes texture;

@@ -109,7 +109,6 @@ inline constexpr MvCheckId samExtraSetBasisId{"Mv3LkSam", 280};
 inline constexpr MvCheckId samExtraSetWidth{"Mv3LkSam", 285};
 inline constexpr MvCheckId samExtraSetHeight{"Mv3LkSam", 286};
 inline constexpr MvCheckId samShapeRows{"Mv3LkSam", 307};
-inline constexpr MvCheckId samOffsetSize{"Mv3LkSam", 320};
 inline constexpr MvCheckId samExtraSetIndex{"Mv3LkSam", 424};
 inline constexpr MvCheckId samExtraSetRows{"Mv3LkSam", 425};
 inline constexpr MvCheckId samModeCountChannel{"Mv3LkSam", 457};
@@ -222,7 +221,6 @@ inline constexpr MvCheckId synthViewType{"synthModel", 170};
 inline constexpr MvCheckId synthBootStateRows{"synthModel", 226};
 inline constexpr MvCheckId synthImageStateRows{"synthModel", 349};
 inline constexpr MvCheckId synthRenderLevel{"synthModel", 522};
-inline constexpr MvCheckId synthAxisEndRows{"synthModel", 530};
 inline constexpr MvCheckId synthReconstructRows{"synthModel", 600};
 inline constexpr MvCheckId synthReconstructImages{"synthModel", 618};
 
