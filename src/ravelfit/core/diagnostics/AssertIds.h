@@ -82,8 +82,6 @@ inline constexpr MvCheckId obsBptStateSources{"Mv3FitFuncObsBpt", 20};
 inline constexpr MvCheckId obsBptStateSinks{"Mv3FitFuncObsBpt", 21};
 inline constexpr MvCheckId obsBptAxisSources{"Mv3FitFuncObsBpt", 43};
 inline constexpr MvCheckId obsBptAxisSinks{"Mv3FitFuncObsBpt", 44};
-inline constexpr MvCheckId obsImgStateSources{"Mv3FitFuncObsImg", 49};
-inline constexpr MvCheckId obsImgStateSinks{"Mv3FitFuncObsImg", 50};
 inline constexpr MvCheckId obsImgAxisSources{"Mv3FitFuncObsImg", 78};
 inline constexpr MvCheckId obsImgAxisSinks{"Mv3FitFuncObsImg", 79};
 inline constexpr MvCheckId obsImgStatePartSources{"Mv3FitFuncObsImg", 101};
