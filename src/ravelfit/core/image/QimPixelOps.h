@@ -94,6 +94,18 @@ void qimLutFixedSumsToRgb(const std::array<QimImgT<float>, 3>& base,
                           std::initializer_list<const std::array<QimImgT<int>, 3>*> deltas,
                           const std::array<float, 256>& table, QimImgT<QimRgbaT<float>>& target);
 
+// Columns column..column + width - 1 of rows row..row + height - 1.
+struct QimPixelWindow {
+    unsigned column, row, width, height;
+};
+// qimLutFixedSumsToRgb of the window's pixels alone, bit for bit, into a target of the base's
+// size (an assertion failure otherwise, or for a window beyond it); the other pixels keep what
+// they hold.
+void qimLutFixedSumsToRgbWithin(const std::array<QimImgT<float>, 3>& base,
+                                std::initializer_list<const std::array<QimImgT<int>, 3>*> deltas,
+                                const std::array<float, 256>& table, const QimPixelWindow& window,
+                                QimImgT<QimRgbaT<float>>& target);
+
 // target = byte `channel` (0 R .. 3 A) of every source pixel, as a float.
 void qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source, QimImgT<float>& target, unsigned channel);
 QimImgT<float> qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source, unsigned channel);

@@ -154,6 +154,49 @@ TEST(QimPixelOps, LutFixedSumsToRgbGivesTheBitsOfTheSumsThenTheLookups)
     }
 }
 
+// A window's pixels get the whole image's bits, the others keep theirs: windows of every
+// remainder of four pixels, at the left, the middle and the right edge, one row or both.
+TEST(QimPixelOps, LutFixedSumsToRgbWithinWritesTheWindowAlone)
+{
+    std::array<float, 256> table;
+    for (unsigned i = 0; i < 256; ++i)
+        table[i] = float(i * i) / 255.0f;
+    const SumPlanes p = sumPlanes(37);
+    QimImgT<PixelF> whole;
+    qimLutFixedSumsToRgb(p.base, {&p.deltaA, &p.deltaB}, table, whole);
+    const PixelF untouched{-1.0f, -2.0f, -3.0f, -4.0f};
+    const QimPixelWindow windows[] = {{0, 0, 37, 2}, {0, 1, 8, 1}, {3, 0, 5, 2}, {9, 1, 6, 1}, {30, 0, 7, 2}};
+    for (const QimPixelWindow& w : windows) {
+        QimImgT<PixelF> out(37, 2, untouched);
+        qimLutFixedSumsToRgbWithin(p.base, {&p.deltaA, &p.deltaB}, table, w, out);
+        for (unsigned r = 0; r < 2; ++r)
+            for (unsigned c = 0; c < 37; ++c) {
+                const bool inside = c >= w.column && c < w.column + w.width && r >= w.row && r < w.row + w.height;
+                const PixelF& expected = inside ? whole.at(c, r) : untouched;
+                ASSERT_EQ(std::memcmp(&out.at(c, r), &expected, sizeof(PixelF)), 0)
+                    << "window at " << w.column << ", " << w.row << " of " << w.width << " x " << w.height << ": pixel "
+                    << c << ", " << r;
+            }
+    }
+    QimImgT<PixelF> small(36, 2);
+    expectAssertion(
+        [&] {
+            qimLutFixedSumsToRgbWithin(p.base, {&p.deltaA}, table, {0, 0, 1, 1}, small);
+        },
+        mvid::qimOpsUpdateMapTargetSize);
+    QimImgT<PixelF> out(37, 2);
+    expectAssertion(
+        [&] {
+            qimLutFixedSumsToRgbWithin(p.base, {&p.deltaA}, table, {30, 0, 8, 1}, out);
+        },
+        mvid::qimOpsWindowInside);
+    expectAssertion(
+        [&] {
+            qimLutFixedSumsToRgbWithin(p.base, {&p.deltaA}, table, {0, 1, 1, 2}, out);
+        },
+        mvid::qimOpsWindowInside);
+}
+
 TEST(QimPixelOps, LutFixedSumsToRgbChecksEveryDeltaPlaneAgainstItsBase)
 {
     std::array<float, 256> table{};
