@@ -19,8 +19,8 @@
 #include <vector>
 
 // Whether T evaluates a state in parts: T::StatePart, T::statePartCount(const Model&),
-// T::evalStatePart (model, part index -> part) and T::gatherState (model, parts -> result,
-// observation), which must give evalState's values bit for bit.
+// T::evalStatePart (model, part index -> part) and T::gatherState (model, parts -> result),
+// which must give the values of evaluating the state whole bit for bit.
 template <class T, class = void>
 struct HasStateParts : std::false_type {};
 template <class T>
@@ -33,7 +33,7 @@ struct HasStateParts<T, std::void_t<typename T::StatePart>> : std::true_type {};
 //   T::paramCount(Model&)             number N of fitted parameters
 //   T::paramValues(Model&)            their normalised values, N x 1
 //   T::setParamValues(model, values)
-//   T::evalState                      graph operation: model -> result, observation
+//   T::evalState                      graph operation: model -> result (unless in parts, below)
 //   T::evalAxis                       graph operation: minus model, plus model
 //                                                      -> minus result, plus result, difference
 //   T::obsDot(a, b)                   inner product of two differences, carrying the data
@@ -239,7 +239,6 @@ private:
     {
         stateNode_ = graph_.addNode(model);
         resultNode_ = graph_.addNode(MvFitFuncObsResult());
-        stateObsNode_ = graph_.addNode(Obs());
         addStateLinks(model);
 
         const std::uint32_t n = T::paramCount(stateModel());
@@ -276,7 +275,8 @@ private:
     // side, and gathered: the line search evaluates one state at a time.
     void addStateLinks(const Model& model)
     {
-        const MvIndexList sinks = mvIndexList(resultNode_, stateObsNode_);
+        // Only the merit: no product is ever formed with the state's own observation.
+        const MvIndexList sinks = mvIndexList(resultNode_);
         if constexpr (HasStateParts<T>::value) {
             MvIndexList gatherSources = mvIndexList(stateNode_);
             for (std::uint32_t k = 0; k < T::statePartCount(model); ++k) {
@@ -312,7 +312,6 @@ private:
     mutable MvDepGraph graph_;
     std::uint32_t stateNode_ = 0;
     std::uint32_t resultNode_ = 0;
-    std::uint32_t stateObsNode_ = 0;
     std::vector<std::pair<std::uint32_t, std::uint32_t>> axisNodes_;
     std::uint32_t meritPairsNode_ = 0;
     std::uint32_t hessianSumsNode_ = 0;

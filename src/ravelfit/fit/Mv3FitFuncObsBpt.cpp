@@ -19,8 +19,10 @@ void evaluate(const QmoSynthModelC& source, MvFitFuncObsResult& result, Mv3FitFu
 void Mv3FitFuncObsBpt::evalState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
 {
     mvCheckInternal(sources.size() == 1, mvid::obsBptStateSources);
-    mvCheckInternal(sinks.size() == 2, mvid::obsBptStateSinks);
-    evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]), mvRef<Obs>(sinks[1]));
+    mvCheckInternal(sinks.size() == 1, mvid::obsBptStateSinks);
+    // The matches come with the merit; a state's are not kept.
+    Obs matches;
+    evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]), matches);
 }
 
 void Mv3FitFuncObsBpt::evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)

@@ -24,7 +24,7 @@ struct Mv3FitFuncObsBpt {
     // The landmark fit has no settings of its own.
     static void resetGlobals() {}
 
-    // Model -> result (merit = landmark term + prior, data = landmark term), observation.
+    // Model -> result (merit = landmark term + prior, data = landmark term).
     static void evalState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
     // Minus model, plus model -> minus result, plus result, points(plus) - points(minus).
     static void evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);

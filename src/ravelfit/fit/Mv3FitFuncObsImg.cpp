@@ -62,13 +62,6 @@ void Mv3FitFuncObsImg::resetGlobals()
     noiseVariance = 0.0;
 }
 
-void Mv3FitFuncObsImg::evalState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
-{
-    mvCheckInternal(sources.size() == 1, mvid::obsImgStateSources);
-    mvCheckInternal(sinks.size() == 2, mvid::obsImgStateSinks);
-    evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]), mvRef<Obs>(sinks[1]), QmoEvalKind::state);
-}
-
 void Mv3FitFuncObsImg::evalStatePart(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
 {
     mvCheckInternal(sources.size() == 2, mvid::obsImgStatePartSources);
@@ -77,30 +70,31 @@ void Mv3FitFuncObsImg::evalStatePart(const std::vector<const MvVariant*>& source
     const Model& model = mvRef<Model>(sources[0]);
     const std::uint32_t image = mvRef<std::uint32_t>(sources[1]);
     StatePart& part = mvRef<StatePart>(sinks[0]);
-    model.renderPhotograph(image, unsigned(renderLevel), part.image, part.points, part.merit);
+    // The composite and matches a render gives are not kept for a state: no product is formed
+    // with them.
+    struct Unkept {
+        QimImgRgbaF composite;
+        std::vector<MvVec2f> matches;
+    };
+    Unkept& unkept = mvThreadScratch<Unkept>();
+    model.renderPhotograph(image, unsigned(renderLevel), unkept.composite, unkept.matches, part.merit);
     part.seconds = secondsSince(start);
 }
 
 void Mv3FitFuncObsImg::gatherState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
 {
     mvCheckInternal(!sources.empty(), mvid::obsImgStateGatherSources);
-    mvCheckInternal(sinks.size() == 2, mvid::obsImgStateGatherSinks);
+    mvCheckInternal(sinks.size() == 1, mvid::obsImgStateGatherSinks);
     const double variance = checkedNoiseVariance();
     // A copy: the prior reads the parameters through the model's non-const list.
     Model model = mvRef<Model>(sources[0]);
     MvFitFuncObsResult& result = mvRef<MvFitFuncObsResult>(sinks[0]);
-    Obs& obs = mvRef<Obs>(sinks[1]);
     const std::size_t n = sources.size() - 1;
     std::vector<const QmoPhotographMerit*> merits(n);
-    obs.points.resize(n);
-    obs.images.resize(n);
-    obs.extents.clear();
     double seconds = 0.0;
     for (std::size_t k = 0; k < n; ++k) {
         const StatePart& part = mvRef<StatePart>(sources[k + 1]);
         merits[k] = &part.merit;
-        obs.points[k] = part.points;
-        obs.images[k] = part.image;
         seconds += part.seconds;
     }
     result.merit =

@@ -37,16 +37,12 @@ struct Mv3FitFuncObsImg {
     static MvMatrixV<double> paramValues(Model& model) { return model.imageFitValues(); }
     static void setParamValues(Model& model, const MvMatrixV<double>& values) { model.setImageFitValues(values); }
 
-    // Model -> result (merit = image term + landmark term + prior, data = the sum over the
-    // photographs of the mean squared pixel difference), observation.
-    static void evalState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks);
     // A state's merit in parts, one per photograph, so that the line search, which evaluates one
     // state at a time, renders the photographs side by side: (model, photograph index) -> part;
-    // then (model, every part in photograph order) -> result, observation, bit for bit those of
-    // evalState.
+    // then (model, every part in photograph order) -> result (merit = image term + landmark term
+    // + prior, data = the sum over the photographs of the mean squared pixel difference), bit for
+    // bit the merit and image error of one render of the model.
     struct StatePart {
-        QimImgRgbaF image;
-        std::vector<MvVec2f> points;
         QmoPhotographMerit merit;
         double seconds = 0.0;
     };

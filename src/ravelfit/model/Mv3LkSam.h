@@ -87,6 +87,11 @@ public:
     void renderTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& delta, QimImgT<QimRgbaT<float>>& out) const;
     void renderTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& deltaA, const Mv3FixedPlanes& deltaB,
                        QimImgT<QimRgbaT<float>>& out) const;
+    // renderTexture, bit for bit, of a base from synthTexture and deltas from extraTextureDelta:
+    // outside the face region these leave the mean as it is, and the texels there are copied
+    // from the mean's render texture, made once at load, instead of being looked up again.
+    void renderFaceTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& deltaA, const Mv3FixedPlanes& deltaB,
+                           QimImgT<QimRgbaT<float>>& out) const;
 
     // 255 where the delta changes nothing, falling by 3 per texture unit of total change.
     // An empty delta gives 255 everywhere.
@@ -113,5 +118,7 @@ private:
     std::uint32_t geometryBasisId_ = 0;
     std::uint32_t textureBasisId_ = 0;
     std::array<float, 256> linearisation_{};
+    // renderTexture of the mean with two deltas of zeros.
+    QimImgT<QimRgbaT<float>> meanRender_;
     std::uint64_t revision_ = 0;
 };

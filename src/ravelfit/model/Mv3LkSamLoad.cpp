@@ -82,6 +82,10 @@ bool Mv3LkSam::loadMeanTexture(const std::string& path)
     for (unsigned k = 0; k < 3; ++k)
         qimExtractChannel(image, planes[k], k);
     meanTexture_ = std::move(planes);
+    Mv3FixedPlanes zeros;
+    for (QimImgT<int>& plane : zeros)
+        plane.resize(meanTexture_[0].width(), meanTexture_[0].height(), 0);
+    renderTexture(meanTexture_, zeros, zeros, meanRender_);
     newRevision();
     return true;
 }

@@ -220,3 +220,25 @@ void Mv3LkSam::renderTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& d
 {
     qimLutFixedSumsToRgb(base, {&deltaA, &deltaB}, linearisation_, out);
 }
+
+void Mv3LkSam::renderFaceTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& deltaA, const Mv3FixedPlanes& deltaB,
+                                 QimImgT<QimRgbaT<float>>& out) const
+{
+    mvAssert(base[0].sameSize(textureSide, textureSide) && meanRender_.sameSize(textureSide, textureSide),
+             mvid::samFaceTextureBase);
+    // The face region: the modes' columns and their mirror image.
+    const QimPixelWindow face{qimCropColumn, qimCropRow, 2 * qimCropWidth, qimCropHeight};
+    out.resize(textureSide, textureSide);
+    for (unsigned r = 0; r < textureSide; ++r) {
+        const QimRgbaT<float>* mean = meanRender_.rowPtr(r);
+        QimRgbaT<float>* row = out.rowPtr(r);
+        if (r < face.row || r >= face.row + face.height) {
+            std::memcpy(row, mean, textureSide * sizeof *row);
+            continue;
+        }
+        std::memcpy(row, mean, face.column * sizeof *row);
+        const unsigned right = face.column + face.width;
+        std::memcpy(row + right, mean + right, (textureSide - right) * sizeof *row);
+    }
+    qimLutFixedSumsToRgbWithin(base, {&deltaA, &deltaB}, linearisation_, face, out);
+}

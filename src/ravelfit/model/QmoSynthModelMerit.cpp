@@ -234,7 +234,7 @@ const QimImgT<QimRgbaT<float>>& QmoSynthModelC::reusedTexture(unsigned image) co
     }
     ImageF& fresh = reuse.textures[image].replace();
     sam_->extraTextureDelta(unsigned(imageSetKind_[image]), imageCoefficients_[image], reuse.imageDetail);
-    sam_->renderTexture(reuse.base, reuse.modelDetail, reuse.imageDetail, fresh);
+    sam_->renderFaceTexture(reuse.base, reuse.modelDetail, reuse.imageDetail, fresh);
     return reuse.textures[image].commit(key);
 }
 

@@ -172,8 +172,6 @@ TEST(Mv3FitFuncObsModels, EvaluationsCheckTheirNodeCounts)
     expectInternalError([&] { Mv3FitFuncObsBpt::evalState(one, noSinks); }, mvid::obsBptStateSinks);
     expectInternalError([&] { Mv3FitFuncObsBpt::evalAxis(one, noSinks); }, mvid::obsBptAxisSources);
     expectInternalError([&] { Mv3FitFuncObsBpt::evalAxis({&model, &model}, noSinks); }, mvid::obsBptAxisSinks);
-    expectInternalError([&] { Mv3FitFuncObsImg::evalState(none, noSinks); }, mvid::obsImgStateSources);
-    expectInternalError([&] { Mv3FitFuncObsImg::evalState(one, noSinks); }, mvid::obsImgStateSinks);
     expectInternalError([&] { Mv3FitFuncObsImg::evalAxis(one, noSinks); }, mvid::obsImgAxisSources);
     expectInternalError([&] { Mv3FitFuncObsImg::evalAxis({&model, &model}, noSinks); }, mvid::obsImgAxisSinks);
     expectInternalError([&] { Mv3FitFuncObsImg::evalStatePart(one, noSinks); }, mvid::obsImgStatePartSources);

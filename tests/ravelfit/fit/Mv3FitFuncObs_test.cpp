@@ -33,7 +33,8 @@ struct CountingObs {
 
     static void evalState(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
     {
-        evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]), mvRef<Obs>(sinks[1]));
+        Obs r;
+        evaluate(mvRef<Model>(sources[0]), mvRef<MvFitFuncObsResult>(sinks[0]), r);
     }
     static void evalAxis(const std::vector<const MvVariant*>& sources, const std::vector<MvVariant*>& sinks)
     {

@@ -2,6 +2,7 @@
 // read through the library as a fit would: its sizes and basis ids, and its landmarks seen by
 // the prior camera and named by the user-point mappings.
 
+#include "../core/CheckIds.h"
 #include "GeneratedModelSuite.h"
 #include "MatrixPrinting.h"
 #include "common/EgmFile.h"
@@ -158,3 +159,37 @@ TEST_F(InternalModel, ListedVerticesAreSynthesisedAsTheWholeGeometryBitForBit)
 }
 
 } // namespace
+
+// The merit's render texture looks up only the face region and copies the rest from the mean's:
+// every texel equals that of the whole render texture, for coefficients from none to ones that
+// push colours past both ends of the linearisation table, and whatever the target held before.
+TEST_F(InternalModel, FaceTextureIsTheWholeRenderTextureBitForBit)
+{
+    const float scales[] = {0.0f, 0.7f, 4.0f, -6.0f};
+    std::mt19937 rng(36);
+    std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+    const auto column = [&](std::size_t rows, float scale) {
+        MvMatrixV<float> c(std::uint32_t(rows), 1);
+        for (std::uint32_t m = 0; m < c.rows(); ++m)
+            c(m, 0) = scale * unit(rng);
+        return c;
+    };
+    QimImgT<QimRgbaT<float>> face(Mv3LkSam::textureSide, Mv3LkSam::textureSide, QimRgbaT<float>{-1, -1, -1, -1});
+    for (const float scale : scales) {
+        const Mv3CoefficientPair texture = {column(sam_->modeCount(1, 0), scale), column(sam_->modeCount(1, 1), scale)};
+        Mv3FloatPlanes base;
+        Mv3FixedPlanes modelDetail, imageDetail;
+        sam_->synthTexture(texture, base);
+        sam_->extraTextureDelta(0, column(sam_->extraTextureModes(0).size(), scale), modelDetail);
+        sam_->extraTextureDelta(2, column(sam_->extraTextureModes(2).size(), scale), imageDetail);
+        QimImgT<QimRgbaT<float>> whole;
+        sam_->renderTexture(base, modelDetail, imageDetail, whole);
+        sam_->renderFaceTexture(base, modelDetail, imageDetail, face);
+        ASSERT_TRUE(face.sameSize(whole));
+        for (unsigned r = 0; r < whole.height(); ++r)
+            ASSERT_EQ(std::memcmp(face.rowPtr(r), whole.rowPtr(r), whole.width() * sizeof(QimRgbaT<float>)), 0)
+                << "scale " << scale << ", row " << r;
+    }
+    QimImgT<QimRgbaT<float>> out;
+    expectAssertion([&] { sam_->renderFaceTexture(Mv3FloatPlanes{}, {}, {}, out); }, mvid::samFaceTextureBase);
+}

@@ -1,6 +1,7 @@
 // Time per call of the generated fitting model's synthesis, which every merit of the image fit
 // runs: geometry and normals, texture of the main modes, an extra set's change and the render
-// texture. All coefficients are non-zero, so no mode is skipped. Prints figures only.
+// texture, whole and as the merit makes it, the face region alone. All coefficients are non-zero, so no mode is
+// skipped. Prints figures only.
 
 #include "GeneratedModel.h"
 #include "ravelfit/core/diagnostics/MvOut.h"
@@ -52,5 +53,7 @@ int main()
                 microsecondsPerCall([&] { sam.extraTextureDelta(0, extra, delta); }), sam.extraTextureModes(0).size());
     std::printf("  renderTexture      %10.1f us\n",
                 microsecondsPerCall([&] { sam.renderTexture(base, delta, delta, rendered); }));
+    std::printf("  renderFaceTexture  %10.1f us\n",
+                microsecondsPerCall([&] { sam.renderFaceTexture(base, delta, delta, rendered); }));
     return 0;
 }

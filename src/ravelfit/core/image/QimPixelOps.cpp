@@ -48,6 +48,43 @@ Float4 fixedSum4(const QimImgT<float>& base, std::initializer_list<const std::ar
     return sum;
 }
 
+using FixedDeltas = std::initializer_list<const std::array<QimImgT<int>, 3>*>;
+
+void checkFixedSums(const std::array<QimImgT<float>, 3>& base, FixedDeltas deltas,
+                    const QimImgT<QimRgbaT<float>>& target)
+{
+    for (const std::array<QimImgT<int>, 3>* delta : deltas)
+        for (unsigned k = 0; k < 3; ++k) {
+            qimCheckMap2Pair((*delta)[k], base[k]);
+            mvAssert(base[k].sameSize(target), mvid::qimOpsUpdateMapTargetSize);
+        }
+}
+
+// Pixels begin..end - 1 of qimLutFixedSumsToRgb: four at a time, each channel's sums and lookup
+// in vector lanes, one write of the target's pixels; the last pixels of a count not divisible
+// by four one by one, with the same operations.
+void lutFixedSumsSpan(const std::array<QimImgT<float>, 3>& base, FixedDeltas deltas,
+                      const std::array<float, 256>& table, QimRgbaT<float>* t, std::size_t begin, std::size_t end)
+{
+    std::size_t i = begin;
+    for (; i + 4 <= end; i += 4) {
+        Float4 rgb[3];
+        for (unsigned k = 0; k < 3; ++k)
+            rgb[k] = lookUp4(fixedSum4(base[k], deltas, k, i), table);
+        for (unsigned j = 0; j < 4; ++j)
+            t[i + j] = QimRgbaT<float>{rgb[0][j], rgb[1][j], rgb[2][j], 255.0f};
+    }
+    for (; i < end; ++i) {
+        float rgb[3];
+        for (unsigned k = 0; k < 3; ++k) {
+            rgb[k] = base[k].data()[i];
+            for (const std::array<QimImgT<int>, 3>* delta : deltas)
+                rgb[k] = fromFixed((*delta)[k].data()[i]) + rgb[k];
+        }
+        t[i] = QimRgbaT<float>{lookUp(rgb[0], table), lookUp(rgb[1], table), lookUp(rgb[2], table), 255.0f};
+    }
+}
+
 } // namespace
 
 void qimAccumulateFixed(const QimImgT<int>& source, QimImgT<float>& target)
@@ -65,43 +102,25 @@ void qimSumFixedFloat(const QimImgT<float>& a, const QimImgT<int>& b, QimImgT<fl
     qimMap2(a, b, target, [](float fa, int fb) { return fromFixed(fb) + fa; });
 }
 
-void qimLutToChannel(const QimImgT<float>& source, QimImgT<QimRgbaT<float>>& target, unsigned channel,
-                     const std::array<float, 256>& table)
-{
-    mvAssert(channel < 4, mvid::qimOpsLutChannelIndex);
-    qimUpdateMap(source, target, [channel, &table](float s, QimRgbaT<float>& t) { t[channel] = lookUp(s, table); });
-}
-
-void qimLutFixedSumsToRgb(const std::array<QimImgT<float>, 3>& base,
-                          std::initializer_list<const std::array<QimImgT<int>, 3>*> deltas,
+void qimLutFixedSumsToRgb(const std::array<QimImgT<float>, 3>& base, FixedDeltas deltas,
                           const std::array<float, 256>& table, QimImgT<QimRgbaT<float>>& target)
 {
     target.resize(base[0].width(), base[0].height());
-    for (const std::array<QimImgT<int>, 3>* delta : deltas)
-        for (unsigned k = 0; k < 3; ++k) {
-            qimCheckMap2Pair((*delta)[k], base[k]);
-            mvAssert(base[k].sameSize(target), mvid::qimOpsUpdateMapTargetSize);
-        }
-    // Four pixels at a time, each channel's sums and lookup in vector lanes, one write of the
-    // target's pixels; the last pixels of a count not divisible by four one by one.
-    QimRgbaT<float>* t = target.data();
-    const std::size_t n = target.pixelCount();
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        Float4 rgb[3];
-        for (unsigned k = 0; k < 3; ++k)
-            rgb[k] = lookUp4(fixedSum4(base[k], deltas, k, i), table);
-        for (unsigned j = 0; j < 4; ++j)
-            t[i + j] = QimRgbaT<float>{rgb[0][j], rgb[1][j], rgb[2][j], 255.0f};
-    }
-    for (; i < n; ++i) {
-        float rgb[3];
-        for (unsigned k = 0; k < 3; ++k) {
-            rgb[k] = base[k].data()[i];
-            for (const std::array<QimImgT<int>, 3>* delta : deltas)
-                rgb[k] = fromFixed((*delta)[k].data()[i]) + rgb[k];
-        }
-        t[i] = QimRgbaT<float>{lookUp(rgb[0], table), lookUp(rgb[1], table), lookUp(rgb[2], table), 255.0f};
+    checkFixedSums(base, deltas, target);
+    lutFixedSumsSpan(base, deltas, table, target.data(), 0, target.pixelCount());
+}
+
+void qimLutFixedSumsToRgbWithin(const std::array<QimImgT<float>, 3>& base, FixedDeltas deltas,
+                                const std::array<float, 256>& table, const QimPixelWindow& window,
+                                QimImgT<QimRgbaT<float>>& target)
+{
+    mvAssert(base[0].sameSize(target), mvid::qimOpsUpdateMapTargetSize);
+    mvAssert(window.column + window.width <= target.width() && window.row + window.height <= target.height(),
+             mvid::qimOpsWindowInside);
+    checkFixedSums(base, deltas, target);
+    for (unsigned r = window.row; r < window.row + window.height; ++r) {
+        const std::size_t begin = std::size_t(r) * target.width() + window.column;
+        lutFixedSumsSpan(base, deltas, table, target.data(), begin, begin + window.width);
     }
 }
 

@@ -91,20 +91,22 @@ void dotMany(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs, st
     addProducts(a.data(), bs, out.data(), ranges);
 }
 
-// Visits the pixels of image rows [y0, y1) where a's colour is not zero, row by row, when the
-// extent may be used (see qimDotRgbManyWithin); otherwise all of them at once.
+// Visits the pixels of rows [y0, y1) of an image of a's size where a's colour is not zero, row
+// by row, when the extent may be used (see qimDotRgbManyWithin); otherwise all of them at once.
 template <class Visit>
-void visitRows(const QimDotRgbRow& row, unsigned width, unsigned y0, unsigned y1, const Visit& visit)
+void visitRows(const QimImgRgbaF& a, const QimColourExtent* extent, bool bsFinite, unsigned y0, unsigned y1,
+               const Visit& visit)
 {
-    const bool within = row.bsFinite && row.extent != nullptr && row.extent->rows.size() == row.a->height();
+    const std::size_t width = a.width();
+    const bool within = bsFinite && extent != nullptr && extent->rows.size() == a.height();
     if (!within) {
-        visit(std::size_t(y0) * width, std::size_t(y1) * width);
+        visit(y0 * width, y1 * width);
         return;
     }
     for (unsigned y = y0; y < y1; ++y) {
-        const std::pair<unsigned, unsigned>& span = row.extent->rows[y];
+        const std::pair<unsigned, unsigned>& span = extent->rows[y];
         if (span.first < span.second)
-            visit(std::size_t(y) * width + span.first, std::size_t(y) * width + span.second);
+            visit(y * width + span.first, y * width + span.second);
     }
 }
 
@@ -140,8 +142,9 @@ void qimDotRgbTable(const std::vector<QimDotRgbRow>& rows, std::vector<std::vect
     for (unsigned y0 = 0; y0 < height; y0 += strip) {
         const unsigned y1 = std::min(height, y0 + strip);
         for (std::size_t r = 0; r < rows.size(); ++r)
-            addProducts(rows[r].a->data(), rows[r].bs, out[r].data(),
-                        [&](const auto& visit) { visitRows(rows[r], width, y0, y1, visit); });
+            addProducts(rows[r].a->data(), rows[r].bs, out[r].data(), [&](const auto& visit) {
+                visitRows(*rows[r].a, rows[r].extent, rows[r].bsFinite, y0, y1, visit);
+            });
     }
 }
 
@@ -168,16 +171,7 @@ void qimColourExtent(const QimImgRgbaF& image, QimColourExtent& out)
 void qimDotRgbManyWithin(const QimImgRgbaF& a, const QimColourExtent& extent, const std::vector<const QimImgRgbaF*>& bs,
                          bool bsFinite, std::vector<double>& out)
 {
-    if (!bsFinite || extent.rows.size() != a.height()) {
-        qimDotRgbMany(a, bs, out);
-        return;
-    }
-    const std::size_t w = a.width();
-    dotMany(a, bs, out, [&](const auto& visit) {
-        for (std::size_t y = 0; y < extent.rows.size(); ++y)
-            if (extent.rows[y].first < extent.rows[y].second)
-                visit(y * w + extent.rows[y].first, y * w + extent.rows[y].second);
-    });
+    dotMany(a, bs, out, [&](const auto& visit) { visitRows(a, &extent, bsFinite, 0, a.height(), visit); });
 }
 
 double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start)

@@ -79,25 +79,31 @@ TEST(QimPixelOps, AccumulateFixedAddsIntoATargetOfTheSameSizeOnly)
     expectAssertion([&] { qimAccumulateFixed(QimImgT<int>(), target); }, mvid::qimOpsUpdateMapEmpty);
 }
 
-TEST(QimPixelOps, LutToChannelClampsInterpolatesAndWritesOneChannel)
+// The lookup of each channel alone: clamped below and above, interpolated between entries.
+TEST(QimPixelOps, LutFixedSumsToRgbClampsAndInterpolatesEachChannel)
 {
     std::array<float, 256> table;
     for (unsigned i = 0; i < 256; ++i)
         table[i] = float(i * i);
-    const QimImgT<float> source = makeImage<float>(4, 1, {-5.0f, 10.25f, 300.0f, 254.999f});
-    QimImgT<PixelF> target = QimImgT<PixelF>(4, 1, PixelF{1, 2, 3, 4});
-    qimLutToChannel(source, target, 1, table);
+    std::array<QimImgT<float>, 3> base;
+    base[0] = QimImgT<float>(4, 1, 2.0f);
+    base[1] = makeImage<float>(4, 1, {-5.0f, 10.25f, 300.0f, 254.999f});
+    base[2] = QimImgT<float>(4, 1, 300.0f);
+    std::array<QimImgT<int>, 3> zero;
+    for (QimImgT<int>& plane : zero)
+        plane = QimImgT<int>(4, 1, 0);
+    QimImgT<PixelF> target;
+    qimLutFixedSumsToRgb(base, {&zero}, table, target);
 
     const float t = 254.999f - 254.0f;
     const float top = (1.0f - t) * table[254] + t * table[255];
     const float expected[] = {0.0f, 0.75f * 100.0f + 0.25f * 121.0f, top, top};
     for (unsigned c = 0; c < 4; ++c) {
         EXPECT_FLOAT_EQ(target.at(c, 0).g, expected[c]) << "column " << c;
-        EXPECT_EQ(target.at(c, 0).r, 1.0f);
-        EXPECT_EQ(target.at(c, 0).b, 3.0f);
-        EXPECT_EQ(target.at(c, 0).a, 4.0f);
+        EXPECT_EQ(target.at(c, 0).r, 4.0f);
+        EXPECT_EQ(target.at(c, 0).b, top);
+        EXPECT_EQ(target.at(c, 0).a, 255.0f);
     }
-    expectAssertion([&] { qimLutToChannel(source, target, 4, table); }, mvid::qimOpsLutChannelIndex);
 }
 
 // Planes of w x 2 pixels with values below 0, inside and above the table's range, and fixed
@@ -125,6 +131,15 @@ SumPlanes sumPlanes(unsigned w)
     return p;
 }
 
+// The documented lookup, one value at a time.
+float lookUpOne(float s, const std::array<float, 256>& table)
+{
+    const float v = s < 0.0f ? 0.0f : (s > 254.999f ? 254.999f : s);
+    const int i = int(v);
+    const float f = v - float(i);
+    return (1.0f - f) * table[i] + f * table[i + 1];
+}
+
 TEST(QimPixelOps, LutFixedSumsToRgbGivesTheBitsOfTheSumsThenTheLookups)
 {
     std::array<float, 256> table;
@@ -140,7 +155,8 @@ TEST(QimPixelOps, LutFixedSumsToRgbGivesTheBitsOfTheSumsThenTheLookups)
                 qimSumFixedFloat(p.deltaA[k], p.base[k], sum);
                 if (twoDeltas)
                     qimSumFixedFloat(p.deltaB[k], QimImgT<float>(sum), sum);
-                qimLutToChannel(sum, expected, k, table);
+                for (unsigned i = 0; i < sum.pixelCount(); ++i)
+                    expected.data()[i][k] = lookUpOne(sum.data()[i], table);
             }
             QimImgT<PixelF> out(3, 3);
             if (twoDeltas)
@@ -152,6 +168,49 @@ TEST(QimPixelOps, LutFixedSumsToRgbGivesTheBitsOfTheSumsThenTheLookups)
                 << "width " << w << (twoDeltas ? ", two deltas" : ", one delta");
         }
     }
+}
+
+// A window's pixels get the whole image's bits, the others keep theirs: windows of every
+// remainder of four pixels, at the left, the middle and the right edge, one row or both.
+TEST(QimPixelOps, LutFixedSumsToRgbWithinWritesTheWindowAlone)
+{
+    std::array<float, 256> table;
+    for (unsigned i = 0; i < 256; ++i)
+        table[i] = float(i * i) / 255.0f;
+    const SumPlanes p = sumPlanes(37);
+    QimImgT<PixelF> whole;
+    qimLutFixedSumsToRgb(p.base, {&p.deltaA, &p.deltaB}, table, whole);
+    const PixelF untouched{-1.0f, -2.0f, -3.0f, -4.0f};
+    const QimPixelWindow windows[] = {{0, 0, 37, 2}, {0, 1, 8, 1}, {3, 0, 5, 2}, {9, 1, 6, 1}, {30, 0, 7, 2}};
+    for (const QimPixelWindow& w : windows) {
+        QimImgT<PixelF> out(37, 2, untouched);
+        qimLutFixedSumsToRgbWithin(p.base, {&p.deltaA, &p.deltaB}, table, w, out);
+        for (unsigned r = 0; r < 2; ++r)
+            for (unsigned c = 0; c < 37; ++c) {
+                const bool inside = c >= w.column && c < w.column + w.width && r >= w.row && r < w.row + w.height;
+                const PixelF& expected = inside ? whole.at(c, r) : untouched;
+                ASSERT_EQ(std::memcmp(&out.at(c, r), &expected, sizeof(PixelF)), 0)
+                    << "window at " << w.column << ", " << w.row << " of " << w.width << " x " << w.height << ": pixel "
+                    << c << ", " << r;
+            }
+    }
+    QimImgT<PixelF> small(36, 2);
+    expectAssertion(
+        [&] {
+            qimLutFixedSumsToRgbWithin(p.base, {&p.deltaA}, table, {0, 0, 1, 1}, small);
+        },
+        mvid::qimOpsUpdateMapTargetSize);
+    QimImgT<PixelF> out(37, 2);
+    expectAssertion(
+        [&] {
+            qimLutFixedSumsToRgbWithin(p.base, {&p.deltaA}, table, {30, 0, 8, 1}, out);
+        },
+        mvid::qimOpsWindowInside);
+    expectAssertion(
+        [&] {
+            qimLutFixedSumsToRgbWithin(p.base, {&p.deltaA}, table, {0, 1, 1, 2}, out);
+        },
+        mvid::qimOpsWindowInside);
 }
 
 TEST(QimPixelOps, LutFixedSumsToRgbChecksEveryDeltaPlaneAgainstItsBase)
