@@ -154,6 +154,7 @@ inline constexpr MvCheckId qimOpsMaskWidths{"LibMv3Main/qimImgOps", 813};
 inline constexpr MvCheckId qimOpsCropEmpty{"LibMv3Main/qimImgOps", 848};
 inline constexpr MvCheckId qimOpsCropTooSmall{"LibMv3Main/qimImgOps", 850};
 inline constexpr MvCheckId qimOpsChannelIndex{"LibMv3Main/qimImgOps", 948};
+inline constexpr MvCheckId qimOpsLutChannelIndex{"LibMv3Main/qimImgOps", 949};
 inline constexpr MvCheckId qimOpsSetChannelIndex{"LibMv3Main/qimImgOps", 950};
 inline constexpr MvCheckId qimOpsWindowInside{"LibMv3Main/qimImgOps", 960};
 inline constexpr MvCheckId qimOpsSsdWidths{"LibMv3Main/qimImgOps", 1135};

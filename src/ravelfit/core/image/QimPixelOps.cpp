@@ -102,6 +102,13 @@ void qimSumFixedFloat(const QimImgT<float>& a, const QimImgT<int>& b, QimImgT<fl
     qimMap2(a, b, target, [](float fa, int fb) { return fromFixed(fb) + fa; });
 }
 
+void qimLutToChannel(const QimImgT<float>& source, QimImgT<QimRgbaT<float>>& target, unsigned channel,
+                     const std::array<float, 256>& table)
+{
+    mvAssert(channel < 4, mvid::qimOpsLutChannelIndex);
+    qimUpdateMap(source, target, [channel, &table](float s, QimRgbaT<float>& t) { t[channel] = lookUp(s, table); });
+}
+
 void qimLutFixedSumsToRgb(const std::array<QimImgT<float>, 3>& base, FixedDeltas deltas,
                           const std::array<float, 256>& table, QimImgT<QimRgbaT<float>>& target)
 {

@@ -80,11 +80,16 @@ void qimAccumulateFixed(const QimImgT<int>& source, QimImgT<float>& target);
 void qimSumFixedFloat(const QimImgT<int>& a, const QimImgT<float>& b, QimImgT<float>& target);
 void qimSumFixedFloat(const QimImgT<float>& a, const QimImgT<int>& b, QimImgT<float>& target);
 
+// Writes channel `channel` (0 R .. 3 A) of every target pixel: the source value clamped to
+// [0, 254.999], linearly interpolated in the table. The other channels are not touched.
+void qimLutToChannel(const QimImgT<float>& source, QimImgT<QimRgbaT<float>>& target, unsigned channel,
+                     const std::array<float, 256>& table);
+
 // target = (table(R), table(G), table(B), 255) with each colour base[k] + deltas[0][k] x 2^-15
-// + deltas[1][k] x 2^-15 ... added in that order (the floats of qimSumFixedFloat per delta),
-// then clamped to [0, 254.999] and linearly interpolated in the table: with i its integer part
-// and f the rest, (1 - f) x table[i] + f x table[i + 1]. One pass over the target. Each delta
-// plane is checked against its base plane as qimSumFixedFloat checks them.
+// + deltas[1][k] x 2^-15 ... added in that order, looked up as qimLutToChannel does: the same
+// floats as qimSumFixedFloat per delta and qimLutToChannel per channel, in one pass over the
+// target instead of a pass per channel and per delta. Each delta plane is checked against its
+// base plane as qimSumFixedFloat checks them.
 void qimLutFixedSumsToRgb(const std::array<QimImgT<float>, 3>& base,
                           std::initializer_list<const std::array<QimImgT<int>, 3>*> deltas,
                           const std::array<float, 256>& table, QimImgT<QimRgbaT<float>>& target);

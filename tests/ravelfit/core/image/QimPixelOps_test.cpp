@@ -79,31 +79,25 @@ TEST(QimPixelOps, AccumulateFixedAddsIntoATargetOfTheSameSizeOnly)
     expectAssertion([&] { qimAccumulateFixed(QimImgT<int>(), target); }, mvid::qimOpsUpdateMapEmpty);
 }
 
-// The lookup of each channel alone: clamped below and above, interpolated between entries.
-TEST(QimPixelOps, LutFixedSumsToRgbClampsAndInterpolatesEachChannel)
+TEST(QimPixelOps, LutToChannelClampsInterpolatesAndWritesOneChannel)
 {
     std::array<float, 256> table;
     for (unsigned i = 0; i < 256; ++i)
         table[i] = float(i * i);
-    std::array<QimImgT<float>, 3> base;
-    base[0] = QimImgT<float>(4, 1, 2.0f);
-    base[1] = makeImage<float>(4, 1, {-5.0f, 10.25f, 300.0f, 254.999f});
-    base[2] = QimImgT<float>(4, 1, 300.0f);
-    std::array<QimImgT<int>, 3> zero;
-    for (QimImgT<int>& plane : zero)
-        plane = QimImgT<int>(4, 1, 0);
-    QimImgT<PixelF> target;
-    qimLutFixedSumsToRgb(base, {&zero}, table, target);
+    const QimImgT<float> source = makeImage<float>(4, 1, {-5.0f, 10.25f, 300.0f, 254.999f});
+    QimImgT<PixelF> target = QimImgT<PixelF>(4, 1, PixelF{1, 2, 3, 4});
+    qimLutToChannel(source, target, 1, table);
 
     const float t = 254.999f - 254.0f;
     const float top = (1.0f - t) * table[254] + t * table[255];
     const float expected[] = {0.0f, 0.75f * 100.0f + 0.25f * 121.0f, top, top};
     for (unsigned c = 0; c < 4; ++c) {
         EXPECT_FLOAT_EQ(target.at(c, 0).g, expected[c]) << "column " << c;
-        EXPECT_EQ(target.at(c, 0).r, 4.0f);
-        EXPECT_EQ(target.at(c, 0).b, top);
-        EXPECT_EQ(target.at(c, 0).a, 255.0f);
+        EXPECT_EQ(target.at(c, 0).r, 1.0f);
+        EXPECT_EQ(target.at(c, 0).b, 3.0f);
+        EXPECT_EQ(target.at(c, 0).a, 4.0f);
     }
+    expectAssertion([&] { qimLutToChannel(source, target, 4, table); }, mvid::qimOpsLutChannelIndex);
 }
 
 // Planes of w x 2 pixels with values below 0, inside and above the table's range, and fixed
@@ -131,15 +125,6 @@ SumPlanes sumPlanes(unsigned w)
     return p;
 }
 
-// The documented lookup, one value at a time.
-float lookUpOne(float s, const std::array<float, 256>& table)
-{
-    const float v = s < 0.0f ? 0.0f : (s > 254.999f ? 254.999f : s);
-    const int i = int(v);
-    const float f = v - float(i);
-    return (1.0f - f) * table[i] + f * table[i + 1];
-}
-
 TEST(QimPixelOps, LutFixedSumsToRgbGivesTheBitsOfTheSumsThenTheLookups)
 {
     std::array<float, 256> table;
@@ -155,8 +140,7 @@ TEST(QimPixelOps, LutFixedSumsToRgbGivesTheBitsOfTheSumsThenTheLookups)
                 qimSumFixedFloat(p.deltaA[k], p.base[k], sum);
                 if (twoDeltas)
                     qimSumFixedFloat(p.deltaB[k], QimImgT<float>(sum), sum);
-                for (unsigned i = 0; i < sum.pixelCount(); ++i)
-                    expected.data()[i][k] = lookUpOne(sum.data()[i], table);
+                qimLutToChannel(sum, expected, k, table);
             }
             QimImgT<PixelF> out(3, 3);
             if (twoDeltas)
