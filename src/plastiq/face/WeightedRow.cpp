@@ -4,8 +4,7 @@ namespace {
 
 // Both variants compile this loop. A product and a sum are each rounded (no fused multiply-add,
 // which rounds once), so eight elements a step give the bytes of one element a step.
-inline __attribute__((always_inline)) void addWeighted(float* out, const signed char* values, float weight,
-                                                       int count)
+inline __attribute__((always_inline)) void addWeighted(float* out, const signed char* values, float weight, int count)
 {
     for (int x = 0; x < count; ++x)
         out[x] += weight * float(values[x]);
