@@ -1,5 +1,7 @@
 #include "plastiq/face/GammaLookup.h"
 
+#include "plastiq/face/ProcessorFeatures.h"
+
 #include <immintrin.h>
 
 #include <algorithm>
@@ -55,12 +57,6 @@ __attribute__((target("avx2"))) int mapEightAtATime(const float (&table)[256], c
     return x;
 }
 
-bool hasAvx2()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2");
-}
-
 } // namespace
 
 unsigned char QanGammaLookup::operator()(float v) const
@@ -91,7 +87,7 @@ void qanMapPlanesThroughGamma(const unsigned char (&table)[256], const std::arra
     const int height = std::min(image.height(), planes[0].height());
     const QanGammaLookup channel[3] = {{table, 0}, {table, 1}, {table, 2}};
     const __m128i alphaMask = _mm_set1_epi32(int32_t(0xFF000000u));
-    static const bool eightAtATime = hasAvx2();
+    const bool eightAtATime = qanProcessorHasAvx2();
     for (int y = 0; y < height; ++y) {
         const float* red = planes[0].row(y);
         const float* green = planes[1].row(y);

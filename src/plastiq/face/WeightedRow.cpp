@@ -1,5 +1,7 @@
 #include "plastiq/face/WeightedRow.h"
 
+#include "plastiq/face/ProcessorFeatures.h"
+
 namespace {
 
 // Both variants compile this loop. A product and a sum are each rounded (no fused multiply-add,
@@ -24,16 +26,10 @@ void addWeightedBaseline(float* out, const signed char* values, float weight, in
 
 using AddWeighted = void (*)(float*, const signed char*, float, int);
 
-AddWeighted chooseAddWeighted()
-{
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") ? addWeightedAvx2 : addWeightedBaseline;
-}
-
 } // namespace
 
 void qanAddWeightedRow(float* out, const signed char* values, float weight, int count)
 {
-    static const AddWeighted add = chooseAddWeighted();
+    static const AddWeighted add = qanProcessorHasAvx2() ? addWeightedAvx2 : addWeightedBaseline;
     add(out, values, weight, count);
 }
