@@ -10,6 +10,8 @@ enum QanWorkPhase {
     qanPhaseTexture,
     qanPhaseMipMaps,
     qanPhaseDrawing,
+    // An editing page's trackbars, labels and value texts showing the new values.
+    qanPhasePageControls,
     qanPhaseCount
 };
 

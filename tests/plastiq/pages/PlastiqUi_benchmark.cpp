@@ -139,14 +139,15 @@ void printKind(const ChangeKind& kind, const std::vector<ChangeTimes>& all)
     const double coefficients = phase(qanPhaseCoefficients), geometry = phase(qanPhaseGeometry);
     const double normals = phase(qanPhaseNormals), texture = phase(qanPhaseTexture);
     const double mipMaps = phase(qanPhaseMipMaps), drawing = phase(qanPhaseDrawing);
+    const double page = phase(qanPhasePageControls);
     const double rasterising = mean(all, [](const ChangeTimes& t) { return t.rasterising; });
     const double presenting = mean(all, [](const ChangeTimes& t) { return t.presenting; });
     const double total = mean(all, [](const ChangeTimes& t) { return t.total; });
     const double rest =
-        total - (coefficients + geometry + normals + texture + mipMaps + drawing + rasterising + presenting);
-    std::printf("%-20s %3d  %7.2f %7.2f | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f\n", kind.name,
+        total - (coefficients + geometry + normals + texture + mipMaps + drawing + rasterising + presenting + page);
+    std::printf("%-20s %3d  %7.2f %7.2f | %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f %6.2f\n", kind.name,
                 kind.changes, median(totals), *std::max_element(totals.begin(), totals.end()), coefficients, geometry,
-                normals, texture, mipMaps, drawing, rasterising, presenting, rest);
+                normals, texture, mipMaps, drawing, rasterising, presenting, page, rest);
 }
 
 void printHeader(const QanCompSamC& face)
@@ -156,9 +157,10 @@ void printHeader(const QanCompSamC& face)
     std::printf("  median and worst of each kind, then the mean per change of where the time went (ms):\n");
     std::printf("  coeff = coefficient update, geom = geometry synthesis, normals, texture = texture synthesis,\n"
                 "  mipmap = mip-maps and texture upload, draw = sending the drawing, rast = llvmpipe rasterising it,\n"
-                "  present = presenting, rest = the page's own controls and what no phase measures\n");
-    std::printf("%-20s %3s  %7s %7s | %6s %6s %6s %6s %6s %6s %6s %6s %6s\n", "kind", "n", "median", "worst", "coeff",
-                "geom", "normals", "texture", "mipmap", "draw", "rast", "present", "rest");
+                "  present = presenting, page = the page's trackbars, labels and texts showing the new values,\n"
+                "  rest = what no phase measures (the pressed button's own painting, the undo step)\n");
+    std::printf("%-20s %3s  %7s %7s | %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s\n", "kind", "n", "median", "worst",
+                "coeff", "geom", "normals", "texture", "mipmap", "draw", "rast", "present", "page", "rest");
 }
 
 void writePicture(TestViewer& viewer, const std::string& path)
