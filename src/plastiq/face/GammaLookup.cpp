@@ -1,6 +1,8 @@
 #include "plastiq/face/GammaLookup.h"
 
-#include <emmintrin.h>
+#include "plastiq/face/ProcessorFeatures.h"
+
+#include <immintrin.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -24,6 +26,37 @@ __m128i lookFour(const float (&table)[256], const float* values)
     return _mm_cvttps_epi32(_mm_add_ps(blended, _mm_set1_ps(0.5f)));
 }
 
+// Eight values at a time, the same operations again; the processor fetches the table's entries
+// for all eight lanes in one gather each.
+__attribute__((target("avx2"))) __m256i lookEight(const float (&table)[256], const float* values)
+{
+    const __m256 clamped =
+        _mm256_min_ps(_mm256_max_ps(_mm256_loadu_ps(values), _mm256_setzero_ps()), _mm256_set1_ps(254.99f));
+    const __m256i whole = _mm256_cvttps_epi32(clamped);
+    const __m256 f = _mm256_sub_ps(clamped, _mm256_cvtepi32_ps(whole));
+    const __m256 below = _mm256_i32gather_ps(table, whole, 4);
+    const __m256 above = _mm256_i32gather_ps(table + 1, whole, 4);
+    const __m256 blended =
+        _mm256_add_ps(_mm256_mul_ps(below, _mm256_sub_ps(_mm256_set1_ps(1.0f), f)), _mm256_mul_ps(above, f));
+    return _mm256_cvttps_epi32(_mm256_add_ps(blended, _mm256_set1_ps(0.5f)));
+}
+
+// The row's pixels in groups of eight, written whole with their alpha kept; returns how many.
+__attribute__((target("avx2"))) int mapEightAtATime(const float (&table)[256], const float* red, const float* green,
+                                                    const float* blue, QimRgba8* out, int width)
+{
+    const __m256i alphaMask = _mm256_set1_epi32(int32_t(0xFF000000u));
+    int x = 0;
+    for (; x + 8 <= width; x += 8) {
+        __m256i* pixels = reinterpret_cast<__m256i*>(out + x);
+        const __m256i colour = _mm256_or_si256(
+            _mm256_or_si256(lookEight(table, red + x), _mm256_slli_epi32(lookEight(table, green + x), 8)),
+            _mm256_slli_epi32(lookEight(table, blue + x), 16));
+        _mm256_storeu_si256(pixels, _mm256_or_si256(_mm256_and_si256(_mm256_loadu_si256(pixels), alphaMask), colour));
+    }
+    return x;
+}
+
 } // namespace
 
 unsigned char QanGammaLookup::operator()(float v) const
@@ -44,8 +77,8 @@ void QanGammaLookup::operator()(float v, QimRgba8& pixel) const
 void qanMapPlanesThroughGamma(const unsigned char (&table)[256], const std::array<QimFloatImage, 3>& planes,
                               QimRgbaImage& image)
 {
-    // The gamma lookup runs for every colour byte of the texture at every colour change: four
-    // pixels at a time, each written whole (red, green, blue in the low bytes, alpha kept).
+    // The gamma lookup runs for every colour byte of the texture at every colour change: eight or
+    // four pixels at a time, each written whole (red, green, blue in the low bytes, alpha kept).
     static_assert(sizeof(QimRgba8) == 4, "a pixel is four bytes, red first");
     float entries[256];
     for (int i = 0; i < 256; ++i)
@@ -54,12 +87,13 @@ void qanMapPlanesThroughGamma(const unsigned char (&table)[256], const std::arra
     const int height = std::min(image.height(), planes[0].height());
     const QanGammaLookup channel[3] = {{table, 0}, {table, 1}, {table, 2}};
     const __m128i alphaMask = _mm_set1_epi32(int32_t(0xFF000000u));
+    const bool eightAtATime = qanProcessorHasAvx2();
     for (int y = 0; y < height; ++y) {
         const float* red = planes[0].row(y);
         const float* green = planes[1].row(y);
         const float* blue = planes[2].row(y);
         QimRgba8* out = image.writableRow(y);
-        int x = 0;
+        int x = eightAtATime ? mapEightAtATime(entries, red, green, blue, out, width) : 0;
         for (; x + 4 <= width; x += 4) {
             __m128i* pixels = reinterpret_cast<__m128i*>(out + x);
             const __m128i colour =

@@ -4,6 +4,7 @@
 #include "common/LastError.h"
 #include "common/PowerOfTwo.h"
 #include "plastiq/face/Vec3.h"
+#include "plastiq/face/WeightedRow.h"
 #include "plastiq/face/WorkPhases.h"
 #include "plastiq/image/QimBilinearSampler.h"
 #include "plastiq/image/QimImageFile.h"
@@ -29,12 +30,8 @@ bool isWhole(float f)
 // plane += (c x scale) x morph plane, the signed bytes read as their values.
 void addScaledPlane(QimFloatImage& plane, float weight, const QanEgtPlane& morph)
 {
-    for (int y = 0; y < plane.height(); ++y) {
-        const signed char* values = morph.rowPtr(unsigned(y));
-        float* out = plane.writableRow(y);
-        for (int x = 0; x < plane.width(); ++x)
-            out[x] += weight * float(values[x]);
-    }
+    for (int y = 0; y < plane.height(); ++y)
+        qanAddWeightedRow(plane.writableRow(y), morph.rowPtr(unsigned(y)), weight, plane.width());
 }
 
 bool isNeutralDetail(const QimRgbaImage& detail)

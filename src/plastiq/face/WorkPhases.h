@@ -14,6 +14,8 @@ enum QanWorkPhase {
     qanPhaseDrawing,
     // Reading the frame back and showing it; the software renderer finishes the frame in it.
     qanPhasePresenting,
+    // An editing page's trackbars, labels and value texts showing the new values.
+    qanPhasePageControls,
     qanPhaseCount
 };
 

@@ -1,5 +1,6 @@
 #include "plastiq/pages/MorvaneSliders.h"
 
+#include "plastiq/face/WorkPhases.h"
 #include "plastiq/layout/PageFonts.h"
 #include "plastiq/view/QanWin3dCSam.h"
 
@@ -69,6 +70,7 @@ void MorvaneSlidersC::applyValue(HWND panel, int row, float value)
     face().setSliderValue(channel_, symmetry_, row, value);
     view_->redraw(false);
     // One control moves the values of others: every visible row is shown again.
+    const QanPhaseScope phase(qanPhasePageControls);
     refreshVisibleRows(panel);
 }
 

@@ -2,6 +2,7 @@
 
 #include "plastiq/util/InternalError.h"
 #include "plastiq/face/CompSam.h"
+#include "plastiq/face/WorkPhases.h"
 #include "plastiq/layout/PageFonts.h"
 #include "plastiq/pages/ControlUpdate.h"
 #include "plastiq/pages/PageUndo.h"
@@ -107,6 +108,7 @@ float MorvaneTabGenerateC::trackbarValue(int index, const MorvaneRaceTab& race) 
 
 void MorvaneTabGenerateC::refreshControls(HWND leaveAlone)
 {
+    const QanPhaseScope phase(qanPhasePageControls);
     const std::optional<MorvaneRaceTab> race = raceGroupOfTab();
     if (!race || items_.empty())
         return;

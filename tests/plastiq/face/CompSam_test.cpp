@@ -278,6 +278,51 @@ TEST_F(CompSamTest, AttributeControlsReadBackAndSetTheRaceGroup)
     EXPECT_NEAR(model.controls().caricature(3, QAN_SHAPE, QAN_CARICATURE, model.coeffs()), 1.5f, 1e-4f);
 }
 
+// Parts that count the textures they are given to show.
+class UploadCountingGraphics : public QanFaceGraphics {
+public:
+    class Part : public QanSurfMixC {
+    public:
+        explicit Part(int& uploads) : uploads_(uploads) {}
+        void uploadTexture() override { ++uploads_; }
+
+    private:
+        int& uploads_;
+    };
+    std::unique_ptr<QanSurfMixC> makePart() override { return std::make_unique<Part>(uploads); }
+    void setFrontFaceClockwise(bool) override {}
+    int uploads = 0;
+};
+
+// An age or gender control applies both channels, yet the channel it leaves alone costs nothing:
+// its texture is not synthesised or given to the parts again, unless it was never finished.
+TEST_F(CompSamTest, AttributeControlsRedoOnlyTheTextureThatChanged)
+{
+    UploadCountingGraphics graphics;
+    QanCompSamC model;
+    model.setGraphics(&graphics);
+    ASSERT_TRUE(model.loadControls(controlPath_));
+    ASSERT_TRUE(model.addPartFromBase(folder_ + "/head"));
+    const struct {
+        int control, channel;
+        float value;
+        int uploads;
+    } steps[] = {
+        {QAN_AGE, QAN_SHAPE, 40.0f, 1},     // the texture as loaded is still to be finished
+        {QAN_AGE, QAN_SHAPE, 50.0f, 0},     // the texture is as it was
+        {QAN_GENDER, QAN_SHAPE, -1.0f, 0},  //
+        {QAN_AGE, QAN_TEXTURE, 50.0f, 1},   // the texture's own control
+        {QAN_GENDER, QAN_TEXTURE, 1.0f, 1}, //
+        {QAN_GENDER, QAN_TEXTURE, 1.0f, 0}, // the same value again
+    };
+    for (const auto& step : steps) {
+        graphics.uploads = 0;
+        model.setLinearControl(0, step.control, step.channel, step.value);
+        EXPECT_EQ(graphics.uploads, step.uploads) << step.control << " " << step.channel << " " << step.value;
+        EXPECT_NEAR(model.controls().linearValue(0, step.control, step.channel, model.coeffs()), step.value, 1e-3f);
+    }
+}
+
 TEST_F(CompSamTest, RandomFacesKeepWhatIsAskedFor)
 {
     SCOPED_TRACE(::testing::Message() << "random seed " << kSeed);

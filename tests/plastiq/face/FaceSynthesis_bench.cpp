@@ -8,8 +8,10 @@
 #include "plastiq/face/FaceLog.h"
 #include "plastiq/image/QimBmpFile.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <vector>
 
 using namespace modelfiles;
 
@@ -89,6 +91,21 @@ int main()
     start = std::chrono::steady_clock::now();
     model.applyChannel(QAN_TEXTURE, coeffs);
     std::printf("texture synthesis, coefficients unchanged: %.3f ms\n", millisecondsSince(start));
+
+    // Two faces in turn, every coefficient set in both, so that each synthesis runs in full; the
+    // quickest of the runs is the figure that the machine's other load disturbs least.
+    QanCoeffSet other = coeffs;
+    for (uint32_t r = 0; r < other.block(QAN_TEXTURE, 0).rows(); ++r)
+        other.block(QAN_TEXTURE, 0)(r, 0) = -0.02f * float(r + 1);
+    std::vector<double> runs;
+    for (int run = 0; run < 40; ++run) {
+        start = std::chrono::steady_clock::now();
+        model.applyChannel(QAN_TEXTURE, run % 2 == 0 ? other : coeffs);
+        runs.push_back(millisecondsSince(start));
+    }
+    std::sort(runs.begin(), runs.end());
+    std::printf("texture synthesis, every coefficient set, two faces in turn: quickest %.2f ms, median %.2f ms of %d\n",
+                runs.front(), runs[runs.size() / 2], int(runs.size()));
 
     start = std::chrono::steady_clock::now();
     model.randomizeFace(0, false, false, false, false);

@@ -138,7 +138,7 @@ double mean(const std::vector<ChangeTimes>& all, const std::function<double(cons
 }
 
 // The phases of one change or of the mean change, as the table's columns.
-static_assert(qanPhaseCount == 8, "the header names one column per phase");
+static_assert(qanPhaseCount == 9, "the header names one column per phase");
 struct PhaseColumns {
     double values[qanPhaseCount] = {};
     double rest = 0;
@@ -209,13 +209,14 @@ void printHeader(const QanCompSamC& face)
     std::printf("  coeff = coefficient update, geom = geometry synthesis, normals, texture = texture synthesis,\n"
                 "  mipmap = mip-maps and texture upload, arrays = building the drawing's arrays, send = sending\n"
                 "  the drawing calls (with llvmpipe's vertex stage), frame = finishing the frame, reading it back\n"
-                "  and showing it, rest = the page's own controls and what no phase measures; rast = llvmpipe\n"
+                "  and showing it, page = the page's trackbars, labels and texts showing the new values, rest =\n"
+                "  what no phase measures (the pressed button's own painting, the undo step); rast = llvmpipe\n"
                 "  rasterising and present = presenting, both parts of frame, timed on the frame drawn again;\n"
                 "  under each kind its three slowest changes with their own phases; queued = handling the\n"
                 "  messages the change left queued, redrawn = changes after which they drew the view again\n");
-    std::printf("%-20s %3s  %7s %7s | %6s %6s %6s %6s %6s %6s %6s %6s %6s | %6s %6s | %6s %6s\n", "kind", "n", "median",
-                "worst", "coeff", "geom", "normals", "texture", "mipmap", "arrays", "send", "frame", "rest", "rast",
-                "present", "queued", "redrawn");
+    std::printf("%-20s %3s  %7s %7s | %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s | %6s %6s | %6s %6s\n", "kind", "n",
+                "median", "worst", "coeff", "geom", "normals", "texture", "mipmap", "arrays", "send", "frame", "page",
+                "rest", "rast", "present", "queued", "redrawn");
 }
 
 void writePicture(TestViewer& viewer, const std::string& path)
