@@ -31,6 +31,7 @@ constexpr Ramp kNoseDepths{7.8, 9.2};
 constexpr Vec3 kMouthRadii{3.0, 1.5, 1.6};
 constexpr Vec3 kChinRadii{4.0, 3.0, 3.8};
 constexpr Vec3 kCheekRadii{3.9, 3.6, 3.8};
+constexpr double kCheekRadiusDown = 4.6;
 constexpr Vec3 kEarRadii{1.9, 3.4, 2.2};
 constexpr Vec3 kBrowRadii{2.8, 1.2, 1.8};
 // The face's front, the neck's fade above its cut, and the lower face.
@@ -93,10 +94,14 @@ double lowerJawFront(const Vec3& p)
     return belowUpperLip * gaussian(p.x, kLowerJawWidth) * smoothstep(kLowerJawDepths, p.z);
 }
 // The soft fullness between the cheekbone, the mouth and the jaw. Broad, as fat under the skin lies, so that
-// it adds little curvature to the lower cheek (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks).
+// it adds little curvature to the lower cheek (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks), and broader
+// down towards the jaw than up, so that lean cheeks bow the far cheek's outline in less under the cheekbone
+// (FaceControlsTest.GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn); broader still, full cheeks
+// stood the lower cheek out beside the chin in a crease (HeadMesh.ChinAndLowerCheeksRunWithoutACrease).
 double cheekBump(const Vec3& p)
 {
-    return sideBump(p, anatomy::leftCheekModeCentre, kCheekRadii);
+    const double radiusDown = p.y < anatomy::leftCheekModeCentre.y ? kCheekRadiusDown : kCheekRadii.y;
+    return sideBump(p, anatomy::leftCheekModeCentre, {kCheekRadii.x, radiusDown, kCheekRadii.z});
 }
 double earBump(const Vec3& p)
 {
@@ -156,8 +161,7 @@ constexpr double kFaceLengthening = 0.05, kFaceLengthFrom = -13.0;
 constexpr double kJawWidening = 0.075;
 constexpr double kCraniumGrowth = 0.035;
 constexpr Ramp kCraniumHeights{0.0, 5.0};
-// The nose's foot stays within a share of the change, below kFootHeights; its tip moves down and forwards.
-constexpr double kFootStays = 0.8;
+// The nose's foot stays, below kFootHeights; its tip moves down and forwards.
 constexpr Ramp kFootHeights{-4.2, -5.4};
 constexpr Vec3 kNoseGrowth{0.0, -0.071, 0.0425};
 constexpr double kNoseWidening = 0.16;
@@ -167,9 +171,10 @@ constexpr Ramp kAboveTheCrease{1.2, 1.9};
 constexpr Region kGlabellaRegion{{0.0, 1.9, 9.2}, {1.3, 0.8, 1.4}};
 constexpr double kEyeSpread = 0.22;
 constexpr Ramp kOnTheLips{-0.1, 0.9}, kLipsDepths{7.0, 8.5};
-constexpr double kLipsTaller = 0.12, kLipsForward = 0.05;
+constexpr double kLipsTaller = 0.135, kLipsForward = 0.05;
+constexpr Ramp kAcrossTheLipsMeeting{anatomy::stomionHeight - 0.3, anatomy::stomionHeight + 0.3};
 constexpr Vec3 kChinForward{0.0, -0.05, 0.32};
-constexpr double kChinShare = 0.55, kLowerJawShare = 0.35;
+constexpr double kChinShare = 0.55, kLowerJawShare = 0.25;
 constexpr Vec3 kBridgeForward{0.0, 0.0, 0.26};
 constexpr Region kBridgeRegion{{0.0, -0.6, 9.2}, {1.3, 2.0, 1.6}};
 constexpr double kCheekboneRadiusDown = 3.0, kCheekboneRadiusUp = 1.8, kCheekboneOut = 0.2, kCheekboneForward = 0.16;
@@ -200,6 +205,7 @@ constexpr double kCartilageForward = 0.2, kLarynxForward = 0.05;
 constexpr double kForeheadOut = 0.21;
 constexpr Region kForeheadRegion{{0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}};
 constexpr Region kJawAnglesRegion{{0.0, -9.2, -0.5}, {1.0, 3.6, 3.6}};
+constexpr double kJawAnglesForwardReach = 4.0;
 constexpr double kJawAngleWidening = 0.035, kJawAngleDrop = -0.0037;
 
 // The asymmetric fields' gains.
@@ -223,11 +229,12 @@ Vec3 craniumSize(const Vec3& p)
 {
     return (p - anatomy::craniumCentre) * (kCraniumGrowth * smoothstep(kCraniumHeights, p.y));
 }
-// A longer nose's tip drops and comes forwards along the bridge while its foot stays nearly put, so that a long
-// nose does not hang over the upper lip.
+// A longer nose's tip drops and comes forwards along the bridge while its foot stays put, so that a long nose does
+// not hang over the upper lip, and the corner under it, from which the lips' lead is measured, stays where it is
+// (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
 Vec3 noseLength(const Vec3& p)
 {
-    const double foot = 1.0 - kFootStays * smoothstep(kFootHeights, p.y);
+    const double foot = 1.0 - smoothstep(kFootHeights, p.y);
     return Vec3{0.0, kNoseGrowth.y * (1.0 - p.y), kNoseGrowth.z * (1.0 - p.y)} * (noseBump(p) * foot);
 }
 Vec3 noseWidth(const Vec3& p)
@@ -248,14 +255,19 @@ Vec3 eyeSpacing(const Vec3& p)
 }
 // The lips alone, so that the skin round them stays and the mouth does not push forwards like a muzzle
 // (ShapeModes.NamedModesMoveWhatTheirNamesSay). Fuller lips grow mostly in height and a little forwards, so that
-// they do not pout.
+// they do not pout; only the upper lip comes forwards. A lower lip that came forwards too sank thin lips behind the
+// line from under the nose to the chin and stood full ones out over the chin
+// (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
 Vec3 lipFullness(const Vec3& p)
 {
     const double onLips = 1.0 - smoothstep(kOnTheLips, lipsField(p));
-    return Vec3{0.0, kLipsTaller * (p.y - anatomy::mouthModeCentre.y), kLipsForward} *
+    const double forward = kLipsForward * smoothstep(kAcrossTheLipsMeeting, p.y);
+    return Vec3{0.0, kLipsTaller * (p.y - anatomy::mouthModeCentre.y), forward} *
            (mouthBump(p) * onLips * smoothstep(kLipsDepths, p.z));
 }
-// The lower lip follows the chin nearly two thirds of the way (ShapeModes.ARecedingChinCarriesTheLowerLipPartOfTheWay).
+// The lower lip follows the chin three fifths of the way (ShapeModes.ARecedingChinCarriesTheLowerLipPartOfTheWay), a
+// little further than the line from under the nose to the chin moves at its height: following two thirds, a receding
+// chin sank the lower lip behind that line (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
 Vec3 chinProminence(const Vec3& p)
 {
     return kChinForward * (kChinShare * chinBump(p) + kLowerJawShare * lowerJawFront(p));
@@ -371,10 +383,17 @@ Vec3 foreheadFullness(const Vec3& p)
     return outwards(p) * (kForeheadOut * bump(p, kForeheadRegion.centre, kForeheadRegion.radii));
 }
 // The back of the jaw widens in proportion to x and drops a little, most at the angles, so that its outline stays
-// one curve instead of gaining a knob at each angle.
+// one curve instead of gaining a knob at each angle. Above the angles the change ramps evenly up to the cheekbones,
+// as the jaw's width does, and reaches a little further forwards than back: fading as a bell curve up and forwards,
+// wider angles bowed the far cheek's outline in under the cheekbone
+// (FaceControlsTest.GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn). Reaching further forwards,
+// narrow angles left the chin standing out of the jaw in a crease (HeadMesh.ChinAndLowerCheeksRunWithoutACrease).
 Vec3 jawAngle(const Vec3& p)
 {
-    const double atAngles = bump({0.0, p.y, p.z}, kJawAnglesRegion.centre, kJawAnglesRegion.radii);
+    const double height =
+        p.y < kJawAnglesRegion.centre.y ? gaussian(p.y - kJawAnglesRegion.centre.y, kJawAnglesRegion.radii.y) : 1.0;
+    const double depthRadius = p.z > kJawAnglesRegion.centre.z ? kJawAnglesForwardReach : kJawAnglesRegion.radii.z;
+    const double atAngles = cheekboneToJawAngle(p) * height * gaussian(p.z - kJawAnglesRegion.centre.z, depthRadius);
     return Vec3{kJawAngleWidening * p.x, kJawAngleDrop * p.x * p.x, 0.0} * atAngles;
 }
 

@@ -1009,40 +1009,53 @@ TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
 
 // The far cheek's outline in the program's first view runs from the cheekbone to the angle of the jaw without
 // sinking in under a chord of itself further than real faces' outlines do: straight or, where lean cheeks are
-// hollow, by up to about 3.5 mm, 2.5% of the width between the cheekbones. The mean heads sink by 0.9 to 1.2%.
+// hollow, by up to about 3.5 mm, 2.5% of the width between the cheekbones. The mean heads sink by 0.85 to 1.2%.
 // A narrower jaw that narrowed from under the cheekbones in a smoothstep's S, and a cheekbone whose change faded
 // as fast down the cheek as up it, sank 2.3 and 2.0% at 2.5 deviations, and 15 of the 200 faces past 2.5%, up to
-// 3.3% (now 1.4, 1.3 and 9, up to 2.95%; drawn anew since the colour statistics changed, 4 faces, up to 3.0%).
-// Lean faces reach it: a mode's 2.5 deviations and the leanest faces may sink a little further, the mean heads and
-// the Generate page's controls at their ends less.
+// 3.3% (then 1.4, 1.3 and 9, up to 2.95%). Two of the four faces still past 2.5% were ears: the rim of a large or
+// protruding ear stood in the outline above the cheek until the outline left out the whole ear. Wider jaw angles
+// that faded up the cheek as a bell curve, and lean cheeks hollowed as far up as down, sank the rest; now no face
+// sinks past 2.5% (up to 2.49%), every named mode at 2.5 deviations under 1.4%, and at the Shape sliders' ends only a
+// jaw narrowed and cheeks hollowed by ten deviations sink further (2.7 and 3.5%); wider angles sank 4.4%.
 TEST_F(FaceControlsTest, GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn)
 {
     struct Limit {
         const char* faces;
         double deepest; // % of the width between the cheekbones
     };
-    const Limit limits[] = {{"mean head", 1.5},    {"mean man", 1.5},  {"mean woman", 1.5}, {"random face", 3.0},
+    const Limit limits[] = {{"mean head", 1.5},    {"mean man", 1.5},  {"mean woman", 1.5}, {"random face", 2.5},
                             {"Shape slider", 2.0}, {"shape age", 2.5}, {"race morph", 1.5}};
     const CheekOutlineFinder outline(sharedModel().mesh.skin);
-    int past = 0;
     for (const ShapedFace& face : shapedFaces()) {
         const double dip = outline.deepestDip(face.skin);
-        past += dip > 2.5;
         for (const Limit& limit : limits) {
             if (face.how.find(limit.faces) == 0) {
                 EXPECT_LT(dip, limit.deepest) << face.how;
             }
         }
     }
-    EXPECT_LE(past, 10) << "faces whose outline sinks in past 2.5% of their width";
+    // At the Shape sliders' own ends, ten deviations, the outline still holds, but where the slider itself makes a
+    // narrow jaw or a hollow cheek past any person's.
+    const std::pair<std::string, float> pastAnyPerson[] = {{"Jaw width", -10.0f}, {"Cheek fullness", -10.0f}};
+    MeshPart skin = sharedModel().mesh.skin;
+    for (const QanNamedControl& slider : named_[0])
+        for (float end : {-10.0f, 10.0f}) {
+            if (std::find(std::begin(pastAnyPerson), std::end(pastAnyPerson), std::pair{slider.name, end}) !=
+                std::end(pastAnyPerson))
+                continue;
+            const std::vector<Vec3> positions = shapeOf(sliderAt(slider, kShape, end).coeffs);
+            skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+            EXPECT_LT(outline.deepestDip(skin), 2.5) << slider.name << " at " << end;
+        }
 }
 
 // In profile the lips stand out from the lower face: ahead of the line from the subnasale to the chin by 1 to 5 mm
 // (the upper lip) and 0 to 4 mm (the lower), about two deviations either side of adults' means of 3 and 2 mm. The
-// upper lips keep to it (1.4 to 4.4 mm over the 200 faces). The lower lips are flatter than people's, held here as
-// they are: the mean heads' stand 0.9 to 1.2 mm ahead, 11 of the 200 faces' lie behind the line, by up to 0.84 mm
-// (12, up to 1.2 mm, before the colour statistics drew them anew; 21 before the lower lip turned out further). Turned
-// out further still, or pushed forwards, the lower lip deepened the groove above the chin past its limit.
+// upper lips keep to it (1.75 to 4.8 mm over the 200 faces). The lower lips are flatter than people's: the mean
+// heads' stand 0.7 to 1.2 mm ahead. 11 of the 200 faces' lay behind the line, by up to 0.84 mm, while thinner lips
+// drew the lower lip back, a longer nose brought the corner under it forwards and the lower lip followed a receding
+// chin two thirds of the way; now one lies 0.44 mm behind it, a receding chin under a long nose. Turned out further, or
+// pushed forwards, the lower lip deepened the groove above the chin past its limit.
 TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace)
 {
     const FaceHeightFinder heights(sharedModel().mesh.skin);
@@ -1051,9 +1064,9 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFac
         const LipsAheadOfTheLowerFace lips = lipsAheadOfTheLowerFace(face.skin, heights.of(face.skin.positions));
         EXPECT_GT(lips.upper, 0.1) << face.how;
         EXPECT_LT(lips.upper, 0.5) << face.how;
-        EXPECT_GT(lips.lower, face.how.find("mean") == std::string::npos ? -0.15 : 0.05) << face.how;
+        EXPECT_GT(lips.lower, face.how.find("mean") == std::string::npos ? -0.05 : 0.05) << face.how;
         EXPECT_LT(lips.lower, 0.4) << face.how;
         lowerBehind += lips.lower < 0.0;
     }
-    EXPECT_LE(lowerBehind, 15) << "faces whose lower lip lies behind the line";
+    EXPECT_LE(lowerBehind, 1) << "faces whose lower lip lies behind the line";
 }

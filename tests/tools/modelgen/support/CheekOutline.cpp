@@ -64,13 +64,15 @@ std::vector<double> rightOutline(const std::vector<Vec3>& positions, const std::
     return reach;
 }
 
-// Whether a point of the mean head lies in the box round its left ear.
+// Whether a point of the mean head lies in the box round its left ear. The box reaches 3 cm out from the canal, past
+// the rim, which stands up to 2.7 cm out from the head: a box that ended 1 cm out kept the rim's outer edge, which
+// stood in the outline above the cheek of faces with large or protruding ears and counted as a dip under it.
 bool inLeftEarBox(const Vec3& p)
 {
     const EarAxes& ear = leftEarAxes();
     const Vec3 d = p - ear.canal;
     const double back = dot(d, ear.back), up = dot(d, ear.up), out = dot(d, ear.out);
-    return back >= -0.8 && back <= 2.8 && up >= -2.7 && up <= 3.7 && out >= -0.4 && out <= 1.0;
+    return back >= -0.8 && back <= 2.8 && up >= -2.7 && up <= 3.7 && out >= -0.4 && out <= 3.0;
 }
 
 } // namespace
