@@ -61,9 +61,10 @@ constexpr MeanShare kMeanShares[] = {{"Beard shadow", 0.9}, {"Fine lines", 1.4},
 // brows there far past black, out of reach of age's greying.
 const Rgb kBrowChange{-137.0f, -106.0f, -88.0f};
 constexpr double kBrowReach = 0.55;
-// The brows' two modes both reach far in random faces and darken the brows' little chroma with them: summed far
-// out, deeper and paler chroma would pass grey.
-constexpr double kBrowChroma = 0.1;
+// The brows' two modes change the brows' little chroma with their lightness, so that a fairer brow turns towards the
+// skin's warm colour under its hairs rather than a grey line; with all of it, summed far out in caricatures, deeper
+// and paler chroma would pass grey.
+constexpr double kBrowChroma = 0.4;
 
 // The brow's paint reaching further towards its soft edges, inside the painted brow.
 double browSpread(const Vec3& p)
@@ -157,7 +158,10 @@ TextureMode makeMode(const std::string& name, const TexelSurface& surface, const
 constexpr double kSliderUnits = 4.0;
 
 // The named modes' colour changes at full strength (0..255 scale).
-constexpr Rgb kSkinToneChange{-36.0f, -38.0f, -35.0f}, kSkinToneIrisChange{-22.0f, -28.0f, -26.0f};
+constexpr Rgb kSkinToneChange{-36.0f, -38.0f, -35.0f};
+// Darker skins have deeper brown eyes: a share of the iris's own pigment change, so that the palest skins' eyes stay
+// blue or grey and never turn a painted pale blue.
+constexpr double kSkinToneIrisPigment = 0.12;
 constexpr Rgb kRednessChange{2.0f, -5.0f, -0.5f};
 constexpr double kRednessOnCheeks = 0.5, kRednessOnEars = 0.6;
 constexpr Rgb kYellownessChange{3.0f, 2.0f, -6.0f};
@@ -169,38 +173,43 @@ constexpr Rgb kUnderEyeChange{-18.0f, -17.0f, -13.0f};
 constexpr Rgb kFoldShadeChange{-13.0f, -14.0f, -10.0f};
 constexpr double kLowerFoldShare = 0.55;
 constexpr Rgb kBlushChange{2.0f, -6.0f, 3.0f};
-constexpr Rgb kEyeColourChange{38.0f, 14.0f, -30.0f};
 
 std::vector<DesignedDelta> namedTextureDeltas()
 {
     using namespace paint;
     return {
-        {"Skin tone", 38.0, [](const Vec3& p) { return skinChange(scaled(kSkinToneChange, skin(p)), p); },
-         [](double du, double dv) { return scaled(kSkinToneIrisChange, iris(du, dv)); }, 4.6},
+        {"Skin tone", 38.0, [](const Vec3& p) { return skinChange(scaled(kSkinToneChange, bareSkin(p)), p); },
+         [](double du, double dv) { return scaled(kIrisPigmentChange, kSkinToneIrisPigment * iris(du, dv)); }, 4.6},
         // Rosier or more golden, the only change across the hue, and a deeper or paler yellow vary little between
-        // people: a fifth and a third of what the Colour page's ends reach, which their units keep.
+        // people: a fifth and a third of what the Colour page's ends reach, which their units keep. Redness's ends
+        // reach three deviations and a third: at seven, the golden end read as khaki or olive.
         {"Redness", 3.6 / 5.0,
          [](const Vec3& p) {
-             return scaled(kRednessChange, skin(p) * (1.0 + kRednessOnCheeks * cheeks(p) + kRednessOnEars * ears(p)));
+             return scaled(kRednessChange,
+                           bareSkin(p) * (1.0 + kRednessOnCheeks * cheeks(p) + kRednessOnEars * ears(p)));
          },
-         kNoEyeChange, 7.0 / 5.0, 1.0, true},
-        {"Yellowness", 3.5 / 3.0, [](const Vec3& p) { return scaled(kYellownessChange, skin(p)); }, kNoEyeChange,
+         kNoEyeChange, 3.0, 1.0, true},
+        {"Yellowness", 3.5 / 3.0, [](const Vec3& p) { return scaled(kYellownessChange, bareSkin(p)); }, kNoEyeChange,
          7.0 / 3.0, 1.0},
         // Deeper or paler in proportion to the lips' colour, as real lips vary, never towards a painted red.
         {"Lip colour", 1.724, [](const Vec3& p) { return scaled(kLipColourChange, lips(p)); }, kNoEyeChange,
          kSliderUnits},
-        {"Brow darkness", 3.343, [](const Vec3& p) { return scaled(kBrowDarknessChange, brows(p)); }, kNoEyeChange, 6.0,
+        // The brows' own two modes vary less than the hair's colour, which the brows follow: reaching as far as it,
+        // they left young faces with brows paler than their skin under black hair. Their deviations keep them next
+        // to each other in the modes' order.
+        {"Brow darkness", 1.85, [](const Vec3& p) { return scaled(kBrowDarknessChange, brows(p)); }, kNoEyeChange, 6.0,
          kBrowChroma},
         // Denser brows reach further towards their soft edges; thinner ones fade there. The change stays
         // inside the painted brow, so that a thin brow never leaves skin paler than the skin round it.
-        {"Brow thickness", 3.808, [](const Vec3& p) { return scaled(kBrowChange, browSpread(p)); }, kNoEyeChange, 8.0,
+        {"Brow thickness", 3.4, [](const Vec3& p) { return scaled(kBrowChange, browSpread(p)); }, kNoEyeChange, 8.0,
          kBrowChroma},
         // The lowest end takes away the mean's share and little more: paler than the skin by eight deviations, the
         // jaw would read as a white beard. Its deviation is low enough that on the darkest random faces a strong
         // shadow stays short of the darkest skin.
         {"Beard shadow", 7.6, beardShadow, kNoEyeChange, 10.0},
-        {"Hair colour", 28.81, [](const Vec3& p) { return scaled(kMeanHairColour, hair(p)); }, kNoEyeChange,
-         kSliderUnits},
+        // The brows' hairs lighten and darken with the hair's, so that a face's brows keep its hair's colour.
+        {"Hair colour", 28.81, [](const Vec3& p) { return scaled(kMeanHairColour, hair(p) + browHairs(p)); },
+         kNoEyeChange, kSliderUnits},
         // Brows grey less than the hair, and least towards their soft edges: their hairs are sparse over the
         // skin, and greyed as far as the hair, or as far at their edges as in their middle, they would glow paler
         // than the skin round them.
@@ -225,8 +234,10 @@ std::vector<DesignedDelta> namedTextureDeltas()
          },
          kNoEyeChange, 10.0},
         {"Blush", 0.9, [](const Vec3& p) { return scaled(kBlushChange, cheeks(p)); }, kNoEyeChange, 7.0, 1.0},
+        // More or less pigment in the iris: from a pale blue through grey, green and hazel to a deep brown, never
+        // towards an orange or a painted blue.
         {"Eye colour", 1.803, [](const Vec3&) { return Rgb{}; },
-         [](double du, double dv) { return scaled(kEyeColourChange, iris(du, dv)); }, kSliderUnits},
+         [](double du, double dv) { return scaled(kIrisPigmentChange, iris(du, dv)); }, kSliderUnits},
     };
 }
 
