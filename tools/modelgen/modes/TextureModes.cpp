@@ -90,21 +90,44 @@ bool eyeDiscOffset(int x, int y, int side, double& du, double& dv)
     return du * du + dv * dv <= 1.0;
 }
 
-template <typename SkinF, typename EyeF>
-ColourImage paintLayout(const TexelSurface& surface, SkinF skinAt, EyeF eyeAt)
+// Whether a texel of the skin layout lies in an eye's disc, in the strip at the layout's top, and where from the
+// pupil.
+bool inEyeDisc(int x, int y, int side, double& du, double& dv)
+{
+    const bool strip = (y + 0.5) * anatomy::textureSide / side < anatomy::skinRowTop;
+    return strip && eyeDiscOffset(x, y, side, du, dv);
+}
+
+// A colour or change at every texel of the skin layout that shows skin, before the head's shade, row-major; the
+// eye discs' texels hold none. Kept apart from the image so that each is evaluated once however often it is used.
+template <typename SkinF>
+std::vector<Rgb> atSkinTexels(const TexelSurface& surface, SkinF skinAt)
+{
+    std::vector<Rgb> values(surface.points.size(), Rgb{});
+    for (int y = 0; y < surface.side; ++y)
+        for (int x = 0; x < surface.side; ++x) {
+            double du = 0.0, dv = 0.0;
+            const size_t i = size_t(y) * surface.side + x;
+            if (!inEyeDisc(x, y, surface.side, du, dv))
+                values[i] = skinAt(surface.points[i]);
+        }
+    return values;
+}
+
+template <typename EyeF>
+ColourImage layoutImage(const TexelSurface& surface, const std::vector<Rgb>& skin, EyeF eyeAt)
 {
     ColourImage image(surface.side, surface.side);
     for (int y = 0; y < surface.side; ++y)
         for (int x = 0; x < surface.side; ++x) {
             double du = 0.0, dv = 0.0;
-            const bool strip = (y + 0.5) * anatomy::textureSide / surface.side < anatomy::skinRowTop;
-            if (strip && eyeDiscOffset(x, y, surface.side, du, dv))
+            if (inEyeDisc(x, y, surface.side, du, dv))
                 image.at(x, y) = eyeAt(du, dv);
             else {
                 // Colours and their changes alike are darkened where the head shades itself, as the
                 // light reaching the skin there scales whatever colour it has.
                 const size_t i = size_t(y) * surface.side + x;
-                image.at(x, y) = skinAt(surface.points[i]);
+                image.at(x, y) = skin[i];
                 for (float& channel : image.at(x, y))
                     channel *= surface.shade[i];
             }
@@ -138,10 +161,11 @@ void symmetrize(ColourImage& image)
         }
 }
 
-TextureMode makeMode(const std::string& name, const TexelSurface& surface, const SkinDelta& skin, const EyeDelta& eye,
-                     double unitsPerDeviation = 1.0)
+// A mode from its change at every skin texel (atSkinTexels) and its eye change.
+TextureMode makeMode(const std::string& name, const TexelSurface& surface, const std::vector<Rgb>& skin,
+                     const EyeDelta& eye, double unitsPerDeviation = 1.0)
 {
-    TextureMode mode{name, paintLayout(surface, skin, eye), paintEye(kEyeModeSide, eye), unitsPerDeviation};
+    TextureMode mode{name, layoutImage(surface, skin, eye), paintEye(kEyeModeSide, eye), unitsPerDeviation};
     symmetrize(mode.skin);
     symmetrize(mode.eye);
     return mode;
@@ -302,8 +326,7 @@ std::vector<double> texelShares(const TexelSurface& surface)
             const size_t i = size_t(y) * surface.side + x;
             double du = 0.0, dv = 0.0;
             const bool strip = (y + 0.5) * anatomy::textureSide / surface.side < anatomy::skinRowTop;
-            share[i] =
-                strip ? (eyeDiscOffset(x, y, surface.side, du, dv) ? discTexel * discTexel : 0.0) : surface.area[i];
+            share[i] = strip ? (inEyeDisc(x, y, surface.side, du, dv) ? discTexel * discTexel : 0.0) : surface.area[i];
             total += share[i];
         }
     for (double& s : share)
@@ -313,7 +336,7 @@ std::vector<double> texelShares(const TexelSurface& surface)
 
 ColourImage paintSkinTexture(const TexelSurface& surface, const std::vector<TextureMode>& modes)
 {
-    ColourImage image = paintLayout(surface, paint::skinColour, paint::eyeColour);
+    ColourImage image = layoutImage(surface, atSkinTexels(surface, paint::skinColour), paint::eyeColour);
     // The share is the mode itself, enlarged to the image's size as the program enlarges the modes' sum: painted
     // finer than the mode, a share that age or gender takes away would leave its sharp core as dark lines with pale
     // edges.
@@ -338,11 +361,13 @@ std::vector<TextureMode> buildTextureModes(const TexelSurface& surface256, uint3
     std::stable_sort(deltas.begin(), deltas.end(),
                      [](const DesignedDelta& a, const DesignedDelta& b) { return a.deviation > b.deviation; });
     const std::vector<double> share = texelShares(surface256);
+    const std::vector<Rgb> meanColour = atSkinTexels(surface256, paint::skinColour);
     std::vector<TextureMode> modes;
     for (const DesignedDelta& d : deltas) {
         // The deviation is that of the change as painted, so that each mode brightens or darkens as designed
         // whatever share of its chroma it keeps.
-        const TextureMode painted = makeMode(d.name, surface256, d.skin, d.eye, d.unitsPerDeviation);
+        const std::vector<Rgb> change = atSkinTexels(surface256, d.skin);
+        const TextureMode painted = makeMode(d.name, surface256, change, d.eye, d.unitsPerDeviation);
         const double scale = d.deviation / std::sqrt(textureModeVariance(painted, share));
         if (d.turnsHue) {
             modes.push_back(scaledBy(painted, scale));
@@ -350,10 +375,13 @@ std::vector<TextureMode> buildTextureModes(const TexelSurface& surface256, uint3
         }
         // Each texel keeps its hue whatever the coefficients: a mode only brightens or darkens it and deepens or
         // pales its own colour, so that a face scaled far from the mean is a stronger version of the same person.
-        const SkinDelta skin = [&d](const Vec3& p) {
-            return paint::alongOwnHue(d.skin(p), paint::skinColour(p), d.chromaShare);
-        };
-        modes.push_back(scaledBy(makeMode(d.name, surface256, skin, d.eye, d.unitsPerDeviation), scale));
+        std::vector<Rgb> ownHue(change.size());
+        for (size_t i = 0; i < change.size(); ++i)
+            ownHue[i] = paint::alongOwnHue(change[i], meanColour[i], d.chromaShare);
+        TextureMode mode = painted;
+        mode.skin = layoutImage(surface256, ownHue, d.eye);
+        symmetrize(mode.skin);
+        modes.push_back(scaledBy(std::move(mode), scale));
     }
     // The chroma a mode leaves out can put it after one of less designed deviation.
     return sortedByVariance(std::move(modes), share);
@@ -411,7 +439,7 @@ std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int se
     }
     std::vector<TextureMode> modes;
     for (const auto& [name, delta] : deltas)
-        modes.push_back(makeMode(name, surface256, delta, kNoEyeChange));
+        modes.push_back(makeMode(name, surface256, atSkinTexels(surface256, delta), kNoEyeChange));
     return sortedByVariance(std::move(modes), texelShares(surface256));
 }
 
