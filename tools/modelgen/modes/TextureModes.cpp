@@ -1,4 +1,5 @@
 #include "TextureModes.h"
+#include "modelgen/shape/SolidPrimitives.h"
 
 #include "modelgen/paint/AgeMarks.h"
 #include "modelgen/shape/Anatomy.h"
@@ -415,10 +416,7 @@ std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int se
 {
     using namespace paint;
     const auto at = [](Vec3 c, double r, Rgb colour) {
-        return [=](const Vec3& p) {
-            const Vec3 s{std::abs(p.x), p.y, p.z};
-            return scaled(colour, gaussian(length(s - c), r));
-        };
+        return [=](const Vec3& p) { return scaled(colour, gaussian(length(leftSide(p) - c), r)); };
     };
     std::vector<std::pair<const char*, SkinDelta>> deltas;
     if (set == 0) {

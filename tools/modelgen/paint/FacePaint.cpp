@@ -1,4 +1,5 @@
 #include "FacePaint.h"
+#include "modelgen/shape/SolidPrimitives.h"
 
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/shape/EarShape.h"
@@ -163,16 +164,15 @@ Rgb skinColour(const Vec3& p)
     c = mix(c, kUnderEyeShade, kUnderEyeShare * underEyes(p));
     // Lid margins and the rims of the eyes are pink and a little shadowed; the band of lid above the margin,
     // which lies on the eyeball at the lid's thickness, keeps the skin's colour.
-    const Vec3 eye = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
-    const double toBall = length(p - eye) - anatomy::eyeballRadius;
+    const double toBall = length(leftSide(p) - anatomy::leftEyeCentre) - anatomy::eyeballRadius;
     c = mix(c, kLidMargin,
             kLidMarginShare * (1.0 - smoothstep(kMarginFrom, kMarginShareOfLid * anatomy::lidThickness, toBall)) *
                 smoothstep(kMarginDepths, p.z));
     // The small pink mound in the pit of each eye's inner corner.
-    const Vec3 s{std::abs(p.x), p.y, p.z};
     const double corner = -anatomy::openingHalfWidth;
     c = mix(c, kCaruncle,
-            kCaruncleShare * gaussian(length(s - eyeballPoint({corner, upperLid(corner)}, true)), kCaruncleWidth));
+            kCaruncleShare *
+                gaussian(length(leftSide(p) - eyeballPoint({corner, upperLid(corner)}, true)), kCaruncleWidth));
     // Nostrils: dark from just inside the openings, as their own shade makes them. Lit, the wall seen past
     // the wing's rim, which the light leaves dark, would read as a slit along the wing.
     c = mix(c, kHollowDark, kHollowShare * smoothstep(0.0, kNostrilDarkens, nostrilDepth(p)));

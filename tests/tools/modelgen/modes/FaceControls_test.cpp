@@ -7,6 +7,7 @@
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/paint/FacePaint.h"
 #include "modelgen/mesh/MeshRay.h"
+#include "modelgen/shape/SolidPrimitives.h"
 #include "plastiq/face/CtlFile.h"
 #include "plastiq/face/SurfSam.h"
 #include "plastiq/util/QutRandom.h"
@@ -765,7 +766,7 @@ TEST_F(FaceControlsTest, AgeDrawsFineLinesAndBrownSpots)
     size_t spot = 0;
     for (size_t i = 0; i < surface.points.size(); ++i) {
         const Vec3& p = surface.points[i];
-        const double toEye = length(Vec3{std::abs(p.x), p.y, p.z} - anatomy::leftEyeCentre);
+        const double toEye = length(leftSide(p) - anatomy::leftEyeCentre);
         if (surface.covered[i] && std::abs(p.x) < 5.0 && p.y > -4.0 && p.y < 5.0 && p.z > 4.0 && toEye > 2.5 &&
             paint::ageSpots(p) > paint::ageSpots(surface.points[spot]))
             spot = i;

@@ -4,6 +4,7 @@
 #include "modelgen/shape/EarShape.h"
 #include "modelgen/paint/FaceRegions.h"
 #include "modelgen/shape/HeadShape.h"
+#include "modelgen/shape/SolidPrimitives.h"
 
 #include <algorithm>
 #include <cmath>
@@ -98,13 +99,12 @@ std::vector<size_t> texelsShowing(const TexelSurface& surface, Feature feature)
             if (!surface.covered[i])
                 continue;
             const Vec3& p = surface.points[i];
-            const Vec3 eye = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
             bool shows = false;
             switch (feature) {
             case Feature::skin:
                 shows = paint::hair(p) < 0.02 && paint::brows(p) < 0.02 && paint::lips(p) < 0.02 &&
                         nostrilDepth(p) <= 0.0 && earCanalDepth(p) <= 0.0 &&
-                        length(p - eye) > anatomy::eyeballRadius + 0.25;
+                        length(leftSide(p) - anatomy::leftEyeCentre) > anatomy::eyeballRadius + 0.25;
                 break;
             case Feature::hair:
                 shows = paint::hair(p) > 0.9;
