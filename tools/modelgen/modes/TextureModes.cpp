@@ -2,6 +2,7 @@
 #include "modelgen/shape/SolidPrimitives.h"
 
 #include "modelgen/paint/AgeMarks.h"
+#include "modelgen/paint/EyeDiscs.h"
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/paint/FacePaint.h"
 #include "modelgen/paint/FaceRegions.h"
@@ -72,31 +73,6 @@ double browSpread(const Vec3& p)
 {
     const Vec3 step{0.0, kBrowReach * paint::browHalfWidth(p.x), 0.0};
     return 0.5 * (paint::brows(p) - std::min(paint::brows(p - step), paint::brows(p + step)));
-}
-
-// Offsets from the pupil (eyeball radii) of a texel in one of the eye discs of the skin layout, or
-// false outside both discs.
-bool eyeDiscOffset(int x, int y, int side, double& du, double& dv)
-{
-    const double scale = static_cast<double>(anatomy::textureSide) / side;
-    const double cx = (x + 0.5) * scale, cy = (y + 0.5) * scale;
-    const double right = anatomy::eyeDiscRightColumn;
-    const double left = anatomy::textureSide - right;
-    const double centre = std::abs(cx - right) < std::abs(cx - left) ? right : left;
-    du = (cx - centre) / anatomy::eyeDiscRadius;
-    dv = (anatomy::eyeDiscRow - cy) / anatomy::eyeDiscRadius;
-    // Points in the left eye's disc mirror those of the right eye.
-    if (centre == left)
-        du = -du;
-    return du * du + dv * dv <= 1.0;
-}
-
-// Whether a texel of the skin layout lies in an eye's disc, in the strip at the layout's top, and where from the
-// pupil.
-bool inEyeDisc(int x, int y, int side, double& du, double& dv)
-{
-    const bool strip = (y + 0.5) * anatomy::textureSide / side < anatomy::skinRowTop;
-    return strip && eyeDiscOffset(x, y, side, du, dv);
 }
 
 // A colour or change at every texel of the skin layout that shows skin, before the head's shade, row-major; the
@@ -326,8 +302,9 @@ std::vector<double> texelShares(const TexelSurface& surface)
         for (int x = 0; x < surface.side; ++x) {
             const size_t i = size_t(y) * surface.side + x;
             double du = 0.0, dv = 0.0;
-            const bool strip = (y + 0.5) * anatomy::textureSide / surface.side < anatomy::skinRowTop;
-            share[i] = strip ? (inEyeDisc(x, y, surface.side, du, dv) ? discTexel * discTexel : 0.0) : surface.area[i];
+            share[i] = inEyeStrip(y, surface.side)
+                           ? (inEyeDisc(x, y, surface.side, du, dv) ? discTexel * discTexel : 0.0)
+                           : surface.area[i];
             total += share[i];
         }
     for (double& s : share)

@@ -2,6 +2,7 @@
 
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/shape/EarShape.h"
+#include "modelgen/paint/EyeDiscs.h"
 #include "modelgen/paint/FaceRegions.h"
 #include "modelgen/shape/HeadShape.h"
 #include "modelgen/shape/SolidPrimitives.h"
@@ -92,7 +93,7 @@ std::vector<size_t> texelsShowing(const TexelSurface& surface, Feature feature)
     std::vector<size_t> texels;
     for (int y = 0; y < surface.side; ++y) {
         // The strip at the top holds the eyes' discs.
-        if ((y + 0.5) * anatomy::textureSide / surface.side < anatomy::skinRowTop)
+        if (inEyeStrip(y, surface.side))
             continue;
         for (int x = 0; x < surface.side; ++x) {
             const size_t i = size_t(y) * surface.side + x;
