@@ -1,6 +1,8 @@
 #include "TextureModes.h"
+#include "modelgen/shape/SolidPrimitives.h"
 
 #include "modelgen/paint/AgeMarks.h"
+#include "modelgen/paint/EyeDiscs.h"
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/paint/FacePaint.h"
 #include "modelgen/paint/FaceRegions.h"
@@ -61,9 +63,10 @@ constexpr MeanShare kMeanShares[] = {{"Beard shadow", 0.9}, {"Fine lines", 1.4},
 // brows there far past black, out of reach of age's greying.
 const Rgb kBrowChange{-137.0f, -106.0f, -88.0f};
 constexpr double kBrowReach = 0.55;
-// The brows' two modes both reach far in random faces and darken the brows' little chroma with them: summed far
-// out, deeper and paler chroma would pass grey.
-constexpr double kBrowChroma = 0.1;
+// The brows' two modes change the brows' little chroma with their lightness, so that a fairer brow turns towards the
+// skin's warm colour under its hairs rather than a grey line; with all of it, summed far out in caricatures, deeper
+// and paler chroma would pass grey.
+constexpr double kBrowChroma = 0.4;
 
 // The brow's paint reaching further towards its soft edges, inside the painted brow.
 double browSpread(const Vec3& p)
@@ -72,38 +75,36 @@ double browSpread(const Vec3& p)
     return 0.5 * (paint::brows(p) - std::min(paint::brows(p - step), paint::brows(p + step)));
 }
 
-// Offsets from the pupil (eyeball radii) of a texel in one of the eye discs of the skin layout, or
-// false outside both discs.
-bool eyeDiscOffset(int x, int y, int side, double& du, double& dv)
+// A colour or change at every texel of the skin layout that shows skin, before the head's shade, row-major; the
+// eye discs' texels hold none. Kept apart from the image so that each is evaluated once however often it is used.
+template <typename SkinF>
+std::vector<Rgb> atSkinTexels(const TexelSurface& surface, SkinF skinAt)
 {
-    const double scale = static_cast<double>(anatomy::textureSide) / side;
-    const double cx = (x + 0.5) * scale, cy = (y + 0.5) * scale;
-    const double right = anatomy::eyeDiscRightColumn;
-    const double left = anatomy::textureSide - right;
-    const double centre = std::abs(cx - right) < std::abs(cx - left) ? right : left;
-    du = (cx - centre) / anatomy::eyeDiscRadius;
-    dv = (anatomy::eyeDiscRow - cy) / anatomy::eyeDiscRadius;
-    // Points in the left eye's disc mirror those of the right eye.
-    if (centre == left)
-        du = -du;
-    return du * du + dv * dv <= 1.0;
+    std::vector<Rgb> values(surface.points.size(), Rgb{});
+    for (int y = 0; y < surface.side; ++y)
+        for (int x = 0; x < surface.side; ++x) {
+            double du = 0.0, dv = 0.0;
+            const size_t i = size_t(y) * surface.side + x;
+            if (!inEyeDisc(x, y, surface.side, du, dv))
+                values[i] = skinAt(surface.points[i]);
+        }
+    return values;
 }
 
-template <typename SkinF, typename EyeF>
-ColourImage paintLayout(const TexelSurface& surface, SkinF skinAt, EyeF eyeAt)
+template <typename EyeF>
+ColourImage layoutImage(const TexelSurface& surface, const std::vector<Rgb>& skin, EyeF eyeAt)
 {
     ColourImage image(surface.side, surface.side);
     for (int y = 0; y < surface.side; ++y)
         for (int x = 0; x < surface.side; ++x) {
             double du = 0.0, dv = 0.0;
-            const bool strip = (y + 0.5) * anatomy::textureSide / surface.side < anatomy::skinRowTop;
-            if (strip && eyeDiscOffset(x, y, surface.side, du, dv))
+            if (inEyeDisc(x, y, surface.side, du, dv))
                 image.at(x, y) = eyeAt(du, dv);
             else {
                 // Colours and their changes alike are darkened where the head shades itself, as the
                 // light reaching the skin there scales whatever colour it has.
                 const size_t i = size_t(y) * surface.side + x;
-                image.at(x, y) = skinAt(surface.points[i]);
+                image.at(x, y) = skin[i];
                 for (float& channel : image.at(x, y))
                     channel *= surface.shade[i];
             }
@@ -137,10 +138,11 @@ void symmetrize(ColourImage& image)
         }
 }
 
-TextureMode makeMode(const std::string& name, const TexelSurface& surface, const SkinDelta& skin, const EyeDelta& eye,
-                     double unitsPerDeviation = 1.0)
+// A mode from its change at every skin texel (atSkinTexels) and its eye change.
+TextureMode makeMode(const std::string& name, const TexelSurface& surface, const std::vector<Rgb>& skin,
+                     const EyeDelta& eye, double unitsPerDeviation = 1.0)
 {
-    TextureMode mode{name, paintLayout(surface, skin, eye), paintEye(kEyeModeSide, eye), unitsPerDeviation};
+    TextureMode mode{name, layoutImage(surface, skin, eye), paintEye(kEyeModeSide, eye), unitsPerDeviation};
     symmetrize(mode.skin);
     symmetrize(mode.eye);
     return mode;
@@ -157,7 +159,10 @@ TextureMode makeMode(const std::string& name, const TexelSurface& surface, const
 constexpr double kSliderUnits = 4.0;
 
 // The named modes' colour changes at full strength (0..255 scale).
-constexpr Rgb kSkinToneChange{-36.0f, -38.0f, -35.0f}, kSkinToneIrisChange{-22.0f, -28.0f, -26.0f};
+constexpr Rgb kSkinToneChange{-36.0f, -38.0f, -35.0f};
+// Darker skins have deeper brown eyes: a share of the iris's own pigment change, so that the palest skins' eyes stay
+// blue or grey and never turn a painted pale blue.
+constexpr double kSkinToneIrisPigment = 0.12;
 constexpr Rgb kRednessChange{2.0f, -5.0f, -0.5f};
 constexpr double kRednessOnCheeks = 0.5, kRednessOnEars = 0.6;
 constexpr Rgb kYellownessChange{3.0f, 2.0f, -6.0f};
@@ -169,38 +174,43 @@ constexpr Rgb kUnderEyeChange{-18.0f, -17.0f, -13.0f};
 constexpr Rgb kFoldShadeChange{-13.0f, -14.0f, -10.0f};
 constexpr double kLowerFoldShare = 0.55;
 constexpr Rgb kBlushChange{2.0f, -6.0f, 3.0f};
-constexpr Rgb kEyeColourChange{38.0f, 14.0f, -30.0f};
 
 std::vector<DesignedDelta> namedTextureDeltas()
 {
     using namespace paint;
     return {
-        {"Skin tone", 38.0, [](const Vec3& p) { return skinChange(scaled(kSkinToneChange, skin(p)), p); },
-         [](double du, double dv) { return scaled(kSkinToneIrisChange, iris(du, dv)); }, 4.6},
+        {"Skin tone", 38.0, [](const Vec3& p) { return skinChange(scaled(kSkinToneChange, bareSkin(p)), p); },
+         [](double du, double dv) { return scaled(kIrisPigmentChange, kSkinToneIrisPigment * iris(du, dv)); }, 4.6},
         // Rosier or more golden, the only change across the hue, and a deeper or paler yellow vary little between
-        // people: a fifth and a third of what the Colour page's ends reach, which their units keep.
+        // people: a fifth and a third of what the Colour page's ends reach, which their units keep. Redness's ends
+        // reach three deviations and a third: at seven, the golden end read as khaki or olive.
         {"Redness", 3.6 / 5.0,
          [](const Vec3& p) {
-             return scaled(kRednessChange, skin(p) * (1.0 + kRednessOnCheeks * cheeks(p) + kRednessOnEars * ears(p)));
+             return scaled(kRednessChange,
+                           bareSkin(p) * (1.0 + kRednessOnCheeks * cheeks(p) + kRednessOnEars * ears(p)));
          },
-         kNoEyeChange, 7.0 / 5.0, 1.0, true},
-        {"Yellowness", 3.5 / 3.0, [](const Vec3& p) { return scaled(kYellownessChange, skin(p)); }, kNoEyeChange,
+         kNoEyeChange, 3.0, 1.0, true},
+        {"Yellowness", 3.5 / 3.0, [](const Vec3& p) { return scaled(kYellownessChange, bareSkin(p)); }, kNoEyeChange,
          7.0 / 3.0, 1.0},
         // Deeper or paler in proportion to the lips' colour, as real lips vary, never towards a painted red.
         {"Lip colour", 1.724, [](const Vec3& p) { return scaled(kLipColourChange, lips(p)); }, kNoEyeChange,
          kSliderUnits},
-        {"Brow darkness", 3.343, [](const Vec3& p) { return scaled(kBrowDarknessChange, brows(p)); }, kNoEyeChange, 6.0,
+        // The brows' own two modes vary less than the hair's colour, which the brows follow: reaching as far as it,
+        // they left young faces with brows paler than their skin under black hair. Their deviations keep them next
+        // to each other in the modes' order.
+        {"Brow darkness", 1.85, [](const Vec3& p) { return scaled(kBrowDarknessChange, brows(p)); }, kNoEyeChange, 6.0,
          kBrowChroma},
         // Denser brows reach further towards their soft edges; thinner ones fade there. The change stays
         // inside the painted brow, so that a thin brow never leaves skin paler than the skin round it.
-        {"Brow thickness", 3.808, [](const Vec3& p) { return scaled(kBrowChange, browSpread(p)); }, kNoEyeChange, 8.0,
+        {"Brow thickness", 3.4, [](const Vec3& p) { return scaled(kBrowChange, browSpread(p)); }, kNoEyeChange, 8.0,
          kBrowChroma},
         // The lowest end takes away the mean's share and little more: paler than the skin by eight deviations, the
         // jaw would read as a white beard. Its deviation is low enough that on the darkest random faces a strong
         // shadow stays short of the darkest skin.
         {"Beard shadow", 7.6, beardShadow, kNoEyeChange, 10.0},
-        {"Hair colour", 28.81, [](const Vec3& p) { return scaled(kMeanHairColour, hair(p)); }, kNoEyeChange,
-         kSliderUnits},
+        // The brows' hairs lighten and darken with the hair's, so that a face's brows keep its hair's colour.
+        {"Hair colour", 28.81, [](const Vec3& p) { return scaled(kMeanHairColour, hair(p) + browHairs(p)); },
+         kNoEyeChange, kSliderUnits},
         // Brows grey less than the hair, and least towards their soft edges: their hairs are sparse over the
         // skin, and greyed as far as the hair, or as far at their edges as in their middle, they would glow paler
         // than the skin round them.
@@ -225,8 +235,10 @@ std::vector<DesignedDelta> namedTextureDeltas()
          },
          kNoEyeChange, 10.0},
         {"Blush", 0.9, [](const Vec3& p) { return scaled(kBlushChange, cheeks(p)); }, kNoEyeChange, 7.0, 1.0},
+        // More or less pigment in the iris: from a pale blue through grey, green and hazel to a deep brown, never
+        // towards an orange or a painted blue.
         {"Eye colour", 1.803, [](const Vec3&) { return Rgb{}; },
-         [](double du, double dv) { return scaled(kEyeColourChange, iris(du, dv)); }, kSliderUnits},
+         [](double du, double dv) { return scaled(kIrisPigmentChange, iris(du, dv)); }, kSliderUnits},
     };
 }
 
@@ -290,9 +302,9 @@ std::vector<double> texelShares(const TexelSurface& surface)
         for (int x = 0; x < surface.side; ++x) {
             const size_t i = size_t(y) * surface.side + x;
             double du = 0.0, dv = 0.0;
-            const bool strip = (y + 0.5) * anatomy::textureSide / surface.side < anatomy::skinRowTop;
-            share[i] =
-                strip ? (eyeDiscOffset(x, y, surface.side, du, dv) ? discTexel * discTexel : 0.0) : surface.area[i];
+            share[i] = inEyeStrip(y, surface.side)
+                           ? (inEyeDisc(x, y, surface.side, du, dv) ? discTexel * discTexel : 0.0)
+                           : surface.area[i];
             total += share[i];
         }
     for (double& s : share)
@@ -302,7 +314,7 @@ std::vector<double> texelShares(const TexelSurface& surface)
 
 ColourImage paintSkinTexture(const TexelSurface& surface, const std::vector<TextureMode>& modes)
 {
-    ColourImage image = paintLayout(surface, paint::skinColour, paint::eyeColour);
+    ColourImage image = layoutImage(surface, atSkinTexels(surface, paint::skinColour), paint::eyeColour);
     // The share is the mode itself, enlarged to the image's size as the program enlarges the modes' sum: painted
     // finer than the mode, a share that age or gender takes away would leave its sharp core as dark lines with pale
     // edges.
@@ -327,11 +339,13 @@ std::vector<TextureMode> buildTextureModes(const TexelSurface& surface256, uint3
     std::stable_sort(deltas.begin(), deltas.end(),
                      [](const DesignedDelta& a, const DesignedDelta& b) { return a.deviation > b.deviation; });
     const std::vector<double> share = texelShares(surface256);
+    const std::vector<Rgb> meanColour = atSkinTexels(surface256, paint::skinColour);
     std::vector<TextureMode> modes;
     for (const DesignedDelta& d : deltas) {
         // The deviation is that of the change as painted, so that each mode brightens or darkens as designed
         // whatever share of its chroma it keeps.
-        const TextureMode painted = makeMode(d.name, surface256, d.skin, d.eye, d.unitsPerDeviation);
+        const std::vector<Rgb> change = atSkinTexels(surface256, d.skin);
+        const TextureMode painted = makeMode(d.name, surface256, change, d.eye, d.unitsPerDeviation);
         const double scale = d.deviation / std::sqrt(textureModeVariance(painted, share));
         if (d.turnsHue) {
             modes.push_back(scaledBy(painted, scale));
@@ -339,10 +353,13 @@ std::vector<TextureMode> buildTextureModes(const TexelSurface& surface256, uint3
         }
         // Each texel keeps its hue whatever the coefficients: a mode only brightens or darkens it and deepens or
         // pales its own colour, so that a face scaled far from the mean is a stronger version of the same person.
-        const SkinDelta skin = [&d](const Vec3& p) {
-            return paint::alongOwnHue(d.skin(p), paint::skinColour(p), d.chromaShare);
-        };
-        modes.push_back(scaledBy(makeMode(d.name, surface256, skin, d.eye, d.unitsPerDeviation), scale));
+        std::vector<Rgb> ownHue(change.size());
+        for (size_t i = 0; i < change.size(); ++i)
+            ownHue[i] = paint::alongOwnHue(change[i], meanColour[i], d.chromaShare);
+        TextureMode mode = painted;
+        mode.skin = layoutImage(surface256, ownHue, d.eye);
+        symmetrize(mode.skin);
+        modes.push_back(scaledBy(std::move(mode), scale));
     }
     // The chroma a mode leaves out can put it after one of less designed deviation.
     return sortedByVariance(std::move(modes), share);
@@ -376,10 +393,7 @@ std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int se
 {
     using namespace paint;
     const auto at = [](Vec3 c, double r, Rgb colour) {
-        return [=](const Vec3& p) {
-            const Vec3 s{std::abs(p.x), p.y, p.z};
-            return scaled(colour, gaussian(length(s - c), r));
-        };
+        return [=](const Vec3& p) { return scaled(colour, gaussian(length(leftSide(p) - c), r)); };
     };
     std::vector<std::pair<const char*, SkinDelta>> deltas;
     if (set == 0) {
@@ -400,7 +414,7 @@ std::vector<TextureMode> buildDetailModes(const TexelSurface& surface256, int se
     }
     std::vector<TextureMode> modes;
     for (const auto& [name, delta] : deltas)
-        modes.push_back(makeMode(name, surface256, delta, kNoEyeChange));
+        modes.push_back(makeMode(name, surface256, atSkinTexels(surface256, delta), kNoEyeChange));
     return sortedByVariance(std::move(modes), texelShares(surface256));
 }
 

@@ -1,6 +1,7 @@
 #include "DetailTextures.h"
 
 #include "modelgen/shape/Anatomy.h"
+#include "EyeDiscs.h"
 #include "FacePaint.h"
 #include "modelgen/common/Random.h"
 
@@ -26,7 +27,7 @@ constexpr std::size_t kFreckles = 140;
 constexpr double kFreckleLeft = -5.0, kFreckleRight = 5.0, kFreckleBottom = -4.5, kFreckleTop = 0.5;
 constexpr double kCrowdX = 2.8, kCrowdWidth = 2.2, kCrowdY = -2.2, kCrowdHeight = 1.8, kSquare = 2.0;
 constexpr double kFreckleSpread = 0.012;
-constexpr std::array<double, kRgbChannels> kFreckleColour{-10.0, -16.0, -20.0};
+constexpr Rgb kFreckleColour{-10.0f, -16.0f, -20.0f};
 // The forehead's lines: their heights, their curve (cm up per square cm out, over kCurveSpan), width and the sides
 // they fade out towards.
 constexpr std::array<double, 3> kForeheadLines{4.6, 5.5, 6.3};
@@ -38,7 +39,7 @@ constexpr double kCrowsFeetRays = 4.0, kCrowsFeetSharpness = 18.0;
 // The folds from the nose to the mouth: their top and slope, their heights, strength and width.
 constexpr double kFoldX = 1.9, kFoldSlope = 0.35, kFoldTop = -4.6, kFoldFrom = -4.2, kFoldTo = -7.2;
 constexpr double kFold = 0.8, kFoldWidth = 0.12;
-constexpr std::array<double, kRgbChannels> kWrinkleColour{-22.0, -24.0, -22.0};
+constexpr Rgb kWrinkleColour{-22.0f, -24.0f, -22.0f};
 // The profile's mask: full on the side of the head, none from the middle of the face across.
 constexpr Ramp kProfileEdge{0.40, 0.48};
 
@@ -46,21 +47,6 @@ Rgb grey(double v)
 {
     const float g = static_cast<float>(v);
     return {g, g, g};
-}
-
-bool inEyeStrip(int y, int side)
-{
-    return (y + 0.5) * anatomy::textureSide / side < anatomy::skinRowTop;
-}
-
-bool inEyeDisc(int x, int y, int side)
-{
-    const double s = static_cast<double>(anatomy::textureSide) / side;
-    const double cx = (x + 0.5) * s, cy = (y + 0.5) * s;
-    for (double centre : {anatomy::eyeDiscRightColumn, anatomy::textureSide - anatomy::eyeDiscRightColumn})
-        if (std::hypot(cx - centre, cy - anatomy::eyeDiscRow) <= anatomy::eyeDiscRadius)
-            return true;
-    return false;
 }
 
 // 1 over the face, 0 beyond its oval, at the back and under hair.
@@ -128,8 +114,7 @@ Rgb wrinkles(const Vec3& p)
     const double fold = std::abs(x - (kFoldX + kFoldSlope * (kFoldTop - p.y)));
     if (p.y < kFoldFrom && p.y > kFoldTo)
         d += kFold * std::exp(-std::pow(fold / kFoldWidth, kSquare));
-    return {static_cast<float>(kWrinkleColour[0] * d), static_cast<float>(kWrinkleColour[1] * d),
-            static_cast<float>(kWrinkleColour[2] * d)};
+    return scaled(kWrinkleColour, d);
 }
 
 } // namespace
@@ -139,7 +124,8 @@ ColourImage fadeImage(const TexelSurface& surface)
     ColourImage image(surface.side, surface.side);
     for (int y = 0; y < surface.side; ++y)
         for (int x = 0; x < surface.side; ++x) {
-            const double w = inEyeStrip(y, surface.side) ? (inEyeDisc(x, y, surface.side) ? 1.0 : 0.0)
+            double du = 0.0, dv = 0.0;
+            const double w = inEyeStrip(y, surface.side) ? (inEyeDisc(x, y, surface.side, du, dv) ? 1.0 : 0.0)
                                                          : faceWeight(surface.points[size_t(y) * surface.side + x]);
             image.at(x, y) = grey(kChannelMax * w);
         }
@@ -165,9 +151,7 @@ std::vector<std::pair<std::string, ColourImage>> detailTextures(const TexelSurfa
         double d = 0.0;
         for (const Vec3& c : freckles)
             d += std::exp(-(std::pow(p.x - c.x, kSquare) + std::pow(p.y - c.y, kSquare)) / kFreckleSpread);
-        d = std::min(d, 1.0);
-        return Rgb{static_cast<float>(kFreckleColour[0] * d), static_cast<float>(kFreckleColour[1] * d),
-                   static_cast<float>(kFreckleColour[2] * d)};
+        return scaled(kFreckleColour, std::min(d, 1.0));
     };
     return {{"Smooth", ColourImage(surface.side, surface.side, grey(kNeutral))},
             {"Pores", paintDetail(surface, pores)},

@@ -1,4 +1,5 @@
 #include "FacePaint.h"
+#include "modelgen/shape/SolidPrimitives.h"
 
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/shape/EarShape.h"
@@ -70,7 +71,7 @@ constexpr int kStreakOctaves = 3;
 constexpr std::array<double, kRgbChannels> kStreakShift{9.0, 7.0, 4.0};
 // The brows' hairs.
 constexpr Rgb kBrowHair{58.0f, 42.0f, 34.0f};
-constexpr double kBrowShare = 0.88;
+constexpr double kBrowShare = 0.92;
 
 // The pale roll: its offset and width above the border, in front of kRollFrom and fading out to the corners.
 constexpr double kRollFrom = 7.0, kRollOffset = 0.04, kRollWidth = 0.04;
@@ -85,9 +86,14 @@ constexpr int kSpeckleOctaves = 4;
 // and out from the pupil); the limbal ring, the pupil, and the lid's shadow over the top.
 constexpr Rgb kSclera{236.0f, 232.0f, 226.0f}, kScleraCorner{214.0f, 168.0f, 160.0f};
 constexpr Ramp kTowardsTheCorners{0.55, 0.95};
-constexpr Rgb kIrisBlue{78.0f, 96.0f, 108.0f}, kIrisBrown{120.0f, 104.0f, 70.0f};
+// The iris holds pigment in streaks: from a pale blue-grey, where there is little of it, to a deep brown, through the
+// slate and greyish browns between; a warmer ring round the pupil turns the middle of that range hazel or green.
+constexpr Rgb kIrisPale{120.0f, 136.0f, 148.0f}, kIrisDeep{60.0f, 36.0f, 12.0f};
 constexpr double kStreaksRound = 23.0, kStreaksCross = 7.0, kStreaksOut = 30.0;
-constexpr double kIrisBrownBase = 0.35, kIrisBrownStreaks = 0.3, kIrisBrownFade = 1.15;
+constexpr double kIrisPigment = 0.5, kIrisPigmentStreaks = 0.16;
+constexpr Rgb kCollarette{128.0f, 104.0f, 56.0f};
+constexpr double kCollaretteShare = 0.45;
+constexpr Ramp kCollaretteEdge{0.28, 0.4};
 constexpr double kIrisEdge = 0.025;
 constexpr Rgb kLimbalRing{34.0f, 40.0f, 46.0f};
 constexpr double kLimbalWidth = 0.045;
@@ -115,6 +121,17 @@ double whiteRoll(const Vec3& p)
 } // namespace
 
 const Rgb kMeanHairColour{60.0f, 44.0f, 34.0f};
+const Rgb kIrisPigmentChange{kIrisDeep[0] - kIrisPale[0], kIrisDeep[1] - kIrisPale[1], kIrisDeep[2] - kIrisPale[2]};
+
+double browHairs(const Vec3& p)
+{
+    return kBrowShare * brows(p);
+}
+
+double bareSkin(const Vec3& p)
+{
+    return skin(p) * (1.0 - browHairs(p));
+}
 
 Rgb beardShadow(const Vec3& p)
 {
@@ -147,16 +164,15 @@ Rgb skinColour(const Vec3& p)
     c = mix(c, kUnderEyeShade, kUnderEyeShare * underEyes(p));
     // Lid margins and the rims of the eyes are pink and a little shadowed; the band of lid above the margin,
     // which lies on the eyeball at the lid's thickness, keeps the skin's colour.
-    const Vec3 eye = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
-    const double toBall = length(p - eye) - anatomy::eyeballRadius;
+    const double toBall = length(leftSide(p) - anatomy::leftEyeCentre) - anatomy::eyeballRadius;
     c = mix(c, kLidMargin,
             kLidMarginShare * (1.0 - smoothstep(kMarginFrom, kMarginShareOfLid * anatomy::lidThickness, toBall)) *
                 smoothstep(kMarginDepths, p.z));
     // The small pink mound in the pit of each eye's inner corner.
-    const Vec3 s{std::abs(p.x), p.y, p.z};
     const double corner = -anatomy::openingHalfWidth;
     c = mix(c, kCaruncle,
-            kCaruncleShare * gaussian(length(s - eyeballPoint({corner, upperLid(corner)}, true)), kCaruncleWidth));
+            kCaruncleShare *
+                gaussian(length(leftSide(p) - eyeballPoint({corner, upperLid(corner)}, true)), kCaruncleWidth));
     // Nostrils: dark from just inside the openings, as their own shade makes them. Lit, the wall seen past
     // the wing's rim, which the light leaves dark, would read as a slit along the wing.
     c = mix(c, kHollowDark, kHollowShare * smoothstep(0.0, kNostrilDarkens, nostrilDepth(p)));
@@ -185,7 +201,7 @@ Rgb skinColour(const Vec3& p)
     for (int k = 0; k < kRgbChannels; ++k)
         hairColour[k] = static_cast<float>(kMeanHairColour[k] + kStreakShift[k] * streak);
     // The brows are hairs and keep their colour on any skin.
-    c = mix(scaled(c, kMiddleTone), kBrowHair, kBrowShare * brows(p));
+    c = mix(scaled(c, kMiddleTone), kBrowHair, browHairs(p));
     return mix(c, hairColour, hair(p));
 }
 
@@ -214,8 +230,8 @@ Rgb eyeColour(double du, double dv)
     const double angle = std::atan2(dv, du);
     const double streaks =
         0.5 + 0.5 * std::sin(angle * kStreaksRound) * std::sin(angle * kStreaksCross + r * kStreaksOut);
-    const Rgb irisColour =
-        mix(kIrisBlue, kIrisBrown, kIrisBrownBase + kIrisBrownStreaks * streaks * (1.0 - r * kIrisBrownFade));
+    Rgb irisColour = mix(kIrisPale, kIrisDeep, kIrisPigment + kIrisPigmentStreaks * (streaks - 0.5));
+    irisColour = mix(irisColour, kCollarette, kCollaretteShare * (1.0 - smoothstep(kCollaretteEdge, r)));
     c = mix(c, irisColour, iris(du, dv));
     c = mix(c, kLimbalRing, gaussian(r - anatomy::irisRadius, kLimbalWidth));
     c = mix(c, kPupil, 1.0 - smoothstep(kPupilEdge, r));

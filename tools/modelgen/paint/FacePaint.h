@@ -10,6 +10,12 @@ namespace modelgen::paint {
 Rgb skinColour(const Vec3& p);
 // The hair's colour over the head, the streaks aside: the change of the hair colour mode is in proportion to it.
 extern const Rgb kMeanHairColour;
+// The change from the palest iris to the deepest brown one: more pigment in its streaks.
+extern const Rgb kIrisPigmentChange;
+// The share of the colour at p that the brows' hairs paint over the skin.
+double browHairs(const Vec3& p);
+// The share of the colour at p that is the skin's own: neither the hair's nor the brows'.
+double bareSkin(const Vec3& p);
 // The colour change of a beard's shadow at its full density.
 Rgb beardShadow(const Vec3& p);
 // A change of the skin's colour as it shows at p: on the lips each channel changes in proportion to the

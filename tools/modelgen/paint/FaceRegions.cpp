@@ -1,4 +1,5 @@
 #include "FaceRegions.h"
+#include "modelgen/shape/SolidPrimitives.h"
 
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/common/Angles.h"
@@ -146,20 +147,17 @@ double beard(const Vec3& p)
 
 double cheeks(const Vec3& p)
 {
-    const Vec3 s{std::abs(p.x), p.y, p.z};
-    return gaussian(length(s - anatomy::leftCheekPaintCentre), kCheekWidth);
+    return gaussian(length(leftSide(p) - anatomy::leftCheekPaintCentre), kCheekWidth);
 }
 
 double underEyes(const Vec3& p)
 {
-    const Vec3 s{std::abs(p.x), p.y, p.z};
-    return gaussian(length(s - kUnderEyeCentre), kUnderEyeWidth) * smoothstep(kUnderEyeDepths, p.z);
+    return gaussian(length(leftSide(p) - kUnderEyeCentre), kUnderEyeWidth) * smoothstep(kUnderEyeDepths, p.z);
 }
 
 double eyeSurround(const Vec3& p)
 {
-    const Vec3 s{std::abs(p.x), p.y, p.z};
-    const Vec3 d = s - kEyeSurroundCentre;
+    const Vec3 d = leftSide(p) - kEyeSurroundCentre;
     // An oval round the eye, from the brow's lower edge to the top of the cheek, widest across.
     const Vec3& spread = kEyeSurroundSpread;
     const double r = std::sqrt(d.x * d.x / spread.x + d.y * d.y / spread.y + d.z * d.z / spread.z);
@@ -191,8 +189,7 @@ double mouthToJawFolds(const Vec3& p)
 
 double ears(const Vec3& p)
 {
-    const Vec3 s{std::abs(p.x), p.y, p.z};
-    const Vec3 d = s - anatomy::leftEarPaintCentre;
+    const Vec3 d = leftSide(p) - anatomy::leftEarPaintCentre;
     const Vec3& spread = kEarSpread;
     return 1.0 - smoothstep(kEarEdge, std::sqrt(d.x * d.x / spread.x + d.y * d.y / spread.y + d.z * d.z / spread.z));
 }

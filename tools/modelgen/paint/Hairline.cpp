@@ -1,4 +1,5 @@
 #include "Hairline.h"
+#include "modelgen/shape/SolidPrimitives.h"
 
 #include "modelgen/common/Angles.h"
 #include "modelgen/common/SegmentFoot.h"
@@ -132,7 +133,7 @@ double hairCover(const Vec3& p)
     const Across a = across({std::atan2(std::abs(p.x), p.z - kAxisZ) * kChartRadius, p.y, 0.0});
     // The line wanders about its course: slow bends over a centimetre or two, and finer ones where tufts reach
     // out or fall short. Mirrored points wander alike, as the texture is symmetric.
-    const Vec3 s{std::abs(p.x), p.y, p.z};
+    const Vec3 s = leftSide(p);
     constexpr double kBends = 0.1, kBendScale = 1.2, kTufts = 0.025, kTuftScale = 0.35;
     constexpr unsigned kBendSeed = 11, kTuftSeed = 12;
     const double wander = kBends * valueNoise(s, kBendScale, kBendSeed) + kTufts * valueNoise(s, kTuftScale, kTuftSeed);

@@ -7,6 +7,7 @@
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/paint/FacePaint.h"
 #include "modelgen/mesh/MeshRay.h"
+#include "modelgen/shape/SolidPrimitives.h"
 #include "plastiq/face/CtlFile.h"
 #include "plastiq/face/SurfSam.h"
 #include "plastiq/util/QutRandom.h"
@@ -191,6 +192,30 @@ protected:
     }
 
     static double brightness(const Rgb& c) { return c[0] + c[1] + c[2]; }
+
+    // A face's colour at a texel of the skin layout, or of the eye texture, as the program sums it: the mean texture
+    // (of the modes' size) and each texture mode's change times the face's coefficient.
+    static Rgb faceColour(const QanBlock& coeffs, const ColourImage& mean, size_t texel, bool eye)
+    {
+        const std::vector<TextureMode>& modes = sharedModel().texture;
+        Rgb colour = mean.texels[texel];
+        for (size_t k = 0; k < modes.size(); ++k) {
+            const float c = coeffs(static_cast<uint32_t>(k), 0);
+            const Rgb& change = (eye ? modes[k].eye : modes[k].skin).texels[texel];
+            for (int ch = 0; ch < 3; ++ch)
+                colour[ch] += c * change[ch];
+        }
+        return colour;
+    }
+
+    // The mean lightness (shown luma) of a face's texels.
+    static double shownLuma(const QanBlock& coeffs, const ColourImage& mean, const std::vector<size_t>& texels)
+    {
+        double sum = 0.0;
+        for (size_t i : texels)
+            sum += shownChroma(faceColour(coeffs, mean, i, false)).luma;
+        return sum / static_cast<double>(texels.size());
+    }
 
     // The skin's brightness as the program shows it at an age and gender set on its own controls: the display
     // texture of the mean, twice the modes' size, plus the modes' sum enlarged by the program's own function.
@@ -741,7 +766,7 @@ TEST_F(FaceControlsTest, AgeDrawsFineLinesAndBrownSpots)
     size_t spot = 0;
     for (size_t i = 0; i < surface.points.size(); ++i) {
         const Vec3& p = surface.points[i];
-        const double toEye = length(Vec3{std::abs(p.x), p.y, p.z} - anatomy::leftEyeCentre);
+        const double toEye = length(leftSide(p) - anatomy::leftEyeCentre);
         if (surface.covered[i] && std::abs(p.x) < 5.0 && p.y > -4.0 && p.y < 5.0 && p.z > 4.0 && toEye > 2.5 &&
             paint::ageSpots(p) > paint::ageSpots(surface.points[spot]))
             spot = i;
@@ -931,11 +956,14 @@ TEST_F(FaceControlsTest, YoungFemaleAndRandomFacesKeepTheChinUnderTheLips)
 // makes them (the per-gender draw of "All Races", then its own age and gender set within the controls' limits),
 // and at both ends of every Colour slider and of the Generate page's colour controls (gender -4 and 4, age 15
 // and 65, every race morph at -2 and 2) on the face the program starts with, every texel that shows skin, hair,
-// lips or brows on the skin layout keeps within its feature's range as the program shows it. The same faces at
+// lips or brows on the skin layout, and every texel of the iris on the eye texture, keeps within its feature's range
+// as the program shows it. The same faces at
 // the colour caricature's "Monster" (3) and its far end (4), four times as far from the mean as they are, keep
-// their features' hues however pale or deep: colour modes change a texel's lightness and its own chroma, never
-// its hue. Before, 131 and 174 of the faces left their ranges there, and at 4 about 150 left their hues: grey or
-// blue skin, blue brows, navy hair where black hair met grey.
+// their skin's, hair's, lips' and brows' hues however pale or deep: colour modes change a texel's lightness and its own
+// chroma, never its hue. Before, 131 and 174 of the faces left their ranges there, and at 4 about 150 left their hues:
+// grey or blue skin, blue brows, navy hair where black hair met grey. An iris's pigment runs through grey, so the
+// caricatures leave it out. Before the irises' pigment ran from a pale blue to a deep brown, 86 of the 200 faces and
+// both ends of eye colour had orange or painted blue irises.
 TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
 {
     const FaceModel& model = sharedModel();
@@ -973,37 +1001,88 @@ TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
             faces.push_back({face, &ColourRange::holdsHue});
         }
 
+    // The irises are judged on the eye texture, at the modes' size.
+    const ColourImage eyeMean = paintEyeTexture(kEyeModeSide);
     struct Texels {
         Feature feature;
         std::vector<size_t> indices;
+        const ColourImage& mean;
+        bool eye;
     };
     std::vector<Texels> features;
-    for (Feature f : {Feature::skin, Feature::hair, Feature::lips, Feature::brows}) {
-        features.push_back({f, texelsShowing(surface, f)});
-        ASSERT_GT(features.back().indices.size(), 20u) << rangeOf(f).region;
-    }
+    for (Feature f : {Feature::skin, Feature::hair, Feature::lips, Feature::brows})
+        features.push_back({f, texelsShowing(surface, f), mean, false});
+    features.push_back({Feature::irises, irisTexels(kEyeModeSide), eyeMean, true});
+    for (const Texels& texels : features)
+        ASSERT_GT(texels.indices.size(), 20u) << rangeOf(texels.feature).region;
     for (const auto& [face, keeps] : faces) {
         const QanBlock& block = face.coeffs.block(kTexture, 0);
         for (const Texels& texels : features) {
+            // An iris's pigment runs from blue through grey to brown, so far past the mean it has no hue to keep.
+            if (texels.eye && keeps == &ColourRange::holdsHue)
+                continue;
             const ColourRange& range = rangeOf(texels.feature);
+            const int side = texels.mean.width;
             int outside = 0;
             std::string first;
             for (size_t i : texels.indices) {
-                const int x = static_cast<int>(i % surface.side), y = static_cast<int>(i / surface.side);
-                Rgb colour = mean.at(x, y);
-                for (size_t k = 0; k < model.texture.size(); ++k) {
-                    const float c = block(static_cast<uint32_t>(k), 0);
-                    const Rgb& change = model.texture[k].skin.at(x, y);
-                    for (int ch = 0; ch < 3; ++ch)
-                        colour[ch] += c * change[ch];
-                }
-                const Chroma shown = shownChroma(colour);
+                const Chroma shown = shownChroma(faceColour(block, texels.mean, i, texels.eye));
                 if (!(range.*keeps)(shown) && outside++ == 0)
-                    first = range.describe(shown) + " at " + std::to_string(x) + "," + std::to_string(y);
+                    first = range.describe(shown) + " at " + std::to_string(i % side) + "," + std::to_string(i / side);
             }
             EXPECT_EQ(outside, 0) << face.how << ": " << outside << " of " << texels.indices.size() << " texels, first "
                                   << first;
         }
+    }
+}
+
+// The brows are hairs and keep the hair's colour: on faces younger than 40, whose hair has not greyed, the brows'
+// lightness lies between the hair's and the skin's above them, as a person's does however thin or fair. Random faces
+// keep them darker than the skin (under 1 of the way from the hair's lightness to the skin's), the Colour sliders' ends
+// and the Generate page's colour controls within 0.55 of the way. When the skin tone changed the brows as it does the
+// skin, the brows' own modes reached further and the hair's colour left them alone, one random face's brows were paler
+// than its skin (1.38; now 0.96) and the lightest end of brow darkness reached 0.84 (now 0.51).
+TEST_F(FaceControlsTest, YoungFacesBrowsKeepTheirHairsColour)
+{
+    struct Band {
+        double low, high;
+    };
+    constexpr Band kAboveTheBrows{3.0, 4.5};
+    constexpr double kForeheadsFront = 6.0;
+    const FaceModel& model = sharedModel();
+    const ColourImage mean = paintSkinTexture(model.surface256, model.texture);
+    std::vector<MadeFace> faces;
+    for (const MadeFace& face : generatedFaces(200))
+        if (controls_.linearValue(0, kAge, kTexture, face.coeffs) < 40.0f)
+            faces.push_back(face);
+    const size_t random = faces.size();
+    for (const QanNamedControl& slider : named_[2])
+        for (float end : {-10.0f, 10.0f})
+            faces.push_back(sliderAt(slider, kTexture, end));
+    for (const QanFloat2& ageGender : {QanFloat2{30.0f, -4.0f}, QanFloat2{30.0f, 4.0f}, QanFloat2{15.0f, 1.0f}}) {
+        QanCoeffSet c = startFace();
+        controls_.setAgeGender(0, kTexture, ageGender, c);
+        faces.push_back({"colour age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]), c});
+    }
+    ASSERT_GT(random, 50u);
+    const std::vector<size_t> brows = texelsShowing(model.surface256, Feature::brows),
+                              hair = texelsShowing(model.surface256, Feature::hair);
+    // The skin just above the brows, on the front of the forehead.
+    std::vector<size_t> skin;
+    for (size_t i : texelsShowing(model.surface256, Feature::skin)) {
+        const Vec3& p = model.surface256.points[i];
+        if (p.y > kAboveTheBrows.low && p.y < kAboveTheBrows.high && p.z > kForeheadsFront)
+            skin.push_back(i);
+    }
+    ASSERT_GT(skin.size(), 20u);
+    for (size_t f = 0; f < faces.size(); ++f) {
+        const QanBlock& block = faces[f].coeffs.block(kTexture, 0);
+        const double hairLuma = shownLuma(block, mean, hair), skinLuma = shownLuma(block, mean, skin);
+        // Hair about as light as the skin leaves no way between them to measure.
+        if (skinLuma < hairLuma + 20.0)
+            continue;
+        const double towardsTheSkin = (shownLuma(block, mean, brows) - hairLuma) / (skinLuma - hairLuma);
+        EXPECT_LT(towardsTheSkin, f < random ? 1.0 : 0.5) << faces[f].how;
     }
 }
 

@@ -3,6 +3,7 @@
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/common/Angles.h"
 #include "modelgen/shape/EarShape.h"
+#include "modelgen/paint/EyeDiscs.h"
 #include "modelgen/paint/FaceRegions.h"
 #include "modelgen/shape/HeadShape.h"
 
@@ -74,8 +75,7 @@ private:
         constexpr double kFarthestNeighbour = 0.8; // cm
         for (int k = 0; k < 4; ++k) {
             const int cx = x + (k & 1), cy = y + (k >> 1);
-            const bool skinRow = (cy + 0.5) * anatomy::textureSide / s_.side >= anatomy::skinRowTop;
-            if (!skinRow || !s_.covered[size_t(cy) * s_.side + cx] || point(cx, cy).x < 0.5 ||
+            if (inEyeStrip(cy, s_.side) || !s_.covered[size_t(cy) * s_.side + cx] || point(cx, cy).x < 0.5 ||
                 length(point(cx, cy) - point(x, y)) > kFarthestNeighbour)
                 return false;
         }

@@ -2,8 +2,10 @@
 
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/shape/EarShape.h"
+#include "modelgen/paint/EyeDiscs.h"
 #include "modelgen/paint/FaceRegions.h"
 #include "modelgen/shape/HeadShape.h"
+#include "modelgen/shape/SolidPrimitives.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,11 +23,13 @@ constexpr double kWhite = 240.0;
 constexpr double kDim = 40.0;
 
 const ColourRange kRanges[] = {
-    {"skin", 12.0, 240.0, 77.0, 127.0, 133.0, 173.0},
-    {"hair", 0.0, 255.0, 70.0, 131.0, 126.0, 175.0},
-    {"lips", 15.0, 225.0, 80.0, 130.0, 136.0, 190.0},
-    {"brows", 0.0, 255.0, 70.0, 131.0, 126.0, 175.0},
+    {"skin", 12.0, 240.0, 77.0, 127.0, 133.0, 173.0},  {"hair", 0.0, 255.0, 70.0, 131.0, 126.0, 175.0},
+    {"lips", 15.0, 225.0, 80.0, 130.0, 136.0, 190.0},  {"brows", 0.0, 255.0, 70.0, 131.0, 126.0, 175.0},
+    {"irises", 0.0, 190.0, 98.0, 160.0, 100.0, 150.0},
 };
+// The iris's texels lie clear of the pupil's soft edge and of the dark ring round the iris (cm from the pupil's
+// centre).
+constexpr double kIrisFrom = 0.28, kIrisTo = 0.5;
 
 } // namespace
 
@@ -89,20 +93,19 @@ std::vector<size_t> texelsShowing(const TexelSurface& surface, Feature feature)
     std::vector<size_t> texels;
     for (int y = 0; y < surface.side; ++y) {
         // The strip at the top holds the eyes' discs.
-        if ((y + 0.5) * anatomy::textureSide / surface.side < anatomy::skinRowTop)
+        if (inEyeStrip(y, surface.side))
             continue;
         for (int x = 0; x < surface.side; ++x) {
             const size_t i = size_t(y) * surface.side + x;
             if (!surface.covered[i])
                 continue;
             const Vec3& p = surface.points[i];
-            const Vec3 eye = p.x < 0.0 ? mirrored(anatomy::leftEyeCentre) : anatomy::leftEyeCentre;
             bool shows = false;
             switch (feature) {
             case Feature::skin:
                 shows = paint::hair(p) < 0.02 && paint::brows(p) < 0.02 && paint::lips(p) < 0.02 &&
                         nostrilDepth(p) <= 0.0 && earCanalDepth(p) <= 0.0 &&
-                        length(p - eye) > anatomy::eyeballRadius + 0.25;
+                        length(leftSide(p) - anatomy::leftEyeCentre) > anatomy::eyeballRadius + 0.25;
                 break;
             case Feature::hair:
                 shows = paint::hair(p) > 0.9;
@@ -113,10 +116,26 @@ std::vector<size_t> texelsShowing(const TexelSurface& surface, Feature feature)
             case Feature::brows:
                 shows = paint::brows(p) > 0.9;
                 break;
+            case Feature::irises:
+                break;
             }
             if (shows)
                 texels.push_back(i);
         }
     }
+    return texels;
+}
+
+std::vector<size_t> irisTexels(int side)
+{
+    std::vector<size_t> texels;
+    for (int y = 0; y < side; ++y)
+        for (int x = 0; x < side; ++x) {
+            // The eye texture spans the eyeball's front, one radius either way of the pupil.
+            const double du = 2.0 * ((x + 0.5) / side - 0.5), dv = 2.0 * ((y + 0.5) / side - 0.5);
+            const double r = std::hypot(du, dv) * anatomy::eyeballRadius;
+            if (r >= kIrisFrom && r <= kIrisTo)
+                texels.push_back(size_t(y) * side + x);
+        }
     return texels;
 }

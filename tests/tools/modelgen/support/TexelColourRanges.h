@@ -6,7 +6,8 @@
 // complexion (Cb 77..127, Cr 133..173), its limits next to grey closing in on grey in proportion to the luma
 // below 40, as any hue's chroma does in the dark; hair and brows may be any shade from black through browns, blonds and
 // reds to grey and white, but never bluer nor greener than grey (below a luma of 20 they are black, whatever
-// hue is left); lips are redder than skin.
+// hue is left); lips are redder than skin. Irises run from pale blues and greys through greens and hazels to browns
+// and near black: never as orange as amber glass (Cb below 98) nor as blue as paint (Cb above 160, Cr below 100).
 #include "modelgen/common/ColourImage.h"
 #include "modelgen/paint/TexelSurface.h"
 
@@ -31,11 +32,16 @@ struct ColourRange {
     std::string describe(const Chroma& c) const;
 };
 
-enum class Feature { skin, hair, lips, brows };
+enum class Feature { skin, hair, lips, brows, irises };
 
 // The range each feature must keep, by Feature.
 const ColourRange& rangeOf(Feature feature);
 
 // The texels of the skin layout that show one feature throughout, row-major indices. Skin leaves out the
-// nostrils, the ears' canals, the lids' margins and the hairline's edge, whose paint is their own.
+// nostrils, the ears' canals, the lids' margins and the hairline's edge, whose paint is their own. The program shows
+// the irises from the eye texture, so none of the skin layout's texels counts for them.
 std::vector<size_t> texelsShowing(const modelgen::TexelSurface& surface, Feature feature);
+
+// The texels of an eye texture of `side` texels that show the iris, between the pupil's edge and the dark ring round
+// the iris, row-major indices.
+std::vector<size_t> irisTexels(int side);
