@@ -89,6 +89,9 @@ bool QanCompSamC::addPart(const QanPartFiles& files)
     if (!created->loadMesh(files.tri))
         return false;
     QanSurfMixC& added = *created;
+    if (!helper_)
+        helper_ = std::make_unique<QanHelperThread>();
+    added.lendHelper(helper_.get());
     parts_[name] = std::move(created);
     shapeApplied_ = false;
     if (!loadPartFiles(added, files)) {

@@ -183,6 +183,8 @@ private:
     // The shape blocks last synthesised into every part; not valid after parts come or go.
     QanBlock appliedShape_[2];
     bool shapeApplied_ = false;
+    // Lent to every part; declared before them, so that it outlives them.
+    std::unique_ptr<QanHelperThread> helper_;
     PartMap parts_;
     std::vector<QanNamedControl> sliders_[4];
     QanControlsC controls_;

@@ -5,6 +5,7 @@
 #include "common/EgtFile.h"
 #include "plastiq/face/CoeffSet.h"
 #include "plastiq/face/GammaLookup.h"
+#include "plastiq/face/HelperThread.h"
 #include "plastiq/face/Surface.h"
 
 #include <array>
@@ -66,10 +67,16 @@ public:
     void assembleTexture();
 
     bool textureDirty() const { return textureDirty_; }
+    // A large texture is synthesised half on this thread, which the owner keeps alive as long as
+    // the part; without one, all on the caller's thread.
+    void lendHelper(QanHelperThread* helper) { helper_ = helper; }
 
 private:
     void applyShapeCoeffs(const QanCoeffSet& coeffs);
     bool applyTextureCoeffs(const QanCoeffSet& coeffs);
+    const QanEgtPlane& firstTexturePlane() const;
+    // The rows [first, end) of the three full planes, enlarged by `factor` from the morph sums.
+    void synthesiseTextureRows(const QanCoeffSet& coeffs, float factor, int first, int end);
     void buildGammaTable(float gamma);
     void adjustDetail(float gamma);
 
@@ -78,7 +85,6 @@ private:
     std::vector<QanGeometryMorph> geometryMorphs_[2];
     std::vector<QanEgtMorph> textureMorphs_[2];
     QanBlock lastTextureCoeffs_[2];
-    std::array<QimFloatImage, 3> morphPlanes_;
     std::array<QimFloatImage, 3> fullPlanes_;
     int32_t geometryBasisId_ = 0;
     int32_t textureBasisId_ = 0;
@@ -92,4 +98,5 @@ private:
     bool detailNeutral_ = false;
     std::string customName_;
     QimRgbaImage customImage_;
+    QanHelperThread* helper_ = nullptr;
 };
