@@ -172,6 +172,8 @@ private:
     void releaseMorphTargets(const QanSurfMixC& part);
     void unlinkPart(const std::string& name);
     void applyBoth();
+    // Whether the shape of these coefficients is the one last synthesised into every part.
+    bool shapeIsApplied(const QanCoeffSet& coeffs) const;
     void moveByDrag(const std::string& part, int symmetry, int v, float dx, float dy, float dz);
     bool adoptSavedBlocks(const QanSavedFace& face);
     void adoptDetailBytes(const QanSavedFace& face);

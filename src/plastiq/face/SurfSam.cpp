@@ -377,7 +377,17 @@ void QanSurfSamC::applyCoeffs(int channel, const QanCoeffSet& coeffs)
         internalError(ids::surfSamApplyOtherChannel);
         return;
     }
-    if (applyTextureCoeffs(coeffs) || textureDirty_) {
+    applyTexture(coeffs, nullptr);
+}
+
+void QanSurfSamC::applyTextureBeside(const QanCoeffSet& coeffs, const std::function<void()>& beside)
+{
+    applyTexture(coeffs, &beside);
+}
+
+void QanSurfSamC::applyTexture(const QanCoeffSet& coeffs, const std::function<void()>* beside)
+{
+    if (applyTextureCoeffs(coeffs, beside) || textureDirty_) {
         finishTexture();
         textureDirty_ = false;
     }
@@ -412,7 +422,7 @@ void QanSurfSamC::applyShapeCoeffs(const QanCoeffSet& coeffs)
     applyMorphTargets();
 }
 
-bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs)
+bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs, const std::function<void()>* beside)
 {
     const QanPhaseScope phase(qanPhaseTexture);
     if (textureMorphs_[0].empty() && textureMorphs_[1].empty())
@@ -439,10 +449,19 @@ bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs)
         };
         // The helper's wake-up costs about a third of a millisecond under Wine: only a large
         // texture gains from its half.
-        if (helper_ != nullptr && wide * high >= kSharedTexelsAtLeast)
-            helper_->runBeside(rows(0, high / 2), rows(high / 2, high));
-        else
+        if (helper_ != nullptr && wide * high >= kSharedTexelsAtLeast) {
+            // Work run beside takes about half the time of the helper's half (the shape synthesis
+            // of a face): the helper then takes two thirds of the rows.
+            const int split = beside != nullptr ? 2 * high / 3 : high / 2;
+            const std::function<void()> own = rows(split, high);
+            helper_->runBeside(rows(0, split), [&] {
+                if (beside != nullptr)
+                    (*beside)();
+                own();
+            });
+        } else {
             rows(0, high)();
+        }
     }
     lastTextureCoeffs_[0] = coeffs.block(QAN_TEXTURE, 0);
     lastTextureCoeffs_[1] = coeffs.block(QAN_TEXTURE, 1);

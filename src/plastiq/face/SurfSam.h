@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -54,6 +55,9 @@ public:
 
     // Synthesises the channel's geometry or texture from the coefficients.
     void applyCoeffs(int channel, const QanCoeffSet& coeffs);
+    // Synthesises the texture as applyCoeffs does; `beside` runs on this thread while the helper
+    // synthesises its share, and not at all when the helper takes none (the caller runs it then).
+    void applyTextureBeside(const QanCoeffSet& coeffs, const std::function<void()>& beside);
     void setTextureGamma(float gamma);
     float textureGamma() const { return 2.6f / gammaExponent_; }
     bool setDetailTexture(const QimRgbaImage& detail);
@@ -73,7 +77,8 @@ public:
 
 private:
     void applyShapeCoeffs(const QanCoeffSet& coeffs);
-    bool applyTextureCoeffs(const QanCoeffSet& coeffs);
+    void applyTexture(const QanCoeffSet& coeffs, const std::function<void()>* beside);
+    bool applyTextureCoeffs(const QanCoeffSet& coeffs, const std::function<void()>* beside);
     const QanEgtPlane& firstTexturePlane() const;
     // The rows [first, end) of the three full planes, enlarged by `factor` from the morph sums.
     void synthesiseTextureRows(const QanCoeffSet& coeffs, float factor, int first, int end);
