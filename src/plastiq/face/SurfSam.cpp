@@ -103,7 +103,7 @@ struct MorphRows {
 // The rows `enlarged` of out = mean + the bilinear enlargement of the morph-size plane, from the
 // morph rows they blend. Each row is computed alone, so rows computed in parts are the same bits.
 void enlargeRowsAddMean(const MorphRows& sum, float factor, const QimFloatImage& mean, QimFloatImage& out,
-                        RowSpan enlarged)
+                        RowSpan enlarged, std::vector<float>& widened)
 {
     const int wide = mean.width();
     // Every row places its columns alike: placed once, not once per pixel.
@@ -112,9 +112,6 @@ void enlargeRowsAddMean(const MorphRows& sum, float factor, const QimFloatImage&
         cols[size_t(j)] = placeSample(j, factor, sum.width);
     // Each morph-size row enlarged along its columns once: every output row blends two of them,
     // and each is shared by the output rows of its neighbourhood.
-    // The rows' memory is kept between calls: fresh pages of this size cost more under Wine
-    // than the enlargement itself.
-    thread_local std::vector<float> widened;
     widened.resize(size_t(sum.rows.end - sum.rows.first) * size_t(std::max(wide, 0)));
     for (int r = sum.rows.first; r < sum.rows.end; ++r) {
         const float* source = sum.data + size_t(r - sum.rows.first) * size_t(sum.stride);
@@ -147,7 +144,8 @@ bool qanUpsampleAddMean(const QimFloatImage& morphSum, const QimFloatImage& mean
     // it with the mean, which the first write then leaves alone).
     out.resize(mean.width(), mean.height());
     const MorphRows all = {morphSum.row(0), morphSum.widthStep() / int(sizeof(float)), morphSum.width(), h, {0, h}};
-    enlargeRowsAddMean(all, *factor, mean, out, {0, mean.height()});
+    std::vector<float> widened;
+    enlargeRowsAddMean(all, *factor, mean, out, {0, mean.height()}, widened);
     return true;
 }
 
@@ -444,8 +442,10 @@ bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs, const std::funct
             // write its rows: the copy on first write is not safe from both at once.
             plane.writableRow(0);
         }
-        const auto rows = [&](int first, int end) {
-            return [this, &coeffs, &factor, first, end] { synthesiseTextureRows(coeffs, *factor, first, end); };
+        const auto rows = [&](int first, int end, TextureScratch& scratch) {
+            return [this, &coeffs, &factor, first, end, &scratch] {
+                synthesiseTextureRows(coeffs, *factor, first, end, scratch);
+            };
         };
         // The helper's wake-up costs about a third of a millisecond under Wine: only a large
         // texture gains from its half.
@@ -453,14 +453,14 @@ bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs, const std::funct
             // Work run beside takes about half the time of the helper's half (the shape synthesis
             // of a face): the helper then takes two thirds of the rows.
             const int split = beside != nullptr ? 2 * high / 3 : high / 2;
-            const std::function<void()> own = rows(split, high);
-            helper_->runBeside(rows(0, split), [&] {
+            const std::function<void()> own = rows(split, high, ownScratch_);
+            helper_->runBeside(rows(0, split, helperScratch_), [&] {
                 if (beside != nullptr)
                     (*beside)();
                 own();
             });
         } else {
-            rows(0, high)();
+            rows(0, high, ownScratch_)();
         }
     }
     lastTextureCoeffs_[0] = coeffs.block(QAN_TEXTURE, 0);
@@ -473,16 +473,18 @@ const QanEgtPlane& QanSurfSamC::firstTexturePlane() const
     return (textureMorphs_[0].empty() ? textureMorphs_[1] : textureMorphs_[0]).front().planes[0];
 }
 
-void QanSurfSamC::synthesiseTextureRows(const QanCoeffSet& coeffs, float factor, int first, int end)
+void QanSurfSamC::synthesiseTextureRows(const QanCoeffSet& coeffs, float factor, int first, int end,
+                                        TextureScratch& scratch)
 {
     if (first >= end)
         return;
     const QanEgtPlane& size = firstTexturePlane();
     const int w = int(size.width()), h = int(size.height());
     const RowSpan rows = morphRowsBlended({first, end}, factor, h);
-    // The morph rows are summed into memory of this thread's own, so that two parts of the
-    // texture never write the same memory: both sum the morph row at their border, to the same bits.
-    thread_local std::vector<float> summed;
+    // The morph rows are summed into the memory of this part of the rows alone, so that two parts
+    // of the texture never write the same memory: both sum the morph row at their border, to the
+    // same bits.
+    std::vector<float>& summed = scratch.summed;
     for (size_t k = 0; k < 3; ++k) {
         summed.assign(size_t(rows.end - rows.first) * size_t(w), 0.0f);
         for (int s = 0; s < 2; ++s)
@@ -496,7 +498,8 @@ void QanSurfSamC::synthesiseTextureRows(const QanCoeffSet& coeffs, float factor,
                     qanAddWeightedRow(summed.data() + size_t(r - rows.first) * size_t(w), plane.rowPtr(unsigned(r)),
                                       weight, w);
             }
-        enlargeRowsAddMean({summed.data(), w, w, h, rows}, factor, meanPlanes_[k], fullPlanes_[k], {first, end});
+        enlargeRowsAddMean({summed.data(), w, w, h, rows}, factor, meanPlanes_[k], fullPlanes_[k], {first, end},
+                           scratch.widened);
     }
 }
 

@@ -81,7 +81,14 @@ private:
     bool applyTextureCoeffs(const QanCoeffSet& coeffs, const std::function<void()>* beside);
     const QanEgtPlane& firstTexturePlane() const;
     // The rows [first, end) of the three full planes, enlarged by `factor` from the morph sums.
-    void synthesiseTextureRows(const QanCoeffSet& coeffs, float factor, int first, int end);
+    // Working memory of one part of a texture's rows, kept between syntheses: fresh pages of this
+    // size cost more under Wine than the work. Held here, not per thread: a thread_local with a
+    // destructor crashes the helper thread's end under this toolchain.
+    struct TextureScratch {
+        std::vector<float> summed;
+        std::vector<float> widened;
+    };
+    void synthesiseTextureRows(const QanCoeffSet& coeffs, float factor, int first, int end, TextureScratch& scratch);
     void buildGammaTable(float gamma);
     void adjustDetail(float gamma);
 
@@ -104,4 +111,7 @@ private:
     std::string customName_;
     QimRgbaImage customImage_;
     QanHelperThread* helper_ = nullptr;
+    // The interface thread's part of the rows and the helper's.
+    TextureScratch ownScratch_;
+    TextureScratch helperScratch_;
 };
