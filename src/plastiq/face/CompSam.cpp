@@ -7,6 +7,7 @@
 #include "plastiq/face/WorkPhases.h"
 
 #include <algorithm>
+#include <functional>
 #include <new>
 
 namespace ids = internal_error_ids;
@@ -89,6 +90,9 @@ bool QanCompSamC::addPart(const QanPartFiles& files)
     if (!created->loadMesh(files.tri))
         return false;
     QanSurfMixC& added = *created;
+    if (!helper_)
+        helper_ = std::make_unique<QanHelperThread>();
+    added.lendHelper(helper_.get());
     parts_[name] = std::move(created);
     shapeApplied_ = false;
     if (!loadPartFiles(added, files)) {
@@ -262,12 +266,17 @@ void QanCompSamC::clearCoeffBlock(int channel, int symmetry)
     applyChannel(channel, coeffs_);
 }
 
+bool QanCompSamC::shapeIsApplied(const QanCoeffSet& coeffs) const
+{
+    return shapeApplied_ && coeffs.block(QAN_SHAPE, 0) == appliedShape_[0] &&
+           coeffs.block(QAN_SHAPE, 1) == appliedShape_[1];
+}
+
 void QanCompSamC::applyChannel(int channel, const QanCoeffSet& coeffs)
 {
     // The shape of these coefficients is there already, welded: a locked pair of the Generate
     // page moves one channel and then the other, and each move applies both.
-    if (channel == QAN_SHAPE && shapeApplied_ && coeffs.block(QAN_SHAPE, 0) == appliedShape_[0] &&
-        coeffs.block(QAN_SHAPE, 1) == appliedShape_[1])
+    if (channel == QAN_SHAPE && shapeIsApplied(coeffs))
         return;
     for (const auto& entry : parts_)
         entry.second->applyCoeffs(channel, coeffs);
@@ -281,8 +290,26 @@ void QanCompSamC::applyChannel(int channel, const QanCoeffSet& coeffs)
 
 void QanCompSamC::applyBoth()
 {
-    applyChannel(QAN_SHAPE, coeffs_);
-    applyChannel(QAN_TEXTURE, coeffs_);
+    // A shape already there leaves the helper's share of a texture at half, with nothing beside.
+    if (shapeIsApplied(coeffs_)) {
+        applyChannel(QAN_TEXTURE, coeffs_);
+        return;
+    }
+    // The shape is synthesised while the helper thread synthesises its share of a large texture,
+    // or after the textures when no part shares one.
+    bool shapeApplied = false;
+    const std::function<void()> shape = [&] {
+        applyChannel(QAN_SHAPE, coeffs_);
+        shapeApplied = true;
+    };
+    for (const auto& entry : parts_) {
+        if (shapeApplied)
+            entry.second->applyCoeffs(QAN_TEXTURE, coeffs_);
+        else
+            entry.second->applyTextureBeside(coeffs_, shape);
+    }
+    if (!shapeApplied)
+        shape();
 }
 
 bool QanCompSamC::adoptBasisId(int channel, const QanSurfSamC& part)

@@ -172,6 +172,8 @@ private:
     void releaseMorphTargets(const QanSurfMixC& part);
     void unlinkPart(const std::string& name);
     void applyBoth();
+    // Whether the shape of these coefficients is the one last synthesised into every part.
+    bool shapeIsApplied(const QanCoeffSet& coeffs) const;
     void moveByDrag(const std::string& part, int symmetry, int v, float dx, float dy, float dz);
     bool adoptSavedBlocks(const QanSavedFace& face);
     void adoptDetailBytes(const QanSavedFace& face);
@@ -183,6 +185,8 @@ private:
     // The shape blocks last synthesised into every part; not valid after parts come or go.
     QanBlock appliedShape_[2];
     bool shapeApplied_ = false;
+    // Lent to every part; declared before them, so that it outlives them.
+    std::unique_ptr<QanHelperThread> helper_;
     PartMap parts_;
     std::vector<QanNamedControl> sliders_[4];
     QanControlsC controls_;

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 namespace ids = internal_error_ids;
@@ -20,18 +21,13 @@ namespace ids = internal_error_ids;
 namespace {
 
 constexpr float kDefaultGamma = 2.2f;
+// Textures of at least this many texels are synthesised in two halves, one on the helper thread.
+constexpr int kSharedTexelsAtLeast = 256 * 256;
 constexpr char kEgtSizeText[] = "Mean texture dimensions are not an integer multiple of EGT dimensions";
 
 bool isWhole(float f)
 {
     return f >= 1.0f && f == std::floor(f);
-}
-
-// plane += (c x scale) x morph plane, the signed bytes read as their values.
-void addScaledPlane(QimFloatImage& plane, float weight, const QanEgtPlane& morph)
-{
-    for (int y = 0; y < plane.height(); ++y)
-        qanAddWeightedRow(plane.writableRow(y), morph.rowPtr(unsigned(y)), weight, plane.width());
 }
 
 bool isNeutralDetail(const QimRgbaImage& detail)
@@ -67,51 +63,89 @@ AxisSample placeSample(int target, float factor, int size)
     return {std::clamp(k - 1, 0, size - 1), std::min(k, size - 1), float(k) + 0.5f - u};
 }
 
-} // namespace
-
-bool qanUpsampleAddMean(const QimFloatImage& morphSum, const QimFloatImage& mean, QimFloatImage& out)
+// The factor by which a morph-size plane of w x h is enlarged to the mean's wide x high: the rows'
+// factor, which carries on where the columns' differs (reported); nothing when the rows' factor is
+// not whole.
+std::optional<float> enlargementFactor(int w, int h, int wide, int high)
 {
-    const int w = morphSum.width(), h = morphSum.height();
-    const int wide = mean.width(), high = mean.height();
     const float fy = h > 0 ? float(high) / float(h) : 0.0f;
     const float fx = w > 0 ? float(wide) / float(w) : 0.0f;
-    if (!isWhole(fy) || !isWhole(fx) || fx != fy) {
-        lastErrorSet(LE_INCOMPATIBLE_MODEL, kEgtSizeText);
-        internalError(ids::surfSamUpsampleFactor);
-        // The rows' factor carries on where it can.
-        if (!isWhole(fy) || w == 0)
-            return false;
-    }
-    // Every pixel is written: an output of the right size keeps its memory (it may still share
-    // it with the mean, which the first write then leaves alone).
-    out.resize(wide, high);
+    if (isWhole(fy) && isWhole(fx) && fx == fy)
+        return fy;
+    lastErrorSet(LE_INCOMPATIBLE_MODEL, kEgtSizeText);
+    internalError(ids::surfSamUpsampleFactor);
+    if (!isWhole(fy) || w == 0)
+        return std::nullopt;
+    return fy;
+}
+
+struct RowSpan {
+    int first;
+    int end;
+};
+
+// The morph-size rows that the enlarged rows of `enlarged` blend (sample rows grow with the row).
+RowSpan morphRowsBlended(RowSpan enlarged, float factor, int h)
+{
+    return {placeSample(enlarged.first, factor, h).k0, placeSample(enlarged.end - 1, factor, h).k1 + 1};
+}
+
+// Some rows of a morph-size plane of width x height: row r (within `rows`) starts at
+// data + (r - rows.first) x stride.
+struct MorphRows {
+    const float* data;
+    int stride;
+    int width;
+    int height;
+    RowSpan rows;
+};
+
+// The rows `enlarged` of out = mean + the bilinear enlargement of the morph-size plane, from the
+// morph rows they blend. Each row is computed alone, so rows computed in parts are the same bits.
+void enlargeRowsAddMean(const MorphRows& sum, float factor, const QimFloatImage& mean, QimFloatImage& out,
+                        RowSpan enlarged, std::vector<float>& widened)
+{
+    const int wide = mean.width();
     // Every row places its columns alike: placed once, not once per pixel.
     std::vector<AxisSample> cols(size_t(std::max(wide, 0)));
     for (int j = 0; j < wide; ++j)
-        cols[size_t(j)] = placeSample(j, fy, w);
+        cols[size_t(j)] = placeSample(j, factor, sum.width);
     // Each morph-size row enlarged along its columns once: every output row blends two of them,
     // and each is shared by the output rows of its neighbourhood.
-    // The rows' memory is kept between calls: fresh pages of this size cost more under Wine
-    // than the enlargement itself.
-    thread_local std::vector<float> widened;
-    widened.resize(size_t(std::max(h, 0)) * size_t(std::max(wide, 0)));
-    for (int r = 0; r < h; ++r) {
-        const float* source = morphSum.row(r);
-        float* target = widened.data() + size_t(r) * size_t(wide);
+    widened.resize(size_t(sum.rows.end - sum.rows.first) * size_t(std::max(wide, 0)));
+    for (int r = sum.rows.first; r < sum.rows.end; ++r) {
+        const float* source = sum.data + size_t(r - sum.rows.first) * size_t(sum.stride);
+        float* target = widened.data() + size_t(r - sum.rows.first) * size_t(wide);
         for (int j = 0; j < wide; ++j) {
             const AxisSample& col = cols[size_t(j)];
             target[j] = col.first * source[col.k0] + (1.0f - col.first) * source[col.k1];
         }
     }
-    for (int i = 0; i < high; ++i) {
-        const AxisSample row = placeSample(i, fy, h);
-        const float* top = widened.data() + size_t(row.k0) * size_t(wide);
-        const float* bottom = widened.data() + size_t(row.k1) * size_t(wide);
+    for (int i = enlarged.first; i < enlarged.end; ++i) {
+        const AxisSample row = placeSample(i, factor, sum.height);
+        const float* top = widened.data() + size_t(row.k0 - sum.rows.first) * size_t(wide);
+        const float* bottom = widened.data() + size_t(row.k1 - sum.rows.first) * size_t(wide);
         const float* base = mean.row(i);
         float* target = out.writableRow(i);
         for (int j = 0; j < wide; ++j)
             target[j] = base[j] + (row.first * top[j] + (1.0f - row.first) * bottom[j]);
     }
+}
+
+} // namespace
+
+bool qanUpsampleAddMean(const QimFloatImage& morphSum, const QimFloatImage& mean, QimFloatImage& out)
+{
+    const int h = morphSum.height();
+    const std::optional<float> factor = enlargementFactor(morphSum.width(), h, mean.width(), mean.height());
+    if (!factor)
+        return false;
+    // Every pixel is written: an output of the right size keeps its memory (it may still share
+    // it with the mean, which the first write then leaves alone).
+    out.resize(mean.width(), mean.height());
+    const MorphRows all = {morphSum.row(0), morphSum.widthStep() / int(sizeof(float)), morphSum.width(), h, {0, h}};
+    std::vector<float> widened;
+    enlargeRowsAddMean(all, *factor, mean, out, {0, mean.height()}, widened);
     return true;
 }
 
@@ -341,7 +375,17 @@ void QanSurfSamC::applyCoeffs(int channel, const QanCoeffSet& coeffs)
         internalError(ids::surfSamApplyOtherChannel);
         return;
     }
-    if (applyTextureCoeffs(coeffs) || textureDirty_) {
+    applyTexture(coeffs, nullptr);
+}
+
+void QanSurfSamC::applyTextureBeside(const QanCoeffSet& coeffs, const std::function<void()>& beside)
+{
+    applyTexture(coeffs, &beside);
+}
+
+void QanSurfSamC::applyTexture(const QanCoeffSet& coeffs, const std::function<void()>* beside)
+{
+    if (applyTextureCoeffs(coeffs, beside) || textureDirty_) {
         finishTexture();
         textureDirty_ = false;
     }
@@ -376,7 +420,7 @@ void QanSurfSamC::applyShapeCoeffs(const QanCoeffSet& coeffs)
     applyMorphTargets();
 }
 
-bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs)
+bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs, const std::function<void()>* beside)
 {
     const QanPhaseScope phase(qanPhaseTexture);
     if (textureMorphs_[0].empty() && textureMorphs_[1].empty())
@@ -388,23 +432,75 @@ bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs)
     if (coeffs.block(QAN_TEXTURE, 0) == lastTextureCoeffs_[0] &&
         coeffs.block(QAN_TEXTURE, 1) == lastTextureCoeffs_[1] && !textureDirty_)
         return false;
-    const QanEgtPlane& size = (textureMorphs_[0].empty() ? textureMorphs_[1] : textureMorphs_[0]).front().planes[0];
-    for (int k = 0; k < 3; ++k) {
-        QimFloatImage& sum = morphPlanes_[size_t(k)];
-        sum.resize(int(size.width()), int(size.height()));
-        for (int y = 0; y < sum.height(); ++y)
-            std::fill_n(sum.writableRow(y), sum.width(), 0.0f);
-        for (int s = 0; s < 2; ++s)
-            for (size_t j = 0; j < textureMorphs_[s].size(); ++j) {
-                const float c = coeffs.block(QAN_TEXTURE, s)(uint32_t(j), 0);
-                if (c != 0.0f)
-                    addScaledPlane(sum, c * textureMorphs_[s][j].scale, textureMorphs_[s][j].planes[k]);
-            }
-        qanUpsampleAddMean(sum, meanPlanes_[size_t(k)], fullPlanes_[size_t(k)]);
+    const QanEgtPlane& size = firstTexturePlane();
+    const int wide = meanPlanes_[0].width(), high = meanPlanes_[0].height();
+    const std::optional<float> factor = enlargementFactor(int(size.width()), int(size.height()), wide, high);
+    if (factor) {
+        for (QimFloatImage& plane : fullPlanes_) {
+            plane.resize(wide, high);
+            // A plane still sharing the mean's pixels takes its own copy here, before two threads
+            // write its rows: the copy on first write is not safe from both at once.
+            plane.writableRow(0);
+        }
+        const auto rows = [&](int first, int end, TextureScratch& scratch) {
+            return [this, &coeffs, &factor, first, end, &scratch] {
+                synthesiseTextureRows(coeffs, *factor, first, end, scratch);
+            };
+        };
+        // The helper's wake-up costs about a third of a millisecond under Wine: only a large
+        // texture gains from its half.
+        if (helper_ != nullptr && wide * high >= kSharedTexelsAtLeast) {
+            // Work run beside takes about half the time of the helper's half (the shape synthesis
+            // of a face): the helper then takes two thirds of the rows.
+            const int split = beside != nullptr ? 2 * high / 3 : high / 2;
+            const std::function<void()> own = rows(split, high, ownScratch_);
+            helper_->runBeside(rows(0, split, helperScratch_), [&] {
+                if (beside != nullptr)
+                    (*beside)();
+                own();
+            });
+        } else {
+            rows(0, high, ownScratch_)();
+        }
     }
     lastTextureCoeffs_[0] = coeffs.block(QAN_TEXTURE, 0);
     lastTextureCoeffs_[1] = coeffs.block(QAN_TEXTURE, 1);
     return true;
+}
+
+const QanEgtPlane& QanSurfSamC::firstTexturePlane() const
+{
+    return (textureMorphs_[0].empty() ? textureMorphs_[1] : textureMorphs_[0]).front().planes[0];
+}
+
+void QanSurfSamC::synthesiseTextureRows(const QanCoeffSet& coeffs, float factor, int first, int end,
+                                        TextureScratch& scratch)
+{
+    if (first >= end)
+        return;
+    const QanEgtPlane& size = firstTexturePlane();
+    const int w = int(size.width()), h = int(size.height());
+    const RowSpan rows = morphRowsBlended({first, end}, factor, h);
+    // The morph rows are summed into the memory of this part of the rows alone, so that two parts
+    // of the texture never write the same memory: both sum the morph row at their border, to the
+    // same bits.
+    std::vector<float>& summed = scratch.summed;
+    for (size_t k = 0; k < 3; ++k) {
+        summed.assign(size_t(rows.end - rows.first) * size_t(w), 0.0f);
+        for (int s = 0; s < 2; ++s)
+            for (size_t j = 0; j < textureMorphs_[s].size(); ++j) {
+                const float c = coeffs.block(QAN_TEXTURE, s)(uint32_t(j), 0);
+                if (c == 0.0f)
+                    continue;
+                const float weight = c * textureMorphs_[s][j].scale;
+                const QanEgtPlane& plane = textureMorphs_[s][j].planes[k];
+                for (int r = rows.first; r < rows.end; ++r)
+                    qanAddWeightedRow(summed.data() + size_t(r - rows.first) * size_t(w), plane.rowPtr(unsigned(r)),
+                                      weight, w);
+            }
+        enlargeRowsAddMean({summed.data(), w, w, h, rows}, factor, meanPlanes_[k], fullPlanes_[k], {first, end},
+                           scratch.widened);
+    }
 }
 
 void QanSurfSamC::adjustDetail(float gamma)

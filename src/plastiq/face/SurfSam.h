@@ -5,10 +5,12 @@
 #include "common/EgtFile.h"
 #include "plastiq/face/CoeffSet.h"
 #include "plastiq/face/GammaLookup.h"
+#include "plastiq/face/HelperThread.h"
 #include "plastiq/face/Surface.h"
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -53,6 +55,9 @@ public:
 
     // Synthesises the channel's geometry or texture from the coefficients.
     void applyCoeffs(int channel, const QanCoeffSet& coeffs);
+    // Synthesises the texture as applyCoeffs does; `beside` runs on this thread while the helper
+    // synthesises its share, and not at all when the helper takes none (the caller runs it then).
+    void applyTextureBeside(const QanCoeffSet& coeffs, const std::function<void()>& beside);
     void setTextureGamma(float gamma);
     float textureGamma() const { return 2.6f / gammaExponent_; }
     bool setDetailTexture(const QimRgbaImage& detail);
@@ -66,10 +71,24 @@ public:
     void assembleTexture();
 
     bool textureDirty() const { return textureDirty_; }
+    // A large texture is synthesised half on this thread, which the owner keeps alive as long as
+    // the part; without one, all on the caller's thread.
+    void lendHelper(QanHelperThread* helper) { helper_ = helper; }
 
 private:
     void applyShapeCoeffs(const QanCoeffSet& coeffs);
-    bool applyTextureCoeffs(const QanCoeffSet& coeffs);
+    void applyTexture(const QanCoeffSet& coeffs, const std::function<void()>* beside);
+    bool applyTextureCoeffs(const QanCoeffSet& coeffs, const std::function<void()>* beside);
+    const QanEgtPlane& firstTexturePlane() const;
+    // The rows [first, end) of the three full planes, enlarged by `factor` from the morph sums.
+    // Working memory of one part of a texture's rows, kept between syntheses: fresh pages of this
+    // size cost more under Wine than the work. Held here, not per thread: a thread_local with a
+    // destructor crashes the helper thread's end under this toolchain.
+    struct TextureScratch {
+        std::vector<float> summed;
+        std::vector<float> widened;
+    };
+    void synthesiseTextureRows(const QanCoeffSet& coeffs, float factor, int first, int end, TextureScratch& scratch);
     void buildGammaTable(float gamma);
     void adjustDetail(float gamma);
 
@@ -78,7 +97,6 @@ private:
     std::vector<QanGeometryMorph> geometryMorphs_[2];
     std::vector<QanEgtMorph> textureMorphs_[2];
     QanBlock lastTextureCoeffs_[2];
-    std::array<QimFloatImage, 3> morphPlanes_;
     std::array<QimFloatImage, 3> fullPlanes_;
     int32_t geometryBasisId_ = 0;
     int32_t textureBasisId_ = 0;
@@ -92,4 +110,8 @@ private:
     bool detailNeutral_ = false;
     std::string customName_;
     QimRgbaImage customImage_;
+    QanHelperThread* helper_ = nullptr;
+    // The interface thread's part of the rows and the helper's.
+    TextureScratch ownScratch_;
+    TextureScratch helperScratch_;
 };

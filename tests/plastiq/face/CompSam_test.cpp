@@ -4,6 +4,7 @@
 #include "TestModelSet.h"
 #include "common/LastError.h"
 #include "modelfiles/EgmWriter.h"
+#include "modelfiles/EgtWriter.h"
 #include "modelfiles/TriWriter.h"
 #include "plastiq/face/FaceLog.h"
 #include "plastiq/face/MvFile.h"
@@ -279,6 +280,60 @@ TEST_F(CompSamTest, AttributeControlsReadBackAndSetTheRaceGroup)
 }
 
 // Parts that count the textures they are given to show.
+// A head with a texture large enough for the helper thread to take a share of its rows, its shape
+// synthesised meanwhile: the face is the one its channels give applied one after the other.
+TEST_F(CompSamTest, BothChannelsAtOnceGiveWhatTheyGiveOneAfterTheOther)
+{
+    constexpr int kSide = 256;
+    QimRgbaImage texture(kSide, kSide, 255.0);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            texture.setPixel(x, y, {uint8_t(x), uint8_t(y), uint8_t(2 * x + y), 255});
+    ASSERT_TRUE(qimSaveBmp(folder_ + "/head.bmp", texture));
+    EgtContent egt;
+    egt.basisId = testmodel::kTextureBasisId;
+    egt.rows = egt.cols = kSide / 2;
+    for (int j = 0; j < sizes_.ts + sizes_.ta; ++j) {
+        EgtMorphRecord morph{0.5f, {}};
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < kSide * kSide / 4; ++i)
+                morph.planes[size_t(k)].push_back(int8_t((i * 11 + j * 17 + k * 3) % 41 - 20));
+        (j < sizes_.ts ? egt.symmetric : egt.asymmetric).push_back(morph);
+    }
+    ASSERT_TRUE(writeEgtFile(folder_ + "/head.egt", egt));
+
+    QanCompSamC together, inTurn;
+    loadModel(together);
+    loadModel(inTurn);
+    QanCoeffSet coeffs = together.coeffs();
+    for (int b = 0; b < 4; ++b)
+        for (uint32_t r = 0; r < coeffs.block(b).rows(); ++r)
+            coeffs.block(b)(r, 0) = 0.3f * float(r + 1) * (b % 2 == 0 ? 1.0f : -1.0f);
+    ASSERT_TRUE(together.setCoeffs(coeffs));
+    inTurn.applyChannel(QAN_SHAPE, coeffs);
+    inTurn.applyChannel(QAN_TEXTURE, coeffs);
+
+    for (const char* name : {"head", "ear"}) {
+        const QanSurfMixC& a = *together.part(name);
+        const QanSurfMixC& b = *inTurn.part(name);
+        ASSERT_EQ(a.renderVertices().size(), b.renderVertices().size()) << name;
+        for (size_t v = 0; v < a.renderVertices().size(); ++v) {
+            EXPECT_EQ(a.renderVertices()[v].position, b.renderVertices()[v].position) << name << " " << v;
+            EXPECT_EQ(a.renderVertices()[v].normal, b.renderVertices()[v].normal) << name << " " << v;
+        }
+    }
+    const QimRgbaImage& a = together.part("head")->texture();
+    const QimRgbaImage& b = inTurn.part("head")->texture();
+    ASSERT_EQ(a.width(), kSide);
+    ASSERT_EQ(b.width(), kSide);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            if (!(a.row(y)[x] == b.row(y)[x]))
+                FAIL() << "first difference at " << x << ", " << y;
+    // The coefficients moved the shape away from the mean head.
+    EXPECT_NE(together.part("head")->renderVertices()[3].position, together.part("head")->basePositions()[3]);
+}
+
 class UploadCountingGraphics : public QanFaceGraphics {
 public:
     class Part : public QanSurfMixC {

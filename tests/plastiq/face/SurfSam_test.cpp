@@ -324,4 +324,77 @@ TEST_F(SurfSamTest, ChecksReportTheirLinesAndLeaveThePartAlone)
     }
 }
 
+// A part of one 256 x 256 texture with texture morphs `factor` times smaller, varied in every
+// texel, synthesised in two halves on two threads and on one: the same bytes, the rows where the
+// halves meet included.
+class SurfSamTextureHalves : public ::testing::TestWithParam<int> {};
+
+TEST_P(SurfSamTextureHalves, TwoThreadsGiveTheBytesOfOne)
+{
+    qanSetFaceLogSink([](const std::string&) {});
+    constexpr int kSide = 256;
+    const int factor = GetParam();
+    const int side = kSide / factor;
+    const std::string base = "halves" + std::to_string(factor);
+    // The test model's head lends its texture coordinates, without which no texture loads.
+    _mkdir(base.c_str());
+    testmodel::writeModelSet(base, testmodel::Sizes{});
+    QimRgbaImage mean(kSide, kSide, 255.0);
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            mean.setPixel(x, y, {uint8_t(x), uint8_t(y), uint8_t(x + 3 * y), 255});
+    ASSERT_TRUE(qimSaveBmp(base + ".bmp", mean));
+    EgtContent egt;
+    egt.rows = egt.cols = uint32_t(side);
+    for (int j = 0; j < 4; ++j) {
+        EgtMorphRecord morph{0.25f * float(j + 1), {}};
+        for (int k = 0; k < 3; ++k)
+            for (int i = 0; i < side * side; ++i)
+                morph.planes[size_t(k)].push_back(int8_t((i * 7 + (i / side) * 13 + j * 29 + k * 5) % 61 - 30));
+        (j < 3 ? egt.symmetric : egt.asymmetric).push_back(morph);
+    }
+    ASSERT_TRUE(writeEgtFile(base + ".egt", egt));
+    QanCoeffSet coeffs;
+    coeffs.block(QAN_TEXTURE, QAN_SYMMETRIC) = qanZeroColumn(3);
+    coeffs.block(QAN_TEXTURE, QAN_ASYMMETRIC) = qanZeroColumn(1);
+    const float values[4] = {1.5f, -2.25f, 0.75f, 3.0f};
+    for (uint32_t j = 0; j < 3; ++j)
+        coeffs.block(QAN_TEXTURE, QAN_SYMMETRIC)(j, 0) = values[j];
+    coeffs.block(QAN_TEXTURE, QAN_ASYMMETRIC)(0, 0) = values[3];
+
+    QanHelperThread helper;
+    QanSurfMixC parts[2];
+    parts[1].lendHelper(&helper);
+    for (QanSurfMixC& part : parts) {
+        ASSERT_TRUE(part.loadMesh(base + "/head.tri"));
+        ASSERT_TRUE(part.loadTexture(base + ".bmp"));
+        ASSERT_TRUE(part.loadTextureMorphs(base + ".egt"));
+        part.applyCoeffs(QAN_TEXTURE, coeffs);
+    }
+    const QimRgbaImage& one = parts[0].texture();
+    const QimRgbaImage& two = parts[1].texture();
+    ASSERT_EQ(one.width(), kSide);
+    ASSERT_EQ(two.width(), kSide);
+    ASSERT_EQ(two.height(), kSide);
+    // The mean's red is the column: its byte through gamma, once per column.
+    unsigned char meanRed[kSide];
+    for (int x = 0; x < kSide; ++x)
+        meanRed[x] = gammaOf(float(x), 2.2f);
+    int changed = 0;
+    for (int y = 0; y < kSide; ++y) {
+        const QimRgba8* a = one.row(y);
+        const QimRgba8* b = two.row(y);
+        for (int x = 0; x < kSide; ++x) {
+            if (!(a[x] == b[x]))
+                FAIL() << "first difference at " << x << ", " << y;
+            changed += a[x].r != meanRed[x];
+        }
+    }
+    // The morphs moved most texels: the comparison is not one of two mean textures.
+    EXPECT_GT(changed, kSide * kSide / 2);
+    qanSetFaceLogSink(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, SurfSamTextureHalves, ::testing::Values(1, 2, 4));
+
 } // namespace
