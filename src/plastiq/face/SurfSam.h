@@ -80,7 +80,6 @@ private:
     void applyTexture(const QanCoeffSet& coeffs, const std::function<void()>* beside);
     bool applyTextureCoeffs(const QanCoeffSet& coeffs, const std::function<void()>* beside);
     const QanEgtPlane& firstTexturePlane() const;
-    // The rows [first, end) of the three full planes, enlarged by `factor` from the morph sums.
     // Working memory of one part of a texture's rows, kept between syntheses: fresh pages of this
     // size cost more under Wine than the work. Held here, not per thread: a thread_local with a
     // destructor crashes the helper thread's end under this toolchain.
@@ -88,6 +87,7 @@ private:
         std::vector<float> summed;
         std::vector<float> widened;
     };
+    // The rows [first, end) of the three full planes, enlarged by `factor` from the morph sums.
     void synthesiseTextureRows(const QanCoeffSet& coeffs, float factor, int first, int end, TextureScratch& scratch);
     void buildGammaTable(float gamma);
     void adjustDetail(float gamma);
