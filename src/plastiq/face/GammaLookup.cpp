@@ -1,6 +1,6 @@
 #include "plastiq/face/GammaLookup.h"
 
-#include "plastiq/face/ProcessorFeatures.h"
+#include "common/ProcessorFeatures.h"
 
 #include <immintrin.h>
 

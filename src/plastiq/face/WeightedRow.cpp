@@ -1,6 +1,6 @@
 #include "plastiq/face/WeightedRow.h"
 
-#include "plastiq/face/ProcessorFeatures.h"
+#include "common/ProcessorFeatures.h"
 
 namespace {
 

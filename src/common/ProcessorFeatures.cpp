@@ -1,4 +1,4 @@
-#include "plastiq/face/ProcessorFeatures.h"
+#include "common/ProcessorFeatures.h"
 
 bool qanProcessorHasAvx2()
 {
