@@ -1,8 +1,7 @@
 #include "ravelfit/core/image/QimFilters.h"
 
+#include "ravelfit/core/image/QimBytePairRows.h"
 #include "ravelfit/core/image/QimPixelOps.h"
-
-#include <emmintrin.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -101,60 +100,17 @@ bool sumsStayInRange(const std::vector<QimWeightedPlane>& terms, const QimImgT<i
     return bound + largest <= INT32_MAX;
 }
 
-// One plane pair's 16-bit lanes: weight = high x 2^15 + low with low in 0..32767, so both halves
-// are 16-bit values (|high| <= 2^9 + 1 for any weight that passed the range test) and the
-// products of pmaddwd are exact.
-struct WeightPair {
-    __m128i low;
-    __m128i high;
-    int a;
-    int b;
-};
-
-WeightPair splitWeights(int a, int b)
-{
-    const auto low = [](int w) { return short(w & 0x7FFF); };
-    const auto high = [](int w) { return short(w >> 15); };
-    return {_mm_setr_epi16(low(a), low(b), low(a), low(b), low(a), low(b), low(a), low(b)),
-            _mm_setr_epi16(high(a), high(b), high(a), high(b), high(a), high(b), high(a), high(b)), a, b};
-}
-
-// a x weight a + b x weight b for four texels whose bytes are interleaved (a0 b0 a1 b1 ...) in
-// 16-bit lanes, modulo 2^32.
-__m128i pairProducts(__m128i interleaved, const WeightPair& w)
-{
-    const __m128i low = _mm_madd_epi16(interleaved, w.low);
-    const __m128i high = _mm_madd_epi16(interleaved, w.high);
-    return _mm_add_epi32(low, _mm_slli_epi32(high, 15));
-}
-
-// dst += a x weight a + b x weight b over the planes' region, eight texels at a time, in
-// wrapping arithmetic: exact, since no sum leaves the range. One pair at a time over the whole
-// region: two plane streams the processor prefetches, where a pass over all planes per row
-// would wait on a cache miss in every plane.
-void addPlanePair(const QimImgT<signed char>& a, const QimImgT<signed char>& b, const WeightPair& weights,
+// dst += a x weight a + b x weight b over the planes' region, in wrapping arithmetic: exact,
+// since no sum leaves the range. One pair at a time over the whole region: two plane streams the
+// processor prefetches, where a pass over all planes per row would wait on a cache miss in every
+// plane.
+void addPlanePair(const QimImgT<signed char>& a, const QimImgT<signed char>& b, int weightA, int weightB,
                   QimImgT<int>& dst)
 {
-    const unsigned w = a.width(), h = a.height();
-    for (unsigned y = 0; y < h; ++y) {
-        const signed char* rowA = a.rowPtr(y);
-        const signed char* rowB = b.rowPtr(y);
-        int* out = dst.rowPtr(qimCropRow + y) + qimCropColumn;
-        unsigned x = 0;
-        for (; x + 8 <= w; x += 8) {
-            const __m128i bytes = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowA + x)),
-                                                    _mm_loadl_epi64(reinterpret_cast<const __m128i*>(rowB + x)));
-            // Each byte doubled into a 16-bit lane, then shifted down with its sign.
-            const __m128i first = _mm_srai_epi16(_mm_unpacklo_epi8(bytes, bytes), 8);
-            const __m128i second = _mm_srai_epi16(_mm_unpackhi_epi8(bytes, bytes), 8);
-            __m128i* sums = reinterpret_cast<__m128i*>(out + x);
-            _mm_storeu_si128(sums, _mm_add_epi32(_mm_loadu_si128(sums), pairProducts(first, weights)));
-            _mm_storeu_si128(sums + 1, _mm_add_epi32(_mm_loadu_si128(sums + 1), pairProducts(second, weights)));
-        }
-        for (; x < w; ++x)
-            out[x] = std::int32_t(std::uint32_t(out[x]) + std::uint32_t(rowA[x]) * std::uint32_t(weights.a) +
-                                  std::uint32_t(rowB[x]) * std::uint32_t(weights.b));
-    }
+    const MvVectorIsa isa = mvBestVectorIsa();
+    for (unsigned y = 0; y < a.height(); ++y)
+        qimAddBytePairRow(a.rowPtr(y), b.rowPtr(y), weightA, weightB, dst.rowPtr(qimCropRow + y) + qimCropColumn,
+                          a.width(), isa);
 }
 
 } // namespace
@@ -219,7 +175,7 @@ void qimAccumulateInt8AtAll(const std::vector<QimWeightedPlane>& terms, QimImgT<
     // An odd last plane is paired with itself at weight 0.
     for (std::size_t k = 0; k < terms.size(); k += 2) {
         const bool paired = k + 1 < terms.size();
-        addPlanePair(*terms[k].plane, *terms[paired ? k + 1 : k].plane,
-                     splitWeights(terms[k].weight, paired ? terms[k + 1].weight : 0), dst);
+        addPlanePair(*terms[k].plane, *terms[paired ? k + 1 : k].plane, terms[k].weight,
+                     paired ? terms[k + 1].weight : 0, dst);
     }
 }

@@ -3,6 +3,7 @@
 
 #include "ravelfit/core/image/MvSaveJpegMem.h"
 #include "ravelfit/core/image/QimBlur.h"
+#include "ravelfit/core/image/QimBytePairRows.h"
 #include "ravelfit/core/image/QimFilters.h"
 #include "ravelfit/core/image/QimResample.h"
 #include "ravelfit/core/image/QimSample.h"
@@ -180,6 +181,31 @@ void benchHessianTable(unsigned side, std::mt19937& rng)
            }));
 }
 
+// The texture synthesis's inner loop over one channel of 80 mode planes of 96 x 191 bytes, two
+// planes a row at a time, in each variant this processor runs, side by side.
+void benchBytePairRows(std::mt19937& rng)
+{
+    const unsigned width = 96, height = 191, planes = 80;
+    std::uniform_int_distribution<int> byte(-128, 127);
+    std::vector<signed char> bytes(std::size_t(width) * height * planes);
+    for (signed char& b : bytes)
+        b = static_cast<signed char>(byte(rng));
+    std::vector<int> sums(std::size_t(width) * height);
+    const auto pass = [&](MvVectorIsa isa) {
+        for (unsigned k = 0; k + 1 < planes; k += 2)
+            for (unsigned y = 0; y < height; ++y) {
+                const std::size_t row = std::size_t(y) * width;
+                qimAddBytePairRow(&bytes[k * sums.size() + row], &bytes[(k + 1) * sums.size() + row], 1234, -4321,
+                                  &sums[row], width, isa);
+            }
+    };
+    std::printf("%-28s %5u x %-5u %12.2f us/call (baseline)\n", "texture mode pairs", width, height,
+                microsecondsPerCall([&] { pass(MvVectorIsa::baseline); }));
+    if (mvBestVectorIsa() == MvVectorIsa::avx2)
+        std::printf("%-28s %5u x %-5u %12.2f us/call (AVX2)\n", "texture mode pairs", width, height,
+                    microsecondsPerCall([&] { pass(MvVectorIsa::avx2); }));
+}
+
 } // namespace
 
 int main()
@@ -195,5 +221,6 @@ int main()
         benchHessianRows(side, rng);
     for (unsigned side : {64u, 128u})
         benchHessianTable(side, rng);
+    benchBytePairRows(rng);
     return 0;
 }
