@@ -3,6 +3,7 @@
 #include "ravelfit/core/diagnostics/MvAssert.h"
 #include "ravelfit/core/graph/MvThreadScratch.h"
 #include "ravelfit/core/maths/MvConvert.h"
+#include "ravelfit/core/maths/MvScaledSums.h"
 #include "ravelfit/core/image/QimFilters.h"
 #include "ravelfit/core/image/QimPixelOps.h"
 
@@ -69,36 +70,19 @@ void accumulateModes(const std::vector<Mv3TextureMode>& modes, const MvMatrixV<f
     mirrorFaceRegion(acc);
 }
 
-// vertices += offsets[k] x c[k] for k = 0 .. N - 1 in turn, as one run of floats, four at a
-// step: each sum is the same float as that of the vector operators, product first, and every
-// float gets its N sums in order. N modes at once read and write the vertex list once, not N
-// times; more than two streams at once ran slower.
+// vertices += offsets[k] x c[k] for k = 0 .. N - 1 in turn, as one run of floats: every float
+// gets its N sums in order, product first. N modes at once read and write the vertex list once,
+// not N times; more than two streams at once ran slower.
 template <std::size_t N>
 void addScaledOffsets(const Mv3GeometryMode* const (&offsets)[N], const float (&c)[N], std::vector<MvVec3f>& vertices)
 {
-    using Float4 = float __attribute__((vector_size(16)));
     static_assert(sizeof(MvVec3f) == 3 * sizeof(float), "vertices are packed coordinate triples");
     if (vertices.empty())
         return;
     const float* in[N];
     for (std::size_t k = 0; k < N; ++k)
         in[k] = offsets[k]->front().m;
-    float* out = vertices.front().m;
-    const std::size_t n = 3 * vertices.size();
-    std::size_t i = 0;
-    for (; i + 4 <= n; i += 4) {
-        Float4 v;
-        std::memcpy(&v, out + i, sizeof v);
-        for (std::size_t k = 0; k < N; ++k) {
-            Float4 d;
-            std::memcpy(&d, in[k] + i, sizeof d);
-            v += d * c[k];
-        }
-        std::memcpy(out + i, &v, sizeof v);
-    }
-    for (; i < n; ++i)
-        for (std::size_t k = 0; k < N; ++k)
-            out[i] += in[k][i] * c[k];
+    mvAddScaledFloats(vertices.front().m, in, c, unsigned(N), 3 * vertices.size());
 }
 
 MvVec3f cross(const MvVec3f& a, const MvVec3f& b)

@@ -5,6 +5,7 @@
 
 #include "GeneratedModel.h"
 #include "ravelfit/core/diagnostics/MvOut.h"
+#include "ravelfit/core/maths/MvScaledSums.h"
 #include "support/MicrosecondsPerCall.h"
 
 #include <cstdio>
@@ -19,6 +20,29 @@ MvMatrixV<float> column(std::size_t rows, float value)
 double microsecondsPerCall(const std::function<void()>& call)
 {
     return benchsupport::microsecondsPerCall(call, {3, 3, 200000.0});
+}
+
+// The shape synthesis's sums alone, the model's 80 modes over its vertex list two modes at a
+// time, in each variant this processor runs, side by side.
+void benchShapeSums(std::size_t vertexCount)
+{
+    const std::size_t n = 3 * vertexCount;
+    std::vector<std::vector<float>> offsets(80, std::vector<float>(n));
+    for (std::size_t k = 0; k < offsets.size(); ++k)
+        for (std::size_t i = 0; i < n; ++i)
+            offsets[k][i] = float((i * 7 + k * 13) % 101) * 0.01f - 0.5f;
+    std::vector<float> vertices(n, 0.0f);
+    const float c[2] = {0.3f, -0.2f};
+    const auto pass = [&](MvVectorIsa isa) {
+        for (std::size_t k = 0; k + 1 < offsets.size(); k += 2) {
+            const float* in[2] = {offsets[k].data(), offsets[k + 1].data()};
+            mvAddScaledFloats(vertices.data(), in, c, 2, n, isa);
+        }
+    };
+    std::printf("  shape mode sums    %10.1f us (baseline)\n",
+                microsecondsPerCall([&] { pass(MvVectorIsa::baseline); }));
+    if (mvBestVectorIsa() == MvVectorIsa::avx2)
+        std::printf("  shape mode sums    %10.1f us (AVX2)\n", microsecondsPerCall([&] { pass(MvVectorIsa::avx2); }));
 }
 
 } // namespace
@@ -55,5 +79,6 @@ int main()
                 microsecondsPerCall([&] { sam.renderTexture(base, delta, delta, rendered); }));
     std::printf("  renderFaceTexture  %10.1f us\n",
                 microsecondsPerCall([&] { sam.renderFaceTexture(base, delta, delta, rendered); }));
+    benchShapeSums(sam.surface().vertices().size());
     return 0;
 }

@@ -20,8 +20,8 @@ int packedHigh(int a, int b)
 }
 
 // The tail, one texel at a time: the same sums modulo 2^32.
-inline __attribute__((always_inline)) void addTail(const signed char* a, const signed char* b, int weightA,
-                                                   int weightB, int* out, unsigned x, unsigned n)
+inline __attribute__((always_inline)) void addTail(const signed char* a, const signed char* b, int weightA, int weightB,
+                                                   int* out, unsigned x, unsigned n)
 {
     for (; x < n; ++x)
         out[x] = std::int32_t(std::uint32_t(out[x]) + std::uint32_t(a[x]) * std::uint32_t(weightA) +

@@ -13,8 +13,8 @@ std::vector<int> expectedSums(const std::vector<signed char>& a, const std::vect
                               int weightB, std::vector<int> out, unsigned start, unsigned n)
 {
     for (unsigned x = start; x < start + n; ++x)
-        out[x] = std::int32_t(std::uint32_t(std::int64_t(out[x]) + std::int64_t(a[x]) * weightA +
-                                            std::int64_t(b[x]) * weightB));
+        out[x] = std::int32_t(
+            std::uint32_t(std::int64_t(out[x]) + std::int64_t(a[x]) * weightA + std::int64_t(b[x]) * weightB));
     return out;
 }
 
