@@ -38,8 +38,8 @@ void addScaledBaseline(float* out, const float* const* in, const float* c, unsig
         addScaled<Float4, 1>(out, in, c, n);
 }
 
-__attribute__((target("avx2"))) void addScaledAvx2(float* out, const float* const* in, const float* c,
-                                                   unsigned streams, std::size_t n)
+__attribute__((target("avx2"))) void addScaledAvx2(float* out, const float* const* in, const float* c, unsigned streams,
+                                                   std::size_t n)
 {
     if (streams == 2)
         addScaled<Float8, 2>(out, in, c, n);

@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -48,6 +49,15 @@ PixelB randomBytes(std::mt19937& rng)
     std::uniform_int_distribution<int> byte(0, 255);
     return PixelB{static_cast<unsigned char>(byte(rng)), static_cast<unsigned char>(byte(rng)),
                   static_cast<unsigned char>(byte(rng)), 255};
+}
+
+// The variants of the vector loops this processor runs, named, baseline first.
+std::vector<std::pair<const char*, MvVectorIsa>> variantsHere()
+{
+    std::vector<std::pair<const char*, MvVectorIsa>> variants = {{"baseline", MvVectorIsa::baseline}};
+    if (mvBestVectorIsa() == MvVectorIsa::avx2)
+        variants.emplace_back("AVX2", MvVectorIsa::avx2);
+    return variants;
 }
 
 void report(const char* kernel, unsigned side, double us)
@@ -191,19 +201,17 @@ void benchBytePairRows(std::mt19937& rng)
     for (signed char& b : bytes)
         b = static_cast<signed char>(byte(rng));
     std::vector<int> sums(std::size_t(width) * height);
-    const auto pass = [&](MvVectorIsa isa) {
-        for (unsigned k = 0; k + 1 < planes; k += 2)
-            for (unsigned y = 0; y < height; ++y) {
-                const std::size_t row = std::size_t(y) * width;
-                qimAddBytePairRow(&bytes[k * sums.size() + row], &bytes[(k + 1) * sums.size() + row], 1234, -4321,
-                                  &sums[row], width, isa);
-            }
-    };
-    std::printf("%-28s %5u x %-5u %12.2f us/call (baseline)\n", "texture mode pairs", width, height,
-                microsecondsPerCall([&] { pass(MvVectorIsa::baseline); }));
-    if (mvBestVectorIsa() == MvVectorIsa::avx2)
-        std::printf("%-28s %5u x %-5u %12.2f us/call (AVX2)\n", "texture mode pairs", width, height,
-                    microsecondsPerCall([&] { pass(MvVectorIsa::avx2); }));
+    for (const auto& [name, isa] : variantsHere())
+        std::printf("%-28s %5u x %-5u %12.2f us/call (%s)\n", "texture mode pairs", width, height,
+                    microsecondsPerCall([&, isa = isa] {
+                        for (unsigned k = 0; k + 1 < planes; k += 2)
+                            for (unsigned y = 0; y < height; ++y) {
+                                const std::size_t row = std::size_t(y) * width;
+                                qimAddBytePairRow(&bytes[k * sums.size() + row], &bytes[(k + 1) * sums.size() + row],
+                                                  1234, -4321, &sums[row], width, isa);
+                            }
+                    }),
+                    name);
 }
 
 } // namespace

@@ -20,8 +20,8 @@ TEST(MvScaledSums, EveryVariantGivesTheFloatsOfOneAtATime)
         variants.push_back(MvVectorIsa::avx2);
     std::mt19937 random(36);
     std::uniform_real_distribution<float> real(-2.0f, 2.0f);
-    const float coefficients[][2] = {{0.3f, -0.2f}, {1e-30f, 3.0e30f}, {-1.0f, 1.0f / 3.0f},
-                                     {std::numeric_limits<float>::denorm_min(), 7.0f}};
+    const float coefficients[][2] = {
+        {0.3f, -0.2f}, {1e-30f, 3.0e30f}, {-1.0f, 1.0f / 3.0f}, {std::numeric_limits<float>::denorm_min(), 7.0f}};
     for (std::size_t n : {0u, 1u, 3u, 4u, 5u, 7u, 8u, 9u, 12u, 15u, 16u, 17u, 42039u})
         for (std::size_t start : {0u, 1u, 2u, 3u, 5u})
             for (unsigned streams : {1u, 2u})
