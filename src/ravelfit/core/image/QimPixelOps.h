@@ -5,6 +5,7 @@
 
 #include "ravelfit/core/image/QimImgOps.h"
 #include "ravelfit/core/image/QimRgba.h"
+#include "ravelfit/core/maths/MvVectorIsa.h"
 
 #include <array>
 #include <cstddef>
@@ -89,10 +90,11 @@ void qimLutToChannel(const QimImgT<float>& source, QimImgT<QimRgbaT<float>>& tar
 // + deltas[1][k] x 2^-15 ... added in that order, looked up as qimLutToChannel does: the same
 // floats as qimSumFixedFloat per delta and qimLutToChannel per channel, in one pass over the
 // target instead of a pass per channel and per delta. Each delta plane is checked against its
-// base plane as qimSumFixedFloat checks them.
+// base plane as qimSumFixedFloat checks them. Every variant (isa) gives the same bits.
 void qimLutFixedSumsToRgb(const std::array<QimImgT<float>, 3>& base,
                           std::initializer_list<const std::array<QimImgT<int>, 3>*> deltas,
-                          const std::array<float, 256>& table, QimImgT<QimRgbaT<float>>& target);
+                          const std::array<float, 256>& table, QimImgT<QimRgbaT<float>>& target,
+                          MvVectorIsa isa = mvBestVectorIsa());
 
 // Columns column..column + width - 1 of rows row..row + height - 1.
 struct QimPixelWindow {
@@ -104,7 +106,7 @@ struct QimPixelWindow {
 void qimLutFixedSumsToRgbWithin(const std::array<QimImgT<float>, 3>& base,
                                 std::initializer_list<const std::array<QimImgT<int>, 3>*> deltas,
                                 const std::array<float, 256>& table, const QimPixelWindow& window,
-                                QimImgT<QimRgbaT<float>>& target);
+                                QimImgT<QimRgbaT<float>>& target, MvVectorIsa isa = mvBestVectorIsa());
 
 // target = byte `channel` (0 R .. 3 A) of every source pixel, as a float.
 void qimExtractChannel(const QimImgT<QimRgbaT<unsigned char>>& source, QimImgT<float>& target, unsigned channel);

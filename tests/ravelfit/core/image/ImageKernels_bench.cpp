@@ -5,11 +5,13 @@
 #include "ravelfit/core/image/QimBlur.h"
 #include "ravelfit/core/image/QimBytePairRows.h"
 #include "ravelfit/core/image/QimFilters.h"
+#include "ravelfit/core/image/QimPixelOps.h"
 #include "ravelfit/core/image/QimResample.h"
 #include "ravelfit/core/image/QimSample.h"
 #include "ravelfit/core/image/QimSynthKernels.h"
 #include "support/MicrosecondsPerCall.h"
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -214,6 +216,32 @@ void benchBytePairRows(std::mt19937& rng)
                     name);
 }
 
+// The render texture's sums of a base and two fixed-point deltas and its table lookups over the
+// face region's 192 x 191 texels, in each variant this processor runs, side by side.
+void benchRenderTexture(std::mt19937& rng)
+{
+    const unsigned side = 256;
+    std::uniform_real_distribution<float> value(-20.0f, 280.0f);
+    std::uniform_int_distribution<int> change(-40 * 32768, 40 * 32768);
+    std::array<QimImgT<float>, 3> base;
+    std::array<QimImgT<int>, 3> deltaA, deltaB;
+    for (unsigned k = 0; k < 3; ++k) {
+        base[k] = randomImage<float>(side, rng, [&](std::mt19937& r) { return value(r); });
+        deltaA[k] = randomImage<int>(side, rng, [&](std::mt19937& r) { return change(r); });
+        deltaB[k] = randomImage<int>(side, rng, [&](std::mt19937& r) { return change(r); });
+    }
+    std::array<float, 256> table;
+    for (unsigned i = 0; i < 256; ++i)
+        table[i] = float(i * i) / 255.0f;
+    QimImgT<PixelF> out(side, side);
+    for (const auto& [name, isa] : variantsHere())
+        std::printf("%-28s %5u x %-5u %12.2f us/call (%s)\n", "render texture (face)", 192u, 191u,
+                    microsecondsPerCall([&, isa = isa] {
+                        qimLutFixedSumsToRgbWithin(base, {&deltaA, &deltaB}, table, {32, 39, 192, 191}, out, isa);
+                    }),
+                    name);
+}
+
 } // namespace
 
 int main()
@@ -230,5 +258,6 @@ int main()
     for (unsigned side : {64u, 128u})
         benchHessianTable(side, rng);
     benchBytePairRows(rng);
+    benchRenderTexture(rng);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -125,13 +126,24 @@ SumPlanes sumPlanes(unsigned w)
     return p;
 }
 
+// The variants of the vector loops this processor runs; one without AVX2 compares the baseline
+// alone.
+std::vector<MvVectorIsa> variantsHere()
+{
+    std::vector<MvVectorIsa> variants = {MvVectorIsa::baseline};
+    if (mvBestVectorIsa() == MvVectorIsa::avx2)
+        variants.push_back(MvVectorIsa::avx2);
+    return variants;
+}
+
+// In every variant of the loop, for widths round its steps of four and eight and their tails.
 TEST(QimPixelOps, LutFixedSumsToRgbGivesTheBitsOfTheSumsThenTheLookups)
 {
     std::array<float, 256> table;
     for (unsigned i = 0; i < 256; ++i)
         table[i] = float(i * i) / 255.0f;
     // Widths around the kernel's run of 64 pixels, and both delta counts.
-    for (const unsigned w : {1u, 31u, 32u, 33u, 100u}) {
+    for (const unsigned w : {1u, 7u, 9u, 15u, 17u, 31u, 32u, 33u, 100u}) {
         const SumPlanes p = sumPlanes(w);
         for (const bool twoDeltas : {false, true}) {
             QimImgT<PixelF> expected(w, 2, PixelF{255.0f, 255.0f, 255.0f, 255.0f});
@@ -142,20 +154,23 @@ TEST(QimPixelOps, LutFixedSumsToRgbGivesTheBitsOfTheSumsThenTheLookups)
                     qimSumFixedFloat(p.deltaB[k], QimImgT<float>(sum), sum);
                 qimLutToChannel(sum, expected, k, table);
             }
-            QimImgT<PixelF> out(3, 3);
-            if (twoDeltas)
-                qimLutFixedSumsToRgb(p.base, {&p.deltaA, &p.deltaB}, table, out);
-            else
-                qimLutFixedSumsToRgb(p.base, {&p.deltaA}, table, out);
-            ASSERT_TRUE(out.sameSize(expected)) << "width " << w;
-            EXPECT_EQ(std::memcmp(out.data(), expected.data(), expected.pixelCount() * sizeof(PixelF)), 0)
-                << "width " << w << (twoDeltas ? ", two deltas" : ", one delta");
+            for (const MvVectorIsa isa : variantsHere()) {
+                QimImgT<PixelF> out(3, 3);
+                if (twoDeltas)
+                    qimLutFixedSumsToRgb(p.base, {&p.deltaA, &p.deltaB}, table, out, isa);
+                else
+                    qimLutFixedSumsToRgb(p.base, {&p.deltaA}, table, out, isa);
+                ASSERT_TRUE(out.sameSize(expected)) << "width " << w;
+                EXPECT_EQ(std::memcmp(out.data(), expected.data(), expected.pixelCount() * sizeof(PixelF)), 0)
+                    << "width " << w << (twoDeltas ? ", two deltas" : ", one delta") << ", variant " << int(isa);
+            }
         }
     }
 }
 
 // A window's pixels get the whole image's bits, the others keep theirs: windows of every
-// remainder of four pixels, at the left, the middle and the right edge, one row or both.
+// remainder of four pixels, around eight, at the left, the middle and the right edge, one row
+// or both, in every variant of the loop.
 TEST(QimPixelOps, LutFixedSumsToRgbWithinWritesTheWindowAlone)
 {
     std::array<float, 256> table;
@@ -163,21 +178,23 @@ TEST(QimPixelOps, LutFixedSumsToRgbWithinWritesTheWindowAlone)
         table[i] = float(i * i) / 255.0f;
     const SumPlanes p = sumPlanes(37);
     QimImgT<PixelF> whole;
-    qimLutFixedSumsToRgb(p.base, {&p.deltaA, &p.deltaB}, table, whole);
+    qimLutFixedSumsToRgb(p.base, {&p.deltaA, &p.deltaB}, table, whole, MvVectorIsa::baseline);
     const PixelF untouched{-1.0f, -2.0f, -3.0f, -4.0f};
-    const QimPixelWindow windows[] = {{0, 0, 37, 2}, {0, 1, 8, 1}, {3, 0, 5, 2}, {9, 1, 6, 1}, {30, 0, 7, 2}};
-    for (const QimPixelWindow& w : windows) {
-        QimImgT<PixelF> out(37, 2, untouched);
-        qimLutFixedSumsToRgbWithin(p.base, {&p.deltaA, &p.deltaB}, table, w, out);
-        for (unsigned r = 0; r < 2; ++r)
-            for (unsigned c = 0; c < 37; ++c) {
-                const bool inside = c >= w.column && c < w.column + w.width && r >= w.row && r < w.row + w.height;
-                const PixelF& expected = inside ? whole.at(c, r) : untouched;
-                ASSERT_EQ(std::memcmp(&out.at(c, r), &expected, sizeof(PixelF)), 0)
-                    << "window at " << w.column << ", " << w.row << " of " << w.width << " x " << w.height << ": pixel "
-                    << c << ", " << r;
-            }
-    }
+    const QimPixelWindow windows[] = {{0, 0, 37, 2}, {0, 1, 8, 1}, {3, 0, 5, 2},  {9, 1, 6, 1},
+                                      {30, 0, 7, 2}, {1, 0, 9, 2}, {5, 1, 17, 1}, {2, 0, 35, 2}};
+    for (const MvVectorIsa isa : variantsHere())
+        for (const QimPixelWindow& w : windows) {
+            QimImgT<PixelF> out(37, 2, untouched);
+            qimLutFixedSumsToRgbWithin(p.base, {&p.deltaA, &p.deltaB}, table, w, out, isa);
+            for (unsigned r = 0; r < 2; ++r)
+                for (unsigned c = 0; c < 37; ++c) {
+                    const bool inside = c >= w.column && c < w.column + w.width && r >= w.row && r < w.row + w.height;
+                    const PixelF& expected = inside ? whole.at(c, r) : untouched;
+                    ASSERT_EQ(std::memcmp(&out.at(c, r), &expected, sizeof(PixelF)), 0)
+                        << "window at " << w.column << ", " << w.row << " of " << w.width << " x " << w.height
+                        << ": pixel " << c << ", " << r << ", variant " << int(isa);
+                }
+        }
     QimImgT<PixelF> small(36, 2);
     expectAssertion(
         [&] {
