@@ -39,10 +39,9 @@ void benchShapeSums(std::size_t vertexCount)
             mvAddScaledFloats(vertices.data(), in, c, 2, n, isa);
         }
     };
-    std::printf("  shape mode sums    %10.1f us (baseline)\n",
-                microsecondsPerCall([&] { pass(MvVectorIsa::baseline); }));
-    if (mvBestVectorIsa() == MvVectorIsa::avx2)
-        std::printf("  shape mode sums    %10.1f us (AVX2)\n", microsecondsPerCall([&] { pass(MvVectorIsa::avx2); }));
+    for (const MvVectorIsa isa : mvVectorIsasHere())
+        std::printf("  shape mode sums    %10.1f us (%s)\n", microsecondsPerCall([&] { pass(isa); }),
+                    mvVectorIsaName(isa));
 }
 
 } // namespace

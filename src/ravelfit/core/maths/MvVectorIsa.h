@@ -4,10 +4,25 @@
 
 #include "common/ProcessorFeatures.h"
 
+#include <vector>
+
 enum class MvVectorIsa { baseline, avx2 };
 
 // The widest variant this processor runs.
 inline MvVectorIsa mvBestVectorIsa()
 {
     return qanProcessorHasAvx2() ? MvVectorIsa::avx2 : MvVectorIsa::baseline;
+}
+
+// Every variant this processor runs, the baseline first.
+inline std::vector<MvVectorIsa> mvVectorIsasHere()
+{
+    if (mvBestVectorIsa() == MvVectorIsa::avx2)
+        return {MvVectorIsa::baseline, MvVectorIsa::avx2};
+    return {MvVectorIsa::baseline};
+}
+
+inline const char* mvVectorIsaName(MvVectorIsa isa)
+{
+    return isa == MvVectorIsa::avx2 ? "AVX2" : "baseline";
 }

@@ -16,7 +16,6 @@
 #include <cstdio>
 #include <functional>
 #include <random>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -51,15 +50,6 @@ PixelB randomBytes(std::mt19937& rng)
     std::uniform_int_distribution<int> byte(0, 255);
     return PixelB{static_cast<unsigned char>(byte(rng)), static_cast<unsigned char>(byte(rng)),
                   static_cast<unsigned char>(byte(rng)), 255};
-}
-
-// The variants of the vector loops this processor runs, named, baseline first.
-std::vector<std::pair<const char*, MvVectorIsa>> variantsHere()
-{
-    std::vector<std::pair<const char*, MvVectorIsa>> variants = {{"baseline", MvVectorIsa::baseline}};
-    if (mvBestVectorIsa() == MvVectorIsa::avx2)
-        variants.emplace_back("AVX2", MvVectorIsa::avx2);
-    return variants;
 }
 
 void report(const char* kernel, unsigned side, double us)
@@ -203,9 +193,9 @@ void benchBytePairRows(std::mt19937& rng)
     for (signed char& b : bytes)
         b = static_cast<signed char>(byte(rng));
     std::vector<int> sums(std::size_t(width) * height);
-    for (const auto& [name, isa] : variantsHere())
+    for (const MvVectorIsa isa : mvVectorIsasHere())
         std::printf("%-28s %5u x %-5u %12.2f us/call (%s)\n", "texture mode pairs", width, height,
-                    microsecondsPerCall([&, isa = isa] {
+                    microsecondsPerCall([&] {
                         for (unsigned k = 0; k + 1 < planes; k += 2)
                             for (unsigned y = 0; y < height; ++y) {
                                 const std::size_t row = std::size_t(y) * width;
@@ -213,7 +203,7 @@ void benchBytePairRows(std::mt19937& rng)
                                                   1234, -4321, &sums[row], width, isa);
                             }
                     }),
-                    name);
+                    mvVectorIsaName(isa));
 }
 
 // The render texture's sums of a base and two fixed-point deltas and its table lookups over the
@@ -234,12 +224,12 @@ void benchRenderTexture(std::mt19937& rng)
     for (unsigned i = 0; i < 256; ++i)
         table[i] = float(i * i) / 255.0f;
     QimImgT<PixelF> out(side, side);
-    for (const auto& [name, isa] : variantsHere())
+    for (const MvVectorIsa isa : mvVectorIsasHere())
         std::printf("%-28s %5u x %-5u %12.2f us/call (%s)\n", "render texture (face)", 192u, 191u,
-                    microsecondsPerCall([&, isa = isa] {
+                    microsecondsPerCall([&] {
                         qimLutFixedSumsToRgbWithin(base, {&deltaA, &deltaB}, table, {32, 39, 192, 191}, out, isa);
                     }),
-                    name);
+                    mvVectorIsaName(isa));
 }
 
 } // namespace

@@ -24,9 +24,7 @@ std::vector<int> expectedSums(const std::vector<signed char>& a, const std::vect
 TEST(QimBytePairRows, EveryVariantGivesTheSumsOfOneTexelAtATime)
 {
     // A processor without AVX2 compares the baseline alone.
-    std::vector<MvVectorIsa> variants = {MvVectorIsa::baseline};
-    if (mvBestVectorIsa() == MvVectorIsa::avx2)
-        variants.push_back(MvVectorIsa::avx2);
+    const std::vector<MvVectorIsa> variants = mvVectorIsasHere();
     std::mt19937 random(36);
     std::uniform_int_distribution<int> byte(-128, 127);
     std::uniform_int_distribution<int> sum(-2000000000, 2000000000);
@@ -45,8 +43,8 @@ TEST(QimBytePairRows, EveryVariantGivesTheSumsOfOneTexelAtATime)
                 for (MvVectorIsa isa : variants) {
                     std::vector<int> got = out;
                     qimAddBytePairRow(a.data() + start, b.data() + start, w[0], w[1], got.data() + start, n, isa);
-                    EXPECT_EQ(got, expected) << "variant " << int(isa) << ", length " << n << ", start " << start
-                                             << ", weights " << w[0] << " " << w[1];
+                    EXPECT_EQ(got, expected) << "variant " << mvVectorIsaName(isa) << ", length " << n << ", start "
+                                             << start << ", weights " << w[0] << " " << w[1];
                 }
             }
 }

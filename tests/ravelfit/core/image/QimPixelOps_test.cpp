@@ -126,17 +126,7 @@ SumPlanes sumPlanes(unsigned w)
     return p;
 }
 
-// The variants of the vector loops this processor runs; one without AVX2 compares the baseline
-// alone.
-std::vector<MvVectorIsa> variantsHere()
-{
-    std::vector<MvVectorIsa> variants = {MvVectorIsa::baseline};
-    if (mvBestVectorIsa() == MvVectorIsa::avx2)
-        variants.push_back(MvVectorIsa::avx2);
-    return variants;
-}
-
-// In every variant of the loop, for widths round its steps of four and eight and their tails.
+// In every variant of the loop this processor runs, for widths round its steps of four and eight and their tails.
 TEST(QimPixelOps, LutFixedSumsToRgbGivesTheBitsOfTheSumsThenTheLookups)
 {
     std::array<float, 256> table;
@@ -154,7 +144,7 @@ TEST(QimPixelOps, LutFixedSumsToRgbGivesTheBitsOfTheSumsThenTheLookups)
                     qimSumFixedFloat(p.deltaB[k], QimImgT<float>(sum), sum);
                 qimLutToChannel(sum, expected, k, table);
             }
-            for (const MvVectorIsa isa : variantsHere()) {
+            for (const MvVectorIsa isa : mvVectorIsasHere()) {
                 QimImgT<PixelF> out(3, 3);
                 if (twoDeltas)
                     qimLutFixedSumsToRgb(p.base, {&p.deltaA, &p.deltaB}, table, out, isa);
@@ -162,7 +152,8 @@ TEST(QimPixelOps, LutFixedSumsToRgbGivesTheBitsOfTheSumsThenTheLookups)
                     qimLutFixedSumsToRgb(p.base, {&p.deltaA}, table, out, isa);
                 ASSERT_TRUE(out.sameSize(expected)) << "width " << w;
                 EXPECT_EQ(std::memcmp(out.data(), expected.data(), expected.pixelCount() * sizeof(PixelF)), 0)
-                    << "width " << w << (twoDeltas ? ", two deltas" : ", one delta") << ", variant " << int(isa);
+                    << "width " << w << (twoDeltas ? ", two deltas" : ", one delta") << ", variant "
+                    << mvVectorIsaName(isa);
             }
         }
     }
@@ -182,7 +173,7 @@ TEST(QimPixelOps, LutFixedSumsToRgbWithinWritesTheWindowAlone)
     const PixelF untouched{-1.0f, -2.0f, -3.0f, -4.0f};
     const QimPixelWindow windows[] = {{0, 0, 37, 2}, {0, 1, 8, 1}, {3, 0, 5, 2},  {9, 1, 6, 1},
                                       {30, 0, 7, 2}, {1, 0, 9, 2}, {5, 1, 17, 1}, {2, 0, 35, 2}};
-    for (const MvVectorIsa isa : variantsHere())
+    for (const MvVectorIsa isa : mvVectorIsasHere())
         for (const QimPixelWindow& w : windows) {
             QimImgT<PixelF> out(37, 2, untouched);
             qimLutFixedSumsToRgbWithin(p.base, {&p.deltaA, &p.deltaB}, table, w, out, isa);
@@ -192,7 +183,7 @@ TEST(QimPixelOps, LutFixedSumsToRgbWithinWritesTheWindowAlone)
                     const PixelF& expected = inside ? whole.at(c, r) : untouched;
                     ASSERT_EQ(std::memcmp(&out.at(c, r), &expected, sizeof(PixelF)), 0)
                         << "window at " << w.column << ", " << w.row << " of " << w.width << " x " << w.height
-                        << ": pixel " << c << ", " << r << ", variant " << int(isa);
+                        << ": pixel " << c << ", " << r << ", variant " << mvVectorIsaName(isa);
                 }
         }
     QimImgT<PixelF> small(36, 2);

@@ -15,9 +15,7 @@ namespace {
 TEST(MvScaledSums, EveryVariantGivesTheFloatsOfOneAtATime)
 {
     // A processor without AVX2 compares the baseline alone.
-    std::vector<MvVectorIsa> variants = {MvVectorIsa::baseline};
-    if (mvBestVectorIsa() == MvVectorIsa::avx2)
-        variants.push_back(MvVectorIsa::avx2);
+    const std::vector<MvVectorIsa> variants = mvVectorIsasHere();
     std::mt19937 random(36);
     std::uniform_real_distribution<float> real(-2.0f, 2.0f);
     const float coefficients[][2] = {
@@ -43,8 +41,8 @@ TEST(MvScaledSums, EveryVariantGivesTheFloatsOfOneAtATime)
                         std::vector<float> got = out;
                         mvAddScaledFloats(got.data() + start, in, c, streams, n, isa);
                         EXPECT_EQ(std::memcmp(got.data(), expected.data(), got.size() * sizeof(float)), 0)
-                            << "variant " << int(isa) << ", length " << n << ", start " << start << ", streams "
-                            << streams << ", coefficients " << c[0] << " " << c[1];
+                            << "variant " << mvVectorIsaName(isa) << ", length " << n << ", start " << start
+                            << ", streams " << streams << ", coefficients " << c[0] << " " << c[1];
                     }
                 }
 }
