@@ -25,6 +25,7 @@ using Int4 = int __attribute__((vector_size(16)));
 using Float8 = float __attribute__((vector_size(32)));
 using Int8 = int __attribute__((vector_size(32)));
 
+// The table's entries at the lanes' indices.
 inline __attribute__((always_inline)) void gather(const float* table, const Int4& i, Float4& out)
 {
     out = Float4{table[i[0]], table[i[1]], table[i[2]], table[i[3]]};
