@@ -8,16 +8,17 @@
 
 enum class MvVectorIsa { baseline, avx2 };
 
-// The widest variant this processor runs.
-inline MvVectorIsa mvBestVectorIsa()
-{
-    return qanProcessorHasAvx2() ? MvVectorIsa::avx2 : MvVectorIsa::baseline;
-}
+// The widest variant this processor runs, or narrower after mvLimitVectorIsa.
+MvVectorIsa mvBestVectorIsa();
+
+// From now on, in every thread, mvBestVectorIsa answers at most widest: a benchmark times a whole
+// fit with the baseline loops beside one with the widest, in one run.
+void mvLimitVectorIsa(MvVectorIsa widest);
 
 // Every variant this processor runs, the baseline first.
 inline std::vector<MvVectorIsa> mvVectorIsasHere()
 {
-    if (mvBestVectorIsa() == MvVectorIsa::avx2)
+    if (qanProcessorHasAvx2())
         return {MvVectorIsa::baseline, MvVectorIsa::avx2};
     return {MvVectorIsa::baseline};
 }
