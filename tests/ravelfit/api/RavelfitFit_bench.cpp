@@ -10,12 +10,14 @@
 #include "ravelfit/api/QmoFitResult.h"
 #include "ravelfit/api/QmoFitState.h"
 #include "ravelfit/api/QmoRunFit.h"
+#include "ravelfit/core/maths/MvVectorIsa.h"
 
 #include <chrono>
 #include <cstdlib>
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -80,12 +82,25 @@ void printEvaluations(const QmoFitRunReport& times, std::uint32_t workers)
     }
 }
 
+// The rows of one photograph count: each worker count with the widest vector loops this
+// processor runs, or, for figures side by side, first with the baseline's and then with those.
+std::vector<std::pair<char, MvVectorIsa>> rowVariants(const std::string& workerCounts, bool bothVariants)
+{
+    std::vector<std::pair<char, MvVectorIsa>> rows;
+    for (const char workerDigit : workerCounts)
+        for (const MvVectorIsa isa : bothVariants ? mvVectorIsasHere() : std::vector<MvVectorIsa>{mvBestVectorIsa()})
+            rows.emplace_back(workerDigit, isa);
+    return rows;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
     const std::string photoCounts = argc > 1 ? argv[1] : "123";
     const std::string workerCounts = argc > 2 ? argv[2] : "1248";
+    // A third argument "both" fits each row with the baseline's vector loops and then the widest.
+    const bool bothVariants = argc > 3 && std::string(argv[3]) == "both";
     QmoFitStateC state;
     if (!loadGeneratedFitModelQuietly(state))
         return 1;
@@ -99,10 +114,11 @@ int main(int argc, char** argv)
         if (count < 1 || count > 3)
             continue;
         double oneWorker = 0.0;
-        for (const char workerDigit : workerCounts) {
+        for (const auto& [workerDigit, isa] : rowVariants(workerCounts, bothVariants)) {
             const std::uint32_t workers = std::uint32_t(workerDigit - '0');
             if (workers < 1 || workers > 9)
                 continue;
+            mvLimitVectorIsa(isa);
             QmoFitResultC result;
             QmoFitRunReport times;
             // The fit's one pool, for its graphs and its reconstruction.
@@ -118,10 +134,11 @@ int main(int argc, char** argv)
                                  times.imagePass[2] + made.reconstruction + made.jpeg;
             if (workers == 1)
                 oneWorker = total;
-            std::printf("%6d %7u %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.2f  %08x  %08x%s\n", count, workers,
-                        setup, times.landmarkFit, times.imagePass[0], times.imagePass[1], times.imagePass[2],
+            std::printf("%6d %7u %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.3f %8.2f  %08x  %08x%s%s%s\n", count,
+                        workers, setup, times.landmarkFit, times.imagePass[0], times.imagePass[1], times.imagePass[2],
                         made.reconstruction, made.jpeg, total, oneWorker > 0.0 ? oneWorker / total : 0.0,
                         unsigned(resultDigest(result)), unsigned(parameterDigest(state.synthModel)),
+                        bothVariants ? "  " : "", bothVariants ? mvVectorIsaName(isa) : "",
                         code == 0 ? "" : " (fit failed)");
             printEvaluations(times, workers);
             std::fflush(stdout);
