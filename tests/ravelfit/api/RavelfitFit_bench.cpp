@@ -2,9 +2,10 @@
 // and the speed-up of the whole fit over 1 worker; then, per image pass, the evaluations of
 // each kind and the milliseconds one of them took on its worker, and where the wall time went. Arguments: the
 // photograph counts as digits (default 123: one, two and three photographs) and the worker counts as digits (default
-// 1248); the speed-up needs the 1-worker row. The digest of each fit's coefficients and JPEG bytes, and that of every
-// fitted parameter (cameras, lights and responses too), show that every worker count, and every faster version, gives
-// the same result.
+// 1248); the speed-up needs the 1-worker row; a third argument "both" fits each row twice, with the baseline's vector
+// loops and with the widest this processor runs. The digest of each fit's coefficients and JPEG bytes, and that of
+// every fitted parameter (cameras, lights and responses too), show that every worker count, and every faster version,
+// gives the same result.
 
 #include "FitPhotographs.h"
 #include "ravelfit/api/QmoFitResult.h"
