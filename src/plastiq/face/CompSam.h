@@ -84,6 +84,9 @@ public:
     float sliderValue(int channel, int symmetry, int index) const;
     void setSliderValue(int channel, int symmetry, int index, float value);
     void setLinearControl(int group, int control, int channel, float value);
+    // The control set on both channels (values[channel]) and the face applied once: what two
+    // setLinearControl calls leave, with the shape synthesised beside the texture.
+    void setLinearControlPair(int group, int control, const QanFloat2& values);
     void setRaceMorph(int source, int target, float value);
     void setCaricature(int group, int channel, int kind, float value);
     int raceGroup() const { return raceGroup_; }
@@ -172,6 +175,9 @@ private:
     void releaseMorphTargets(const QanSurfMixC& part);
     void unlinkPart(const std::string& name);
     void applyBoth();
+    // The coefficients of one channel moved to the control's value, nothing applied; false for a
+    // control other than age and gender.
+    bool moveLinearControl(int group, int control, int channel, float value);
     // Whether the shape of these coefficients is the one last synthesised into every part.
     bool shapeIsApplied(const QanCoeffSet& coeffs) const;
     void moveByDrag(const std::string& part, int symmetry, int v, float dx, float dy, float dz);

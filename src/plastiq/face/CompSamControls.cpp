@@ -89,16 +89,31 @@ void QanCompSamC::setSliderValue(int channel, int symmetry, int index, float val
     applyChannel(channel, coeffs_);
 }
 
-void QanCompSamC::setLinearControl(int group, int control, int channel, float value)
+bool QanCompSamC::moveLinearControl(int group, int control, int channel, float value)
 {
-    const QanPhaseScope phase(qanPhaseCoefficients);
     QanFloat2 pair = {controls_.linearValue(group, QAN_AGE, channel, coeffs_),
                       controls_.linearValue(group, QAN_GENDER, channel, coeffs_)};
     if (control < 0 || control > 1)
-        return;
+        return false;
     pair[size_t(control)] = value;
     controls_.setAgeGender(group, channel, pair, coeffs_);
-    applyBoth();
+    return true;
+}
+
+void QanCompSamC::setLinearControl(int group, int control, int channel, float value)
+{
+    const QanPhaseScope phase(qanPhaseCoefficients);
+    if (moveLinearControl(group, control, channel, value))
+        applyBoth();
+}
+
+void QanCompSamC::setLinearControlPair(int group, int control, const QanFloat2& values)
+{
+    const QanPhaseScope phase(qanPhaseCoefficients);
+    // Each channel's value moves only that channel's block: the order does not change the face.
+    if (moveLinearControl(group, control, QAN_SHAPE, values[QAN_SHAPE]) &&
+        moveLinearControl(group, control, QAN_TEXTURE, values[QAN_TEXTURE]))
+        applyBoth();
 }
 
 void QanCompSamC::setRaceMorph(int source, int target, float value)

@@ -77,6 +77,12 @@ void QanGammaLookup::operator()(float v, QimRgba8& pixel) const
 void qanMapPlanesThroughGamma(const unsigned char (&table)[256], const std::array<QimFloatImage, 3>& planes,
                               QimRgbaImage& image)
 {
+    qanMapPlaneRowsThroughGamma(table, planes, image, 0, image.height());
+}
+
+void qanMapPlaneRowsThroughGamma(const unsigned char (&table)[256], const std::array<QimFloatImage, 3>& planes,
+                                 QimRgbaImage& image, int firstRow, int endRow)
+{
     // The gamma lookup runs for every colour byte of the texture at every colour change: eight or
     // four pixels at a time, each written whole (red, green, blue in the low bytes, alpha kept).
     static_assert(sizeof(QimRgba8) == 4, "a pixel is four bytes, red first");
@@ -84,11 +90,11 @@ void qanMapPlanesThroughGamma(const unsigned char (&table)[256], const std::arra
     for (int i = 0; i < 256; ++i)
         entries[i] = float(table[i]);
     const int width = std::min(image.width(), planes[0].width());
-    const int height = std::min(image.height(), planes[0].height());
+    const int end = std::min({endRow, image.height(), planes[0].height()});
     const QanGammaLookup channel[3] = {{table, 0}, {table, 1}, {table, 2}};
     const __m128i alphaMask = _mm_set1_epi32(int32_t(0xFF000000u));
     const bool eightAtATime = qanProcessorHasAvx2();
-    for (int y = 0; y < height; ++y) {
+    for (int y = std::max(firstRow, 0); y < end; ++y) {
         const float* red = planes[0].row(y);
         const float* green = planes[1].row(y);
         const float* blue = planes[2].row(y);

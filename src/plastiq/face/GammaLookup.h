@@ -23,3 +23,7 @@ private:
 // QanGammaLookup gives for its value.
 void qanMapPlanesThroughGamma(const unsigned char (&table)[256], const std::array<QimFloatImage, 3>& planes,
                               QimRgbaImage& image);
+// The same for the rows [firstRow, endRow) alone; two threads may map different rows of one image
+// whose pixels it owns alone.
+void qanMapPlaneRowsThroughGamma(const unsigned char (&table)[256], const std::array<QimFloatImage, 3>& planes,
+                                 QimRgbaImage& image, int firstRow, int endRow);

@@ -385,7 +385,14 @@ void QanSurfSamC::applyTextureBeside(const QanCoeffSet& coeffs, const std::funct
 
 void QanSurfSamC::applyTexture(const QanCoeffSet& coeffs, const std::function<void()>* beside)
 {
-    if (applyTextureCoeffs(coeffs, beside) || textureDirty_) {
+    const TextureSynthesis synthesis = applyTextureCoeffs(coeffs, beside);
+    if (synthesis == TextureSynthesis::assembled) {
+        // The rows were assembled and composed with their synthesis: the work image is the base.
+        writableBaseTexture() = workImage_;
+        textureChanged();
+        uploadTexture();
+        textureDirty_ = false;
+    } else if (synthesis == TextureSynthesis::synthesised || textureDirty_) {
         finishTexture();
         textureDirty_ = false;
     }
@@ -420,21 +427,23 @@ void QanSurfSamC::applyShapeCoeffs(const QanCoeffSet& coeffs)
     applyMorphTargets();
 }
 
-bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs, const std::function<void()>* beside)
+QanSurfSamC::TextureSynthesis QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs,
+                                                              const std::function<void()>* beside)
 {
     const QanPhaseScope phase(qanPhaseTexture);
     if (textureMorphs_[0].empty() && textureMorphs_[1].empty())
-        return false;
+        return TextureSynthesis::none;
     for (int s = 0; s < 2; ++s)
         if (!internalCheck(coeffs.block(QAN_TEXTURE, s).rows() == textureMorphs_[s].size(),
                            ids::surfSamTextureCoeffCount))
-            return false;
+            return TextureSynthesis::none;
     if (coeffs.block(QAN_TEXTURE, 0) == lastTextureCoeffs_[0] &&
         coeffs.block(QAN_TEXTURE, 1) == lastTextureCoeffs_[1] && !textureDirty_)
-        return false;
+        return TextureSynthesis::none;
     const QanEgtPlane& size = firstTexturePlane();
     const int wide = meanPlanes_[0].width(), high = meanPlanes_[0].height();
     const std::optional<float> factor = enlargementFactor(int(size.width()), int(size.height()), wide, high);
+    bool assembled = false;
     if (factor) {
         for (QimFloatImage& plane : fullPlanes_) {
             plane.resize(wide, high);
@@ -442,9 +451,18 @@ bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs, const std::funct
             // write its rows: the copy on first write is not safe from both at once.
             plane.writableRow(0);
         }
+        // A texture shown as its planes through gamma is assembled and composed by each part of
+        // the rows right after their synthesis, while they are still in the cache.
+        assembled = !customImage_.allocated() && !detailModulates(wide) && prepareCopiedComposition(wide, high);
+        if (assembled)
+            prepareWorkImage(wide, high);
         const auto rows = [&](int first, int end, TextureScratch& scratch) {
-            return [this, &coeffs, &factor, first, end, &scratch] {
+            return [this, &coeffs, &factor, first, end, &scratch, assembled] {
                 synthesiseTextureRows(coeffs, *factor, first, end, scratch);
+                if (assembled) {
+                    qanMapPlaneRowsThroughGamma(gammaTable_, fullPlanes_, workImage_, first, end);
+                    copyComposedRows(workImage_, first, end);
+                }
             };
         };
         // The helper's wake-up costs about a third of a millisecond under Wine: only a large
@@ -465,7 +483,7 @@ bool QanSurfSamC::applyTextureCoeffs(const QanCoeffSet& coeffs, const std::funct
     }
     lastTextureCoeffs_[0] = coeffs.block(QAN_TEXTURE, 0);
     lastTextureCoeffs_[1] = coeffs.block(QAN_TEXTURE, 1);
-    return true;
+    return assembled ? TextureSynthesis::assembled : TextureSynthesis::synthesised;
 }
 
 const QanEgtPlane& QanSurfSamC::firstTexturePlane() const
@@ -598,19 +616,29 @@ void QanSurfSamC::assembleTexture()
     if (customImage_.allocated()) {
         writableBaseTexture() = customImage_.deepCopy();
     } else if (fullPlanes_[0].allocated()) {
-        // The base lets go of the work image's pixels first, so that they are written in place:
-        // only the colour bytes are, and the alpha stays the opaque fill of the first allocation.
-        writableBaseTexture() = QimRgbaImage();
-        if (workImage_.width() != fullPlanes_[0].width() || workImage_.height() != fullPlanes_[0].height() ||
-            !workImage_.allocated())
-            workImage_ = QimRgbaImage(fullPlanes_[0].width(), fullPlanes_[0].height(), 255.0);
+        prepareWorkImage(fullPlanes_[0].width(), fullPlanes_[0].height());
         qanMapPlanesThroughGamma(gammaTable_, fullPlanes_, workImage_);
-        // A neutral detail no larger than the texture gives back the texture itself, whose
-        // alpha is already opaque: the modulation would only copy it. The base shares the work
-        // image's pixels until the next assembly.
-        const bool modulate =
-            detailAdjusted_.allocated() && !(detailNeutral_ && detailAdjusted_.width() <= workImage_.width());
-        writableBaseTexture() = modulate ? qanModulateDetail(workImage_, detailAdjusted_) : workImage_;
+        // The base shares the work image's pixels until the next assembly.
+        writableBaseTexture() =
+            detailModulates(workImage_.width()) ? qanModulateDetail(workImage_, detailAdjusted_) : workImage_;
     }
     composeTexture();
+}
+
+void QanSurfSamC::prepareWorkImage(int width, int height)
+{
+    // The base lets go of the work image's pixels first, so that they are written in place: only
+    // the colour bytes are, and the alpha stays the opaque fill of the first allocation.
+    writableBaseTexture() = QimRgbaImage();
+    if (workImage_.width() != width || workImage_.height() != height || !workImage_.allocated())
+        workImage_ = QimRgbaImage(width, height, 255.0);
+    // Any copy on first write happens here, before two threads write its rows.
+    workImage_.writableRow(0);
+}
+
+bool QanSurfSamC::detailModulates(int textureWidth) const
+{
+    // A neutral detail no larger than the texture gives back the texture itself, whose alpha is
+    // already opaque: the modulation would only copy it.
+    return detailAdjusted_.allocated() && !(detailNeutral_ && detailAdjusted_.width() <= textureWidth);
 }

@@ -78,7 +78,13 @@ public:
 private:
     void applyShapeCoeffs(const QanCoeffSet& coeffs);
     void applyTexture(const QanCoeffSet& coeffs, const std::function<void()>* beside);
-    bool applyTextureCoeffs(const QanCoeffSet& coeffs, const std::function<void()>* beside);
+    // What a texture synthesis did: nothing, the planes, or the planes and the texture from them.
+    enum class TextureSynthesis { none, synthesised, assembled };
+    TextureSynthesis applyTextureCoeffs(const QanCoeffSet& coeffs, const std::function<void()>* beside);
+    // The work image at that size with pixels of its own, the base having let go of them.
+    void prepareWorkImage(int width, int height);
+    // Whether the detail changes a texture of that width.
+    bool detailModulates(int textureWidth) const;
     const QanEgtPlane& firstTexturePlane() const;
     // Working memory of one part of a texture's rows, kept between syntheses: fresh pages of this
     // size cost more under Wine than the work. Held here, not per thread: a thread_local with a

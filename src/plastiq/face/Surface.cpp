@@ -14,6 +14,7 @@
 #include "plastiq/util/QutStrings.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace ids = internal_error_ids;
 
@@ -283,6 +284,26 @@ void QanSurfaceC::composeTexture()
     } else {
         texture_ = baseTexture_.deepCopy();
     }
+}
+
+bool QanSurfaceC::prepareCopiedComposition(int width, int height)
+{
+    if (overlayImage_.allocated())
+        return false;
+    // The texture composed before is reused when it has the size and its own pixels.
+    if (texture_.width() != width || texture_.height() != height || !texture_.allocated() ||
+        texture_.sharesPixelsWith(baseTexture_))
+        texture_ = QimRgbaImage(width, height);
+    // Its first write takes the pixels over here, not on two threads at once.
+    texture_.writableRow(0);
+    return true;
+}
+
+void QanSurfaceC::copyComposedRows(const QimRgbaImage& from, int firstRow, int endRow)
+{
+    const size_t bytes = size_t(std::min(from.width(), texture_.width())) * sizeof(QimRgba8);
+    for (int y = firstRow; y < endRow; ++y)
+        std::memcpy(texture_.writableRow(y), from.row(y), bytes);
 }
 
 bool QanSurfaceC::boundingBox(QanVec3f& min, QanVec3f& max) const

@@ -120,6 +120,12 @@ protected:
     std::vector<QanVec3f>& writableExtraVertices() { return extraVertices_; }
     const std::vector<QanVec3f>& extraVerticesLoaded() const { return extraVerticesLoaded_; }
     QimRgbaImage& writableBaseTexture() { return baseTexture_; }
+    // Without an overlay the shown texture is a copy of the base, which may then be made in parts
+    // of the rows, by two threads at once, from an image that becomes the base afterwards:
+    // prepareCopiedComposition gives the shown texture that size and memory of its own (false,
+    // changing nothing, when an overlay composes it), copyComposedRows copies rows into it.
+    bool prepareCopiedComposition(int width, int height);
+    void copyComposedRows(const QimRgbaImage& from, int firstRow, int endRow);
     QanTexCoordGrid& writableTexCoordGrid() { return texCoordGrid_; }
     void clearMarkedVertices() { markedVertices_.clear(); }
 

@@ -1,6 +1,8 @@
 #include "plastiq/image/QimBilinearSampler.h"
 #include "plastiq/image/QimImgOps.h"
 
+#include <emmintrin.h>
+
 #include <cmath>
 #include <vector>
 
@@ -103,6 +105,29 @@ Footprint areaSpan(int index, float step, int sourceSize)
     return f;
 }
 
+// Four pixels of the halved row from eight of each source row, as the pixel loop computes them
+// (each channel the 2 x 2 sum >> 2, in 16 bits), for every mip-map of every colour change.
+void halveFour(const QimRgba8* top, const QimRgba8* bottom, QimRgba8* out)
+{
+    const __m128i zero = _mm_setzero_si128();
+    const auto columnSums = [&](int offset, __m128i& firstTwo, __m128i& nextTwo) {
+        const __m128i t = _mm_loadu_si128(reinterpret_cast<const __m128i*>(top + offset));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(bottom + offset));
+        firstTwo = _mm_add_epi16(_mm_unpacklo_epi8(t, zero), _mm_unpacklo_epi8(b, zero));
+        nextTwo = _mm_add_epi16(_mm_unpackhi_epi8(t, zero), _mm_unpackhi_epi8(b, zero));
+    };
+    // Pixels 2k and 2k + 1 side by side in 16-bit lanes: their column sums added give output k.
+    const auto halvedPair = [](__m128i firstTwo, __m128i nextTwo) {
+        const __m128i sums =
+            _mm_add_epi16(_mm_unpacklo_epi64(firstTwo, nextTwo), _mm_unpackhi_epi64(firstTwo, nextTwo));
+        return _mm_srli_epi16(sums, 2);
+    };
+    __m128i a, b, c, d;
+    columnSums(0, a, b);
+    columnSums(4, c, d);
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(out), _mm_packus_epi16(halvedPair(a, b), halvedPair(c, d)));
+}
+
 } // namespace
 
 void qimCompositeOver(const QimRgbaImage& base, const QimRgbaImage& overlay, QimRgbaImage& target)
@@ -152,7 +177,10 @@ void qimHalve(const QimRgbaImage& source, QimRgbaImage& target)
         const QimRgba8* top = in.row(2 * y);
         const QimRgba8* bottom = in.row(2 * y + 1);
         QimRgba8* out = target.writableRow(y);
-        for (int x = 0; x < w; ++x) {
+        int x = 0;
+        for (; x + 4 <= w; x += 4)
+            halveFour(top + 2 * x, bottom + 2 * x, out + x);
+        for (; x < w; ++x) {
             const uint8_t* p[4] = {&top[2 * x].r, &top[2 * x + 1].r, &bottom[2 * x].r, &bottom[2 * x + 1].r};
             uint8_t* o = &out[x].r;
             for (int c = 0; c < 4; ++c)

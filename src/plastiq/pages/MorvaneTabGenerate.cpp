@@ -162,7 +162,17 @@ void MorvaneTabGenerateC::applyTrackbar(int index, float value, const MorvaneRac
     if (lockFlags[trackbar.axis] && trackbarWindow(partner) != nullptr) {
         const float current = trackbarValue(index, race);
         const float other = trackbarValue(partner, race);
-        set(1 - channel, morvaneSyncedValue(other, value, current, morvaneGenerateTrackbar(partner).scale));
+        const float synced = morvaneSyncedValue(other, value, current, morvaneGenerateTrackbar(partner).scale);
+        // Age and gender apply both channels at every setting: the locked pair is set at once,
+        // so that the face is synthesised once.
+        if (trackbar.axis == generateGender || trackbar.axis == generateAge) {
+            QanFloat2 values = {};
+            values[size_t(channel)] = value;
+            values[size_t(1 - channel)] = synced;
+            model.setLinearControlPair(group, trackbar.axis == generateGender ? QAN_GENDER : QAN_AGE, values);
+            return;
+        }
+        set(1 - channel, synced);
     }
     set(channel, value);
 }

@@ -378,6 +378,47 @@ TEST_F(CompSamTest, AttributeControlsRedoOnlyTheTextureThatChanged)
     }
 }
 
+// The Generate page's locked pair sets both channels of age or gender at once; the face must be the
+// one that setting them in turn leaves.
+TEST_F(CompSamTest, ALinearControlSetOnBothChannelsAtOnceGivesWhatSettingThemInTurnGives)
+{
+    QanCompSamC atOnce, inTurn;
+    loadModel(atOnce);
+    loadModel(inTurn);
+    const struct {
+        int control;
+        QanFloat2 values;
+    } steps[] = {{QAN_GENDER, {-2.0f, 1.5f}}, {QAN_AGE, {52.0f, 24.0f}}, {QAN_GENDER, {0.5f, 0.5f}}};
+    for (const auto& step : steps) {
+        atOnce.setLinearControlPair(0, step.control, step.values);
+        inTurn.setLinearControl(0, step.control, QAN_TEXTURE, step.values[QAN_TEXTURE]);
+        inTurn.setLinearControl(0, step.control, QAN_SHAPE, step.values[QAN_SHAPE]);
+        for (int b = 0; b < 4; ++b)
+            EXPECT_TRUE(atOnce.coeffs().block(b) == inTurn.coeffs().block(b)) << step.control << " block " << b;
+        for (int channel = 0; channel < 2; ++channel)
+            EXPECT_NEAR(atOnce.controls().linearValue(0, step.control, channel, atOnce.coeffs()),
+                        step.values[size_t(channel)], 1e-3f);
+        for (const char* name : {"head", "ear"}) {
+            const auto& a = atOnce.part(name)->renderVertices();
+            const auto& b = inTurn.part(name)->renderVertices();
+            ASSERT_EQ(a.size(), b.size());
+            for (size_t v = 0; v < a.size(); ++v)
+                ASSERT_EQ(a[v].position, b[v].position) << name << " " << v;
+        }
+        const QimRgbaImage& a = atOnce.part("head")->texture();
+        const QimRgbaImage& b = inTurn.part("head")->texture();
+        ASSERT_EQ(a.width(), b.width());
+        for (int y = 0; y < a.height(); ++y)
+            for (int x = 0; x < a.width(); ++x)
+                ASSERT_TRUE(a.row(y)[x] == b.row(y)[x]) << x << ", " << y;
+    }
+    // A control other than age and gender changes nothing.
+    const QanCoeffSet before = atOnce.coeffs();
+    atOnce.setLinearControlPair(0, 2, {1.0f, 1.0f});
+    for (int b = 0; b < 4; ++b)
+        EXPECT_TRUE(atOnce.coeffs().block(b) == before.block(b));
+}
+
 TEST_F(CompSamTest, RandomFacesKeepWhatIsAskedFor)
 {
     SCOPED_TRACE(::testing::Message() << "random seed " << kSeed);

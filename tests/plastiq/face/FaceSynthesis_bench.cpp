@@ -107,6 +107,26 @@ int main()
     std::printf("texture synthesis, every coefficient set, two faces in turn: quickest %.2f ms, median %.2f ms of %d\n",
                 runs.front(), runs[runs.size() / 2], int(runs.size()));
 
+    // The Generate page's locked age pair: both channels set one after the other (two passes) and
+    // at once (one pass, the shape beside the texture), in turn so that both meet the same load.
+    std::vector<double> inTurn, atOnce;
+    for (int run = 0; run < 40; ++run) {
+        const float age = run % 2 == 0 ? 25.0f : 55.0f;
+        start = std::chrono::steady_clock::now();
+        model.setLinearControl(0, QAN_AGE, QAN_TEXTURE, age);
+        model.setLinearControl(0, QAN_AGE, QAN_SHAPE, age);
+        inTurn.push_back(millisecondsSince(start));
+        start = std::chrono::steady_clock::now();
+        model.setLinearControlPair(0, QAN_AGE, {age + 5.0f, age + 5.0f});
+        atOnce.push_back(millisecondsSince(start));
+    }
+    std::sort(inTurn.begin(), inTurn.end());
+    std::sort(atOnce.begin(), atOnce.end());
+    std::printf("age on both channels, one after the other / at once: quickest %.2f / %.2f ms, median %.2f / %.2f "
+                "ms of %d\n",
+                inTurn.front(), atOnce.front(), inTurn[inTurn.size() / 2], atOnce[atOnce.size() / 2],
+                int(inTurn.size()));
+
     start = std::chrono::steady_clock::now();
     model.randomizeFace(0, false, false, false, false);
     std::printf("random face, both channels applied: %.1f ms\n", millisecondsSince(start));

@@ -392,6 +392,14 @@ TEST_P(SurfSamTextureHalves, TwoThreadsGiveTheBytesOfOne)
     }
     // The morphs moved most texels: the comparison is not one of two mean textures.
     EXPECT_GT(changed, kSide * kSide / 2);
+    // Each part of the rows was assembled and composed beside its synthesis: the texture is the
+    // one that assembling the whole texture again gives.
+    const QimRgbaImage inParts = two.deepCopy();
+    parts[1].assembleTexture();
+    for (int y = 0; y < kSide; ++y)
+        for (int x = 0; x < kSide; ++x)
+            if (!(inParts.row(y)[x] == two.row(y)[x]) || inParts.row(y)[x].a != 255)
+                FAIL() << "assembled in parts differs at " << x << ", " << y;
     qanSetFaceLogSink(nullptr);
 }
 

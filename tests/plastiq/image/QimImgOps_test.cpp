@@ -154,6 +154,35 @@ TEST(QimImgOps, HalveShrinkAndResizeAverageBlocks)
     EXPECT_EQ(resized.width(), 8) << "enlarging keeps inside the source";
 }
 
+// Halving runs four pixels at a time where it can: every byte must be the 2 x 2 sum >> 2 computed
+// here one by one, in widths with and without a remainder, for bytes up to 255 in every channel.
+TEST(QimImgOps, HalvingGivesEachChannelItsBlockSumOverFour)
+{
+    for (const int width : {2, 8, 9, 22, 64, 67}) {
+        const int height = 6;
+        QimRgbaImage image(width, height);
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.setPixel(x, y,
+                               {uint8_t(37 * x + 11 * y), uint8_t(255 - x * y), uint8_t((x * 91 + y * 53) % 256),
+                                uint8_t(x % 2 == 0 ? 255 : 3 * y)});
+        QimRgbaImage half;
+        qimHalve(image, half);
+        ASSERT_EQ(half.width(), width / 2);
+        ASSERT_EQ(half.height(), height / 2);
+        for (int y = 0; y < height / 2; ++y)
+            for (int x = 0; x < width / 2; ++x)
+                for (int c = 0; c < 4; ++c) {
+                    const auto at = [&](int px, int py) { return int((&image.pixel(px, py).r)[c]); };
+                    const int expected =
+                        (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1) + at(2 * x + 1, 2 * y + 1)) >>
+                        2;
+                    ASSERT_EQ(int((&half.pixel(x, y).r)[c]), expected)
+                        << "width " << width << " at " << x << ", " << y << " channel " << c;
+                }
+    }
+}
+
 TEST(QimImgOps, ResampleRegionCountsOutsideAsTransparent)
 {
     const QimRgbaImage source = uniform(4, 4, {40, 80, 120, 200});

@@ -62,6 +62,7 @@ struct ChangeTimes {
     double rasterising = 0;
     double presenting = 0;
     double queued = 0;
+    int paints = 0;
     bool viewDrawnAgain = false;
 };
 
@@ -100,6 +101,19 @@ void timeRasterisingAndPresenting(TestViewer& viewer, ChangeTimes& times)
     times.rasterising = drawing - timeDrawingUnrasterised(viewer);
 }
 
+// Dispatches every message waiting in this thread's queue; returns how many were paints.
+int pumpCountingPaints()
+{
+    int paints = 0;
+    MSG message;
+    while (PeekMessageA(&message, nullptr, 0, 0, PM_REMOVE)) {
+        paints += message.message == WM_PAINT;
+        TranslateMessage(&message);
+        DispatchMessageA(&message);
+    }
+    return paints;
+}
+
 std::vector<ChangeTimes> measure(PageHost& host, const ChangeKind& kind)
 {
     std::vector<ChangeTimes> all;
@@ -112,7 +126,7 @@ std::vector<ChangeTimes> measure(PageHost& host, const ChangeKind& kind)
         times.total = millisecondsSince(start);
         times.phases = qanPhaseTimesTake();
         const Clock::time_point queued = Clock::now();
-        pumpMessages();
+        times.paints = pumpCountingPaints();
         times.queued = millisecondsSince(queued);
         times.viewDrawnAgain = qanPhaseTimesTake().milliseconds[qanPhaseDrawing] > 0;
         qanPhaseClockEnable(false);
@@ -192,12 +206,13 @@ void printKind(const ChangeKind& kind, const std::vector<ChangeTimes>& all)
     const double presenting = mean(all, [](const ChangeTimes& t) { return t.presenting; });
     const double total = mean(all, [](const ChangeTimes& t) { return t.total; });
     const double queued = mean(all, [](const ChangeTimes& t) { return t.queued; });
+    const double paints = mean(all, [](const ChangeTimes& t) { return double(t.paints); });
     const long drawnAgain =
         std::count_if(all.begin(), all.end(), [](const ChangeTimes& t) { return t.viewDrawnAgain; });
     std::printf("%-20s %3d  %7.2f %7.2f |", kind.name, kind.changes, median(totals),
                 *std::max_element(totals.begin(), totals.end()));
     printColumns(columnsOf(meanPhases, total));
-    std::printf(" | %6.2f %6.2f | %6.2f %6ld\n", rasterising, presenting, queued, drawnAgain);
+    std::printf(" | %6.2f %6.2f | %6.2f %6.2f %6ld\n", rasterising, presenting, queued, paints, drawnAgain);
     printSlowest(all, 3);
 }
 
@@ -213,10 +228,11 @@ void printHeader(const QanCompSamC& face)
                 "  what no phase measures (the pressed button's own painting, the undo step); rast = llvmpipe\n"
                 "  rasterising and present = presenting, both parts of frame, timed on the frame drawn again;\n"
                 "  under each kind its three slowest changes with their own phases; queued = handling the\n"
-                "  messages the change left queued, redrawn = changes after which they drew the view again\n");
-    std::printf("%-20s %3s  %7s %7s | %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s | %6s %6s | %6s %6s\n", "kind", "n",
+                "  messages the change left queued, paints = the windows they painted (mean per change),\n"
+                "  redrawn = changes after which they drew the view again\n");
+    std::printf("%-20s %3s  %7s %7s | %6s %6s %6s %6s %6s %6s %6s %6s %6s %6s | %6s %6s | %6s %6s %6s\n", "kind", "n",
                 "median", "worst", "coeff", "geom", "normals", "texture", "mipmap", "arrays", "send", "frame", "page",
-                "rest", "rast", "present", "queued", "redrawn");
+                "rest", "rast", "present", "queued", "paints", "redrawn");
 }
 
 void writePicture(TestViewer& viewer, const std::string& path)
