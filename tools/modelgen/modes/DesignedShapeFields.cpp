@@ -30,8 +30,10 @@ constexpr Region kNoseRegion{{0.0, -2.4, 10.0}, {1.9, 3.0, 1.8}};
 constexpr Ramp kNoseDepths{7.8, 9.2};
 constexpr Vec3 kMouthRadii{3.0, 1.5, 1.6};
 constexpr Vec3 kChinRadii{4.0, 3.0, 3.8};
-constexpr Vec3 kCheekRadii{3.9, 3.6, 3.8};
-constexpr double kCheekRadiusDown = 4.6;
+constexpr Vec3 kCheekRadii{3.9, 8.5, 3.8};
+constexpr double kCheekRadiusDown = 5.5;
+// The cheek's fullness fades out between these heights, under the lower lids, which it leaves where they are.
+constexpr Ramp kUnderTheLids{-2.0, 0.0};
 constexpr Vec3 kEarRadii{1.9, 3.4, 2.2};
 constexpr Vec3 kBrowRadii{2.8, 1.2, 1.8};
 // The face's front, the neck's fade above its cut, and the lower face.
@@ -94,14 +96,17 @@ double lowerJawFront(const Vec3& p)
     return belowUpperLip * gaussian(p.x, kLowerJawWidth) * smoothstep(kLowerJawDepths, p.z);
 }
 // The soft fullness between the cheekbone, the mouth and the jaw. Broad, as fat under the skin lies, so that
-// it adds little curvature to the lower cheek (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks), and broader
-// down towards the jaw than up, so that lean cheeks bow the far cheek's outline in less under the cheekbone
-// (FaceControlsTest.GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn); broader still, full cheeks
-// stood the lower cheek out beside the chin in a crease (HeadMesh.ChinAndLowerCheeksRunWithoutACrease).
+// it adds little curvature to the lower cheek (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks). It reaches
+// far up over the cheekbone and fades out only under the lids, so that the far cheek's outline from the cheekbone
+// to the jaw sinks in little even for cheeks hollowed by ten deviations
+// (FaceControlsTest.GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn). Down towards the jaw it
+// reaches no further than kCheekRadiusDown, so that full cheeks leave the lower cheek beside the chin without a
+// crease (HeadMesh.ChinAndLowerCheeksRunWithoutACrease).
 double cheekBump(const Vec3& p)
 {
     const double radiusDown = p.y < anatomy::leftCheekModeCentre.y ? kCheekRadiusDown : kCheekRadii.y;
-    return sideBump(p, anatomy::leftCheekModeCentre, {kCheekRadii.x, radiusDown, kCheekRadii.z});
+    return sideBump(p, anatomy::leftCheekModeCentre, {kCheekRadii.x, radiusDown, kCheekRadii.z}) *
+           (1.0 - smoothstep(kUnderTheLids, p.y));
 }
 double earBump(const Vec3& p)
 {
@@ -120,16 +125,25 @@ double lowerFace(const Vec3& p)
 {
     return smoothstep(kLowerFaceHeights, p.y) * aboveNeckCut(p);
 }
-// From the cheekbones down to the angles of the jaw in an even ramp with softened ends, so that the far cheek's
+// A ramp from `top` down to `bottom` with its ends softened over about 1/softness of its span.
+struct SoftRamp {
+    double top, bottom, softness;
+};
+// The angles of the jaw take the whole ramp, up to the cheekbones.
+constexpr SoftRamp kCheekboneToJawAngle{-2.0, -8.4, 8.0};
+// The jaw's width still ramps on past its angles and softens its ends over a longer stretch, so that a jaw narrowed
+// by ten deviations keeps its outline straight down to the angle instead of turning in above it.
+constexpr SoftRamp kCheekboneToUnderTheJaw{-2.0, -9.0, 4.0};
+
+// From the cheekbones down towards the angles of the jaw in an even ramp with softened ends, so that the far cheek's
 // outline runs from the cheekbone to the jaw without sinking in under it
 // (FaceControlsTest.GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn): a smoothstep's S, added to
 // the side of the face, would sink it in under the cheekbones of a narrow jaw.
-double cheekboneToJawAngle(const Vec3& p)
+double cheekboneToJaw(const Vec3& p, const SoftRamp& ramp)
 {
-    constexpr double kTop = -2.0, kBottom = -8.4, kSoftness = 8.0;
-    const double t = (kTop - p.y) / (kTop - kBottom);
+    const double t = (ramp.top - p.y) / (ramp.top - ramp.bottom);
     const auto softPlus = [](double v) { return v > 0.0 ? v + std::log1p(std::exp(-v)) : std::log1p(std::exp(v)); };
-    return (softPlus(kSoftness * t) - softPlus(kSoftness * (t - 1.0))) / kSoftness * aboveNeckCut(p);
+    return (softPlus(ramp.softness * t) - softPlus(ramp.softness * (t - 1.0))) / ramp.softness * aboveNeckCut(p);
 }
 // The jaw below the mouth, in a long ramp from under the nose, so that the chin moves about as far as the
 // cheek beside the lower lip and stays under the lips (ShapeModes.OnlyTheChinsOwnModesSetItBackUnderTheLips).
@@ -223,7 +237,7 @@ Vec3 faceLength(const Vec3& p)
 }
 Vec3 jawWidth(const Vec3& p)
 {
-    return Vec3{kJawWidening * p.x * cheekboneToJawAngle(p), 0.0, 0.0};
+    return Vec3{kJawWidening * p.x * cheekboneToJaw(p, kCheekboneToUnderTheJaw), 0.0, 0.0};
 }
 Vec3 craniumSize(const Vec3& p)
 {
@@ -393,7 +407,8 @@ Vec3 jawAngle(const Vec3& p)
     const double height =
         p.y < kJawAnglesRegion.centre.y ? gaussian(p.y - kJawAnglesRegion.centre.y, kJawAnglesRegion.radii.y) : 1.0;
     const double depthRadius = p.z > kJawAnglesRegion.centre.z ? kJawAnglesForwardReach : kJawAnglesRegion.radii.z;
-    const double atAngles = cheekboneToJawAngle(p) * height * gaussian(p.z - kJawAnglesRegion.centre.z, depthRadius);
+    const double atAngles =
+        cheekboneToJaw(p, kCheekboneToJawAngle) * height * gaussian(p.z - kJawAnglesRegion.centre.z, depthRadius);
     return Vec3{kJawAngleWidening * p.x, kJawAngleDrop * p.x * p.x, 0.0} * atAngles;
 }
 

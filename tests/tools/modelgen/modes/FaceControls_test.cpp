@@ -1094,8 +1094,9 @@ TEST_F(FaceControlsTest, YoungFacesBrowsKeepTheirHairsColour)
 // 3.3% (then 1.4, 1.3 and 9, up to 2.95%). Two of the four faces still past 2.5% were ears: the rim of a large or
 // protruding ear stood in the outline above the cheek until the outline left out the whole ear. Wider jaw angles
 // that faded up the cheek as a bell curve, and lean cheeks hollowed as far up as down, sank the rest; now no face
-// sinks past 2.5% (up to 2.49%), every named mode at 2.5 deviations under 1.4%, and at the Shape sliders' ends only a
-// jaw narrowed and cheeks hollowed by ten deviations sink further (2.7 and 3.5%); wider angles sank 4.4%.
+// sinks past 2.5% (up to 2.49%) and every named mode at 2.5 deviations under 1.4%; wider angles sank 4.4% at the
+// Shape sliders' ends. There a jaw narrowed and cheeks hollowed by ten deviations sank 2.7 and 3.5% while the jaw's
+// width stopped ramping at its angles and the cheek's fullness faded out half way up to the cheekbone.
 TEST_F(FaceControlsTest, GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn)
 {
     struct Limit {
@@ -1113,15 +1114,10 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromS
             }
         }
     }
-    // At the Shape sliders' own ends, ten deviations, the outline still holds, but where the slider itself makes a
-    // narrow jaw or a hollow cheek past any person's.
-    const std::pair<std::string, float> pastAnyPerson[] = {{"Jaw width", -10.0f}, {"Cheek fullness", -10.0f}};
+    // At the Shape sliders' own ends, ten deviations, the outline still holds.
     MeshPart skin = sharedModel().mesh.skin;
     for (const QanNamedControl& slider : named_[0])
         for (float end : {-10.0f, 10.0f}) {
-            if (std::find(std::begin(pastAnyPerson), std::end(pastAnyPerson), std::pair{slider.name, end}) !=
-                std::end(pastAnyPerson))
-                continue;
             const std::vector<Vec3> positions = shapeOf(sliderAt(slider, kShape, end).coeffs);
             skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
             EXPECT_LT(outline.deepestDip(skin), 2.5) << slider.name << " at " << end;
