@@ -1130,7 +1130,9 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromS
 // heads' stand 0.7 to 1.2 mm ahead. 11 of the 200 faces' lay behind the line, by up to 0.84 mm, while thinner lips
 // drew the lower lip back, a longer nose brought the corner under it forwards and the lower lip followed a receding
 // chin two thirds of the way; now one lies 0.44 mm behind it, a receding chin under a long nose. Turned out further, or
-// pushed forwards, the lower lip deepened the groove above the chin past its limit.
+// pushed forwards, the lower lip deepened the groove above the chin past its limit. At the Shape sliders' ends the
+// measuring windows keep to a face's own features: on a face shortened by ten deviations, windows of fixed size took
+// the lower lip for the chin.
 TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace)
 {
     const FaceHeightFinder heights(sharedModel().mesh.skin);
@@ -1144,4 +1146,25 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFac
         lowerBehind += lips.lower < 0.0;
     }
     EXPECT_LE(lowerBehind, 1) << "faces whose lower lip lies behind the line";
+    // At the Shape sliders' own ends, ten deviations, the lips may stand further out or less far, but neither lies
+    // behind the line, and the lower lip neither hangs over the chin by more than 1.5 cm nor sinks behind it by more
+    // than 5 mm.
+    // Not yet at these ends: a nose lengthened by ten deviations hangs its tip down to the corner under it, an upper
+    // lip shortened by ten pushes the lips up under the nose, lips thinned by ten roll them in behind the line, and a
+    // chin set back by ten leaves the lower lip 2 cm over it.
+    const std::pair<std::string, float> notYet[] = {
+        {"Nose length", 10.0f}, {"Upper lip length", -10.0f}, {"Lip fullness", -10.0f}, {"Chin prominence", -10.0f}};
+    MeshPart skin = sharedModel().mesh.skin;
+    for (const QanNamedControl& slider : named_[0])
+        for (float end : {-10.0f, 10.0f}) {
+            if (std::find(std::begin(notYet), std::end(notYet), std::pair{slider.name, end}) != std::end(notYet))
+                continue;
+            const std::vector<Vec3> positions = shapeOf(sliderAt(slider, kShape, end).coeffs);
+            skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+            const LipsAheadOfTheLowerFace lips = lipsAheadOfTheLowerFace(skin, heights.of(positions));
+            EXPECT_GT(lips.upper, 0.0) << slider.name << " at " << end;
+            EXPECT_GT(lips.lower, 0.0) << slider.name << " at " << end;
+            EXPECT_LT(lips.lowerOverChin, 1.5) << slider.name << " at " << end;
+            EXPECT_GT(lips.lowerOverChin, -0.5) << slider.name << " at " << end;
+        }
 }
