@@ -3,6 +3,7 @@
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/shape/HeadShape.h"
 #include "modelgen/shape/NeckShape.h"
+#include "modelgen/shape/SolidPrimitives.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,11 +23,8 @@ double sign(double v)
 }
 
 // The regions the modes' changes fall off over: a centre and radii per axis.
-struct Region {
-    Vec3 centre, radii;
-};
 constexpr Vec3 kEyeRadii{2.1, 2.0, 2.4};
-constexpr Region kNoseRegion{{0.0, -2.4, 10.0}, {1.9, 3.0, 1.8}};
+constexpr Ellipsoid kNoseRegion{{0.0, -2.4, 10.0}, {1.9, 3.0, 1.8}};
 constexpr Ramp kNoseDepths{7.8, 9.2};
 constexpr Vec3 kMouthRadii{3.0, 1.5, 1.6};
 constexpr Vec3 kChinRadii{4.0, 3.0, 3.8};
@@ -59,10 +57,19 @@ Vec3 onSideOf(const Vec3& p, const Vec3& left)
     return p.x < 0.0 ? mirrored(left) : left;
 }
 
+double bump(const Vec3& p, const Ellipsoid& region)
+{
+    return bump(p, region.centre, region.radii);
+}
+
 // The same bump on the subject's side of p (features that come in pairs).
 double sideBump(const Vec3& p, const Vec3& leftCentre, const Vec3& radii)
 {
-    return bump({std::abs(p.x), p.y, p.z}, leftCentre, radii);
+    return bump(leftSide(p), leftCentre, radii);
+}
+double sideBump(const Vec3& p, const Ellipsoid& leftRegion)
+{
+    return sideBump(p, leftRegion.centre, leftRegion.radii);
 }
 
 double front(const Vec3& p)
@@ -75,7 +82,7 @@ double eyeBump(const Vec3& p)
 }
 double noseBump(const Vec3& p)
 {
-    return bump(p, kNoseRegion.centre, kNoseRegion.radii) * smoothstep(kNoseDepths, p.z);
+    return bump(p, kNoseRegion) * smoothstep(kNoseDepths, p.z);
 }
 double mouthBump(const Vec3& p)
 {
@@ -179,10 +186,10 @@ constexpr Ramp kCraniumHeights{0.0, 5.0};
 constexpr Ramp kFootHeights{-4.2, -5.4};
 constexpr Vec3 kNoseGrowth{0.0, -0.071, 0.0425};
 constexpr double kNoseWidening = 0.16;
-constexpr Region kNostrilsRegion{{0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}};
+constexpr Ellipsoid kNostrilsRegion{{0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}};
 constexpr Vec3 kBrowForward{0.0, 0.05, 0.3}, kGlabellaForward{0.0, 0.0, 0.14};
 constexpr Ramp kAboveTheCrease{1.2, 1.9};
-constexpr Region kGlabellaRegion{{0.0, 1.9, 9.2}, {1.3, 0.8, 1.4}};
+constexpr Ellipsoid kGlabellaRegion{{0.0, 1.9, 9.2}, {1.3, 0.8, 1.4}};
 constexpr double kEyeSpread = 0.22;
 constexpr Ramp kOnTheLips{-0.1, 0.9}, kLipsDepths{7.0, 8.5};
 constexpr double kLipsTaller = 0.135, kLipsForward = 0.05;
@@ -190,7 +197,7 @@ constexpr Ramp kAcrossTheLipsMeeting{anatomy::stomionHeight - 0.3, anatomy::stom
 constexpr Vec3 kChinForward{0.0, -0.05, 0.32};
 constexpr double kChinShare = 0.55, kLowerJawShare = 0.25;
 constexpr Vec3 kBridgeForward{0.0, 0.0, 0.26};
-constexpr Region kBridgeRegion{{0.0, -0.6, 9.2}, {1.3, 2.0, 1.6}};
+constexpr Ellipsoid kBridgeRegion{{0.0, -0.6, 9.2}, {1.3, 2.0, 1.6}};
 constexpr double kCheekboneRadiusDown = 3.0, kCheekboneRadiusUp = 1.8, kCheekboneOut = 0.2, kCheekboneForward = 0.16;
 constexpr double kCheekboneRadiusX = 2.2, kCheekboneRadiusZ = 2.4;
 constexpr double kMouthWidening = 0.09;
@@ -209,16 +216,16 @@ constexpr double kUpperLipDown = 0.12, kUpperLipWidth = 4.5;
 constexpr double kCheekPadding = 0.2, kChinPadding = 0.25;
 constexpr double kChinWidening = 0.06;
 constexpr Vec3 kChinWidthRadii{3.4, 3.4, 4.6};
-constexpr Region kJowlsRegion{{4.4, -9.2, 3.4}, {3.2, 2.8, 3.4}};
+constexpr Ellipsoid kJowlsRegion{{4.4, -9.2, 3.4}, {3.2, 2.8, 3.4}};
 constexpr Ramp kJowlsSides{0.0, 3.0};
 constexpr double kTemplesOut = 0.22;
-constexpr Region kTemplesRegion{{6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}};
+constexpr Ellipsoid kTemplesRegion{{6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}};
 constexpr Ramp kAboveTheLid{1.35, 2.0};
 constexpr Vec3 kBrowUp{0.0, 0.12, 0.0}, kBrowLiftRadii{3.2, 1.6, 2.2};
 constexpr double kCartilageForward = 0.2, kLarynxForward = 0.05;
 constexpr double kForeheadOut = 0.21;
-constexpr Region kForeheadRegion{{0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}};
-constexpr Region kJawAnglesRegion{{0.0, -9.2, -0.5}, {1.0, 3.6, 3.6}};
+constexpr Ellipsoid kForeheadRegion{{0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}};
+constexpr Ellipsoid kJawAnglesRegion{{0.0, -9.2, -0.5}, {1.0, 3.6, 3.6}};
 constexpr double kJawAnglesForwardReach = 4.0;
 constexpr double kJawAngleWidening = 0.035, kJawAngleDrop = -0.0037;
 
@@ -253,7 +260,7 @@ Vec3 noseLength(const Vec3& p)
 }
 Vec3 noseWidth(const Vec3& p)
 {
-    return Vec3{kNoseWidening * p.x * bump(p, kNostrilsRegion.centre, kNostrilsRegion.radii), 0.0, 0.0};
+    return Vec3{kNoseWidening * p.x * bump(p, kNostrilsRegion), 0.0, 0.0};
 }
 // The ridge runs on over the glabella between the brows, so that in profile it stands out over a deeper notch at
 // the nose's root (FaceControls.MenAndWomenDifferInBrowAndJawButNotByAPout). Under the brows it fades out above
@@ -261,7 +268,7 @@ Vec3 noseWidth(const Vec3& p)
 Vec3 browRidge(const Vec3& p)
 {
     return kBrowForward * (browBump(p) * smoothstep(kAboveTheCrease, p.y)) +
-           kGlabellaForward * bump(p, kGlabellaRegion.centre, kGlabellaRegion.radii);
+           kGlabellaForward * bump(p, kGlabellaRegion);
 }
 Vec3 eyeSpacing(const Vec3& p)
 {
@@ -288,7 +295,7 @@ Vec3 chinProminence(const Vec3& p)
 }
 Vec3 noseBridge(const Vec3& p)
 {
-    return kBridgeForward * bump(p, kBridgeRegion.centre, kBridgeRegion.radii);
+    return kBridgeForward * bump(p, kBridgeRegion);
 }
 // The change fades more slowly down the cheek than up it: fading as fast both ways, a wider cheekbone would stand
 // out over the cheek as a knob in the far cheek's outline and a narrower one would leave a hollow under it.
@@ -368,14 +375,13 @@ Vec3 chinWidth(const Vec3& p)
 // (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks).
 Vec3 jowls(const Vec3& p)
 {
-    const double jawLine =
-        sideBump(p, kJowlsRegion.centre, kJowlsRegion.radii) * smoothstep(kJowlsSides, std::abs(p.x));
+    const double jawLine = sideBump(p, kJowlsRegion) * smoothstep(kJowlsSides, std::abs(p.x));
     return Vec3{0.0, -jawLine, 0.0};
 }
 // Full or hollow beside the eyes, behind the rim of the eye socket.
 Vec3 temples(const Vec3& p)
 {
-    return outwards(p) * (kTemplesOut * sideBump(p, kTemplesRegion.centre, kTemplesRegion.radii));
+    return outwards(p) * (kTemplesOut * sideBump(p, kTemplesRegion));
 }
 // The brows ride higher on the skin, whose paint moves with it: a woman's stand higher. The lid stays: the skin
 // between its crease and the brow stretches or gathers, as a lower brow hoods the lid.
@@ -394,7 +400,7 @@ Vec3 throat(const Vec3& p)
 // A rounder forehead above the brow, as a woman's and a child's.
 Vec3 foreheadFullness(const Vec3& p)
 {
-    return outwards(p) * (kForeheadOut * bump(p, kForeheadRegion.centre, kForeheadRegion.radii));
+    return outwards(p) * (kForeheadOut * bump(p, kForeheadRegion));
 }
 // The back of the jaw widens in proportion to x and drops a little, most at the angles, so that its outline stays
 // one curve instead of gaining a knob at each angle. Above the angles the change ramps evenly up to the cheekbones,
