@@ -276,9 +276,9 @@ Vec3 eyeSpacing(const Vec3& p)
 }
 // The lips alone, so that the skin round them stays and the mouth does not push forwards like a muzzle
 // (ShapeModes.NamedModesMoveWhatTheirNamesSay). Fuller lips grow mostly in height and a little forwards, so that
-// they do not pout; only the upper lip comes forwards. A lower lip that came forwards too sank thin lips behind the
-// line from under the nose to the chin and stood full ones out over the chin
-// (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
+// they do not pout. Only the upper lip comes forwards: the lower lip's lead over the line from under the nose to the
+// chin is the smaller of the two, and moving it with fullness would take thin lips' behind the line and stand full
+// ones' out over the chin (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
 Vec3 lipFullness(const Vec3& p)
 {
     const double onLips = 1.0 - smoothstep(kOnTheLips, lipsField(p));
@@ -286,9 +286,10 @@ Vec3 lipFullness(const Vec3& p)
     return Vec3{0.0, kLipsTaller * (p.y - anatomy::mouthModeCentre.y), forward} *
            (mouthBump(p) * onLips * smoothstep(kLipsDepths, p.z));
 }
-// The lower lip follows the chin three fifths of the way (ShapeModes.ARecedingChinCarriesTheLowerLipPartOfTheWay), a
-// little further than the line from under the nose to the chin moves at its height: following two thirds, a receding
-// chin sank the lower lip behind that line (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
+// The lower lip rides on the jaw and follows the chin three fifths of the way
+// (ShapeModes.ARecedingChinCarriesTheLowerLipPartOfTheWay). That is about as far as the line from under the nose to
+// the chin moves at the lip's height, and no further, so that a receding chin keeps the lower lip ahead of that line
+// (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
 Vec3 chinProminence(const Vec3& p)
 {
     return kChinForward * (kChinShare * chinBump(p) + kLowerJawShare * lowerJawFront(p));
@@ -404,10 +405,10 @@ Vec3 foreheadFullness(const Vec3& p)
 }
 // The back of the jaw widens in proportion to x and drops a little, most at the angles, so that its outline stays
 // one curve instead of gaining a knob at each angle. Above the angles the change ramps evenly up to the cheekbones,
-// as the jaw's width does, and reaches a little further forwards than back: fading as a bell curve up and forwards,
-// wider angles bowed the far cheek's outline in under the cheekbone
-// (FaceControlsTest.GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn). Reaching further forwards,
-// narrow angles left the chin standing out of the jaw in a crease (HeadMesh.ChinAndLowerCheeksRunWithoutACrease).
+// as the jaw's width does, so that the far cheek's outline from the cheekbone to the angle stays straight as the
+// angles widen (FaceControlsTest.GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn). Forwards it
+// reaches a little further than back but fades out before the chin, so that narrow angles take the side of the jaw
+// in with the chin and leave no crease between them (HeadMesh.ChinAndLowerCheeksRunWithoutACrease).
 Vec3 jawAngle(const Vec3& p)
 {
     const double height =
