@@ -195,7 +195,7 @@ constexpr Ramp kOnTheLips{-0.1, 0.9}, kLipsDepths{7.0, 8.5};
 constexpr double kLipsTaller = 0.135, kLipsForward = 0.05;
 constexpr Ramp kAcrossTheLipsMeeting{anatomy::stomionHeight - 0.3, anatomy::stomionHeight + 0.3};
 constexpr Vec3 kChinForward{0.0, -0.05, 0.32};
-constexpr double kChinShare = 0.55, kLowerJawShare = 0.25;
+constexpr double kChinShare = 0.55, kLowerJawShare = 0.22;
 constexpr Vec3 kBridgeForward{0.0, 0.0, 0.26};
 constexpr Ellipsoid kBridgeRegion{{0.0, -0.6, 9.2}, {1.3, 2.0, 1.6}};
 constexpr double kCheekboneRadiusDown = 3.0, kCheekboneRadiusUp = 1.8, kCheekboneOut = 0.2, kCheekboneForward = 0.16;
@@ -286,7 +286,7 @@ Vec3 lipFullness(const Vec3& p)
     return Vec3{0.0, kLipsTaller * (p.y - anatomy::mouthModeCentre.y), forward} *
            (mouthBump(p) * onLips * smoothstep(kLipsDepths, p.z));
 }
-// The lower lip rides on the jaw and follows the chin three fifths of the way
+// The lower lip rides on the jaw and follows the chin a little over half the way
 // (ShapeModes.ARecedingChinCarriesTheLowerLipPartOfTheWay). That is about as far as the line from under the nose to
 // the chin moves at the lip's height, and no further, so that a receding chin keeps the lower lip ahead of that line
 // (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
