@@ -3,6 +3,7 @@
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/shape/HeadShape.h"
 #include "modelgen/shape/NeckShape.h"
+#include "modelgen/shape/SolidPrimitives.h"
 
 #include <algorithm>
 #include <cmath>
@@ -22,16 +23,15 @@ double sign(double v)
 }
 
 // The regions the modes' changes fall off over: a centre and radii per axis.
-struct Region {
-    Vec3 centre, radii;
-};
 constexpr Vec3 kEyeRadii{2.1, 2.0, 2.4};
-constexpr Region kNoseRegion{{0.0, -2.4, 10.0}, {1.9, 3.0, 1.8}};
+constexpr Ellipsoid kNoseRegion{{0.0, -2.4, 10.0}, {1.9, 3.0, 1.8}};
 constexpr Ramp kNoseDepths{7.8, 9.2};
 constexpr Vec3 kMouthRadii{3.0, 1.5, 1.6};
 constexpr Vec3 kChinRadii{4.0, 3.0, 3.8};
-constexpr Vec3 kCheekRadii{3.9, 3.6, 3.8};
-constexpr double kCheekRadiusDown = 4.6;
+constexpr Vec3 kCheekRadii{3.9, 8.5, 3.8};
+constexpr double kCheekRadiusDown = 5.5;
+// The cheek's fullness fades out between these heights, under the lower lids, which it leaves where they are.
+constexpr Ramp kUnderTheLids{-2.0, 0.0};
 constexpr Vec3 kEarRadii{1.9, 3.4, 2.2};
 constexpr Vec3 kBrowRadii{2.8, 1.2, 1.8};
 // The face's front, the neck's fade above its cut, and the lower face.
@@ -57,10 +57,19 @@ Vec3 onSideOf(const Vec3& p, const Vec3& left)
     return p.x < 0.0 ? mirrored(left) : left;
 }
 
+double bump(const Vec3& p, const Ellipsoid& region)
+{
+    return bump(p, region.centre, region.radii);
+}
+
 // The same bump on the subject's side of p (features that come in pairs).
 double sideBump(const Vec3& p, const Vec3& leftCentre, const Vec3& radii)
 {
-    return bump({std::abs(p.x), p.y, p.z}, leftCentre, radii);
+    return bump(leftSide(p), leftCentre, radii);
+}
+double sideBump(const Vec3& p, const Ellipsoid& leftRegion)
+{
+    return sideBump(p, leftRegion.centre, leftRegion.radii);
 }
 
 double front(const Vec3& p)
@@ -73,7 +82,7 @@ double eyeBump(const Vec3& p)
 }
 double noseBump(const Vec3& p)
 {
-    return bump(p, kNoseRegion.centre, kNoseRegion.radii) * smoothstep(kNoseDepths, p.z);
+    return bump(p, kNoseRegion) * smoothstep(kNoseDepths, p.z);
 }
 double mouthBump(const Vec3& p)
 {
@@ -94,14 +103,17 @@ double lowerJawFront(const Vec3& p)
     return belowUpperLip * gaussian(p.x, kLowerJawWidth) * smoothstep(kLowerJawDepths, p.z);
 }
 // The soft fullness between the cheekbone, the mouth and the jaw. Broad, as fat under the skin lies, so that
-// it adds little curvature to the lower cheek (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks), and broader
-// down towards the jaw than up, so that lean cheeks bow the far cheek's outline in less under the cheekbone
-// (FaceControlsTest.GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn); broader still, full cheeks
-// stood the lower cheek out beside the chin in a crease (HeadMesh.ChinAndLowerCheeksRunWithoutACrease).
+// it adds little curvature to the lower cheek (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks). It reaches
+// far up over the cheekbone and fades out only under the lids, so that the far cheek's outline from the cheekbone
+// to the jaw sinks in little even for cheeks hollowed by ten deviations
+// (FaceControlsTest.GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn). Down towards the jaw it
+// reaches no further than kCheekRadiusDown, so that full cheeks leave the lower cheek beside the chin without a
+// crease (HeadMesh.ChinAndLowerCheeksRunWithoutACrease).
 double cheekBump(const Vec3& p)
 {
     const double radiusDown = p.y < anatomy::leftCheekModeCentre.y ? kCheekRadiusDown : kCheekRadii.y;
-    return sideBump(p, anatomy::leftCheekModeCentre, {kCheekRadii.x, radiusDown, kCheekRadii.z});
+    return sideBump(p, anatomy::leftCheekModeCentre, {kCheekRadii.x, radiusDown, kCheekRadii.z}) *
+           (1.0 - smoothstep(kUnderTheLids, p.y));
 }
 double earBump(const Vec3& p)
 {
@@ -120,16 +132,25 @@ double lowerFace(const Vec3& p)
 {
     return smoothstep(kLowerFaceHeights, p.y) * aboveNeckCut(p);
 }
-// From the cheekbones down to the angles of the jaw in an even ramp with softened ends, so that the far cheek's
+// A ramp from `top` down to `bottom` with its ends softened over about 1/softness of its span.
+struct SoftRamp {
+    double top, bottom, softness;
+};
+// The angles of the jaw take the whole ramp, up to the cheekbones.
+constexpr SoftRamp kCheekboneToJawAngle{-2.0, -8.4, 8.0};
+// The jaw's width still ramps on past its angles and softens its ends over a longer stretch, so that a jaw narrowed
+// by ten deviations keeps its outline straight down to the angle instead of turning in above it.
+constexpr SoftRamp kCheekboneToUnderTheJaw{-2.0, -9.0, 4.0};
+
+// From the cheekbones down towards the angles of the jaw in an even ramp with softened ends, so that the far cheek's
 // outline runs from the cheekbone to the jaw without sinking in under it
 // (FaceControlsTest.GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn): a smoothstep's S, added to
 // the side of the face, would sink it in under the cheekbones of a narrow jaw.
-double cheekboneToJawAngle(const Vec3& p)
+double cheekboneToJaw(const Vec3& p, const SoftRamp& ramp)
 {
-    constexpr double kTop = -2.0, kBottom = -8.4, kSoftness = 8.0;
-    const double t = (kTop - p.y) / (kTop - kBottom);
+    const double t = (ramp.top - p.y) / (ramp.top - ramp.bottom);
     const auto softPlus = [](double v) { return v > 0.0 ? v + std::log1p(std::exp(-v)) : std::log1p(std::exp(v)); };
-    return (softPlus(kSoftness * t) - softPlus(kSoftness * (t - 1.0))) / kSoftness * aboveNeckCut(p);
+    return (softPlus(ramp.softness * t) - softPlus(ramp.softness * (t - 1.0))) / ramp.softness * aboveNeckCut(p);
 }
 // The jaw below the mouth, in a long ramp from under the nose, so that the chin moves about as far as the
 // cheek beside the lower lip and stays under the lips (ShapeModes.OnlyTheChinsOwnModesSetItBackUnderTheLips).
@@ -165,18 +186,18 @@ constexpr Ramp kCraniumHeights{0.0, 5.0};
 constexpr Ramp kFootHeights{-4.2, -5.4};
 constexpr Vec3 kNoseGrowth{0.0, -0.071, 0.0425};
 constexpr double kNoseWidening = 0.16;
-constexpr Region kNostrilsRegion{{0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}};
+constexpr Ellipsoid kNostrilsRegion{{0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}};
 constexpr Vec3 kBrowForward{0.0, 0.05, 0.3}, kGlabellaForward{0.0, 0.0, 0.14};
 constexpr Ramp kAboveTheCrease{1.2, 1.9};
-constexpr Region kGlabellaRegion{{0.0, 1.9, 9.2}, {1.3, 0.8, 1.4}};
+constexpr Ellipsoid kGlabellaRegion{{0.0, 1.9, 9.2}, {1.3, 0.8, 1.4}};
 constexpr double kEyeSpread = 0.22;
 constexpr Ramp kOnTheLips{-0.1, 0.9}, kLipsDepths{7.0, 8.5};
 constexpr double kLipsTaller = 0.135, kLipsForward = 0.05;
 constexpr Ramp kAcrossTheLipsMeeting{anatomy::stomionHeight - 0.3, anatomy::stomionHeight + 0.3};
 constexpr Vec3 kChinForward{0.0, -0.05, 0.32};
-constexpr double kChinShare = 0.55, kLowerJawShare = 0.25;
+constexpr double kChinShare = 0.55, kLowerJawShare = 0.22;
 constexpr Vec3 kBridgeForward{0.0, 0.0, 0.26};
-constexpr Region kBridgeRegion{{0.0, -0.6, 9.2}, {1.3, 2.0, 1.6}};
+constexpr Ellipsoid kBridgeRegion{{0.0, -0.6, 9.2}, {1.3, 2.0, 1.6}};
 constexpr double kCheekboneRadiusDown = 3.0, kCheekboneRadiusUp = 1.8, kCheekboneOut = 0.2, kCheekboneForward = 0.16;
 constexpr double kCheekboneRadiusX = 2.2, kCheekboneRadiusZ = 2.4;
 constexpr double kMouthWidening = 0.09;
@@ -195,16 +216,16 @@ constexpr double kUpperLipDown = 0.12, kUpperLipWidth = 4.5;
 constexpr double kCheekPadding = 0.2, kChinPadding = 0.25;
 constexpr double kChinWidening = 0.06;
 constexpr Vec3 kChinWidthRadii{3.4, 3.4, 4.6};
-constexpr Region kJowlsRegion{{4.4, -9.2, 3.4}, {3.2, 2.8, 3.4}};
+constexpr Ellipsoid kJowlsRegion{{4.4, -9.2, 3.4}, {3.2, 2.8, 3.4}};
 constexpr Ramp kJowlsSides{0.0, 3.0};
 constexpr double kTemplesOut = 0.22;
-constexpr Region kTemplesRegion{{6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}};
+constexpr Ellipsoid kTemplesRegion{{6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}};
 constexpr Ramp kAboveTheLid{1.35, 2.0};
 constexpr Vec3 kBrowUp{0.0, 0.12, 0.0}, kBrowLiftRadii{3.2, 1.6, 2.2};
 constexpr double kCartilageForward = 0.2, kLarynxForward = 0.05;
 constexpr double kForeheadOut = 0.21;
-constexpr Region kForeheadRegion{{0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}};
-constexpr Region kJawAnglesRegion{{0.0, -9.2, -0.5}, {1.0, 3.6, 3.6}};
+constexpr Ellipsoid kForeheadRegion{{0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}};
+constexpr Ellipsoid kJawAnglesRegion{{0.0, -9.2, -0.5}, {1.0, 3.6, 3.6}};
 constexpr double kJawAnglesForwardReach = 4.0;
 constexpr double kJawAngleWidening = 0.035, kJawAngleDrop = -0.0037;
 
@@ -223,7 +244,7 @@ Vec3 faceLength(const Vec3& p)
 }
 Vec3 jawWidth(const Vec3& p)
 {
-    return Vec3{kJawWidening * p.x * cheekboneToJawAngle(p), 0.0, 0.0};
+    return Vec3{kJawWidening * p.x * cheekboneToJaw(p, kCheekboneToUnderTheJaw), 0.0, 0.0};
 }
 Vec3 craniumSize(const Vec3& p)
 {
@@ -239,7 +260,7 @@ Vec3 noseLength(const Vec3& p)
 }
 Vec3 noseWidth(const Vec3& p)
 {
-    return Vec3{kNoseWidening * p.x * bump(p, kNostrilsRegion.centre, kNostrilsRegion.radii), 0.0, 0.0};
+    return Vec3{kNoseWidening * p.x * bump(p, kNostrilsRegion), 0.0, 0.0};
 }
 // The ridge runs on over the glabella between the brows, so that in profile it stands out over a deeper notch at
 // the nose's root (FaceControls.MenAndWomenDifferInBrowAndJawButNotByAPout). Under the brows it fades out above
@@ -247,7 +268,7 @@ Vec3 noseWidth(const Vec3& p)
 Vec3 browRidge(const Vec3& p)
 {
     return kBrowForward * (browBump(p) * smoothstep(kAboveTheCrease, p.y)) +
-           kGlabellaForward * bump(p, kGlabellaRegion.centre, kGlabellaRegion.radii);
+           kGlabellaForward * bump(p, kGlabellaRegion);
 }
 Vec3 eyeSpacing(const Vec3& p)
 {
@@ -255,9 +276,9 @@ Vec3 eyeSpacing(const Vec3& p)
 }
 // The lips alone, so that the skin round them stays and the mouth does not push forwards like a muzzle
 // (ShapeModes.NamedModesMoveWhatTheirNamesSay). Fuller lips grow mostly in height and a little forwards, so that
-// they do not pout; only the upper lip comes forwards. A lower lip that came forwards too sank thin lips behind the
-// line from under the nose to the chin and stood full ones out over the chin
-// (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
+// they do not pout. Only the upper lip comes forwards: the lower lip's lead over the line from under the nose to the
+// chin is the smaller of the two, and moving it with fullness would take thin lips' behind the line and stand full
+// ones' out over the chin (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
 Vec3 lipFullness(const Vec3& p)
 {
     const double onLips = 1.0 - smoothstep(kOnTheLips, lipsField(p));
@@ -265,16 +286,17 @@ Vec3 lipFullness(const Vec3& p)
     return Vec3{0.0, kLipsTaller * (p.y - anatomy::mouthModeCentre.y), forward} *
            (mouthBump(p) * onLips * smoothstep(kLipsDepths, p.z));
 }
-// The lower lip follows the chin three fifths of the way (ShapeModes.ARecedingChinCarriesTheLowerLipPartOfTheWay), a
-// little further than the line from under the nose to the chin moves at its height: following two thirds, a receding
-// chin sank the lower lip behind that line (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
+// The lower lip rides on the jaw and follows the chin a little over half the way
+// (ShapeModes.ARecedingChinCarriesTheLowerLipPartOfTheWay). That is about as far as the line from under the nose to
+// the chin moves at the lip's height, and no further, so that a receding chin keeps the lower lip ahead of that line
+// (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
 Vec3 chinProminence(const Vec3& p)
 {
     return kChinForward * (kChinShare * chinBump(p) + kLowerJawShare * lowerJawFront(p));
 }
 Vec3 noseBridge(const Vec3& p)
 {
-    return kBridgeForward * bump(p, kBridgeRegion.centre, kBridgeRegion.radii);
+    return kBridgeForward * bump(p, kBridgeRegion);
 }
 // The change fades more slowly down the cheek than up it: fading as fast both ways, a wider cheekbone would stand
 // out over the cheek as a knob in the far cheek's outline and a narrower one would leave a hollow under it.
@@ -354,14 +376,13 @@ Vec3 chinWidth(const Vec3& p)
 // (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks).
 Vec3 jowls(const Vec3& p)
 {
-    const double jawLine =
-        sideBump(p, kJowlsRegion.centre, kJowlsRegion.radii) * smoothstep(kJowlsSides, std::abs(p.x));
+    const double jawLine = sideBump(p, kJowlsRegion) * smoothstep(kJowlsSides, std::abs(p.x));
     return Vec3{0.0, -jawLine, 0.0};
 }
 // Full or hollow beside the eyes, behind the rim of the eye socket.
 Vec3 temples(const Vec3& p)
 {
-    return outwards(p) * (kTemplesOut * sideBump(p, kTemplesRegion.centre, kTemplesRegion.radii));
+    return outwards(p) * (kTemplesOut * sideBump(p, kTemplesRegion));
 }
 // The brows ride higher on the skin, whose paint moves with it: a woman's stand higher. The lid stays: the skin
 // between its crease and the brow stretches or gathers, as a lower brow hoods the lid.
@@ -380,20 +401,21 @@ Vec3 throat(const Vec3& p)
 // A rounder forehead above the brow, as a woman's and a child's.
 Vec3 foreheadFullness(const Vec3& p)
 {
-    return outwards(p) * (kForeheadOut * bump(p, kForeheadRegion.centre, kForeheadRegion.radii));
+    return outwards(p) * (kForeheadOut * bump(p, kForeheadRegion));
 }
 // The back of the jaw widens in proportion to x and drops a little, most at the angles, so that its outline stays
 // one curve instead of gaining a knob at each angle. Above the angles the change ramps evenly up to the cheekbones,
-// as the jaw's width does, and reaches a little further forwards than back: fading as a bell curve up and forwards,
-// wider angles bowed the far cheek's outline in under the cheekbone
-// (FaceControlsTest.GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn). Reaching further forwards,
-// narrow angles left the chin standing out of the jaw in a crease (HeadMesh.ChinAndLowerCheeksRunWithoutACrease).
+// as the jaw's width does, so that the far cheek's outline from the cheekbone to the angle stays straight as the
+// angles widen (FaceControlsTest.GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn). Forwards it
+// reaches a little further than back but fades out before the chin, so that narrow angles take the side of the jaw
+// in with the chin and leave no crease between them (HeadMesh.ChinAndLowerCheeksRunWithoutACrease).
 Vec3 jawAngle(const Vec3& p)
 {
     const double height =
         p.y < kJawAnglesRegion.centre.y ? gaussian(p.y - kJawAnglesRegion.centre.y, kJawAnglesRegion.radii.y) : 1.0;
     const double depthRadius = p.z > kJawAnglesRegion.centre.z ? kJawAnglesForwardReach : kJawAnglesRegion.radii.z;
-    const double atAngles = cheekboneToJawAngle(p) * height * gaussian(p.z - kJawAnglesRegion.centre.z, depthRadius);
+    const double atAngles =
+        cheekboneToJaw(p, kCheekboneToJawAngle) * height * gaussian(p.z - kJawAnglesRegion.centre.z, depthRadius);
     return Vec3{kJawAngleWidening * p.x, kJawAngleDrop * p.x * p.x, 0.0} * atAngles;
 }
 

@@ -3,6 +3,7 @@
 #include "Anatomy.h"
 #include "modelgen/common/SegmentFoot.h"
 #include "SmoothJoin.h"
+#include "SolidPrimitives.h"
 
 #include <algorithm>
 #include <cmath>
@@ -363,7 +364,7 @@ constexpr double kBoxUnder = -0.4, kBoxOver = 1.0;
 
 double withEars(double head, const Vec3& p)
 {
-    const EarPoint e = inEarFrame({std::abs(p.x), p.y, p.z});
+    const EarPoint e = inEarFrame(leftSide(p));
     // Away from the ear neither it nor its bowl moves the head's surface; most of the head is spared the
     // relief's cost.
     if (std::abs(e.h) > kReliefHeight || e.q.u < kReliefLow.u || e.q.u > kReliefHigh.u || e.q.v < kReliefLow.v ||
@@ -377,7 +378,7 @@ double withEars(double head, const Vec3& p)
 
 double earCanalDepth(const Vec3& p)
 {
-    const EarPoint e = inEarFrame({std::abs(p.x), p.y, p.z});
+    const EarPoint e = inEarFrame(leftSide(p));
     const double inFunnel = 1.0 - smoothstep(kOffTheFunnel, fromCanalAxis(e.q, e.h) - canalRadius(e.h));
     return std::max(0.0, kBowlFloor - e.h) * inFunnel;
 }
@@ -408,7 +409,7 @@ Vec3 leftEarOutline(double angle)
 
 double behindEars(const Vec3& p)
 {
-    const EarPoint e = inEarFrame({std::abs(p.x), p.y, p.z});
+    const EarPoint e = inEarFrame(leftSide(p));
     return (1.0 - smoothstep(kBehindTheOutline, outlineDistance(e.q))) * freeOfTheHead(outlineAngle(e.q)) *
            smoothstep(kBehindFrom, e.h) * smoothstep(kBehindTo, e.h);
 }

@@ -64,7 +64,7 @@ TEST(HeadMesh, CheeksRunIntoTheMouthWithoutAFold)
     const FaceModel& model = sharedModel();
     for (const auto& [name, skin] : meanSkins(model)) {
         for (double y = anatomy::alarHeight - 0.8; y >= anatomy::stomionHeight - 0.1; y -= 0.4)
-            EXPECT_LT(deepestDip(sectionFromTheFront(skin, y, 1.2, 5.5)), 0.1) << name << " at height " << y;
+            EXPECT_LT(deepestDip(sectionAcrossTheFront(skin, y, 1.2, 5.5)), 0.1) << name << " at height " << y;
     }
 }
 
@@ -235,7 +235,7 @@ TEST(HeadMesh, MouthSitsInTheLowerFaceWithoutAMuzzle)
         SCOPED_TRACE(name);
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         for (double y = kStomion + 0.8; y >= kStomion - 0.8; y -= 0.2)
-            EXPECT_LT(deepestDip(sectionFromTheFront(skin, y, anatomy::mouthHalfWidth + 0.8, 5.5)), 0.03)
+            EXPECT_LT(deepestDip(sectionAcrossTheFront(skin, y, anatomy::mouthHalfWidth + 0.8, 5.5)), 0.03)
                 << "groove beside the mouth at height " << y;
         // The outline's foremost point at the lower lip and at the chin.
         std::map<double, MeshPart> bands; // by height, shared by the views

@@ -44,7 +44,7 @@ TEST(HeadMesh, MouthCornersSinkIntoASmallHollow)
         double deepest = 0.0;
         for (double y = anatomy::stomionHeight + 0.3; y >= anatomy::stomionHeight - 0.4; y -= 0.05) {
             const Section section =
-                sectionFromTheFront(skin, y, anatomy::mouthHalfWidth - 1.0, anatomy::mouthHalfWidth + 1.4);
+                sectionAcrossTheFront(skin, y, anatomy::mouthHalfWidth - 1.0, anatomy::mouthHalfWidth + 1.4);
             deepest = std::max(deepest, deepestDip(section));
         }
         EXPECT_GT(deepest, 0.075) << name;
@@ -133,7 +133,7 @@ TEST(HeadMesh, ThePhiltrumsRidgesAreSoft)
     for (const auto& [name, positions] : meanHeads(model)) {
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         for (double y = anatomy::upperLipTop + 0.5; y >= skin.positions[peakVertex].y + 0.3; y -= 0.05)
-            EXPECT_LT(sharpestTurn(sectionFromTheFront(skin, y, -1.2, 1.2), 0.4), 30.0) << name << " at height " << y;
+            EXPECT_LT(sharpestTurn(sectionAcrossTheFront(skin, y, -1.2, 1.2), 0.4), 30.0) << name << " at height " << y;
     }
 }
 

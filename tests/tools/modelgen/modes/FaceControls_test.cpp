@@ -1094,8 +1094,9 @@ TEST_F(FaceControlsTest, YoungFacesBrowsKeepTheirHairsColour)
 // 3.3% (then 1.4, 1.3 and 9, up to 2.95%). Two of the four faces still past 2.5% were ears: the rim of a large or
 // protruding ear stood in the outline above the cheek until the outline left out the whole ear. Wider jaw angles
 // that faded up the cheek as a bell curve, and lean cheeks hollowed as far up as down, sank the rest; now no face
-// sinks past 2.5% (up to 2.49%), every named mode at 2.5 deviations under 1.4%, and at the Shape sliders' ends only a
-// jaw narrowed and cheeks hollowed by ten deviations sink further (2.7 and 3.5%); wider angles sank 4.4%.
+// sinks past 2.5% (up to 2.49%) and every named mode at 2.5 deviations under 1.4%; wider angles sank 4.4% at the
+// Shape sliders' ends. There a jaw narrowed and cheeks hollowed by ten deviations sank 2.7 and 3.5% while the jaw's
+// width stopped ramping at its angles and the cheek's fullness faded out half way up to the cheekbone.
 TEST_F(FaceControlsTest, GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromSinkingIn)
 {
     struct Limit {
@@ -1113,15 +1114,10 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromS
             }
         }
     }
-    // At the Shape sliders' own ends, ten deviations, the outline still holds, but where the slider itself makes a
-    // narrow jaw or a hollow cheek past any person's.
-    const std::pair<std::string, float> pastAnyPerson[] = {{"Jaw width", -10.0f}, {"Cheek fullness", -10.0f}};
+    // At the Shape sliders' own ends, ten deviations, the outline still holds.
     MeshPart skin = sharedModel().mesh.skin;
     for (const QanNamedControl& slider : named_[0])
         for (float end : {-10.0f, 10.0f}) {
-            if (std::find(std::begin(pastAnyPerson), std::end(pastAnyPerson), std::pair{slider.name, end}) !=
-                std::end(pastAnyPerson))
-                continue;
             const std::vector<Vec3> positions = shapeOf(sliderAt(slider, kShape, end).coeffs);
             skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
             EXPECT_LT(outline.deepestDip(skin), 2.5) << slider.name << " at " << end;
@@ -1133,8 +1129,11 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromS
 // upper lips keep to it (1.75 to 4.8 mm over the 200 faces). The lower lips are flatter than people's: the mean
 // heads' stand 0.7 to 1.2 mm ahead. 11 of the 200 faces' lay behind the line, by up to 0.84 mm, while thinner lips
 // drew the lower lip back, a longer nose brought the corner under it forwards and the lower lip followed a receding
-// chin two thirds of the way; now one lies 0.44 mm behind it, a receding chin under a long nose. Turned out further, or
-// pushed forwards, the lower lip deepened the groove above the chin past its limit.
+// chin two thirds of the way, and one while it followed three fifths of the way (0.03 mm); following the chin a little
+// over half the way, none does (the least 0.02 mm ahead). Turned out further, or pushed forwards, the lower lip
+// deepened the groove above the chin past its limit. At the Shape sliders' ends the
+// measuring windows keep to a face's own features: on a face shortened by ten deviations, windows of fixed size took
+// the lower lip for the chin.
 TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace)
 {
     const FaceHeightFinder heights(sharedModel().mesh.skin);
@@ -1147,5 +1146,26 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFac
         EXPECT_LT(lips.lower, 0.4) << face.how;
         lowerBehind += lips.lower < 0.0;
     }
-    EXPECT_LE(lowerBehind, 1) << "faces whose lower lip lies behind the line";
+    EXPECT_EQ(lowerBehind, 0) << "faces whose lower lip lies behind the line";
+    // At the Shape sliders' own ends, ten deviations, the lips may stand further out or less far, but neither lies
+    // behind the line, and the lower lip neither hangs over the chin by more than 1.5 cm nor sinks behind it by more
+    // than 5 mm.
+    // Not yet at these ends: a nose lengthened by ten deviations hangs its tip down to the corner under it, an upper
+    // lip shortened by ten pushes the lips up under the nose, lips thinned by ten roll them in behind the line, and a
+    // chin set back by ten leaves the lower lip 2 cm over it.
+    const std::pair<std::string, float> notYet[] = {
+        {"Nose length", 10.0f}, {"Upper lip length", -10.0f}, {"Lip fullness", -10.0f}, {"Chin prominence", -10.0f}};
+    MeshPart skin = sharedModel().mesh.skin;
+    for (const QanNamedControl& slider : named_[0])
+        for (float end : {-10.0f, 10.0f}) {
+            if (std::find(std::begin(notYet), std::end(notYet), std::pair{slider.name, end}) != std::end(notYet))
+                continue;
+            const std::vector<Vec3> positions = shapeOf(sliderAt(slider, kShape, end).coeffs);
+            skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+            const LipsAheadOfTheLowerFace lips = lipsAheadOfTheLowerFace(skin, heights.of(positions));
+            EXPECT_GT(lips.upper, 0.0) << slider.name << " at " << end;
+            EXPECT_GT(lips.lower, 0.0) << slider.name << " at " << end;
+            EXPECT_LT(lips.lowerOverChin, 1.5) << slider.name << " at " << end;
+            EXPECT_GT(lips.lowerOverChin, -0.5) << slider.name << " at " << end;
+        }
 }

@@ -22,7 +22,7 @@ constexpr double kAcrossTheBow[] = {0.0, 0.5, 1.0};
 
 // The mean skin's vertical section at x from the midline, seen from the front: heights upwards and how far
 // forward the skin stands there.
-std::vector<Vec3> sectionFromTheFront(const MeshPart& skin, double x, double fromY, double toY)
+std::vector<Vec3> sectionUpTheFront(const MeshPart& skin, double x, double fromY, double toY)
 {
     std::vector<Vec3> section;
     for (double y = fromY; y <= toY; y += 0.01)
@@ -76,7 +76,7 @@ TEST(LipBorders, TheUpperBorderIsARidgeInACupidsBowWhereThePaintEnds)
     std::vector<Crest> crests;
     for (const double x : kAcrossTheBow) {
         const std::vector<Vec3> section =
-            sectionFromTheFront(skin, x, anatomy::stomionHeight + 0.3, anatomy::stomionHeight + 1.3);
+            sectionUpTheFront(skin, x, anatomy::stomionHeight + 0.3, anatomy::stomionHeight + 1.3);
         const double border = paintedBorder(section);
         std::vector<Vec3> nearBorder;
         std::copy_if(section.begin(), section.end(), std::back_inserter(nearBorder),

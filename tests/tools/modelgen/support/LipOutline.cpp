@@ -126,9 +126,15 @@ ChinUnderLips chinUnderLips(const MeshPart& skin, const FaceHeights& h, double y
 
 LipsAheadOfTheLowerFace lipsAheadOfTheLowerFace(const MeshPart& skin, const FaceHeights& h)
 {
-    const Outline profile(skin, h.pogonion - 1.5, h.noseTip + 1.0, {0.0, 0.0, 1.0}, kMidline);
+    // The upper lip's and the chin's windows reach 1.3, 1.5 and 1.0 cm, but on a face whose spans from the nose tip to
+    // the mouth and from the mouth to the chin are far shorter, as a face shortened by ten deviations, no further than
+    // shares of them, so that they keep to the same features.
+    const double tipToMouth = h.noseTip - h.stomion, mouthToChin = h.stomion - h.pogonion;
+    const double chinBottom = h.pogonion - std::min(1.5, 0.6 * mouthToChin);
+    const double chinTop = h.pogonion + std::min(1.0, 0.4 * mouthToChin);
+    const Outline profile(skin, chinBottom, h.noseTip + 1.0, {0.0, 0.0, 1.0}, kMidline);
     const ProfilePoint tip = profile.furthest(h.noseTip - 1.0, h.noseTip + 1.0);
-    const ProfilePoint upper = profile.furthest(h.stomion + 0.05, h.stomion + 1.3);
+    const ProfilePoint upper = profile.furthest(h.stomion + 0.05, h.stomion + std::min(1.3, 0.5 * tipToMouth));
     // The subnasale is the corner between the columella's underside and the upper lip: the point of the profile
     // between the nose tip and the upper lip that lies furthest behind the line between them.
     ProfilePoint subnasale = tip;
@@ -137,7 +143,8 @@ LipsAheadOfTheLowerFace lipsAheadOfTheLowerFace(const MeshPart& skin, const Face
         if (p.reach > -1e8 && aheadOfNoseChinLine(tip, upper, p) < aheadOfNoseChinLine(tip, upper, subnasale))
             subnasale = p;
     }
-    const ProfilePoint chin = profile.furthest(h.pogonion - 1.5, h.pogonion + 1.0);
-    const ProfilePoint lower = profile.furthest(h.pogonion + 1.0, h.stomion - 0.2);
-    return {aheadOfNoseChinLine(subnasale, chin, upper), aheadOfNoseChinLine(subnasale, chin, lower)};
+    const ProfilePoint chin = profile.furthest(chinBottom, chinTop);
+    const ProfilePoint lower = profile.furthest(chinTop, h.stomion - 0.2);
+    return {aheadOfNoseChinLine(subnasale, chin, upper), aheadOfNoseChinLine(subnasale, chin, lower),
+            lower.reach - chin.reach};
 }

@@ -34,7 +34,7 @@ double sharpestTurn(const Section& section, double span)
     return sharpest;
 }
 
-Section sectionFromTheFront(const modelgen::MeshPart& skin, double y, double fromX, double toX)
+Section sectionAcrossTheFront(const modelgen::MeshPart& skin, double y, double fromX, double toX)
 {
     Section section;
     for (double x = fromX; x <= toX; x += 0.1)

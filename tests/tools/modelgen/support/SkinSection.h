@@ -18,4 +18,4 @@ double sharpestTurn(const Section& section, double span);
 
 // A horizontal section of the skin at height y as seen from the front, every millimetre from fromX to toX: x along
 // it, z out of the skin.
-Section sectionFromTheFront(const modelgen::MeshPart& skin, double y, double fromX, double toX);
+Section sectionAcrossTheFront(const modelgen::MeshPart& skin, double y, double fromX, double toX);
