@@ -900,6 +900,54 @@ TEST_F(FaceControlsTest, ATypicalWomansLowerFaceIsAsCleanAsHerForehead)
         EXPECT_NEAR(change(x, y), forehead, 4.0) << name;
 }
 
+// No face that Generate makes is paler round the mouth than on its forehead: against the skin's painted colours, before
+// the head's shade, the chin, the lower cheek, the upper lip and the folds from the nose to the mouth and down from its
+// corners brighten (sum of the three channels) at most 30 more than the middle of the forehead on 200 seeded faces, as
+// much as a blotch of the skin's finer variation pales them, and at most 12 on the face the program starts with at
+// gender 1 and -4. Young faces took away more of the folds' shade than the mean carried, and women drawn with men's
+// spread of the beard's shadow more of it than the mean carried: the folds by the mouth were up to 105 paler, a band
+// from the nose to the mouth's corners, and the lower face up to 55. Gender 4, 2.7 typical women, takes away 1.7 times
+// the beard's shadow that the mean carries, as the model is linear: up to 66 (the limit below). Clean at 4 and at a
+// typical woman, the shadow would vanish from men too, and the lightest shadow that still marks a man's jaw
+// (MenHaveThickerBrowsAndABeardsShadow) pales gender 4 by about 57.
+TEST_F(FaceControlsTest, NoFaceIsPalerRoundTheMouthThanOnItsForehead)
+{
+    const FaceModel& model = sharedModel();
+    const MeshPart& skin = model.mesh.skin;
+    const TexelSurface& surface = model.surface256;
+    const ColourImage mean = paintSkinTexture(surface, model.texture);
+    const auto texelAt = [&](double x, double y) { return texelNear({x, y, frontAt(skin, x, y)}); };
+    const size_t forehead = texelAt(0.0, 5.0);
+    const std::pair<const char*, size_t> spots[] = {
+        {"chin", texelAt(0.0, -10.0)},
+        {"lower cheek", texelAt(5.0, -6.5)},
+        {"upper lip", texelAt(0.9, -5.2)},
+        {"fold from the nose to the mouth", texelAt(2.65, -5.75)},
+        {"fold down from the mouth's corner", texelAt(2.95, -8.0)},
+    };
+    const auto change = [&](const QanBlock& block, size_t texel) {
+        const Rgb painted = scaled(paint::skinColour(surface.points[texel]), surface.shade[texel]);
+        return (brightness(faceColour(block, mean, texel, false)) - brightness(painted)) / surface.shade[texel];
+    };
+    struct Judged {
+        MadeFace face;
+        double mostPaler;
+    };
+    std::vector<Judged> faces;
+    for (MadeFace& face : generatedFaces(200))
+        faces.push_back({std::move(face), 30.0});
+    for (const auto& [gender, mostPaler] : {std::pair{1.0f, 12.0}, std::pair{-4.0f, 12.0}, std::pair{4.0f, 70.0}}) {
+        QanCoeffSet c = startFace();
+        controls_.setAgeGender(0, kTexture, {30.0f, gender}, c);
+        faces.push_back({{"colour gender " + std::to_string(gender), c}, mostPaler});
+    }
+    for (const auto& [face, mostPaler] : faces) {
+        const QanBlock& block = face.coeffs.block(kTexture, 0);
+        for (const auto& [name, texel] : spots)
+            EXPECT_LT(change(block, texel) - change(block, forehead), mostPaler) << face.how << ": " << name;
+    }
+}
+
 // A strong beard's shadow reads as shaved stubble over the skin, not grey paint: set on the program's gender
 // control at -2.5, the lower face keeps most of the warmth (red over blue, for its brightness) of the skin of
 // the forehead. Darkened towards a cool grey, his chin kept 0.71 of it and his lower cheek 0.69.
