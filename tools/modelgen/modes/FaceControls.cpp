@@ -105,12 +105,14 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Fold shade", 0.9},
                      {"Fine lines", 0.9},
                      {"Age spots", 0.9},
-                     {"Grey hair", 0.8},
+                     {"Grey hair", 0.9},
                      {"Lip colour", -0.4},
                      // Old skin turns deeper yellow and less rosy; between people these vary little, so age takes
-                     // many of their deviations.
-                     {"Yellowness", 3.0},
-                     {"Redness", -3.0}});
+                     // many of their deviations. Redness's golden end is the one change across the skin's hue: with
+                     // as much of it as of yellowness, old skin turned a sallow tan. Less rosy cheeks take the blush.
+                     {"Yellowness", 2.8},
+                     {"Redness", -2.0},
+                     {"Blush", -0.25}});
 }
 
 // From a typical man (-1) to a typical woman (+1). A man's brow stands out over the eyes and his

@@ -736,6 +736,30 @@ TEST_F(FaceControlsTest, OldAgeGreysTheBrowsAndYellowsTheSkin)
     }
 }
 
+// Old skin keeps its hue rather than turning sallow: from 30 to 65 on the program's age control, on the face the
+// program starts with, the cheek's, the forehead's and the chin's hue as shown (the angle of their chroma, Cb against
+// Cr) turns at most 6 degrees towards yellow and their chroma grows at most a quarter. With three deviations of
+// yellowness and three of redness's golden end per unit of age, the cheek turned 8.6 degrees and the forehead 7.2, a
+// sallow tan; now 5.8 and 4.8, with the chroma grown by 0.09 to 0.17 as before.
+TEST_F(FaceControlsTest, OldAgeKeepsTheSkinsHue)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const auto chromaAt = [&skin](double x, double y, float years) {
+        const Rgb c = textureColour(texelNear({x, y, frontAt(skin, x, y)}), {years, 1.0f});
+        return shownChroma({std::max(c[0], 0.0f), std::max(c[1], 0.0f), std::max(c[2], 0.0f)});
+    };
+    const auto degrees = [](const Chroma& c) {
+        return std::atan2(c.cr - 128.0, c.cb - 128.0) * 180.0 / std::acos(-1.0);
+    };
+    const auto chroma = [](const Chroma& c) { return std::hypot(c.cr - 128.0, c.cb - 128.0); };
+    for (const auto& [name, x, y] :
+         {std::tuple{"cheek", 3.8, -3.4}, std::tuple{"forehead", 1.5, 4.8}, std::tuple{"chin", 0.0, -10.0}}) {
+        const Chroma young = chromaAt(x, y, 30.0f), old = chromaAt(x, y, 65.0f);
+        EXPECT_LT(degrees(old) - degrees(young), 6.0) << name << " turning yellow";
+        EXPECT_LT(chroma(old) / chroma(young), 1.25) << name << "'s chroma";
+    }
+}
+
 // Age marks the skin: set on the program's age control, fine lines at the eye's outer corner, across the
 // forehead and up from the upper lip's red darken against the skin between them, and brown spots come out on
 // the face, darkening blue most. Before, age changed the skin smoothly and no such mark stood out.
