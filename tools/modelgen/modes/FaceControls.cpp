@@ -2,6 +2,9 @@
 
 #include "SymmetricMatrix.h"
 
+#include <algorithm>
+#include <initializer_list>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 #include <string>
@@ -18,14 +21,19 @@ constexpr double kIndividualVariance = 0.75;
 // the individual share of the other modes, some random faces set to 20 would show the lines of a face of 40,
 // others pale ones. The skin's tone varies mostly between groups: with the common share on top of a group's own,
 // the palest and darkest random faces would pass the palest and darkest skins. Its hue varies little: the faces
-// that drew the most of it would turn olive, mauve or blotched with red.
+// that drew the most of it would turn olive, mauve or blotched with red. The folds by the mouth deepen with age: with
+// the common share, young faces would take away more of the mean's shade there than it carries, a pale band from the
+// nose to the mouth's corners.
 struct IndividualVariance {
     const char* mode;
     double variance;
 };
-constexpr IndividualVariance kLesserIndividualVariances[] = {{"Fine lines", 0.05}, {"Age spots", 0.05},
-                                                             {"Skin tone", 0.12},  {"Redness", 0.4},
-                                                             {"Yellowness", 0.4},  {"Blush", 0.25}};
+constexpr IndividualVariance kLesserIndividualVariances[] = {
+    {"Fine lines", 0.05}, {"Age spots", 0.05}, {"Skin tone", 0.12}, {"Redness", 0.4},
+    {"Yellowness", 0.4},  {"Blush", 0.25},     {"Fold shade", 0.1}};
+// A woman's lower face carries no beard's shadow to vary: drawn with men's spread, the women below the mean's share of
+// it had a pale band round the mouth.
+constexpr IndividualVariance kWomensBeardShadow{"Beard shadow", 0.02};
 
 using Weights = std::map<std::string, double>;
 
@@ -97,12 +105,14 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Fold shade", 0.9},
                      {"Fine lines", 0.9},
                      {"Age spots", 0.9},
-                     {"Grey hair", 0.8},
+                     {"Grey hair", 0.9},
                      {"Lip colour", -0.4},
                      // Old skin turns deeper yellow and less rosy; between people these vary little, so age takes
-                     // many of their deviations.
-                     {"Yellowness", 3.0},
-                     {"Redness", -3.0}});
+                     // many of their deviations. Redness's golden end is the one change across the skin's hue: with
+                     // as much of it as of yellowness, old skin turned a sallow tan. Less rosy cheeks take the blush.
+                     {"Yellowness", 2.8},
+                     {"Redness", -2.0},
+                     {"Blush", -0.25}});
 }
 
 // From a typical man (-1) to a typical woman (+1). A man's brow stands out over the eyes and his
@@ -187,14 +197,16 @@ modelfiles::CtlLinearControl linearControl(const std::vector<double>& latent, do
     return {slice(d, first, size), static_cast<float>(meanValue - dot(d, groupMean, first, size))};
 }
 
-// The individual variation of every coefficient, independent between coefficients.
-SymmetricMatrix individualCovariance(const JointSpace& j)
+// The individual variation of every coefficient, independent between coefficients; `own` overrides the common ones.
+SymmetricMatrix individualCovariance(const JointSpace& j, std::initializer_list<IndividualVariance> own = {})
 {
     SymmetricMatrix sigma(j.size(), kIndividualVariance);
-    for (const IndividualVariance& lesser : kLesserIndividualVariances) {
+    const auto set = [&](const IndividualVariance& lesser) {
         const int row = j.shapeSize() + j.textureIndex(lesser.mode);
         sigma.at(row, row) = lesser.variance;
-    }
+    };
+    std::for_each(std::begin(kLesserIndividualVariances), std::end(kLesserIndividualVariances), set);
+    std::for_each(own.begin(), own.end(), set);
     const std::vector<double> u = j.units();
     for (int k = 0; k < j.size(); ++k)
         sigma.at(k, k) *= u[static_cast<size_t>(k)] * u[static_cast<size_t>(k)];
@@ -312,10 +324,11 @@ modelfiles::CtlContent buildControls(const ShapeBasis& shape, const std::vector<
         }
     // Men (distribution 0, the negative gender side) and women (1) of all groups: the spread of
     // "All Races" without that of gender.
-    SymmetricMatrix withinGender = individualCovariance(j);
-    withinGender.addOuter(age, 1.0);
-    const std::vector<float> joint = colouring(sum(withinGender, between), j.units(), gs).joint;
     for (double sideOfGender : {-1.0, 1.0}) {
+        SymmetricMatrix withinGender =
+            sideOfGender < 0.0 ? individualCovariance(j) : individualCovariance(j, {kWomensBeardShadow});
+        withinGender.addOuter(age, 1.0);
+        const std::vector<float> joint = colouring(sum(withinGender, between), j.units(), gs).joint;
         std::vector<double> mean(n);
         for (int k = 0; k < n; ++k)
             mean[k] = sideOfGender * gender[k];

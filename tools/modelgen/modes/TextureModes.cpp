@@ -50,13 +50,15 @@ const EyeDelta kNoEyeChange = [](double, double) { return Rgb{}; };
 // seeded order after the named modes (TextureModes.FiftySymmetricModesInDecreasingVariance).
 constexpr double kFirstBlotchDeviation = 0.6 * 0.85;
 // How much of a mode the mean skin carries, in the mode's deviations: half a typical man's beard shadow, which a
-// typical woman's gender takes away to leave her lower face as clean as the rest of her skin, and the lines and
-// spots of forty years, which the age direction takes away by about twenty.
+// typical woman's gender takes away to leave her lower face as clean as the rest of her skin, and the lines, spots and
+// folds by the mouth of forty years, which the age direction takes away by about twenty; without a share of the folds,
+// young faces would show pale ones.
 struct MeanShare {
     const char* mode;
     double deviations;
 };
-constexpr MeanShare kMeanShares[] = {{"Beard shadow", 0.9}, {"Fine lines", 1.4}, {"Age spots", 1.4}};
+constexpr MeanShare kMeanShares[] = {
+    {"Beard shadow", 0.9}, {"Fine lines", 1.4}, {"Age spots", 1.4}, {"Fold shade", 1.65}};
 
 // How the paint of a brow changes the skin's colour, and how far its thickness mode reaches into its edges, in
 // half-widths of the brow: a fixed reach would span the whole of the brow's thin outer end and darken a man's

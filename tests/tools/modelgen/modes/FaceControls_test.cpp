@@ -736,6 +736,30 @@ TEST_F(FaceControlsTest, OldAgeGreysTheBrowsAndYellowsTheSkin)
     }
 }
 
+// Old skin keeps its hue rather than turning sallow: from 30 to 65 on the program's age control, on the face the
+// program starts with, the cheek's, the forehead's and the chin's hue as shown (the angle of their chroma, Cb against
+// Cr) turns at most 6 degrees towards yellow and their chroma grows at most a quarter. With three deviations of
+// yellowness and three of redness's golden end per unit of age, the cheek turned 8.6 degrees and the forehead 7.2, a
+// sallow tan; now 5.8 and 4.8, with the chroma grown by 0.09 to 0.17 as before.
+TEST_F(FaceControlsTest, OldAgeKeepsTheSkinsHue)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const auto chromaAt = [&skin](double x, double y, float years) {
+        const Rgb c = textureColour(texelNear({x, y, frontAt(skin, x, y)}), {years, 1.0f});
+        return shownChroma({std::max(c[0], 0.0f), std::max(c[1], 0.0f), std::max(c[2], 0.0f)});
+    };
+    const auto degrees = [](const Chroma& c) {
+        return std::atan2(c.cr - 128.0, c.cb - 128.0) * 180.0 / std::acos(-1.0);
+    };
+    const auto chroma = [](const Chroma& c) { return std::hypot(c.cr - 128.0, c.cb - 128.0); };
+    for (const auto& [name, x, y] :
+         {std::tuple{"cheek", 3.8, -3.4}, std::tuple{"forehead", 1.5, 4.8}, std::tuple{"chin", 0.0, -10.0}}) {
+        const Chroma young = chromaAt(x, y, 30.0f), old = chromaAt(x, y, 65.0f);
+        EXPECT_LT(degrees(old) - degrees(young), 6.0) << name << " turning yellow";
+        EXPECT_LT(chroma(old) / chroma(young), 1.25) << name << "'s chroma";
+    }
+}
+
 // Age marks the skin: set on the program's age control, fine lines at the eye's outer corner, across the
 // forehead and up from the upper lip's red darken against the skin between them, and brown spots come out on
 // the face, darkening blue most. Before, age changed the skin smoothly and no such mark stood out.
@@ -898,6 +922,54 @@ TEST_F(FaceControlsTest, ATypicalWomansLowerFaceIsAsCleanAsHerForehead)
     for (const auto& [name, x, y] :
          {std::tuple{"chin", 0.0, -10.0}, std::tuple{"lower cheek", 5.0, -6.5}, std::tuple{"upper lip", 0.9, -5.2}})
         EXPECT_NEAR(change(x, y), forehead, 4.0) << name;
+}
+
+// No face that Generate makes is paler round the mouth than on its forehead: against the skin's painted colours, before
+// the head's shade, the chin, the lower cheek, the upper lip and the folds from the nose to the mouth and down from its
+// corners brighten (sum of the three channels) at most 30 more than the middle of the forehead on 200 seeded faces, as
+// much as a blotch of the skin's finer variation pales them, and at most 12 on the face the program starts with at
+// gender 1 and -4. Young faces took away more of the folds' shade than the mean carried, and women drawn with men's
+// spread of the beard's shadow more of it than the mean carried: the folds by the mouth were up to 105 paler, a band
+// from the nose to the mouth's corners, and the lower face up to 55. Gender 4, 2.7 typical women, takes away 1.7 times
+// the beard's shadow that the mean carries, as the model is linear: up to 66 (the limit below). Clean at 4 and at a
+// typical woman, the shadow would vanish from men too, and the lightest shadow that still marks a man's jaw
+// (MenHaveThickerBrowsAndABeardsShadow) pales gender 4 by about 57.
+TEST_F(FaceControlsTest, NoFaceIsPalerRoundTheMouthThanOnItsForehead)
+{
+    const FaceModel& model = sharedModel();
+    const MeshPart& skin = model.mesh.skin;
+    const TexelSurface& surface = model.surface256;
+    const ColourImage mean = paintSkinTexture(surface, model.texture);
+    const auto texelAt = [&](double x, double y) { return texelNear({x, y, frontAt(skin, x, y)}); };
+    const size_t forehead = texelAt(0.0, 5.0);
+    const std::pair<const char*, size_t> spots[] = {
+        {"chin", texelAt(0.0, -10.0)},
+        {"lower cheek", texelAt(5.0, -6.5)},
+        {"upper lip", texelAt(0.9, -5.2)},
+        {"fold from the nose to the mouth", texelAt(2.65, -5.75)},
+        {"fold down from the mouth's corner", texelAt(2.95, -8.0)},
+    };
+    const auto change = [&](const QanBlock& block, size_t texel) {
+        const Rgb painted = scaled(paint::skinColour(surface.points[texel]), surface.shade[texel]);
+        return (brightness(faceColour(block, mean, texel, false)) - brightness(painted)) / surface.shade[texel];
+    };
+    struct Judged {
+        MadeFace face;
+        double mostPaler;
+    };
+    std::vector<Judged> faces;
+    for (MadeFace& face : generatedFaces(200))
+        faces.push_back({std::move(face), 30.0});
+    for (const auto& [gender, mostPaler] : {std::pair{1.0f, 12.0}, std::pair{-4.0f, 12.0}, std::pair{4.0f, 70.0}}) {
+        QanCoeffSet c = startFace();
+        controls_.setAgeGender(0, kTexture, {30.0f, gender}, c);
+        faces.push_back({{"colour gender " + std::to_string(gender), c}, mostPaler});
+    }
+    for (const auto& [face, mostPaler] : faces) {
+        const QanBlock& block = face.coeffs.block(kTexture, 0);
+        for (const auto& [name, texel] : spots)
+            EXPECT_LT(change(block, texel) - change(block, forehead), mostPaler) << face.how << ": " << name;
+    }
 }
 
 // A strong beard's shadow reads as shaved stubble over the skin, not grey paint: set on the program's gender
