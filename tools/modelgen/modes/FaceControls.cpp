@@ -32,8 +32,10 @@ constexpr IndividualVariance kLesserIndividualVariances[] = {
     {"Fine lines", 0.05}, {"Age spots", 0.05}, {"Skin tone", 0.12}, {"Redness", 0.4},
     {"Yellowness", 0.4},  {"Blush", 0.25},     {"Fold shade", 0.1}};
 // A woman's lower face carries no beard's shadow to vary: drawn with men's spread, the women below the mean's share of
-// it had a pale band round the mouth.
+// it had a pale band round the mouth. Men's spread keeps to their close shave's shadow: with the common share, the
+// men who drew the least of it had lower faces paler than their foreheads.
 constexpr IndividualVariance kWomensBeardShadow{"Beard shadow", 0.02};
+constexpr IndividualVariance kMensBeardShadow{"Beard shadow", 0.15};
 
 using Weights = std::map<std::string, double>;
 
@@ -124,7 +126,9 @@ std::vector<double> ageDirection(const JointSpace& j)
 // these are what tells them apart. His skin is a little darker and redder: only a little, because the
 // head's baked shade darkens a change less in the sockets, where a stronger tone reads as a light band.
 // The mean skin carries half a typical man's beard shadow, so gender moves it less: at the extremes his
-// shadow stays a shadow, and her side takes the mean's away instead of paling her lower face.
+// shadow stays a shadow, and her side takes the mean's away instead of paling her lower face. It is the shadow of a
+// close shave: the model is linear, so the very female end takes away 2.7 times what the mean carries, and with a
+// shadow of more than about 0.4 deviations per unit that left her lower face paler than her forehead.
 std::vector<double> genderDirection(const JointSpace& j)
 {
     return j.vector({{"Brow ridge", -1.1},       {"Forehead slope", -1.5},   {"Nose length", -0.4},
@@ -134,7 +138,7 @@ std::vector<double> genderDirection(const JointSpace& j)
                      {"Face width", -0.3},       {"Face length", -0.5},      {"Cranium size", -0.5},
                      {"Neck thickness", -1.2},   {"Throat", -1.2},           {"Brow lift", 1.0},
                      {"Forehead fullness", 0.9}, {"Eye size", 0.5},          {"Cheek fullness", 0.8}},
-                    {{"Beard shadow", -0.9},
+                    {{"Beard shadow", -0.4},
                      {"Brow thickness", -0.5},
                      {"Brow darkness", -0.1},
                      {"Lip colour", 0.5},
@@ -326,7 +330,7 @@ modelfiles::CtlContent buildControls(const ShapeBasis& shape, const std::vector<
     // "All Races" without that of gender.
     for (double sideOfGender : {-1.0, 1.0}) {
         SymmetricMatrix withinGender =
-            sideOfGender < 0.0 ? individualCovariance(j) : individualCovariance(j, {kWomensBeardShadow});
+            individualCovariance(j, {sideOfGender < 0.0 ? kMensBeardShadow : kWomensBeardShadow});
         withinGender.addOuter(age, 1.0);
         const std::vector<float> joint = colouring(sum(withinGender, between), j.units(), gs).joint;
         std::vector<double> mean(n);

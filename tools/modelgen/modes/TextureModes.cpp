@@ -58,7 +58,7 @@ struct MeanShare {
     double deviations;
 };
 constexpr MeanShare kMeanShares[] = {
-    {"Beard shadow", 0.9}, {"Fine lines", 1.4}, {"Age spots", 1.4}, {"Fold shade", 1.65}};
+    {"Beard shadow", 0.4}, {"Fine lines", 1.4}, {"Age spots", 1.4}, {"Fold shade", 1.65}};
 
 // How the paint of a brow changes the skin's colour, and how far its thickness mode reaches into its edges, in
 // half-widths of the brow: a fixed reach would span the whole of the brow's thin outer end and darken a man's

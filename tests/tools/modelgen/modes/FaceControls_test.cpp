@@ -665,7 +665,9 @@ TEST_F(FaceControlsTest, AgeDarkensTheFoldsBesideTheMouth)
 // Without hair, the skin still tells a man from a woman: set on the program's gender control, his brows
 // darken out into their soft edges and a beard's shadow darkens his upper lip and jaw; her thinner brows
 // never leave the skin beside them paler than the rest of her skin. The shadow stays a shadow at the extremes:
-// from her to him the chin and the lower cheek darkened by 232, a grey mask on him and a pale muzzle on her.
+// from her to him the chin and the lower cheek darkened by 232, a grey mask on him and a pale muzzle on her. It is a
+// close shave's shadow, as many men's are (about 58 on the chin, 28 over the jaw): with one that darkened his jaw by
+// 60, "Very female" took away so much more than the mean carries that her lower face was 66 paler than her forehead.
 // Brightness is the sum of the three channels (0..765); a man's skin is a little darker all over, so each spot
 // counts against the middle of the forehead.
 TEST_F(FaceControlsTest, MenHaveThickerBrowsAndABeardsShadow)
@@ -678,8 +680,8 @@ TEST_F(FaceControlsTest, MenHaveThickerBrowsAndABeardsShadow)
     const Spot spots[] = {
         {"lower edge of the brow", 2.9, 2.1, -100.0, -1e9}, {"middle of the brow", 2.9, 2.4, -60.0, -1e9},
         {"skin above the brow", 2.9, 2.9, 8.0, -8.0},       {"skin below the brow", 2.9, 1.9, 8.0, -8.0},
-        {"skin of the upper lip", 0.9, -5.2, -60.0, -1e9},  {"skin over the jaw", 4.5, -9.5, -60.0, -1e9},
-        {"skin of the chin", 0.0, -10.0, -60.0, -150.0},    {"skin of the lower cheek", 5.0, -6.5, -60.0, -150.0},
+        {"skin of the upper lip", 0.9, -5.2, -35.0, -1e9},  {"skin over the jaw", 4.5, -9.5, -24.0, -1e9},
+        {"skin of the chin", 0.0, -10.0, -50.0, -150.0},    {"skin of the lower cheek", 5.0, -6.5, -50.0, -150.0},
     };
     const MeshPart& skin = sharedModel().mesh.skin;
     const auto change = [&](double x, double y) {
@@ -928,12 +930,12 @@ TEST_F(FaceControlsTest, ATypicalWomansLowerFaceIsAsCleanAsHerForehead)
 // the head's shade, the chin, the lower cheek, the upper lip and the folds from the nose to the mouth and down from its
 // corners brighten (sum of the three channels) at most 30 more than the middle of the forehead on 200 seeded faces, as
 // much as a blotch of the skin's finer variation pales them, and at most 12 on the face the program starts with at
-// gender 1 and -4. Young faces took away more of the folds' shade than the mean carried, and women drawn with men's
-// spread of the beard's shadow more of it than the mean carried: the folds by the mouth were up to 105 paler, a band
-// from the nose to the mouth's corners, and the lower face up to 55. Gender 4, 2.7 typical women, takes away 1.7 times
-// the beard's shadow that the mean carries, as the model is linear: up to 66 (the limit below). Clean at 4 and at a
-// typical woman, the shadow would vanish from men too, and the lightest shadow that still marks a man's jaw
-// (MenHaveThickerBrowsAndABeardsShadow) pales gender 4 by about 57.
+// gender 1 and -4; at "Very female" (gender 4) and at both ends of every Colour slider no more than 30 either. Young
+// faces took away more of the folds' shade than the mean carried, and women drawn with men's spread of the beard's
+// shadow more of it than the mean carried: the folds by the mouth were up to 105 paler, a band from the nose to the
+// mouth's corners, and the lower face up to 55. Gender 4, 2.7 typical women, takes away 1.7 times the beard's shadow
+// that the mean carries, as the model is linear: 66 paler while a typical man's shadow darkened his chin by 130 against
+// a typical woman's, 29 with the close shave's 58; the beard's slider's low end, a deviation below the mean, 27.
 TEST_F(FaceControlsTest, NoFaceIsPalerRoundTheMouthThanOnItsForehead)
 {
     const FaceModel& model = sharedModel();
@@ -960,11 +962,14 @@ TEST_F(FaceControlsTest, NoFaceIsPalerRoundTheMouthThanOnItsForehead)
     std::vector<Judged> faces;
     for (MadeFace& face : generatedFaces(200))
         faces.push_back({std::move(face), 30.0});
-    for (const auto& [gender, mostPaler] : {std::pair{1.0f, 12.0}, std::pair{-4.0f, 12.0}, std::pair{4.0f, 70.0}}) {
+    for (const auto& [gender, mostPaler] : {std::pair{1.0f, 12.0}, std::pair{-4.0f, 12.0}, std::pair{4.0f, 30.0}}) {
         QanCoeffSet c = startFace();
         controls_.setAgeGender(0, kTexture, {30.0f, gender}, c);
         faces.push_back({{"colour gender " + std::to_string(gender), c}, mostPaler});
     }
+    for (const QanNamedControl& slider : named_[2])
+        for (const float end : {-10.0f, 10.0f})
+            faces.push_back({sliderAt(slider, kTexture, end), 30.0});
     for (const auto& [face, mostPaler] : faces) {
         const QanBlock& block = face.coeffs.block(kTexture, 0);
         for (const auto& [name, texel] : spots)
