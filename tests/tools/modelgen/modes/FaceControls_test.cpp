@@ -1163,6 +1163,58 @@ TEST_F(FaceControlsTest, YoungFacesBrowsKeepTheirHairsColour)
     }
 }
 
+// A brow is darkest along its middle, where its hairs are densest, and fades out to the skin at its edges: across it,
+// at steps along it, the skin layout's texel of its middle is no paler (luma as the program shows it) than the darkest
+// texel of its edges on faces younger than 40. At the Colour sliders' ends none is. Three random faces' brows are
+// still paler in the middle of their inner ends by up to 14, thin brows that read as a pale line with a dark edge:
+// the thickness mode's reach is largest in the middle of the brow's inner end, so a thinner brow pales it most there.
+TEST_F(FaceControlsTest, YoungFacesBrowsAreDarkestAlongTheirMiddle)
+{
+    const FaceModel& model = sharedModel();
+    const MeshPart& skin = model.mesh.skin;
+    const ColourImage mean = paintSkinTexture(model.surface256, model.texture);
+    struct Across {
+        size_t middle;
+        std::vector<size_t> edges;
+    };
+    std::vector<Across> columns;
+    for (double x = 1.5; x <= 5.0; x += 0.5) {
+        Across column{0, {}};
+        double densest = 0.0;
+        for (double y = 0.8; y <= 3.6; y += 0.05) {
+            const size_t texel = texelNear({x, y, frontAt(skin, x, y)});
+            const double density = paint::brows(model.surface256.points[texel]);
+            if (density > densest) {
+                densest = density;
+                column.middle = texel;
+            }
+            if (density > 0.1 && density < 0.5)
+                column.edges.push_back(texel);
+        }
+        ASSERT_GT(densest, 0.8) << x;
+        columns.push_back(column);
+    }
+    std::vector<MadeFace> faces;
+    for (const MadeFace& face : generatedFaces(200))
+        if (controls_.linearValue(0, kAge, kTexture, face.coeffs) < 40.0f)
+            faces.push_back(face);
+    const size_t random = faces.size();
+    for (const QanNamedControl& slider : named_[2])
+        for (const float end : {-10.0f, 10.0f})
+            faces.push_back(sliderAt(slider, kTexture, end));
+    for (size_t f = 0; f < faces.size(); ++f) {
+        const QanBlock& block = faces[f].coeffs.block(kTexture, 0);
+        double palest = -1e9;
+        for (const Across& column : columns) {
+            double darkestEdge = 1e9;
+            for (size_t texel : column.edges)
+                darkestEdge = std::min(darkestEdge, shownLuma(block, mean, {texel}));
+            palest = std::max(palest, shownLuma(block, mean, {column.middle}) - darkestEdge);
+        }
+        EXPECT_LT(palest, f < random ? 15.0 : 0.0) << faces[f].how;
+    }
+}
+
 // The far cheek's outline in the program's first view runs from the cheekbone to the angle of the jaw without
 // sinking in under a chord of itself further than real faces' outlines do: straight or, where lean cheeks are
 // hollow, by up to about 3.5 mm, 2.5% of the width between the cheekbones. The mean heads sink by 0.85 to 1.2%.
