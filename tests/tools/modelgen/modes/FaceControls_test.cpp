@@ -91,6 +91,24 @@ protected:
         return faces;
     }
 
+    // Generate's seeded faces younger than 40, whose hair has not greyed, then both ends of every Colour slider.
+    struct YoungFaces {
+        std::vector<MadeFace> faces;
+        size_t random; // how many of them Generate made
+    };
+    static YoungFaces youngFacesAndColourEnds()
+    {
+        YoungFaces young;
+        for (const MadeFace& face : generatedFaces(200))
+            if (controls_.linearValue(0, kAge, kTexture, face.coeffs) < 40.0f)
+                young.faces.push_back(face);
+        young.random = young.faces.size();
+        for (const QanNamedControl& slider : named_[2])
+            for (const float end : {-10.0f, 10.0f})
+                young.faces.push_back(sliderAt(slider, kTexture, end));
+        return young;
+    }
+
     // The positions of every vertex of a face's shape.
     static std::vector<Vec3> shapeOf(const QanCoeffSet& coeffs)
     {
@@ -1128,14 +1146,7 @@ TEST_F(FaceControlsTest, YoungFacesBrowsKeepTheirHairsColour)
     constexpr double kForeheadsFront = 6.0;
     const FaceModel& model = sharedModel();
     const ColourImage mean = paintSkinTexture(model.surface256, model.texture);
-    std::vector<MadeFace> faces;
-    for (const MadeFace& face : generatedFaces(200))
-        if (controls_.linearValue(0, kAge, kTexture, face.coeffs) < 40.0f)
-            faces.push_back(face);
-    const size_t random = faces.size();
-    for (const QanNamedControl& slider : named_[2])
-        for (float end : {-10.0f, 10.0f})
-            faces.push_back(sliderAt(slider, kTexture, end));
+    auto [faces, random] = youngFacesAndColourEnds();
     for (const QanFloat2& ageGender : {QanFloat2{30.0f, -4.0f}, QanFloat2{30.0f, 4.0f}, QanFloat2{15.0f, 1.0f}}) {
         QanCoeffSet c = startFace();
         controls_.setAgeGender(0, kTexture, ageGender, c);
@@ -1194,14 +1205,7 @@ TEST_F(FaceControlsTest, YoungFacesBrowsAreDarkestAlongTheirMiddle)
         ASSERT_GT(densest, 0.8) << x;
         columns.push_back(column);
     }
-    std::vector<MadeFace> faces;
-    for (const MadeFace& face : generatedFaces(200))
-        if (controls_.linearValue(0, kAge, kTexture, face.coeffs) < 40.0f)
-            faces.push_back(face);
-    const size_t random = faces.size();
-    for (const QanNamedControl& slider : named_[2])
-        for (const float end : {-10.0f, 10.0f})
-            faces.push_back(sliderAt(slider, kTexture, end));
+    auto [faces, random] = youngFacesAndColourEnds();
     for (size_t f = 0; f < faces.size(); ++f) {
         const QanBlock& block = faces[f].coeffs.block(kTexture, 0);
         double palest = -1e9;
