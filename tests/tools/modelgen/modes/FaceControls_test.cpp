@@ -1223,6 +1223,8 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFac
     // At the Shape sliders' own ends, ten deviations, the lips may stand further out or less far, but neither lies
     // behind the line, and the lower lip neither hangs over the chin by more than 1.5 cm nor sinks behind it by more
     // than 5 mm.
+    // A nose lengthened by ten deviations still brings its tip down to about the corner under it, so there the upper
+    // lip's window finds the nose's underside and only the lower lip's lead is a lip's.
     // Not yet at these ends: an upper lip shortened by ten deviations pushes the lips up under the nose, lips thinned
     // by ten roll them in behind the line, and a chin set back by ten leaves the lower lip 2 cm over it.
     const std::pair<std::string, float> notYet[] = {
