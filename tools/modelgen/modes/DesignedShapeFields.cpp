@@ -182,9 +182,10 @@ constexpr double kFaceLengthening = 0.05, kFaceLengthFrom = -13.0;
 constexpr double kJawWidening = 0.075;
 constexpr double kCraniumGrowth = 0.035;
 constexpr Ramp kCraniumHeights{0.0, 5.0};
-// The nose's foot stays, below kFootHeights; its tip moves down and forwards.
-constexpr Ramp kFootHeights{-4.2, -5.4};
-constexpr Vec3 kNoseGrowth{0.0, -0.071, 0.0425};
+// The nose's foot stays, below kFootHeights; its tip moves down and forwards. The drop fades out from the tip down
+// to the corner under the nose, over kTipToFoot, so that the columella shortens instead of hanging over the lip.
+constexpr Ramp kFootHeights{-4.0, -4.6}, kTipToFoot{-5.0, -3.4};
+constexpr Vec3 kNoseGrowth{0.0, -0.062, 0.06};
 constexpr double kNoseWidening = 0.16;
 constexpr Ellipsoid kNostrilsRegion{{0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}};
 constexpr Vec3 kBrowForward{0.0, 0.05, 0.3}, kGlabellaForward{0.0, 0.0, 0.14};
@@ -250,13 +251,14 @@ Vec3 craniumSize(const Vec3& p)
 {
     return (p - anatomy::craniumCentre) * (kCraniumGrowth * smoothstep(kCraniumHeights, p.y));
 }
-// A longer nose's tip drops and comes forwards along the bridge while its foot stays put, so that a long nose does
-// not hang over the upper lip, and the corner under it, from which the lips' lead is measured, stays where it is
-// (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
+// A longer nose's tip drops and comes forwards while its foot stays put, so that a long nose does not hang over the
+// upper lip, and the corner under it, from which the lips' lead is measured, stays about where it is
+// (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace). A drop that reached the foot's full
+// height pulled that corner down with the tip and took the upper lip's top forwards under a nose ten deviations long.
 Vec3 noseLength(const Vec3& p)
 {
-    const double foot = 1.0 - smoothstep(kFootHeights, p.y);
-    return Vec3{0.0, kNoseGrowth.y * (1.0 - p.y), kNoseGrowth.z * (1.0 - p.y)} * (noseBump(p) * foot);
+    const double foot = 1.0 - smoothstep(kFootHeights, p.y), drop = smoothstep(kTipToFoot, p.y);
+    return Vec3{0.0, kNoseGrowth.y * drop, kNoseGrowth.z * foot} * ((1.0 - p.y) * noseBump(p));
 }
 Vec3 noseWidth(const Vec3& p)
 {

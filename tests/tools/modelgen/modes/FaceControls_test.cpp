@@ -1263,11 +1263,11 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromS
 // heads' stand 0.7 to 1.2 mm ahead. 11 of the 200 faces' lay behind the line, by up to 0.84 mm, while thinner lips
 // drew the lower lip back, a longer nose brought the corner under it forwards and the lower lip followed a receding
 // chin two thirds of the way, and one while it followed three fifths of the way (0.03 mm); following the chin a little
-// over half the way, one does still (face 137, 0.36 mm behind, since women draw almost none of men's spread of the
-// beard's shadow and their colour draws carry their shape's). Turned out further, or pushed forwards, the lower lip
-// deepened the groove above the chin past its limit. At the Shape sliders' ends the
-// measuring windows keep to a face's own features: on a face shortened by ten deviations, windows of fixed size took
-// the lower lip for the chin.
+// over half the way, one did still (face 137, 0.36 mm behind, since women draw almost none of men's spread of the
+// beard's shadow and their colour draws carry their shape's) until a longer nose's drop faded out down to the corner
+// under it instead of pulling that corner down with the tip; now none does. Turned out further, or pushed forwards, the
+// lower lip deepened the groove above the chin past its limit. At the Shape sliders' ends the measuring windows keep to
+// a face's own features: on a face shortened by ten deviations, windows of fixed size took the lower lip for the chin.
 TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace)
 {
     const FaceHeightFinder heights(sharedModel().mesh.skin);
@@ -1280,15 +1280,16 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFac
         EXPECT_LT(lips.lower, 0.4) << face.how;
         lowerBehind += lips.lower < 0.0;
     }
-    EXPECT_LE(lowerBehind, 1) << "faces whose lower lip lies behind the line";
+    EXPECT_EQ(lowerBehind, 0) << "faces whose lower lip lies behind the line";
     // At the Shape sliders' own ends, ten deviations, the lips may stand further out or less far, but neither lies
     // behind the line, and the lower lip neither hangs over the chin by more than 1.5 cm nor sinks behind it by more
     // than 5 mm.
-    // Not yet at these ends: a nose lengthened by ten deviations hangs its tip down to the corner under it, an upper
-    // lip shortened by ten pushes the lips up under the nose, lips thinned by ten roll them in behind the line, and a
-    // chin set back by ten leaves the lower lip 2 cm over it.
+    // A nose lengthened by ten deviations still brings its tip down to about the corner under it, so there the upper
+    // lip's window finds the nose's underside and only the lower lip's lead is a lip's.
+    // Not yet at these ends: an upper lip shortened by ten deviations pushes the lips up under the nose, lips thinned
+    // by ten roll them in behind the line, and a chin set back by ten leaves the lower lip 2 cm over it.
     const std::pair<std::string, float> notYet[] = {
-        {"Nose length", 10.0f}, {"Upper lip length", -10.0f}, {"Lip fullness", -10.0f}, {"Chin prominence", -10.0f}};
+        {"Upper lip length", -10.0f}, {"Lip fullness", -10.0f}, {"Chin prominence", -10.0f}};
     MeshPart skin = sharedModel().mesh.skin;
     for (const QanNamedControl& slider : named_[0])
         for (float end : {-10.0f, 10.0f}) {
