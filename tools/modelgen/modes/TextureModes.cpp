@@ -60,22 +60,21 @@ struct MeanShare {
 constexpr MeanShare kMeanShares[] = {
     {"Beard shadow", 0.4}, {"Fine lines", 1.4}, {"Age spots", 1.4}, {"Fold shade", 1.65}};
 
-// How the paint of a brow changes the skin's colour, and how much less its thickness mode changes the brow's dense
-// middle than its soft edges: with a change largest in the middle, a strongly thin brow read as a pale line between
-// dark edges. Sparing it more would leave an old woman's outer brows paler than her forehead.
+// How the paint of a brow changes the skin's colour, and how far its thickness mode reaches into its edges, in
+// half-widths of the brow: a fixed reach would span the whole of the brow's thin outer end and darken a man's
+// brows there far past black, out of reach of age's greying.
 const Rgb kBrowChange{-137.0f, -106.0f, -88.0f};
-constexpr double kBrowMiddleSpared = 0.8;
+constexpr double kBrowReach = 0.55;
 // The brows' two modes change the brows' little chroma with their lightness, so that a fairer brow turns towards the
 // skin's warm colour under its hairs rather than a grey line; with all of it, summed far out in caricatures, deeper
 // and paler chroma would pass grey.
 constexpr double kBrowChroma = 0.4;
 
-// A thicker brow darkens most where its hairs thin out towards its edges, and a thinner one fades from there inwards;
-// the change never exceeds the brow's own density, so it stays inside the painted brow.
+// The brow's paint reaching further towards its soft edges, inside the painted brow.
 double browSpread(const Vec3& p)
 {
-    const double density = paint::brows(p);
-    return density * (1.0 - kBrowMiddleSpared * density);
+    const Vec3 step{0.0, kBrowReach * paint::browHalfWidth(p.x), 0.0};
+    return 0.5 * (paint::brows(p) - std::min(paint::brows(p - step), paint::brows(p + step)));
 }
 
 // A colour or change at every texel of the skin layout that shows skin, before the head's shade, row-major; the

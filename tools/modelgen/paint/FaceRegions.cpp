@@ -104,13 +104,12 @@ double alongBrow(double x)
     return (std::abs(x) - kBrowInnerEnd) / kBrowLength;
 }
 
-// Half the width of the brow's full middle band where it passes x, in cm.
+} // namespace
+
 double browHalfWidth(double x)
 {
     return kBrowHalfWidth - kBrowNarrowing * std::clamp(alongBrow(x), 0.0, 1.0);
 }
-
-} // namespace
 
 double brows(const Vec3& p)
 {

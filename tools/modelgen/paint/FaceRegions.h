@@ -7,6 +7,7 @@ namespace modelgen::paint {
 
 double hair(const Vec3& p);
 double brows(const Vec3& p);
+double browHalfWidth(double x); // cm, of the brow's full middle band where it passes x
 double lips(const Vec3& p);
 double beard(const Vec3& p);
 double cheeks(const Vec3& p);
