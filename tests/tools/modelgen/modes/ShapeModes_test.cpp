@@ -3,6 +3,7 @@
 #include "tools/modelgen/support/SharedModel.h"
 
 #include "modelgen/shape/Anatomy.h"
+#include "modelgen/shape/SolidPrimitives.h"
 #include "modelgen/paint/FacePaint.h"
 #include "modelgen/mesh/MeshRay.h"
 #include "modelgen/common/Random.h"
@@ -420,7 +421,7 @@ TEST(ShapeModes, ASmallChangeOfTheMeanHeadKeepsTheModesOrderAndTheRandomFaces)
         bool textureToo;
     };
     const auto near = [](const Vec3& p, const Vec3& leftCentre, double radius) {
-        return gaussian(length(Vec3{std::abs(p.x), p.y, p.z} - leftCentre), radius);
+        return gaussian(length(leftSide(p) - leftCentre), radius);
     };
     const Change changes[] = {
         {"cheeks 2 mm fuller",
