@@ -9,6 +9,7 @@
 #include "ravelfit/core/image/QimResample.h"
 #include "ravelfit/core/image/QimSample.h"
 #include "ravelfit/core/image/QimSynthKernels.h"
+#include "ravelfit/core/image/QimToneCurve.h"
 #include "support/MicrosecondsPerCall.h"
 
 #include <array>
@@ -87,6 +88,7 @@ void benchKernels(unsigned side, std::mt19937& rng)
     report("qimDotRgb", side, microsecondsPerCall([&] { sink = sink + qimDotRgb(a, b, 0.0); }));
     report("qimCompositeKeepAlpha", side, microsecondsPerCall([&] { qimCompositeKeepAlpha(a, b, out); }));
     report("qimOverPremultiplied", side, microsecondsPerCall([&] { qimOverPremultiplied(a, b, out); }));
+    report("qimApplyToneCurve", side, microsecondsPerCall([&] { qimApplyToneCurve(a, 1.4f, 6.0f, 1.1f, out); }));
 }
 
 void benchJpeg(unsigned side, std::mt19937& rng)

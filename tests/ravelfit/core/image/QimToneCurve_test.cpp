@@ -5,6 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <limits>
+#include <random>
+#include <vector>
+
 namespace {
 
 // Premultiplied pixels: colour <= alpha, and a few the curve must leave alone.
@@ -59,6 +66,67 @@ TEST(QimApplyToneCurve, InPlaceEqualsOutOfPlaceAndEmptyIsRefused)
     qimApplyToneCurve(inPlace, 1.7f, 12.0f, 1.3f, inPlace);
     EXPECT_TRUE(imagesEqual(out, inPlace));
     expectAssertion([&] { qimApplyToneCurve(ImageF(), 1, 0, 1, out); }, mvid::qimToneCurveEmpty);
+}
+
+// The curve as documented, value by value: the table of 256 entries, linear interpolation at
+// colour / alpha x 255, end entries beyond the table, and the cap at 255.
+PixelF documentedCurve(const PixelF& p, float gamma, float black, float gain)
+{
+    if (p.a <= 0.0f)
+        return p;
+    float table[256];
+    for (int i = 0; i < 256; ++i)
+        table[i] = std::clamp(std::pow(float(i) * qimInv255, gamma) * gain - black * qimInv255, 0.0f, 1.0f);
+    const auto curve = [&](float colour) {
+        const float t = colour / p.a * 255.0f;
+        const float below = std::floor(t);
+        const float w0 = (below + 1.0f) - t;
+        const float w1 = 1.0f - w0;
+        int i0 = 0, i1 = 0;
+        if (below + 1.0f >= 256.0f)
+            i0 = i1 = 255;
+        else if (below >= 0.0f)
+            i0 = int(below), i1 = i0 + 1;
+        return std::min(255.0f, p.a * (table[i0] * w0 + table[i1] * w1));
+    };
+    return PixelF{curve(p.r), curve(p.g), curve(p.b), p.a};
+}
+
+bool sameBits(float a, float b)
+{
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// Every pixel as the documented formula gives it, bit for bit: colours within and beyond the
+// alpha, whole table positions, negative zero, positions beyond any integer, infinities and
+// NaN, and seeded random premultiplied pixels (seed printed).
+TEST(QimApplyToneCurve, EveryPixelIsTheDocumentedFormulaBitForBit)
+{
+    const float inf = std::numeric_limits<float>::infinity(), nan = std::numeric_limits<float>::quiet_NaN();
+    std::vector<PixelF> pixels = {{0, 0, 0, 255},         {255, 254.9f, 255.1f, 255}, {51, 102, 153, 255},
+                                  {-0.0f, -3, 0.5f, 200}, {300, 700, 1e9f, 40},       {1, 2, 3, 1e-30f},
+                                  {inf, -inf, nan, 90},   {10, 20, 30, nan},          {10, 20, 30, inf},
+                                  {-1e12f, 5, 6, 7},      {0.1f, 0.2f, 0.3f, 0.4f}};
+    const unsigned seed = 36;
+    std::mt19937 random(seed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    for (int k = 0; k < 2000; ++k) {
+        const float a = 255.0f * unit(random);
+        pixels.push_back({a * 1.2f * unit(random), a * unit(random), a * unit(random), a});
+    }
+    const ImageF image = makeImage<PixelF>(unsigned(pixels.size()), 1, [&](unsigned x, unsigned) { return pixels[x]; });
+    for (const float gamma : {0.45f, 1.0f, 2.2f}) {
+        ImageF out;
+        qimApplyToneCurve(image, gamma, 12.0f, 1.3f, out);
+        for (std::size_t i = 0; i < pixels.size(); ++i) {
+            const PixelF expected = documentedCurve(pixels[i], gamma, 12.0f, 1.3f);
+            const PixelF got = out.at(unsigned(i), 0);
+            for (unsigned c = 0; c < 4; ++c)
+                ASSERT_TRUE(sameBits(expected[c], got[c]))
+                    << "seed " << seed << ", gamma " << gamma << ", pixel " << i << " channel " << c << ": expected "
+                    << expected[c] << ", got " << got[c];
+        }
+    }
 }
 
 } // namespace
