@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <immintrin.h>
 
 namespace {
 
@@ -56,6 +57,24 @@ void dotFour(const PixelF* a, const PixelF* const (&b)[4], std::size_t begin, st
     sums[0] = first[0], sums[1] = first[1], sums[2] = second[0], sums[3] = second[1];
 }
 
+// dotFour with AVX2: the four products of a pixel turned so that one register holds their reds,
+// one their greens, one their blues, each widened to four doubles; every lane does the scalar
+// step's operations in its order, so each sum is dotFour's bit for bit.
+__attribute__((target("avx2"))) void dotFourAvx2(const PixelF* a, const PixelF* const (&b)[4], std::size_t begin,
+                                                 std::size_t end, double (&sums)[4])
+{
+    __m256d sum = _mm256_loadu_pd(sums);
+    for (std::size_t i = begin; i < end; ++i) {
+        const __m128 ai = _mm_loadu_ps(&a[i].r);
+        __m128 p0 = _mm_mul_ps(_mm_loadu_ps(&b[0][i].r), ai), p1 = _mm_mul_ps(_mm_loadu_ps(&b[1][i].r), ai);
+        __m128 p2 = _mm_mul_ps(_mm_loadu_ps(&b[2][i].r), ai), p3 = _mm_mul_ps(_mm_loadu_ps(&b[3][i].r), ai);
+        _MM_TRANSPOSE4_PS(p0, p1, p2, p3);
+        const __m256d red = _mm256_cvtps_pd(p0), green = _mm256_cvtps_pd(p1), blue = _mm256_cvtps_pd(p2);
+        sum = _mm256_add_pd(sum, _mm256_add_pd(_mm256_add_pd(green, red), blue));
+    }
+    _mm256_storeu_pd(sums, sum);
+}
+
 void dotOne(const PixelF* a, const PixelF* b, std::size_t begin, std::size_t end, double& sum)
 {
     const QimDotRgbStep step;
@@ -66,14 +85,18 @@ void dotOne(const PixelF* a, const PixelF* b, std::size_t begin, std::size_t end
 // out[k] += the products of a and bs[k] over the pixel ranges that ranges(visit) visits, in
 // pixel order: four bs at a time, then one at a time.
 template <class Ranges>
-void addProducts(const PixelF* a, const std::vector<const QimImgRgbaF*>& bs, double* out, const Ranges& ranges)
+void addProducts(const PixelF* a, const std::vector<const QimImgRgbaF*>& bs, double* out, const Ranges& ranges,
+                 MvVectorIsa isa)
 {
     std::size_t k = 0;
     for (; k + 4 <= bs.size(); k += 4) {
         const PixelF* const b[4] = {bs[k]->data(), bs[k + 1]->data(), bs[k + 2]->data(), bs[k + 3]->data()};
         double sums[4];
         std::memcpy(sums, out + k, sizeof sums);
-        ranges([&](std::size_t begin, std::size_t end) { dotFour(a, b, begin, end, sums); });
+        if (isa == MvVectorIsa::avx2)
+            ranges([&](std::size_t begin, std::size_t end) { dotFourAvx2(a, b, begin, end, sums); });
+        else
+            ranges([&](std::size_t begin, std::size_t end) { dotFour(a, b, begin, end, sums); });
         std::memcpy(out + k, sums, sizeof sums);
     }
     for (; k < bs.size(); ++k)
@@ -83,12 +106,12 @@ void addProducts(const PixelF* a, const std::vector<const QimImgRgbaF*>& bs, dou
 // out[k] = the products of a and bs[k] from 0 over the pixel ranges that ranges(visit) visits.
 template <class Ranges>
 void dotMany(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs, std::vector<double>& out,
-             const Ranges& ranges)
+             const Ranges& ranges, MvVectorIsa isa)
 {
     for (const QimImgRgbaF* b : bs)
         qimCheckReducePair(a, *b);
     out.assign(bs.size(), 0.0);
-    addProducts(a.data(), bs, out.data(), ranges);
+    addProducts(a.data(), bs, out.data(), ranges, isa);
 }
 
 // Visits the pixels of rows [y0, y1) of an image of a's size where a's colour is not zero, row
@@ -121,12 +144,14 @@ double qimDotRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start)
     return qimReduce(a, b, start, QimDotRgbStep());
 }
 
-void qimDotRgbMany(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs, std::vector<double>& out)
+void qimDotRgbMany(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs, std::vector<double>& out,
+                   MvVectorIsa isa)
 {
-    dotMany(a, bs, out, [&a](const auto& visit) { visit(std::size_t(0), a.pixelCount()); });
+    dotMany(
+        a, bs, out, [&a](const auto& visit) { visit(std::size_t(0), a.pixelCount()); }, isa);
 }
 
-void qimDotRgbTable(const std::vector<QimDotRgbRow>& rows, std::vector<std::vector<double>>& out)
+void qimDotRgbTable(const std::vector<QimDotRgbRow>& rows, std::vector<std::vector<double>>& out, MvVectorIsa isa)
 {
     out.resize(rows.size());
     for (std::size_t r = 0; r < rows.size(); ++r) {
@@ -142,9 +167,10 @@ void qimDotRgbTable(const std::vector<QimDotRgbRow>& rows, std::vector<std::vect
     for (unsigned y0 = 0; y0 < height; y0 += strip) {
         const unsigned y1 = std::min(height, y0 + strip);
         for (std::size_t r = 0; r < rows.size(); ++r)
-            addProducts(rows[r].a->data(), rows[r].bs, out[r].data(), [&](const auto& visit) {
-                visitRows(*rows[r].a, rows[r].extent, rows[r].bsFinite, y0, y1, visit);
-            });
+            addProducts(
+                rows[r].a->data(), rows[r].bs, out[r].data(),
+                [&](const auto& visit) { visitRows(*rows[r].a, rows[r].extent, rows[r].bsFinite, y0, y1, visit); },
+                isa);
     }
 }
 
@@ -169,9 +195,10 @@ void qimColourExtent(const QimImgRgbaF& image, QimColourExtent& out)
 }
 
 void qimDotRgbManyWithin(const QimImgRgbaF& a, const QimColourExtent& extent, const std::vector<const QimImgRgbaF*>& bs,
-                         bool bsFinite, std::vector<double>& out)
+                         bool bsFinite, std::vector<double>& out, MvVectorIsa isa)
 {
-    dotMany(a, bs, out, [&](const auto& visit) { visitRows(a, &extent, bsFinite, 0, a.height(), visit); });
+    dotMany(
+        a, bs, out, [&](const auto& visit) { visitRows(a, &extent, bsFinite, 0, a.height(), visit); }, isa);
 }
 
 double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start)

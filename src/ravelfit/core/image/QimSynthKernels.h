@@ -5,6 +5,7 @@
 
 #include "ravelfit/core/image/QimImgOps.h"
 #include "ravelfit/core/image/QimRgba.h"
+#include "ravelfit/core/maths/MvVectorIsa.h"
 
 #include <utility>
 #include <vector>
@@ -16,7 +17,9 @@ using QimImgRgbaB = QimImgT<QimRgbaT<unsigned char>>;
 double qimDotRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start);
 // out[k] = qimDotRgb(a, *bs[k], 0.0), bit for bit. The sums run side by side: each one waits
 // on its own last addition, so one sum alone keeps the processor idle most of the time.
-void qimDotRgbMany(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs, std::vector<double>& out);
+// isa: the vector loops to run (every variant gives the same bits), for tests and benchmarks.
+void qimDotRgbMany(const QimImgRgbaF& a, const std::vector<const QimImgRgbaF*>& bs, std::vector<double>& out,
+                   MvVectorIsa isa = mvBestVectorIsa());
 
 // Where an image's colour is not zero: for each row the columns [first, second) outside which
 // every pixel's red, green and blue are zeros (of either sign), first == second for a row of
@@ -31,7 +34,7 @@ void qimColourExtent(const QimImgRgbaF& image, QimColourExtent& out);
 // never becomes -0, so adding them changes no bit. Image differences are zero wherever neither
 // render reaches. All pixels when a b may not be finite or the extent is not a's.
 void qimDotRgbManyWithin(const QimImgRgbaF& a, const QimColourExtent& extent, const std::vector<const QimImgRgbaF*>& bs,
-                         bool bsFinite, std::vector<double>& out);
+                         bool bsFinite, std::vector<double>& out, MvVectorIsa isa = mvBestVectorIsa());
 // One row of a table of products: a, where a's colour is not zero (null: unknown) and the bs
 // it is multiplied with, and whether every b is finite.
 struct QimDotRgbRow {
@@ -43,7 +46,8 @@ struct QimDotRgbRow {
 // out[r] = qimDotRgbManyWithin of row r (qimDotRgbMany without an extent), bit for bit, every
 // image of the table of one size. The table is formed a strip of image rows at a time, so that
 // a b that several rows multiply is read from memory once rather than once per row.
-void qimDotRgbTable(const std::vector<QimDotRgbRow>& rows, std::vector<std::vector<double>>& out);
+void qimDotRgbTable(const std::vector<QimDotRgbRow>& rows, std::vector<std::vector<double>>& out,
+                    MvVectorIsa isa = mvBestVectorIsa());
 // start + sum of the squared red, green and blue differences; alpha takes no part.
 double qimSsdRgb(const QimImgRgbaF& a, const QimImgRgbaF& b, double start);
 // The same from 0, with the sizes compared first.

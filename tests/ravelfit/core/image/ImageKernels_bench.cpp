@@ -179,10 +179,13 @@ void benchHessianTable(unsigned side, std::mt19937& rng)
         tables.back().push_back(row);
     }
     std::vector<std::vector<double>> table;
-    report("Hessian of 163 (16 bands)", side, microsecondsPerCall([&] {
-               for (const std::vector<QimDotRgbRow>& rows : tables)
-                   qimDotRgbTable(rows, table);
-           }));
+    for (const MvVectorIsa isa : mvVectorIsasHere())
+        std::printf("%-28s %5u x %-5u %12.2f us/call (%s)\n", "Hessian of 163 (16 bands)", side, side,
+                    microsecondsPerCall([&] {
+                        for (const std::vector<QimDotRgbRow>& rows : tables)
+                            qimDotRgbTable(rows, table, isa);
+                    }),
+                    mvVectorIsaName(isa));
 }
 
 // The texture synthesis's inner loop over one channel of 80 mode planes of 96 x 191 bytes, two

@@ -154,7 +154,8 @@ TEST(QimSynthKernels, ManyProductsEqualSingleOnesBitForBit)
     expectAssertion([&] { qimDotRgbMany(a, pointers, out); }, mvid::qimOpsReduceWidths);
 }
 
-// The same for every count of products around the groups of four. The first three pixels'
+// The same for every count of products around the groups of four, in every variant of the vector
+// loops this processor runs. The first three pixels'
 // products cancel only in the step's order, pixel after pixel and green + red before blue
 // (2^60 + 1 - 2^60 is 0 so, 1 in another order); the rest are of widely different sizes.
 TEST(QimSynthKernels, ManyProductsOfEveryGroupingEqualSingleOnesBitForBit)
@@ -181,16 +182,18 @@ TEST(QimSynthKernels, ManyProductsOfEveryGroupingEqualSingleOnesBitForBit)
         bs.back().at(1, 0) = PixelF{float(k + 1), -s * big, 0, 0};
         bs.back().at(2, 0) = PixelF{s * big, float(k + 1), -s * big, 0};
     }
-    for (const std::size_t count : {1u, 3u, 4u, 5u, 8u, 9u}) {
-        std::vector<const ImageF*> pointers;
-        for (std::size_t k = 0; k < count; ++k)
-            pointers.push_back(&bs[k]);
-        std::vector<double> out;
-        qimDotRgbMany(a, pointers, out);
-        ASSERT_EQ(out.size(), count);
-        for (std::size_t k = 0; k < count; ++k)
-            EXPECT_EQ(out[k], qimDotRgb(a, bs[k], 0.0)) << "product " << k << " of " << count;
-    }
+    for (const MvVectorIsa isa : mvVectorIsasHere())
+        for (const std::size_t count : {1u, 3u, 4u, 5u, 8u, 9u}) {
+            std::vector<const ImageF*> pointers;
+            for (std::size_t k = 0; k < count; ++k)
+                pointers.push_back(&bs[k]);
+            std::vector<double> out;
+            qimDotRgbMany(a, pointers, out, isa);
+            ASSERT_EQ(out.size(), count);
+            for (std::size_t k = 0; k < count; ++k)
+                EXPECT_EQ(out[k], qimDotRgb(a, bs[k], 0.0))
+                    << mvVectorIsaName(isa) << ": product " << k << " of " << count;
+        }
 }
 
 // A difference is zero where neither render reaches: products over its extent alone give the
@@ -247,9 +250,9 @@ TEST(QimSynthKernels, ProductsWithinTheColourExtentEqualProductsOverAllPixels)
     }
 }
 
-// A table of products is formed a strip of image rows at a time for all its rows: every row's
-// products must keep the bits of that row formed alone, whether the image is narrower or wider
-// than a strip, a row has fewer than four bs or none, a is zero in parts, or a b holds a NaN.
+// A table of products is formed a strip of image rows at a time for all its rows: in every
+// variant of the vector loops, every row's products must keep the bits of that row formed alone, whether the image is
+// narrower or wider than a strip, a row has fewer than four bs or none, a is zero in parts, or a b holds a NaN.
 TEST(QimSynthKernels, ATableOfProductsEqualsItsRowsFormedAloneBitForBit)
 {
     std::mt19937 rng(36);
@@ -280,18 +283,21 @@ TEST(QimSynthKernels, ATableOfProductsEqualsItsRowsFormedAloneBitForBit)
             }
             table.push_back(row);
         }
-        std::vector<std::vector<double>> out;
-        qimDotRgbTable(table, out);
-        ASSERT_EQ(out.size(), table.size());
-        for (std::size_t r = 0; r < table.size(); ++r) {
-            std::vector<double> alone;
-            if (table[r].extent != nullptr)
-                qimDotRgbManyWithin(*table[r].a, *table[r].extent, table[r].bs, table[r].bsFinite, alone);
-            else
-                qimDotRgbMany(*table[r].a, table[r].bs, alone);
-            ASSERT_EQ(out[r].size(), alone.size()) << width << " wide, row " << r;
-            EXPECT_EQ(std::memcmp(out[r].data(), alone.data(), alone.size() * sizeof(double)), 0)
-                << width << " wide, row " << r;
+        for (const MvVectorIsa isa : mvVectorIsasHere()) {
+            std::vector<std::vector<double>> out;
+            qimDotRgbTable(table, out, isa);
+            ASSERT_EQ(out.size(), table.size());
+            for (std::size_t r = 0; r < table.size(); ++r) {
+                std::vector<double> alone;
+                if (table[r].extent != nullptr)
+                    qimDotRgbManyWithin(*table[r].a, *table[r].extent, table[r].bs, table[r].bsFinite, alone,
+                                        MvVectorIsa::baseline);
+                else
+                    qimDotRgbMany(*table[r].a, table[r].bs, alone, MvVectorIsa::baseline);
+                ASSERT_EQ(out[r].size(), alone.size()) << width << " wide, row " << r;
+                EXPECT_EQ(std::memcmp(out[r].data(), alone.data(), alone.size() * sizeof(double)), 0)
+                    << mvVectorIsaName(isa) << ", " << width << " wide, row " << r;
+            }
         }
     }
 }
