@@ -74,6 +74,11 @@ public:
     // Vertex positions and unit vertex normals (zero where no triangle with area meets a vertex).
     void synthGeometry(const Mv3CoefficientPair& shape, std::vector<MvVec3f>& vertices,
                        std::vector<MvVec3f>& normals) const;
+    // Unit vertex normals of a mesh: every triangle adds its unit normal to its corners,
+    // whatever its area; the sums are then made unit length, and corners of no triangle with
+    // area keep a zero normal.
+    static void vertexNormals(const std::vector<MvTriIndices>& triangles, const std::vector<MvVec3f>& vertices,
+                              std::vector<MvVec3f>& normals);
     // synthGeometry's positions of the listed vertices alone, bit for bit, in a list of the
     // mesh's size whose other entries keep what they held: the landmark term reads a few dozen
     // vertices of thousands, and needs no normals.

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <xmmintrin.h>
 
 namespace {
 
@@ -85,40 +86,75 @@ void addScaledOffsets(const Mv3GeometryMode* const (&offsets)[N], const float (&
     mvAddScaledFloats(vertices.front().m, in, c, unsigned(N), 3 * vertices.size());
 }
 
-MvVec3f cross(const MvVec3f& a, const MvVec3f& b)
+// Each vertex as a register of (x, y, z, 0): the normals' arithmetic below runs on whole
+// registers, every lane with the scalar operations of its coordinate in their order, so the
+// results are those of the scalar sums bit for bit. Kept per thread (MvThreadScratch.h).
+struct alignas(16) Lanes {
+    float f[4];
+};
+struct NormalScratch {
+    std::vector<Lanes> positions, sums;
+};
+
+NormalScratch& normalScratch()
 {
-    return MvVec3f(a.m[1] * b.m[2] - a.m[2] * b.m[1], a.m[2] * b.m[0] - a.m[0] * b.m[2],
-                   a.m[0] * b.m[1] - a.m[1] * b.m[0]);
+    return mvThreadScratch<NormalScratch>();
 }
 
-float length(const MvVec3f& v)
+// sqrt((x x + y y) + z z) of lanes x, y, z.
+float length(__m128 v)
 {
-    return std::sqrt(v.m[0] * v.m[0] + v.m[1] * v.m[1] + v.m[2] * v.m[2]);
+    alignas(16) float c[4];
+    _mm_store_ps(c, v);
+    return std::sqrt(c[0] * c[0] + c[1] * c[1] + c[2] * c[2]);
 }
 
-// Every triangle adds its unit normal to its corners, whatever its area; the sums are then
-// made unit length, and corners of no triangle with area keep a zero normal.
-void vertexNormals(const std::vector<MvTriIndices>& triangles, const std::vector<MvVec3f>& vertices,
-                   std::vector<MvVec3f>& normals)
+// (a.y b.z - a.z b.y, a.z b.x - a.x b.z, a.x b.y - a.y b.x, 0).
+__m128 cross(__m128 a, __m128 b)
 {
-    normals.assign(vertices.size(), MvVec3f());
-    for (const MvTriIndices& t : triangles) {
-        const MvVec3f& p0 = vertices[t.m[0]];
-        const MvVec3f n = cross(vertices[t.m[1]] - p0, vertices[t.m[2]] - p0);
-        const float len = length(n);
-        if (len == 0.0f)
-            continue;
-        for (unsigned corner : t.m)
-            normals[corner] += n / len;
-    }
-    for (MvVec3f& n : normals) {
-        const float len = length(n);
-        if (len > 0.0f)
-            n = n / len;
-    }
+    const __m128 aYzx = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1)),
+                 aZxy = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 bYzx = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1)),
+                 bZxy = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2));
+    return _mm_sub_ps(_mm_mul_ps(aYzx, bZxy), _mm_mul_ps(aZxy, bYzx));
 }
 
 } // namespace
+
+// One division of a register divides the three coordinates, where the scalar form divided
+// three times.
+void Mv3LkSam::vertexNormals(const std::vector<MvTriIndices>& triangles, const std::vector<MvVec3f>& vertices,
+                             std::vector<MvVec3f>& normals)
+{
+    NormalScratch& scratch = normalScratch();
+    std::vector<Lanes>& positions = scratch.positions;
+    std::vector<Lanes>& sums = scratch.sums;
+    positions.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i)
+        positions[i] = Lanes{{vertices[i].m[0], vertices[i].m[1], vertices[i].m[2], 0.0f}};
+    sums.assign(vertices.size(), Lanes{{0.0f, 0.0f, 0.0f, 0.0f}});
+    for (const MvTriIndices& t : triangles) {
+        const __m128 p0 = _mm_load_ps(positions[t.m[0]].f);
+        const __m128 n =
+            cross(_mm_sub_ps(_mm_load_ps(positions[t.m[1]].f), p0), _mm_sub_ps(_mm_load_ps(positions[t.m[2]].f), p0));
+        const float len = length(n);
+        if (len == 0.0f)
+            continue;
+        const __m128 unit = _mm_div_ps(n, _mm_set1_ps(len));
+        for (unsigned corner : t.m)
+            _mm_store_ps(sums[corner].f, _mm_add_ps(_mm_load_ps(sums[corner].f), unit));
+    }
+    normals.resize(vertices.size());
+    for (std::size_t i = 0; i < vertices.size(); ++i) {
+        __m128 n = _mm_load_ps(sums[i].f);
+        const float len = length(n);
+        if (len > 0.0f)
+            n = _mm_div_ps(n, _mm_set1_ps(len));
+        alignas(16) float c[4];
+        _mm_store_ps(c, n);
+        normals[i] = MvVec3f(c[0], c[1], c[2]);
+    }
+}
 
 void Mv3LkSam::synthGeometry(const Mv3CoefficientPair& shape, std::vector<MvVec3f>& vertices,
                              std::vector<MvVec3f>& normals) const

@@ -1,15 +1,20 @@
 #include "ravelfit/model/Mv3LkSam.h"
 
 #include "../core/CheckIds.h"
+#include "GeneratedModel.h"
 #include "MatrixPrinting.h"
 #include "SamFixtures.h"
 #include "common/LastError.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
+#include <cmath>
+#include <cstring>
 #include <cstdio>
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -202,6 +207,67 @@ TEST_F(Mv3LkSamTest, GeometryAddsScaledOffsets)
 
     expectAssertion([&] { sam_.synthGeometry({column({0}), column({0})}, vertices, normals); }, mvid::samShapeRows);
     expectAssertion([&] { sam_.synthGeometry({column({0, 0}), column({})}, vertices, normals); }, mvid::samShapeRows);
+}
+
+// The vertex normals as documented, value by value: each triangle's cross product of its edges
+// from corner 0, divided by its length unless 0, added to its corners in triangle order; each
+// sum divided by its length where that is above 0.
+std::vector<MvVec3f> documentedNormals(const std::vector<MvTriIndices>& triangles, const std::vector<MvVec3f>& v)
+{
+    const auto length = [](const MvVec3f& n) { return std::sqrt(n.m[0] * n.m[0] + n.m[1] * n.m[1] + n.m[2] * n.m[2]); };
+    std::vector<MvVec3f> normals(v.size(), MvVec3f());
+    for (const MvTriIndices& t : triangles) {
+        const MvVec3f a = v[t.m[1]] - v[t.m[0]], b = v[t.m[2]] - v[t.m[0]];
+        const MvVec3f n(a.m[1] * b.m[2] - a.m[2] * b.m[1], a.m[2] * b.m[0] - a.m[0] * b.m[2],
+                        a.m[0] * b.m[1] - a.m[1] * b.m[0]);
+        const float len = length(n);
+        if (len == 0.0f)
+            continue;
+        for (const std::uint32_t corner : t.m)
+            normals[corner] += n / len;
+    }
+    for (MvVec3f& n : normals)
+        if (length(n) > 0.0f)
+            n = n / length(n);
+    return normals;
+}
+
+// The generated model's normals for seeded random shapes (seed printed), and for one whose
+// chin collapses onto a point, so that triangles of no area and normals that cancel occur:
+// every coordinate is the documented sum bit for bit.
+TEST(Mv3LkSamGenerated, NormalsAreTheDocumentedSumsBitForBit)
+{
+    Mv3LkSam sam;
+    loadGeneratedModel(sam);
+    const unsigned seed = 36;
+    std::mt19937 random(seed);
+    std::normal_distribution<float> deviate(0.0f, 1.0f);
+    for (unsigned round = 0; round < 3; ++round) {
+        Mv3CoefficientPair shape = {MvMatrixV<float>(std::uint32_t(sam.modeCount(0, 0)), 1),
+                                    MvMatrixV<float>(std::uint32_t(sam.modeCount(0, 1)), 1)};
+        for (const unsigned s : {0u, 1u})
+            for (std::uint32_t m = 0; m < shape[s].rows(); ++m)
+                shape[s][m] = deviate(random);
+        std::vector<MvVec3f> vertices, normals;
+        sam.synthGeometry(shape, vertices, normals);
+        if (round == 2) {
+            // Below the lowest fifth of the head every vertex on one point: its normals come
+            // from the vertices themselves again.
+            float lowest = vertices[0].m[1], highest = vertices[0].m[1];
+            for (const MvVec3f& v : vertices)
+                lowest = std::min(lowest, v.m[1]), highest = std::max(highest, v.m[1]);
+            for (MvVec3f& v : vertices)
+                if (v.m[1] < lowest + 0.2f * (highest - lowest))
+                    v = MvVec3f(0.0f, lowest, -0.0f);
+            Mv3LkSam::vertexNormals(sam.surface().triangles(), vertices, normals);
+        }
+        const std::vector<MvVec3f> expected = documentedNormals(sam.surface().triangles(), vertices);
+        ASSERT_EQ(normals.size(), expected.size());
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            ASSERT_EQ(std::memcmp(normals[i].m, expected[i].m, sizeof expected[i].m), 0)
+                << "seed " << seed << ", round " << round << ", vertex " << i << ": " << normals[i] << " expected "
+                << expected[i];
+    }
 }
 
 TEST_F(Mv3LkSamTest, TextureIsMirroredAcrossTheFace)
