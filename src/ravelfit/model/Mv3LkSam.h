@@ -9,6 +9,7 @@
 #include "ravelfit/core/maths/MvMatrixC.h"
 #include "ravelfit/core/maths/MvMatrixV.h"
 #include "ravelfit/core/image/QimImg.h"
+#include "ravelfit/core/image/QimPixelOps.h"
 #include "ravelfit/core/image/QimRgba.h"
 #include "ravelfit/model/QanSurface.h"
 
@@ -88,6 +89,10 @@ public:
     void synthTexture(const Mv3CoefficientPair& texture, Mv3FloatPlanes& out) const;
     // The change one extra set makes, without the mean.
     void extraTextureDelta(unsigned set, const MvMatrixV<float>& coefficients, Mv3FixedPlanes& out) const;
+    // The same within the face region alone, bit for bit, where the modes change the texture;
+    // the texels beyond it keep whatever the planes held. renderFaceTexture reads no others.
+    void synthFaceTexture(const Mv3CoefficientPair& texture, Mv3FloatPlanes& out) const;
+    void extraFaceTextureDelta(unsigned set, const MvMatrixV<float>& coefficients, Mv3FixedPlanes& out) const;
     // The RGBA texture the renderer samples: base + delta(s), linearised, alpha 255.
     void renderTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& delta, QimImgT<QimRgbaT<float>>& out) const;
     void renderTexture(const Mv3FloatPlanes& base, const Mv3FixedPlanes& deltaA, const Mv3FixedPlanes& deltaB,
@@ -112,6 +117,9 @@ public:
                       QimImgT<QimRgbaT<unsigned char>>& out) const;
 
 private:
+    void synthTextureWithin(const Mv3CoefficientPair& texture, const QimPixelWindow& window, Mv3FloatPlanes& out) const;
+    void extraTextureDeltaWithin(unsigned set, const MvMatrixV<float>& coefficients, const QimPixelWindow& window,
+                                 Mv3FixedPlanes& out) const;
     bool loadSurface(const std::string& path);
     void newRevision();
 

@@ -46,11 +46,17 @@ TextureScratch& textureScratch()
     return mvThreadScratch<TextureScratch>();
 }
 
-// 256 x 256 zeros in the plane's own storage.
-void zeroTexturePlane(QimImgT<int>& plane)
+// The face region: the modes' columns and their mirror image. The modes write nothing else, so
+// a texture needed only there is summed only there.
+constexpr QimPixelWindow faceRegion{qimCropColumn, qimCropRow, 2 * qimCropWidth, qimCropHeight};
+constexpr QimPixelWindow wholeTexture{0, 0, Mv3LkSam::textureSide, Mv3LkSam::textureSide};
+
+// 256 x 256 in the plane's own storage, zeros within the window; elsewhere what it held.
+void zeroTexturePlane(QimImgT<int>& plane, const QimPixelWindow& window)
 {
     plane.resize(qimTexture256);
-    qimFill(plane);
+    for (unsigned r = window.row; r < window.row + window.height; ++r)
+        std::fill_n(plane.rowPtr(r) + window.column, window.width, 0);
 }
 
 // One channel's sum of the modes of a list whose coefficient is not 0, then mirrored. A row
@@ -209,22 +215,44 @@ void Mv3LkSam::synthVertices(const Mv3CoefficientPair& shape, const std::vector<
 
 void Mv3LkSam::synthTexture(const Mv3CoefficientPair& texture, Mv3FloatPlanes& out) const
 {
+    synthTextureWithin(texture, wholeTexture, out);
+}
+
+void Mv3LkSam::synthFaceTexture(const Mv3CoefficientPair& texture, Mv3FloatPlanes& out) const
+{
+    synthTextureWithin(texture, faceRegion, out);
+}
+
+void Mv3LkSam::synthTextureWithin(const Mv3CoefficientPair& texture, const QimPixelWindow& window,
+                                  Mv3FloatPlanes& out) const
+{
     QimImgT<int>& acc = textureScratch().modeSum;
     for (unsigned k = 0; k < 3; ++k) {
-        zeroTexturePlane(acc);
+        zeroTexturePlane(acc, window);
         for (unsigned s : {symmetric, asymmetric})
             accumulateModes(textureModes_[s], texture[s], k, acc);
         mvAssert(meanTexture_[k].sameSize(textureSide, textureSide), mvid::samSynthMeanSize);
-        qimSumFixedFloat(acc, meanTexture_[k], out[k]);
+        qimSumFixedFloatWithin(acc, meanTexture_[k], window, out[k]);
     }
 }
 
 void Mv3LkSam::extraTextureDelta(unsigned set, const MvMatrixV<float>& coefficients, Mv3FixedPlanes& out) const
 {
+    extraTextureDeltaWithin(set, coefficients, wholeTexture, out);
+}
+
+void Mv3LkSam::extraFaceTextureDelta(unsigned set, const MvMatrixV<float>& coefficients, Mv3FixedPlanes& out) const
+{
+    extraTextureDeltaWithin(set, coefficients, faceRegion, out);
+}
+
+void Mv3LkSam::extraTextureDeltaWithin(unsigned set, const MvMatrixV<float>& coefficients, const QimPixelWindow& window,
+                                       Mv3FixedPlanes& out) const
+{
     mvAssert(set < extraSetCount, mvid::samExtraSetIndex);
     mvAssert(coefficients.rows() == extraSets_[set].size(), mvid::samExtraSetRows);
     for (unsigned k = 0; k < 3; ++k) {
-        zeroTexturePlane(out[k]);
+        zeroTexturePlane(out[k], window);
         accumulateModes(extraSets_[set], coefficients, k, out[k]);
     }
 }
@@ -246,8 +274,7 @@ void Mv3LkSam::renderFaceTexture(const Mv3FloatPlanes& base, const Mv3FixedPlane
 {
     mvAssert(base[0].sameSize(textureSide, textureSide) && meanRender_.sameSize(textureSide, textureSide),
              mvid::samFaceTextureBase);
-    // The face region: the modes' columns and their mirror image.
-    const QimPixelWindow face{qimCropColumn, qimCropRow, 2 * qimCropWidth, qimCropHeight};
+    const QimPixelWindow& face = faceRegion;
     out.resize(textureSide, textureSide);
     for (unsigned r = 0; r < textureSide; ++r) {
         const QimRgbaT<float>* mean = meanRender_.rowPtr(r);

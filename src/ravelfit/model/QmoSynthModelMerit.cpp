@@ -227,13 +227,14 @@ const QimImgT<QimRgbaT<float>>& QmoSynthModelC::reusedTexture(unsigned image) co
     baseKey.add(extraCoefficients_);
     if (!reuse.baseValid || !(reuse.madeBaseKey == baseKey)) {
         reuse.baseValid = false;
-        sam_->synthTexture(coefficients_[texture], reuse.base);
-        sam_->extraTextureDelta(0, extraCoefficients_, reuse.modelDetail);
+        // The render texture reads the face region of these planes alone.
+        sam_->synthFaceTexture(coefficients_[texture], reuse.base);
+        sam_->extraFaceTextureDelta(0, extraCoefficients_, reuse.modelDetail);
         reuse.madeBaseKey = baseKey;
         reuse.baseValid = true;
     }
     ImageF& fresh = reuse.textures[image].replace();
-    sam_->extraTextureDelta(unsigned(imageSetKind_[image]), imageCoefficients_[image], reuse.imageDetail);
+    sam_->extraFaceTextureDelta(unsigned(imageSetKind_[image]), imageCoefficients_[image], reuse.imageDetail);
     sam_->renderFaceTexture(reuse.base, reuse.modelDetail, reuse.imageDetail, fresh);
     return reuse.textures[image].commit(key);
 }

@@ -160,8 +160,9 @@ TEST_F(InternalModel, ListedVerticesAreSynthesisedAsTheWholeGeometryBitForBit)
 
 } // namespace
 
-// The merit's render texture looks up only the face region and copies the rest from the mean's:
-// every texel equals that of the whole render texture, for coefficients from none to ones that
+// The merit's render texture looks up only the face region and copies the rest from the mean's,
+// from planes synthesised whole or in the face region alone: every texel equals that of the
+// whole render texture, for coefficients from none to ones that
 // push colours past both ends of the linearisation table, and whatever the target held before.
 TEST_F(InternalModel, FaceTextureIsTheWholeRenderTextureBitForBit)
 {
@@ -180,15 +181,34 @@ TEST_F(InternalModel, FaceTextureIsTheWholeRenderTextureBitForBit)
         Mv3FloatPlanes base;
         Mv3FixedPlanes modelDetail, imageDetail;
         sam_->synthTexture(texture, base);
-        sam_->extraTextureDelta(0, column(sam_->extraTextureModes(0).size(), scale), modelDetail);
-        sam_->extraTextureDelta(2, column(sam_->extraTextureModes(2).size(), scale), imageDetail);
+        const MvMatrixV<float> modelDetail0 = column(sam_->extraTextureModes(0).size(), scale);
+        const MvMatrixV<float> imageDetail2 = column(sam_->extraTextureModes(2).size(), scale);
+        sam_->extraTextureDelta(0, modelDetail0, modelDetail);
+        sam_->extraTextureDelta(2, imageDetail2, imageDetail);
         QimImgT<QimRgbaT<float>> whole;
         sam_->renderTexture(base, modelDetail, imageDetail, whole);
-        sam_->renderFaceTexture(base, modelDetail, imageDetail, face);
-        ASSERT_TRUE(face.sameSize(whole));
-        for (unsigned r = 0; r < whole.height(); ++r)
-            ASSERT_EQ(std::memcmp(face.rowPtr(r), whole.rowPtr(r), whole.width() * sizeof(QimRgbaT<float>)), 0)
-                << "scale " << scale << ", row " << r;
+        // Also from planes synthesised in the face region alone, over planes that hold other
+        // values everywhere.
+        Mv3FloatPlanes faceBase = base;
+        Mv3FixedPlanes faceModelDetail = modelDetail, faceImageDetail = imageDetail;
+        for (unsigned k = 0; k < 3; ++k) {
+            qimFill(faceBase[k], -1.0e9f);
+            qimFill(faceModelDetail[k], 1 << 29);
+            qimFill(faceImageDetail[k], -(1 << 29));
+        }
+        sam_->synthFaceTexture(texture, faceBase);
+        sam_->extraFaceTextureDelta(0, modelDetail0, faceModelDetail);
+        sam_->extraFaceTextureDelta(2, imageDetail2, faceImageDetail);
+        for (const bool faceOnly : {false, true}) {
+            if (faceOnly)
+                sam_->renderFaceTexture(faceBase, faceModelDetail, faceImageDetail, face);
+            else
+                sam_->renderFaceTexture(base, modelDetail, imageDetail, face);
+            ASSERT_TRUE(face.sameSize(whole));
+            for (unsigned r = 0; r < whole.height(); ++r)
+                ASSERT_EQ(std::memcmp(face.rowPtr(r), whole.rowPtr(r), whole.width() * sizeof(QimRgbaT<float>)), 0)
+                    << "scale " << scale << ", row " << r << (faceOnly ? ", face region synthesised alone" : "");
+        }
     }
     QimImgT<QimRgbaT<float>> out;
     expectAssertion([&] { sam_->renderFaceTexture(Mv3FloatPlanes{}, {}, {}, out); }, mvid::samFaceTextureBase);

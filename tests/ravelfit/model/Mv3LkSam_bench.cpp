@@ -1,6 +1,7 @@
 // Time per call of the generated fitting model's synthesis, which every merit of the image fit
-// runs: geometry and normals, texture of the main modes, an extra set's change and the render
-// texture, whole and as the merit makes it, the face region alone. All coefficients are non-zero, so no mode is
+// runs: geometry and normals, texture of the main modes and an extra set's change, whole and in
+// the face region alone as the merit makes them, and the render texture, whole and as the merit
+// makes it, the face region alone. All coefficients are non-zero, so no mode is
 // skipped. Prints figures only.
 
 #include "GeneratedModel.h"
@@ -74,6 +75,9 @@ int main()
     std::printf("  synthTexture       %10.1f us\n", microsecondsPerCall([&] { sam.synthTexture(texture, base); }));
     std::printf("  extraTextureDelta  %10.1f us (%zu modes)\n",
                 microsecondsPerCall([&] { sam.extraTextureDelta(0, extra, delta); }), sam.extraTextureModes(0).size());
+    std::printf("  synthFaceTexture   %10.1f us\n", microsecondsPerCall([&] { sam.synthFaceTexture(texture, base); }));
+    std::printf("  extraFaceTextureDelta %7.1f us\n",
+                microsecondsPerCall([&] { sam.extraFaceTextureDelta(0, extra, delta); }));
     std::printf("  renderTexture      %10.1f us\n",
                 microsecondsPerCall([&] { sam.renderTexture(base, delta, delta, rendered); }));
     std::printf("  renderFaceTexture  %10.1f us\n",

@@ -173,6 +173,24 @@ void qimSumFixedFloat(const QimImgT<float>& a, const QimImgT<int>& b, QimImgT<fl
     qimMap2(a, b, target, [](float fa, int fb) { return fromFixed(fb) + fa; });
 }
 
+void qimSumFixedFloatWithin(const QimImgT<int>& a, const QimImgT<float>& b, const QimPixelWindow& window,
+                            QimImgT<float>& target)
+{
+    mvAssert(a.width() == b.width(), mvid::qimOpsMap2Widths);
+    mvAssert(a.height() == b.height(), mvid::qimOpsMap2Heights);
+    mvAssert(window.column + window.width <= a.width() && window.row + window.height <= a.height(),
+             mvid::qimOpsWindowInside);
+    if (!target.sameSize(a))
+        target.resize(a.width(), a.height());
+    for (unsigned r = window.row; r < window.row + window.height; ++r) {
+        const int* fa = a.rowPtr(r);
+        const float* fb = b.rowPtr(r);
+        float* t = target.rowPtr(r);
+        for (unsigned c = window.column; c < window.column + window.width; ++c)
+            t[c] = fromFixed(fa[c]) + fb[c];
+    }
+}
+
 void qimLutToChannel(const QimImgT<float>& source, QimImgT<QimRgbaT<float>>& target, unsigned channel,
                      const std::array<float, 256>& table)
 {

@@ -100,6 +100,10 @@ void qimLutFixedSumsToRgb(const std::array<QimImgT<float>, 3>& base,
 struct QimPixelWindow {
     unsigned column, row, width, height;
 };
+// qimSumFixedFloat (fixed-point first) within the window alone, bit for bit, into a target of
+// a's size (resized if it is not): the target's pixels beyond the window keep what they held.
+void qimSumFixedFloatWithin(const QimImgT<int>& a, const QimImgT<float>& b, const QimPixelWindow& window,
+                            QimImgT<float>& target);
 // qimLutFixedSumsToRgb of the window's pixels alone, bit for bit, into a target of the base's
 // size (an assertion failure otherwise, or for a window beyond it); the other pixels keep what
 // they hold.

@@ -54,6 +54,32 @@ TEST(QimPixelOps, SumFixedFloatInBothOperandOrders)
     EXPECT_TRUE(imagesEqual(out, swapped));
 }
 
+// Within a window the sums are the whole plane's bit for bit; the target's other pixels keep
+// what they held, and a target of another size is resized first.
+TEST(QimPixelOps, SumFixedFloatWithinAWindowOnly)
+{
+    const QimImgT<int> fixed = makeImage<int>(4, 3, [](unsigned c, unsigned r) { return int(c * 7919 - r * 104729); });
+    const QimImgT<float> plain = makeImage<float>(4, 3, [](unsigned c, unsigned r) { return 0.3f * c - 1.7f * r; });
+    QimImgT<float> whole;
+    qimSumFixedFloat(fixed, plain, whole);
+    QimImgT<float> out(4, 3, -7.0f);
+    qimSumFixedFloatWithin(fixed, plain, {1, 1, 2, 2}, out);
+    for (unsigned r = 0; r < 3; ++r)
+        for (unsigned c = 0; c < 4; ++c) {
+            const bool inside = c >= 1 && c < 3 && r >= 1;
+            EXPECT_EQ(out.at(c, r), inside ? whole.at(c, r) : -7.0f) << c << ", " << r;
+        }
+    QimImgT<float> empty;
+    qimSumFixedFloatWithin(fixed, plain, {0, 0, 4, 3}, empty);
+    EXPECT_TRUE(imagesEqual(whole, empty));
+    expectAssertion([&] { qimSumFixedFloatWithin(fixed, plain, {3, 0, 2, 1}, out); }, mvid::qimOpsWindowInside);
+    expectAssertion(
+        [&] {
+            qimSumFixedFloatWithin(fixed, QimImgT<float>(3, 3), {0, 0, 1, 1}, out);
+        },
+        mvid::qimOpsMap2Widths);
+}
+
 TEST(QimPixelOps, SumFixedFloatChecksSizesInOrder)
 {
     QimImgT<float> out;
