@@ -17,17 +17,6 @@
 
 namespace {
 
-// FNV-1a over the normalised values of every image-fit parameter.
-std::uint32_t parameterDigest(QmoSynthModelC& model)
-{
-    const MvMatrixV<double> values = model.imageFitValues();
-    std::uint32_t h = 2166136261u;
-    const auto* bytes = reinterpret_cast<const unsigned char*>(values.data());
-    for (std::size_t i = 0; i < values.numElems() * sizeof(double); ++i)
-        h = (h ^ bytes[i]) * 16777619u;
-    return h;
-}
-
 // Face 0 is the tests' photographed face; face k > 0 moves the eight broadest symmetric modes
 // by normal deviates of 0.7 from seed k.
 MvMatrixV<float> face(const Mv3LkSam& sam, unsigned k)
@@ -53,7 +42,7 @@ int main(int argc, char** argv)
         return 1;
     const MvMatrixV<float> noAsymmetry(std::uint32_t(state.sam.geometryModes(1).size()), 1);
     MvThreadPool pool(workers);
-    std::printf("%4s %6s %9s %9s %9s\n", "face", "photos", "fitted", "mean", "params");
+    std::printf("%4s %6s %9s %9s\n", "face", "photos", "fitted", "mean");
     double sums[2] = {0.0, 0.0};
     for (unsigned k = 0; k < faces; ++k) {
         const MvMatrixV<float> truth = face(state.sam, k);
@@ -72,8 +61,7 @@ int main(int argc, char** argv)
             const Mv3CoefficientPair meanShape = {MvMatrixV<float>(truth.rows(), 1), noAsymmetry};
             const double distance = shapeDistance(state.sam, fittedShape, truthShape);
             sums[count == 1 ? 0 : 1] += distance;
-            std::printf("%4u %6d %9.4f %9.4f  %08x\n", k, count, distance,
-                        shapeDistance(state.sam, meanShape, truthShape), unsigned(parameterDigest(fitted)));
+            std::printf("%4u %6d %9.4f %9.4f\n", k, count, distance, shapeDistance(state.sam, meanShape, truthShape));
             std::fflush(stdout);
         }
     }
