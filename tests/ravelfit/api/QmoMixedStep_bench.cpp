@@ -91,19 +91,19 @@ void benchLevel(const QmoSynthModelC& model, const QmoSynthModelC& other, const 
     Mv3FloatPlanes base;
     Mv3FixedPlanes modelDetail, imageDetail;
     std::vector<ImageF> textures(photos);
-    row("texture: main modes", microsecondsPerCall([&] { sam.synthTexture(texture, base); }));
+    row("texture: main modes", microsecondsPerCall([&] { sam.synthFaceTexture(texture, base); }));
     row("texture: model-wide extra set",
-        microsecondsPerCall([&] { sam.extraTextureDelta(0, model.extraCoefficients(), modelDetail); }));
+        microsecondsPerCall([&] { sam.extraFaceTextureDelta(0, model.extraCoefficients(), modelDetail); }));
     row("texture: photographs' extra sets", microsecondsPerCall([&] {
             for (unsigned k = 0; k < photos; ++k)
-                sam.extraTextureDelta(unsigned(model.imageSetKind(k)), model.imageCoefficients(k), imageDetail);
+                sam.extraFaceTextureDelta(unsigned(model.imageSetKind(k)), model.imageCoefficients(k), imageDetail);
         }));
     row("texture: face region's render textures", microsecondsPerCall([&] {
             for (unsigned k = 0; k < photos; ++k)
                 sam.renderFaceTexture(base, modelDetail, imageDetail, textures[k]);
         }));
     for (unsigned k = 0; k < photos; ++k) {
-        sam.extraTextureDelta(unsigned(model.imageSetKind(k)), model.imageCoefficients(k), imageDetail);
+        sam.extraFaceTextureDelta(unsigned(model.imageSetKind(k)), model.imageCoefficients(k), imageDetail);
         sam.renderFaceTexture(base, modelDetail, imageDetail, textures[k]);
     }
 
