@@ -193,7 +193,11 @@ constexpr Ramp kAboveTheCrease{1.2, 1.9};
 constexpr Ellipsoid kGlabellaRegion{{0.0, 1.9, 9.2}, {1.3, 0.8, 1.4}};
 constexpr double kEyeSpread = 0.22;
 constexpr Ramp kOnTheLips{-0.1, 0.9}, kLipsDepths{7.0, 8.5};
-constexpr double kLipsTaller = 0.135, kLipsForward = 0.05;
+// The lips grow apart from kLipsGrowFrom, a little above where they meet: the upper lip up to its front, kUpperLipFront
+// above that height, beyond which its red moves with the front, and the lower lip at kLowerLipShare of the upper's
+// rate. On the midline only the upper lip comes forwards; beside it, beyond kLipsMidlineWidth, the red rounds out.
+constexpr double kLipsGrowFrom = anatomy::stomionHeight + 0.22, kUpperLipFront = 0.5, kLowerLipShare = 0.55;
+constexpr double kLipsTaller = 0.135, kLipsForward = 0.02, kLipsRoundOut = 0.08, kLipsMidlineWidth = 0.8;
 constexpr Ramp kAcrossTheLipsMeeting{anatomy::stomionHeight - 0.3, anatomy::stomionHeight + 0.3};
 constexpr Vec3 kChinForward{0.0, -0.05, 0.32};
 constexpr double kChinShare = 0.55, kLowerJawShare = 0.22;
@@ -277,16 +281,24 @@ Vec3 eyeSpacing(const Vec3& p)
     return Vec3{kEyeSpread * sign(p.x) * eyeBump(p), 0.0, 0.0};
 }
 // The lips alone, so that the skin round them stays and the mouth does not push forwards like a muzzle
-// (ShapeModes.NamedModesMoveWhatTheirNamesSay). Fuller lips grow mostly in height and a little forwards, so that
-// they do not pout. Only the upper lip comes forwards: the lower lip's lead over the line from under the nose to the
-// chin is the smaller of the two, and moving it with fullness would take thin lips' behind the line and stand full
-// ones' out over the chin (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
+// (ShapeModes.NamedModesMoveWhatTheirNamesSay). Two parts: the red grows in height, and beside the midline it
+// rounds out forwards, as thin lips lie flat on the teeth and full ones stand round; the rounding carries part of
+// the mode's size, so that lips thinned by ten deviations keep a red line instead of squeezing flat. The upper red
+// above the lip's front and the lower lip, which grows more slowly, move as blocks, so that thinned lips keep their
+// fronts, the lower one below the meeting, ahead of the line from under the nose to the chin. On the midline the
+// lower lip stays as deep: its lead over that line is the smaller of the two, and moving it with fullness would take
+// thin lips' behind the line and stand full ones' out over the chin
+// (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
 Vec3 lipFullness(const Vec3& p)
 {
     const double onLips = 1.0 - smoothstep(kOnTheLips, lipsField(p));
-    const double forward = kLipsForward * smoothstep(kAcrossTheLipsMeeting, p.y);
-    return Vec3{0.0, kLipsTaller * (p.y - anatomy::mouthModeCentre.y), forward} *
-           (mouthBump(p) * onLips * smoothstep(kLipsDepths, p.z));
+    const double forward = kLipsForward * smoothstep(kAcrossTheLipsMeeting, p.y) +
+                           kLipsRoundOut * (1.0 - gaussian(p.x, kLipsMidlineWidth));
+    const double fromMeeting = p.y - kLipsGrowFrom;
+    const double height = fromMeeting < 0.0
+                              ? kLowerLipShare * fromMeeting
+                              : fromMeeting / std::pow(1.0 + std::pow(fromMeeting / kUpperLipFront, 4.0), 0.25);
+    return Vec3{0.0, kLipsTaller * height, forward} * (mouthBump(p) * onLips * smoothstep(kLipsDepths, p.z));
 }
 // The lower lip rides on the jaw and follows the chin a little over half the way
 // (ShapeModes.ARecedingChinCarriesTheLowerLipPartOfTheWay). That is about as far as the line from under the nose to

@@ -61,8 +61,8 @@ inline const Vec3 leftCheekPaintCentre{3.8, -3.4, 6.4};
 // The middle of the left brow, over the eye, about which the brow modes' changes fall off.
 inline const Vec3 leftBrowCentre{2.9, browHeight, 7.2};
 
-// The middle of the mouth, about which the mouth modes' changes fall off and about which fuller lips grow in
-// height: 0.2 mm above the line where the lips meet (stomionHeight).
+// The middle of the mouth, about which the mouth modes' changes fall off: 0.2 mm above the line where the lips meet
+// (stomionHeight).
 inline const Vec3 mouthModeCentre{0.0, -6.7, 8.8};
 
 // Inside the chin, a little below and well behind its most forward point (pogonionHeight): the chin modes'

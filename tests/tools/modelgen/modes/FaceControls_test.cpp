@@ -1286,10 +1286,9 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFac
     // than 5 mm.
     // A nose lengthened by ten deviations still brings its tip down to about the corner under it, so there the upper
     // lip's window finds the nose's underside and only the lower lip's lead is a lip's.
-    // Not yet at these ends: an upper lip shortened by ten deviations pushes the lips up under the nose, lips thinned
-    // by ten roll them in behind the line, and a chin set back by ten leaves the lower lip 2 cm over it.
-    const std::pair<std::string, float> notYet[] = {
-        {"Upper lip length", -10.0f}, {"Lip fullness", -10.0f}, {"Chin prominence", -10.0f}};
+    // Not yet at these ends: an upper lip shortened by ten deviations pushes the lips up under the nose, and a chin
+    // set back by ten leaves the lower lip 2 cm over it.
+    const std::pair<std::string, float> notYet[] = {{"Upper lip length", -10.0f}, {"Chin prominence", -10.0f}};
     MeshPart skin = sharedModel().mesh.skin;
     for (const QanNamedControl& slider : named_[0])
         for (float end : {-10.0f, 10.0f}) {
