@@ -31,6 +31,9 @@ struct IndividualVariance {
 constexpr IndividualVariance kLesserIndividualVariances[] = {
     {"Fine lines", 0.05}, {"Age spots", 0.05}, {"Skin tone", 0.12}, {"Redness", 0.4},
     {"Yellowness", 0.4},  {"Blush", 0.25},     {"Fold shade", 0.1}};
+// The brows' density and darkness vary mostly between men and women: with the common share, the women who drew the
+// thinnest and fairest brows had brows paler than the skin round them.
+constexpr IndividualVariance kBrowsVariances[] = {{"Brow thickness", 0.05}, {"Brow darkness", 0.15}};
 // A woman's lower face carries no beard's shadow to vary: drawn with men's spread, the women below the mean's share of
 // it had a pale band round the mouth. Men's spread keeps to their close shave's shadow: with the common share, the
 // men who drew the least of it had lower faces paler than their foreheads.
@@ -210,6 +213,7 @@ SymmetricMatrix individualCovariance(const JointSpace& j, std::initializer_list<
         sigma.at(row, row) = lesser.variance;
     };
     std::for_each(std::begin(kLesserIndividualVariances), std::end(kLesserIndividualVariances), set);
+    std::for_each(std::begin(kBrowsVariances), std::end(kBrowsVariances), set);
     std::for_each(own.begin(), own.end(), set);
     const std::vector<double> u = j.units();
     for (int k = 0; k < j.size(); ++k)

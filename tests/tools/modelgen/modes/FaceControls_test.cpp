@@ -1214,17 +1214,17 @@ TEST_F(FaceControlsTest, YoungFacesBrowsKeepTheirHairsColour)
 
 // A brow is darkest along its middle, where its hairs are densest, and fades out to the skin at its edges: across it,
 // at steps along it, the skin layout's texel of its middle is no paler (luma as the program shows it) than the darkest
-// texel of its edges on faces younger than 40. At the Colour sliders' ends none is. Three random faces' brows are
-// still paler in the middle of their inner ends by up to 14, thin brows that read as a pale line with a dark edge:
-// the thickness mode's reach is largest in the middle of the brow's inner end, so a thinner brow pales it most there.
+// texel of its edges on faces younger than 40, neither on Generate's faces nor at the Colour sliders' ends. While
+// every person drew three quarters of a deviation of the brows' thickness and darkness, three random faces' thin
+// brows were paler in the middle of their inner ends by up to 14, a pale line with a dark edge; now the palest middle
+// is 6 darker than its darkest edge.
 TEST_F(FaceControlsTest, YoungFacesBrowsAreDarkestAlongTheirMiddle)
 {
     const FaceModel& model = sharedModel();
     const ColourImage mean = paintSkinTexture(model.surface256, model.texture);
     const std::vector<BrowColumn> columns = browColumns(0.5);
-    auto [faces, random] = youngFacesAndColourEnds();
-    for (size_t f = 0; f < faces.size(); ++f) {
-        const QanBlock& block = faces[f].coeffs.block(kTexture, 0);
+    for (const MadeFace& face : youngFacesAndColourEnds().faces) {
+        const QanBlock& block = face.coeffs.block(kTexture, 0);
         double palest = -1e9;
         for (const BrowColumn& column : columns) {
             double darkestEdge = 1e9;
@@ -1232,7 +1232,7 @@ TEST_F(FaceControlsTest, YoungFacesBrowsAreDarkestAlongTheirMiddle)
                 darkestEdge = std::min(darkestEdge, shownLuma(block, mean, {texel}));
             palest = std::max(palest, shownLuma(block, mean, {column.middle}) - darkestEdge);
         }
-        EXPECT_LT(palest, f < random ? 15.0 : 0.0) << faces[f].how;
+        EXPECT_LT(palest, 0.0) << face.how;
     }
 }
 
@@ -1241,16 +1241,18 @@ TEST_F(FaceControlsTest, YoungFacesBrowsAreDarkestAlongTheirMiddle)
 // Only hair that has greyed or is fair, paler than a dark skin, may leave the brow paler than that skin, as grey brows
 // on a dark face are; brows grey less than the hair, their dark hairs still among the grey, so such a brow stays within
 // half the way from the skin's lightness to the hair's and never shows as a pale band. Over Generate's 200 seeded
-// faces, both ends of every Colour slider and gender -4 and 4 at 20 and 65, 13 random faces' brows are paler than that,
-// by up to 276: a strongly thinned brow is paler than the skin round it. The Colour sliders' ends keep 56 darker than
-// it at least, and a very female face of 65 is 4.3 paler.
+// faces, both ends of every Colour slider and gender -4 and 4 at 20 and 65: while every person drew three quarters of a
+// deviation of the brows' thickness and darkness, 13 random faces' brows were paler than that, by up to 276, strongly
+// thinned brows paler than the skin round them; now two are, by up to 86 (a dark-skinned woman's greying brows and a
+// fair-haired woman's). The Colour sliders' ends keep 56 darker than it at least, and a very female face of 65 is 4.3
+// paler.
 TEST_F(FaceControlsTest, BrowsAreNeverPalerThanTheSkinBesideThem)
 {
     struct Allowance {
         const char* faces;
         double palest; // brightness over the skin beside the brow, or over half the way to a paler hair's
     };
-    const Allowance allowances[] = {{"random face", 277.0}, {"Colour slider", 0.0}, {"colour age", 5.0}};
+    const Allowance allowances[] = {{"random face", 87.0}, {"Colour slider", 0.0}, {"colour age", 5.0}};
     const FaceModel& model = sharedModel();
     const ColourImage mean = paintSkinTexture(model.surface256, model.texture);
     std::vector<MadeFace> faces = generatedFaces(200);
