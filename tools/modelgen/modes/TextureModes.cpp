@@ -165,6 +165,9 @@ constexpr Rgb kSkinToneChange{-36.0f, -38.0f, -35.0f};
 // Darker skins have deeper brown eyes: a share of the iris's own pigment change, so that the palest skins' eyes stay
 // blue or grey and never turn a painted pale blue.
 constexpr double kSkinToneIrisPigment = 0.12;
+// The pigment of a darker skin deepens the brows' hairs too, half as much: with the skin alone darkening round them,
+// a dark-skinned face's fairer or greying brows were paler than its skin.
+constexpr double kSkinToneOnBrows = 0.5;
 constexpr Rgb kRednessChange{2.0f, -5.0f, -0.5f};
 constexpr double kRednessOnCheeks = 0.5, kRednessOnEars = 0.6;
 constexpr Rgb kYellownessChange{3.0f, 2.0f, -6.0f};
@@ -181,7 +184,10 @@ std::vector<DesignedDelta> namedTextureDeltas()
 {
     using namespace paint;
     return {
-        {"Skin tone", 38.0, [](const Vec3& p) { return skinChange(scaled(kSkinToneChange, bareSkin(p)), p); },
+        {"Skin tone", 38.0,
+         [](const Vec3& p) {
+             return skinChange(scaled(kSkinToneChange, bareSkin(p) + kSkinToneOnBrows * browHairs(p)), p);
+         },
          [](double du, double dv) { return scaled(kIrisPigmentChange, kSkinToneIrisPigment * iris(du, dv)); }, 4.6},
         // Rosier or more golden, the only change across the hue, and a deeper or paler yellow vary little between
         // people: a fifth and a third of what the Colour page's ends reach, which their units keep. Redness's ends

@@ -1217,7 +1217,7 @@ TEST_F(FaceControlsTest, YoungFacesBrowsKeepTheirHairsColour)
 // texel of its edges on faces younger than 40, neither on Generate's faces nor at the Colour sliders' ends. While
 // every person drew three quarters of a deviation of the brows' thickness and darkness, three random faces' thin
 // brows were paler in the middle of their inner ends by up to 14, a pale line with a dark edge; now the palest middle
-// is 6 darker than its darkest edge.
+// is 15 darker than its darkest edge.
 TEST_F(FaceControlsTest, YoungFacesBrowsAreDarkestAlongTheirMiddle)
 {
     const FaceModel& model = sharedModel();
@@ -1243,16 +1243,17 @@ TEST_F(FaceControlsTest, YoungFacesBrowsAreDarkestAlongTheirMiddle)
 // half the way from the skin's lightness to the hair's and never shows as a pale band. Over Generate's 200 seeded
 // faces, both ends of every Colour slider and gender -4 and 4 at 20 and 65: while every person drew three quarters of a
 // deviation of the brows' thickness and darkness, 13 random faces' brows were paler than that, by up to 276, strongly
-// thinned brows paler than the skin round them; now two are, by up to 86 (a dark-skinned woman's greying brows and a
-// fair-haired woman's). The Colour sliders' ends keep 56 darker than it at least, and a very female face of 65 is 4.3
-// paler.
+// thinned brows paler than the skin round them. While a darker skin left its brows as they were and a woman's brows
+// were fairer mostly by being thinner, two still were, by up to 86, and gender 4 at 65 by 4.3. Now one fair-haired
+// woman's brows are 36 past it, paler than her skin and her hair, and a dark-skinned woman's greying brows 6; the
+// Colour sliders' ends keep 69 short of it at least, and gender 4 at 65 3.
 TEST_F(FaceControlsTest, BrowsAreNeverPalerThanTheSkinBesideThem)
 {
     struct Allowance {
         const char* faces;
         double palest; // brightness over the skin beside the brow, or over half the way to a paler hair's
     };
-    const Allowance allowances[] = {{"random face", 87.0}, {"Colour slider", 0.0}, {"colour age", 5.0}};
+    const Allowance allowances[] = {{"random face", 37.0}, {"Colour slider", 0.0}, {"colour age", 0.0}};
     const FaceModel& model = sharedModel();
     const ColourImage mean = paintSkinTexture(model.surface256, model.texture);
     std::vector<MadeFace> faces = generatedFaces(200);
