@@ -175,6 +175,9 @@ constexpr Rgb kLipColourChange{-17.0f, -12.0f, -11.0f};
 constexpr Rgb kBrowDarknessChange{-42.0f, -34.0f, -28.0f};
 constexpr Rgb kGreyHairChange{32.0f, 31.0f, 30.0f};
 constexpr double kBrowsGreying = 0.45;
+// Brows lighten and darken seven tenths as far as the hair: fair hair's brows stay a little darker than it, as people's
+// do; as fair as the hair, a fair-haired woman's brows were paler than her skin.
+constexpr double kBrowsFollowHair = 0.7;
 constexpr Rgb kUnderEyeChange{-18.0f, -17.0f, -13.0f};
 constexpr Rgb kFoldShadeChange{-13.0f, -14.0f, -10.0f};
 constexpr double kLowerFoldShare = 0.55;
@@ -217,8 +220,9 @@ std::vector<DesignedDelta> namedTextureDeltas()
         // shadow stays short of the darkest skin.
         {"Beard shadow", 7.6, beardShadow, kNoEyeChange, 10.0},
         // The brows' hairs lighten and darken with the hair's, so that a face's brows keep its hair's colour.
-        {"Hair colour", 28.81, [](const Vec3& p) { return scaled(kMeanHairColour, hair(p) + browHairs(p)); },
-         kNoEyeChange, kSliderUnits},
+        {"Hair colour", 28.81,
+         [](const Vec3& p) { return scaled(kMeanHairColour, hair(p) + kBrowsFollowHair * browHairs(p)); }, kNoEyeChange,
+         kSliderUnits},
         // Brows grey less than the hair, and least towards their soft edges: their hairs are sparse over the
         // skin, and greyed as far as the hair, or as far at their edges as in their middle, they would glow paler
         // than the skin round them.

@@ -1174,7 +1174,7 @@ TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
 // keep them darker than the skin (under 1 of the way from the hair's lightness to the skin's), the Colour sliders' ends
 // and the Generate page's colour controls within 0.55 of the way. When the skin tone changed the brows as it does the
 // skin, the brows' own modes reached further and the hair's colour left them alone, one random face's brows were paler
-// than its skin (1.38; now 0.96) and the lightest end of brow darkness reached 0.84 (now 0.51).
+// than its skin (1.38; now 0.39) and the lightest end of brow darkness reached 0.84 (now 0.45).
 TEST_F(FaceControlsTest, YoungFacesBrowsKeepTheirHairsColour)
 {
     struct Band {
@@ -1244,16 +1244,16 @@ TEST_F(FaceControlsTest, YoungFacesBrowsAreDarkestAlongTheirMiddle)
 // faces, both ends of every Colour slider and gender -4 and 4 at 20 and 65: while every person drew three quarters of a
 // deviation of the brows' thickness and darkness, 13 random faces' brows were paler than that, by up to 276, strongly
 // thinned brows paler than the skin round them. While a darker skin left its brows as they were and a woman's brows
-// were fairer mostly by being thinner, two still were, by up to 86, and gender 4 at 65 by 4.3. Now one fair-haired
-// woman's brows are 36 past it, paler than her skin and her hair, and a dark-skinned woman's greying brows 6; the
-// Colour sliders' ends keep 69 short of it at least, and gender 4 at 65 3.
+// were fairer mostly by being thinner, two still were, by up to 86, and gender 4 at 65 by 4.3, and while the brows
+// followed a fair hair all the way, one fair-haired woman's were 36 paler than her skin and her hair. Now every brow
+// keeps at least 1.2 short of it, the Colour sliders' ends 92.
 TEST_F(FaceControlsTest, BrowsAreNeverPalerThanTheSkinBesideThem)
 {
     struct Allowance {
         const char* faces;
         double palest; // brightness over the skin beside the brow, or over half the way to a paler hair's
     };
-    const Allowance allowances[] = {{"random face", 37.0}, {"Colour slider", 0.0}, {"colour age", 0.0}};
+    const Allowance allowances[] = {{"random face", 0.0}, {"Colour slider", 0.0}, {"colour age", 0.0}};
     const FaceModel& model = sharedModel();
     const ColourImage mean = paintSkinTexture(model.surface256, model.texture);
     std::vector<MadeFace> faces = generatedFaces(200);
