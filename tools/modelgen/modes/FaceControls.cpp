@@ -31,6 +31,9 @@ struct IndividualVariance {
 constexpr IndividualVariance kLesserIndividualVariances[] = {
     {"Fine lines", 0.05}, {"Age spots", 0.05}, {"Skin tone", 0.12}, {"Redness", 0.4},
     {"Yellowness", 0.4},  {"Blush", 0.25},     {"Fold shade", 0.1}};
+// The brows' density and darkness vary mostly between men and women: with the common share, the women who drew the
+// thinnest and fairest brows had brows paler than the skin round them.
+constexpr IndividualVariance kBrowsVariances[] = {{"Brow thickness", 0.05}, {"Brow darkness", 0.05}};
 // A woman's lower face carries no beard's shadow to vary: drawn with men's spread, the women below the mean's share of
 // it had a pale band round the mouth. Men's spread keeps to their close shave's shadow: with the common share, the
 // men who drew the least of it had lower faces paler than their foreheads.
@@ -119,8 +122,9 @@ std::vector<double> ageDirection(const JointSpace& j)
 
 // From a typical man (-1) to a typical woman (+1). A man's brow stands out over the eyes and his
 // forehead slopes back; his nose is larger, his jaw, chin and neck wider, his throat shows its
-// cartilage and his lower face is longer; his brows are thicker and lower, denser more than darker (brows
-// painted past black would stay dark as age greyed them), and a beard's shadow darkens his jaw and upper lip.
+// cartilage and his lower face is longer; his brows are thicker and lower, and darker by half as much (brows
+// painted past black would stay dark as age greyed them; a woman's brows fairer only by being thinner were paler than
+// her skin at 65), and a beard's shadow darkens his jaw and upper lip.
 // A woman's forehead is rounder, her cheeks fuller, her lips a little fuller in
 // height and her mouth narrower; her chin is smaller but not set back, or her lips pout. Without hair
 // these are what tells them apart. His skin is a little darker and redder: only a little, because the
@@ -139,8 +143,8 @@ std::vector<double> genderDirection(const JointSpace& j)
                      {"Neck thickness", -1.2},   {"Throat", -1.2},           {"Brow lift", 1.0},
                      {"Forehead fullness", 0.9}, {"Eye size", 0.5},          {"Cheek fullness", 0.8}},
                     {{"Beard shadow", -0.4},
-                     {"Brow thickness", -0.5},
-                     {"Brow darkness", -0.1},
+                     {"Brow thickness", -0.4},
+                     {"Brow darkness", -0.2},
                      {"Lip colour", 0.5},
                      {"Redness", -0.3},
                      {"Skin tone", -0.15},
@@ -210,6 +214,7 @@ SymmetricMatrix individualCovariance(const JointSpace& j, std::initializer_list<
         sigma.at(row, row) = lesser.variance;
     };
     std::for_each(std::begin(kLesserIndividualVariances), std::end(kLesserIndividualVariances), set);
+    std::for_each(std::begin(kBrowsVariances), std::end(kBrowsVariances), set);
     std::for_each(own.begin(), own.end(), set);
     const std::vector<double> u = j.units();
     for (int k = 0; k < j.size(); ++k)

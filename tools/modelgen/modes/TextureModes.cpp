@@ -165,6 +165,9 @@ constexpr Rgb kSkinToneChange{-36.0f, -38.0f, -35.0f};
 // Darker skins have deeper brown eyes: a share of the iris's own pigment change, so that the palest skins' eyes stay
 // blue or grey and never turn a painted pale blue.
 constexpr double kSkinToneIrisPigment = 0.12;
+// The pigment of a darker skin deepens the brows' hairs too, half as much: with the skin alone darkening round them,
+// a dark-skinned face's fairer or greying brows were paler than its skin.
+constexpr double kSkinToneOnBrows = 0.5;
 constexpr Rgb kRednessChange{2.0f, -5.0f, -0.5f};
 constexpr double kRednessOnCheeks = 0.5, kRednessOnEars = 0.6;
 constexpr Rgb kYellownessChange{3.0f, 2.0f, -6.0f};
@@ -172,6 +175,9 @@ constexpr Rgb kLipColourChange{-17.0f, -12.0f, -11.0f};
 constexpr Rgb kBrowDarknessChange{-42.0f, -34.0f, -28.0f};
 constexpr Rgb kGreyHairChange{32.0f, 31.0f, 30.0f};
 constexpr double kBrowsGreying = 0.45;
+// Brows lighten and darken seven tenths as far as the hair: fair hair's brows stay a little darker than it, as people's
+// do; as fair as the hair, a fair-haired woman's brows were paler than her skin.
+constexpr double kBrowsFollowHair = 0.7;
 constexpr Rgb kUnderEyeChange{-18.0f, -17.0f, -13.0f};
 constexpr Rgb kFoldShadeChange{-13.0f, -14.0f, -10.0f};
 constexpr double kLowerFoldShare = 0.55;
@@ -181,7 +187,10 @@ std::vector<DesignedDelta> namedTextureDeltas()
 {
     using namespace paint;
     return {
-        {"Skin tone", 38.0, [](const Vec3& p) { return skinChange(scaled(kSkinToneChange, bareSkin(p)), p); },
+        {"Skin tone", 38.0,
+         [](const Vec3& p) {
+             return skinChange(scaled(kSkinToneChange, bareSkin(p) + kSkinToneOnBrows * browHairs(p)), p);
+         },
          [](double du, double dv) { return scaled(kIrisPigmentChange, kSkinToneIrisPigment * iris(du, dv)); }, 4.6},
         // Rosier or more golden, the only change across the hue, and a deeper or paler yellow vary little between
         // people: a fifth and a third of what the Colour page's ends reach, which their units keep. Redness's ends
@@ -211,8 +220,9 @@ std::vector<DesignedDelta> namedTextureDeltas()
         // shadow stays short of the darkest skin.
         {"Beard shadow", 7.6, beardShadow, kNoEyeChange, 10.0},
         // The brows' hairs lighten and darken with the hair's, so that a face's brows keep its hair's colour.
-        {"Hair colour", 28.81, [](const Vec3& p) { return scaled(kMeanHairColour, hair(p) + browHairs(p)); },
-         kNoEyeChange, kSliderUnits},
+        {"Hair colour", 28.81,
+         [](const Vec3& p) { return scaled(kMeanHairColour, hair(p) + kBrowsFollowHair * browHairs(p)); }, kNoEyeChange,
+         kSliderUnits},
         // Brows grey less than the hair, and least towards their soft edges: their hairs are sparse over the
         // skin, and greyed as far as the hair, or as far at their edges as in their middle, they would glow paler
         // than the skin round them.

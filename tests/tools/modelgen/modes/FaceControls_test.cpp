@@ -26,6 +26,13 @@ namespace {
 
 constexpr int kAge = 0, kGender = 1, kShape = 0, kTexture = 1;
 
+// Where a ray from the front first meets the skin: the surface's z at (x, y).
+double frontAt(const MeshPart& skin, double x, double y)
+{
+    const std::optional<MeshHit> hit = castFromFront(skin, x, y);
+    return hit ? pointOf(skin, *hit).z : -1e9;
+}
+
 // A face made as a person makes it in the program, by what was done.
 struct MadeFace {
     std::string how;
@@ -266,6 +273,43 @@ protected:
         return brightness(textureColour(texel, to)) - brightness(textureColour(texel, from));
     }
 
+    // The skin layout's texels across a brow at one step along it: its densest texel, its soft edges, and the
+    // nearest bare skin just above and just below it.
+    struct BrowColumn {
+        size_t middle = 0, skinAbove = 0, skinBelow = 0;
+        std::vector<size_t> edges;
+    };
+    static std::vector<BrowColumn> browColumns(double step)
+    {
+        const FaceModel& model = sharedModel();
+        std::vector<BrowColumn> columns;
+        for (double x = 1.5; x <= 5.0; x += step) {
+            BrowColumn column;
+            double densest = 0.0;
+            bool aboveFound = false;
+            for (double y = 0.8; y <= 3.6; y += 0.05) {
+                const size_t texel = texelNear({x, y, frontAt(model.mesh.skin, x, y)});
+                const double density = paint::brows(model.surface256.points[texel]);
+                if (density > densest) {
+                    densest = density;
+                    column.middle = texel;
+                }
+                if (density > 0.1 && density < 0.5)
+                    column.edges.push_back(texel);
+                if (density < 0.02 && densest < 0.02)
+                    column.skinBelow = texel;
+                if (density < 0.02 && densest > 0.8 && !aboveFound) {
+                    column.skinAbove = texel;
+                    aboveFound = true;
+                }
+            }
+            EXPECT_GT(densest, 0.8) << x;
+            EXPECT_TRUE(aboveFound) << x;
+            columns.push_back(column);
+        }
+        return columns;
+    }
+
     static inline int32_t geometryId_ = 0, textureId_ = 0, sizes_[4] = {};
     static inline QanControlsC controls_;
     static inline std::vector<QanNamedControl> named_[4];
@@ -353,13 +397,7 @@ TEST_F(FaceControlsTest, RandomFacesAreTypicalAndGenderedFacesHaveTheirGender)
 
 namespace {
 
-// Where a ray along an axis first meets the skin, from outside: the surface's z seen from the front
-// at (x, y), or its x seen from the subject's left at (y, z).
-double frontAt(const MeshPart& skin, double x, double y)
-{
-    const std::optional<MeshHit> hit = castFromFront(skin, x, y);
-    return hit ? pointOf(skin, *hit).z : -1e9;
-}
+// Where a ray from the subject's left first meets the skin: its x at (y, z).
 double sideAt(const MeshPart& skin, double y, double z)
 {
     const std::optional<MeshHit> hit = castRay(skin, {30.0, y, z}, {-1.0, 0.0, 0.0});
@@ -1136,7 +1174,7 @@ TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
 // keep them darker than the skin (under 1 of the way from the hair's lightness to the skin's), the Colour sliders' ends
 // and the Generate page's colour controls within 0.55 of the way. When the skin tone changed the brows as it does the
 // skin, the brows' own modes reached further and the hair's colour left them alone, one random face's brows were paler
-// than its skin (1.38; now 0.96) and the lightest end of brow darkness reached 0.84 (now 0.51).
+// than its skin (1.38; now 0.39) and the lightest end of brow darkness reached 0.84 (now 0.45).
 TEST_F(FaceControlsTest, YoungFacesBrowsKeepTheirHairsColour)
 {
     struct Band {
@@ -1176,46 +1214,80 @@ TEST_F(FaceControlsTest, YoungFacesBrowsKeepTheirHairsColour)
 
 // A brow is darkest along its middle, where its hairs are densest, and fades out to the skin at its edges: across it,
 // at steps along it, the skin layout's texel of its middle is no paler (luma as the program shows it) than the darkest
-// texel of its edges on faces younger than 40. At the Colour sliders' ends none is. Three random faces' brows are
-// still paler in the middle of their inner ends by up to 14, thin brows that read as a pale line with a dark edge:
-// the thickness mode's reach is largest in the middle of the brow's inner end, so a thinner brow pales it most there.
+// texel of its edges on faces younger than 40, neither on Generate's faces nor at the Colour sliders' ends. While
+// every person drew three quarters of a deviation of the brows' thickness and darkness, three random faces' thin
+// brows were paler in the middle of their inner ends by up to 14, a pale line with a dark edge; now the palest middle
+// is 15 darker than its darkest edge.
 TEST_F(FaceControlsTest, YoungFacesBrowsAreDarkestAlongTheirMiddle)
 {
     const FaceModel& model = sharedModel();
-    const MeshPart& skin = model.mesh.skin;
     const ColourImage mean = paintSkinTexture(model.surface256, model.texture);
-    struct Across {
-        size_t middle;
-        std::vector<size_t> edges;
-    };
-    std::vector<Across> columns;
-    for (double x = 1.5; x <= 5.0; x += 0.5) {
-        Across column{0, {}};
-        double densest = 0.0;
-        for (double y = 0.8; y <= 3.6; y += 0.05) {
-            const size_t texel = texelNear({x, y, frontAt(skin, x, y)});
-            const double density = paint::brows(model.surface256.points[texel]);
-            if (density > densest) {
-                densest = density;
-                column.middle = texel;
-            }
-            if (density > 0.1 && density < 0.5)
-                column.edges.push_back(texel);
-        }
-        ASSERT_GT(densest, 0.8) << x;
-        columns.push_back(column);
-    }
-    auto [faces, random] = youngFacesAndColourEnds();
-    for (size_t f = 0; f < faces.size(); ++f) {
-        const QanBlock& block = faces[f].coeffs.block(kTexture, 0);
+    const std::vector<BrowColumn> columns = browColumns(0.5);
+    for (const MadeFace& face : youngFacesAndColourEnds().faces) {
+        const QanBlock& block = face.coeffs.block(kTexture, 0);
         double palest = -1e9;
-        for (const Across& column : columns) {
+        for (const BrowColumn& column : columns) {
             double darkestEdge = 1e9;
             for (size_t texel : column.edges)
                 darkestEdge = std::min(darkestEdge, shownLuma(block, mean, {texel}));
             palest = std::max(palest, shownLuma(block, mean, {column.middle}) - darkestEdge);
         }
-        EXPECT_LT(palest, f < random ? 15.0 : 0.0) << faces[f].how;
+        EXPECT_LT(palest, 0.0) << face.how;
+    }
+}
+
+// A brow's hairs lie over the skin and darken it: along the brow, from its inner end to its outer, its densest texel
+// is never paler (the sum of its channels, before the head's shade) than the bare skin just above it or just below it.
+// Only hair that has greyed or is fair, paler than a dark skin, may leave the brow paler than that skin, as grey brows
+// on a dark face are; brows grey less than the hair, their dark hairs still among the grey, so such a brow stays within
+// half the way from the skin's lightness to the hair's and never shows as a pale band. Over Generate's 200 seeded
+// faces, both ends of every Colour slider and gender -4 and 4 at 20 and 65: while every person drew three quarters of a
+// deviation of the brows' thickness and darkness, 13 random faces' brows were paler than that, by up to 276, strongly
+// thinned brows paler than the skin round them. While a darker skin left its brows as they were and a woman's brows
+// were fairer mostly by being thinner, two still were, by up to 86, and gender 4 at 65 by 4.3, and while the brows
+// followed a fair hair all the way, one fair-haired woman's were 36 paler than her skin and her hair. Now every brow
+// keeps at least 1.2 short of it, the Colour sliders' ends 92.
+TEST_F(FaceControlsTest, BrowsAreNeverPalerThanTheSkinBesideThem)
+{
+    struct Allowance {
+        const char* faces;
+        double palest; // brightness over the skin beside the brow, or over half the way to a paler hair's
+    };
+    const Allowance allowances[] = {{"random face", 0.0}, {"Colour slider", 0.0}, {"colour age", 0.0}};
+    const FaceModel& model = sharedModel();
+    const ColourImage mean = paintSkinTexture(model.surface256, model.texture);
+    std::vector<MadeFace> faces = generatedFaces(200);
+    for (const QanNamedControl& slider : named_[2])
+        for (const float end : {-10.0f, 10.0f}) {
+            faces.push_back(sliderAt(slider, kTexture, end));
+            faces.back().how = "Colour slider " + faces.back().how;
+        }
+    for (const float years : {20.0f, 65.0f})
+        for (const float gender : {-4.0f, 4.0f}) {
+            QanCoeffSet c = startFace();
+            controls_.setAgeGender(0, kTexture, {years, gender}, c);
+            faces.push_back({"colour age " + std::to_string(years) + ", gender " + std::to_string(gender), c});
+        }
+    const std::vector<BrowColumn> columns = browColumns(0.25);
+    const std::vector<size_t> hair = texelsShowing(model.surface256, Feature::hair);
+    for (const MadeFace& face : faces) {
+        const QanBlock& block = face.coeffs.block(kTexture, 0);
+        const auto unshaded = [&](size_t texel) {
+            return brightness(faceColour(block, mean, texel, false)) / model.surface256.shade[texel];
+        };
+        double hairs = 0.0;
+        for (size_t texel : hair)
+            hairs += unshaded(texel) / static_cast<double>(hair.size());
+        double palest = -1e9;
+        for (const BrowColumn& column : columns) {
+            const double skin = std::min(unshaded(column.skinAbove), unshaded(column.skinBelow));
+            const double allowed = skin + 0.5 * std::max(0.0, hairs - skin);
+            palest = std::max(palest, unshaded(column.middle) - allowed);
+        }
+        for (const Allowance& allowance : allowances)
+            if (face.how.find(allowance.faces) == 0) {
+                EXPECT_LT(palest, allowance.palest) << face.how;
+            }
     }
 }
 
