@@ -59,4 +59,3 @@ struct LayeredScene : SceneMesh {
         normals.push_back(n / std::sqrt(n.mag2()));
     }
 };
-
