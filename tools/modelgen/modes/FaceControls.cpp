@@ -110,10 +110,12 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Grey hair", 0.9},
                      {"Lip colour", -0.4},
                      // Old skin turns deeper yellow and less rosy; between people these vary little, so age takes
-                     // many of their deviations. Redness's golden end is the one change across the skin's hue: with
-                     // as much of it as of yellowness, old skin turned a sallow tan. Less rosy cheeks take the blush.
-                     {"Yellowness", 2.8},
-                     {"Redness", -2.0},
+                     // many of their deviations. Redness's golden end is the one change across the skin's hue, and
+                     // the young take its rosy end: with two deviations per unit, old skin turned a yellowish tan and
+                     // the palest young faces pink. Less of it would let old skin redden as its yellow deepens. Less
+                     // rosy cheeks take the blush.
+                     {"Yellowness", 2.85},
+                     {"Redness", -1.35},
                      {"Blush", -0.25}});
 }
 

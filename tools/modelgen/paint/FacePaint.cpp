@@ -26,7 +26,9 @@ constexpr double kLipOpacity = 0.85;
 constexpr double kLipsShareOfTone = 0.8;
 
 // The tints the skin is mixed towards, region by region, and how far.
-constexpr Rgb kFlush{224.0f, 144.0f, 126.0f}; // where blood shows through thin skin
+// Where blood shows through thin skin: a warm rose, as yellow as it is red, since a cooler pink turned the palest
+// faces' cheeks pink.
+constexpr Rgb kFlush{224.0f, 148.0f, 118.0f};
 constexpr double kCheekFlush = 0.4, kNoseFlush = 0.4, kNoseTipFlush = 0.3, kEarFlush = 0.5;
 constexpr Vec3 kNoseFlushCentre{0.0, -3.3, 10.6}, kNoseTipFlushCentre{0.0, -3.9, 11.2};
 constexpr double kNoseFlushWidth = 1.3, kNoseTipFlushWidth = 0.7;

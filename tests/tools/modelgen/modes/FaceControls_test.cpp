@@ -7,6 +7,7 @@
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/paint/FacePaint.h"
 #include "modelgen/mesh/MeshRay.h"
+#include "modelgen/shape/LipBorders.h"
 #include "modelgen/shape/SolidPrimitives.h"
 #include "plastiq/face/CtlFile.h"
 #include "plastiq/face/SurfSam.h"
@@ -758,9 +759,9 @@ TEST_F(FaceControlsTest, OldAgeGreysTheBrowsAndYellowsTheSkin)
 
 // Old skin keeps its hue rather than turning sallow: from 30 to 65 on the program's age control, on the face the
 // program starts with, the cheek's, the forehead's and the chin's hue as shown (the angle of their chroma, Cb against
-// Cr) turns at most 6 degrees towards yellow and their chroma grows at most a quarter. With three deviations of
+// Cr) turns at most 4 degrees towards yellow and their chroma grows at most a quarter. With three deviations of
 // yellowness and three of redness's golden end per unit of age, the cheek turned 8.6 degrees and the forehead 7.2, a
-// sallow tan; now 5.8 and 4.8, with the chroma grown by 0.09 to 0.17 as before.
+// sallow tan; with 2.8 and 2, 5.8 and 4.8; now, with 2.85 and 1.35, 3.9 and 3.2, the chroma grown by 0.13 to 0.2.
 TEST_F(FaceControlsTest, OldAgeKeepsTheSkinsHue)
 {
     const MeshPart& skin = sharedModel().mesh.skin;
@@ -775,9 +776,106 @@ TEST_F(FaceControlsTest, OldAgeKeepsTheSkinsHue)
     for (const auto& [name, x, y] :
          {std::tuple{"cheek", 3.8, -3.4}, std::tuple{"forehead", 1.5, 4.8}, std::tuple{"chin", 0.0, -10.0}}) {
         const Chroma young = chromaAt(x, y, 30.0f), old = chromaAt(x, y, 65.0f);
-        EXPECT_LT(degrees(old) - degrees(young), 6.0) << name << " turning yellow";
+        EXPECT_LT(degrees(old) - degrees(young), 4.0) << name << " turning yellow";
         EXPECT_LT(chroma(old) / chroma(young), 1.25) << name << "'s chroma";
     }
+}
+
+// The palest skins are ivory to light beige, with a little pink, never pink: on every face that Generate makes (200
+// seeded) and at both ends of the skin tone slider and of the Generate page's age, whose cheek is pale (CIELAB
+// lightness of at least 65 as shown), the cheek round its flush keeps a hue angle of 45 to 65 degrees, its a* (red)
+// no larger than its b* (yellow) as in published measures of light skin, and a chroma of 15 to 32. Young faces took
+// 2 deviations of redness's rosy end per unit of age below 40 and a cheek's flush was painted towards a pink: the
+// palest random face's cheek (an 18-year-old's) turned to 40.9 degrees; now 45.9.
+TEST_F(FaceControlsTest, ThePalestSkinsAreIvoryToBeigeNotPink)
+{
+    const FaceModel& model = sharedModel();
+    const TexelSurface& surface = model.surface256;
+    const ColourImage mean = paintSkinTexture(surface, model.texture);
+    std::vector<size_t> cheek;
+    for (size_t i : texelsShowing(surface, Feature::skin))
+        if (length(leftSide(surface.points[i]) - anatomy::leftCheekPaintCentre) < 1.0)
+            cheek.push_back(i);
+    ASSERT_GT(cheek.size(), 50u);
+    std::vector<MadeFace> faces = generatedFaces(200);
+    for (const QanNamedControl& slider : named_[2])
+        if (slider.name == "Skin tone")
+            for (const float end : {-10.0f, 10.0f})
+                faces.push_back(sliderAt(slider, kTexture, end));
+    for (const QanFloat2& ageGender :
+         {QanFloat2{15.0f, -2.5f}, QanFloat2{15.0f, 2.5f}, QanFloat2{65.0f, -2.5f}, QanFloat2{65.0f, 2.5f}}) {
+        QanCoeffSet c = startFace();
+        controls_.setAgeGender(0, kTexture, ageGender, c);
+        faces.push_back({"colour age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]), c});
+    }
+    int pale = 0;
+    for (const MadeFace& face : faces) {
+        Lab sum;
+        for (size_t i : cheek) {
+            const Lab lab = shownLab(shownChroma(faceColour(face.coeffs.block(kTexture, 0), mean, i, false)));
+            sum = {sum.lightness + lab.lightness, sum.a + lab.a, sum.b + lab.b};
+        }
+        const double n = static_cast<double>(cheek.size());
+        const Lab lab{sum.lightness / n, sum.a / n, sum.b / n};
+        if (lab.lightness < 65.0)
+            continue;
+        ++pale;
+        EXPECT_GE(lab.hueDegrees(), 45.0) << face.how << ": pink";
+        EXPECT_LE(lab.hueDegrees(), 65.0) << face.how << ": sallow";
+        EXPECT_GE(lab.chroma(), 15.0) << face.how << ": grey";
+        EXPECT_LE(lab.chroma(), 32.0) << face.how << ": painted";
+    }
+    EXPECT_GT(pale, 10) << "pale faces";
+}
+
+// Age leaves a woman's upper lip the colour of her cheek: set on the program's age control at 65, the skin just above
+// the upper lip's red, where a moustache would show, is no more than 4 darker (mean luma as shown, before the head's
+// baked shade) than the cheek beside it out past the fold from the nose, for a typical woman and at gender 2.5 (now
+// 3.1 and 2.0 darker and paler). No face, a man's or a woman's, darkens there against the cheek by more than 4 from
+// 30 to 65: of Generate's 200 faces those older than 55 darken by 2 to 3 against the same face set to 30 (a man's
+// beard's shadow stays as it was).
+TEST_F(FaceControlsTest, AgeLeavesTheUpperLipTheColourOfTheCheek)
+{
+    const FaceModel& model = sharedModel();
+    const TexelSurface& surface = model.surface256;
+    const ColourImage mean = paintSkinTexture(surface, model.texture);
+    std::vector<size_t> upperLip, cheek;
+    for (size_t i : texelsShowing(surface, Feature::skin)) {
+        const Vec3& p = surface.points[i];
+        const double x = std::abs(p.x), aboveTheRed = p.y - upperLipBorder(x);
+        if (p.z > 6.0 && x < 1.5 && aboveTheRed > 0.05 && aboveTheRed < 0.45)
+            upperLip.push_back(i);
+        if (p.z > 6.0 && x > 3.5 && x < 4.3 && p.y > -5.6 && p.y < -4.6)
+            cheek.push_back(i);
+    }
+    ASSERT_GT(upperLip.size(), 50u);
+    ASSERT_GT(cheek.size(), 50u);
+    const auto darker = [&](const QanCoeffSet& face) {
+        const auto luma = [&](const std::vector<size_t>& texels) {
+            double sum = 0.0;
+            for (size_t i : texels)
+                sum += shownChroma(scaled(faceColour(face.block(kTexture, 0), mean, i, false), 1.0 / surface.shade[i]))
+                           .luma;
+            return sum / static_cast<double>(texels.size());
+        };
+        return luma(cheek) - luma(upperLip);
+    };
+    for (const float gender : {static_cast<float>(kTypicalGender), 2.5f}) {
+        QanCoeffSet c = startFace();
+        controls_.setAgeGender(0, kTexture, {65.0f, gender}, c);
+        EXPECT_LT(darker(c), 4.0) << "age 65, gender " << gender;
+    }
+    int old = 0;
+    for (const MadeFace& face : generatedFaces(200)) {
+        const float gender = controls_.linearValue(0, kGender, kTexture, face.coeffs);
+        if (controls_.linearValue(0, kAge, kTexture, face.coeffs) < 55.0f)
+            continue;
+        ++old;
+        QanCoeffSet at30 = face.coeffs;
+        controls_.setAgeGender(0, kTexture, {30.0f, gender}, at30);
+        EXPECT_LT(darker(face.coeffs) - darker(at30), 4.0) << face.how;
+    }
+    EXPECT_GT(old, 10) << "faces older than 55";
 }
 
 // Age marks the skin: set on the program's age control, fine lines at the eye's outer corner, across the
