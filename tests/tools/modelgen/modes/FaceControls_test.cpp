@@ -657,26 +657,31 @@ TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
 
 // Age shows in the skin where the cheek folds beside the mouth: set on the program's age control, the skin
 // on the fold from the nose to the mouth, and on the fainter one down from the mouth's corner where the
-// cheek sags over the jaw, darkens against the cheek 1 cm out from it as the face ages.
+// cheek sags over the jaw, darkens against the cheek 1 cm out from it as the face ages, but not into a dark line:
+// darkened by 92 and 71 from 20 to 65, the two ran on from the nose round the mouth to the jaw as a drooping
+// moustache's outline (now 72 and 55).
 TEST_F(FaceControlsTest, AgeDarkensTheFoldsBesideTheMouth)
 {
     struct Fold {
         const char* name;
         Vec3 on, beside;
-        double most; // brightness change on the fold less that beside it
+        double most, least; // brightness change on the fold less that beside it
     };
     const MeshPart& skin = sharedModel().mesh.skin;
     const Fold folds[] = {
-        {"from the nose to the mouth", {2.65, -5.75, 7.9}, {3.65, -5.4, 7.4}, -45.0},
+        {"from the nose to the mouth", {2.65, -5.75, 7.9}, {3.65, -5.4, 7.4}, -45.0, -80.0},
         {"down from the mouth's corner",
          {2.95, -8.0, frontAt(skin, 2.95, -8.0)},
          {3.95, -7.8, frontAt(skin, 3.95, -7.8)},
-         -30.0},
+         -30.0,
+         -62.0},
     };
     const auto brightnessChange = [](const Vec3& at) { return textureChange(at, {20.0f, 0.0f}, {65.0f, 0.0f}); };
     for (const Fold& fold : folds) {
         const double onFold = brightnessChange(fold.on), besideIt = brightnessChange(fold.beside);
         EXPECT_LT(onFold - besideIt, fold.most)
+            << fold.name << ": on the fold " << onFold << ", beside it " << besideIt;
+        EXPECT_GT(onFold - besideIt, fold.least)
             << fold.name << ": on the fold " << onFold << ", beside it " << besideIt;
     }
 }
@@ -830,10 +835,11 @@ TEST_F(FaceControlsTest, ThePalestSkinsAreIvoryToBeigeNotPink)
 
 // Age leaves a woman's upper lip the colour of her cheek: set on the program's age control at 65, the skin just above
 // the upper lip's red, where a moustache would show, is no more than 4 darker (mean luma as shown, before the head's
-// baked shade) than the cheek beside it out past the fold from the nose, for a typical woman and at gender 2.5 (now
-// 3.1 and 2.0 darker and paler). No face, a man's or a woman's, darkens there against the cheek by more than 4 from
-// 30 to 65: of Generate's 200 faces those older than 55 darken by 2 to 3 against the same face set to 30 (a man's
-// beard's shadow stays as it was).
+// baked shade) than the cheek beside it out past the fold from the nose, for a typical woman and at gender 2.5 (2.0
+// darker and 3.1 paler; 3.1 darker and 2.0 paler while the upper lip's lines and the folds' shade deepened more with
+// age). No face, a man's or a woman's, darkens there against the cheek by more than 4 from 30 to 65: of Generate's 200
+// faces those older than 55 darken by 0.8 to 1.2 against the same face set to 30 (2 to 3 before; a man's beard's
+// shadow stays as it was).
 TEST_F(FaceControlsTest, AgeLeavesTheUpperLipTheColourOfTheCheek)
 {
     const FaceModel& model = sharedModel();
@@ -880,17 +886,20 @@ TEST_F(FaceControlsTest, AgeLeavesTheUpperLipTheColourOfTheCheek)
 
 // Age marks the skin: set on the program's age control, fine lines at the eye's outer corner, across the
 // forehead and up from the upper lip's red darken against the skin between them, and brown spots come out on
-// the face, darkening blue most. Before, age changed the skin smoothly and no such mark stood out.
+// the face, darkening blue most. Before, age changed the skin smoothly and no such mark stood out. The upper lip's
+// lines stay faint: darkened by 31 from 20 to 80, as deep as the eye's, their row of dashes just above the red read as
+// a moustache's hairs (now 19).
 TEST_F(FaceControlsTest, AgeDrawsFineLinesAndBrownSpots)
 {
     struct Mark {
         const char* name;
         double onX, onY, besideX, besideY;
+        double deepest; // brightness change on the line less that beside it, at least
     };
     const Mark lines[] = {
-        {"line at the eye's outer corner", 5.3, -0.02, 5.3, 0.27},
-        {"line across the forehead", 1.5, 4.38, 1.5, 4.85},
-        {"line over the upper lip", 1.05, -5.8, 0.75, -5.8},
+        {"line at the eye's outer corner", 5.3, -0.02, 5.3, 0.27, -1e9},
+        {"line across the forehead", 1.5, 4.38, 1.5, 4.85, -1e9},
+        {"line over the upper lip", 1.05, -5.8, 0.75, -5.8, -25.0},
     };
     const MeshPart& skin = sharedModel().mesh.skin;
     const TexelSurface& surface = sharedModel().surface256;
@@ -903,6 +912,7 @@ TEST_F(FaceControlsTest, AgeDrawsFineLinesAndBrownSpots)
     for (const Mark& line : lines) {
         const Rgb on = change(texelAt(line.onX, line.onY)), beside = change(texelAt(line.besideX, line.besideY));
         EXPECT_LT(brightness(on) - brightness(beside), -15.0) << line.name;
+        EXPECT_GT(brightness(on) - brightness(beside), line.deepest) << line.name;
     }
     // The most marked texel of the face's front away from the eyes, against the mean change of the skin round it.
     size_t spot = 0;
