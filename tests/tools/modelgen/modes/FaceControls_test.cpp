@@ -789,19 +789,31 @@ TEST_F(FaceControlsTest, OldAgeKeepsTheSkinsHue)
 // The palest skins are ivory to light beige, with a little pink, never pink: on every face that Generate makes (200
 // seeded) and at both ends of the skin tone slider and of the Generate page's age, whose cheek is pale (CIELAB
 // lightness of at least 65 as shown), the cheek round its flush keeps a hue angle of 45 to 65 degrees, its a* (red)
-// no larger than its b* (yellow) as in published measures of light skin, and a chroma of 15 to 32. Young faces took
-// 2 deviations of redness's rosy end per unit of age below 40 and a cheek's flush was painted towards a pink: the
-// palest random face's cheek (an 18-year-old's) turned to 40.9 degrees; now 45.9.
+// no larger than its b* (yellow), and the front of the neck, where no blood flushes the skin, 50 to 65, as published
+// measures of light skin have them; both keep a chroma of 15 to 32. Young faces took 2 deviations of redness's rosy end
+// per unit of age below 40, the cheeks' flush was painted towards a pink and the neck towards a cooler colour: the
+// palest random face's (an 18-year-old's) cheek turned to 40.9 degrees and its neck, in the seeded faces after the
+// cheek's mend, to 48.7; now 45.9 and 51.7.
 TEST_F(FaceControlsTest, ThePalestSkinsAreIvoryToBeigeNotPink)
 {
     const FaceModel& model = sharedModel();
     const TexelSurface& surface = model.surface256;
     const ColourImage mean = paintSkinTexture(surface, model.texture);
-    std::vector<size_t> cheek;
-    for (size_t i : texelsShowing(surface, Feature::skin))
-        if (length(leftSide(surface.points[i]) - anatomy::leftCheekPaintCentre) < 1.0)
-            cheek.push_back(i);
-    ASSERT_GT(cheek.size(), 50u);
+    struct Region {
+        const char* name;
+        double leastHue; // degrees
+        std::vector<size_t> texels;
+    };
+    Region cheek{"cheek", 45.0, {}}, neck{"neck", 50.0, {}};
+    for (size_t i : texelsShowing(surface, Feature::skin)) {
+        const Vec3& p = surface.points[i];
+        if (length(leftSide(p) - anatomy::leftCheekPaintCentre) < 1.0)
+            cheek.texels.push_back(i);
+        if (std::abs(p.x) < 2.0 && p.y < -12.0 && p.y > -14.0 && p.z > 0.0)
+            neck.texels.push_back(i);
+    }
+    ASSERT_GT(cheek.texels.size(), 50u);
+    ASSERT_GT(neck.texels.size(), 50u);
     std::vector<MadeFace> faces = generatedFaces(200);
     for (const QanNamedControl& slider : named_[2])
         if (slider.name == "Skin tone")
@@ -813,22 +825,27 @@ TEST_F(FaceControlsTest, ThePalestSkinsAreIvoryToBeigeNotPink)
         controls_.setAgeGender(0, kTexture, ageGender, c);
         faces.push_back({"colour age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]), c});
     }
-    int pale = 0;
-    for (const MadeFace& face : faces) {
+    const auto meanLab = [&](const MadeFace& face, const Region& region) {
         Lab sum;
-        for (size_t i : cheek) {
+        for (size_t i : region.texels) {
             const Lab lab = shownLab(shownChroma(faceColour(face.coeffs.block(kTexture, 0), mean, i, false)));
             sum = {sum.lightness + lab.lightness, sum.a + lab.a, sum.b + lab.b};
         }
-        const double n = static_cast<double>(cheek.size());
-        const Lab lab{sum.lightness / n, sum.a / n, sum.b / n};
-        if (lab.lightness < 65.0)
+        const double n = static_cast<double>(region.texels.size());
+        return Lab{sum.lightness / n, sum.a / n, sum.b / n};
+    };
+    int pale = 0;
+    for (const MadeFace& face : faces) {
+        if (meanLab(face, cheek).lightness < 65.0)
             continue;
         ++pale;
-        EXPECT_GE(lab.hueDegrees(), 45.0) << face.how << ": pink";
-        EXPECT_LE(lab.hueDegrees(), 65.0) << face.how << ": sallow";
-        EXPECT_GE(lab.chroma(), 15.0) << face.how << ": grey";
-        EXPECT_LE(lab.chroma(), 32.0) << face.how << ": painted";
+        for (const Region* region : {&cheek, &neck}) {
+            const Lab lab = meanLab(face, *region);
+            EXPECT_GE(lab.hueDegrees(), region->leastHue) << face.how << "'s " << region->name << ": pink";
+            EXPECT_LE(lab.hueDegrees(), 65.0) << face.how << "'s " << region->name << ": sallow";
+            EXPECT_GE(lab.chroma(), 15.0) << face.how << "'s " << region->name << ": grey";
+            EXPECT_LE(lab.chroma(), 32.0) << face.how << "'s " << region->name << ": painted";
+        }
     }
     EXPECT_GT(pale, 10) << "pale faces";
 }
