@@ -851,10 +851,10 @@ TEST_F(FaceControlsTest, ThePalestSkinsAreIvoryToBeigeNotPink)
 }
 
 // Age leaves a woman's upper lip the colour of her cheek: set on the program's age control at 65, the skin just above
-// the upper lip's red, where a moustache would show, is no more than 4 darker (mean luma as shown, before the head's
+// the upper lip's red, where a moustache would show, is no more than 3 darker (mean luma as shown, before the head's
 // baked shade) than the cheek beside it out past the fold from the nose, for a typical woman and at gender 2.5 (2.0
 // darker and 3.1 paler; 3.1 darker and 2.0 paler while the upper lip's lines and the folds' shade deepened more with
-// age). No face, a man's or a woman's, darkens there against the cheek by more than 4 from 30 to 65: of Generate's 200
+// age). No face, a man's or a woman's, darkens there against the cheek by more than 2 from 30 to 65: of Generate's 200
 // faces those older than 55 darken by 0.8 to 1.2 against the same face set to 30 (2 to 3 before; a man's beard's
 // shadow stays as it was).
 TEST_F(FaceControlsTest, AgeLeavesTheUpperLipTheColourOfTheCheek)
@@ -886,7 +886,7 @@ TEST_F(FaceControlsTest, AgeLeavesTheUpperLipTheColourOfTheCheek)
     for (const float gender : {static_cast<float>(kTypicalGender), 2.5f}) {
         QanCoeffSet c = startFace();
         controls_.setAgeGender(0, kTexture, {65.0f, gender}, c);
-        EXPECT_LT(darker(c), 4.0) << "age 65, gender " << gender;
+        EXPECT_LT(darker(c), 3.0) << "age 65, gender " << gender;
     }
     int old = 0;
     for (const MadeFace& face : generatedFaces(200)) {
@@ -896,7 +896,7 @@ TEST_F(FaceControlsTest, AgeLeavesTheUpperLipTheColourOfTheCheek)
         ++old;
         QanCoeffSet at30 = face.coeffs;
         controls_.setAgeGender(0, kTexture, {30.0f, gender}, at30);
-        EXPECT_LT(darker(face.coeffs) - darker(at30), 4.0) << face.how;
+        EXPECT_LT(darker(face.coeffs) - darker(at30), 2.0) << face.how;
     }
     EXPECT_GT(old, 10) << "faces older than 55";
 }
