@@ -107,16 +107,20 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Forehead fullness", -0.3},
                      {"Brow lift", -0.3}},
                     {{"Under-eye shade", 0.9},
-                     {"Fold shade", 0.9},
+                     // The folds deepen less than the other marks, so that they shade the cheeks beside the mouth
+                     // rather than outline a drooping moustache from the nose round the mouth's corners to the jaw.
+                     {"Fold shade", 0.7},
                      {"Fine lines", 0.9},
                      {"Age spots", 0.9},
                      {"Grey hair", 0.9},
                      {"Lip colour", -0.4},
                      // Old skin turns deeper yellow and less rosy; between people these vary little, so age takes
-                     // many of their deviations. Redness's golden end is the one change across the skin's hue: with
-                     // as much of it as of yellowness, old skin turned a sallow tan. Less rosy cheeks take the blush.
-                     {"Yellowness", 2.8},
-                     {"Redness", -2.0},
+                     // many of their deviations. Redness's golden end is the one change across the skin's hue, and
+                     // the young take its rosy end: enough of it that old skin does not redden as its yellow deepens,
+                     // little enough that old skin stays off a tan and the palest young faces off pink. Less rosy
+                     // cheeks take the blush.
+                     {"Yellowness", 2.85},
+                     {"Redness", -1.35},
                      {"Blush", -0.25}});
 }
 

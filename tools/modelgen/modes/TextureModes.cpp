@@ -52,13 +52,13 @@ constexpr double kFirstBlotchDeviation = 0.6 * 0.85;
 // How much of a mode the mean skin carries, in the mode's deviations: half a typical man's beard shadow, which a
 // typical woman's gender takes away to leave her lower face as clean as the rest of her skin, and the lines, spots and
 // folds by the mouth of forty years, which the age direction takes away by about twenty; without a share of the folds,
-// young faces would show pale ones.
+// young faces would show pale ones. The folds' share is what the age direction's takes away by fifteen.
 struct MeanShare {
     const char* mode;
     double deviations;
 };
 constexpr MeanShare kMeanShares[] = {
-    {"Beard shadow", 0.4}, {"Fine lines", 1.4}, {"Age spots", 1.4}, {"Fold shade", 1.65}};
+    {"Beard shadow", 0.4}, {"Fine lines", 1.4}, {"Age spots", 1.4}, {"Fold shade", 1.3}};
 
 // How the paint of a brow changes the skin's colour, and how far its thickness mode reaches into its edges, in
 // half-widths of the brow: a fixed reach would span the whole of the brow's thin outer end and darken a man's

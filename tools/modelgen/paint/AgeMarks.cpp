@@ -14,17 +14,26 @@ namespace {
 struct Crease {
     double ax, ay, bx, by; // ends seen from the front, on the subject's left
     double halfWidth;      // cm
+    double depth = 1.0;    // share of the full line's darkening
 };
 
 // Creases fanning out from the eye's outer corner, under the lower lid, across the forehead and up from
 // the upper lip's red. A few lines a couple of texels wide: the texture's texels lie 1 to 2 mm apart on
 // the face, and narrower lines would break into dashes between them. The forehead's lines start past the
-// midline, so that they cross it at full strength where they meet their mirror images.
+// midline, so that they cross it at full strength where they meet their mirror images. The upper lip's lines are
+// fainter, so that their row of short dashes just above the red reads as creases, not as a moustache's hairs.
+constexpr double kUpperLipLine = 0.6;
 constexpr Crease kCreases[] = {
-    {4.75, 0.25, 5.7, 0.75, 0.09}, {4.8, 0.0, 5.85, -0.05, 0.09}, {4.7, -0.25, 5.55, -0.8, 0.09},
-    {2.2, -0.95, 3.9, -0.85, 0.1}, {-1.5, 4.22, 3.6, 4.5, 0.11},  {-1.5, 5.07, 3.4, 5.5, 0.11},
-    {-1.5, 6.0, 2.8, 6.3, 0.1},    {0.45, -6.0, 0.5, -5.5, 0.08}, {1.0, -6.1, 1.1, -5.55, 0.08},
-    {1.55, -6.2, 1.7, -5.7, 0.08},
+    {4.75, 0.25, 5.7, 0.75, 0.09},
+    {4.8, 0.0, 5.85, -0.05, 0.09},
+    {4.7, -0.25, 5.55, -0.8, 0.09},
+    {2.2, -0.95, 3.9, -0.85, 0.1},
+    {-1.5, 4.22, 3.6, 4.5, 0.11},
+    {-1.5, 5.07, 3.4, 5.5, 0.11},
+    {-1.5, 6.0, 2.8, 6.3, 0.1},
+    {0.45, -6.0, 0.5, -5.5, 0.08, kUpperLipLine},
+    {1.0, -6.1, 1.1, -5.55, 0.08, kUpperLipLine},
+    {1.55, -6.2, 1.7, -5.7, 0.08, kUpperLipLine},
 };
 
 // The spots' grid (cm) and the share of its cells that hold one.
@@ -57,7 +66,7 @@ double fineLines(const Vec3& p)
         return 0.0;
     double line = 0.0;
     for (const Crease& c : kCreases)
-        line = std::max(line, alongFold(p, c.ax, c.ay, c.bx, c.by, c.halfWidth));
+        line = std::max(line, c.depth * alongFold(p, c.ax, c.ay, c.bx, c.by, c.halfWidth));
     return line * skin(p) * (1.0 - lips(p)) * (1.0 - brows(p));
 }
 

@@ -26,14 +26,16 @@ constexpr double kLipOpacity = 0.85;
 constexpr double kLipsShareOfTone = 0.8;
 
 // The tints the skin is mixed towards, region by region, and how far.
-constexpr Rgb kFlush{224.0f, 144.0f, 126.0f}; // where blood shows through thin skin
+// Where blood shows through thin skin: a warm rose, as yellow as it is red, so that the palest faces' cheeks stay
+// beige rather than pink.
+constexpr Rgb kFlush{224.0f, 148.0f, 118.0f};
 constexpr double kCheekFlush = 0.4, kNoseFlush = 0.4, kNoseTipFlush = 0.3, kEarFlush = 0.5;
 constexpr Vec3 kNoseFlushCentre{0.0, -3.3, 10.6}, kNoseTipFlushCentre{0.0, -3.9, 11.2};
 constexpr double kNoseFlushWidth = 1.3, kNoseTipFlushWidth = 0.7;
 constexpr Rgb kForeheadTint{220.0f, 170.0f, 138.0f};
 constexpr double kForeheadShare = 0.5;
 constexpr Ramp kForeheadHeights{3.0, 5.5}, kForeheadDepths{4.0, 7.0};
-constexpr Rgb kNeckTint{200.0f, 154.0f, 132.0f};
+constexpr Rgb kNeckTint{200.0f, 155.0f, 126.0f};
 constexpr Ramp kNeckHeights{-11.0, -15.0};
 constexpr Rgb kUnderJawShade{180.0f, 134.0f, 110.0f};
 constexpr double kUnderJawShare = 0.5;
@@ -154,8 +156,9 @@ Rgb skinColour(const Vec3& p)
     const double nose = gaussian(length(p - kNoseFlushCentre), kNoseFlushWidth);
     const double noseTip = gaussian(length(p - kNoseTipFlushCentre), kNoseTipFlushWidth);
     c = mix(c, kFlush, kCheekFlush * cheeks(p) + kNoseFlush * nose + kNoseTipFlush * noseTip + kEarFlush * ears(p));
-    // The forehead is a little lighter and yellower, the neck a little cooler and the skin under the jaw
-    // darker, where the light of a room reaches less.
+    // The forehead is a little lighter and yellower, the neck a little darker and less red, keeping the skin's
+    // yellow so that a pale neck stays beige, and the skin under the jaw darker, where the light of a room reaches
+    // less.
     c = mix(c, kForeheadTint, kForeheadShare * smoothstep(kForeheadHeights, p.y) * smoothstep(kForeheadDepths, p.z));
     c = mix(c, kNeckTint, smoothstep(kNeckHeights, p.y));
     c = mix(c, kUnderJawShade, kUnderJawShare * jawShadow(p));

@@ -7,6 +7,7 @@
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/paint/FacePaint.h"
 #include "modelgen/mesh/MeshRay.h"
+#include "modelgen/shape/LipBorders.h"
 #include "modelgen/shape/SolidPrimitives.h"
 #include "plastiq/face/CtlFile.h"
 #include "plastiq/face/SurfSam.h"
@@ -694,26 +695,31 @@ TEST_F(FaceControlsTest, GenderAndAgeChangeTheShapeAsTheyChangePeople)
 
 // Age shows in the skin where the cheek folds beside the mouth: set on the program's age control, the skin
 // on the fold from the nose to the mouth, and on the fainter one down from the mouth's corner where the
-// cheek sags over the jaw, darkens against the cheek 1 cm out from it as the face ages.
+// cheek sags over the jaw, darkens against the cheek 1 cm out from it as the face ages, but not into a dark line:
+// darkened by 92 and 71 from 20 to 65, the two ran on from the nose round the mouth to the jaw as a drooping
+// moustache's outline (now 72 and 55).
 TEST_F(FaceControlsTest, AgeDarkensTheFoldsBesideTheMouth)
 {
     struct Fold {
         const char* name;
         Vec3 on, beside;
-        double most; // brightness change on the fold less that beside it
+        double most, least; // brightness change on the fold less that beside it
     };
     const MeshPart& skin = sharedModel().mesh.skin;
     const Fold folds[] = {
-        {"from the nose to the mouth", {2.65, -5.75, 7.9}, {3.65, -5.4, 7.4}, -45.0},
+        {"from the nose to the mouth", {2.65, -5.75, 7.9}, {3.65, -5.4, 7.4}, -45.0, -80.0},
         {"down from the mouth's corner",
          {2.95, -8.0, frontAt(skin, 2.95, -8.0)},
          {3.95, -7.8, frontAt(skin, 3.95, -7.8)},
-         -30.0},
+         -30.0,
+         -62.0},
     };
     const auto brightnessChange = [](const Vec3& at) { return textureChange(at, {20.0f, 0.0f}, {65.0f, 0.0f}); };
     for (const Fold& fold : folds) {
         const double onFold = brightnessChange(fold.on), besideIt = brightnessChange(fold.beside);
         EXPECT_LT(onFold - besideIt, fold.most)
+            << fold.name << ": on the fold " << onFold << ", beside it " << besideIt;
+        EXPECT_GT(onFold - besideIt, fold.least)
             << fold.name << ": on the fold " << onFold << ", beside it " << besideIt;
     }
 }
@@ -796,9 +802,9 @@ TEST_F(FaceControlsTest, OldAgeGreysTheBrowsAndYellowsTheSkin)
 
 // Old skin keeps its hue rather than turning sallow: from 30 to 65 on the program's age control, on the face the
 // program starts with, the cheek's, the forehead's and the chin's hue as shown (the angle of their chroma, Cb against
-// Cr) turns at most 6 degrees towards yellow and their chroma grows at most a quarter. With three deviations of
+// Cr) turns at most 4 degrees towards yellow and their chroma grows at most a quarter. With three deviations of
 // yellowness and three of redness's golden end per unit of age, the cheek turned 8.6 degrees and the forehead 7.2, a
-// sallow tan; now 5.8 and 4.8, with the chroma grown by 0.09 to 0.17 as before.
+// sallow tan; with 2.8 and 2, 5.8 and 4.8; now, with 2.85 and 1.35, 3.9 and 3.2, the chroma grown by 0.13 to 0.2.
 TEST_F(FaceControlsTest, OldAgeKeepsTheSkinsHue)
 {
     const MeshPart& skin = sharedModel().mesh.skin;
@@ -813,24 +819,142 @@ TEST_F(FaceControlsTest, OldAgeKeepsTheSkinsHue)
     for (const auto& [name, x, y] :
          {std::tuple{"cheek", 3.8, -3.4}, std::tuple{"forehead", 1.5, 4.8}, std::tuple{"chin", 0.0, -10.0}}) {
         const Chroma young = chromaAt(x, y, 30.0f), old = chromaAt(x, y, 65.0f);
-        EXPECT_LT(degrees(old) - degrees(young), 6.0) << name << " turning yellow";
+        EXPECT_LT(degrees(old) - degrees(young), 4.0) << name << " turning yellow";
         EXPECT_LT(chroma(old) / chroma(young), 1.25) << name << "'s chroma";
     }
 }
 
+// The palest skins are ivory to light beige, with a little pink, never pink: on every face that Generate makes (200
+// seeded) and at both ends of the skin tone slider and of the Generate page's age, whose cheek is pale (CIELAB
+// lightness of at least 65 as shown), the cheek round its flush keeps a hue angle of 45 to 65 degrees, its a* (red)
+// no larger than its b* (yellow), and the front of the neck, where no blood flushes the skin, 50 to 65, as published
+// measures of light skin have them; both keep a chroma of 15 to 32. Young faces took 2 deviations of redness's rosy end
+// per unit of age below 40, the cheeks' flush was painted towards a pink and the neck towards a cooler colour: the
+// palest random face's (an 18-year-old's) cheek turned to 40.9 degrees and its neck, in the seeded faces after the
+// cheek's mend, to 48.7; now 45.9 and 51.7.
+TEST_F(FaceControlsTest, ThePalestSkinsAreIvoryToBeigeNotPink)
+{
+    const FaceModel& model = sharedModel();
+    const TexelSurface& surface = model.surface256;
+    const ColourImage mean = paintSkinTexture(surface, model.texture);
+    struct Region {
+        const char* name;
+        double leastHue; // degrees
+        std::vector<size_t> texels;
+    };
+    Region cheek{"cheek", 45.0, {}}, neck{"neck", 50.0, {}};
+    for (size_t i : texelsShowing(surface, Feature::skin)) {
+        const Vec3& p = surface.points[i];
+        if (length(leftSide(p) - anatomy::leftCheekPaintCentre) < 1.0)
+            cheek.texels.push_back(i);
+        if (std::abs(p.x) < 2.0 && p.y < -12.0 && p.y > -14.0 && p.z > 0.0)
+            neck.texels.push_back(i);
+    }
+    ASSERT_GT(cheek.texels.size(), 50u);
+    ASSERT_GT(neck.texels.size(), 50u);
+    std::vector<MadeFace> faces = generatedFaces(200);
+    for (const QanNamedControl& slider : named_[2])
+        if (slider.name == "Skin tone")
+            for (const float end : {-10.0f, 10.0f})
+                faces.push_back(sliderAt(slider, kTexture, end));
+    for (const QanFloat2& ageGender :
+         {QanFloat2{15.0f, -2.5f}, QanFloat2{15.0f, 2.5f}, QanFloat2{65.0f, -2.5f}, QanFloat2{65.0f, 2.5f}}) {
+        QanCoeffSet c = startFace();
+        controls_.setAgeGender(0, kTexture, ageGender, c);
+        faces.push_back({"colour age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]), c});
+    }
+    const auto meanLab = [&](const MadeFace& face, const Region& region) {
+        Lab sum;
+        for (size_t i : region.texels) {
+            const Lab lab = shownLab(shownChroma(faceColour(face.coeffs.block(kTexture, 0), mean, i, false)));
+            sum = {sum.lightness + lab.lightness, sum.a + lab.a, sum.b + lab.b};
+        }
+        const double n = static_cast<double>(region.texels.size());
+        return Lab{sum.lightness / n, sum.a / n, sum.b / n};
+    };
+    int pale = 0;
+    for (const MadeFace& face : faces) {
+        if (meanLab(face, cheek).lightness < 65.0)
+            continue;
+        ++pale;
+        for (const Region* region : {&cheek, &neck}) {
+            const Lab lab = meanLab(face, *region);
+            EXPECT_GE(lab.hueDegrees(), region->leastHue) << face.how << "'s " << region->name << ": pink";
+            EXPECT_LE(lab.hueDegrees(), 65.0) << face.how << "'s " << region->name << ": sallow";
+            EXPECT_GE(lab.chroma(), 15.0) << face.how << "'s " << region->name << ": grey";
+            EXPECT_LE(lab.chroma(), 32.0) << face.how << "'s " << region->name << ": painted";
+        }
+    }
+    EXPECT_GT(pale, 10) << "pale faces";
+}
+
+// Age leaves a woman's upper lip the colour of her cheek: set on the program's age control at 65, the skin just above
+// the upper lip's red, where a moustache would show, is no more than 3 darker (mean luma as shown, before the head's
+// baked shade) than the cheek beside it out past the fold from the nose, for a typical woman and at gender 2.5 (2.0
+// darker and 3.1 paler; 3.1 darker and 2.0 paler while the upper lip's lines and the folds' shade deepened more with
+// age). No face, a man's or a woman's, darkens there against the cheek by more than 2 from 30 to 65: of Generate's 200
+// faces those older than 55 darken by 0.8 to 1.2 against the same face set to 30 (2 to 3 before; a man's beard's
+// shadow stays as it was).
+TEST_F(FaceControlsTest, AgeLeavesTheUpperLipTheColourOfTheCheek)
+{
+    const FaceModel& model = sharedModel();
+    const TexelSurface& surface = model.surface256;
+    const ColourImage mean = paintSkinTexture(surface, model.texture);
+    std::vector<size_t> upperLip, cheek;
+    for (size_t i : texelsShowing(surface, Feature::skin)) {
+        const Vec3& p = surface.points[i];
+        const double x = std::abs(p.x), aboveTheRed = p.y - upperLipBorder(x);
+        if (p.z > 6.0 && x < 1.5 && aboveTheRed > 0.05 && aboveTheRed < 0.45)
+            upperLip.push_back(i);
+        if (p.z > 6.0 && x > 3.5 && x < 4.3 && p.y > -5.6 && p.y < -4.6)
+            cheek.push_back(i);
+    }
+    ASSERT_GT(upperLip.size(), 50u);
+    ASSERT_GT(cheek.size(), 50u);
+    const auto darker = [&](const QanCoeffSet& face) {
+        const auto luma = [&](const std::vector<size_t>& texels) {
+            double sum = 0.0;
+            for (size_t i : texels)
+                sum += shownChroma(scaled(faceColour(face.block(kTexture, 0), mean, i, false), 1.0 / surface.shade[i]))
+                           .luma;
+            return sum / static_cast<double>(texels.size());
+        };
+        return luma(cheek) - luma(upperLip);
+    };
+    for (const float gender : {static_cast<float>(kTypicalGender), 2.5f}) {
+        QanCoeffSet c = startFace();
+        controls_.setAgeGender(0, kTexture, {65.0f, gender}, c);
+        EXPECT_LT(darker(c), 3.0) << "age 65, gender " << gender;
+    }
+    int old = 0;
+    for (const MadeFace& face : generatedFaces(200)) {
+        const float gender = controls_.linearValue(0, kGender, kTexture, face.coeffs);
+        if (controls_.linearValue(0, kAge, kTexture, face.coeffs) < 55.0f)
+            continue;
+        ++old;
+        QanCoeffSet at30 = face.coeffs;
+        controls_.setAgeGender(0, kTexture, {30.0f, gender}, at30);
+        EXPECT_LT(darker(face.coeffs) - darker(at30), 2.0) << face.how;
+    }
+    EXPECT_GT(old, 10) << "faces older than 55";
+}
+
 // Age marks the skin: set on the program's age control, fine lines at the eye's outer corner, across the
 // forehead and up from the upper lip's red darken against the skin between them, and brown spots come out on
-// the face, darkening blue most. Before, age changed the skin smoothly and no such mark stood out.
+// the face, darkening blue most. Before, age changed the skin smoothly and no such mark stood out. The upper lip's
+// lines stay faint: darkened by 31 from 20 to 80, as deep as the eye's, their row of dashes just above the red read as
+// a moustache's hairs (now 19).
 TEST_F(FaceControlsTest, AgeDrawsFineLinesAndBrownSpots)
 {
     struct Mark {
         const char* name;
         double onX, onY, besideX, besideY;
+        double deepest; // brightness change on the line less that beside it, at least
     };
     const Mark lines[] = {
-        {"line at the eye's outer corner", 5.3, -0.02, 5.3, 0.27},
-        {"line across the forehead", 1.5, 4.38, 1.5, 4.85},
-        {"line over the upper lip", 1.05, -5.8, 0.75, -5.8},
+        {"line at the eye's outer corner", 5.3, -0.02, 5.3, 0.27, -1e9},
+        {"line across the forehead", 1.5, 4.38, 1.5, 4.85, -1e9},
+        {"line over the upper lip", 1.05, -5.8, 0.75, -5.8, -25.0},
     };
     const MeshPart& skin = sharedModel().mesh.skin;
     const TexelSurface& surface = sharedModel().surface256;
@@ -843,6 +967,7 @@ TEST_F(FaceControlsTest, AgeDrawsFineLinesAndBrownSpots)
     for (const Mark& line : lines) {
         const Rgb on = change(texelAt(line.onX, line.onY)), beside = change(texelAt(line.besideX, line.besideY));
         EXPECT_LT(brightness(on) - brightness(beside), -15.0) << line.name;
+        EXPECT_GT(brightness(on) - brightness(beside), line.deepest) << line.name;
     }
     // The most marked texel of the face's front away from the eyes, against the mean change of the skin round it.
     size_t spot = 0;

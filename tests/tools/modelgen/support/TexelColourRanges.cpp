@@ -45,6 +45,47 @@ Chroma shownChroma(const Rgb& texture)
 
 namespace {
 
+// sRGB's transfer curve undone, on the 0..1 scale.
+double linearLight(double v)
+{
+    return v <= 0.04045 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4);
+}
+
+// CIELAB's companding of a share of the white's tristimulus value.
+double labCurve(double t)
+{
+    return t > 216.0 / 24389.0 ? std::cbrt(t) : (24389.0 / 27.0 * t + 16.0) / 116.0;
+}
+
+} // namespace
+
+double Lab::hueDegrees() const
+{
+    return std::atan2(b, a) * 180.0 / std::acos(-1.0);
+}
+
+double Lab::chroma() const
+{
+    return std::hypot(a, b);
+}
+
+Lab shownLab(const Chroma& shown)
+{
+    // Back from full-range luma and chroma to the screen's red, green and blue.
+    const double y = shown.luma, cb = shown.cb - 128.0, cr = shown.cr - 128.0;
+    const double rgb[3] = {y + 1.402 * cr, y - 0.344136 * cb - 0.714136 * cr, y + 1.772 * cb};
+    double l[3];
+    for (int c = 0; c < 3; ++c)
+        l[c] = linearLight(std::clamp(rgb[c] / 255.0, 0.0, 1.0));
+    // sRGB's primaries to XYZ, each over D65's white.
+    const double x = (0.4124 * l[0] + 0.3576 * l[1] + 0.1805 * l[2]) / 0.95047;
+    const double yy = 0.2126 * l[0] + 0.7152 * l[1] + 0.0722 * l[2];
+    const double z = (0.0193 * l[0] + 0.1192 * l[1] + 0.9505 * l[2]) / 1.08883;
+    return {116.0 * labCurve(yy) - 16.0, 500.0 * (labCurve(x) - labCurve(yy)), 200.0 * (labCurve(yy) - labCurve(z))};
+}
+
+namespace {
+
 // Whether a colour's chroma lies in a range's box, whose limits next to grey are moved `towardsGrey` (0 leaves
 // them, 1 moves them onto grey) and widened by `slack`.
 bool inChromaBox(const ColourRange& r, const Chroma& c, double towardsGrey, double slack = 0.0)

@@ -21,6 +21,15 @@ struct Chroma {
 // The texture value as the program shows it at its default gamma, as luma and chroma.
 Chroma shownChroma(const modelgen::Rgb& texture);
 
+// A shown colour in CIELAB (D65 white), taking the screen's values as sRGB: the space in which people's skin
+// colours are published, as lightness L*, hue angle atan2(b*, a*) and chroma hypot(a*, b*).
+struct Lab {
+    double lightness = 0.0, a = 0.0, b = 0.0;
+    double hueDegrees() const;
+    double chroma() const;
+};
+Lab shownLab(const Chroma& shown);
+
 struct ColourRange {
     const char* region;
     double lumaLow, lumaHigh, cbLow, cbHigh, crLow, crHigh;
