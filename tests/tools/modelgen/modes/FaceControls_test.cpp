@@ -1500,3 +1500,107 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFac
             EXPECT_GT(lips.lowerOverChin, -0.5) << slider.name << " at " << end;
         }
 }
+
+namespace {
+
+// The outline's half width seen from the front at a height, on the subject's left (side 1) or right (-1): how far
+// out the skin reaches between two depths.
+double outlineHalfWidth(const MeshPart& skin, double side, double y, double nearDepth, double farDepth)
+{
+    double widest = 0.0;
+    for (double z = nearDepth; z <= farDepth; z += 0.1)
+        if (const std::optional<MeshHit> hit = castRay(skin, {30.0 * side, y, z}, {-side, 0.0, 0.0}))
+            widest = std::max(widest, side * pointOf(skin, *hit).x);
+    return widest;
+}
+double outlineWidth(const MeshPart& skin, double y, double nearDepth, double farDepth)
+{
+    return outlineHalfWidth(skin, 1.0, y, nearDepth, farDepth) + outlineHalfWidth(skin, -1.0, y, nearDepth, farDepth);
+}
+
+// The nose and the lower face as they are measured on people (cm).
+struct NoseAndJaw {
+    double noseLength;     // from the nasion, the deepest point between the eyes, to the tip
+    double tipProjection;  // the tip ahead of the corner under the nose
+    double tipHeight;      // the tip below the eye line
+    double cheekboneWidth; // the outline's width at the cheekbones, in front of the ears
+    double mouthJawWidth;  // the outline's width at the mouth's corners
+    double angleJawWidth;  // at the angles of the jaw
+    double chinWidth;      // at the chin's most forward point
+};
+
+NoseAndJaw noseAndJaw(const MeshPart& skin, const FaceHeights& h)
+{
+    Vec3 nasion{0.0, 0.0, 1e9};
+    for (double y = 0.0; y <= 1.5; y += 0.05)
+        if (const double z = frontAt(skin, 0.0, y); z < nasion.z)
+            nasion = {0.0, y, z};
+    const Vec3 tip = noseTip(skin, h);
+    const double chinToMouth = h.stomion - h.pogonion;
+    return {length(tip - nasion),
+            tip.z - hindmost(skin, 0.0, h.stomion + 0.6, tip.y),
+            -tip.y,
+            outlineWidth(skin, anatomy::leftCheekboneCentre.y, 1.5, 6.0),
+            outlineWidth(skin, h.stomion, -2.0, 8.0),
+            outlineWidth(skin,
+                         h.pogonion + chinToMouth * (anatomy::gonionHeight - anatomy::pogonionHeight) /
+                                          (anatomy::stomionHeight - anatomy::pogonionHeight),
+                         -3.0, 8.0),
+            outlineWidth(skin, h.pogonion, -3.0, 10.0)};
+}
+
+} // namespace
+
+// Generate's faces vary in the nose and the jaw as adults do, and the mean faces' jaws are as broad against their
+// cheekbones as people's. Adults' spreads (standard deviations over men and women together), as anthropometry finds
+// them: the nose from the nasion to its tip about 0.35 to 0.45 cm (means 4.5 to 5 cm), the tip ahead of the corner
+// under the nose about 0.2 to 0.25 cm, the tip's height below the eye line about 0.3 cm; the soft jaw's width, 10 to
+// 11.5 cm, about 0.7 to 0.8 cm, and the lower jaw's width at the chin against the width between the cheekbones about
+// 0.04 to 0.05. The lower bounds below lie at or under the low ends of those spreads. The jaw's width at its angles is
+// 0.70 to 0.82 of the width between the cheekbones in adults' means (women's lower, men's higher): a mean face under
+// 0.70 reads as a V, over 0.82 as a block. Over the 200 faces the nose's length spreads by 0.34 cm, its tip's height
+// by 0.26, the jaw's width at the mouth's corners by 0.89 and the chin's width against the cheekbones' by 0.054; the
+// mean heads' jaw angles are 0.76 to 0.81 of their cheekbones' width. The tip's projection spreads by 0.153, less than
+// people's, and is held there: a longer nose whose tip came further forwards (0.18 to 0.21) set the corner under it
+// ahead of face 137's lower lip (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
+TEST_F(FaceControlsTest, GeneratesNosesAndJawsVaryAsPeoplesDo)
+{
+    struct Spread {
+        const char* measure;
+        double (*of)(const NoseAndJaw& m);
+        double least; // standard deviation over the faces
+    };
+    const Spread spreads[] = {
+        {"nose's length", [](const NoseAndJaw& m) { return m.noseLength; }, 0.3},
+        {"tip's projection", [](const NoseAndJaw& m) { return m.tipProjection; }, 0.15},
+        {"tip's height", [](const NoseAndJaw& m) { return m.tipHeight; }, 0.25},
+        {"jaw's width at the mouth's corners", [](const NoseAndJaw& m) { return m.mouthJawWidth; }, 0.6},
+        {"chin's width against the cheekbones'", [](const NoseAndJaw& m) { return m.chinWidth / m.cheekboneWidth; },
+         0.03},
+    };
+    const FaceHeightFinder heights(sharedModel().mesh.skin);
+    std::vector<NoseAndJaw> random;
+    for (const ShapedFace& face : shapedFaces()) {
+        const bool mean = face.how.find("mean") == 0;
+        if (!mean && face.how.find("random face") != 0)
+            continue;
+        const NoseAndJaw m = noseAndJaw(face.skin, heights.of(face.skin.positions));
+        if (!mean) {
+            random.push_back(m);
+            continue;
+        }
+        EXPECT_GT(m.angleJawWidth / m.cheekboneWidth, 0.70) << face.how;
+        EXPECT_LT(m.angleJawWidth / m.cheekboneWidth, 0.82) << face.how;
+    }
+    ASSERT_EQ(random.size(), 200u);
+    for (const Spread& spread : spreads) {
+        double sum = 0.0, squares = 0.0;
+        for (const NoseAndJaw& m : random) {
+            sum += spread.of(m);
+            squares += spread.of(m) * spread.of(m);
+        }
+        const double mean = sum / static_cast<double>(random.size());
+        EXPECT_GT(std::sqrt(squares / static_cast<double>(random.size()) - mean * mean), spread.least)
+            << spread.measure;
+    }
+}
