@@ -1,7 +1,6 @@
 #include "ravelfit/render/Mv3SoftRender.h"
 
 #include "ravelfit/core/diagnostics/MvException.h"
-#include "ravelfit/core/graph/MvThreadScratch.h"
 #include "ravelfit/render/RayCaster.h"
 #include "ravelfit/render/Shader.h"
 #include "ravelfit/render/detail/AdaptiveSampling.h"
@@ -117,71 +116,11 @@ private:
     unsigned side_;
 };
 
-// Takes the pixels' corners and centres from the mesh's grid of nearest hits and looks up only
-// the points of split squares, which lie off the grid.
-class GridPoints {
-public:
-    // The pixel's index for its square, none for the squares below it.
-    using Node = std::uint32_t;
-    static constexpr Node none = MvGridHits::none;
-
-    GridPoints(const MvCameraMesh& mesh, const Shader& shader, MvGridHits& grid, unsigned side)
-        : live_(mesh, shader), mesh_(mesh), shader_(shader), grid_(grid)
-    {
-        mesh.nearestOnGrid(side, grid);
-    }
-    Colour corner(unsigned i, unsigned j, float x, float y) const
-    {
-        return shade(grid_.corners[std::size_t(j) * (grid_.side + 1) + i], x, y);
-    }
-    Node root(unsigned i, unsigned j) const { return j * grid_.side + i; }
-    Colour centre(Node n, float x, float y) const
-    {
-        return n == none ? live_.sample(x, y) : shade(grid_.centres[n], x, y);
-    }
-    void edges(Node, const float (&x)[4], const float (&y)[4], Colour (&out)[4]) const
-    {
-        for (unsigned k = 0; k < 4; ++k)
-            out[k] = live_.sample(x[k], y[k]);
-    }
-    Node quarter(Node, unsigned) const { return none; }
-
-private:
-    Colour shade(const MvGridHits::Point& point, float x, float y) const
-    {
-        MvSurfaceSample surface;
-        if (!mesh_.surfaceOnGrid(point, x, y, surface))
-            return Colour(0.0f);
-        return shader_.shade(surface.position, surface.normal, surface.uv);
-    }
-
-    RayCaster<Shader> live_;
-    const MvCameraMesh& mesh_;
-    const Shader& shader_;
-    const MvGridHits& grid_;
-};
-
-// The grid of this thread's last render (MvThreadScratch.h), kept for its storage.
-MvGridHits& spareGrid()
-{
-    return mvThreadScratch<MvGridHits>();
-}
-
-// From this side up the grid of nearest hits costs less than looking its points up; at 64
-// pixels a face's triangle covers about one grid point, and walking the triangles cost more
-// than the lookups (0.76 ms against 0.55 ms on the generated model). Both give the same bits.
-const unsigned gridFromSide = 128;
-
 void renderProjected(unsigned level, const MvCameraMesh& projected, const Shader& shader, QimImgT<QimRgbaT<float>>& out)
 {
     const unsigned side = mvRenderSide(level);
     out.resize(side, side);
-    if (side < gridFromSide) {
-        mvsampling::sampleImage(out, RayCaster<Shader>(projected, shader), renderPrecision);
-        return;
-    }
-    GridPoints points(projected, shader, spareGrid(), side);
-    mvsampling::sampleImagePoints(out, points, renderPrecision);
+    mvsampling::sampleImage(out, RayCaster<Shader>(projected, shader), renderPrecision);
 }
 
 } // namespace

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "ravelfit/core/maths/MvMatrixC.h"
-#include "ravelfit/render/MvGridHits.h"
 #include "ravelfit/render/MvRenderMesh.h"
 #include "ravelfit/render/MvTriangleHash.h"
 
@@ -33,9 +32,9 @@ struct MvCameraMeshLists {
     // band or any later band, so no point of it, nor of any triangle listed after it in a cell,
     // lies nearer.
     std::vector<float> depthFloors;
-    // The order of the hash's cells and of the grid of a render: the triangles not beside the
-    // image by depth band of their nearest corner, each band in ascending order; and, used while
-    // ordering, those triangles in ascending order and their bands.
+    // The order of the hash's cells: the triangles not beside the image by depth band of their
+    // nearest corner, each band in ascending order; and, used while ordering, those triangles in
+    // ascending order and their bands.
     std::vector<std::uint32_t> nearOrder;
     std::vector<std::uint32_t> seen;
     std::vector<std::uint32_t> bands;
@@ -79,8 +78,9 @@ public:
         mvForEachTriangleHitWhile(
             lists_.hash, x, y, [&](std::uint32_t t) { return !(floors[t] > bestDepth); },
             [&](const MvTriangleHit& hit) {
-                const float depth = mvHitDepth(lists_.depths.data(), hit);
-                if (mvNearer(depth, hit.triangle, bestDepth, found, best.triangle)) {
+                const float depth =
+                    hit.wa * lists_.depths[hit.a] + hit.wb * lists_.depths[hit.b] + hit.wc * lists_.depths[hit.c];
+                if (depth < bestDepth || (found && depth == bestDepth && hit.triangle < best.triangle)) {
                     bestDepth = depth;
                     best = hit;
                     found = true;
@@ -89,23 +89,6 @@ public:
         if (found)
             interpolate(best, out);
         return found;
-    }
-
-    // The nearest triangle under every pixel corner and centre of a render of `side` pixels (a
-    // power of two), what nearest answers there, found for all of them at once.
-    void nearestOnGrid(unsigned side, MvGridHits& grid) const
-    {
-        mvNearestOnGrid(lists_.hash, lists_.nearOrder, lists_.depths, lists_.depthFloors, side, grid);
-    }
-    // The surface point at (x, y) of the grid point found there, as nearest gives it; false
-    // where no triangle holds the point.
-    bool surfaceOnGrid(const MvGridHits::Point& point, float x, float y, MvSurfaceSample& out) const
-    {
-        MvTriangleHit hit;
-        if (point.triangle == MvGridHits::none || !mvTriangleHolds(lists_.hash, point.triangle, MvVec2f(x, y), hit))
-            return false;
-        interpolate(hit, out);
-        return true;
     }
 
     const std::vector<MvVec2f>& projectedPoints() const { return lists_.projected; }

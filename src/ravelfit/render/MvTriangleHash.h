@@ -85,30 +85,6 @@ void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTri
 void mvHashTriangles(const std::vector<MvVec2f>& points, const std::vector<MvTriIndices>& triangles,
                      const std::vector<std::uint32_t>& order, const MvMat2f& window, MvTriangleHash& hash);
 
-// Whether triangle t, of corner indices `corners` at p0, p1, p2, holds the point past its box,
-// edges and corners included, either winding, and the hit with its weights; a triangle of zero
-// area holds none. The one test of every lookup and of mvNearestOnGrid, so both find the same
-// hits with the same weights.
-inline bool mvTriangleHolds(const MvVec2f& query, std::uint32_t t, const MvTriIndices& corners, const MvVec2f& p0,
-                            const MvVec2f& p1, const MvVec2f& p2, MvTriangleHit& hit)
-{
-    const MvSubAreas areas = mvSubAreas(query, p0, p1, p2);
-    // The certain outsiders are passed over before the division.
-    if (areas.S == 0.0 || mvOutsideForCertain(areas))
-        return false;
-    const MvBarycentricWeights w = mvWeightsOf(areas);
-    hit = MvTriangleHit{t, corners.m[0], corners.m[1], corners.m[2], w.w0, w.w1, w.w2};
-    return w.w0 >= 0.0f && w.w1 >= 0.0f && w.w2 >= 0.0f;
-}
-
-// The same test of the hash's triangle t.
-inline bool mvTriangleHolds(const MvTriangleHash& hash, std::uint32_t t, const MvVec2f& query, MvTriangleHit& hit)
-{
-    const MvTriIndices& corners = hash.triangles[t];
-    return mvTriangleHolds(query, t, corners, hash.points[corners.m[0]], hash.points[corners.m[1]],
-                           hash.points[corners.m[2]], hit);
-}
-
 // Calls visit(hit) for every triangle of the point's cell that holds the point (edges and
 // corners count as inside, either winding), in the cell's order, while goOn(triangle) holds for
 // the next listed triangle: the first false ends the lookup. Triangles of zero area are skipped.
@@ -136,9 +112,14 @@ void mvForEachTriangleHitWhile(const MvTriangleHash& hash, float x, float y, GoO
         // more than the rest of a rejected triangle.
         if (_mm_movemask_ps(_mm_cmplt_ps(q, _mm_loadu_ps(hash.triangleBounds[*t].m))) != 0)
             continue;
-        MvTriangleHit hit;
-        if (mvTriangleHolds(hash, *t, query, hit))
-            visit(hit);
+        const MvTriIndices& corners = hash.triangles[*t];
+        const MvSubAreas areas =
+            mvSubAreas(query, hash.points[corners.m[0]], hash.points[corners.m[1]], hash.points[corners.m[2]]);
+        if (areas.S == 0.0 || mvOutsideForCertain(areas))
+            continue;
+        const MvBarycentricWeights w = mvWeightsOf(areas);
+        if (w.w0 >= 0.0f && w.w1 >= 0.0f && w.w2 >= 0.0f)
+            visit(MvTriangleHit{*t, corners.m[0], corners.m[1], corners.m[2], w.w0, w.w1, w.w2});
     }
 }
 

@@ -1,10 +1,8 @@
 #include "ravelfit/render/Mv3SoftRender.h"
 
-#include "ravelfit/render/RayCaster.h"
 #include "ravelfit/render/Shader.h"
 
 #include "../core/CheckIds.h"
-#include "LayeredScene.h"
 #include "SceneMesh.h"
 
 #include <gtest/gtest.h>
@@ -346,31 +344,4 @@ TEST(Mv3SoftRender, ReplayedSamplesGiveTheBitsOfAFreshRender)
             EXPECT_EQ(0, std::memcmp(&*fresh.begin(), &*replayed.begin(),
                                      std::size_t(fresh.width()) * fresh.height() * sizeof(Colour)));
         }
-}
-
-// Larger renders take their pixels' corners and centres from the camera mesh's grid of nearest
-// hits; at every level the image must be, bit for bit, the adaptive sampler's image of a ray
-// caster that looks every point up, over layers that tie at shared corners and edges.
-TEST(Mv3SoftRender, EveryLevelGivesTheBitsOfLookingEverySampleUp)
-{
-    Image texture(16, 16);
-    for (unsigned y = 0; y < 16; ++y)
-        for (unsigned x = 0; x < 16; ++x) {
-            const float v = (x + y) % 2 == 0 ? 30.0f : 220.0f;
-            texture.at(x, y) = Colour(v, 0.5f * v, 255.0f - v, 255.0f);
-        }
-    const QmoShadeParams shading = distantLight();
-    const Shader shader{&texture, MvVec3f(0.5f, 0.5f, 0.5f), MvVec3f(1.0f, 1.0f, 1.0f), MvVec3f(0.0f, 0.0f, 1e4f)};
-    for (float reach : {0.9f, 1.0f}) {
-        const LayeredScene scene(7, reach);
-        const MvCameraMesh mesh(scene.normals, scene.mesh(), scene.vertices, MvMat4f::identity(), MvMat4f::identity());
-        for (unsigned level : {0u, 1u, 2u, 3u}) {
-            SCOPED_TRACE(testing::Message() << "reach " << reach << ", level " << level);
-            Image rendered, lookedUp(mvRenderSide(level), mvRenderSide(level));
-            mv3SoftRender(level, mesh, texture, shading, rendered);
-            mvSampleImage(lookedUp, RayCaster<Shader>(mesh, shader), 4);
-            ASSERT_EQ(rendered.width(), lookedUp.width());
-            EXPECT_EQ(std::memcmp(rendered.begin(), lookedUp.begin(), lookedUp.pixelCount() * sizeof(Colour)), 0);
-        }
-    }
 }

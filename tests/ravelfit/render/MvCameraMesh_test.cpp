@@ -1,6 +1,6 @@
 #include "ravelfit/render/MvCameraMesh.h"
 
-#include "LayeredScene.h"
+#include "SceneMesh.h"
 
 #include <gtest/gtest.h>
 
@@ -10,6 +10,57 @@
 #include <random>
 
 namespace {
+
+// Two bumpy sheets over the image, one behind the other, and a few large slanted triangles
+// through both, with the triangle list shuffled: the near and the far layers interleave in
+// index order, so that a near triangle often has a higher index than a far one. Each triangle
+// has texture coordinates of its own, so triangles that meet at one depth (around a shared
+// corner) give different samples there. The camera is the identity with P = identity: a
+// vertex (x, y, z) lands at clip (x, y).
+struct LayeredScene : SceneMesh {
+    explicit LayeredScene(std::uint32_t seed)
+    {
+        std::mt19937 random(seed);
+        std::uniform_real_distribution<float> bump(-0.3f, 0.3f);
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        const unsigned side = 9;
+        for (float layerDepth : {-2.0f, -3.0f}) {
+            const auto first = std::uint32_t(vertices.size());
+            for (unsigned j = 0; j < side; ++j)
+                for (unsigned i = 0; i < side; ++i)
+                    addVertex(MvVec3f(-0.9f + 1.8f * float(i) / float(side - 1),
+                                      -0.9f + 1.8f * float(j) / float(side - 1), layerDepth + bump(random)),
+                              random);
+            for (unsigned j = 0; j + 1 < side; ++j)
+                for (unsigned i = 0; i + 1 < side; ++i) {
+                    const std::uint32_t a = first + j * side + i;
+                    triangles.emplace_back(a, a + 1, a + side);
+                    triangles.emplace_back(a + 1, a + side + 1, a + side);
+                }
+        }
+        for (unsigned k = 0; k < 6; ++k) {
+            const auto first = std::uint32_t(vertices.size());
+            for (unsigned c = 0; c < 3; ++c)
+                addVertex(MvVec3f(unit(random), unit(random), -2.5f + unit(random)), random);
+            triangles.emplace_back(first, first + 1, first + 2);
+        }
+        std::shuffle(triangles.begin(), triangles.end(), random);
+        std::uniform_real_distribution<float> texture(0.0f, 1.0f);
+        for (std::uint32_t t = 0; t < triangles.size(); ++t) {
+            uvTriangles.emplace_back(3 * t, 3 * t + 1, 3 * t + 2);
+            for (unsigned c = 0; c < 3; ++c)
+                uvs.emplace_back(texture(random), texture(random));
+        }
+    }
+
+    void addVertex(const MvVec3f& p, std::mt19937& random)
+    {
+        std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+        vertices.push_back(p);
+        MvVec3f n(unit(random), unit(random), 1.0f);
+        normals.push_back(n / std::sqrt(n.mag2()));
+    }
+};
 
 // The nearest hit as the renderer defines it: every hit of the point's cell in ascending
 // triangle order, the first of the least depth kept; its surface sample interpolated with the
@@ -106,57 +157,4 @@ TEST(MvCameraMesh, NearestEqualsTheFirstLeastDepthHitOfTheAscendingScan)
             }
             EXPECT_GT(ties, 20) << "the points should meet ties of depth";
         }
-}
-
-// A render takes its pixels' corners and centres from the grid, found triangle by triangle; at
-// every one of them the grid must give the very surface point that nearest finds, at the
-// coordinates the adaptive sampler forms. Sheets whose corners and edges fall on grid points
-// meet the inside test's edges and the depth ties there; the enlarged camera leaves triangles
-// beyond the image.
-TEST(MvCameraMesh, GridGivesTheNearestSurfaceAtEveryPixelCornerAndCentre)
-{
-    MvMat4f enlarging = MvMat4f::identity();
-    enlarging(0, 0) = enlarging(1, 1) = 1.6f;
-    MvGridHits grid;
-    for (std::uint32_t seed : {1u, 2u})
-        for (float reach : {0.9f, 1.0f})
-            for (const MvMat4f& P : {MvMat4f::identity(), enlarging})
-                for (unsigned side : {8u, 64u, 128u}) {
-                    SCOPED_TRACE(::testing::Message() << "seed " << seed << ", reach " << reach << ", scale " << P(0, 0)
-                                                      << ", side " << side);
-                    const LayeredScene scene(seed, reach);
-                    const MvCameraMesh cameraMesh(scene.normals, scene.mesh(), scene.vertices, MvMat4f::identity(), P);
-                    cameraMesh.nearestOnGrid(side, grid);
-                    ASSERT_EQ(grid.corners.size(), std::size_t(side + 1) * (side + 1));
-                    ASSERT_EQ(grid.centres.size(), std::size_t(side) * side);
-
-                    unsigned hits = 0;
-                    const auto expectNearest = [&](const MvGridHits::Point& point, float x, float y) {
-                        MvSurfaceSample expected, got;
-                        const bool found = cameraMesh.nearest(x, y, expected);
-                        ASSERT_EQ(cameraMesh.surfaceOnGrid(point, x, y, got), found) << "at " << x << ", " << y;
-                        if (!found)
-                            return;
-                        ++hits;
-                        expectSameVector(got.position.m, expected.position.m, 3, "position", x, y);
-                        expectSameVector(got.normal.m, expected.normal.m, 3, "normal", x, y);
-                        expectSameVector(got.uv.m, expected.uv.m, 2, "uv", x, y);
-                    };
-                    for (unsigned j = 0; j <= side; ++j)
-                        for (unsigned i = 0; i <= side; ++i) {
-                            const float x = float(i) / float(side), y = float(j) / float(side);
-                            ASSERT_EQ(grid.cornerAt[i], x);
-                            expectNearest(grid.corners[j * (side + 1) + i], x, y);
-                        }
-                    const auto centreAt = [side](unsigned i) {
-                        const float x0 = float(i) / float(side), x1 = float(i + 1) / float(side);
-                        return x0 + (x1 - x0) * 0.5f;
-                    };
-                    for (unsigned j = 0; j < side; ++j)
-                        for (unsigned i = 0; i < side; ++i) {
-                            ASSERT_EQ(grid.centreAt[i], centreAt(i));
-                            expectNearest(grid.centres[j * side + i], centreAt(i), centreAt(j));
-                        }
-                    EXPECT_GT(hits, side * side / 2) << "the sheets should cover most of the image";
-                }
 }

@@ -1,7 +1,6 @@
 // Time per call of the fit's hot path on the generated fitting model at the prior camera: one
-// render at levels 3, 2 and 0, a render's grid of nearest hits against looking its points up,
-// the landmark merit, the image merit at levels 3 and 2, and the reconstruction of one
-// 512 x 512 texture as one job. One thread. Prints figures only.
+// render at levels 3, 2 and 0, the landmark merit, the image merit at levels 3 and 2, and the
+// reconstruction of one 512 x 512 texture as one job. One thread. Prints figures only.
 
 #include "../model/GeneratedModel.h"
 #include "ravelfit/core/diagnostics/MvOut.h"
@@ -116,24 +115,6 @@ int main()
             mvSampleImage(image, counting, 4);
             std::printf("level %u: %.2f samples per pixel\n", level, double(counting.calls) / image.pixelCount());
         }
-        // The pixels' corners and centres found at once, against looking each of them up.
-        MvGridHits grid;
-        for (unsigned level : {3u, 2u, 0u}) {
-            const unsigned side = mvRenderSide(level);
-            std::string what = "grid of nearest hits, level " + std::to_string(level);
-            report(what.c_str(), microsecondsPerCall([&] { cameraMesh.nearestOnGrid(side, grid); }));
-            what = "nearest at the grid's points, level " + std::to_string(level);
-            MvSurfaceSample point;
-            report(what.c_str(), microsecondsPerCall([&] {
-                       for (unsigned j = 0; j <= side; ++j)
-                           for (unsigned i = 0; i <= side; ++i)
-                               sink += float(cameraMesh.nearest(grid.cornerAt[i], grid.cornerAt[j], point));
-                       for (unsigned j = 0; j < side; ++j)
-                           for (unsigned i = 0; i < side; ++i)
-                               sink += float(cameraMesh.nearest(grid.centreAt[i], grid.centreAt[j], point));
-                   }));
-        }
-        std::printf("(%g)\n", double(sink > 0));
     }
     ImageF out;
     for (unsigned level : {3u, 2u, 0u}) {
