@@ -174,7 +174,7 @@ constexpr Rgb kYellownessChange{3.0f, 2.0f, -6.0f};
 constexpr Rgb kLipColourChange{-17.0f, -12.0f, -11.0f};
 constexpr Rgb kBrowDarknessChange{-42.0f, -34.0f, -28.0f};
 constexpr Rgb kGreyHairChange{32.0f, 31.0f, 30.0f};
-constexpr double kBrowsGreying = 0.45;
+constexpr double kBrowsGreying = 0.4;
 // Brows lighten and darken seven tenths as far as the hair: fair hair's brows stay a little darker than it, as people's
 // do; as fair as the hair, a fair-haired woman's brows were paler than her skin.
 constexpr double kBrowsFollowHair = 0.7;
@@ -225,7 +225,8 @@ std::vector<DesignedDelta> namedTextureDeltas()
          kSliderUnits},
         // Brows grey less than the hair, and least towards their soft edges: their hairs are sparse over the
         // skin, and greyed as far as the hair, or as far at their edges as in their middle, they would glow paler
-        // than the skin round them.
+        // than the skin round them. At 0.45 of the hair's greying a woman's thin brows at 65, beside old skin that
+        // yellows with less of redness's golden end, were 4 paler than that skin.
         {"Grey hair", 34.79,
          [](const Vec3& p) { return scaled(kGreyHairChange, hair(p) + kBrowsGreying * brows(p) * brows(p)); },
          kNoEyeChange, kSliderUnits},

@@ -1370,8 +1370,9 @@ TEST_F(FaceControlsTest, YoungFacesBrowsAreDarkestAlongTheirMiddle)
 // deviation of the brows' thickness and darkness, 13 random faces' brows were paler than that, by up to 276, strongly
 // thinned brows paler than the skin round them. While a darker skin left its brows as they were and a woman's brows
 // were fairer mostly by being thinner, two still were, by up to 86, and gender 4 at 65 by 4.3, and while the brows
-// followed a fair hair all the way, one fair-haired woman's were 36 paler than her skin and her hair. Now every brow
-// keeps at least 1.2 short of it, the Colour sliders' ends 92.
+// followed a fair hair all the way, one fair-haired woman's were 36 paler than her skin and her hair, and while brows
+// greyed 0.45 as far as the hair, gender 4 at 65 was 4.0 paler than her old skin. Now Generate's faces keep at least
+// 98 short of it, the Colour sliders' ends 89 and gender 4 at 65 4.6.
 TEST_F(FaceControlsTest, BrowsAreNeverPalerThanTheSkinBesideThem)
 {
     struct Allowance {
