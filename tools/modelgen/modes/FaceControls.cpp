@@ -162,8 +162,9 @@ std::vector<std::vector<double>> groupMeans(const JointSpace& j)
         std::vector<double>(j.size(), 0.0),
         j.vector({{"Nose width", 1.0}, {"Lip fullness", 1.0}, {"Nose bridge", -0.6}},
                  {{"Skin tone", 1.25}, {"Eye colour", 1.2}, {"Hair colour", -0.8}, {"Redness", -0.3}}),
+        // Rosier than the others, only a little: the palest random faces' cheeks would read pink.
         j.vector({{"Nose bridge", 0.7}, {"Nose width", -0.4}, {"Lip fullness", -0.4}, {"Head depth", 0.3}},
-                 {{"Skin tone", -0.6}, {"Eye colour", -0.9}, {"Hair colour", 0.5}, {"Redness", 0.6}}),
+                 {{"Skin tone", -0.6}, {"Eye colour", -0.9}, {"Hair colour", 0.5}, {"Redness", 0.3}}),
         j.vector({{"Nose bridge", -0.9},
                   {"Cheekbones", 0.8},
                   {"Face width", 0.6},

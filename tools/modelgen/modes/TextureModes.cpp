@@ -169,7 +169,9 @@ constexpr double kSkinToneIrisPigment = 0.12;
 // a dark-skinned face's fairer or greying brows were paler than its skin.
 constexpr double kSkinToneOnBrows = 0.5;
 constexpr Rgb kRednessChange{2.0f, -5.0f, -0.5f};
-constexpr double kRednessOnCheeks = 0.5, kRednessOnEars = 0.6;
+// Redness reaches the ears further than the rest of the skin; the cheeks only as far: taking half as much again, the
+// young's rosy end left the palest faces' cheeks pink beside their beige jaw.
+constexpr double kRednessOnEars = 0.6;
 constexpr Rgb kYellownessChange{3.0f, 2.0f, -6.0f};
 constexpr Rgb kLipColourChange{-17.0f, -12.0f, -11.0f};
 constexpr Rgb kBrowDarknessChange{-42.0f, -34.0f, -28.0f};
@@ -196,10 +198,7 @@ std::vector<DesignedDelta> namedTextureDeltas()
         // people: a fifth and a third of what the Colour page's ends reach, which their units keep. Redness's ends
         // reach three deviations and a third: at seven, the golden end read as khaki or olive.
         {"Redness", 3.6 / 5.0,
-         [](const Vec3& p) {
-             return scaled(kRednessChange,
-                           bareSkin(p) * (1.0 + kRednessOnCheeks * cheeks(p) + kRednessOnEars * ears(p)));
-         },
+         [](const Vec3& p) { return scaled(kRednessChange, bareSkin(p) * (1.0 + kRednessOnEars * ears(p))); },
          kNoEyeChange, 3.0, 1.0, true},
         {"Yellowness", 3.5 / 3.0, [](const Vec3& p) { return scaled(kYellownessChange, bareSkin(p)); }, kNoEyeChange,
          7.0 / 3.0, 1.0},

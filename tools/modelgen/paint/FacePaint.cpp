@@ -26,10 +26,10 @@ constexpr double kLipOpacity = 0.85;
 constexpr double kLipsShareOfTone = 0.8;
 
 // The tints the skin is mixed towards, region by region, and how far.
-// Where blood shows through thin skin: a warm rose, as yellow as it is red, so that the palest faces' cheeks stay
-// beige rather than pink.
-constexpr Rgb kFlush{224.0f, 148.0f, 118.0f};
-constexpr double kCheekFlush = 0.4, kNoseFlush = 0.4, kNoseTipFlush = 0.3, kEarFlush = 0.5;
+// Where blood shows through thin skin: a warm rose, yellower than it is red, and on the cheeks a light one, so that the
+// palest faces' cheeks, which the young's rosy end reddens further, stay beige rather than pink.
+constexpr Rgb kFlush{224.0f, 154.0f, 118.0f};
+constexpr double kCheekFlush = 0.3, kNoseFlush = 0.4, kNoseTipFlush = 0.3, kEarFlush = 0.5;
 constexpr Vec3 kNoseFlushCentre{0.0, -3.3, 10.6}, kNoseTipFlushCentre{0.0, -3.9, 11.2};
 constexpr double kNoseFlushWidth = 1.3, kNoseTipFlushWidth = 0.7;
 constexpr Rgb kForeheadTint{220.0f, 170.0f, 138.0f};

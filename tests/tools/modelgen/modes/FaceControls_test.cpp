@@ -826,12 +826,14 @@ TEST_F(FaceControlsTest, OldAgeKeepsTheSkinsHue)
 
 // The palest skins are ivory to light beige, with a little pink, never pink: on every face that Generate makes (200
 // seeded) and at both ends of the skin tone slider and of the Generate page's age, whose cheek is pale (CIELAB
-// lightness of at least 65 as shown), the cheek round its flush keeps a hue angle of 45 to 65 degrees, its a* (red)
-// no larger than its b* (yellow), and the front of the neck, where no blood flushes the skin, 50 to 65, as published
-// measures of light skin have them; both keep a chroma of 15 to 32. Young faces took 2 deviations of redness's rosy end
-// per unit of age below 40, the cheeks' flush was painted towards a pink and the neck towards a cooler colour: the
-// palest random face's (an 18-year-old's) cheek turned to 40.9 degrees and its neck, in the seeded faces after the
-// cheek's mend, to 48.7; now 45.9 and 51.7.
+// lightness of at least 65 as shown), the cheek round its flush keeps a hue angle of 49.5 to 65 degrees, its a* (red)
+// a little smaller than its b* (yellow), and the front of the neck, where no blood flushes the skin, 50 to 65, as
+// published measures of light skin have them; both keep a chroma of 15 to 32. Young faces took 2 deviations of
+// redness's rosy end per unit of age below 40, the cheeks' flush was painted towards a pink and the neck towards a
+// cooler colour: the palest random face's (an 18-year-old's) cheek turned to 40.9 degrees and its neck, in the seeded
+// faces after the cheek's mend, to 48.7; then 46.1 and 51.7. With redness reaching the cheeks half as far again as the
+// rest of the skin and their painted flush a stronger, pinker rose, the cheek kept 46.1 (a* about equal to b*);
+// now 49.8.
 TEST_F(FaceControlsTest, ThePalestSkinsAreIvoryToBeigeNotPink)
 {
     const FaceModel& model = sharedModel();
@@ -842,7 +844,7 @@ TEST_F(FaceControlsTest, ThePalestSkinsAreIvoryToBeigeNotPink)
         double leastHue; // degrees
         std::vector<size_t> texels;
     };
-    Region cheek{"cheek", 45.0, {}}, neck{"neck", 50.0, {}};
+    Region cheek{"cheek", 49.5, {}}, neck{"neck", 50.0, {}};
     for (size_t i : texelsShowing(surface, Feature::skin)) {
         const Vec3& p = surface.points[i];
         if (length(leftSide(p) - anatomy::leftCheekPaintCentre) < 1.0)
