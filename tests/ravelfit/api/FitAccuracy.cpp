@@ -40,7 +40,6 @@ int main(int argc, char** argv)
     QmoFitStateC state;
     if (!loadGeneratedFitModelQuietly(state))
         return 1;
-    const MvMatrixV<float> noAsymmetry(std::uint32_t(state.sam.geometryModes(1).size()), 1);
     MvThreadPool pool(workers);
     std::printf("%4s %6s %9s %9s\n", "face", "photos", "fitted", "mean");
     double sums[2] = {0.0, 0.0};
@@ -54,14 +53,9 @@ int main(int argc, char** argv)
                 std::printf("%4u %6d the landmark fit was too poor\n", k, count);
                 continue;
             }
-            QmoSynthModelC& fitted = state.synthModel;
-            const Mv3CoefficientPair fittedShape = {fitted.coefficients(QmoSynthModelC::shape, 0),
-                                                    fitted.coefficients(QmoSynthModelC::shape, 1)};
-            const Mv3CoefficientPair truthShape = {truth, noAsymmetry};
-            const Mv3CoefficientPair meanShape = {MvMatrixV<float>(truth.rows(), 1), noAsymmetry};
-            const double distance = shapeDistance(state.sam, fittedShape, truthShape);
-            sums[count == 1 ? 0 : 1] += distance;
-            std::printf("%4u %6d %9.4f %9.4f\n", k, count, distance, shapeDistance(state.sam, meanShape, truthShape));
+            const FittedShapeDistances distances = fittedShapeDistances(state, truth);
+            sums[count == 1 ? 0 : 1] += distances.fitted;
+            std::printf("%4u %6d %9.4f %9.4f\n", k, count, distances.fitted, distances.mean);
             std::fflush(stdout);
         }
     }

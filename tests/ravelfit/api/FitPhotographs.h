@@ -214,3 +214,21 @@ inline double shapeDistance(const Mv3LkSam& sam, const Mv3CoefficientPair& a, co
             sum += double(va[k].m[c] - vb[k].m[c]) * (va[k].m[c] - vb[k].m[c]);
     return std::sqrt(sum / double(va.size()));
 }
+
+// How far a fit's shape and the mean face lie from a photographed face with symmetric shape
+// coefficients `truth` (shapeDistance).
+struct FittedShapeDistances {
+    double fitted;
+    double mean;
+};
+
+inline FittedShapeDistances fittedShapeDistances(const QmoFitStateC& state, const MvMatrixV<float>& truth)
+{
+    const QmoSynthModelC& fitted = state.synthModel;
+    const Mv3CoefficientPair fittedShape = {fitted.coefficients(QmoSynthModelC::shape, QmoSynthModelC::symmetric),
+                                            fitted.coefficients(QmoSynthModelC::shape, QmoSynthModelC::asymmetric)};
+    const MvMatrixV<float> noAsymmetry(std::uint32_t(state.sam.geometryModes(1).size()), 1);
+    const Mv3CoefficientPair truthShape = {truth, noAsymmetry};
+    const Mv3CoefficientPair meanShape = {MvMatrixV<float>(truth.rows(), 1), noAsymmetry};
+    return {shapeDistance(state.sam, fittedShape, truthShape), shapeDistance(state.sam, meanShape, truthShape)};
+}

@@ -44,16 +44,10 @@ TEST(QmoRunFit, FrontalAndTwoProfilesOfOneFace)
         EXPECT_LT(report.imageErrorEnd[pass], report.imageErrorStart[pass]) << "pass " << pass + 1;
     }
 
-    const QmoSynthModelC& fitted = state.synthModel;
-    const Mv3CoefficientPair fittedShape = {fitted.coefficients(QmoSynthModelC::shape, QmoSynthModelC::symmetric),
-                                            fitted.coefficients(QmoSynthModelC::shape, QmoSynthModelC::asymmetric)};
-    const MvMatrixV<float> noAsymmetry(std::uint32_t(state.sam.geometryModes(1).size()), 1);
-    const Mv3CoefficientPair truthShape = {truth, noAsymmetry};
-    const Mv3CoefficientPair meanShape = {MvMatrixV<float>(truth.rows(), 1), noAsymmetry};
-    const double fittedDistance = shapeDistance(state.sam, fittedShape, truthShape);
-    const double meanDistance = shapeDistance(state.sam, meanShape, truthShape);
-    std::printf("shape distance to the photographed face: fitted %.4f, mean face %.4f\n", fittedDistance, meanDistance);
-    EXPECT_LT(fittedDistance, 0.6 * meanDistance);
+    const FittedShapeDistances distances = fittedShapeDistances(state, truth);
+    std::printf("shape distance to the photographed face: fitted %.4f, mean face %.4f\n", distances.fitted,
+                distances.mean);
+    EXPECT_LT(distances.fitted, 0.6 * distances.mean);
 }
 
 TEST(QmoLandmarkFitTooPoor, AMeritPerPhotographAboveTheLimitOnly)
