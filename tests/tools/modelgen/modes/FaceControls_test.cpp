@@ -188,6 +188,14 @@ protected:
         return {slider.name + " at " + std::to_string(value), c};
     }
 
+    // The start face with age and gender set on the program's colour controls.
+    static MadeFace colourAgeAt(const QanFloat2& ageGender)
+    {
+        QanCoeffSet c = startFace();
+        controls_.setAgeGender(0, kTexture, ageGender, c);
+        return {"colour age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]), c};
+    }
+
     // The skin layout's texel nearest `at`.
     static size_t texelNear(const Vec3& at, const TexelSurface& surface = sharedModel().surface256)
     {
@@ -861,9 +869,7 @@ TEST_F(FaceControlsTest, ThePalestSkinsAreIvoryToBeigeNotPink)
                 faces.push_back(sliderAt(slider, kTexture, end));
     for (const QanFloat2& ageGender :
          {QanFloat2{15.0f, -2.5f}, QanFloat2{15.0f, 2.5f}, QanFloat2{65.0f, -2.5f}, QanFloat2{65.0f, 2.5f}}) {
-        QanCoeffSet c = startFace();
-        controls_.setAgeGender(0, kTexture, ageGender, c);
-        faces.push_back({"colour age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]), c});
+        faces.push_back(colourAgeAt(ageGender));
     }
     const auto meanLab = [&](const MadeFace& face, const Region& region) {
         Lab sum;
@@ -1242,10 +1248,7 @@ TEST_F(FaceControlsTest, GenerateAndTheColourSlidersMakeOnlyHumanColouring)
             faces.push_back({sliderAt(slider, kTexture, end), &ColourRange::holds});
     for (const QanFloat2& ageGender :
          {QanFloat2{30.0f, -4.0f}, QanFloat2{30.0f, 4.0f}, QanFloat2{15.0f, 1.0f}, QanFloat2{65.0f, 1.0f}}) {
-        QanCoeffSet c = startFace();
-        controls_.setAgeGender(0, kTexture, ageGender, c);
-        faces.push_back({{"colour age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]), c},
-                         &ColourRange::holds});
+        faces.push_back({colourAgeAt(ageGender), &ColourRange::holds});
     }
     for (int target = 1; target < 5; ++target)
         for (float end : {-2.0f, 2.0f}) {
@@ -1313,9 +1316,7 @@ TEST_F(FaceControlsTest, YoungFacesBrowsKeepTheirHairsColour)
     const ColourImage mean = paintSkinTexture(model.surface256, model.texture);
     auto [faces, random] = youngFacesAndColourEnds();
     for (const QanFloat2& ageGender : {QanFloat2{30.0f, -4.0f}, QanFloat2{30.0f, 4.0f}, QanFloat2{15.0f, 1.0f}}) {
-        QanCoeffSet c = startFace();
-        controls_.setAgeGender(0, kTexture, ageGender, c);
-        faces.push_back({"colour age " + std::to_string(ageGender[0]) + ", gender " + std::to_string(ageGender[1]), c});
+        faces.push_back(colourAgeAt(ageGender));
     }
     ASSERT_GT(random, 50u);
     const std::vector<size_t> brows = texelsShowing(model.surface256, Feature::brows),
@@ -1391,11 +1392,8 @@ TEST_F(FaceControlsTest, BrowsAreNeverPalerThanTheSkinBesideThem)
             faces.back().how = "Colour slider " + faces.back().how;
         }
     for (const float years : {20.0f, 65.0f})
-        for (const float gender : {-4.0f, 4.0f}) {
-            QanCoeffSet c = startFace();
-            controls_.setAgeGender(0, kTexture, {years, gender}, c);
-            faces.push_back({"colour age " + std::to_string(years) + ", gender " + std::to_string(gender), c});
-        }
+        for (const float gender : {-4.0f, 4.0f})
+            faces.push_back(colourAgeAt({years, gender}));
     const std::vector<BrowColumn> columns = browColumns(0.25);
     const std::vector<size_t> hair = texelsShowing(model.surface256, Feature::hair);
     for (const MadeFace& face : faces) {
