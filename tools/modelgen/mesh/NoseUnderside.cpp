@@ -399,7 +399,7 @@ NosePatch PatchBuilder::build()
 std::vector<Vec3> noseUndersideOutline()
 {
     // The wings' outer sides, the nose's front above the tip and the lip under the nose.
-    constexpr Vec3 kLeftWing{2.0, -4.0, 8.5}, kRightWing{-2.0, -4.0, 8.5}, kAboveTip{0.0, -2.95, 11.4};
+    constexpr Vec3 kLeftWing{2.0, -4.0, 8.5}, kRightWing{-2.0, -4.0, 8.5}, kAboveTip{0.0, -2.95, 10.8};
     constexpr Vec3 kUnderNose{0.0, -4.9, 8.8};
     return {kLeftWing, kRightWing, kAboveTip, kUnderNose};
 }

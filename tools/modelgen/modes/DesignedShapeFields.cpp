@@ -24,7 +24,7 @@ double sign(double v)
 
 // The regions the modes' changes fall off over: a centre and radii per axis.
 constexpr Vec3 kEyeRadii{2.1, 2.0, 2.4};
-constexpr Ellipsoid kNoseRegion{{0.0, -2.4, 10.0}, {1.9, 3.0, 1.8}};
+constexpr Ellipsoid kNoseRegion{{0.0, -2.4, 9.5}, {1.9, 3.0, 1.8}};
 constexpr Ramp kNoseDepths{7.8, 9.2};
 constexpr Vec3 kMouthRadii{3.0, 1.5, 1.6};
 constexpr Vec3 kChinRadii{4.0, 3.0, 3.8};

@@ -390,7 +390,7 @@ constexpr Rgb kStubbleDarkening{-14.0f, -10.0f, -4.0f}, kLipContrast{-14.0f, -10
 constexpr ShadeSpot kFirstSetSpots[] = {{"Nostril shade", {0.62, -4.75, 9.55}, 0.45, {-30.0f, -24.0f, -20.0f}},
                                         {"Eyelid shade", {3.1, 0.9, 7.0}, 0.8, {-16.0f, -16.0f, -10.0f}}};
 constexpr ShadeSpot kSecondSetSpots[] = {{"Forehead highlight", {0.0, 5.5, 8.0}, 2.5, {12.0f, 12.0f, 12.0f}},
-                                         {"Nose highlight", {0.0, -2.5, 10.6}, 1.0, {14.0f, 14.0f, 14.0f}},
+                                         {"Nose highlight", {0.0, -2.5, 10.1}, 1.0, {14.0f, 14.0f, 14.0f}},
                                          {"Cheek highlight", {3.9, -2.6, 6.8}, 1.4, {10.0f, 10.0f, 10.0f}},
                                          {"Chin highlight", {0.0, -9.8, 7.9}, 1.3, {10.0f, 10.0f, 10.0f}},
                                          {"Under-nose shade", {0.0, -5.4, 9.4}, 0.9, {-14.0f, -14.0f, -12.0f}},

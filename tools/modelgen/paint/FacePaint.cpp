@@ -30,7 +30,7 @@ constexpr double kLipsShareOfTone = 0.8;
 // palest faces' cheeks, which the young's rosy end reddens further, stay beige rather than pink.
 constexpr Rgb kFlush{224.0f, 154.0f, 118.0f};
 constexpr double kCheekFlush = 0.3, kNoseFlush = 0.4, kNoseTipFlush = 0.3, kEarFlush = 0.5;
-constexpr Vec3 kNoseFlushCentre{0.0, -3.3, 10.6}, kNoseTipFlushCentre{0.0, -3.9, 11.2};
+constexpr Vec3 kNoseFlushCentre{0.0, -3.3, 10.0}, kNoseTipFlushCentre{0.0, -3.9, 10.55};
 constexpr double kNoseFlushWidth = 1.3, kNoseTipFlushWidth = 0.7;
 constexpr Rgb kForeheadTint{220.0f, 170.0f, 138.0f};
 constexpr double kForeheadShare = 0.5;

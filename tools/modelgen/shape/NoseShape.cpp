@@ -12,7 +12,7 @@ namespace modelgen {
 namespace {
 
 // The pyramid's ridge: its root between the eyes and its end at the tip (height y, depth z).
-constexpr double kRootY = 0.5, kRootZ = 8.4, kTipY = -3.2, kTipZ = 11.0;
+constexpr double kRootY = 0.5, kRootZ = 8.4, kTipY = -3.15, kTipZ = 10.4;
 // The ridge's rounding and the sides' slope (depth lost per unit of width), at the root and gained to the tip.
 constexpr double kRootRounding = 0.3, kRoundingGain = 0.2;
 constexpr double kRootSlope = 1.4, kSlopeGain = 1.4;
@@ -27,12 +27,12 @@ constexpr Ellipsoid kWing{{kWingCentreX, -3.85, 8.7}, {0.68, 0.52, 0.9}};
 
 // The nose's parts, and the fillets (cm) that join each to the ones before it.
 constexpr double kRidgeNarrowing = 1.1; // the ridge is this much narrower across than deep
-constexpr TaperedCapsule kRidge{{0.0, 0.5, 8.0}, {0.0, -3.0, 10.5}, 0.5, 0.6};
-constexpr Ellipsoid kTipDome{{0.24, -3.35, 10.68}, {0.68, 0.8, 0.82}};
+constexpr TaperedCapsule kRidge{{0.0, 0.5, 8.0}, {0.0, -2.95, 9.9}, 0.5, 0.6};
+constexpr Ellipsoid kTipDome{{0.24, -3.3, 10.05}, {0.68, 0.8, 0.82}};
 constexpr Ellipsoid kFleshBehindTip{{0.0, -3.45, 9.4}, {0.75, 0.5, 0.9}};
-constexpr TaperedCapsule kWingToTip{{1.25, -3.85, 9.1}, {0.62, -3.62, 10.42}, 0.32, 0.26};
-constexpr TaperedCapsule kRim{{1.34, -4.02, 9.12}, {0.64, -4.16, 10.3}, 0.26, 0.18};
-constexpr Ellipsoid kColumella{{0.0, -4.1, 9.9}, {0.42, 0.42, 0.75}};
+constexpr TaperedCapsule kWingToTip{{1.25, -3.85, 9.1}, {0.62, -3.6, 10.0}, 0.32, 0.26};
+constexpr TaperedCapsule kRim{{1.34, -4.02, 9.12}, {0.64, -4.14, 10.1}, 0.26, 0.18};
+constexpr Ellipsoid kColumella{{0.0, -4.1, 9.75}, {0.42, 0.42, 0.6}};
 constexpr double kTipFillet = 0.45, kPyramidFillet = 0.3, kFleshFillet = 0.3, kWingFillet = 0.45;
 constexpr double kWingToTipFillet = 0.3, kRimFillet = 0.25, kColumellaFillet = 0.3;
 
@@ -67,7 +67,8 @@ double nose(const Vec3& p)
     // The ridge: narrow from between the eyes down to above the tip.
     const Vec3 narrowed{p.x * kRidgeNarrowing, p.y, p.z};
     double d = taperedCapsule(narrowed, kRidge);
-    // The tip: two domes either side of the midline, which a light picks out as two highlights.
+    // The tip: two domes either side of the midline, which a light picks out as two highlights. It stands about 2 cm
+    // ahead of the corner under the nose, as adults' tips do.
     const Vec3 s = leftSide(p);
     d = smoothUnion(d, ellipsoid(s, kTipDome), kTipFillet);
     d = smoothUnion(d, nasalPyramid(p), kPyramidFillet);
@@ -92,7 +93,7 @@ namespace {
 // The left nostril's frame: the middle of its opening, the axis that runs up into the nose from it, and the
 // opening's long axis from its round back end towards its point under the tip.
 struct NostrilFrame {
-    Vec3 opening{0.58, -4.2, 9.72};
+    Vec3 opening{0.58, -4.2, 9.65};
     // Steep: leaning further back, the opening's back wall would reach down below the wing's rim, where a view
     // from the side sees it (HeadMesh.TheWingsHideTheInsideOfTheNostrilsFromTheSide).
     Vec3 up = normalized(Vec3{-0.2, 0.85, -0.4});
@@ -102,8 +103,9 @@ struct NostrilFrame {
 };
 
 // The hollow's section: a teardrop between its back end and its point, narrowing by kHollowNarrowing up to
-// the frame's depth; and where it ends below the opening, with the roundings of its roof and of its end.
-constexpr TaperedCapsule kTeardrop{{-0.38, 0.0, 0.0}, {0.42, 0.0, 0.0}, 0.26, 0.1};
+// the frame's depth; and where it ends below the opening, with the roundings of its roof and of its end. Its point
+// stays 2 to 3 mm inside the skin under the tip: nearer, the skin folds round it and shades as a dark dent.
+constexpr TaperedCapsule kTeardrop{{-0.32, 0.0, 0.0}, {0.36, 0.0, 0.0}, 0.26, 0.1};
 constexpr double kHollowNarrowing = 0.4;
 constexpr double kHollowEnd = -0.4, kRoofRounding = 0.2, kEndRounding = 0.1;
 

@@ -172,7 +172,8 @@ TEST(HeadMesh, LipsLieNearTheLineFromTheNoseTipToTheChin)
         double LipProfile::*ahead;
         double least, most; // cm ahead
     };
-    // The nose tip stands far forward, so the lips may lie up to a centimetre behind the line.
+    // Adults' upper and lower lips lie about 4 and 2 mm behind the line; the mean heads' lie 5.3 to 6.0 and 3.8 to
+    // 4.3 mm behind it (8.7 for the mean man's upper lip when the nose's tip stood 6 mm further forwards).
     const Limits limits[] = {{"upper lip", &LipProfile::upper, -1.0, 0.0},
                              {"lower lip", &LipProfile::lower, -0.9, 0.2},
                              {"lower lip over the chin", &LipProfile::lowerOverChin, 0.0, 0.65}};

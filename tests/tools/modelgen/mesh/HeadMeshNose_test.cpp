@@ -54,20 +54,23 @@ std::pair<double, double> extreme(const Section& section, double from, double to
 // opening's back to its middle it comes at least 1.5 mm nearer the midline. On the old skin, whose nostrils
 // were only painted, the underside rose from the columella into the wings with no rim more than 2 mm below
 // the highest point beside the columella, and none at all at the front. The first cut openings ended in a
-// point under the tip: 1.0-1.4 mm inside the rim 1 cm ahead of the face's plane there.
+// point under the tip: 1.0-1.4 mm inside the rim 1 cm ahead of the face's plane there. The sections are placed
+// from the opening's middle, so that they follow the nostril when the nose is reshaped.
 TEST(HeadMesh, NostrilsOpenBetweenTheColumellaAndTheRimsOfTheWings)
 {
     struct Across {
-        double z;            // depth of a level section across the openings
+        double ahead;        // of the opening's middle: the depth of a level section across the openings
         double insideTheRim; // least depth of the opening inside the wing's rim (cm)
     };
-    const Across sections[] = {{9.3, 0.25}, {9.5, 0.25}, {9.7, 0.25}, {9.9, 0.15}, {10.0, 0.15}};
-    const double back = sections[0].z, middle = sections[3].z;
+    const Across sections[] = {{-0.42, 0.25}, {-0.22, 0.25}, {-0.02, 0.25}, {0.18, 0.15}, {0.28, 0.15}};
+    const double openingZ = leftNostrilAxis().opening.z;
+    const double back = openingZ + sections[0].ahead, middle = openingZ + sections[3].ahead;
     const FaceModel& model = sharedModel();
     for (const auto& [name, skin] : meanSkins(model)) {
         for (const double side : {-1.0, 1.0}) {
             std::map<double, double> rimAt; // by depth, the distance of the rim's lowest point from the midline
-            for (const auto& [z, insideTheRim] : sections) {
+            for (const auto& [ahead, insideTheRim] : sections) {
+                const double z = openingZ + ahead;
                 SCOPED_TRACE(std::string(name) + (side > 0 ? ", left" : ", right") + " nostril at depth " +
                              std::to_string(z));
                 Section section = undersideSection(skin, z);

@@ -286,7 +286,11 @@ TEST(Landmarks, MarkedPointsAreInSightAndOnTheOutlinesThatPeopleClick)
 // The library stretches each photograph's box of marked points to a square and its camera has one focal
 // scale, so a box far from square costs landmark merit. Anatomy sets the limits: a frontal box is a little
 // wider than high, a profile box higher than wide (from the root of the nose down to the throat, from the
-// nose tip back to the throat).
+// nose tip back to the throat). An adult's profile box from a level camera is about 1.6 high for 1 wide, and
+// adults' spreads of the face's height and of the nose's and the throat's depths take it to about 1.9 at two
+// deviations. The mean head's is 1.72 (7.3 cm wide, 12.2 high; its throat lies 4.7 cm behind the chin's front)
+// and the random heads' reach 1.83, 1.68 from the prior camera. While the nose's tip stood 6 mm further forwards
+// than adults', the limits were 1.7 and 1.55.
 TEST(Landmarks, BoxesOfTheMarkedPointsOfMeanAndRandomHeadsAreNearSquare)
 {
     const FaceModel& model = sharedModel();
@@ -308,8 +312,8 @@ TEST(Landmarks, BoxesOfTheMarkedPointsOfMeanAndRandomHeadsAreNearSquare)
         double lowest, highest;
     };
     const Case cases[] = {{kFrontalPan, 0.0, 0.75, 1.0},     {kFrontalPan, kPriorTilt, 0.65, 0.9},
-                          {kLeftProfilePan, 0.0, 1.3, 1.7},  {kLeftProfilePan, kPriorTilt, 1.2, 1.55},
-                          {kRightProfilePan, 0.0, 1.3, 1.7}, {kRightProfilePan, kPriorTilt, 1.2, 1.55}};
+                          {kLeftProfilePan, 0.0, 1.3, 1.9},  {kLeftProfilePan, kPriorTilt, 1.2, 1.75},
+                          {kRightProfilePan, 0.0, 1.3, 1.9}, {kRightProfilePan, kPriorTilt, 1.2, 1.75}};
     for (const Case& c : cases)
         for (size_t h = 0; h < heads.size(); ++h) {
             const std::vector<std::string> names = c.pan == kFrontalPan ? kFrontalPoints : profilePoints(c.pan);

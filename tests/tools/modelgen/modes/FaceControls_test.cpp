@@ -1559,11 +1559,14 @@ NoseAndJaw noseAndJaw(const MeshPart& skin, const FaceHeights& h)
 // 11.5 cm, about 0.7 to 0.8 cm, and the lower jaw's width at the chin against the width between the cheekbones about
 // 0.04 to 0.05. The lower bounds below lie at or under the low ends of those spreads. The jaw's width at its angles is
 // 0.70 to 0.82 of the width between the cheekbones in adults' means (women's lower, men's higher): a mean face under
-// 0.70 reads as a V, over 0.82 as a block. Over the 200 faces the nose's length spreads by 0.34 cm, its tip's height
-// by 0.26, the jaw's width at the mouth's corners by 0.89 and the chin's width against the cheekbones' by 0.054; the
-// mean heads' jaw angles are 0.76 to 0.81 of their cheekbones' width. The tip's projection spreads by 0.153, less than
+// 0.70 reads as a V, over 0.82 as a block. Over the 200 faces the nose's length spreads by 0.39 cm, its tip's height
+// by 0.28, the jaw's width at the mouth's corners by 0.89 and the chin's width against the cheekbones' by 0.054; the
+// mean heads' jaw angles are 0.76 to 0.81 of their cheekbones' width. The tip's projection spreads by 0.17, less than
 // people's, and is held there: a longer nose whose tip came further forwards (0.18 to 0.21) set the corner under it
 // ahead of face 137's lower lip (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
+// Adults' tips stand about 2 cm ahead of the corner under the nose, and the mean heads' are held within 1.7 to 2.4 cm;
+// they stand 2.05 to 2.2 cm ahead. Their first nose's stood 2.7 to 2.8 cm ahead and gave every face the same long,
+// pointed nose.
 TEST_F(FaceControlsTest, GeneratesNosesAndJawsVaryAsPeoplesDo)
 {
     struct Spread {
@@ -1590,6 +1593,8 @@ TEST_F(FaceControlsTest, GeneratesNosesAndJawsVaryAsPeoplesDo)
             random.push_back(m);
             continue;
         }
+        EXPECT_GT(m.tipProjection, 1.7) << face.how;
+        EXPECT_LT(m.tipProjection, 2.4) << face.how;
         EXPECT_GT(m.angleJawWidth / m.cheekboneWidth, 0.70) << face.how;
         EXPECT_LT(m.angleJawWidth / m.cheekboneWidth, 0.82) << face.how;
     }
