@@ -29,7 +29,9 @@ struct EyeWhite {
 };
 
 // The whites of the two eyes inside an area of a picture, left one first: bright pixels without colour,
-// split into two groups at the widest gap across. Nothing unless both groups are there.
+// split into two groups at the widest gap across. Nothing unless both groups are there. The white's inner
+// end lies in the lid's shade, at 160 to 180: a limit of 170 found or lost it as the head moved by a pixel,
+// and with it the socket's place (eyes 68 or 78 pixels apart on the same face, 77 with this limit).
 std::optional<std::array<EyeWhite, 2>> eyeWhites(const QimRgbaImage& picture, const RECT& area)
 {
     std::vector<POINT> white;
@@ -37,7 +39,7 @@ std::optional<std::array<EyeWhite, 2>> eyeWhites(const QimRgbaImage& picture, co
         for (int x = std::max(0, int(area.left)); x < std::min(picture.width(), int(area.right)); ++x) {
             const QimRgba8& p = picture.pixel(x, y);
             const int lowest = std::min({p.r, p.g, p.b}), highest = std::max({p.r, p.g, p.b});
-            if (lowest > 170 && highest - lowest < 30)
+            if (lowest > 150 && highest - lowest < 30)
                 white.push_back({x, y});
         }
     std::sort(white.begin(), white.end(), [](const POINT& a, const POINT& b) { return a.x < b.x; });
@@ -104,7 +106,7 @@ TEST(PlastiqDefaultFace, TheEyeSocketsShowDarkerThanTheCheeksUnderTheDefaultLigh
     const PointF socket{left.innerEnd.x + 0.2 * apart * along.x, left.innerEnd.y + 0.2 * apart * along.y};
     const PointF cheek{left.middle.x + 0.75 * apart * down.x, left.middle.y + 0.75 * apart * down.y};
     const double ratio = luminanceAround(picture, socket) / luminanceAround(picture, cheek);
-    // A face lit evenly from the viewer without shade of its own shows 0.98 here, this one about 0.67.
+    // A face lit evenly from the viewer without shade of its own shows 0.98 here, this one about 0.75.
     EXPECT_LT(ratio, 0.85);
     EXPECT_GT(ratio, 0.5);
 
