@@ -219,6 +219,9 @@ constexpr double kEyeBack = 0.2, kChinDown = 0.28;
 // kUpperLipDepths.
 constexpr Ramp kUpperLipTop{-4.9, -5.9}, kUpperLipDepths{-2.0, 6.0};
 constexpr double kUpperLipDown = 0.12, kUpperLipWidth = 7.0;
+// Beside the philtrum, as wide as kPhiltrumWidth, the cheek takes the stretch over the longer kCheekTop.
+constexpr Ramp kCheekTop{-3.6, -6.8};
+constexpr double kPhiltrumWidth = 1.6;
 constexpr double kCheekPadding = 0.2, kChinPadding = 0.25;
 constexpr double kChinWidening = 0.06;
 constexpr Vec3 kChinWidthRadii{3.4, 3.4, 4.6};
@@ -372,10 +375,13 @@ Vec3 chinHeight(const Vec3& p)
 // (ShapeModes.RandomFacesKeepLipsOfAnAdultHeightBehindTheLineFromTheNoseTipToTheChin). Spread so wide, the mode's
 // size moves the lips under half a millimetre a deviation, so that an upper lip shortened by ten still stands out
 // under the nose (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace); the lips and the cheek
-// beside them moving alone, a millimetre a deviation, folded the lips up under it.
+// beside them moving alone, a millimetre a deviation, folded the lips up under it. The cheek stretches over a longer
+// span than the philtrum: squeezed as short, it creased from the nose's wing out across the face.
 Vec3 upperLipLength(const Vec3& p)
 {
-    const double below = smoothstep(kUpperLipTop, p.y) * aboveNeckCut(p);
+    const double philtrum = gaussian(p.x, kPhiltrumWidth);
+    const double below =
+        (philtrum * smoothstep(kUpperLipTop, p.y) + (1.0 - philtrum) * smoothstep(kCheekTop, p.y)) * aboveNeckCut(p);
     return Vec3{0.0, -kUpperLipDown * below * gaussian(p.x, kUpperLipWidth) * smoothstep(kUpperLipDepths, p.z), 0.0};
 }
 // A full face pads the chin too, so that fuller cheeks do not stand the lips out over a lean chin.
