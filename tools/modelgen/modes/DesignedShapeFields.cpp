@@ -215,9 +215,13 @@ constexpr double kNeckAxisZ = 2.4, kNeckGrowth = 0.32;
 constexpr Ramp kNearTheCut{2.5, 0.5}, kNeckHeights{-9.0, -15.0}, kNeckReach{5.0, 9.0};
 constexpr double kHeadDeepening = 0.045;
 constexpr double kEyeBack = 0.2, kChinDown = 0.28;
-// The upper lip's length: the lips and the cheek beside them move down, as wide as kUpperLipWidth.
-constexpr Ramp kUpperLipTop{-4.9, -5.9}, kUpperLipBottom{-7.9, -9.0}, kUpperLipDepths{3.5, 6.5};
-constexpr double kUpperLipDown = 0.12, kUpperLipWidth = 4.5;
+// The upper lip's length: the face below kUpperLipTop moves down, as wide as kUpperLipWidth and back to
+// kUpperLipDepths.
+constexpr Ramp kUpperLipTop{-4.9, -5.9}, kUpperLipDepths{-2.0, 6.0};
+constexpr double kUpperLipDown = 0.12, kUpperLipWidth = 7.0;
+// Beside the philtrum, as wide as kPhiltrumWidth, the cheek takes the stretch over the longer kCheekTop.
+constexpr Ramp kCheekTop{-3.6, -6.8};
+constexpr double kPhiltrumWidth = 1.6;
 constexpr double kCheekPadding = 0.2, kChinPadding = 0.25;
 constexpr double kChinWidening = 0.06;
 constexpr Vec3 kChinWidthRadii{3.4, 3.4, 4.6};
@@ -366,13 +370,19 @@ Vec3 chinHeight(const Vec3& p)
 {
     return Vec3{0.0, -kChinDown * chinBump(p), 0.0};
 }
-// The lips move down as one, away from the nose: the skin between lengthens and the lips keep their height
-// (ShapeModes.RandomFacesKeepLipsOfAnAdultHeightBehindTheLineFromTheNoseTipToTheChin). The cheek beside the
-// corners goes with them, so that a shorter upper lip does not lift the mouth into the broader cheek above.
+// The lower face moves down as one, away from the nose: the lips, the chin and the cheek beside them, and the front
+// of the neck down to its cut. Only the skin under the nose stretches, and the lips keep their height
+// (ShapeModes.RandomFacesKeepLipsOfAnAdultHeightBehindTheLineFromTheNoseTipToTheChin). Spread so wide, the mode's
+// size moves the lips under half a millimetre a deviation, so that an upper lip shortened by ten still stands out
+// under the nose (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace); the lips and the cheek
+// beside them moving alone, a millimetre a deviation, folded the lips up under it. The cheek stretches over a longer
+// span than the philtrum: squeezed as short, it creased from the nose's wing out across the face.
 Vec3 upperLipLength(const Vec3& p)
 {
-    const double lips = smoothstep(kUpperLipTop, p.y) * (1.0 - smoothstep(kUpperLipBottom, p.y));
-    return Vec3{0.0, -kUpperLipDown * lips * gaussian(p.x, kUpperLipWidth) * smoothstep(kUpperLipDepths, p.z), 0.0};
+    const double philtrum = gaussian(p.x, kPhiltrumWidth);
+    const double below =
+        (philtrum * smoothstep(kUpperLipTop, p.y) + (1.0 - philtrum) * smoothstep(kCheekTop, p.y)) * aboveNeckCut(p);
+    return Vec3{0.0, -kUpperLipDown * below * gaussian(p.x, kUpperLipWidth) * smoothstep(kUpperLipDepths, p.z), 0.0};
 }
 // A full face pads the chin too, so that fuller cheeks do not stand the lips out over a lean chin.
 Vec3 cheekFullness(const Vec3& p)

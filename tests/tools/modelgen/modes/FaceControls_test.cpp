@@ -1484,9 +1484,9 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFac
     // than 5 mm.
     // A nose lengthened by ten deviations still brings its tip down to about the corner under it, so there the upper
     // lip's window finds the nose's underside and only the lower lip's lead is a lip's.
-    // Not yet at these ends: an upper lip shortened by ten deviations pushes the lips up under the nose, and a chin
-    // set back by ten leaves the lower lip 2 cm over it.
-    const std::pair<std::string, float> notYet[] = {{"Upper lip length", -10.0f}, {"Chin prominence", -10.0f}};
+    // An upper lip shortened by ten deviations folded the lips up under the nose while its mode moved the lips alone,
+    // a millimetre a deviation. Not yet at this end: a chin set back by ten leaves the lower lip 1.9 cm over it.
+    const std::pair<std::string, float> notYet[] = {{"Chin prominence", -10.0f}};
     MeshPart skin = sharedModel().mesh.skin;
     for (const QanNamedControl& slider : named_[0])
         for (float end : {-10.0f, 10.0f}) {
@@ -1528,6 +1528,7 @@ struct NoseAndJaw {
     double mouthJawWidth;  // the outline's width at the mouth's corners
     double angleJawWidth;  // at the angles of the jaw
     double chinWidth;      // at the chin's most forward point
+    double upperLipLength; // from the corner under the nose down to where the lips meet
 };
 
 NoseAndJaw noseAndJaw(const MeshPart& skin, const FaceHeights& h)
@@ -1547,7 +1548,8 @@ NoseAndJaw noseAndJaw(const MeshPart& skin, const FaceHeights& h)
                          h.pogonion + chinToMouth * (anatomy::gonionHeight - anatomy::pogonionHeight) /
                                           (anatomy::stomionHeight - anatomy::pogonionHeight),
                          -3.0, 8.0),
-            outlineWidth(skin, h.pogonion, -3.0, 10.0)};
+            outlineWidth(skin, h.pogonion, -3.0, 10.0),
+            lipsAheadOfTheLowerFace(skin, h).subnasaleHeight - h.stomion};
 }
 
 } // namespace
@@ -1567,6 +1569,9 @@ NoseAndJaw noseAndJaw(const MeshPart& skin, const FaceHeights& h)
 // Adults' tips stand about 2 cm ahead of the corner under the nose, and the mean heads' are held within 1.7 to 2.4 cm;
 // they stand 2.05 to 2.2 cm ahead. Their first nose's stood 2.7 to 2.8 cm ahead and gave every face the same long,
 // pointed nose.
+// The upper lip from the corner under the nose down to where the lips meet spreads by 0.121 cm, less than people's
+// (about 0.2 over means of 2 to 2.2 cm), and is held there: its mode moved the lips a millimetre a deviation (0.153)
+// and folded them up under the nose at the Shape slider's short end.
 TEST_F(FaceControlsTest, GeneratesNosesAndJawsVaryAsPeoplesDo)
 {
     struct Spread {
@@ -1581,6 +1586,7 @@ TEST_F(FaceControlsTest, GeneratesNosesAndJawsVaryAsPeoplesDo)
         {"jaw's width at the mouth's corners", [](const NoseAndJaw& m) { return m.mouthJawWidth; }, 0.6},
         {"chin's width against the cheekbones'", [](const NoseAndJaw& m) { return m.chinWidth / m.cheekboneWidth; },
          0.03},
+        {"upper lip's length", [](const NoseAndJaw& m) { return m.upperLipLength; }, 0.11},
     };
     const FaceHeightFinder heights(sharedModel().mesh.skin);
     std::vector<NoseAndJaw> random;

@@ -146,5 +146,5 @@ LipsAheadOfTheLowerFace lipsAheadOfTheLowerFace(const MeshPart& skin, const Face
     const ProfilePoint chin = profile.furthest(chinBottom, chinTop);
     const ProfilePoint lower = profile.furthest(chinTop, h.stomion - 0.2);
     return {aheadOfNoseChinLine(subnasale, chin, upper), aheadOfNoseChinLine(subnasale, chin, lower),
-            lower.reach - chin.reach};
+            lower.reach - chin.reach, subnasale.height};
 }

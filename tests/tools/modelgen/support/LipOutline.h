@@ -36,11 +36,12 @@ struct ChinUnderLips {
 ChinUnderLips chinUnderLips(const modelgen::MeshPart& skin, const FaceHeights& heights, double yawDegrees);
 
 // How far the lips stand ahead of the line from the subnasale (where the columella meets the upper lip) to the
-// chin's foremost point in the midline profile, cm: the upper and the lower lip's foremost points; and how far the
-// lower lip's foremost point stands ahead of the chin's (negative: behind it).
+// chin's foremost point in the midline profile, cm: the upper and the lower lip's foremost points; how far the
+// lower lip's foremost point stands ahead of the chin's (negative: behind it); and the subnasale's height.
 struct LipsAheadOfTheLowerFace {
     double upper = 0.0;
     double lower = 0.0;
     double lowerOverChin = 0.0;
+    double subnasaleHeight = 0.0;
 };
 LipsAheadOfTheLowerFace lipsAheadOfTheLowerFace(const modelgen::MeshPart& skin, const FaceHeights& heights);
