@@ -179,7 +179,9 @@ double foreheadLean(double y)
 
 constexpr double kFaceWidening = 0.042;
 constexpr double kFaceLengthening = 0.05, kFaceLengthFrom = -13.0;
-constexpr double kJawWidening = 0.075;
+// Under the jaw the neck keeps all but kNeckShare of the jaw's change, from kUnderTheJaw down.
+constexpr double kJawWidening = 0.075, kNeckShare = 0.4;
+constexpr Ramp kUnderTheJaw{-11.0, -13.5};
 constexpr double kCraniumGrowth = 0.035;
 constexpr Ramp kCraniumHeights{0.0, 5.0};
 // The nose's foot stays, below kFootHeights; its tip moves down and forwards. The drop fades out from the tip down
@@ -209,9 +211,9 @@ constexpr double kMouthWidening = 0.09;
 constexpr double kEyeGrowth = 0.075;
 constexpr double kForeheadBack = 0.3;
 constexpr double kEarGrowth = 0.12, kEarOut = 0.3;
-// The neck: out from its axis (kNeckAxisZ deep), parallel to the cut near it, between the heights kNeckHeights
-// and within kNeckReach of its axis.
-constexpr double kNeckAxisZ = 2.4, kNeckGrowth = 0.32;
+// The neck: out from its axis (kNeckAxisZ deep) by kNeckGrowth per cm of the distance from it, parallel to the cut
+// near it, between the heights kNeckHeights and within kNeckReach of its axis.
+constexpr double kNeckAxisZ = 2.4, kNeckGrowth = 0.065;
 constexpr Ramp kNearTheCut{2.5, 0.5}, kNeckHeights{-9.0, -15.0}, kNeckReach{5.0, 9.0};
 constexpr double kHeadDeepening = 0.045;
 constexpr double kEyeBack = 0.2, kChinDown = 0.28;
@@ -247,9 +249,12 @@ Vec3 faceLength(const Vec3& p)
 {
     return Vec3{0.0, kFaceLengthening * std::clamp(p.y, kFaceLengthFrom, 0.0), 0.0};
 }
+// The neck under the jaw takes only part of the change, so that a narrow jaw's lower edge still stands over the neck:
+// narrowed with the jaw, the neck carried the lower face's taper on down as a cone.
 Vec3 jawWidth(const Vec3& p)
 {
-    return Vec3{kJawWidening * p.x * cheekboneToJaw(p, kCheekboneToUnderTheJaw), 0.0, 0.0};
+    const double neck = 1.0 - (1.0 - kNeckShare) * smoothstep(kUnderTheJaw, p.y);
+    return Vec3{kJawWidening * p.x * cheekboneToJaw(p, kCheekboneToUnderTheJaw) * neck, 0.0, 0.0};
 }
 Vec3 craniumSize(const Vec3& p)
 {
@@ -341,17 +346,19 @@ Vec3 earProtrusion(const Vec3& p)
 {
     return Vec3{kEarOut * sign(p.x), 0.0, 0.0} * earBump(p);
 }
-// Out from the neck's own axis, fading out towards the jaw, so that a thick neck leaves the chin and the underside
-// of the jaw where they are. Near the cut it moves parallel to the cut, which stays flat with an even rim
-// (HeadMesh.TheNecksRimRunsEvenlyRoundIt); higher up it moves level, so that the throat's front and its cartilage
-// stay where they are.
+// Out from the neck's own axis in proportion to the distance from it, fading out towards the jaw, so that a thick
+// neck leaves the chin and the underside of the jaw where they are. In proportion, so that the muscles' ridges, the
+// throat and the nape thin with the neck: moved by the same distance all round, a neck thinned by ten deviations kept
+// its ridges' full height and stood on them as on ropes. Near the cut it moves parallel to the cut, which stays flat
+// with an even rim (HeadMesh.TheNecksRimRunsEvenlyRoundIt); higher up it moves level, so that the throat's front and
+// its cartilage keep their shape.
 Vec3 neckThickness(const Vec3& p)
 {
     const Vec3 level{p.x, 0.0, p.z + kNeckAxisZ};
     const Vec3 radial =
         level - neckCutNormal() * (dot(level, neckCutNormal()) * smoothstep(kNearTheCut, heightAboveNeckCut(p)));
     const double onNeck = smoothstep(kNeckHeights, p.y) * (1.0 - smoothstep(kNeckReach, length(radial)));
-    return normalized(radial) * (kNeckGrowth * onNeck);
+    return radial * (kNeckGrowth * onNeck);
 }
 // The back of the head, behind the cranium's centre, grows deeper.
 Vec3 headDepth(const Vec3& p)
@@ -480,13 +487,15 @@ Vec3 chinShift(const Vec3& p)
 } // namespace
 
 // The designed modes with their deviations (cm over the skin's surface), which also set their order: broad
-// proportions first (ShapeModes.OrderedByDecreasingVarianceWithBroadProportionsFirst).
+// proportions first (ShapeModes.OrderedByDecreasingVarianceWithBroadProportionsFirst). The jaw's width and the neck's
+// thickness are no larger than people's spread less what gender and age carry of it, so that their sliders' ends
+// come as near to people as a linear mode can (FaceControlsTest.TheShapeSlidersEndsStayAsNearPeopleAsAModeAllows).
 std::vector<DesignedField> symmetricFields()
 {
     return {
         {"Face width", 0.19774, faceWidth},
         {"Face length", 0.32424, faceLength},
-        {"Jaw width", 0.13617, jawWidth},
+        {"Jaw width", 0.105, jawWidth},
         {"Cranium size", 0.18235, craniumSize},
         {"Nose length", 0.02521, noseLength},
         {"Nose width", 0.00877, noseWidth},
@@ -501,7 +510,7 @@ std::vector<DesignedField> symmetricFields()
         {"Forehead slope", 0.06480, foreheadSlope},
         {"Ear size", 0.03327, earSize},
         {"Ear protrusion", 0.04052, earProtrusion},
-        {"Neck thickness", 0.11457, neckThickness},
+        {"Neck thickness", 0.085, neckThickness},
         {"Head depth", 0.16534, headDepth},
         {"Eye depth", 0.01237, eyeDepth},
         {"Chin height", 0.03492, chinHeight},
