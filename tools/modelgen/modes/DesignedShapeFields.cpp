@@ -211,9 +211,9 @@ constexpr double kMouthWidening = 0.09;
 constexpr double kEyeGrowth = 0.075;
 constexpr double kForeheadBack = 0.3;
 constexpr double kEarGrowth = 0.12, kEarOut = 0.3;
-// The neck: out from its axis (kNeckAxisZ deep) by kNeckGrowth per cm of the distance from it, parallel to the cut
-// near it, between the heights kNeckHeights and within kNeckReach of its axis.
-constexpr double kNeckAxisZ = 2.4, kNeckGrowth = 0.065;
+// The neck: out from its axis (kNeckAxisZ deep), parallel to the cut near it, between the heights kNeckHeights
+// and within kNeckReach of its axis.
+constexpr double kNeckAxisZ = 2.4, kNeckGrowth = 0.32;
 constexpr Ramp kNearTheCut{2.5, 0.5}, kNeckHeights{-9.0, -15.0}, kNeckReach{5.0, 9.0};
 constexpr double kHeadDeepening = 0.045;
 constexpr double kEyeBack = 0.2, kChinDown = 0.28;
@@ -346,19 +346,17 @@ Vec3 earProtrusion(const Vec3& p)
 {
     return Vec3{kEarOut * sign(p.x), 0.0, 0.0} * earBump(p);
 }
-// Out from the neck's own axis in proportion to the distance from it, fading out towards the jaw, so that a thick
-// neck leaves the chin and the underside of the jaw where they are. In proportion, so that the muscles' ridges, the
-// throat and the nape thin with the neck: moved by the same distance all round, a neck thinned by ten deviations kept
-// its ridges' full height and stood on them as on ropes. Near the cut it moves parallel to the cut, which stays flat
-// with an even rim (HeadMesh.TheNecksRimRunsEvenlyRoundIt); higher up it moves level, so that the throat's front and
-// its cartilage keep their shape.
+// Out from the neck's own axis, fading out towards the jaw, so that a thick neck leaves the chin and the underside
+// of the jaw where they are. Near the cut it moves parallel to the cut, which stays flat with an even rim
+// (HeadMesh.TheNecksRimRunsEvenlyRoundIt); higher up it moves level, so that the throat's front and its cartilage
+// stay where they are.
 Vec3 neckThickness(const Vec3& p)
 {
     const Vec3 level{p.x, 0.0, p.z + kNeckAxisZ};
     const Vec3 radial =
         level - neckCutNormal() * (dot(level, neckCutNormal()) * smoothstep(kNearTheCut, heightAboveNeckCut(p)));
     const double onNeck = smoothstep(kNeckHeights, p.y) * (1.0 - smoothstep(kNeckReach, length(radial)));
-    return radial * (kNeckGrowth * onNeck);
+    return normalized(radial) * (kNeckGrowth * onNeck);
 }
 // The back of the head, behind the cranium's centre, grows deeper.
 Vec3 headDepth(const Vec3& p)

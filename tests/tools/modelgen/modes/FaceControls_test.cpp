@@ -1561,7 +1561,7 @@ NoseAndJaw noseAndJaw(const MeshPart& skin, const FaceHeights& h)
 // 0.04 to 0.05. The lower bounds below lie at or under the low ends of those spreads. The jaw's width at its angles is
 // 0.70 to 0.82 of the width between the cheekbones in adults' means (women's lower, men's higher): a mean face under
 // 0.70 reads as a V, over 0.82 as a block. Over the 200 faces the nose's length spreads by 0.34 cm, its tip's height
-// by 0.26, the jaw's width at the mouth's corners by 0.85 and the chin's width against the cheekbones' by 0.054; the
+// by 0.26, the jaw's width at the mouth's corners by 0.84 and the chin's width against the cheekbones' by 0.054; the
 // mean heads' jaw angles are 0.76 to 0.81 of their cheekbones' width. The tip's projection spreads by 0.153, less than
 // people's, and is held there: a longer nose whose tip came further forwards (0.18 to 0.21) set the corner under it
 // ahead of face 137's lower lip (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
@@ -1630,12 +1630,12 @@ const Proportion kNeckGirth{"neck's girth round its middle (cm)", [](const MeshP
 // of a person's spread allows at ten deviations. Adults' jaw at its angles measures 0.70 to 0.82 of the width between
 // the cheekbones in the means of women and men, and spreads by about 0.045; ten such deviations under the start
 // face's 0.77 reach 0.32, where a jaw narrowed by ten deviations must stay above. It stood at 0.27 while the jaw's
-// mode spread Generate's faces' jaws at the mouth's corners by 0.89 cm (people's 0.7 to 0.8) and narrowed the neck
-// with the jaw; now at 0.36 (0.85 cm), widened at 1.11 instead of 1.17. The jaw angles' own mode keeps its ends at
-// 0.61 and 1.0. Adults' necks measure 28 to 45 cm round their middle. Thinned by ten deviations the start face's neck
-// measured 19.3 cm while the mode moved it by the same distance all round, left it standing on its muscles' ridges
-// and spread Generate's men's necks by 1.8 cm and its women's by 2.0; now 21.1 cm (1.5 and 1.75 cm), thickened 47.0
-// instead of 49.4. Nearer people the mode's size would fall under people's spread.
+// mode spread Generate's faces' jaws at the mouth's corners by 0.89 cm (people's 0.7 to 0.8) and their jaws' angles
+// against their cheekbones by 0.050, and narrowed the neck with the jaw; now at 0.36 (0.84 cm and 0.045), widened at
+// 1.11 instead of 1.17. The jaw angles' own mode keeps its ends at 0.61 and 1.0. Adults' necks measure 28 to 45 cm
+// round their middle, and spread by about 2.3 cm; the start face's measures 32.8. Thinned by ten deviations it
+// measured 19.3 cm and thickened 49.4 while the mode spread Generate's faces' necks by 3.15 cm; now 23.1 and 45.5
+// (2.84 cm).
 TEST_F(FaceControlsTest, TheShapeSlidersEndsStayAsNearPeopleAsAModeAllows)
 {
     struct End {
@@ -1647,7 +1647,7 @@ TEST_F(FaceControlsTest, TheShapeSlidersEndsStayAsNearPeopleAsAModeAllows)
     const End ends[] = {
         {"Jaw width", -10.0f, kJawToCheekbones, 0.32, 0.77}, {"Jaw width", 10.0f, kJawToCheekbones, 0.77, 1.15},
         {"Jaw angle", -10.0f, kJawToCheekbones, 0.60, 0.77}, {"Jaw angle", 10.0f, kJawToCheekbones, 0.77, 1.05},
-        {"Neck thickness", -10.0f, kNeckGirth, 20.8, 32.0},  {"Neck thickness", 10.0f, kNeckGirth, 33.0, 48.0},
+        {"Neck thickness", -10.0f, kNeckGirth, 22.5, 32.0},  {"Neck thickness", 10.0f, kNeckGirth, 33.0, 46.0},
     };
     const FaceHeightFinder heights(sharedModel().mesh.skin);
     MeshPart skin = sharedModel().mesh.skin;
