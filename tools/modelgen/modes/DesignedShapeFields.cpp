@@ -179,7 +179,9 @@ double foreheadLean(double y)
 
 constexpr double kFaceWidening = 0.042;
 constexpr double kFaceLengthening = 0.05, kFaceLengthFrom = -13.0;
-constexpr double kJawWidening = 0.075;
+// Under the jaw the neck keeps all but kNeckShare of the jaw's change, from kUnderTheJaw down.
+constexpr double kJawWidening = 0.075, kNeckShare = 0.4;
+constexpr Ramp kUnderTheJaw{-11.0, -13.5};
 constexpr double kCraniumGrowth = 0.035;
 constexpr Ramp kCraniumHeights{0.0, 5.0};
 // The nose's foot stays, below kFootHeights; its tip moves down and forwards. The drop fades out from the tip down
@@ -251,9 +253,12 @@ Vec3 faceLength(const Vec3& p)
 {
     return Vec3{0.0, kFaceLengthening * std::clamp(p.y, kFaceLengthFrom, 0.0), 0.0};
 }
+// The neck under the jaw takes only part of the change, so that a narrow jaw's lower edge still stands over the neck:
+// narrowed with the jaw, the neck carried the lower face's taper on down as a cone.
 Vec3 jawWidth(const Vec3& p)
 {
-    return Vec3{kJawWidening * p.x * cheekboneToJaw(p, kCheekboneToUnderTheJaw), 0.0, 0.0};
+    const double neck = 1.0 - (1.0 - kNeckShare) * smoothstep(kUnderTheJaw, p.y);
+    return Vec3{kJawWidening * p.x * cheekboneToJaw(p, kCheekboneToUnderTheJaw) * neck, 0.0, 0.0};
 }
 Vec3 craniumSize(const Vec3& p)
 {
@@ -490,13 +495,15 @@ Vec3 chinShift(const Vec3& p)
 } // namespace
 
 // The designed modes with their deviations (cm over the skin's surface), which also set their order: broad
-// proportions first (ShapeModes.OrderedByDecreasingVarianceWithBroadProportionsFirst).
+// proportions first (ShapeModes.OrderedByDecreasingVarianceWithBroadProportionsFirst). The jaw's width and the neck's
+// thickness are no larger than people's spread less what gender and age carry of it, so that their sliders' ends
+// come as near to people as a linear mode can (FaceControlsTest.TheShapeSlidersEndsStayAsNearPeopleAsAModeAllows).
 std::vector<DesignedField> symmetricFields()
 {
     return {
         {"Face width", 0.19774, faceWidth},
         {"Face length", 0.32424, faceLength},
-        {"Jaw width", 0.13617, jawWidth},
+        {"Jaw width", 0.105, jawWidth},
         {"Cranium size", 0.18235, craniumSize},
         {"Nose length", 0.02521, noseLength},
         {"Nose width", 0.00877, noseWidth},
@@ -511,7 +518,7 @@ std::vector<DesignedField> symmetricFields()
         {"Forehead slope", 0.06480, foreheadSlope},
         {"Ear size", 0.03327, earSize},
         {"Ear protrusion", 0.04052, earProtrusion},
-        {"Neck thickness", 0.11457, neckThickness},
+        {"Neck thickness", 0.085, neckThickness},
         {"Head depth", 0.16534, headDepth},
         {"Eye depth", 0.01237, eyeDepth},
         {"Chin height", 0.03492, chinHeight},

@@ -1,6 +1,7 @@
 // The skin of the neck and throat: its width and girth, its muscles and cartilage, and the rim where it rounds
 // off into its cut.
 #include "tools/modelgen/support/SharedModel.h"
+#include "tools/modelgen/support/SkinGirth.h"
 
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/common/Angles.h"
@@ -19,26 +20,6 @@
 using namespace modelgen;
 
 namespace {
-
-// The length round the skin's section by the plane through `on` square to the unit `normal`: every triangle
-// that the plane crosses adds the segment it cuts from the plane.
-double girthAt(const MeshPart& skin, const Vec3& on, const Vec3& normal)
-{
-    double girth = 0.0;
-    for (const Triangle& t : skin.triangles) {
-        std::vector<Vec3> ends;
-        for (int k = 0; k < 3; ++k) {
-            const Vec3& a = skin.positions[t[k]];
-            const Vec3& b = skin.positions[t[(k + 1) % 3]];
-            const double aAbove = dot(a - on, normal), bAbove = dot(b - on, normal);
-            if ((aAbove < 0.0) != (bAbove < 0.0))
-                ends.push_back(a + (b - a) * (aAbove / (aAbove - bAbove)));
-        }
-        if (ends.size() == 2)
-            girth += length(ends[1] - ends[0]);
-    }
-    return girth;
-}
 
 // The flat cut under the neck, fitted to the skin where rays from straight below meet it within 2 cm of the
 // neck's middle (half way between the midline's front and back 4.5 cm under the chin's join): `origin` lies

@@ -2,6 +2,7 @@
 #include "tools/modelgen/support/LipOutline.h"
 #include "tools/modelgen/support/TexelColourRanges.h"
 #include "tools/modelgen/support/SharedModel.h"
+#include "tools/modelgen/support/SkinGirth.h"
 
 #include "modelgen/paint/AgeMarks.h"
 #include "modelgen/shape/Anatomy.h"
@@ -1562,7 +1563,7 @@ NoseAndJaw noseAndJaw(const MeshPart& skin, const FaceHeights& h)
 // 0.04 to 0.05. The lower bounds below lie at or under the low ends of those spreads. The jaw's width at its angles is
 // 0.70 to 0.82 of the width between the cheekbones in adults' means (women's lower, men's higher): a mean face under
 // 0.70 reads as a V, over 0.82 as a block. Over the 200 faces the nose's length spreads by 0.39 cm, its tip's height
-// by 0.28, the jaw's width at the mouth's corners by 0.89 and the chin's width against the cheekbones' by 0.054; the
+// by 0.28, the jaw's width at the mouth's corners by 0.84 and the chin's width against the cheekbones' by 0.054; the
 // mean heads' jaw angles are 0.76 to 0.81 of their cheekbones' width. The tip's projection spreads by 0.17, less than
 // people's, and is held there: a longer nose whose tip came further forwards (0.18 to 0.21) set the corner under it
 // ahead of face 137's lower lip (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
@@ -1615,4 +1616,63 @@ TEST_F(FaceControlsTest, GeneratesNosesAndJawsVaryAsPeoplesDo)
         EXPECT_GT(std::sqrt(squares / static_cast<double>(random.size()) - mean * mean), spread.least)
             << spread.measure;
     }
+}
+
+namespace {
+
+// A proportion of a whole face as anthropometry takes it (a ratio, or cm).
+struct Proportion {
+    const char* name;
+    double (*of)(const MeshPart& skin, const FaceHeights& h);
+};
+
+const Proportion kJawToCheekbones{"jaw's width at its angles against the cheekbones'",
+                                  [](const MeshPart& skin, const FaceHeights& h) {
+                                      const NoseAndJaw m = noseAndJaw(skin, h);
+                                      return m.angleJawWidth / m.cheekboneWidth;
+                                  }};
+const Proportion kNeckGirth{"neck's girth round its middle (cm)", [](const MeshPart& skin, const FaceHeights&) {
+                                return girthAt(skin, {0.0, -13.0, 0.0}, {0.0, 1.0, 0.0});
+                            }};
+
+} // namespace
+
+// The Shape sliders' ends that narrow or widen the jaw and thin or thicken the neck stay as near to people as a mode
+// of a person's spread allows at ten deviations. Adults' jaw at its angles measures 0.70 to 0.82 of the width between
+// the cheekbones in the means of women and men, and spreads by about 0.045; ten such deviations under the start
+// face's 0.77 reach 0.32, where a jaw narrowed by ten deviations must stay above. It stood at 0.27 while the jaw's
+// mode spread Generate's faces' jaws at the mouth's corners by 0.89 cm (people's 0.7 to 0.8) and their jaws' angles
+// against their cheekbones by 0.050, and narrowed the neck with the jaw; now at 0.36 (0.84 cm and 0.045), widened at
+// 1.11 instead of 1.17. The jaw angles' own mode keeps its ends at 0.61 and 1.0. Adults' necks measure 28 to 45 cm
+// round their middle, and spread by about 2.3 cm; the start face's measures 32.8. Thinned by ten deviations it
+// measured 19.3 cm and thickened 49.4 while the mode spread Generate's faces' necks by 3.15 cm; now 23.1 and 45.5
+// (2.84 cm).
+TEST_F(FaceControlsTest, TheShapeSlidersEndsStayAsNearPeopleAsAModeAllows)
+{
+    struct End {
+        const char* slider;
+        float at;
+        Proportion measure;
+        double least, most;
+    };
+    const End ends[] = {
+        {"Jaw width", -10.0f, kJawToCheekbones, 0.32, 0.77}, {"Jaw width", 10.0f, kJawToCheekbones, 0.77, 1.15},
+        {"Jaw angle", -10.0f, kJawToCheekbones, 0.60, 0.77}, {"Jaw angle", 10.0f, kJawToCheekbones, 0.77, 1.05},
+        {"Neck thickness", -10.0f, kNeckGirth, 22.5, 32.0},  {"Neck thickness", 10.0f, kNeckGirth, 33.0, 46.0},
+    };
+    const FaceHeightFinder heights(sharedModel().mesh.skin);
+    MeshPart skin = sharedModel().mesh.skin;
+    size_t measured = 0;
+    for (const End& end : ends)
+        for (const QanNamedControl& slider : named_[0]) {
+            if (slider.name != end.slider)
+                continue;
+            ++measured;
+            const std::vector<Vec3> positions = shapeOf(sliderAt(slider, kShape, end.at).coeffs);
+            skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+            const double value = end.measure.of(skin, heights.of(positions));
+            EXPECT_GT(value, end.least) << end.slider << " at " << end.at << ": " << end.measure.name;
+            EXPECT_LT(value, end.most) << end.slider << " at " << end.at << ": " << end.measure.name;
+        }
+    EXPECT_EQ(measured, std::size(ends)) << "ends whose slider the controls name";
 }
