@@ -181,7 +181,7 @@ constexpr double kFaceWidening = 0.042;
 constexpr double kFaceLengthening = 0.05, kFaceLengthFrom = -13.0;
 // Under the jaw the neck keeps all but kNeckShare of the jaw's change, from kUnderTheJaw down.
 constexpr double kJawWidening = 0.075, kNeckShare = 0.4;
-constexpr Ramp kUnderTheJaw{-11.0, -13.5};
+constexpr Ramp kUnderTheJaw{-10.5, -14.5};
 constexpr double kCraniumGrowth = 0.035;
 constexpr Ramp kCraniumHeights{0.0, 5.0};
 // The nose's foot stays, below kFootHeights; its tip moves down and forwards. The drop fades out from the tip down
@@ -495,9 +495,9 @@ Vec3 chinShift(const Vec3& p)
 } // namespace
 
 // The designed modes with their deviations (cm over the skin's surface), which also set their order: broad
-// proportions first (ShapeModes.OrderedByDecreasingVarianceWithBroadProportionsFirst). The jaw's width and the neck's
-// thickness are no larger than people's spread less what gender and age carry of it, so that their sliders' ends
-// come as near to people as a linear mode can (FaceControlsTest.TheShapeSlidersEndsStayAsNearPeopleAsAModeAllows).
+// proportions first (ShapeModes.OrderedByDecreasingVarianceWithBroadProportionsFirst). The jaw's width is no larger
+// than people's spread less what gender and age carry of it, so that its slider's ends come as near to people as a
+// linear mode can (FaceControlsTest.TheShapeSlidersEndsStayAsNearPeopleAsAModeAllows).
 std::vector<DesignedField> symmetricFields()
 {
     return {
@@ -518,7 +518,7 @@ std::vector<DesignedField> symmetricFields()
         {"Forehead slope", 0.06480, foreheadSlope},
         {"Ear size", 0.03327, earSize},
         {"Ear protrusion", 0.04052, earProtrusion},
-        {"Neck thickness", 0.085, neckThickness},
+        {"Neck thickness", 0.11457, neckThickness},
         {"Head depth", 0.16534, headDepth},
         {"Eye depth", 0.01237, eyeDepth},
         {"Chin height", 0.03492, chinHeight},

@@ -103,7 +103,7 @@ std::vector<double> ageDirection(const JointSpace& j)
                      {"Eye size", -0.5},
                      {"Face length", 0.3},
                      {"Chin height", 0.3},
-                     {"Neck thickness", 0.4},
+                     {"Neck thickness", 0.3},
                      {"Forehead fullness", -0.3},
                      {"Brow lift", -0.3}},
                     {{"Under-eye shade", 0.9},
@@ -137,8 +137,8 @@ std::vector<double> ageDirection(const JointSpace& j)
 // shadow stays a shadow, and her side takes the mean's away instead of paling her lower face. It is the shadow of a
 // close shave: the model is linear, so the very female end takes away 2.7 times what the mean carries, and with a
 // shadow of more than about 0.4 deviations per unit that left her lower face paler than her forehead.
-// The neck and the jaw's width take more deviations than the rest, their modes carrying only what people's spread
-// leaves over gender and age.
+// The jaw's width takes more deviations than the rest, its mode carrying only what people's spread leaves over
+// gender and age.
 std::vector<double> genderDirection(const JointSpace& j)
 {
     return j.vector({{"Brow ridge", -1.1},       {"Forehead slope", -1.5},   {"Nose length", -0.4},
@@ -146,7 +146,7 @@ std::vector<double> genderDirection(const JointSpace& j)
                      {"Jaw angle", -0.7},        {"Chin width", -0.6},       {"Chin height", -0.3},
                      {"Lip fullness", 0.3},      {"Upper lip length", -0.2}, {"Mouth width", -0.3},
                      {"Face width", -0.3},       {"Face length", -0.5},      {"Cranium size", -0.5},
-                     {"Neck thickness", -1.62},  {"Throat", -1.2},           {"Brow lift", 1.0},
+                     {"Neck thickness", -1.2},   {"Throat", -1.2},           {"Brow lift", 1.0},
                      {"Forehead fullness", 0.9}, {"Eye size", 0.5},          {"Cheek fullness", 0.8}},
                     {{"Beard shadow", -0.4},
                      {"Brow thickness", -0.4},

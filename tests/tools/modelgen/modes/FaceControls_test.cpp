@@ -1644,9 +1644,10 @@ const Proportion kNeckGirth{"neck's girth round its middle (cm)", [](const MeshP
 // mode spread Generate's faces' jaws at the mouth's corners by 0.89 cm (people's 0.7 to 0.8) and their jaws' angles
 // against their cheekbones by 0.050, and narrowed the neck with the jaw; now at 0.36 (0.84 cm and 0.045), widened at
 // 1.11 instead of 1.17. The jaw angles' own mode keeps its ends at 0.61 and 1.0. Adults' necks measure 28 to 45 cm
-// round their middle, and spread by about 2.3 cm; the start face's measures 32.8. Thinned by ten deviations it
-// measured 19.3 cm and thickened 49.4 while the mode spread Generate's faces' necks by 3.15 cm; now 23.1 and 45.5
-// (2.84 cm).
+// round their middle, and spread by about 2 cm within women or men; the start face's measures 32.8. Thinned by ten
+// deviations it measures 19.3 cm and thickened 49.4: the mode spreads Generate's men's and women's necks by 1.8 and
+// 2.0 cm, no more than people's, so it stays whole; at three quarters of its size the thin end reached 23.1 cm but
+// the faces' necks spread by only 1.45 and 1.6.
 TEST_F(FaceControlsTest, TheShapeSlidersEndsStayAsNearPeopleAsAModeAllows)
 {
     struct End {
@@ -1658,7 +1659,7 @@ TEST_F(FaceControlsTest, TheShapeSlidersEndsStayAsNearPeopleAsAModeAllows)
     const End ends[] = {
         {"Jaw width", -10.0f, kJawToCheekbones, 0.32, 0.77}, {"Jaw width", 10.0f, kJawToCheekbones, 0.77, 1.15},
         {"Jaw angle", -10.0f, kJawToCheekbones, 0.60, 0.77}, {"Jaw angle", 10.0f, kJawToCheekbones, 0.77, 1.05},
-        {"Neck thickness", -10.0f, kNeckGirth, 22.5, 32.0},  {"Neck thickness", 10.0f, kNeckGirth, 33.0, 46.0},
+        {"Neck thickness", -10.0f, kNeckGirth, 19.0, 32.0},  {"Neck thickness", 10.0f, kNeckGirth, 33.0, 50.0},
     };
     const FaceHeightFinder heights(sharedModel().mesh.skin);
     MeshPart skin = sharedModel().mesh.skin;
