@@ -203,6 +203,8 @@ constexpr double kLipsTaller = 0.135, kLipsForward = 0.02, kLipsRoundOut = 0.08,
 constexpr Ramp kAcrossTheLipsMeeting{anatomy::stomionHeight - 0.3, anatomy::stomionHeight + 0.3};
 constexpr Vec3 kChinForward{0.0, -0.05, 0.32};
 constexpr double kChinShare = 0.55, kLowerJawShare = 0.22;
+// The chin's broad change fades out up the upper lip, from below where the lips meet to half way up to the nose.
+constexpr Ramp kUpTheUpperLip{-5.6, -7.0};
 constexpr Vec3 kBridgeForward{0.0, 0.0, 0.26};
 constexpr Ellipsoid kBridgeRegion{{0.0, -0.6, 9.2}, {1.3, 2.0, 1.6}};
 constexpr double kCheekboneRadiusDown = 3.0, kCheekboneRadiusUp = 1.8, kCheekboneOut = 0.2, kCheekboneForward = 0.16;
@@ -312,10 +314,12 @@ Vec3 lipFullness(const Vec3& p)
 // The lower lip rides on the jaw and follows the chin a little over half the way
 // (ShapeModes.ARecedingChinCarriesTheLowerLipPartOfTheWay). That is about as far as the line from under the nose to
 // the chin moves at the lip's height, and no further, so that a receding chin keeps the lower lip ahead of that line
-// (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
+// (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace). The upper jaw holds the upper lip:
+// reaching up it, the chin's broad change tilted that lip back behind the same line under a chin ten deviations back.
 Vec3 chinProminence(const Vec3& p)
 {
-    return kChinForward * (kChinShare * chinBump(p) + kLowerJawShare * lowerJawFront(p));
+    return kChinForward *
+           (kChinShare * chinBump(p) * smoothstep(kUpTheUpperLip, p.y) + kLowerJawShare * lowerJawFront(p));
 }
 Vec3 noseBridge(const Vec3& p)
 {

@@ -1486,19 +1486,21 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFac
     // A nose lengthened by ten deviations still brings its tip down to about the corner under it, so there the upper
     // lip's window finds the nose's underside and only the lower lip's lead is a lip's.
     // An upper lip shortened by ten deviations folded the lips up under the nose while its mode moved the lips alone,
-    // a millimetre a deviation. Not yet at this end: a chin set back by ten leaves the lower lip 1.9 cm over it.
-    const std::pair<std::string, float> notYet[] = {{"Chin prominence", -10.0f}};
+    // a millimetre a deviation. A chin set back by ten tilted the upper lip back with it, 0.5 mm behind the line, until
+    // the chin's change faded out up the upper lip. Not yet at that end: the lower lip hangs 2.0 cm over the chin.
+    const std::pair<std::string, float> overhangNotYet[] = {{"Chin prominence", -10.0f}};
     MeshPart skin = sharedModel().mesh.skin;
     for (const QanNamedControl& slider : named_[0])
         for (float end : {-10.0f, 10.0f}) {
-            if (std::find(std::begin(notYet), std::end(notYet), std::pair{slider.name, end}) != std::end(notYet))
-                continue;
             const std::vector<Vec3> positions = shapeOf(sliderAt(slider, kShape, end).coeffs);
             skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
             const LipsAheadOfTheLowerFace lips = lipsAheadOfTheLowerFace(skin, heights.of(positions));
             EXPECT_GT(lips.upper, 0.0) << slider.name << " at " << end;
             EXPECT_GT(lips.lower, 0.0) << slider.name << " at " << end;
-            EXPECT_LT(lips.lowerOverChin, 1.5) << slider.name << " at " << end;
+            if (std::find(std::begin(overhangNotYet), std::end(overhangNotYet), std::pair{slider.name, end}) ==
+                std::end(overhangNotYet)) {
+                EXPECT_LT(lips.lowerOverChin, 1.5) << slider.name << " at " << end;
+            }
             EXPECT_GT(lips.lowerOverChin, -0.5) << slider.name << " at " << end;
         }
 }
