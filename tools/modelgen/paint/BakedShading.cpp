@@ -2,6 +2,7 @@
 
 #include "modelgen/common/Angles.h"
 #include "modelgen/mesh/MeshRay.h"
+#include "modelgen/shape/HeadShape.h"
 
 #include <algorithm>
 #include <array>
@@ -162,30 +163,41 @@ Vec3 hemisphereDirection(int k, double spin)
     return {r * std::cos(phi), r * std::sin(phi), std::sqrt(1.0 - r * r)};
 }
 
+// Skin outside the nostrils takes the nostrils' walls for open sky: the hollows are painted dark already, and
+// the rims, half of whose sky lies down the hollow, would darken to the floor on a ring narrower than a texel,
+// which the tip's outline shows as a dotted dark line in three-quarter view.
 double openness(const Occluders& occluders, const Vec3& p, const Vec3& n, double spin)
 {
     const Vec3 helper = std::abs(n.x) < 0.9 ? Vec3{1.0, 0.0, 0.0} : Vec3{0.0, 1.0, 0.0};
     const Vec3 u = normalized(cross(helper, n)), v = cross(n, u);
     const Vec3 origin = p + n * kLift;
+    const bool outsideTheNostrils = nostrilDepth(p) <= 0.0;
     double closed = 0.0;
     for (int k = 0; k < kDirections; ++k) {
         const Vec3 d = hemisphereDirection(k, spin);
         const Vec3 dir = normalized(u * d.x + v * d.y + n * d.z);
+        const double hit = occluders.nearestHit(origin, dir, kReach);
+        if (outsideTheNostrils && hit < kReach && nostrilDepth(origin + dir * hit) > 0.0)
+            continue;
         // Near skin closes more of the sky than skin at the edge of reach.
-        closed += 1.0 - occluders.nearestHit(origin, dir, kReach) / kReach;
+        closed += 1.0 - hit / kReach;
     }
     return 1.0 - closed / kDirections;
 }
 
-// One pass of averaging with the neighbours: each vertex's own turn of the spiral leaves a fine grain.
-std::vector<double> smoothed(const MeshPart& skin, const std::vector<double>& value)
+// One pass of averaging with the neighbours: each vertex's own turn of the spiral leaves a fine grain. The skin
+// outside a nostril does not average with the wall inside it, whose darkness would spread onto the rim.
+std::vector<double> smoothed(const MeshPart& skin, const std::vector<char>& inNostril, const std::vector<double>& value)
 {
     std::vector<double> sum(value.size(), 0.0);
     std::vector<int> count(value.size(), 0);
     for (const Triangle& t : skin.triangles)
         for (int k = 0; k < 3; ++k)
             for (int j = 1; j < 3; ++j) {
-                sum[t[k]] += value[t[(k + j) % 3]];
+                const int neighbour = t[(k + j) % 3];
+                if (inNostril[neighbour] && !inNostril[t[k]])
+                    continue;
+                sum[t[k]] += value[neighbour];
                 count[t[k]] += 1;
             }
     std::vector<double> out(value.size());
@@ -202,12 +214,14 @@ std::vector<double> skinOpenness(const HeadMesh& mesh)
     const MeshPart& skin = mesh.skin;
     const std::vector<Vec3> normals = outwardNormals(skin);
     std::vector<double> open(skin.positions.size());
+    std::vector<char> inNostril(skin.positions.size());
     constexpr double kGoldenFraction = 0.61803398874989485;
     for (size_t i = 0; i < open.size(); ++i) {
         const double spin = 2.0 * kPi * std::fmod(i * kGoldenFraction, 1.0);
+        inNostril[i] = nostrilDepth(skin.positions[i]) > 0.0;
         open[i] = openness(occluders, skin.positions[i], normals[i], spin);
     }
-    open = smoothed(skin, smoothed(skin, open));
+    open = smoothed(skin, inNostril, smoothed(skin, inNostril, open));
     std::vector<double> symmetric(open.size());
     for (size_t i = 0; i < open.size(); ++i)
         symmetric[i] = 0.5 * (open[i] + open[static_cast<size_t>(mesh.mirror[i])]);

@@ -1,10 +1,13 @@
 #include "tools/modelgen/support/SharedModel.h"
 
 #include "modelgen/modes/TextureModes.h"
+#include "modelgen/paint/BakedShading.h"
+#include "modelgen/shape/HeadShape.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 
 using namespace modelgen;
@@ -98,4 +101,37 @@ TEST(BakedShading, TheMeanTextureIsDarkerInTheSocketsAndUnderTheNoseThanOnTheChe
         EXPECT_GT(socket, 0.5 * cheek) << surface->side;
         EXPECT_LT(underNose, 0.9 * cheek) << surface->side;
     }
+}
+
+// The skin round the nostrils' rims, which the tip's outline crosses in three-quarter view, keeps most of its
+// light while the walls inside stay at the floor: when the rims counted their sky down the hollow as closed
+// and averaged with the wall beside them, 40 of their 56 vertices lay at the floor (0.5), 0.56 on average,
+// and the outline showed them as a dotted dark line.
+TEST(BakedShading, TheNostrilsRimsAreNotShadedByTheHollowTheyOpenOnto)
+{
+    const MeshPart& skin = sharedModel().mesh.skin;
+    const std::vector<Vec3>& p = skin.positions;
+    std::vector<double> shade = skinOpenness(sharedModel().mesh);
+    for (double& s : shade)
+        s = bakedShade(s);
+    const auto inside = [&](int v) { return nostrilDepth(p[v]) > 0.0; };
+    std::set<int> rim;
+    for (const Triangle& t : skin.triangles)
+        for (int k = 0; k < 3; ++k)
+            if (!inside(t[k]) && (inside(t[(k + 1) % 3]) || inside(t[(k + 2) % 3])))
+                rim.insert(t[k]);
+    double sum = 0.0, wall = 0.0;
+    int atTheFloor = 0, wallCount = 0;
+    for (int v : rim) {
+        sum += shade[v];
+        atTheFloor += shade[v] < 0.52;
+    }
+    for (size_t v = 0; v < p.size(); ++v)
+        if (nostrilDepth(p[v]) > 0.1) {
+            wall += shade[v];
+            ++wallCount;
+        }
+    EXPECT_GT(sum / rim.size(), 0.64) << rim.size() << " vertices round the rims";
+    EXPECT_LE(atTheFloor, 8) << "of " << rim.size() << " vertices round the rims at the floor";
+    EXPECT_LT(wall / wallCount, 0.55) << "on the walls";
 }
