@@ -194,7 +194,7 @@ constexpr Vec3 kBrowForward{0.0, 0.05, 0.3}, kGlabellaForward{0.0, 0.0, 0.14};
 // The ridge rises over kAboveTheCrease and reaches up over kBrowRidgeRadii.y: a shorter rise and a narrower ridge
 // turned the skin under and over the brow nearly on edge at ten deviations, which showed as a dark crease.
 constexpr Ramp kAboveTheCrease{1.2, 2.2};
-constexpr Vec3 kBrowRidgeRadii{2.8, 2.2, 1.8};
+constexpr Vec3 kBrowRidgeRadii{2.8, 1.8, 1.8};
 constexpr Ellipsoid kGlabellaRegion{{0.0, 1.9, 9.2}, {1.3, 0.8, 1.4}};
 constexpr double kEyeSpread = 0.22;
 constexpr Ramp kOnTheLips{-0.1, 0.9}, kLipsDepths{7.0, 8.5};
