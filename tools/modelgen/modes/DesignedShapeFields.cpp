@@ -191,10 +191,7 @@ constexpr Vec3 kNoseGrowth{0.0, -0.062, 0.06};
 constexpr double kNoseWidening = 0.16;
 constexpr Ellipsoid kNostrilsRegion{{0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}};
 constexpr Vec3 kBrowForward{0.0, 0.05, 0.3}, kGlabellaForward{0.0, 0.0, 0.14};
-// The ridge rises over kAboveTheCrease and reaches up over kBrowRidgeRadii.y: a shorter rise and a narrower ridge
-// turned the skin under and over the brow nearly on edge at ten deviations, which showed as a dark crease.
-constexpr Ramp kAboveTheCrease{1.2, 2.2};
-constexpr Vec3 kBrowRidgeRadii{2.8, 1.8, 1.8};
+constexpr Ramp kAboveTheCrease{1.2, 1.9};
 constexpr Ellipsoid kGlabellaRegion{{0.0, 1.9, 9.2}, {1.3, 0.8, 1.4}};
 constexpr double kEyeSpread = 0.22;
 constexpr Ramp kOnTheLips{-0.1, 0.9}, kLipsDepths{7.0, 8.5};
@@ -287,7 +284,7 @@ Vec3 noseWidth(const Vec3& p)
 // the lid's crease: the brow comes forward over the lid, which stays, as a man's hooded lid does.
 Vec3 browRidge(const Vec3& p)
 {
-    return kBrowForward * (sideBump(p, anatomy::leftBrowCentre, kBrowRidgeRadii) * smoothstep(kAboveTheCrease, p.y)) +
+    return kBrowForward * (browBump(p) * smoothstep(kAboveTheCrease, p.y)) +
            kGlabellaForward * bump(p, kGlabellaRegion);
 }
 Vec3 eyeSpacing(const Vec3& p)

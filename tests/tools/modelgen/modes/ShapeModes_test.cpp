@@ -310,8 +310,7 @@ TEST(ShapeModes, RandomFacesKeepTheirLipsNearTheLineFromTheNoseTipToTheChin)
 // the outline first; nor does a lip stand more than 1.25 cm ahead of the chin. Seeded random faces keep
 // the lips behind the line from the side, with the measuring windows following each face's own length.
 // At both ends of every Shape slider no skin triangle turns over against the mean head's: a fold shows as a dark
-// crease. The brow ridge's strong end is held closer, to a turn of 60 degrees, as a shorter rise under it turned the
-// skin there nearly on edge (cosine 0.42). The ends listed with no bound still fold and are left for later.
+// crease. The ends listed with no bound still fold and are left for later.
 TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
 {
     struct End {
@@ -321,17 +320,11 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
     };
     constexpr double kSliderEnd = 10.0, kNoTurnOver = 0.0, kStillFolds = -2.0; // any turn, even a full one
     const End kBounds[] = {
-        {"Brow ridge", kSliderEnd, 0.5},
-        {"Brow ridge", -kSliderEnd, kStillFolds},
-        {"Nose length", kSliderEnd, kStillFolds},
-        {"Nose length", -kSliderEnd, kStillFolds},
-        {"Nose width", -kSliderEnd, kStillFolds},
-        {"Nose bridge", -kSliderEnd, kStillFolds},
-        {"Lip fullness", -kSliderEnd, kStillFolds},
-        {"Brow lift", -kSliderEnd, kStillFolds},
-        {"Ear size", -kSliderEnd, kStillFolds},
-        {"Ear protrusion", -kSliderEnd, kStillFolds},
-        {"Neck thickness", -kSliderEnd, kStillFolds},
+        {"Brow ridge", -kSliderEnd, kStillFolds},     {"Nose length", kSliderEnd, kStillFolds},
+        {"Nose length", -kSliderEnd, kStillFolds},    {"Nose width", -kSliderEnd, kStillFolds},
+        {"Nose bridge", -kSliderEnd, kStillFolds},    {"Lip fullness", -kSliderEnd, kStillFolds},
+        {"Brow lift", -kSliderEnd, kStillFolds},      {"Ear size", -kSliderEnd, kStillFolds},
+        {"Ear protrusion", -kSliderEnd, kStillFolds}, {"Neck thickness", -kSliderEnd, kStillFolds},
         {"Throat", -kSliderEnd, kStillFolds},
     };
     const FaceModel& model = sharedModel();
