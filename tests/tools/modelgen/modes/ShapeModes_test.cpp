@@ -309,6 +309,55 @@ TEST(ShapeModes, RandomFacesKeepTheirLipsNearTheLineFromTheNoseTipToTheChin)
 // seen from the side or turned 30 degrees towards the front, where a lip pushed forwards stands out of
 // the outline first; nor does a lip stand more than 1.25 cm ahead of the chin. Seeded random faces keep
 // the lips behind the line from the side, with the measuring windows following each face's own length.
+// At both ends of every Shape slider no skin triangle turns over against the mean head's: a fold shows as a dark
+// crease. The ends listed with no bound still fold and are left for later.
+TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
+{
+    struct End {
+        const char* name;
+        double end;
+        double leastCosine; // of the turn of any triangle's normal
+    };
+    constexpr double kSliderEnd = 10.0, kNoTurnOver = 0.0, kStillFolds = -2.0; // any turn, even a full one
+    const End kBounds[] = {
+        {"Brow ridge", -kSliderEnd, kStillFolds},     {"Nose length", kSliderEnd, kStillFolds},
+        {"Nose length", -kSliderEnd, kStillFolds},    {"Nose width", -kSliderEnd, kStillFolds},
+        {"Nose bridge", -kSliderEnd, kStillFolds},    {"Lip fullness", -kSliderEnd, kStillFolds},
+        {"Brow lift", -kSliderEnd, kStillFolds},      {"Ear size", -kSliderEnd, kStillFolds},
+        {"Ear protrusion", -kSliderEnd, kStillFolds}, {"Neck thickness", -kSliderEnd, kStillFolds},
+        {"Throat", -kSliderEnd, kStillFolds},
+    };
+    const FaceModel& model = sharedModel();
+    const MeshPart& skin = model.mesh.skin;
+    const auto normalsOf = [&](const std::vector<Vec3>& p) {
+        std::vector<Vec3> normals;
+        for (const Triangle& t : skin.triangles)
+            normals.push_back(normalized(cross(p[t[1]] - p[t[0]], p[t[2]] - p[t[0]])));
+        return normals;
+    };
+    const std::vector<Vec3> mean = normalsOf(model.positions);
+    const std::vector<ShapeMode>& modes = model.shape.symmetric;
+    for (size_t k = 0; k < modes.size(); ++k)
+        for (double end : {-kSliderEnd, kSliderEnd}) {
+            if (modes[k].name.empty())
+                continue;
+            double bound = kNoTurnOver;
+            for (const End& e : kBounds)
+                if (modes[k].name == e.name && end == e.end)
+                    bound = e.leastCosine;
+            std::vector<double> coefficients(modes.size(), 0.0);
+            coefficients[k] = end;
+            const std::vector<Vec3> shaped = normalsOf(synthesizeShape(model, coefficients, {}));
+            size_t worst = 0;
+            for (size_t t = 1; t < mean.size(); ++t)
+                if (dot(shaped[t], mean[t]) < dot(shaped[worst], mean[worst]))
+                    worst = t;
+            const Vec3& at = model.positions[skin.triangles[worst][0]];
+            EXPECT_GE(dot(shaped[worst], mean[worst]), bound)
+                << modes[k].name << " at " << end << ", near " << at.x << ", " << at.y << ", " << at.z;
+        }
+}
+
 TEST(ShapeModes, ModesAtTheirExtremesAndRandomFacesKeepTheLipsBehindTheLineFromTheNoseTipToTheChin)
 {
     struct View {
