@@ -305,27 +305,16 @@ TEST(ShapeModes, RandomFacesKeepTheirLipsNearTheLineFromTheNoseTipToTheChin)
     EXPECT_LT(most.lowerOverChin, 1.25);
 }
 
-// No mode alone at 2.5 deviations either way puts a lip ahead of the line from the nose tip to the chin,
-// seen from the side or turned 30 degrees towards the front, where a lip pushed forwards stands out of
-// the outline first; nor does a lip stand more than 1.25 cm ahead of the chin. Seeded random faces keep
-// the lips behind the line from the side, with the measuring windows following each face's own length.
 // At both ends of every Shape slider no skin triangle turns over against the mean head's: a fold shows as a dark
-// crease. The ends listed with no bound still fold and are left for later.
+// crease. The ends listed still fold and are left for later.
 TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
 {
-    struct End {
-        const char* name;
-        double end;
-        double leastCosine; // of the turn of any triangle's normal
-    };
-    constexpr double kSliderEnd = 10.0, kNoTurnOver = 0.0, kStillFolds = -2.0; // any turn, even a full one
-    const End kBounds[] = {
-        {"Brow ridge", -kSliderEnd, kStillFolds},     {"Nose length", kSliderEnd, kStillFolds},
-        {"Nose length", -kSliderEnd, kStillFolds},    {"Nose width", -kSliderEnd, kStillFolds},
-        {"Nose bridge", -kSliderEnd, kStillFolds},    {"Lip fullness", -kSliderEnd, kStillFolds},
-        {"Brow lift", -kSliderEnd, kStillFolds},      {"Ear size", -kSliderEnd, kStillFolds},
-        {"Ear protrusion", -kSliderEnd, kStillFolds}, {"Neck thickness", -kSliderEnd, kStillFolds},
-        {"Throat", -kSliderEnd, kStillFolds},
+    constexpr double kSliderEnd = 10.0;
+    const std::pair<std::string, double> stillFold[] = {
+        {"Brow ridge", -kSliderEnd},     {"Nose length", kSliderEnd},  {"Nose length", -kSliderEnd},
+        {"Nose width", -kSliderEnd},     {"Nose bridge", -kSliderEnd}, {"Lip fullness", -kSliderEnd},
+        {"Brow lift", -kSliderEnd},      {"Ear size", -kSliderEnd},    {"Ear protrusion", -kSliderEnd},
+        {"Neck thickness", -kSliderEnd}, {"Throat", -kSliderEnd},
     };
     const FaceModel& model = sharedModel();
     const MeshPart& skin = model.mesh.skin;
@@ -339,12 +328,9 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
     const std::vector<ShapeMode>& modes = model.shape.symmetric;
     for (size_t k = 0; k < modes.size(); ++k)
         for (double end : {-kSliderEnd, kSliderEnd}) {
-            if (modes[k].name.empty())
+            if (modes[k].name.empty() || std::find(std::begin(stillFold), std::end(stillFold),
+                                                   std::pair{modes[k].name, end}) != std::end(stillFold))
                 continue;
-            double bound = kNoTurnOver;
-            for (const End& e : kBounds)
-                if (modes[k].name == e.name && end == e.end)
-                    bound = e.leastCosine;
             std::vector<double> coefficients(modes.size(), 0.0);
             coefficients[k] = end;
             const std::vector<Vec3> shaped = normalsOf(synthesizeShape(model, coefficients, {}));
@@ -353,11 +339,15 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
                 if (dot(shaped[t], mean[t]) < dot(shaped[worst], mean[worst]))
                     worst = t;
             const Vec3& at = model.positions[skin.triangles[worst][0]];
-            EXPECT_GE(dot(shaped[worst], mean[worst]), bound)
+            EXPECT_GE(dot(shaped[worst], mean[worst]), 0.0)
                 << modes[k].name << " at " << end << ", near " << at.x << ", " << at.y << ", " << at.z;
         }
 }
 
+// No mode alone at 2.5 deviations either way puts a lip ahead of the line from the nose tip to the chin,
+// seen from the side or turned 30 degrees towards the front, where a lip pushed forwards stands out of
+// the outline first; nor does a lip stand more than 1.25 cm ahead of the chin. Seeded random faces keep
+// the lips behind the line from the side, with the measuring windows following each face's own length.
 TEST(ShapeModes, ModesAtTheirExtremesAndRandomFacesKeepTheLipsBehindTheLineFromTheNoseTipToTheChin)
 {
     struct View {
