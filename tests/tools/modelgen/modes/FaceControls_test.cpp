@@ -176,6 +176,28 @@ protected:
         return faces;
     }
 
+    // A named Shape control at one end of its slider, ten deviations either way, on the face the program starts with.
+    struct ShapeSliderEnd {
+        std::string slider;
+        float end;
+        MeshPart skin;
+    };
+    static const std::vector<ShapeSliderEnd>& shapeSliderEnds()
+    {
+        static const std::vector<ShapeSliderEnd> ends = [] {
+            std::vector<ShapeSliderEnd> all;
+            for (const QanNamedControl& slider : named_[0])
+                for (float end : {-10.0f, 10.0f}) {
+                    const std::vector<Vec3> positions = shapeOf(sliderAt(slider, kShape, end).coeffs);
+                    MeshPart skin = sharedModel().mesh.skin;
+                    skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
+                    all.push_back({slider.name, end, std::move(skin)});
+                }
+            return all;
+        }();
+        return ends;
+    }
+
     // The start face with a named control of a channel's symmetric block set to a value, as its slider does.
     static MadeFace sliderAt(const QanNamedControl& slider, int channel, float value)
     {
@@ -1447,13 +1469,8 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsKeepTheFarCheeksOutlineFromS
         }
     }
     // At the Shape sliders' own ends, ten deviations, the outline still holds.
-    MeshPart skin = sharedModel().mesh.skin;
-    for (const QanNamedControl& slider : named_[0])
-        for (float end : {-10.0f, 10.0f}) {
-            const std::vector<Vec3> positions = shapeOf(sliderAt(slider, kShape, end).coeffs);
-            skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
-            EXPECT_LT(outline.deepestDip(skin), 2.5) << slider.name << " at " << end;
-        }
+    for (const ShapeSliderEnd& end : shapeSliderEnds())
+        EXPECT_LT(outline.deepestDip(end.skin), 2.5) << end.slider << " at " << end.end;
 }
 
 // In profile the lips stand out from the lower face: ahead of the line from the subnasale to the chin by 1 to 5 mm
@@ -1489,20 +1506,16 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFac
     // a millimetre a deviation. A chin set back by ten tilted the upper lip back with it, 0.5 mm behind the line, until
     // the chin's change faded out up the upper lip. Not yet at that end: the lower lip hangs 2.0 cm over the chin.
     const std::pair<std::string, float> overhangNotYet[] = {{"Chin prominence", -10.0f}};
-    MeshPart skin = sharedModel().mesh.skin;
-    for (const QanNamedControl& slider : named_[0])
-        for (float end : {-10.0f, 10.0f}) {
-            const std::vector<Vec3> positions = shapeOf(sliderAt(slider, kShape, end).coeffs);
-            skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
-            const LipsAheadOfTheLowerFace lips = lipsAheadOfTheLowerFace(skin, heights.of(positions));
-            EXPECT_GT(lips.upper, 0.0) << slider.name << " at " << end;
-            EXPECT_GT(lips.lower, 0.0) << slider.name << " at " << end;
-            if (std::find(std::begin(overhangNotYet), std::end(overhangNotYet), std::pair{slider.name, end}) ==
-                std::end(overhangNotYet)) {
-                EXPECT_LT(lips.lowerOverChin, 1.5) << slider.name << " at " << end;
-            }
-            EXPECT_GT(lips.lowerOverChin, -0.5) << slider.name << " at " << end;
+    for (const ShapeSliderEnd& end : shapeSliderEnds()) {
+        const LipsAheadOfTheLowerFace lips = lipsAheadOfTheLowerFace(end.skin, heights.of(end.skin.positions));
+        EXPECT_GT(lips.upper, 0.0) << end.slider << " at " << end.end;
+        EXPECT_GT(lips.lower, 0.0) << end.slider << " at " << end.end;
+        if (std::find(std::begin(overhangNotYet), std::end(overhangNotYet), std::pair{end.slider, end.end}) ==
+            std::end(overhangNotYet)) {
+            EXPECT_LT(lips.lowerOverChin, 1.5) << end.slider << " at " << end.end;
         }
+        EXPECT_GT(lips.lowerOverChin, -0.5) << end.slider << " at " << end.end;
+    }
 }
 
 namespace {
@@ -1664,16 +1677,13 @@ TEST_F(FaceControlsTest, TheShapeSlidersEndsStayAsNearPeopleAsAModeAllows)
         {"Neck thickness", -10.0f, kNeckGirth, 19.0, 32.0},  {"Neck thickness", 10.0f, kNeckGirth, 33.0, 50.0},
     };
     const FaceHeightFinder heights(sharedModel().mesh.skin);
-    MeshPart skin = sharedModel().mesh.skin;
     size_t measured = 0;
     for (const End& end : ends)
-        for (const QanNamedControl& slider : named_[0]) {
-            if (slider.name != end.slider)
+        for (const ShapeSliderEnd& shaped : shapeSliderEnds()) {
+            if (shaped.slider != end.slider || shaped.end != end.at)
                 continue;
             ++measured;
-            const std::vector<Vec3> positions = shapeOf(sliderAt(slider, kShape, end.at).coeffs);
-            skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
-            const double value = end.measure.of(skin, heights.of(positions));
+            const double value = end.measure.of(shaped.skin, heights.of(shaped.skin.positions));
             EXPECT_GT(value, end.least) << end.slider << " at " << end.at << ": " << end.measure.name;
             EXPECT_LT(value, end.most) << end.slider << " at " << end.at << ": " << end.measure.name;
         }
