@@ -195,10 +195,12 @@ constexpr Ramp kAboveTheCrease{1.2, 1.9};
 constexpr Ellipsoid kGlabellaRegion{{0.0, 1.9, 9.2}, {1.3, 0.8, 1.4}};
 constexpr double kEyeSpread = 0.22;
 constexpr Ramp kOnTheLips{-0.1, 0.9}, kLipsDepths{7.0, 8.5};
-// The lips grow apart from kLipsGrowFrom, a little above where they meet: the upper lip up to its front, kUpperLipFront
-// above that height, beyond which its red moves with the front, and the lower lip at kLowerLipShare of the upper's
-// rate. On the midline only the upper lip comes forwards; beside it, beyond kLipsMidlineWidth, the red rounds out.
-constexpr double kLipsGrowFrom = anatomy::stomionHeight + 0.22, kUpperLipFront = 0.5, kLowerLipShare = 0.55;
+// The lips grow apart from kLipsGrowFrom, a little above where they meet: the upper lip at kUpperLipShare of its
+// height over that line, up to its front, beyond which its red moves with the front, and the lower lip at
+// kLowerLipShare of that line's rate. On the midline only the upper lip comes forwards; beside it, beyond
+// kLipsMidlineWidth, the red rounds out.
+constexpr double kLipsGrowFrom = anatomy::stomionHeight + 0.22, kUpperLipFront = 0.5;
+constexpr double kUpperLipShare = 0.75, kLowerLipShare = 0.55;
 constexpr double kLipsTaller = 0.135, kLipsForward = 0.02, kLipsRoundOut = 0.08, kLipsMidlineWidth = 0.8;
 constexpr Ramp kAcrossTheLipsMeeting{anatomy::stomionHeight - 0.3, anatomy::stomionHeight + 0.3};
 constexpr Vec3 kChinForward{0.0, -0.05, 0.32};
@@ -299,7 +301,10 @@ Vec3 eyeSpacing(const Vec3& p)
 // fronts, the lower one below the meeting, ahead of the line from under the nose to the chin. On the midline the
 // lower lip stays as deep: its lead over that line is the smaller of the two, and moving it with fullness would take
 // thin lips' behind the line and stand full ones' out over the chin
-// (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
+// (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace). The upper lip's front drops by less
+// than its height over the line it grows from, so that lips thinned by ten deviations squeeze the red under the
+// front to a tenth of its height and turn it under instead of folding the front under itself, which showed as a
+// jagged dark line in the lips' middle (ShapeModes.TheSlidersEndsTurnNoSkinTriangleOver).
 Vec3 lipFullness(const Vec3& p)
 {
     const double onLips = 1.0 - smoothstep(kOnTheLips, lipsField(p));
@@ -308,7 +313,8 @@ Vec3 lipFullness(const Vec3& p)
     const double fromMeeting = p.y - kLipsGrowFrom;
     const double height = fromMeeting < 0.0
                               ? kLowerLipShare * fromMeeting
-                              : fromMeeting / std::pow(1.0 + std::pow(fromMeeting / kUpperLipFront, 4.0), 0.25);
+                              : kUpperLipShare * fromMeeting /
+                                    std::pow(1.0 + std::pow(kUpperLipShare * fromMeeting / kUpperLipFront, 4.0), 0.25);
     return Vec3{0.0, kLipsTaller * height, forward} * (mouthBump(p) * onLips * smoothstep(kLipsDepths, p.z));
 }
 // The lower lip rides on the jaw and follows the chin a little over half the way

@@ -567,10 +567,16 @@ const FaceMeasure kFaceHeight{
     [](const MeshPart& skin, const FaceHeights& h, const std::vector<Vec3>&) { return -chinBottom(skin, h); }};
 const FaceMeasure kNeck{"half width of the neck", [](const MeshPart& skin, const FaceHeights&,
                                                      const std::vector<Vec3>&) { return sideAt(skin, -14.0, -2.4); }};
+// The lower lip's front is looked for from 3 mm below the mouth's vertex down: that vertex lies on the upper lip's
+// underside, which stands ahead of the lower lip, so that a window reaching up to it measured the upper lip's front
+// over its own underside.
 const FaceMeasure kLipHeight{"upper lip's front over the lower's",
                              [](const MeshPart& skin, const FaceHeights& h, const std::vector<Vec3>&) {
+                                 constexpr double kUnderTheUpperLip = 0.3;
                                  Vec3 upper{0.0, 0.0, -1e9}, lower{0.0, 0.0, -1e9};
                                  for (double y = h.stomion - 1.5; y <= h.stomion + 1.3; y += 0.02) {
+                                     if (y <= h.stomion && y > h.stomion - kUnderTheUpperLip)
+                                         continue;
                                      Vec3& lip = y > h.stomion ? upper : lower;
                                      if (const double z = frontAt(skin, 0.0, y); z > lip.z)
                                          lip = {0.0, y, z};
