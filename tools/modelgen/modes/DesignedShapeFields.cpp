@@ -1,6 +1,7 @@
 #include "DesignedShapeFields.h"
 
 #include "modelgen/shape/Anatomy.h"
+#include "modelgen/shape/EarShape.h"
 #include "modelgen/shape/HeadShape.h"
 #include "modelgen/shape/NeckShape.h"
 #include "modelgen/shape/SolidPrimitives.h"
@@ -33,6 +34,14 @@ constexpr double kCheekRadiusDown = 5.5;
 // The cheek's fullness fades out between these heights, under the lower lids, which it leaves where they are.
 constexpr Ramp kUnderTheLids{-2.0, 0.0};
 constexpr Vec3 kEarRadii{1.9, 3.4, 2.2};
+// The ear's share fades out between these distances outside its outline (cm): over a span wide enough that a large
+// ear stretches the head round it instead of folding it over.
+constexpr Ramp kEarShareFade{0.3, 3.0};
+// The side of the head round the ear: the mean of its outward normals there, and the height (cm) over the plane
+// through the ear's root that the head stays below; the ear's share fades out between these depths under it.
+constexpr Vec3 kHeadSideNormal{0.978, -0.196, -0.074};
+constexpr double kHeadSideFloor = 0.2, kHeadSideEase = 0.3;
+constexpr Ramp kIntoTheHead{-4.0, -2.0};
 constexpr Vec3 kBrowRadii{2.8, 1.2, 1.8};
 // The face's front, the neck's fade above its cut, and the lower face.
 constexpr Ramp kFrontDepths{-2.0, 4.0}, kNeckFade{-12.0, -16.0}, kLowerFaceHeights{-2.0, -7.0};
@@ -118,6 +127,27 @@ double cheekBump(const Vec3& p)
 double earBump(const Vec3& p)
 {
     return sideBump(p, anatomy::leftEarModeCentre, kEarRadii);
+}
+// How far p lies out from the side of the head round its ear (cm, negative inside the head).
+double overHeadSide(const Vec3& p)
+{
+    return dot(leftSide(p) - anatomy::leftEarRoot, kHeadSideNormal);
+}
+// The ear's share of its own modes: all over its plate and a margin round it, fading out over the head round the
+// ear and into the head, so that the back of the head, which lies across from the plate, keeps still. Over the
+// ear it is even, so that a mode moves the whole ear alike, relief and all, instead of squeezing its middle more
+// than its rim.
+double earShare(const Vec3& p)
+{
+    return (1.0 - smoothstep(kEarShareFade, leftEarOutlineDistance(leftSide(p)))) *
+           smoothstep(kIntoTheHead, overHeadSide(p));
+}
+// How far p stands out from the side of the head round the ear (cm), easing into nothing below kHeadSideFloor,
+// which the head round the ear stays under.
+double heightOverHeadSide(const Vec3& p)
+{
+    const double h = overHeadSide(p) - kHeadSideFloor;
+    return 0.5 * (h + std::hypot(h, kHeadSideEase));
 }
 double browBump(const Vec3& p)
 {
@@ -212,7 +242,6 @@ constexpr double kCheekboneRadiusX = 2.2, kCheekboneRadiusZ = 2.4;
 constexpr double kMouthWidening = 0.09;
 constexpr double kEyeGrowth = 0.075;
 constexpr double kForeheadBack = 0.3;
-constexpr double kEarGrowth = 0.12, kEarOut = 0.3;
 // The neck: out from its axis (kNeckAxisZ deep), parallel to the cut near it, between the heights kNeckHeights
 // and within kNeckReach of its axis.
 constexpr double kNeckAxisZ = 2.4, kNeckGrowth = 0.32;
@@ -346,13 +375,16 @@ Vec3 foreheadSlope(const Vec3& p)
 {
     return Vec3{0.0, 0.0, -kForeheadBack * foreheadLean(p.y) * front(p)};
 }
+// The whole ear grows about its root, so that a small ear keeps its relief and stays joined on where it was.
 Vec3 earSize(const Vec3& p)
 {
-    return (p - onSideOf(p, anatomy::leftEarRoot)) * (kEarGrowth * earBump(p));
+    return (p - onSideOf(p, anatomy::leftEarRoot)) * earShare(p);
 }
+// The ear stands further out from the side of the head, or lies closer to it, by a share of its height over it: a
+// flat ear comes no nearer the head than it was, and the head under and round it stays where it is.
 Vec3 earProtrusion(const Vec3& p)
 {
-    return Vec3{kEarOut * sign(p.x), 0.0, 0.0} * earBump(p);
+    return onSideOf(p, kHeadSideNormal) * (heightOverHeadSide(p) * earShare(p));
 }
 // Out from the neck's own axis, fading out towards the jaw, so that a thick neck leaves the chin and the underside
 // of the jaw where they are. Near the cut it moves parallel to the cut, which stays flat with an even rim
@@ -521,7 +553,7 @@ std::vector<DesignedField> symmetricFields()
         {"Eye size", 0.00972, eyeSize},
         {"Forehead slope", 0.06480, foreheadSlope},
         {"Ear size", 0.03327, earSize},
-        {"Ear protrusion", 0.04052, earProtrusion},
+        {"Ear protrusion", 0.0205, earProtrusion},
         {"Neck thickness", 0.11457, neckThickness},
         {"Head depth", 0.16534, headDepth},
         {"Eye depth", 0.01237, eyeDepth},
