@@ -33,7 +33,6 @@ constexpr Vec3 kCheekRadii{3.9, 8.5, 3.8};
 constexpr double kCheekRadiusDown = 5.5;
 // The cheek's fullness fades out between these heights, under the lower lids, which it leaves where they are.
 constexpr Ramp kUnderTheLids{-2.0, 0.0};
-constexpr Vec3 kEarRadii{1.9, 3.4, 2.2};
 // The ear's share fades out between these distances outside its outline (cm): over a span wide enough that a large
 // ear stretches the head round it instead of folding it over.
 constexpr Ramp kEarShareFade{0.3, 3.0};
@@ -42,6 +41,10 @@ constexpr Ramp kEarShareFade{0.3, 3.0};
 constexpr Vec3 kHeadSideNormal{0.978, -0.196, -0.074};
 constexpr double kHeadSideFloor = 0.2, kHeadSideEase = 0.3;
 constexpr Ramp kIntoTheHead{-4.0, -2.0};
+// Ear protrusion raises or sinks the ear's base, with the head round it, as far as it moves a point this high
+// (cm) on the ear. The mode's deviation, spent on the ear's height alone, would take the ear's rim 1.5 times its
+// height over the head at the low end, into the head; with the base it comes down to a third of that height.
+constexpr double kEarBaseLift = 1.0;
 constexpr Vec3 kBrowRadii{2.8, 1.2, 1.8};
 // The face's front, the neck's fade above its cut, and the lower face.
 constexpr Ramp kFrontDepths{-2.0, 4.0}, kNeckFade{-12.0, -16.0}, kLowerFaceHeights{-2.0, -7.0};
@@ -123,10 +126,6 @@ double cheekBump(const Vec3& p)
     const double radiusDown = p.y < anatomy::leftCheekModeCentre.y ? kCheekRadiusDown : kCheekRadii.y;
     return sideBump(p, anatomy::leftCheekModeCentre, {kCheekRadii.x, radiusDown, kCheekRadii.z}) *
            (1.0 - smoothstep(kUnderTheLids, p.y));
-}
-double earBump(const Vec3& p)
-{
-    return sideBump(p, anatomy::leftEarModeCentre, kEarRadii);
 }
 // How far p lies out from the side of the head round its ear (cm, negative inside the head).
 double overHeadSide(const Vec3& p)
@@ -380,11 +379,11 @@ Vec3 earSize(const Vec3& p)
 {
     return (p - onSideOf(p, anatomy::leftEarRoot)) * earShare(p);
 }
-// The ear stands further out from the side of the head, or lies closer to it, by a share of its height over it: a
-// flat ear comes no nearer the head than it was, and the head under and round it stays where it is.
+// The ear stands further out from the side of the head, or lies closer to it, by a share of its height over it, on
+// a base that rises or sinks with the head round it; the ear's relief moves with it, so its canal keeps its depth.
 Vec3 earProtrusion(const Vec3& p)
 {
-    return onSideOf(p, kHeadSideNormal) * (heightOverHeadSide(p) * earShare(p));
+    return onSideOf(p, kHeadSideNormal) * ((kEarBaseLift + heightOverHeadSide(p)) * earShare(p));
 }
 // Out from the neck's own axis, fading out towards the jaw, so that a thick neck leaves the chin and the underside
 // of the jaw where they are. Near the cut it moves parallel to the cut, which stays flat with an even rim
@@ -512,9 +511,10 @@ Vec3 browHeight(const Vec3& p)
 {
     return Vec3{0.0, kBrowRaise * sign(p.x) * browBump(p), 0.0};
 }
+// The whole ear moves up on one side and down on the other, drawing the head round it along.
 Vec3 earHeight(const Vec3& p)
 {
-    return Vec3{0.0, kEarRaise * sign(p.x) * earBump(p), 0.0};
+    return Vec3{0.0, kEarRaise * sign(p.x) * earShare(p), 0.0};
 }
 // The fuller cheek pads its side of the chin too, as the symmetric mode does; through the midline the chin's share
 // turns over smoothly.
@@ -553,7 +553,7 @@ std::vector<DesignedField> symmetricFields()
         {"Eye size", 0.00972, eyeSize},
         {"Forehead slope", 0.06480, foreheadSlope},
         {"Ear size", 0.03327, earSize},
-        {"Ear protrusion", 0.0205, earProtrusion},
+        {"Ear protrusion", 0.04052, earProtrusion},
         {"Neck thickness", 0.11457, neckThickness},
         {"Head depth", 0.16534, headDepth},
         {"Eye depth", 0.01237, eyeDepth},
