@@ -1,6 +1,7 @@
 #include "DesignedShapeFields.h"
 
 #include "modelgen/shape/Anatomy.h"
+#include "modelgen/shape/EarShape.h"
 #include "modelgen/shape/HeadShape.h"
 #include "modelgen/shape/NeckShape.h"
 #include "modelgen/shape/SolidPrimitives.h"
@@ -32,7 +33,18 @@ constexpr Vec3 kCheekRadii{3.9, 8.5, 3.8};
 constexpr double kCheekRadiusDown = 5.5;
 // The cheek's fullness fades out between these heights, under the lower lids, which it leaves where they are.
 constexpr Ramp kUnderTheLids{-2.0, 0.0};
-constexpr Vec3 kEarRadii{1.9, 3.4, 2.2};
+// The ear's share fades out between these distances outside its outline (cm): over a span wide enough that a large
+// ear stretches the head round it instead of folding it over.
+constexpr Ramp kEarShareFade{0.3, 3.0};
+// The side of the head round the ear: the mean of its outward normals there, and the height (cm) over the plane
+// through the ear's root that the head stays below; the ear's share fades out between these depths under it.
+constexpr Vec3 kHeadSideNormal{0.978, -0.196, -0.074};
+constexpr double kHeadSideFloor = 0.2, kHeadSideEase = 0.3;
+constexpr Ramp kIntoTheHead{-4.0, -2.0};
+// Ear protrusion raises or sinks the ear's base, with the head round it, as far as it moves a point this high
+// (cm) on the ear. The mode's deviation, spent on the ear's height alone, would take the ear's rim 1.5 times its
+// height over the head at the low end, into the head; with the base it comes down to a third of that height.
+constexpr double kEarBaseLift = 1.0;
 constexpr Vec3 kBrowRadii{2.8, 1.2, 1.8};
 // The face's front, the neck's fade above its cut, and the lower face.
 constexpr Ramp kFrontDepths{-2.0, 4.0}, kNeckFade{-12.0, -16.0}, kLowerFaceHeights{-2.0, -7.0};
@@ -115,9 +127,26 @@ double cheekBump(const Vec3& p)
     return sideBump(p, anatomy::leftCheekModeCentre, {kCheekRadii.x, radiusDown, kCheekRadii.z}) *
            (1.0 - smoothstep(kUnderTheLids, p.y));
 }
-double earBump(const Vec3& p)
+// How far p lies out from the side of the head round its ear (cm, negative inside the head).
+double overHeadSide(const Vec3& p)
 {
-    return sideBump(p, anatomy::leftEarModeCentre, kEarRadii);
+    return dot(leftSide(p) - anatomy::leftEarRoot, kHeadSideNormal);
+}
+// The ear's share of its own modes: all over its plate and a margin round it, fading out over the head round the
+// ear and into the head, so that the back of the head, which lies across from the plate, keeps still. Over the
+// ear it is even, so that a mode moves the whole ear alike, relief and all, instead of squeezing its middle more
+// than its rim.
+double earShare(const Vec3& p)
+{
+    return (1.0 - smoothstep(kEarShareFade, leftEarOutlineDistance(leftSide(p)))) *
+           smoothstep(kIntoTheHead, overHeadSide(p));
+}
+// How far p stands out from the side of the head round the ear (cm), easing into nothing below kHeadSideFloor,
+// which the head round the ear stays under.
+double heightOverHeadSide(const Vec3& p)
+{
+    const double h = overHeadSide(p) - kHeadSideFloor;
+    return 0.5 * (h + std::hypot(h, kHeadSideEase));
 }
 double browBump(const Vec3& p)
 {
@@ -214,7 +243,6 @@ constexpr double kCheekboneRadiusX = 2.2, kCheekboneRadiusZ = 2.4;
 constexpr double kMouthWidening = 0.09;
 constexpr double kEyeGrowth = 0.075;
 constexpr double kForeheadBack = 0.3;
-constexpr double kEarGrowth = 0.12, kEarOut = 0.3;
 // The neck: out from its axis (kNeckAxisZ deep), parallel to the cut near it, between the heights kNeckHeights
 // and within kNeckReach of its axis.
 constexpr double kNeckAxisZ = 2.4, kNeckGrowth = 0.32;
@@ -352,13 +380,16 @@ Vec3 foreheadSlope(const Vec3& p)
 {
     return Vec3{0.0, 0.0, -kForeheadBack * foreheadLean(p.y) * front(p)};
 }
+// The whole ear grows about its root, so that a small ear keeps its relief and stays joined on where it was.
 Vec3 earSize(const Vec3& p)
 {
-    return (p - onSideOf(p, anatomy::leftEarRoot)) * (kEarGrowth * earBump(p));
+    return (p - onSideOf(p, anatomy::leftEarRoot)) * earShare(p);
 }
+// The ear stands further out from the side of the head, or lies closer to it, by a share of its height over it, on
+// a base that rises or sinks with the head round it; the ear's relief moves with it, so its canal keeps its depth.
 Vec3 earProtrusion(const Vec3& p)
 {
-    return Vec3{kEarOut * sign(p.x), 0.0, 0.0} * earBump(p);
+    return onSideOf(p, kHeadSideNormal) * ((kEarBaseLift + heightOverHeadSide(p)) * earShare(p));
 }
 // Out from the neck's own axis, fading out towards the jaw, so that a thick neck leaves the chin and the underside
 // of the jaw where they are. Near the cut it moves parallel to the cut, which stays flat with an even rim
@@ -486,9 +517,10 @@ Vec3 browHeight(const Vec3& p)
 {
     return Vec3{0.0, kBrowRaise * sign(p.x) * browBump(p), 0.0};
 }
+// The whole ear moves up on one side and down on the other, drawing the head round it along.
 Vec3 earHeight(const Vec3& p)
 {
-    return Vec3{0.0, kEarRaise * sign(p.x) * earBump(p), 0.0};
+    return Vec3{0.0, kEarRaise * sign(p.x) * earShare(p), 0.0};
 }
 // The fuller cheek pads its side of the chin too, as the symmetric mode does; through the midline the chin's share
 // turns over smoothly.

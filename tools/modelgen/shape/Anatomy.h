@@ -40,8 +40,6 @@ inline const Vec3 craniumCentre{0.0, 2.6, -1.7};
 
 // The mouth of the left ear's canal, on which the outer ear's plate is built.
 inline const Vec3 leftEarCanal{7.25, -1.45, -1.15};
-// The middle of the outer ear, out from the canal, about which the ear modes' changes fall off.
-inline const Vec3 leftEarModeCentre{7.9, -1.3, -1.2};
 // Where the ear joins the side of the head: the "Ear size" mode grows the ear away from it.
 inline const Vec3 leftEarRoot{7.0, -1.3, -1.2};
 // The middle of the ear's paint region, an oval over the outer ear.

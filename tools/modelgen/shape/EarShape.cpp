@@ -399,6 +399,11 @@ bool pastLeftEarRim(const Vec3& p)
     return outlineDistance(e.q) > kRimCrestIn && e.h > kUnderThePlate;
 }
 
+double leftEarOutlineDistance(const Vec3& p)
+{
+    return outlineDistance(inEarFrame(p).q);
+}
+
 Vec3 leftEarOutline(double angle)
 {
     const EarAxes& f = leftEarAxes();

@@ -44,6 +44,8 @@ Vec3 leftEarCanalAxis();
 // Whether p lies on the outer side of the left ear's rim or beyond it, seen across the ear's plate, and not
 // sunk into the head.
 bool pastLeftEarRim(const Vec3& p);
+// How far p lies outside the left ear's outline across its plate (cm; negative inside).
+double leftEarOutlineDistance(const Vec3& p);
 // The point of the left ear's outline at `angle` round it (0 at the back, pi/2 at the top), on its plate where
 // the plate stands further out at the top and behind the bowl.
 Vec3 leftEarOutline(double angle);

@@ -305,16 +305,16 @@ TEST(ShapeModes, RandomFacesKeepTheirLipsNearTheLineFromTheNoseTipToTheChin)
     EXPECT_LT(most.lowerOverChin, 1.25);
 }
 
-// At both ends of every Shape slider no skin triangle turns over against the mean head's: a fold shows as a dark
-// crease. The ends listed still fold and are left for later.
+// At both ends of every Shape slider, symmetric and asymmetric, no skin triangle turns over against the mean head's:
+// a fold shows as a dark crease. The ends listed still fold and are left for later.
 TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
 {
     constexpr double kSliderEnd = 10.0;
     const std::pair<std::string, double> stillFold[] = {
-        {"Brow ridge", -kSliderEnd}, {"Nose length", kSliderEnd},     {"Nose length", -kSliderEnd},
-        {"Nose width", -kSliderEnd}, {"Nose bridge", -kSliderEnd},    {"Brow lift", -kSliderEnd},
-        {"Ear size", -kSliderEnd},   {"Ear protrusion", -kSliderEnd}, {"Neck thickness", -kSliderEnd},
-        {"Throat", -kSliderEnd},
+        {"Brow ridge", -kSliderEnd},     {"Nose length", kSliderEnd},  {"Nose length", -kSliderEnd},
+        {"Nose width", -kSliderEnd},     {"Nose bridge", -kSliderEnd}, {"Brow lift", -kSliderEnd},
+        {"Neck thickness", -kSliderEnd}, {"Throat", -kSliderEnd},      {"Nose deviation", kSliderEnd},
+        {"Nose deviation", -kSliderEnd},
     };
     const FaceModel& model = sharedModel();
     const MeshPart& skin = model.mesh.skin;
@@ -325,7 +325,9 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
         return normals;
     };
     const std::vector<Vec3> mean = normalsOf(model.positions);
-    const std::vector<ShapeMode>& modes = model.shape.symmetric;
+    const size_t symmetricCount = model.shape.symmetric.size();
+    std::vector<ShapeMode> modes = model.shape.symmetric;
+    modes.insert(modes.end(), model.shape.asymmetric.begin(), model.shape.asymmetric.end());
     for (size_t k = 0; k < modes.size(); ++k)
         for (double end : {-kSliderEnd, kSliderEnd}) {
             if (modes[k].name.empty() || std::find(std::begin(stillFold), std::end(stillFold),
@@ -333,7 +335,9 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
                 continue;
             std::vector<double> coefficients(modes.size(), 0.0);
             coefficients[k] = end;
-            const std::vector<Vec3> shaped = normalsOf(synthesizeShape(model, coefficients, {}));
+            const std::vector<Vec3> shaped =
+                normalsOf(synthesizeShape(model, {coefficients.begin(), coefficients.begin() + symmetricCount},
+                                          {coefficients.begin() + symmetricCount, coefficients.end()}));
             size_t worst = 0;
             for (size_t t = 1; t < mean.size(); ++t)
                 if (dot(shaped[t], mean[t]) < dot(shaped[worst], mean[worst]))
