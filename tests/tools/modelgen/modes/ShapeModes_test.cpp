@@ -306,15 +306,28 @@ TEST(ShapeModes, RandomFacesKeepTheirLipsNearTheLineFromTheNoseTipToTheChin)
 }
 
 // At both ends of every Shape slider no skin triangle turns over against the mean head's: a fold shows as a dark
-// crease. The ends listed still fold and are left for later.
+// crease. The ends listed still fold and are left for later. Ends whose worst triangle turned far enough to show a
+// crease without turning over are held to a least cosine: the brow ridge's strong end turned one 65 degrees
+// (cosine 0.42) into a dark stroke at the brow's inner top.
 TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
 {
     constexpr double kSliderEnd = 10.0;
     const std::pair<std::string, double> stillFold[] = {
-        {"Brow ridge", -kSliderEnd},     {"Nose length", kSliderEnd},  {"Nose length", -kSliderEnd},
-        {"Nose width", -kSliderEnd},     {"Nose bridge", -kSliderEnd}, {"Lip fullness", -kSliderEnd},
-        {"Brow lift", -kSliderEnd},      {"Ear size", -kSliderEnd},    {"Ear protrusion", -kSliderEnd},
-        {"Neck thickness", -kSliderEnd}, {"Throat", -kSliderEnd},
+        {"Brow ridge", -kSliderEnd}, {"Nose length", kSliderEnd},     {"Nose length", -kSliderEnd},
+        {"Nose width", -kSliderEnd}, {"Nose bridge", -kSliderEnd},    {"Lip fullness", -kSliderEnd},
+        {"Ear size", -kSliderEnd},   {"Ear protrusion", -kSliderEnd}, {"Neck thickness", -kSliderEnd},
+        {"Throat", -kSliderEnd},
+    };
+    struct TurnedEnd {
+        std::string name;
+        double end, leastCosine;
+    };
+    const TurnedEnd heldSmooth[] = {{"Brow ridge", kSliderEnd, 0.5}, {"Brow lift", -kSliderEnd, 0.65}};
+    const auto leastCosine = [&](const std::string& name, double end) {
+        for (const TurnedEnd& e : heldSmooth)
+            if (e.name == name && e.end == end)
+                return e.leastCosine;
+        return 0.0;
     };
     const FaceModel& model = sharedModel();
     const MeshPart& skin = model.mesh.skin;
@@ -339,7 +352,7 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
                 if (dot(shaped[t], mean[t]) < dot(shaped[worst], mean[worst]))
                     worst = t;
             const Vec3& at = model.positions[skin.triangles[worst][0]];
-            EXPECT_GE(dot(shaped[worst], mean[worst]), 0.0)
+            EXPECT_GE(dot(shaped[worst], mean[worst]), leastCosine(modes[k].name, end))
                 << modes[k].name << " at " << end << ", near " << at.x << ", " << at.y << ", " << at.z;
         }
 }
