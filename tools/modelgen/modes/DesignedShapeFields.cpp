@@ -221,6 +221,9 @@ constexpr double kNoseWidening = 0.16;
 constexpr Ellipsoid kNostrilsRegion{{0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}};
 constexpr Vec3 kBrowForward{0.0, 0.05, 0.3}, kGlabellaForward{0.0, 0.0, 0.14};
 constexpr Ramp kAboveTheCrease{1.2, 1.9};
+// Over the inner half of the brow (in from kArchEnd) the ridge stays level up to kArchRise above the brow's middle.
+constexpr double kArchRise = 0.15;
+constexpr Ramp kArchEnd{1.8, 2.8};
 constexpr Ellipsoid kGlabellaRegion{{0.0, 1.9, 9.2}, {1.3, 0.8, 1.4}};
 constexpr double kEyeSpread = 0.22;
 constexpr Ramp kOnTheLips{-0.1, 0.9}, kLipsDepths{7.0, 8.5};
@@ -263,8 +266,9 @@ constexpr Ellipsoid kJowlsRegion{{4.4, -9.2, 3.4}, {3.2, 2.8, 3.4}};
 constexpr Ramp kJowlsSides{0.0, 3.0};
 constexpr double kTemplesOut = 0.22;
 constexpr Ellipsoid kTemplesRegion{{6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}};
-constexpr Ramp kAboveTheLid{1.35, 2.0};
+constexpr Ramp kAboveTheLid{1.0, 2.5};
 constexpr Vec3 kBrowUp{0.0, 0.12, 0.0}, kBrowLiftRadii{3.2, 1.6, 2.2};
+constexpr double kBrowLiftRadiusUp = 4.0;
 constexpr double kCartilageForward = 0.2, kLarynxForward = 0.05;
 constexpr double kForeheadOut = 0.21;
 constexpr Ellipsoid kForeheadRegion{{0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}};
@@ -311,11 +315,19 @@ Vec3 noseWidth(const Vec3& p)
 }
 // The ridge runs on over the glabella between the brows, so that in profile it stands out over a deeper notch at
 // the nose's root (FaceControls.MenAndWomenDifferInBrowAndJawButNotByAPout). Under the brows it fades out above
-// the lid's crease: the brow comes forward over the lid, which stays, as a man's hooded lid does.
+// the lid's crease: the brow comes forward over the lid, which stays, as a man's hooded lid does. It stands highest
+// over the inner half of the brow, as the bone's arch does: falling off at once above the brow's middle, its curve
+// bent the long skin triangles at the brow's inner top 65 degrees at ten deviations, a dark crease. Further out it
+// falls off from the middle, so that a man's forehead stays convex above it
+// (HeadMesh.ForeheadIsConvexFromTheBrowToTheHairline).
 Vec3 browRidge(const Vec3& p)
 {
-    return kBrowForward * (browBump(p) * smoothstep(kAboveTheCrease, p.y)) +
-           kGlabellaForward * bump(p, kGlabellaRegion);
+    const Vec3 brow = leftSide(p);
+    // Heights between the brow's middle and the arch's top count as the middle: the ridge stays level there.
+    const double top = anatomy::browHeight + kArchRise * (1.0 - smoothstep(kArchEnd, brow.x));
+    const double ridge = bump({brow.x, std::min(brow.y, anatomy::browHeight) + std::max(brow.y - top, 0.0), brow.z},
+                              anatomy::leftBrowCentre, kBrowRadii);
+    return kBrowForward * (ridge * smoothstep(kAboveTheCrease, p.y)) + kGlabellaForward * bump(p, kGlabellaRegion);
 }
 Vec3 eyeSpacing(const Vec3& p)
 {
@@ -455,11 +467,16 @@ Vec3 temples(const Vec3& p)
     return outwards(p) * (kTemplesOut * sideBump(p, kTemplesRegion));
 }
 // The brows ride higher on the skin, whose paint moves with it: a woman's stand higher. The lid stays: the skin
-// between its crease and the brow stretches or gathers, as a lower brow hoods the lid.
+// from just below its crease up to the brow's top stretches or gathers, as a lower brow hoods the lid. The forehead
+// rides up with the brow over kBrowLiftRadiusUp, which spreads the mode's deviation over more skin, so the brow
+// itself moves less far: stretched over only the 0.65 cm above the crease, a brow lowered ten deviations came down
+// past the crease and turned the skin between them over.
 Vec3 browLift(const Vec3& p)
 {
-    const double aboveLid = smoothstep(kAboveTheLid, p.y);
-    return kBrowUp * (sideBump(p, anatomy::leftBrowCentre, kBrowLiftRadii) * aboveLid);
+    const Vec3 brow = leftSide(p);
+    const double radiusUp = brow.y > anatomy::browHeight ? kBrowLiftRadiusUp : kBrowLiftRadii.y;
+    return kBrowUp * (bump(brow, anatomy::leftBrowCentre, {kBrowLiftRadii.x, radiusUp, kBrowLiftRadii.z}) *
+                      smoothstep(kAboveTheLid, p.y));
 }
 // The thyroid cartilage's angle on the front of the throat, below the chin's join to the neck: a man's stands out
 // (HeadMesh.TheMeanMansThroatShowsItsCartilage). Part of the change is the larynx's smooth front, so that women,

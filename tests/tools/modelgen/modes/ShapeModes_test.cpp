@@ -306,15 +306,35 @@ TEST(ShapeModes, RandomFacesKeepTheirLipsNearTheLineFromTheNoseTipToTheChin)
 }
 
 // At both ends of every Shape slider, symmetric and asymmetric, no skin triangle turns over against the mean head's:
-// a fold shows as a dark crease. The ends listed still fold and are left for later.
+// a fold shows as a dark crease. Ends that still fold are listed at kStillFolds and left for later. Ends whose worst
+// triangle turned far enough to show a crease without turning over are held to a higher least cosine: the brow
+// ridge's strong end turned one 65 degrees (cosine 0.42) into a dark stroke at the brow's inner top.
 TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
 {
     constexpr double kSliderEnd = 10.0;
-    const std::pair<std::string, double> stillFold[] = {
-        {"Brow ridge", -kSliderEnd},     {"Nose length", kSliderEnd},  {"Nose length", -kSliderEnd},
-        {"Nose width", -kSliderEnd},     {"Nose bridge", -kSliderEnd}, {"Brow lift", -kSliderEnd},
-        {"Neck thickness", -kSliderEnd}, {"Throat", -kSliderEnd},      {"Nose deviation", kSliderEnd},
-        {"Nose deviation", -kSliderEnd},
+    constexpr double kStillFolds = -1.0;
+    struct EndBound {
+        std::string name;
+        double end, leastCosine;
+    };
+    const EndBound bounds[] = {
+        {"Brow ridge", -kSliderEnd, kStillFolds},
+        {"Nose length", kSliderEnd, kStillFolds},
+        {"Nose length", -kSliderEnd, kStillFolds},
+        {"Nose width", -kSliderEnd, kStillFolds},
+        {"Nose bridge", -kSliderEnd, kStillFolds},
+        {"Neck thickness", -kSliderEnd, kStillFolds},
+        {"Throat", -kSliderEnd, kStillFolds},
+        {"Nose deviation", kSliderEnd, kStillFolds},
+        {"Nose deviation", -kSliderEnd, kStillFolds},
+        {"Brow ridge", kSliderEnd, 0.5},
+        {"Brow lift", -kSliderEnd, 0.65},
+    };
+    const auto leastCosine = [&](const std::string& name, double end) {
+        for (const EndBound& b : bounds)
+            if (b.name == name && b.end == end)
+                return b.leastCosine;
+        return 0.0;
     };
     const FaceModel& model = sharedModel();
     const MeshPart& skin = model.mesh.skin;
@@ -330,8 +350,7 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
     modes.insert(modes.end(), model.shape.asymmetric.begin(), model.shape.asymmetric.end());
     for (size_t k = 0; k < modes.size(); ++k)
         for (double end : {-kSliderEnd, kSliderEnd}) {
-            if (modes[k].name.empty() || std::find(std::begin(stillFold), std::end(stillFold),
-                                                   std::pair{modes[k].name, end}) != std::end(stillFold))
+            if (modes[k].name.empty())
                 continue;
             std::vector<double> coefficients(modes.size(), 0.0);
             coefficients[k] = end;
@@ -343,7 +362,7 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
                 if (dot(shaped[t], mean[t]) < dot(shaped[worst], mean[worst]))
                     worst = t;
             const Vec3& at = model.positions[skin.triangles[worst][0]];
-            EXPECT_GE(dot(shaped[worst], mean[worst]), 0.0)
+            EXPECT_GE(dot(shaped[worst], mean[worst]), leastCosine(modes[k].name, end))
                 << modes[k].name << " at " << end << ", near " << at.x << ", " << at.y << ", " << at.z;
         }
 }
