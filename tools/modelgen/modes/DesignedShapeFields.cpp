@@ -214,8 +214,8 @@ constexpr double kEyeGrowth = 0.075;
 constexpr double kForeheadBack = 0.3;
 constexpr double kEarGrowth = 0.12, kEarOut = 0.3;
 // The neck: out from its axis (kNeckAxisZ deep), parallel to the cut near it, between the heights kNeckHeights
-// and within kNeckReach of its axis.
-constexpr double kNeckAxisZ = 2.4, kNeckGrowth = 0.32;
+// and within kNeckReach of its axis; the cut's middle, within kCutMiddle of the axis, scales as a whole.
+constexpr double kNeckAxisZ = 2.4, kNeckGrowth = 0.32, kCutMiddle = 4.0;
 constexpr Ramp kNearTheCut{2.5, 0.5}, kNeckHeights{-9.0, -15.0}, kNeckReach{5.0, 9.0};
 constexpr double kHeadDeepening = 0.045;
 constexpr double kEyeBack = 0.2, kChinDown = 0.28;
@@ -357,14 +357,17 @@ Vec3 earProtrusion(const Vec3& p)
 // Out from the neck's own axis, fading out towards the jaw, so that a thick neck leaves the chin and the underside
 // of the jaw where they are. Near the cut it moves parallel to the cut, which stays flat with an even rim
 // (HeadMesh.TheNecksRimRunsEvenlyRoundIt); higher up it moves level, so that the throat's front and its cartilage
-// stay where they are.
+// stay where they are. The cut's middle shrinks towards the axis in proportion, as the cut itself does: moved by the
+// rim's full step, the skin near the axis crossed it and the cut turned over under a thin neck. The cut so takes a
+// smaller share of the mode's deviation, which is set for the neck's girth to keep its spread of 1.5 cm a deviation
+// round its middle (and stays above the jaw width's, so that the modes keep their order).
 Vec3 neckThickness(const Vec3& p)
 {
     const Vec3 level{p.x, 0.0, p.z + kNeckAxisZ};
     const Vec3 radial =
         level - neckCutNormal() * (dot(level, neckCutNormal()) * smoothstep(kNearTheCut, heightAboveNeckCut(p)));
     const double onNeck = smoothstep(kNeckHeights, p.y) * (1.0 - smoothstep(kNeckReach, length(radial)));
-    return normalized(radial) * (kNeckGrowth * onNeck);
+    return radial * (kNeckGrowth * onNeck / std::max(length(radial), kCutMiddle));
 }
 // The back of the head, behind the cranium's centre, grows deeper.
 Vec3 headDepth(const Vec3& p)
@@ -522,7 +525,7 @@ std::vector<DesignedField> symmetricFields()
         {"Forehead slope", 0.06480, foreheadSlope},
         {"Ear size", 0.03327, earSize},
         {"Ear protrusion", 0.04052, earProtrusion},
-        {"Neck thickness", 0.11457, neckThickness},
+        {"Neck thickness", 0.1051, neckThickness},
         {"Head depth", 0.16534, headDepth},
         {"Eye depth", 0.01237, eyeDepth},
         {"Chin height", 0.03492, chinHeight},
