@@ -235,7 +235,11 @@ constexpr double kTemplesOut = 0.22;
 constexpr Ellipsoid kTemplesRegion{{6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}};
 constexpr Ramp kAboveTheLid{1.35, 2.0};
 constexpr Vec3 kBrowUp{0.0, 0.12, 0.0}, kBrowLiftRadii{3.2, 1.6, 2.2};
-constexpr double kCartilageForward = 0.2, kLarynxForward = 0.05;
+constexpr double kCartilageForward = 0.2, kLarynxForward = 0.03, kAngleShare = 0.45;
+// The cartilage's rounded change: as wide as kRoundedCartilageWidth, rising over kRoundedCartilageRise to its top and
+// falling by 1/e every kRoundedCartilageFall below it, on the front of the throat only.
+constexpr double kRoundedCartilageTop = -14.2, kRoundedCartilageFall = 1.0, kRoundedCartilageWidth = 1.3;
+constexpr Ramp kRoundedCartilageRise{-12.6, kRoundedCartilageTop}, kFrontOfTheThroat{1.0, 2.5};
 constexpr double kForeheadOut = 0.21;
 constexpr Ellipsoid kForeheadRegion{{0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}};
 constexpr Ellipsoid kJawAnglesRegion{{0.0, -9.2, -0.5}, {1.0, 3.6, 3.6}};
@@ -427,12 +431,23 @@ Vec3 browLift(const Vec3& p)
     const double aboveLid = smoothstep(kAboveTheLid, p.y);
     return kBrowUp * (sideBump(p, anatomy::leftBrowCentre, kBrowLiftRadii) * aboveLid);
 }
-// The thyroid cartilage's angle on the front of the throat, below the chin's join to the neck: a man's stands out
-// (HeadMesh.TheMeanMansThroatShowsItsCartilage). Part of the change is the larynx's smooth front, so that women,
-// who take the mode away, keep a throat without a groove (HeadMesh.TheThroatHasNoGrooveDownItsMiddle).
+double roundedCartilage(const Vec3& p)
+{
+    const double below = std::max(kRoundedCartilageTop - p.y, 0.0);
+    return gaussian(p.x, kRoundedCartilageWidth) * smoothstep(kRoundedCartilageRise, p.y) *
+           std::exp(-below / kRoundedCartilageFall) * smoothstep(kFrontOfTheThroat, p.z);
+}
+// The thyroid cartilage on the front of the throat, below the chin's join to the neck: a man's stands out
+// (HeadMesh.TheMeanMansThroatShowsItsCartilage). A share of the change is the cartilage's own angle, with the notch on
+// its top (HeadMesh.TheMeanMansCartilageIsAnAngleWithANotchOnTop); the rest is rounded across and rises gently from the
+// chin's join, so that a throat ten deviations flatter sinks into a hollow: the angle's steep upper edge, taken away
+// whole, turned the skin under the chin over. Wider, the rounded part bent the jaw's underside on random faces
+// (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks). Part of the change is the larynx's smooth front, so that
+// women, who take the mode away, keep a throat without a groove (HeadMesh.TheThroatHasNoGrooveDownItsMiddle).
 Vec3 throat(const Vec3& p)
 {
-    return Vec3{0.0, 0.0, kCartilageForward * thyroidProminence(p) + kLarynxForward * larynxFront(p)};
+    const double cartilage = kAngleShare * thyroidProminence(p) + (1.0 - kAngleShare) * roundedCartilage(p);
+    return Vec3{0.0, 0.0, kCartilageForward * cartilage + kLarynxForward * larynxFront(p)};
 }
 // A rounder forehead above the brow, as a woman's and a child's.
 Vec3 foreheadFullness(const Vec3& p)

@@ -314,7 +314,6 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
         {"Brow ridge", -kSliderEnd}, {"Nose length", kSliderEnd},  {"Nose length", -kSliderEnd},
         {"Nose width", -kSliderEnd}, {"Nose bridge", -kSliderEnd}, {"Lip fullness", -kSliderEnd},
         {"Brow lift", -kSliderEnd},  {"Ear size", -kSliderEnd},    {"Ear protrusion", -kSliderEnd},
-        {"Throat", -kSliderEnd},
     };
     const FaceModel& model = sharedModel();
     const MeshPart& skin = model.mesh.skin;
