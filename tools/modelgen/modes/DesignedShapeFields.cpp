@@ -247,8 +247,8 @@ constexpr double kMouthWidening = 0.09;
 constexpr double kEyeGrowth = 0.075;
 constexpr double kForeheadBack = 0.3;
 // The neck: out from its axis (kNeckAxisZ deep), parallel to the cut near it, between the heights kNeckHeights
-// and within kNeckReach of its axis.
-constexpr double kNeckAxisZ = 2.4, kNeckGrowth = 0.32;
+// and within kNeckReach of its axis; the cut's middle, within kCutMiddle of the axis, scales as a whole.
+constexpr double kNeckAxisZ = 2.4, kNeckGrowth = 0.32, kCutMiddle = 4.0;
 constexpr Ramp kNearTheCut{2.5, 0.5}, kNeckHeights{-9.0, -15.0}, kNeckReach{5.0, 9.0};
 constexpr double kHeadDeepening = 0.045;
 constexpr double kEyeBack = 0.2, kChinDown = 0.28;
@@ -269,7 +269,11 @@ constexpr Ellipsoid kTemplesRegion{{6.4, 1.8, 3.2}, {1.6, 2.0, 2.2}};
 constexpr Ramp kAboveTheLid{1.0, 2.5};
 constexpr Vec3 kBrowUp{0.0, 0.12, 0.0}, kBrowLiftRadii{3.2, 1.6, 2.2};
 constexpr double kBrowLiftRadiusUp = 4.0;
-constexpr double kCartilageForward = 0.2, kLarynxForward = 0.05;
+constexpr double kCartilageForward = 0.2, kLarynxForward = 0.03, kAngleShare = 0.45;
+// The cartilage's rounded change: as wide as kRoundedCartilageWidth, rising over kRoundedCartilageRise to its top and
+// falling by 1/e every kRoundedCartilageFall below it, on the front of the throat only.
+constexpr double kRoundedCartilageTop = -14.2, kRoundedCartilageFall = 1.0, kRoundedCartilageWidth = 1.3;
+constexpr Ramp kRoundedCartilageRise{-12.6, kRoundedCartilageTop}, kFrontOfTheThroat{1.0, 2.5};
 constexpr double kForeheadOut = 0.21;
 constexpr Ellipsoid kForeheadRegion{{0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}};
 constexpr Ellipsoid kJawAnglesRegion{{0.0, -9.2, -0.5}, {1.0, 3.6, 3.6}};
@@ -406,14 +410,17 @@ Vec3 earProtrusion(const Vec3& p)
 // Out from the neck's own axis, fading out towards the jaw, so that a thick neck leaves the chin and the underside
 // of the jaw where they are. Near the cut it moves parallel to the cut, which stays flat with an even rim
 // (HeadMesh.TheNecksRimRunsEvenlyRoundIt); higher up it moves level, so that the throat's front and its cartilage
-// stay where they are.
+// stay where they are. The cut's middle shrinks towards the axis in proportion, as the cut itself does: moved by the
+// rim's full step, the skin near the axis crossed it and the cut turned over under a thin neck. The cut so takes a
+// smaller share of the mode's deviation, which is set for the neck's girth to keep its spread of 1.5 cm a deviation
+// round its middle (and stays above the jaw width's, so that the modes keep their order).
 Vec3 neckThickness(const Vec3& p)
 {
     const Vec3 level{p.x, 0.0, p.z + kNeckAxisZ};
     const Vec3 radial =
         level - neckCutNormal() * (dot(level, neckCutNormal()) * smoothstep(kNearTheCut, heightAboveNeckCut(p)));
     const double onNeck = smoothstep(kNeckHeights, p.y) * (1.0 - smoothstep(kNeckReach, length(radial)));
-    return normalized(radial) * (kNeckGrowth * onNeck);
+    return radial * (kNeckGrowth * onNeck / std::max(length(radial), kCutMiddle));
 }
 // The back of the head, behind the cranium's centre, grows deeper.
 Vec3 headDepth(const Vec3& p)
@@ -478,12 +485,23 @@ Vec3 browLift(const Vec3& p)
     return kBrowUp * (bump(brow, anatomy::leftBrowCentre, {kBrowLiftRadii.x, radiusUp, kBrowLiftRadii.z}) *
                       smoothstep(kAboveTheLid, p.y));
 }
-// The thyroid cartilage's angle on the front of the throat, below the chin's join to the neck: a man's stands out
-// (HeadMesh.TheMeanMansThroatShowsItsCartilage). Part of the change is the larynx's smooth front, so that women,
-// who take the mode away, keep a throat without a groove (HeadMesh.TheThroatHasNoGrooveDownItsMiddle).
+double roundedCartilage(const Vec3& p)
+{
+    const double below = std::max(kRoundedCartilageTop - p.y, 0.0);
+    return gaussian(p.x, kRoundedCartilageWidth) * smoothstep(kRoundedCartilageRise, p.y) *
+           std::exp(-below / kRoundedCartilageFall) * smoothstep(kFrontOfTheThroat, p.z);
+}
+// The thyroid cartilage on the front of the throat, below the chin's join to the neck: a man's stands out
+// (HeadMesh.TheMeanMansThroatShowsItsCartilage). A share of the change is the cartilage's own angle, with the notch on
+// its top (HeadMesh.TheMeanMansCartilageIsAnAngleWithANotchOnTop); the rest is rounded across and rises gently from the
+// chin's join, so that a throat ten deviations flatter sinks into a hollow: the angle's steep upper edge, taken away
+// whole, turned the skin under the chin over. Wider, the rounded part bent the jaw's underside on random faces
+// (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks). Part of the change is the larynx's smooth front, so that
+// women, who take the mode away, keep a throat without a groove (HeadMesh.TheThroatHasNoGrooveDownItsMiddle).
 Vec3 throat(const Vec3& p)
 {
-    return Vec3{0.0, 0.0, kCartilageForward * thyroidProminence(p) + kLarynxForward * larynxFront(p)};
+    const double cartilage = kAngleShare * thyroidProminence(p) + (1.0 - kAngleShare) * roundedCartilage(p);
+    return Vec3{0.0, 0.0, kCartilageForward * cartilage + kLarynxForward * larynxFront(p)};
 }
 // A rounder forehead above the brow, as a woman's and a child's.
 Vec3 foreheadFullness(const Vec3& p)
@@ -577,7 +595,7 @@ std::vector<DesignedField> symmetricFields()
         {"Forehead slope", 0.06480, foreheadSlope},
         {"Ear size", 0.03327, earSize},
         {"Ear protrusion", 0.04052, earProtrusion},
-        {"Neck thickness", 0.11457, neckThickness},
+        {"Neck thickness", 0.1051, neckThickness},
         {"Head depth", 0.16534, headDepth},
         {"Eye depth", 0.01237, eyeDepth},
         {"Chin height", 0.03492, chinHeight},

@@ -323,8 +323,6 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
         {"Nose length", -kSliderEnd, kStillFolds},
         {"Nose width", -kSliderEnd, kStillFolds},
         {"Nose bridge", -kSliderEnd, kStillFolds},
-        {"Neck thickness", -kSliderEnd, kStillFolds},
-        {"Throat", -kSliderEnd, kStillFolds},
         {"Nose deviation", kSliderEnd, kStillFolds},
         {"Nose deviation", -kSliderEnd, kStillFolds},
         {"Brow ridge", kSliderEnd, 0.5},
