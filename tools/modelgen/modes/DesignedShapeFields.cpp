@@ -191,8 +191,8 @@ struct HeightRate {
     double y, rate;
 };
 constexpr HeightRate kFaceLengthRates[] = {
-    {-13.0, 1.13}, {-8.2, 1.13}, {-7.7, 0.9}, {-6.6, 0.9}, {-6.5, 1.3}, {-5.45, 1.3}, {-5.15, 0.35}, {-4.7, 0.35},
-    {-4.3, 0.9},   {0.0, 0.9},   {0.0, 0.0},  {2.8, 0.0},  {3.8, 0.5},  {8.0, 0.5},   {9.0, 0.0},
+    {-13.0, 1.04}, {-8.2, 1.04}, {-7.7, 0.9}, {-6.6, 0.9}, {-6.5, 1.3}, {-5.45, 1.3}, {-5.15, 0.35}, {-4.7, 0.35},
+    {-4.3, 1.0},   {0.0, 1.0},   {0.0, 0.0},  {2.8, 0.0},  {3.8, 0.5},  {8.0, 0.5},   {9.0, 0.0},
 };
 // Under the jaw the neck keeps all but kNeckShare of the jaw's change, from kUnderTheJaw down.
 constexpr double kJawWidening = 0.075, kNeckShare = 0.4;

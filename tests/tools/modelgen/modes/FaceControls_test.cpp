@@ -1671,7 +1671,7 @@ const Proportion kPhiltrum{"philtrum from the corner under the nose to the red (
 // 2.0 cm, no more than people's, so it stays whole; at three quarters of its size the thin end reached 23.1 cm but
 // the faces' necks spread by only 1.45 and 1.6. Adults' philtrum, from the corner under the nose to the upper lip's
 // red, measures about 1.1 to 1.7 cm; the start face's 0.66. A face shortened by ten deviations, under half as long from
-// the eyes to the chin, keeps 0.50 of it, so that the nose stays off the lips; it kept 0.32 while every height below
+// the eyes to the chin, keeps 0.53 of it, so that the nose stays off the lips; it kept 0.32 while every height below
 // the eyes took the same share of the shortening.
 TEST_F(FaceControlsTest, TheShapeSlidersEndsStayAsNearPeopleAsAModeAllows)
 {
