@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 namespace modelgen {
 
@@ -207,7 +208,21 @@ double foreheadLean(double y)
 // Each field's own sizes stand above it: its gain (cm per unit, or per cm of distance for stretches), its regions.
 
 constexpr double kFaceWidening = 0.042;
-constexpr double kFaceLengthening = 0.05, kFaceLengthFrom = -13.0;
+constexpr double kFaceLengthening = 0.05;
+// How much of the face's stretch each height takes, per cm, from under the chin up to over the forehead, between which
+// the rate runs linearly (two rates at one height step there); the neck below and the crown above move as a whole.
+// The skin under the nose takes a third of a share and the lower lip's red a little less than one, so that a face
+// shortened by ten deviations keeps the nose off the lips: taking the same share everywhere, it brought the nose down
+// onto them. The upper red takes more instead, so that Generate's upper lips still spread as people's
+// (FaceControlsTest.GeneratesNosesAndJawsVaryAsPeoplesDo). The eye line, the lids and the brows stay; the forehead
+// up to the hairline takes half a share, so that a short face is short as a whole rather than crushed below the eyes.
+struct HeightRate {
+    double y, rate;
+};
+constexpr HeightRate kFaceLengthRates[] = {
+    {-13.0, 1.04}, {-8.2, 1.04}, {-7.7, 0.9}, {-6.6, 0.9}, {-6.5, 1.3}, {-5.45, 1.3}, {-5.15, 0.35}, {-4.7, 0.35},
+    {-4.3, 1.0},   {0.0, 1.0},   {0.0, 0.0},  {2.8, 0.0},  {3.8, 0.5},  {8.0, 0.5},   {9.0, 0.0},
+};
 // Under the jaw the neck keeps all but kNeckShare of the jaw's change, from kUnderTheJaw down.
 constexpr double kJawWidening = 0.075, kNeckShare = 0.4;
 constexpr Ramp kUnderTheJaw{-10.5, -14.5};
@@ -289,9 +304,24 @@ Vec3 faceWidth(const Vec3& p)
 {
     return Vec3{kFaceWidening * p.x, 0.0, 0.0};
 }
+// The stretch's rate summed from under the chin up to a height.
+double faceStretchUpTo(double y)
+{
+    double sum = 0.0;
+    for (size_t i = 1; i < std::size(kFaceLengthRates) && y > kFaceLengthRates[i - 1].y; ++i) {
+        const HeightRate& a = kFaceLengthRates[i - 1];
+        const HeightRate& b = kFaceLengthRates[i];
+        if (b.y == a.y)
+            continue;
+        const double to = std::min(y, b.y);
+        const double rateThere = a.rate + (b.rate - a.rate) * (to - a.y) / (b.y - a.y);
+        sum += (to - a.y) * 0.5 * (a.rate + rateThere);
+    }
+    return sum;
+}
 Vec3 faceLength(const Vec3& p)
 {
-    return Vec3{0.0, kFaceLengthening * std::clamp(p.y, kFaceLengthFrom, 0.0), 0.0};
+    return Vec3{0.0, kFaceLengthening * (faceStretchUpTo(p.y) - faceStretchUpTo(0.0)), 0.0};
 }
 // The neck under the jaw takes only part of the change, so that a narrow jaw's lower edge still stands over the neck:
 // narrowed with the jaw, the neck carried the lower face's taper on down as a cone.

@@ -1655,6 +1655,13 @@ const Proportion kJawToCheekbones{"jaw's width at its angles against the cheekbo
 const Proportion kNeckGirth{"neck's girth round its middle (cm)", [](const MeshPart& skin, const FaceHeights&) {
                                 return girthAt(skin, {0.0, -13.0, 0.0}, {0.0, 1.0, 0.0});
                             }};
+// The philtrum's height: from the corner under the nose down to the upper lip's red on the midline, followed through
+// the mean head's vertex there.
+const Proportion kPhiltrum{"philtrum from the corner under the nose to the red (cm)",
+                           [](const MeshPart& skin, const FaceHeights& h) {
+                               static const size_t redTop = nearestSkinVertex({0.0, anatomy::upperLipTop, 30.0});
+                               return lipsAheadOfTheLowerFace(skin, h).subnasaleHeight - skin.positions[redTop].y;
+                           }};
 
 } // namespace
 
@@ -1668,7 +1675,10 @@ const Proportion kNeckGirth{"neck's girth round its middle (cm)", [](const MeshP
 // round their middle, and spread by about 2 cm within women or men; the start face's measures 32.8. Thinned by ten
 // deviations it measures 19.3 cm and thickened 49.4: the mode spreads Generate's men's and women's necks by 1.8 and
 // 2.0 cm, no more than people's, so it stays whole; at three quarters of its size the thin end reached 23.1 cm but
-// the faces' necks spread by only 1.45 and 1.6.
+// the faces' necks spread by only 1.45 and 1.6. Adults' philtrum, from the corner under the nose to the upper lip's
+// red, measures about 1.1 to 1.7 cm; the start face's 0.66. A face shortened by ten deviations, under half as long from
+// the eyes to the chin, keeps 0.53 of it, so that the nose stays off the lips; it kept 0.32 while every height below
+// the eyes took the same share of the shortening.
 TEST_F(FaceControlsTest, TheShapeSlidersEndsStayAsNearPeopleAsAModeAllows)
 {
     struct End {
@@ -1681,6 +1691,7 @@ TEST_F(FaceControlsTest, TheShapeSlidersEndsStayAsNearPeopleAsAModeAllows)
         {"Jaw width", -10.0f, kJawToCheekbones, 0.32, 0.77}, {"Jaw width", 10.0f, kJawToCheekbones, 0.77, 1.15},
         {"Jaw angle", -10.0f, kJawToCheekbones, 0.60, 0.77}, {"Jaw angle", 10.0f, kJawToCheekbones, 0.77, 1.05},
         {"Neck thickness", -10.0f, kNeckGirth, 19.0, 32.0},  {"Neck thickness", 10.0f, kNeckGirth, 33.0, 50.0},
+        {"Face length", -10.0f, kPhiltrum, 0.45, 0.67},
     };
     const FaceHeightFinder heights(sharedModel().mesh.skin);
     size_t measured = 0;
