@@ -311,10 +311,9 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
 {
     constexpr double kSliderEnd = 10.0;
     const std::pair<std::string, double> stillFold[] = {
-        {"Brow ridge", -kSliderEnd},     {"Nose length", kSliderEnd},  {"Nose length", -kSliderEnd},
-        {"Nose width", -kSliderEnd},     {"Nose bridge", -kSliderEnd}, {"Lip fullness", -kSliderEnd},
-        {"Brow lift", -kSliderEnd},      {"Ear size", -kSliderEnd},    {"Ear protrusion", -kSliderEnd},
-        {"Neck thickness", -kSliderEnd}, {"Throat", -kSliderEnd},
+        {"Brow ridge", -kSliderEnd},     {"Nose length", kSliderEnd},     {"Nose length", -kSliderEnd},
+        {"Lip fullness", -kSliderEnd},   {"Brow lift", -kSliderEnd},      {"Ear size", -kSliderEnd},
+        {"Ear protrusion", -kSliderEnd}, {"Neck thickness", -kSliderEnd}, {"Throat", -kSliderEnd},
     };
     const FaceModel& model = sharedModel();
     const MeshPart& skin = model.mesh.skin;
