@@ -85,6 +85,18 @@ double sideBump(const Vec3& p, const Ellipsoid& leftRegion)
     return sideBump(p, leftRegion.centre, leftRegion.radii);
 }
 
+// How far a depth z stands ahead of `base`, eased in over kAheadEase either side of it so that the change it scales
+// starts without a kink.
+constexpr double kAheadEase = 0.3;
+double aheadOf(double base, double z)
+{
+    const double v = z - base;
+    if (v <= -kAheadEase)
+        return 0.0;
+    if (v >= kAheadEase)
+        return v;
+    return (v + kAheadEase) * (v + kAheadEase) / (4.0 * kAheadEase);
+}
 double front(const Vec3& p)
 {
     return smoothstep(kFrontDepths, p.z);
@@ -232,8 +244,11 @@ constexpr Ramp kCraniumHeights{0.0, 5.0};
 // to the corner under the nose, over kTipToFoot, so that the columella shortens instead of hanging over the lip.
 constexpr Ramp kFootHeights{-4.0, -4.6}, kTipToFoot{-5.0, -3.4};
 constexpr Vec3 kNoseGrowth{0.0, -0.062, 0.06};
-constexpr double kNoseWidening = 0.16;
-constexpr Ellipsoid kNostrilsRegion{{0.0, -4.2, 9.4}, {2.0, 1.4, 1.6}};
+// The nose's wings move out most: the stretch levels off at kWingsReach from the midline and fades over the cheek,
+// and under the nose over kBelowTheNostrils, so that the upper lip keeps its width.
+constexpr double kNoseWidening = 0.16, kWingsReach = 2.0;
+constexpr Band kNostrilsHeights{-4.2, 2.4}, kNostrilsDepths{9.4, 2.2};
+constexpr Ramp kBelowTheNostrils{-6.2, -4.9};
 constexpr Vec3 kBrowForward{0.0, 0.05, 0.3}, kGlabellaForward{0.0, 0.0, 0.14};
 constexpr Ramp kAboveTheCrease{1.2, 1.9};
 // Over the inner half of the brow (in from kArchEnd) the ridge stays level up to kArchRise above the brow's middle.
@@ -254,8 +269,11 @@ constexpr Vec3 kChinForward{0.0, -0.05, 0.32};
 constexpr double kChinShare = 0.55, kLowerJawShare = 0.22;
 // The chin's broad change fades out up the upper lip, from below where the lips meet to half way up to the nose.
 constexpr Ramp kUpTheUpperLip{-5.6, -7.0};
-constexpr Vec3 kBridgeForward{0.0, 0.0, 0.26};
-constexpr Ellipsoid kBridgeRegion{{0.0, -0.6, 9.2}, {1.3, 2.0, 1.6}};
+// The bridge: what stands ahead of kBridgeBaseDepth, a little behind the inner corners of the eyes, moves forwards by
+// kBridgeForward for each cm it stands ahead, across kBridgeWidth and over kBridgeHeights.
+constexpr Vec3 kBridgeForward{0.0, 0.0, 0.1};
+constexpr double kBridgeBaseDepth = 6.6, kBridgeWidth = 2.0;
+constexpr Band kBridgeHeights{-0.6, 1.8};
 constexpr double kCheekboneRadiusDown = 3.0, kCheekboneRadiusUp = 1.8, kCheekboneOut = 0.2, kCheekboneForward = 0.16;
 constexpr double kCheekboneRadiusX = 2.2, kCheekboneRadiusZ = 2.4;
 constexpr double kMouthWidening = 0.09;
@@ -343,9 +361,15 @@ Vec3 noseLength(const Vec3& p)
     const double foot = 1.0 - smoothstep(kFootHeights, p.y), drop = smoothstep(kTipToFoot, p.y);
     return Vec3{0.0, kNoseGrowth.y * drop, kNoseGrowth.z * foot} * ((1.0 - p.y) * noseBump(p));
 }
+// A stretch across the nose that is gentlest at the midline, so that a nose narrowed by ten deviations keeps its
+// columella and the nostrils' floor open; a stretch growing as fast there as a bump's turned them over, and one
+// reaching down the upper lip pinched its groove into a dark line.
 Vec3 noseWidth(const Vec3& p)
 {
-    return Vec3{kNoseWidening * p.x * bump(p, kNostrilsRegion), 0.0, 0.0};
+    const double stretch = p.x / (1.0 + std::pow(p.x / kWingsReach, 4.0));
+    const double nose =
+        gaussian(kNostrilsHeights, p.y) * smoothstep(kBelowTheNostrils, p.y) * gaussian(kNostrilsDepths, p.z);
+    return Vec3{kNoseWidening * stretch * nose, 0.0, 0.0};
 }
 // The ridge runs on over the glabella between the brows, so that in profile it stands out over a deeper notch at
 // the nose's root (FaceControls.MenAndWomenDifferInBrowAndJawButNotByAPout). Under the brows it fades out above
@@ -401,9 +425,12 @@ Vec3 chinProminence(const Vec3& p)
     return kChinForward *
            (kChinShare * chinBump(p) * smoothstep(kUpTheUpperLip, p.y) + kLowerJawShare * lowerJawFront(p));
 }
+// The bridge comes forwards, or sinks back, in proportion to how far it stands ahead of the eyes' inner corners, so
+// that a low bridge flattens towards them instead of sinking past them and turning the nose's sides over.
 Vec3 noseBridge(const Vec3& p)
 {
-    return kBridgeForward * bump(p, kBridgeRegion);
+    return kBridgeForward *
+           (aheadOf(kBridgeBaseDepth, p.z) * gaussian(p.x, kBridgeWidth) * gaussian(kBridgeHeights, p.y));
 }
 // The change fades more slowly down the cheek than up it: fading as fast both ways, a wider cheekbone would stand
 // out over the cheek as a knob in the far cheek's outline and a narrower one would leave a hollow under it.

@@ -321,8 +321,6 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
         {"Brow ridge", -kSliderEnd, kStillFolds},
         {"Nose length", kSliderEnd, kStillFolds},
         {"Nose length", -kSliderEnd, kStillFolds},
-        {"Nose width", -kSliderEnd, kStillFolds},
-        {"Nose bridge", -kSliderEnd, kStillFolds},
         {"Nose deviation", kSliderEnd, kStillFolds},
         {"Nose deviation", -kSliderEnd, kStillFolds},
         {"Brow ridge", kSliderEnd, 0.5},
