@@ -325,8 +325,6 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
         {"Nose bridge", -kSliderEnd, kStillFolds},
         {"Neck thickness", -kSliderEnd, kStillFolds},
         {"Throat", -kSliderEnd, kStillFolds},
-        {"Nose deviation", kSliderEnd, kStillFolds},
-        {"Nose deviation", -kSliderEnd, kStillFolds},
         {"Brow ridge", kSliderEnd, 0.5},
         {"Brow lift", -kSliderEnd, 0.65},
     };
