@@ -325,6 +325,7 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
         {"Nose bridge", -kSliderEnd, kStillFolds},
         {"Neck thickness", -kSliderEnd, kStillFolds},
         {"Throat", -kSliderEnd, kStillFolds},
+        // Ends that turned a triangle far enough to show a crease.
         {"Brow ridge", kSliderEnd, 0.5},
         {"Brow lift", -kSliderEnd, 0.65},
     };
