@@ -313,6 +313,11 @@ constexpr Ellipsoid kJawAnglesRegion{{0.0, -9.2, -0.5}, {1.0, 3.6, 3.6}};
 constexpr double kJawAnglesForwardReach = 4.0;
 constexpr double kJawAngleWidening = 0.035, kJawAngleDrop = -0.0037;
 
+// The crooked nose's bend: from its root down to the tip, out over the upper lip, and the depths and half width
+// (cm) over which it falls off behind the face and across the cheeks.
+constexpr Ramp kNoseBendFromRoot{0.5, -3.0}, kNoseBendIntoLip{-4.6, -6.2}, kNoseBendDepths{2.0, 6.0};
+constexpr double kNoseBendWidth = 3.0;
+
 // The asymmetric fields' gains.
 constexpr double kNoseAside = 0.2, kJawAside = 0.15, kEyeRaise = 0.13, kMouthTilt = 0.06;
 constexpr double kFaceTwist = 0.015, kFaceTilt = 0.012, kBrowRaise = 0.13, kEarRaise = 0.22;
@@ -581,9 +586,14 @@ Vec3 jawAngle(const Vec3& p)
     return Vec3{kJawAngleWidening * p.x, kJawAngleDrop * p.x * p.x, 0.0} * atAngles;
 }
 
+// A crooked nose: the root stays between the eyes and the nose bends aside more and more down to its tip, with its
+// foot, and eases back over the upper lip. The change is alike through the nose's depth and falls off sideways only
+// over the cheeks, which face forwards: an aside move that fell off down the nose's own sides pressed the side it
+// moved to against the cheek and turned its skin over.
 Vec3 noseDeviation(const Vec3& p)
 {
-    return Vec3{kNoseAside * noseBump(p), 0.0, 0.0};
+    const double along = smoothstep(kNoseBendFromRoot, p.y) * (1.0 - smoothstep(kNoseBendIntoLip, p.y));
+    return Vec3{kNoseAside * along * gaussian(p.x, kNoseBendWidth) * smoothstep(kNoseBendDepths, p.z), 0.0, 0.0};
 }
 Vec3 jawShift(const Vec3& p)
 {

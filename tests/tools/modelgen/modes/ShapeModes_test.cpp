@@ -321,8 +321,7 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
         {"Brow ridge", -kSliderEnd, kStillFolds},
         {"Nose length", kSliderEnd, kStillFolds},
         {"Nose length", -kSliderEnd, kStillFolds},
-        {"Nose deviation", kSliderEnd, kStillFolds},
-        {"Nose deviation", -kSliderEnd, kStillFolds},
+        // Ends that turned a triangle far enough to show a crease.
         {"Brow ridge", kSliderEnd, 0.5},
         {"Brow lift", -kSliderEnd, 0.65},
     };
