@@ -1673,7 +1673,7 @@ const Proportion kPhiltrum{"philtrum from the corner under the nose to the red (
 // against their cheekbones by 0.050, and narrowed the neck with the jaw; now at 0.36 (0.84 cm and 0.045), widened at
 // 1.11 instead of 1.17. The jaw angles' own mode keeps its ends at 0.61 and 1.0. Adults' necks measure 28 to 45 cm
 // round their middle, and spread by about 2 cm within women or men; the start face's measures 32.8. Thinned by ten
-// deviations it measures 19.3 cm and thickened 49.4: the mode spreads Generate's men's and women's necks by 1.8 and
+// deviations it measures 19.5 cm and thickened 49.5: the mode spreads Generate's men's and women's necks by 1.8 and
 // 2.0 cm, no more than people's, so it stays whole; at three quarters of its size the thin end reached 23.1 cm but
 // the faces' necks spread by only 1.45 and 1.6. Adults' philtrum, from the corner under the nose to the upper lip's
 // red, measures about 1.1 to 1.7 cm; the start face's 0.66. A face shortened by ten deviations, under half as long from
