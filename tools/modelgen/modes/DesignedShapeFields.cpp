@@ -26,8 +26,6 @@ double sign(double v)
 
 // The regions the modes' changes fall off over: a centre and radii per axis.
 constexpr Vec3 kEyeRadii{2.1, 2.0, 2.4};
-constexpr Ellipsoid kNoseRegion{{0.0, -2.4, 9.5}, {1.9, 3.0, 1.8}};
-constexpr Ramp kNoseDepths{7.8, 9.2};
 constexpr Vec3 kMouthRadii{3.0, 1.5, 1.6};
 constexpr Vec3 kChinRadii{4.0, 3.0, 3.8};
 constexpr Vec3 kCheekRadii{3.9, 8.5, 3.8};
@@ -104,10 +102,6 @@ double front(const Vec3& p)
 double eyeBump(const Vec3& p)
 {
     return sideBump(p, anatomy::leftEyeCentre, kEyeRadii);
-}
-double noseBump(const Vec3& p)
-{
-    return bump(p, kNoseRegion) * smoothstep(kNoseDepths, p.z);
 }
 double mouthBump(const Vec3& p)
 {
@@ -240,10 +234,15 @@ constexpr double kJawWidening = 0.075, kNeckShare = 0.4;
 constexpr Ramp kUnderTheJaw{-10.5, -14.5};
 constexpr double kCraniumGrowth = 0.035;
 constexpr Ramp kCraniumHeights{0.0, 5.0};
-// The nose's foot stays, below kFootHeights; its tip moves down and forwards. The drop fades out from the tip down
-// to the corner under the nose, over kTipToFoot, so that the columella shortens instead of hanging over the lip.
-constexpr Ramp kFootHeights{-4.0, -4.6}, kTipToFoot{-5.0, -3.4};
-constexpr Vec3 kNoseGrowth{0.0, -0.062, 0.06};
+// The nose: what stands ahead of kNoseBaseDepth, the depth of the nasion and of the corner under the nose, grows by
+// kNoseGrowth for each cm it stands ahead, between kNoseHeights.
+constexpr double kNoseBaseDepth = 8.9;
+constexpr Ramp kNoseBottom{-5.9, -5.3}, kNoseTop{2.2, 0.0};
+constexpr double kNoseGrowth = 0.03, kNoseDrop = 0.06;
+constexpr Ellipsoid kNoseRegion{{0.0, -2.4, 9.5}, {3.2, 4.0, 3.2}};
+constexpr double kNoseForward = 0.1, kNoseLowering = 0.14;
+constexpr Ramp kAboveTheFoot{-5.6, -4.0}, kForwardAboveTheFoot{-5.0, -3.8}, kBelowTheRoot{1.5, -2.5};
+
 // The nose's wings move out most: the stretch levels off at kWingsReach from the midline and fades over the cheek,
 // and under the nose over kBelowTheNostrils, so that the upper lip keeps its width.
 constexpr double kNoseWidening = 0.16, kWingsReach = 2.0;
@@ -357,14 +356,16 @@ Vec3 craniumSize(const Vec3& p)
 {
     return (p - anatomy::craniumCentre) * (kCraniumGrowth * smoothstep(kCraniumHeights, p.y));
 }
-// A longer nose's tip drops and comes forwards while its foot stays put, so that a long nose does not hang over the
-// upper lip, and the corner under it, from which the lips' lead is measured, stays about where it is
-// (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace). A drop that reached the foot's full
-// height pulled that corner down with the tip and took the upper lip's top forwards under a nose ten deviations long.
+// A longer nose stands further out: each point moves in proportion to how far it stands ahead of the face behind it,
+// so that a short nose flattens towards the face instead of sinking into it, and the corner under it stays.
 Vec3 noseLength(const Vec3& p)
 {
-    const double foot = 1.0 - smoothstep(kFootHeights, p.y), drop = smoothstep(kTipToFoot, p.y);
-    return Vec3{0.0, kNoseGrowth.y * drop, kNoseGrowth.z * foot} * ((1.0 - p.y) * noseBump(p));
+    const double nose = smoothstep(kNoseBottom, p.y) * smoothstep(kNoseTop, p.y);
+    const double ahead = aheadOf(kNoseBaseDepth, p.z);
+    const double around = bump(p, kNoseRegion) * smoothstep(kBelowTheRoot, p.y);
+    return Vec3{0.0, -kNoseDrop * ahead - kNoseLowering * around * smoothstep(kAboveTheFoot, p.y),
+                kNoseGrowth * ahead + kNoseForward * around * smoothstep(kForwardAboveTheFoot, p.y)} *
+           nose;
 }
 // A stretch across the nose that is gentlest at the midline, so that a nose narrowed by ten deviations keeps its
 // columella and the nostrils' floor open; a stretch growing as fast there as a bump's turned them over, and one

@@ -1506,8 +1506,10 @@ TEST_F(FaceControlsTest, GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFac
     // At the Shape sliders' own ends, ten deviations, the lips may stand further out or less far, but neither lies
     // behind the line, and the lower lip neither hangs over the chin by more than 1.5 cm nor sinks behind it by more
     // than 5 mm.
-    // A nose lengthened by ten deviations still brings its tip down to about the corner under it, so there the upper
-    // lip's window finds the nose's underside and only the lower lip's lead is a lip's.
+    // A nose lengthened by ten deviations hangs its tip down in front of the corner under it, where the foremost
+    // profile found the nose's underside 3.35 cm ahead of the corner and set the lips 1.7 cm behind the line; the
+    // corner is now taken behind such a nose. On every other face the corner found is the same as before: it lies
+    // within 0.17 cm of the one the face carries from the mean head.
     // An upper lip shortened by ten deviations folded the lips up under the nose while its mode moved the lips alone,
     // a millimetre a deviation. A chin set back by ten tilted the upper lip back with it, 0.5 mm behind the line, until
     // the chin's change faded out up the upper lip. Not yet at that end: the lower lip hangs 2.0 cm over the chin.

@@ -67,6 +67,25 @@ private:
     std::vector<double> reach_;
 };
 
+// The subnasale, the corner between the columella's underside and the upper lip: the point of a midline profile
+// between the upper lip and the nose tip that lies furthest behind the line between them. `sense` 1 takes the
+// profile's foremost skin at each height, -1 its hindmost.
+ProfilePoint cornerUnderTheNose(const Outline& profile, double sense, const ProfilePoint& tip,
+                                const ProfilePoint& upper)
+{
+    ProfilePoint corner = tip;
+    for (double y = upper.height; y < tip.height; y += kStep) {
+        const ProfilePoint p{y, sense * profile.furthest(y, y).reach};
+        if (std::abs(p.reach) < 1e8 && aheadOfNoseChinLine(tip, upper, p) < aheadOfNoseChinLine(tip, upper, corner))
+            corner = p;
+    }
+    return corner;
+}
+
+// A corner found this far ahead of the one the face carries from the mean head lies on a nose hanging down in front
+// of it. Elsewhere the two lie within 0.17 cm of each other.
+constexpr double kCoveredCorner = 0.5;
+
 } // namespace
 
 FaceHeightFinder::FaceHeightFinder(const MeshPart& meanSkin)
@@ -76,11 +95,19 @@ FaceHeightFinder::FaceHeightFinder(const MeshPart& meanSkin)
     for (size_t i = 1; i < meanSkin.positions.size(); ++i)
         if (meanSkin.positions[i].z > meanSkin.positions[noseTip_].z)
             noseTip_ = i;
+    // On the mean head no nose hangs over the corner: the foremost profile finds it.
+    const FaceHeights h = of(meanSkin.positions);
+    const Outline profile(meanSkin, h.stomion, h.noseTip + 1.0, {0.0, 0.0, 1.0}, kMidline);
+    const ProfilePoint tip = profile.furthest(h.noseTip - 1.0, h.noseTip + 1.0);
+    const ProfilePoint corner =
+        cornerUnderTheNose(profile, 1.0, tip, profile.furthest(h.stomion + 0.05, h.stomion + 1.3));
+    subnasale_ = nearestVertex(meanSkin.positions, {0.0, corner.height, corner.reach});
 }
 
 FaceHeights FaceHeightFinder::of(const std::vector<Vec3>& positions) const
 {
-    return {positions[noseTip_].y, positions[stomion_].y, positions[pogonion_].y};
+    return {positions[noseTip_].y, positions[stomion_].y, positions[pogonion_].y, positions[subnasale_].y,
+            positions[subnasale_].z};
 }
 
 LipProfile lipOutline(const MeshPart& skin, const FaceHeights& h, double turnDegrees)
@@ -135,14 +162,12 @@ LipsAheadOfTheLowerFace lipsAheadOfTheLowerFace(const MeshPart& skin, const Face
     const Outline profile(skin, chinBottom, h.noseTip + 1.0, {0.0, 0.0, 1.0}, kMidline);
     const ProfilePoint tip = profile.furthest(h.noseTip - 1.0, h.noseTip + 1.0);
     const ProfilePoint upper = profile.furthest(h.stomion + 0.05, h.stomion + std::min(1.3, 0.5 * tipToMouth));
-    // The subnasale is the corner between the columella's underside and the upper lip: the point of the profile
-    // between the nose tip and the upper lip that lies furthest behind the line between them.
-    ProfilePoint subnasale = tip;
-    for (double y = upper.height; y < tip.height; y += kStep) {
-        const ProfilePoint p = profile.furthest(y, y);
-        if (p.reach > -1e8 && aheadOfNoseChinLine(tip, upper, p) < aheadOfNoseChinLine(tip, upper, subnasale))
-            subnasale = p;
-    }
+    // Where a long nose hangs down in front of the corner, the foremost profile finds the nose's underside: there
+    // the corner is the skin's hindmost, behind the nose.
+    ProfilePoint subnasale = cornerUnderTheNose(profile, 1.0, tip, upper);
+    if (subnasale.reach > h.subnasaleDepth + kCoveredCorner)
+        subnasale = cornerUnderTheNose(Outline(skin, chinBottom, h.noseTip + 1.0, {0.0, 0.0, -1.0}, kMidline), -1.0,
+                                       tip, upper);
     const ProfilePoint chin = profile.furthest(chinBottom, chinTop);
     const ProfilePoint lower = profile.furthest(chinTop, h.stomion - 0.2);
     return {aheadOfNoseChinLine(subnasale, chin, upper), aheadOfNoseChinLine(subnasale, chin, lower),

@@ -12,6 +12,8 @@ struct FaceHeights {
     double noseTip = 0.0;
     double stomion = 0.0;
     double pogonion = 0.0;
+    // The corner under the nose as the face carries the mean head's: its height and depth.
+    double subnasale = 0.0, subnasaleDepth = 0.0;
 };
 
 class FaceHeightFinder {
@@ -20,7 +22,7 @@ public:
     FaceHeights of(const std::vector<modelgen::Vec3>& positions) const;
 
 private:
-    size_t noseTip_ = 0, stomion_ = 0, pogonion_ = 0;
+    size_t noseTip_ = 0, stomion_ = 0, pogonion_ = 0, subnasale_ = 0;
 };
 
 // turnDegrees 0 looks from the side; the larger of the two sides' leads is taken.
