@@ -319,6 +319,8 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
     };
     const EndBound bounds[] = {
         {"Brow ridge", -kSliderEnd, kStillFolds},
+        {"Nose length", kSliderEnd, kStillFolds},
+        {"Nose length", -kSliderEnd, kStillFolds},
         // Ends that turned a triangle far enough to show a crease.
         {"Brow ridge", kSliderEnd, 0.5},
         {"Brow lift", -kSliderEnd, 0.65},
