@@ -235,14 +235,14 @@ constexpr Ramp kUnderTheJaw{-10.5, -14.5};
 constexpr double kCraniumGrowth = 0.035;
 constexpr Ramp kCraniumHeights{0.0, 5.0};
 // The nose: what stands ahead of kNoseBaseDepth, the depth of the nasion and of the corner under the nose, grows by
-// kNoseGrowth for each cm it stands ahead, between kNoseHeights.
+// kNoseGrowth for each cm it stands ahead (and drops by kNoseDrop), between kNoseBottom and kNoseTop; a broad region
+// round it, kept off the root below kBelowTheRoot, comes forwards and down with it.
 constexpr double kNoseBaseDepth = 8.9;
 constexpr Ramp kNoseBottom{-5.9, -5.3}, kNoseTop{2.2, 0.0};
 constexpr double kNoseGrowth = 0.03, kNoseDrop = 0.06;
 constexpr Ellipsoid kNoseRegion{{0.0, -2.4, 9.5}, {3.2, 4.0, 3.2}};
 constexpr double kNoseForward = 0.1, kNoseLowering = 0.14;
 constexpr Ramp kAboveTheFoot{-5.6, -4.0}, kForwardAboveTheFoot{-5.0, -3.8}, kBelowTheRoot{1.5, -2.5};
-
 // The nose's wings move out most: the stretch levels off at kWingsReach from the midline and fades over the cheek,
 // and under the nose over kBelowTheNostrils, so that the upper lip keeps its width.
 constexpr double kNoseWidening = 0.16, kWingsReach = 2.0;
