@@ -1,5 +1,6 @@
 #include "DesignedShapeFields.h"
 
+#include "modelgen/common/PiecewiseLinear.h"
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/shape/EarShape.h"
 #include "modelgen/shape/HeadShape.h"
@@ -8,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <iterator>
 
 namespace modelgen {
 
@@ -222,13 +222,11 @@ constexpr double kFaceLengthening = 0.05;
 // onto them. The upper red takes more instead, so that Generate's upper lips still spread as people's
 // (FaceControlsTest.GeneratesNosesAndJawsVaryAsPeoplesDo). The eye line, the lids and the brows stay; the forehead
 // up to the hairline takes half a share, so that a short face is short as a whole rather than crushed below the eyes.
-struct HeightRate {
-    double y, rate;
-};
-constexpr HeightRate kFaceLengthRates[] = {
+constexpr Knot kFaceLengthRates[] = {
     {-13.0, 1.04}, {-8.2, 1.04}, {-7.7, 0.9}, {-6.6, 0.9}, {-6.5, 1.3}, {-5.45, 1.3}, {-5.15, 0.35}, {-4.7, 0.35},
     {-4.3, 1.0},   {0.0, 1.0},   {0.0, 0.0},  {2.8, 0.0},  {3.8, 0.5},  {8.0, 0.5},   {9.0, 0.0},
 };
+constexpr double kStretchAtTheEyeLine = piecewiseLinearIntegral(kFaceLengthRates, 0.0);
 // Under the jaw the neck keeps all but kNeckShare of the jaw's change, from kUnderTheJaw down.
 constexpr double kJawWidening = 0.075, kNeckShare = 0.4;
 constexpr Ramp kUnderTheJaw{-10.5, -14.5};
@@ -326,24 +324,9 @@ Vec3 faceWidth(const Vec3& p)
 {
     return Vec3{kFaceWidening * p.x, 0.0, 0.0};
 }
-// The stretch's rate summed from under the chin up to a height.
-double faceStretchUpTo(double y)
-{
-    double sum = 0.0;
-    for (size_t i = 1; i < std::size(kFaceLengthRates) && y > kFaceLengthRates[i - 1].y; ++i) {
-        const HeightRate& a = kFaceLengthRates[i - 1];
-        const HeightRate& b = kFaceLengthRates[i];
-        if (b.y == a.y)
-            continue;
-        const double to = std::min(y, b.y);
-        const double rateThere = a.rate + (b.rate - a.rate) * (to - a.y) / (b.y - a.y);
-        sum += (to - a.y) * 0.5 * (a.rate + rateThere);
-    }
-    return sum;
-}
 Vec3 faceLength(const Vec3& p)
 {
-    return Vec3{0.0, kFaceLengthening * (faceStretchUpTo(p.y) - faceStretchUpTo(0.0)), 0.0};
+    return Vec3{0.0, kFaceLengthening * (piecewiseLinearIntegral(kFaceLengthRates, p.y) - kStretchAtTheEyeLine), 0.0};
 }
 // The neck under the jaw takes only part of the change, so that a narrow jaw's lower edge still stands over the neck:
 // narrowed with the jaw, the neck carried the lower face's taper on down as a cone.
