@@ -166,12 +166,11 @@ Vec3 hemisphereDirection(int k, double spin)
 // Skin outside the nostrils takes the nostrils' walls for open sky: the hollows are painted dark already, and
 // the rims, half of whose sky lies down the hollow, would darken to the floor on a ring narrower than a texel,
 // which the tip's outline shows as a dotted dark line in three-quarter view.
-double openness(const Occluders& occluders, const Vec3& p, const Vec3& n, double spin)
+double openness(const Occluders& occluders, const Vec3& p, const Vec3& n, double spin, bool outsideTheNostrils)
 {
     const Vec3 helper = std::abs(n.x) < 0.9 ? Vec3{1.0, 0.0, 0.0} : Vec3{0.0, 1.0, 0.0};
     const Vec3 u = normalized(cross(helper, n)), v = cross(n, u);
     const Vec3 origin = p + n * kLift;
-    const bool outsideTheNostrils = nostrilDepth(p) <= 0.0;
     double closed = 0.0;
     for (int k = 0; k < kDirections; ++k) {
         const Vec3 d = hemisphereDirection(k, spin);
@@ -219,7 +218,7 @@ std::vector<double> skinOpenness(const HeadMesh& mesh)
     for (size_t i = 0; i < open.size(); ++i) {
         const double spin = 2.0 * kPi * std::fmod(i * kGoldenFraction, 1.0);
         inNostril[i] = nostrilDepth(skin.positions[i]) > 0.0;
-        open[i] = openness(occluders, skin.positions[i], normals[i], spin);
+        open[i] = openness(occluders, skin.positions[i], normals[i], spin, !inNostril[i]);
     }
     open = smoothed(skin, inNostril, smoothed(skin, inNostril, open));
     std::vector<double> symmetric(open.size());
