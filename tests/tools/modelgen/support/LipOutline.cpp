@@ -106,8 +106,7 @@ FaceHeightFinder::FaceHeightFinder(const MeshPart& meanSkin)
 
 FaceHeights FaceHeightFinder::of(const std::vector<Vec3>& positions) const
 {
-    return {positions[noseTip_].y, positions[stomion_].y, positions[pogonion_].y, positions[subnasale_].y,
-            positions[subnasale_].z};
+    return {positions[noseTip_].y, positions[stomion_].y, positions[pogonion_].y, positions[subnasale_].z};
 }
 
 LipProfile lipOutline(const MeshPart& skin, const FaceHeights& h, double turnDegrees)

@@ -12,8 +12,8 @@ struct FaceHeights {
     double noseTip = 0.0;
     double stomion = 0.0;
     double pogonion = 0.0;
-    // The corner under the nose as the face carries the mean head's: its height and depth.
-    double subnasale = 0.0, subnasaleDepth = 0.0;
+    // The depth of the corner under the nose as the face carries the mean head's.
+    double subnasaleDepth = 0.0;
 };
 
 class FaceHeightFinder {
