@@ -1657,11 +1657,11 @@ const Proportion kJawToCheekbones{"jaw's width at its angles against the cheekbo
 const Proportion kNeckGirth{"neck's girth round its middle (cm)", [](const MeshPart& skin, const FaceHeights&) {
                                 return girthAt(skin, {0.0, -13.0, 0.0}, {0.0, 1.0, 0.0});
                             }};
-// The philtrum's height: from the corner under the nose down to the upper lip's red on the midline, followed through
-// the mean head's vertex there.
+// The philtrum's height: from the corner under the nose down to the top of the upper lip's red on the midline, where
+// its border dips between the bow's peaks, followed through the mean head's vertex there.
 const Proportion kPhiltrum{"philtrum from the corner under the nose to the red (cm)",
                            [](const MeshPart& skin, const FaceHeights& h) {
-                               static const size_t redTop = nearestSkinVertex({0.0, anatomy::upperLipTop, 30.0});
+                               static const size_t redTop = nearestSkinVertex({0.0, upperLipBorder(0.0), 30.0});
                                return lipsAheadOfTheLowerFace(skin, h).subnasaleHeight - skin.positions[redTop].y;
                            }};
 
@@ -1678,9 +1678,11 @@ const Proportion kPhiltrum{"philtrum from the corner under the nose to the red (
 // deviations it measures 19.5 cm and thickened 49.5: the mode spreads Generate's men's and women's necks by 1.8 and
 // 2.0 cm, no more than people's, so it stays whole; at three quarters of its size the thin end reached 23.1 cm but
 // the faces' necks spread by only 1.45 and 1.6. Adults' philtrum, from the corner under the nose to the upper lip's
-// red, measures about 1.1 to 1.7 cm; the start face's 0.66. A face shortened by ten deviations, under half as long from
-// the eyes to the chin, keeps 0.53 of it, so that the nose stays off the lips; it kept 0.32 while every height below
-// the eyes took the same share of the shortening.
+// red, measures about 1.1 to 1.7 cm; the start face's 1.30 (the mean head's 1.36). A face shortened by ten deviations,
+// under half as long from the eyes to the chin, keeps 0.74 cm of it, over half, so that the nose stays off the lips.
+// Taken to a vertex 7 mm above the red, at the height that bounds the landmarks' search for the upper lip, it read
+// 0.66 on the start face and 0.53 on the short one, and 0.32 while every height below the eyes took the same share of
+// the shortening: under half of the start face's then too.
 TEST_F(FaceControlsTest, TheShapeSlidersEndsStayAsNearPeopleAsAModeAllows)
 {
     struct End {
@@ -1693,7 +1695,7 @@ TEST_F(FaceControlsTest, TheShapeSlidersEndsStayAsNearPeopleAsAModeAllows)
         {"Jaw width", -10.0f, kJawToCheekbones, 0.32, 0.77}, {"Jaw width", 10.0f, kJawToCheekbones, 0.77, 1.15},
         {"Jaw angle", -10.0f, kJawToCheekbones, 0.60, 0.77}, {"Jaw angle", 10.0f, kJawToCheekbones, 0.77, 1.05},
         {"Neck thickness", -10.0f, kNeckGirth, 19.0, 32.0},  {"Neck thickness", 10.0f, kNeckGirth, 33.0, 50.0},
-        {"Face length", -10.0f, kPhiltrum, 0.45, 0.67},
+        {"Face length", -10.0f, kPhiltrum, 0.65, 1.30},
     };
     const FaceHeightFinder heights(sharedModel().mesh.skin);
     size_t measured = 0;
