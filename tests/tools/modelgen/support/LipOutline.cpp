@@ -2,6 +2,7 @@
 
 #include "modelgen/shape/Anatomy.h"
 #include "modelgen/common/Angles.h"
+#include "modelgen/mesh/MeshRay.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,6 +24,17 @@ size_t nearestVertex(const std::vector<Vec3>& p, const Vec3& at)
         if (length(p[i] - at) < length(p[best] - at))
             best = i;
     return best;
+}
+
+// The vertex of the skin a ray from the front meets first at a height on the midline: the corner of the triangle hit
+// that the hit lies nearest. Where the lips meet, the vertex nearest a point ahead of the face lay on the upper red's
+// front, 2.2 mm higher, since the red stands 3 mm further out there than at the meeting line.
+size_t vertexSeenFromTheFront(const MeshPart& skin, double y)
+{
+    const MeshHit hit = castFromFront(skin, 0.0, y).value();
+    const auto& w = hit.weights;
+    return skin.triangles[static_cast<size_t>(hit.facet)]
+                         [static_cast<size_t>(std::max_element(w.begin(), w.end()) - w.begin())];
 }
 
 // The outline of the face's middle strip between two heights, seen along a horizontal direction: at
@@ -89,7 +101,9 @@ constexpr double kCoveredCorner = 0.5;
 } // namespace
 
 FaceHeightFinder::FaceHeightFinder(const MeshPart& meanSkin)
-    : stomion_(nearestVertex(meanSkin.positions, {0.0, anatomy::stomionHeight, 9.0})),
+    : stomion_(vertexSeenFromTheFront(meanSkin, anatomy::stomionHeight)),
+      // The mean head's chin stands furthest out on the midline at -9.57 (z 8.20, 8.18 at the layout's -9.7): the
+      // vertex nearest a point ahead of the layout's height is the one there.
       pogonion_(nearestVertex(meanSkin.positions, {0.0, anatomy::pogonionHeight, 9.0}))
 {
     for (size_t i = 1; i < meanSkin.positions.size(); ++i)
