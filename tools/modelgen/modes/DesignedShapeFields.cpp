@@ -238,9 +238,17 @@ constexpr Ramp kCraniumHeights{0.0, 5.0};
 constexpr double kNoseBaseDepth = 8.9;
 constexpr Ramp kNoseBottom{-5.9, -5.3}, kNoseTop{2.2, 0.0};
 constexpr double kNoseGrowth = 0.03, kNoseDrop = 0.06;
-constexpr Ellipsoid kNoseRegion{{0.0, -2.4, 9.5}, {3.2, 4.0, 3.2}};
+// As wide as keeps the tip's move a deviation at 0.24 cm down and 0.14 forwards, as before the ramps below widened
+// (0.235 and 0.142; 3.2 cm wide it moved 0.247 and 0.149) (FaceControlsTest.GeneratesNosesAndJawsVaryAsPeoplesDo).
+constexpr Ellipsoid kNoseRegion{{0.0, -2.4, 9.5}, {3.8, 4.0, 3.2}};
 constexpr double kNoseForward = 0.1, kNoseLowering = 0.14;
-constexpr Ramp kAboveTheFoot{-5.6, -4.0}, kForwardAboveTheFoot{-5.0, -3.8}, kBelowTheRoot{1.5, -2.5};
+constexpr Ramp kForwardAboveTheFoot{-5.0, -3.8};
+// The region eases in from the brow to below the tip, and its lowering out down the upper lip to its red. Eased in
+// over the 4 cm from 1.5 to -2.5, it squeezed the bridge under the root to a fifth of its height at the slider's
+// short end (least cosine 0.13, a dark dot at the root); eased out over the 1.6 cm below -4.0, a nose ten deviations
+// longer pushed the top of the lip down past the skin under it (0.0007). Now 0.54 and 0.36
+// (ShapeModes.TheSlidersEndsTurnNoSkinTriangleOver).
+constexpr Ramp kAboveTheFoot{-6.4, -4.0}, kBelowTheRoot{2.0, -4.0};
 // The nose's wings move out most: the stretch levels off at kWingsReach from the midline and fades over the cheek,
 // and under the nose over kBelowTheNostrils, so that the upper lip keeps its width.
 constexpr double kNoseWidening = 0.16, kWingsReach = 2.0;

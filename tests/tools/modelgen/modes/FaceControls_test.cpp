@@ -1601,9 +1601,9 @@ NoseAndJaw noseAndJaw(const MeshPart& skin, const FaceHeights& h)
 // 11.5 cm, about 0.7 to 0.8 cm, and the lower jaw's width at the chin against the width between the cheekbones about
 // 0.04 to 0.05. The lower bounds below lie at or under the low ends of those spreads. The jaw's width at its angles is
 // 0.70 to 0.82 of the width between the cheekbones in adults' means (women's lower, men's higher): a mean face under
-// 0.70 reads as a V, over 0.82 as a block. Over the 200 faces the nose's length spreads by 0.39 cm, its tip's height
-// by 0.28, the jaw's width at the mouth's corners by 0.84 and the chin's width against the cheekbones' by 0.054; the
-// mean heads' jaw angles are 0.76 to 0.81 of their cheekbones' width. The tip's projection spreads by 0.17, less than
+// 0.70 reads as a V, over 0.82 as a block. Over the 200 faces the nose's length spreads by 0.44 cm, its tip's height
+// by 0.35, the jaw's width at the mouth's corners by 0.84 and the chin's width against the cheekbones' by 0.051; the
+// mean heads' jaw angles are 0.76 to 0.81 of their cheekbones' width. The tip's projection spreads by 0.177, less than
 // people's, and is held there: a longer nose whose tip came further forwards (0.18 to 0.21) set the corner under it
 // ahead of face 137's lower lip (FaceControlsTest.GenerateAndTheShapeControlsStandTheLipsOutOfTheLowerFace).
 // Adults' tips stand about 2 cm ahead of the corner under the nose, and the mean heads' are held within 1.7 to 2.4 cm;
