@@ -321,9 +321,11 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
         {"Brow ridge", -kSliderEnd, kStillFolds},
         {"Nose length", kSliderEnd, kStillFolds},
         {"Nose length", -kSliderEnd, kStillFolds},
-        // Ends that turned a triangle far enough to show a crease.
+        // Ends that turned a triangle far enough to show a crease. The throat's flat end turned the skin at the
+        // cartilage's top to a cosine of 0.05, a short shadow at the top of the throat; it now keeps 0.30.
         {"Brow ridge", kSliderEnd, 0.5},
         {"Brow lift", -kSliderEnd, 0.65},
+        {"Throat", -kSliderEnd, 0.25},
     };
     const auto leastCosine = [&](const std::string& name, double end) {
         for (const EndBound& b : bounds)
