@@ -308,10 +308,16 @@ constexpr Ramp kAboveTheLid{1.0, 2.5};
 constexpr Vec3 kBrowUp{0.0, 0.12, 0.0}, kBrowLiftRadii{3.2, 1.6, 2.2};
 constexpr double kBrowLiftRadiusUp = 4.0;
 constexpr double kCartilageForward = 0.2, kLarynxForward = 0.03, kAngleShare = 0.45;
-// The cartilage's rounded change: as wide as kRoundedCartilageWidth, rising over kRoundedCartilageRise to its top and
-// falling by 1/e every kRoundedCartilageFall below it, on the front of the throat only.
-constexpr double kRoundedCartilageTop = -14.2, kRoundedCartilageFall = 1.0, kRoundedCartilageWidth = 1.3;
-constexpr Ramp kRoundedCartilageRise{-12.6, kRoundedCartilageTop}, kFrontOfTheThroat{1.0, 2.5};
+// The cartilage's rounded change: as wide as kRoundedCartilageWidth, falling by 1/e every kRoundedCartilageFall below
+// kRoundedCartilageTop, on the front of the throat only. It rises over kRoundedCartilageRise, from under the chin,
+// where a change forwards runs along the skin, to past its top, so that on the throat's upper part it rises by at most
+// 0.54 of its size per cm. At the slider's flat end the worst skin triangle at the cartilage's top keeps a cosine of
+// 0.30 against the mean head's; rising from -12.6 to the top and 1.3 wide it kept 0.05, rising as now but 1.3 wide
+// 0.16, and rising from -12.2, 2.2 wide, 0.20 (ShapeModes.TheSlidersEndsTurnNoSkinTriangleOver). Rising so gently, the
+// broad part leaves random faces' jaw undersides bent no more than the narrow one did, 0.218/cm; rising steeply from
+// -12.6, 1.8 cm wide bent them 0.32/cm (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks).
+constexpr double kRoundedCartilageTop = -14.2, kRoundedCartilageFall = 1.0, kRoundedCartilageWidth = 2.2;
+constexpr Ramp kRoundedCartilageRise{-11.8, -14.6}, kFrontOfTheThroat{1.0, 2.5};
 constexpr double kForeheadOut = 0.21;
 constexpr Ellipsoid kForeheadRegion{{0.0, 5.5, 7.5}, {3.5, 2.2, 2.5}};
 constexpr Ellipsoid kJawAnglesRegion{{0.0, -9.2, -0.5}, {1.0, 3.6, 3.6}};
@@ -547,11 +553,12 @@ double roundedCartilage(const Vec3& p)
 }
 // The thyroid cartilage on the front of the throat, below the chin's join to the neck: a man's stands out
 // (HeadMesh.TheMeanMansThroatShowsItsCartilage). A share of the change is the cartilage's own angle, with the notch on
-// its top (HeadMesh.TheMeanMansCartilageIsAnAngleWithANotchOnTop); the rest is rounded across and rises gently from the
-// chin's join, so that a throat ten deviations flatter sinks into a hollow: the angle's steep upper edge, taken away
-// whole, turned the skin under the chin over. Wider, the rounded part bent the jaw's underside on random faces
-// (ShapeModes.RandomFacesAddNoBumpsToTheJawOrTheCheeks). Part of the change is the larynx's smooth front, so that
-// women, who take the mode away, keep a throat without a groove (HeadMesh.TheThroatHasNoGrooveDownItsMiddle).
+// its top (HeadMesh.TheMeanMansCartilageIsAnAngleWithANotchOnTop); the rest is rounded across and rises gently from
+// under the chin, so that a throat ten deviations flatter sinks into a broad hollow: the angle's steep upper edge,
+// taken away whole, turned the skin under the chin over. Broad, the rounded part fills the notch less and leaves more
+// of the mode's size to the angle: the mean man's notch lies 0.15 mm behind the skin beside it, 0.11 mm while the
+// rounded part was 1.3 cm wide. Part of the change is the larynx's smooth front, so that women, who take the mode
+// away, keep a throat without a groove (HeadMesh.TheThroatHasNoGrooveDownItsMiddle).
 Vec3 throat(const Vec3& p)
 {
     const double cartilage = kAngleShare * thyroidProminence(p) + (1.0 - kAngleShare) * roundedCartilage(p);

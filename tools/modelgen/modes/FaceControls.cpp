@@ -138,7 +138,12 @@ std::vector<double> ageDirection(const JointSpace& j)
 // close shave: the model is linear, so the very female end takes away 2.7 times what the mean carries, and with a
 // shadow of more than about 0.4 deviations per unit that left her lower face paler than her forehead.
 // The jaw's width takes more deviations than the rest, its mode carrying only what people's spread leaves over
-// gender and age.
+// gender and age. The throat's cartilage takes 1.4: its mode is spread over the throat broadly enough that its flat
+// end turns no skin over, which leaves less of it where the cartilage stands out, and at 1.2 the mean man's throat
+// stood only 1.9 mm further out of its profile than the mean woman's (HeadMesh.TheMeanMansThroatShowsItsCartilage:
+// 2 mm), at 1.4 2.2 mm. From 1.5 up the random faces drawn with the wider spread came nearer the line from the nose
+// tip to the chin (ShapeModes.RandomFacesKeepLipsOfAnAdultHeightBehindTheLineFromTheNoseTipToTheChin: the upper
+// lip 1.96 mm behind it, 2 mm needed).
 std::vector<double> genderDirection(const JointSpace& j)
 {
     return j.vector({{"Brow ridge", -1.1},       {"Forehead slope", -1.5},   {"Nose length", -0.4},
@@ -146,7 +151,7 @@ std::vector<double> genderDirection(const JointSpace& j)
                      {"Jaw angle", -0.7},        {"Chin width", -0.6},       {"Chin height", -0.3},
                      {"Lip fullness", 0.3},      {"Upper lip length", -0.2}, {"Mouth width", -0.3},
                      {"Face width", -0.3},       {"Face length", -0.5},      {"Cranium size", -0.5},
-                     {"Neck thickness", -1.2},   {"Throat", -1.2},           {"Brow lift", 1.0},
+                     {"Neck thickness", -1.2},   {"Throat", -1.4},           {"Brow lift", 1.0},
                      {"Forehead fullness", 0.9}, {"Eye size", 0.5},          {"Cheek fullness", 0.8}},
                     {{"Beard shadow", -0.4},
                      {"Brow thickness", -0.4},

@@ -68,6 +68,20 @@ double outlineRadius(const MeshPart& skin, const CutPlane& cut, const Vec3& acro
     return hit ? dot(pointOf(skin, *hit) - at, across) : 0.0;
 }
 
+// How far the skin seen from the front at (x, y) stands forwards.
+double frontAt(const MeshPart& skin, double x, double y)
+{
+    const std::optional<MeshHit> hit = castFromFront(skin, x, y);
+    return hit ? pointOf(skin, *hit).z : -100.0;
+}
+
+// How far the midline's profile at height y stands out of the chord through the profile 7 mm above and below it.
+double profileOutOfChord(const MeshPart& skin, double y)
+{
+    constexpr double kChord = 0.7;
+    return frontAt(skin, 0.0, y) - 0.5 * (frontAt(skin, 0.0, y + kChord) + frontAt(skin, 0.0, y - kChord));
+}
+
 } // namespace
 
 // The neck as a person's: seen from the front it is narrower than the head at the jaw's angles; its back, which
@@ -270,13 +284,8 @@ TEST(HeadMesh, TheNeckIsAsFullAsAnAdults)
 // bump fell between them: his profile stood out no more than hers (1.8 mm each, both at the cut's edge).
 TEST(HeadMesh, TheMeanMansThroatShowsItsCartilage)
 {
-    constexpr double kChord = 0.7;
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
-    const auto frontAt = [&](double y) {
-        const std::optional<MeshHit> hit = castFromFront(skin, 0.0, y);
-        return hit ? pointOf(skin, *hit).z : -100.0;
-    };
     // The most the profile stands out of its chord, and where.
     struct Bump {
         double height = -1.0;
@@ -287,19 +296,21 @@ TEST(HeadMesh, TheMeanMansThroatShowsItsCartilage)
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         Bump& bump = bumps[name];
         for (double y = -13.6; y >= -15.0; y -= 0.02)
-            if (const double out = frontAt(y) - 0.5 * (frontAt(y + kChord) + frontAt(y - kChord)); out > bump.height)
+            if (const double out = profileOutOfChord(skin, y); out > bump.height)
                 bump = {out, y};
     }
     EXPECT_GT(bumps["mean man"].height - bumps["mean woman"].height, 0.2);
     EXPECT_NEAR(bumps["mean man"].y, -14.3, 0.4) << "the cartilage's height";
 }
 
-// The mean man's thyroid cartilage is an angle, not a round knob: within 6 mm below where his throat stands
-// furthest forward, a level section falls back from the midline to 3 mm beside it at least 0.55 times as far
+// The mean man's thyroid cartilage is an angle, not a round knob: within 6 mm below where his throat's profile stands
+// furthest out of its chord, a level section falls back from the midline to 3 mm beside it at least 0.55 times as far
 // as from there to 6 mm beside it, as two plates meeting at the midline do; and in the centimetre above, the
 // notch between the plates' upper edges sets the midline at least 0.1 mm behind the skin 3 mm either side.
 // The round knob fell at most 0.37 times as far, and its midline stood ahead of the skin beside it all the
-// way up.
+// way up. The neck leans forwards, so the point of the throat standing furthest forward lay at the bottom of the span
+// searched, 1.4 cm under the cartilage's top and 6 mm under its front, for every head: the notch was looked for
+// below it.
 TEST(HeadMesh, TheMeanMansCartilageIsAnAngleWithANotchOnTop)
 {
     const FaceModel& model = sharedModel();
@@ -307,17 +318,13 @@ TEST(HeadMesh, TheMeanMansCartilageIsAnAngleWithANotchOnTop)
     const std::vector<float>& mean = model.controls.genders[0].meanShape;
     const std::vector<Vec3> man = synthesizeShape(model, std::vector<double>(mean.begin(), mean.end()), {});
     skin.positions.assign(man.begin(), man.begin() + skin.positions.size());
-    const auto frontAt = [&](double x, double y) {
-        const std::optional<MeshHit> hit = castFromFront(skin, x, y);
-        return hit ? pointOf(skin, *hit).z : -100.0;
-    };
     // How far the skin x either side of the midline lies behind it.
     const auto behindMidline = [&](double x, double y) {
-        return frontAt(0.0, y) - 0.5 * (frontAt(x, y) + frontAt(-x, y));
+        return frontAt(skin, 0.0, y) - 0.5 * (frontAt(skin, x, y) + frontAt(skin, -x, y));
     };
     double foremost = -13.6;
     for (double y = -13.6; y >= -15.0; y -= 0.02)
-        if (frontAt(0.0, y) > frontAt(0.0, foremost))
+        if (profileOutOfChord(skin, y) > profileOutOfChord(skin, foremost))
             foremost = y;
     double sharpest = 0.0;
     for (double y = foremost; y >= foremost - 0.6; y -= 0.02) {
@@ -341,17 +348,14 @@ TEST(HeadMesh, TheThroatHasNoGrooveDownItsMiddle)
 {
     const FaceModel& model = sharedModel();
     MeshPart skin = model.mesh.skin;
-    const auto frontAt = [&](double x, double y) {
-        const std::optional<MeshHit> hit = castFromFront(skin, x, y);
-        return hit ? pointOf(skin, *hit).z : -100.0;
-    };
     for (const auto& [name, positions] : meanHeads(model)) {
         skin.positions.assign(positions.begin(), positions.begin() + skin.positions.size());
         double deepest = 0.0, at = 0.0;
         for (double y = -14.6; y >= -16.6; y -= 0.2) {
-            const double middle = frontAt(0.0, y);
+            const double middle = frontAt(skin, 0.0, y);
             for (double x = 0.1; x <= 0.61; x += 0.1)
-                if (const double groove = 0.5 * (frontAt(x, y) + frontAt(-x, y)) - middle; groove > deepest) {
+                if (const double groove = 0.5 * (frontAt(skin, x, y) + frontAt(skin, -x, y)) - middle;
+                    groove > deepest) {
                     deepest = groove;
                     at = y;
                 }

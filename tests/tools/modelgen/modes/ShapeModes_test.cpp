@@ -319,9 +319,11 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
     };
     const EndBound bounds[] = {
         {"Brow ridge", -kSliderEnd, kStillFolds},
-        // Ends that turned a triangle far enough to show a crease.
+        // Ends that turned a triangle far enough to show a crease. The throat's flat end turned the skin at the
+        // cartilage's top to a cosine of 0.05, a short shadow at the top of the throat; it now keeps 0.30.
         {"Brow ridge", kSliderEnd, 0.5},
         {"Brow lift", -kSliderEnd, 0.65},
+        {"Throat", -kSliderEnd, 0.25},
         // Ends that turned skin nearly edge-on to the mean head's, at 0.13 and 0.0007, where the nose's root showed a
         // dark dot and the lip's top under the nose a dark line.
         {"Nose length", -kSliderEnd, 0.25},
