@@ -308,7 +308,8 @@ TEST(ShapeModes, RandomFacesKeepTheirLipsNearTheLineFromTheNoseTipToTheChin)
 // At both ends of every Shape slider, symmetric and asymmetric, no skin triangle turns over against the mean head's:
 // a fold shows as a dark crease. Ends that still fold are listed at kStillFolds and left for later. Ends whose worst
 // triangle turned far enough to show a crease without turning over are held to a higher least cosine: the brow
-// ridge's strong end turned one 65 degrees (cosine 0.42) into a dark stroke at the brow's inner top.
+// ridge's strong end turned one 65 degrees (cosine 0.42) into a dark stroke at the brow's inner top (now 0.56). Its
+// weak end, which turned the skin under the brow over (-0.72), now stands it on edge (0.03) and is held there.
 TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
 {
     constexpr double kSliderEnd = 10.0;
@@ -318,11 +319,11 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
         double end, leastCosine;
     };
     const EndBound bounds[] = {
-        {"Brow ridge", -kSliderEnd, kStillFolds},
         {"Nose length", kSliderEnd, kStillFolds},
         {"Nose length", -kSliderEnd, kStillFolds},
         // Ends that turned a triangle far enough to show a crease.
-        {"Brow ridge", kSliderEnd, 0.5},
+        {"Brow ridge", kSliderEnd, 0.55},
+        {"Brow ridge", -kSliderEnd, 0.02},
         {"Brow lift", -kSliderEnd, 0.65},
     };
     const auto leastCosine = [&](const std::string& name, double end) {
