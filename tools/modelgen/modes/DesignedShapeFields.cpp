@@ -254,8 +254,15 @@ constexpr Ramp kAboveTheFoot{-6.4, -4.0}, kBelowTheRoot{2.0, -4.0};
 constexpr double kNoseWidening = 0.16, kWingsReach = 2.0;
 constexpr Band kNostrilsHeights{-4.2, 2.4}, kNostrilsDepths{9.4, 2.2};
 constexpr Ramp kBelowTheNostrils{-6.2, -4.9};
-constexpr Vec3 kBrowForward{0.0, 0.05, 0.3}, kGlabellaForward{0.0, 0.0, 0.14};
-constexpr Ramp kAboveTheCrease{1.2, 1.9};
+// The ridge comes forwards and a little down per cm that a point stands out of the lids' shell, kLidsShell round the
+// eyeball's centre, where the lid's skin lies in the crease (the ball's 1.55 cm, the lid's 0.13 and 0.04 more), up to
+// kRidgeFullAhead out; the brow's front stands 1.77 out. It comes in below the upper lid's fold (its edge 0.85 cm up)
+// over kAboveTheOpening, which keeps it off the skin by the nose's root, far out of the shell, and falls off over
+// kRidgeRadii round the brow's middle, wider across than the brow modes' kBrowRadii. The glabella comes forwards too.
+constexpr Vec3 kBrowForward{0.0, -0.03, 0.3}, kGlabellaForward{0.0, 0.0, 0.3};
+constexpr double kLidsShell = 1.72, kRidgeFullAhead = 1.6;
+constexpr Ramp kAboveTheOpening{0.3, 0.9};
+constexpr Vec3 kRidgeRadii{3.6, 1.2, 1.8};
 // Over the inner half of the brow (in from kArchEnd) the ridge stays level up to kArchRise above the brow's middle.
 constexpr double kArchRise = 0.15;
 constexpr Ramp kArchEnd{1.8, 2.8};
@@ -375,20 +382,31 @@ Vec3 noseWidth(const Vec3& p)
     return Vec3{kNoseWidening * stretch * nose, 0.0, 0.0};
 }
 // The ridge runs on over the glabella between the brows, so that in profile it stands out over a deeper notch at
-// the nose's root (FaceControls.MenAndWomenDifferInBrowAndJawButNotByAPout). Under the brows it fades out above
-// the lid's crease: the brow comes forward over the lid, which stays, as a man's hooded lid does. It stands highest
-// over the inner half of the brow, as the bone's arch does: falling off at once above the brow's middle, its curve
-// bent the long skin triangles at the brow's inner top 65 degrees at ten deviations, a dark crease. Further out it
-// falls off from the middle, so that a man's forehead stays convex above it
-// (HeadMesh.ForeheadIsConvexFromTheBrowToTheHairline).
+// the nose's root (FaceControls.MenAndWomenDifferInBrowAndJawButNotByAPout). Under the brow the skin runs about 1 cm
+// forwards and up from the upper lid's fold to the brow's edge: moved straight back while the fold stayed, the edge
+// passed behind the fold at ten deviations and turned that skin over (least cosine -0.72). Each point moves instead
+// as far as it stands out of the lids' shell, so that the lids and the fold stay and the skin under the brow closes up
+// towards them; the brow's front and the forehead beyond kRidgeFullAhead move alike. A receding brow rises a little,
+// so that the skin under it stands upright instead of leaning back over the fold (-0.07 moving level, 0.03 now;
+// ShapeModes.TheSlidersEndsTurnNoSkinTriangleOver). The ridge's width and the glabella's share spread the mode's
+// deviation over more skin, so that the brow moves less far, 0.16 cm a deviation: at the brow modes' width and half
+// the glabella's share it moved 0.19 and still turned that skin over (-0.14). Levelling off only 2.0 cm out, the
+// front moved less and the skin under the brow stood more upright (0.14), but the brow's inner top bent further at
+// the strong end (0.48 against 0.56 now). It stands highest over the inner half of the brow, as the bone's arch does:
+// falling off at once above the brow's middle, its curve bent the long skin triangles at the brow's inner top 65
+// degrees at ten deviations, a dark crease. Further out it falls off from the middle, so that a man's forehead stays
+// convex above it (HeadMesh.ForeheadIsConvexFromTheBrowToTheHairline).
 Vec3 browRidge(const Vec3& p)
 {
     const Vec3 brow = leftSide(p);
     // Heights between the brow's middle and the arch's top count as the middle: the ridge stays level there.
     const double top = anatomy::browHeight + kArchRise * (1.0 - smoothstep(kArchEnd, brow.x));
     const double ridge = bump({brow.x, std::min(brow.y, anatomy::browHeight) + std::max(brow.y - top, 0.0), brow.z},
-                              anatomy::leftBrowCentre, kBrowRadii);
-    return kBrowForward * (ridge * smoothstep(kAboveTheCrease, p.y)) + kGlabellaForward * bump(p, kGlabellaRegion);
+                              anatomy::leftBrowCentre, kRidgeRadii);
+    const double ahead = aheadOf(kLidsShell, length(brow - anatomy::leftEyeCentre));
+    const double outOfTheLids = ahead / std::pow(1.0 + std::pow(ahead / kRidgeFullAhead, 8.0), 1.0 / 8.0);
+    return kBrowForward * (ridge * outOfTheLids * smoothstep(kAboveTheOpening, p.y)) +
+           kGlabellaForward * bump(p, kGlabellaRegion);
 }
 Vec3 eyeSpacing(const Vec3& p)
 {

@@ -306,22 +306,21 @@ TEST(ShapeModes, RandomFacesKeepTheirLipsNearTheLineFromTheNoseTipToTheChin)
 }
 
 // At both ends of every Shape slider, symmetric and asymmetric, no skin triangle turns over against the mean head's:
-// a fold shows as a dark crease. Ends that still fold are listed at kStillFolds and left for later. Ends whose worst
-// triangle turned far enough to show a crease without turning over are held to a higher least cosine: the brow
-// ridge's strong end turned one 65 degrees (cosine 0.42) into a dark stroke at the brow's inner top.
+// a fold shows as a dark crease. Ends whose worst triangle turned far enough to show a crease without turning over
+// are held to a higher least cosine: the brow ridge's strong end turned one 65 degrees (cosine 0.42) into a dark
+// stroke at the brow's inner top (now 0.56). Its weak end, which turned the skin under the brow over (-0.72), now
+// stands it nearly on edge (0.03) and is held to the default.
 TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
 {
     constexpr double kSliderEnd = 10.0;
-    constexpr double kStillFolds = -1.0;
     struct EndBound {
         std::string name;
         double end, leastCosine;
     };
     const EndBound bounds[] = {
-        {"Brow ridge", -kSliderEnd, kStillFolds},
         // Ends that turned a triangle far enough to show a crease. The throat's flat end turned the skin at the
         // cartilage's top to a cosine of 0.05, a short shadow at the top of the throat; it now keeps 0.30.
-        {"Brow ridge", kSliderEnd, 0.5},
+        {"Brow ridge", kSliderEnd, 0.55},
         {"Brow lift", -kSliderEnd, 0.65},
         {"Throat", -kSliderEnd, 0.25},
         // Ends that turned skin nearly edge-on to the mean head's, at 0.13 and 0.0007, where the nose's root showed a
@@ -349,9 +348,9 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
     modes.insert(modes.end(), model.shape.asymmetric.begin(), model.shape.asymmetric.end());
     for (size_t k = 0; k < modes.size(); ++k)
         for (double end : {-kSliderEnd, kSliderEnd}) {
-            const double least = leastCosine(modes[k].name, end);
-            if (modes[k].name.empty() || least == kStillFolds)
+            if (modes[k].name.empty())
                 continue;
+            const double least = leastCosine(modes[k].name, end);
             std::vector<double> coefficients(modes.size(), 0.0);
             coefficients[k] = end;
             const std::vector<Vec3> shaped =
