@@ -308,8 +308,8 @@ TEST(ShapeModes, RandomFacesKeepTheirLipsNearTheLineFromTheNoseTipToTheChin)
 // At both ends of every Shape slider, symmetric and asymmetric, no skin triangle turns over against the mean head's:
 // a fold shows as a dark crease. Ends whose worst triangle turned far enough to show a crease without turning over
 // are held to a higher least cosine: the brow ridge's strong end turned one 65 degrees (cosine 0.42) into a dark
-// stroke at the brow's inner top (now 0.56). Its weak end, which turned the skin under the brow over (-0.72), now
-// stands it nearly on edge (0.03) and is held to the default.
+// stroke at the brow's inner top (now 0.57). Its weak end turned the skin under the brow over (-0.72), then stood it
+// nearly on edge (0.03), a soft dark stroke above each eye's inner corner; it now keeps 0.23.
 TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
 {
     constexpr double kSliderEnd = 10.0;
@@ -321,6 +321,7 @@ TEST(ShapeModes, TheSlidersEndsTurnNoSkinTriangleOver)
         // Ends that turned a triangle far enough to show a crease. The throat's flat end turned the skin at the
         // cartilage's top to a cosine of 0.05, a short shadow at the top of the throat; it now keeps 0.30.
         {"Brow ridge", kSliderEnd, 0.55},
+        {"Brow ridge", -kSliderEnd, 0.2},
         {"Brow lift", -kSliderEnd, 0.65},
         {"Throat", -kSliderEnd, 0.25},
         // Ends that turned skin nearly edge-on to the mean head's, at 0.13 and 0.0007, where the nose's root showed a
