@@ -42,10 +42,9 @@ namespace {
 // The glabella's share falls off more slowly down the nose's root than up the forehead.
 double glabella(const Vec3& p)
 {
-    const Vec3& c = kGlabellaRegion.centre;
-    const double below = std::max(c.y - p.y, 0.0);
-    const Vec3 q{p.x, p.y + below * (1.0 - kGlabellaRegion.radii.y / kGlabellaRadiusDown), p.z};
-    return bump(q, kGlabellaRegion);
+    const Vec3& r = kGlabellaRegion.radii;
+    const double radiusY = p.y < kGlabellaRegion.centre.y ? kGlabellaRadiusDown : r.y;
+    return bump(p, kGlabellaRegion.centre, {r.x, radiusY, r.z});
 }
 } // namespace
 
