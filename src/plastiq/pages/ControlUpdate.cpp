@@ -12,6 +12,10 @@ void morvaneSetTextIfChanged(HWND control, const std::wstring& text)
 
 void morvaneSetTrackbarPosIfChanged(HWND trackbar, int position)
 {
-    if (SendMessageW(trackbar, TBM_GETPOS, 0, 0) != position)
-        SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+    if (SendMessageW(trackbar, TBM_GETPOS, 0, 0) == position)
+        return;
+    // The trackbar's own redraw repaints only the thumb's old and new places and can leave a
+    // sliver of the old thumb on the channel: the whole trackbar is painted again instead.
+    SendMessageW(trackbar, TBM_SETPOS, FALSE, position);
+    InvalidateRect(trackbar, nullptr, TRUE);
 }

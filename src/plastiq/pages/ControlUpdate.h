@@ -7,5 +7,5 @@
 #include <string>
 
 void morvaneSetTextIfChanged(HWND control, const std::wstring& text);
-// Moves the thumb with repainting, when it is not there already.
+// Moves the thumb and repaints the trackbar, when the thumb is not there already.
 void morvaneSetTrackbarPosIfChanged(HWND trackbar, int position);

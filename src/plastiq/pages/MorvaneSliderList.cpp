@@ -20,7 +20,8 @@ void MorvaneSliderListC::getCreateParams(CREATESTRUCTA& params)
     params.lpszName = nullptr;
     // Clipping the rows out of the list's own painting: the labels repaint themselves at once
     // when their text is set during that painting, and the list's background erased after
-    // would wipe their names.
+    // would wipe their names. The clipping also keeps a page's repaint from reaching the rows,
+    // which onPaint makes up for.
     params.style = WS_CHILD | WS_VISIBLE | WS_BORDER | WS_VSCROLL | WS_TABSTOP | WS_CLIPCHILDREN;
     params.dwExStyle = WS_EX_CONTROLPARENT;
 }
@@ -88,8 +89,16 @@ void MorvaneSliderListC::paintEmptyText(HWND panel)
     DrawTextW(dc, emptyText_.c_str(), -1, &box, DT_WORDBREAK);
 }
 
+void MorvaneSliderListC::invalidateRowsInUpdate(HWND panel)
+{
+    const ScopedRegion update(CreateRectRgn(0, 0, 0, 0));
+    if (update && GetUpdateRgn(panel, update.get(), FALSE) > NULLREGION)
+        RedrawWindow(panel, nullptr, update.get(), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
 void MorvaneSliderListC::onPaint(HWND panel)
 {
+    invalidateRowsInUpdate(panel);
     if (rowCount() == 0 && messageFont_)
         paintEmptyText(panel);
     QanWinSlidersC::onPaint(panel);

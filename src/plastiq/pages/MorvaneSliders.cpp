@@ -17,6 +17,9 @@ MorvaneSlidersC::MorvaneSlidersC(int firstControlId, int channel, int symmetry)
     : MorvaneSliderListC(firstControlId), channel_(channel), symmetry_(symmetry)
 {
     emptyText_ = L"There are no sliders for this choice.";
+    // Faces from the Generate page at its sliders' ends read up to about 85 on a colour slider:
+    // the boxes show two digits before the point (Arial's digits are all one width).
+    setWidestValueText(L"-00.00");
 }
 
 void MorvaneSlidersC::setFonts(int rowHeight)

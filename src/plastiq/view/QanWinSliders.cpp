@@ -6,6 +6,7 @@
 #include "plastiq/view/QanScrollBarScroll.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "platform/win/ScopedDeferredMoves.h"
+#include "platform/win/ScopedSelection.h"
 
 #include <commctrl.h>
 #include <windowsx.h>
@@ -71,6 +72,7 @@ bool QanWinSlidersC::onCreate(HWND window, CREATESTRUCTA* params)
         GetTextMetricsA(dc.get(), &metrics);
         textHeight = metrics.tmHeight;
     }
+    measureEditWidth(window);
     createRows(window);
     return true;
 }
@@ -89,6 +91,18 @@ bool QanWinSlidersC::setFont(const LOGFONTA& description)
     font.reset(CreateFontIndirectA(&logFont));
     textHeight = font ? logFont.lfHeight : 0;
     return static_cast<bool>(font);
+}
+
+void QanWinSlidersC::measureEditWidth(HWND panel)
+{
+    SIZE extent{};
+    if (!widestValueText.empty()) {
+        const ScopedWindowDc dc = ScopedWindowDc::client(panel);
+        const ScopedSelection selected(dc.get(), font.get());
+        GetTextExtentPoint32W(dc.get(), widestValueText.c_str(), static_cast<int>(widestValueText.size()), &extent);
+    }
+    // One text height holds the box's border and its margins on both sides.
+    editWidth = std::max(3 * textHeight, extent.cx > 0 ? static_cast<int>(extent.cx) + textHeight : 0);
 }
 
 void QanWinSlidersC::computeLayout(HWND panel)
@@ -127,11 +141,11 @@ void QanWinSlidersC::computeLayout(HWND panel)
     labelBox[3] = h;
     trackBox[0] = x;
     trackBox[1] = y0 + h;
-    trackBox[2] = innerWidth - 3 * h - 5;
+    trackBox[2] = innerWidth - editWidth - 5;
     trackBox[3] = 2 * h;
-    editBox[0] = x + innerWidth - 3 * h;
+    editBox[0] = x + innerWidth - editWidth;
     editBox[1] = y0 + h;
-    editBox[2] = 3 * h;
+    editBox[2] = editWidth;
     editBox[3] = (4 * h) / 3;
     thumbLength = h;
 }

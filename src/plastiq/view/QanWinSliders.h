@@ -7,6 +7,7 @@
 #include "platform/win/ScopedGdiObject.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 struct QanSliderRow {
@@ -46,6 +47,9 @@ public:
 
     // Refused once the window exists; lfHeight must be positive (it is the row text height).
     bool setFont(const LOGFONTA& description);
+    // The widest value text the edit boxes must show whole, measured in the row font when the
+    // window is created; the boxes are never narrower than three text heights.
+    void setWidestValueText(const std::wstring& text) { widestValueText = text; }
     void createRows(HWND panel);
     void refreshVisibleRows(HWND panel);
     void destroyRows();
@@ -58,6 +62,8 @@ public:
     static LRESULT CALLBACK staticEditProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam);
 
 protected:
+    // The edit boxes' width: the widest value text with room for the border and margins.
+    void measureEditWidth(HWND panel);
     void computeLayout(HWND panel);
     void positionRows(HWND panel);
     // Moves the three controls of every row to the boxes of the last layout.
@@ -72,6 +78,8 @@ protected:
     LOGFONTA logFont{};
     ScopedFont font;
     int textHeight = 0;
+    std::wstring widestValueText;
+    int editWidth = 0;
     int firstId;
     int firstRow = 0;
     std::vector<QanSliderRow> rows;

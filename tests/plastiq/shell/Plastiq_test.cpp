@@ -5,7 +5,6 @@
 #include "ProgramWindows.h"
 #include "ScratchRegistry.h"
 #include "ScreenPictures.h"
-#include "platform/win/ScopedKernelHandle.h"
 
 #include <commctrl.h>
 
@@ -44,30 +43,6 @@ public:
 private:
     std::string key_;
 };
-
-// The rectangles of a tab control's tabs in the program's process: the control writes them into
-// memory of its own process, from where they are read back.
-std::vector<RECT> tabRectangles(HWND tabControl)
-{
-    std::vector<RECT> rects;
-    DWORD processId = 0;
-    GetWindowThreadProcessId(tabControl, &processId);
-    const ScopedKernelHandle owned(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, processId));
-    if (!owned)
-        return rects;
-    HANDLE process = owned.get();
-    void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-    const int count = static_cast<int>(SendMessageW(tabControl, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; remote != nullptr && i < count; ++i) {
-        RECT rect{};
-        if (SendMessageW(tabControl, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote)) &&
-            ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr))
-            rects.push_back(rect);
-    }
-    if (remote != nullptr)
-        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
-    return rects;
-}
 
 // The number of rows from the top of a picture to the first one with dark (text) pixels; the
 // picture's height when there is none.

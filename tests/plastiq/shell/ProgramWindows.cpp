@@ -1,8 +1,10 @@
 #include "ProgramWindows.h"
 
 #include "ScreenPictures.h"
+#include "platform/win/ScopedKernelHandle.h"
 #include "platform/win/ScopedRegKey.h"
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <dlgs.h>
 
@@ -49,6 +51,28 @@ HWND findControl(HWND window, int id)
 HWND findChildOfClass(HWND parent, const char* className)
 {
     return FindWindowExA(parent, nullptr, className, nullptr);
+}
+
+std::vector<RECT> tabRectangles(HWND tabControl)
+{
+    std::vector<RECT> rects;
+    DWORD processId = 0;
+    GetWindowThreadProcessId(tabControl, &processId);
+    const ScopedKernelHandle owned(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, processId));
+    if (!owned)
+        return rects;
+    HANDLE process = owned.get();
+    void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    const int count = static_cast<int>(SendMessageW(tabControl, TCM_GETITEMCOUNT, 0, 0));
+    for (int i = 0; remote != nullptr && i < count; ++i) {
+        RECT rect{};
+        if (SendMessageW(tabControl, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote)) &&
+            ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr))
+            rects.push_back(rect);
+    }
+    if (remote != nullptr)
+        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    return rects;
 }
 
 bool isShown(HWND window)

@@ -18,6 +18,10 @@ HWND findControl(HWND window, int id);
 // The first child of `parent` with this window class; null when there is none.
 HWND findChildOfClass(HWND parent, const char* className);
 
+// The rectangles of a tab control's tabs in the program's process: the control writes them into
+// memory of its own process, from where they are read back.
+std::vector<RECT> tabRectangles(HWND tabControl);
+
 // Whether a top-level window is shown, on whichever desktop: IsWindowVisible counts only windows of
 // the calling thread's desktop.
 bool isShown(HWND window);
