@@ -312,8 +312,8 @@ protected:
         header->pFiles = sizeof(DROPFILES);
         std::copy(path.begin(), path.end(), record.begin() + sizeof(DROPFILES));
         void* remote = VirtualAllocEx(process, nullptr, record.size(), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
-        const bool written = remote != nullptr &&
-                             WriteProcessMemory(process, remote, record.data(), record.size(), nullptr);
+        const bool written =
+            remote != nullptr && WriteProcessMemory(process, remote, record.data(), record.size(), nullptr);
         CloseHandle(process);
         ASSERT_TRUE(written);
         PostMessageA(window_, WM_DROPFILES, reinterpret_cast<WPARAM>(remote), 0);
@@ -406,14 +406,16 @@ protected:
             // may differ from the shown ones in the last decimal.
             const float value = values_.sliderValue(channel, symmetry, row);
             const std::wstring text = textOf(controls.edit);
-            EXPECT_NEAR(std::wcstod(text.c_str(), nullptr), value, 0.015) << "the box shows \"" << std::string(text.begin(), text.end()) << "\"";
+            EXPECT_NEAR(std::wcstod(text.c_str(), nullptr), value, 0.015)
+                << "the box shows \"" << std::string(text.begin(), text.end()) << "\"";
             EXPECT_EQ(text.size() - text.find(L'.'), 3u) << "two decimals";
             EXPECT_NEAR(double(SendMessageW(controls.trackbar, TBM_GETPOS, 0, 0)), thumbPosition(value), 1.0);
             const struct {
                 const char* what;
                 HWND control;
                 int ink; // inked pixels a fresh paint gives it at least
-            } parts[] = {{"label", controls.label, 10}, {"trackbar", controls.trackbar, 20}, {"value box", controls.edit, 10}};
+            } parts[] = {
+                {"label", controls.label, 10}, {"trackbar", controls.trackbar, 20}, {"value box", controls.edit, 10}};
             std::string faults;
             for (const auto& part : parts) {
                 const RECT box = screenRect(part.control);
@@ -468,13 +470,11 @@ TEST_F(PlastiqSliderListsTest, EveryRowShowsWholeAfterEachCommandThatShowsTheFac
         {"Undo", tabShape, symmetricTab, clickThen(undo)},
         {"Undo", tabColour, symmetricTab, clickThen(undo)},
         {"Undo", tabShape, asymmetricTab, clickThen(undo)},
-        {"Redo", tabShape, symmetricTab,
-         clickThen([&] {
+        {"Redo", tabShape, symmetricTab, clickThen([&] {
              undo();
              PostMessageA(window_, WM_COMMAND, redoCommand, 0);
          })},
-        {"Redo", tabColour, symmetricTab,
-         clickThen([&] {
+        {"Redo", tabColour, symmetricTab, clickThen([&] {
              undo();
              PostMessageA(window_, WM_COMMAND, redoCommand, 0);
          })},
