@@ -12,6 +12,20 @@
 #include <optional>
 #include <string>
 
+namespace {
+
+// A page or the tab host repainted with erase paints over the rows, yet the list's clipping keeps
+// that repaint from reaching them: the rows inside the list's update region are repainted after
+// the list, whatever their values.
+void invalidateRowsInUpdate(HWND panel)
+{
+    const ScopedRegion update(CreateRectRgn(0, 0, 0, 0));
+    if (update && GetUpdateRgn(panel, update.get(), FALSE) > NULLREGION)
+        RedrawWindow(panel, nullptr, update.get(), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+} // namespace
+
 MorvaneSliderListC::MorvaneSliderListC(int firstControlId) : QanWinViewPageT(firstControlId, false)
 {}
 
@@ -87,13 +101,6 @@ void MorvaneSliderListC::paintEmptyText(HWND panel)
     GetClientRect(panel, &box);
     InflateRect(&box, -5, -5);
     DrawTextW(dc, emptyText_.c_str(), -1, &box, DT_WORDBREAK);
-}
-
-void MorvaneSliderListC::invalidateRowsInUpdate(HWND panel)
-{
-    const ScopedRegion update(CreateRectRgn(0, 0, 0, 0));
-    if (update && GetUpdateRgn(panel, update.get(), FALSE) > NULLREGION)
-        RedrawWindow(panel, nullptr, update.get(), RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void MorvaneSliderListC::onPaint(HWND panel)

@@ -34,10 +34,6 @@ protected:
     // Sets the row's value on the face and shows the change.
     virtual void applyValue(HWND panel, int row, float value) = 0;
     void paintEmptyText(HWND panel);
-    // A page or the tab host repainted with erase paints over the rows, yet the list's clipping
-    // keeps that repaint from reaching them: the rows inside the list's update region are
-    // repainted after the list, whatever their values.
-    static void invalidateRowsInUpdate(HWND panel);
 
     ScopedFont messageFont_;
     int messageFontHeight_ = 0;

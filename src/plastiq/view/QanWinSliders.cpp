@@ -102,7 +102,7 @@ void QanWinSlidersC::measureEditWidth(HWND panel)
         GetTextExtentPoint32W(dc.get(), widestValueText.c_str(), static_cast<int>(widestValueText.size()), &extent);
     }
     // One text height holds the box's border and its margins on both sides.
-    editWidth = std::max(3 * textHeight, extent.cx > 0 ? static_cast<int>(extent.cx) + textHeight : 0);
+    editWidth = std::max(3 * textHeight, static_cast<int>(extent.cx) + textHeight);
 }
 
 void QanWinSlidersC::computeLayout(HWND panel)

@@ -61,10 +61,7 @@ protected:
     // Gives the command as the menu does and answers the file dialog it opens.
     void commandWithFile(int command, const std::string& path)
     {
-        PostMessageA(window_, WM_COMMAND, command, 0);
-        const auto dialog = plastiq_->waitForMessageBox();
-        ASSERT_TRUE(dialog.has_value());
-        answerFileDialog(dialog->window, path);
+        ASSERT_TRUE(plastiq_->commandWithFile(window_, command, path));
     }
 
     // The view as Save Image writes it, read back.

@@ -239,6 +239,16 @@ void PlastiqProcess::press(const PlastiqMessageBox& box, int button)
                  reinterpret_cast<LPARAM>(GetDlgItem(box.window, button)));
 }
 
+bool PlastiqProcess::commandWithFile(HWND window, int command, const std::string& path)
+{
+    PostMessageA(window, WM_COMMAND, command, 0);
+    const std::optional<PlastiqMessageBox> dialog = waitForMessageBox();
+    if (!dialog)
+        return false;
+    answerFileDialog(dialog->window, path);
+    return true;
+}
+
 std::optional<int> PlastiqProcess::waitForExit()
 {
     if (process_ == nullptr || WaitForSingleObject(process_, deadlineMs) != WAIT_OBJECT_0)

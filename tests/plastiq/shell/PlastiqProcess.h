@@ -38,6 +38,9 @@ public:
     std::optional<PlastiqMessageBox> waitForMessageBox();
     // Presses a button of a message box (IDOK, IDYES, IDNO, IDCANCEL).
     static void press(const PlastiqMessageBox& box, int button);
+    // Gives a menu command to the main window as the menu does and answers the file dialog it
+    // opens with `path`; false when no dialog comes.
+    bool commandWithFile(HWND window, int command, const std::string& path);
     // The exit code once the program has ended; nothing when it is still running at the deadline.
     std::optional<int> waitForExit();
     bool running() const;

@@ -42,22 +42,9 @@ constexpr int generateId = 1200;
 constexpr int setAllToZeroId = 1400, mirrorId = 1401;
 constexpr int setChoiceId = 1006;
 
-constexpr DWORD pollMs = 100;
-
 std::string exampleFace(const char* name)
 {
     return PlastiqProcess::programFolder() + "Examples\\" + name;
-}
-
-// Waits until `done` holds; false at the deadline.
-bool waitFor(const std::function<bool()>& done, DWORD deadlineMs = 30000)
-{
-    for (DWORD waited = 0; waited < deadlineMs; waited += pollMs) {
-        if (done())
-            return true;
-        Sleep(pollMs);
-    }
-    return done();
 }
 
 void clickOnScreen(POINT at)
@@ -227,10 +214,8 @@ protected:
             return;
         PostMessageA(window_, WM_CLOSE, 0, 0);
         // A change after the last save makes the program ask first.
-        Sleep(500);
-        if (plastiq_->running())
-            if (const auto question = plastiq_->waitForMessageBox())
-                PlastiqProcess::press(*question, IDNO);
+        if (const auto question = plastiq_->waitForMessageBox())
+            PlastiqProcess::press(*question, IDNO);
         EXPECT_EQ(plastiq_->waitForExit(), 0);
     }
 
@@ -247,7 +232,8 @@ protected:
     {
         if (int(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)) != tab)
             clickTab(tabs_, tab);
-        ASSERT_TRUE(waitFor([&] { return int(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)) == tab && page() != nullptr; }));
+        ASSERT_TRUE(
+            waitUntil([&] { return int(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)) == tab && page() != nullptr; }));
     }
 
     // The Shape or Colour page on one of its sub-tabs.
@@ -259,8 +245,8 @@ protected:
         if (int(SendMessageW(subTabs, TCM_GETCURSEL, 0, 0)) != subTab) {
             ASSERT_NO_FATAL_FAILURE(clickTab(subTabs, subTab));
         }
-        ASSERT_TRUE(waitFor([&] { return int(SendMessageW(subTabs, TCM_GETCURSEL, 0, 0)) == subTab; }));
-        ASSERT_TRUE(waitFor([&] { return shownList() != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return int(SendMessageW(subTabs, TCM_GETCURSEL, 0, 0)) == subTab; }));
+        ASSERT_TRUE(waitUntil([&] { return shownList() != nullptr; }));
     }
 
     HWND shownList() const
@@ -269,34 +255,24 @@ protected:
         return row != nullptr ? GetParent(row) : nullptr;
     }
 
-    // Gives the command as the menu does and answers the file dialog it opens.
-    void commandWithFile(int command, const std::string& path)
-    {
-        PostMessageA(window_, WM_COMMAND, command, 0);
-        const auto dialog = plastiq_->waitForMessageBox();
-        ASSERT_TRUE(dialog.has_value());
-        answerFileDialog(dialog->window, path);
-    }
-
     void openFace(const std::string& path)
     {
-        ASSERT_NO_FATAL_FAILURE(commandWithFile(openCommand, path));
+        ASSERT_TRUE(plastiq_->commandWithFile(window_, openCommand, path));
         ASSERT_TRUE(waitForTitleContaining(window_, std::wstring(path.begin(), path.end())));
     }
 
     // One click on the first row's track, away from its thumb: the slider moves by a page.
     void clickFirstTrack()
     {
-        HWND trackbar = findControl(shownList(), firstRowId);
-        while (trackbar != nullptr && _stricmp(classOf(trackbar).c_str(), TRACKBAR_CLASSA) != 0)
-            trackbar = GetWindow(trackbar, GW_HWNDNEXT);
-        ASSERT_NE(trackbar, nullptr);
+        const std::map<int, SliderRow> rows = rowsInView(shownList());
+        ASSERT_FALSE(rows.empty());
+        HWND trackbar = rows.begin()->second.trackbar;
         const LRESULT before = SendMessageW(trackbar, TBM_GETPOS, 0, 0);
         RECT box;
         GetClientRect(trackbar, &box);
         // Inside the channel, at the height of the thumb.
         clickIn(trackbar, {before > 0 ? box.right / 8 : box.right * 7 / 8, box.bottom / 3});
-        ASSERT_TRUE(waitFor([&] { return SendMessageW(trackbar, TBM_GETPOS, 0, 0) != before; }));
+        ASSERT_TRUE(waitUntil([&] { return SendMessageW(trackbar, TBM_GETPOS, 0, 0) != before; }));
     }
 
     // A file dropped on the main window as the shell hands it over: a DROPFILES record in the
@@ -374,11 +350,11 @@ protected:
     {
         const std::string path = workPath("shown.mv");
         DeleteFileA(path.c_str());
-        ASSERT_NO_FATAL_FAILURE(commandWithFile(saveCommand, path));
+        ASSERT_TRUE(plastiq_->commandWithFile(window_, saveCommand, path));
         ASSERT_TRUE(waitForFile(path));
         QanCoeffSet coeffs;
         int32_t geometryId = 0, textureId = 0;
-        ASSERT_TRUE(waitFor([&] { return qanReadMvCoeffs(path, geometryId, textureId, coeffs); }, 5000));
+        ASSERT_TRUE(waitUntil([&] { return qanReadMvCoeffs(path, geometryId, textureId, coeffs); }, 5000));
         ASSERT_TRUE(values_.setCoeffs(coeffs));
     }
 
@@ -464,34 +440,29 @@ TEST_F(PlastiqSliderListsTest, EveryRowShowsWholeAfterEachCommandThatShowsTheFac
         };
     };
     const auto onThisPage = [&](int id) { return [this, id] { clickControl(findControl(page(), id)); }; };
+    const auto undoThenRedo = [&] {
+        undo();
+        PostMessageA(window_, WM_COMMAND, redoCommand, 0);
+    };
     // Every check saves the face as "shown.mv", which a face opened after it leaves second in the
     // recent files.
+    const auto openThenSecondRecent = [&](const char* face) {
+        return [this, face] {
+            ASSERT_NO_FATAL_FAILURE(openFace(exampleFace(face)));
+            PostMessageA(window_, WM_COMMAND, secondRecentCommand, 0);
+            ASSERT_TRUE(waitForTitleContaining(window_, L"shown.mv"));
+        };
+    };
     const std::vector<Case> cases = {
         {"Undo", tabShape, symmetricTab, clickThen(undo)},
         {"Undo", tabColour, symmetricTab, clickThen(undo)},
         {"Undo", tabShape, asymmetricTab, clickThen(undo)},
-        {"Redo", tabShape, symmetricTab, clickThen([&] {
-             undo();
-             PostMessageA(window_, WM_COMMAND, redoCommand, 0);
-         })},
-        {"Redo", tabColour, symmetricTab, clickThen([&] {
-             undo();
-             PostMessageA(window_, WM_COMMAND, redoCommand, 0);
-         })},
+        {"Redo", tabShape, symmetricTab, clickThen(undoThenRedo)},
+        {"Redo", tabColour, symmetricTab, clickThen(undoThenRedo)},
         {"Open", tabShape, symmetricTab, [&] { openFace(exampleFace("Example 1.mv")); }},
         {"Open", tabColour, symmetricTab, [&] { openFace(exampleFace("Example 2.mv")); }},
-        {"Recent File", tabShape, symmetricTab,
-         [&] {
-             openFace(exampleFace("Example 3.mv"));
-             PostMessageA(window_, WM_COMMAND, secondRecentCommand, 0);
-             ASSERT_TRUE(waitForTitleContaining(window_, L"shown.mv"));
-         }},
-        {"Recent File", tabColour, symmetricTab,
-         [&] {
-             openFace(exampleFace("Example 4.mv"));
-             PostMessageA(window_, WM_COMMAND, secondRecentCommand, 0);
-             ASSERT_TRUE(waitForTitleContaining(window_, L"shown.mv"));
-         }},
+        {"Recent File", tabShape, symmetricTab, openThenSecondRecent("Example 3.mv")},
+        {"Recent File", tabColour, symmetricTab, openThenSecondRecent("Example 4.mv")},
         {"Drop", tabShape, symmetricTab, [&] { dropFile(exampleFace("Example 4.mv")); }},
         {"Drop", tabColour, symmetricTab, [&] { dropFile(exampleFace("Example 1.mv")); }},
         {"New", tabShape, symmetricTab, clickThen([&] { newFace(); })},

@@ -13,7 +13,6 @@
 
 namespace {
 
-constexpr DWORD deadlineMs = 30000;
 constexpr DWORD pollMs = 100;
 
 struct ControlSearch {
@@ -87,34 +86,29 @@ std::wstring titleOf(HWND window)
     return text;
 }
 
-bool waitForTitleContaining(HWND window, const std::wstring& part)
+bool waitUntil(const std::function<bool()>& done, DWORD deadline)
 {
-    for (DWORD waited = 0; waited < deadlineMs; waited += pollMs) {
-        if (titleOf(window).find(part) != std::wstring::npos)
+    for (DWORD waited = 0; waited < deadline; waited += pollMs) {
+        if (done())
             return true;
         Sleep(pollMs);
     }
     return false;
+}
+
+bool waitForTitleContaining(HWND window, const std::wstring& part)
+{
+    return waitUntil([&] { return titleOf(window).find(part) != std::wstring::npos; });
 }
 
 bool waitUntilGone(HWND window)
 {
-    for (DWORD waited = 0; waited < deadlineMs; waited += pollMs) {
-        if (!IsWindow(window) || !isShown(window))
-            return true;
-        Sleep(pollMs);
-    }
-    return false;
+    return waitUntil([&] { return !IsWindow(window) || !isShown(window); });
 }
 
 bool waitForFile(const std::string& path)
 {
-    for (DWORD waited = 0; waited < deadlineMs; waited += pollMs) {
-        if (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES)
-            return true;
-        Sleep(pollMs);
-    }
-    return false;
+    return waitUntil([&] { return GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; });
 }
 
 void answerFileDialog(HWND dialog, const std::string& path)

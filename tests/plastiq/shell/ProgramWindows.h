@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,9 @@ std::vector<RECT> tabRectangles(HWND tabControl);
 // Whether a top-level window is shown, on whichever desktop: IsWindowVisible counts only windows of
 // the calling thread's desktop.
 bool isShown(HWND window);
+
+// Waits until `done` holds, asking every 100 ms; false at the deadline.
+bool waitUntil(const std::function<bool()>& done, DWORD deadlineMs = 30000);
 
 std::wstring titleOf(HWND window);
 // Waits until the window's title contains `part`; false at the deadline.
