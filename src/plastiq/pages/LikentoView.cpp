@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 LikentoPictureSize likentoFitPicture(int w, int h, int bw, int bh)
 {
@@ -70,4 +71,14 @@ LikentoScreenPoint likentoToScreen(const LikentoViewMapping& view, LikentoPoint 
 {
     return {int(view.scaleX * (p.x - view.originX) - 0.5f) + view.offsetX,
             int(view.scaleY * (p.y - view.originY) - 0.5f) + view.offsetY};
+}
+
+int likentoPointAt(const LikentoViewMapping& view, const LikentoPoints& points, int x, int y, int radius)
+{
+    for (size_t i = 0; i < points.size(); ++i) {
+        const LikentoScreenPoint s = likentoToScreen(view, points[i]);
+        if (std::abs(s.x - x) <= radius && std::abs(s.y - y) <= radius)
+            return int(i);
+    }
+    return -1;
 }

@@ -38,3 +38,7 @@ struct LikentoScreenPoint {
     int y;
 };
 LikentoScreenPoint likentoToScreen(const LikentoViewMapping& view, LikentoPoint p);
+
+// The point a press at (x, y), relative to the box, takes hold of: the first in list order whose
+// cross lies within `radius` screen pixels on both axes; -1 when none does.
+int likentoPointAt(const LikentoViewMapping& view, const LikentoPoints& points, int x, int y, int radius);

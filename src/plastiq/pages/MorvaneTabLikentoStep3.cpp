@@ -10,7 +10,6 @@
 #include <windowsx.h>
 
 #include <algorithm>
-#include <cmath>
 
 namespace {
 
@@ -68,9 +67,18 @@ void MorvaneTabLikentoStep3C::setPhoto(LikentoKind kind, MorvanePhotoSet* photos
 
 LRESULT MorvaneTabLikentoStep3C::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam)
 {
-    if (message == WM_MOUSEMOVE) {
+    switch (message) {
+    case WM_MOUSEMOVE:
         onMouseMove(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
         return 0;
+    case WM_LBUTTONDOWN:
+        onLeftButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        return 0;
+    case WM_LBUTTONUP:
+        dragging_ = false;
+        return 0;
+    default:
+        break;
     }
     return MorvaneLikentoStepPageC::windowProc(window, message, wParam, lParam);
 }
@@ -227,20 +235,30 @@ void MorvaneTabLikentoStep3C::rotate(bool clockwise)
 
 int MorvaneTabLikentoStep3C::pointNear(int x, int y) const
 {
-    const LikentoPoints& shown = photos_->points[slot()];
-    for (size_t i = 0; i < shown.size(); ++i) {
-        const LikentoScreenPoint s = likentoToScreen(photoView_, shown[i]);
-        if (std::abs(photoBox_.left + s.x - x) <= pickRadius && std::abs(photoBox_.top + s.y - y) <= pickRadius)
-            return int(i);
-    }
-    return -1;
+    return likentoPointAt(photoView_, photos_->points[slot()], x - photoBox_.left, y - photoBox_.top, pickRadius);
+}
+
+bool MorvaneTabLikentoStep3C::onPicture(int x, int y) const
+{
+    const RECT picture = pictureRect(photoBox_, photoView_);
+    return !photoDib_.empty() && PtInRect(&picture, POINT{x, y});
+}
+
+void MorvaneTabLikentoStep3C::onLeftButtonDown(int x, int y)
+{
+    // The press decides what the drag moves, once: chosen again at each movement, the point would
+    // change to any other point it passes, and a quick first movement would miss it.
+    if (!onPicture(x, y))
+        return;
+    dragging_ = true;
+    grabbed_ = pointNear(x, y);
+    anchorX_ = x;
+    anchorY_ = y;
 }
 
 void MorvaneTabLikentoStep3C::onMouseMove(HWND window, int x, int y, WPARAM buttons)
 {
-    const RECT picture = pictureRect(photoBox_, photoView_);
-    const POINT pointer{x, y};
-    const bool inside = !photoDib_.empty() && PtInRect(&picture, pointer);
+    const bool inside = onPicture(x, y);
     const bool left = (buttons & MK_LBUTTON) != 0;
     const bool right = (buttons & MK_RBUTTON) != 0;
     const int selected = dragging_ ? pointNear(anchorX_, anchorY_) : pointNear(x, y);
@@ -259,14 +277,17 @@ void MorvaneTabLikentoStep3C::onMouseMove(HWND window, int x, int y, WPARAM butt
         dragging_ = false;
         return;
     }
+    // A right-button drag, or a left one whose press was not on the picture, starts at its first
+    // movement on the picture.
     if (!dragging_) {
         dragging_ = true;
+        grabbed_ = selected;
         anchorX_ = x;
         anchorY_ = y;
     }
     const QimRgbaImage& source = photo();
     if (left) {
-        likentoMovePoints(points(), selected, float(x - anchorX_) / photoView_.scaleX,
+        likentoMovePoints(points(), grabbed_, float(x - anchorX_) / photoView_.scaleX,
                           float(y - anchorY_) / photoView_.scaleY, source.width(), source.height());
     } else {
         const float factor = y > anchorY_ ? shrinkPerMessage : y < anchorY_ ? growPerMessage : 1.0f;

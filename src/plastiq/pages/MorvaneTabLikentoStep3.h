@@ -47,6 +47,8 @@ private:
     void renderGuide();
     void rotate(bool clockwise);
     int pointNear(int x, int y) const;
+    bool onPicture(int x, int y) const;
+    void onLeftButtonDown(int x, int y);
     void drawCrosses(HDC dc, const RECT& box, const LikentoViewMapping& view, const LikentoPoints& points,
                      int arm) const;
 
@@ -57,6 +59,8 @@ private:
     MorvaneDib photoDib_;
     bool refining_ = false;
     bool dragging_ = false;
+    // What a left-button drag moves, from its start to its end: a point's index, or -1 for all.
+    int grabbed_ = -1;
     int anchorX_ = 0;
     int anchorY_ = 0;
     HWND title_ = nullptr;

@@ -266,12 +266,12 @@ TEST_F(LikentoPageTest, TheMouseMovesOnePointOrAllAndScalesThemWithinThePhotogra
     HWND step = page().stepWindow();
     const float scale = pointsPage(0).photoView().scaleX;
 
-    // A point under the pointer moves alone, by the pointer's way in photograph pixels. The page
-    // sees only movement: the first move with the button down sets the anchor.
+    // A point under the pointer at the press moves alone, by the pointer's whole way from the press
+    // in photograph pixels.
     const LikentoPoints before = points(0);
     drag(step, onScreen(0, before[4]), {onScreen(0, before[4]).x + 20, onScreen(0, before[4]).y + 12}, false, 4);
-    EXPECT_NEAR(points(0)[4].x - before[4].x, 15 / scale, 0.01f);
-    EXPECT_NEAR(points(0)[4].y - before[4].y, 9 / pointsPage(0).photoView().scaleY, 0.01f);
+    EXPECT_NEAR(points(0)[4].x - before[4].x, 20 / scale, 0.01f);
+    EXPECT_NEAR(points(0)[4].y - before[4].y, 12 / pointsPage(0).photoView().scaleY, 0.01f);
     for (size_t i = 0; i < before.size(); ++i) {
         if (i != 4) {
             EXPECT_EQ(points(0)[i].x, before[i].x) << i;
@@ -286,8 +286,8 @@ TEST_F(LikentoPageTest, TheMouseMovesOnePointOrAllAndScalesThemWithinThePhotogra
                        pointsPage(0).photoBox().top + view.offsetY + view.height};
     const POINT corner{picture.left + 3, picture.top + 3};
     drag(step, corner, {corner.x + 15, corner.y}, false, 3);
-    EXPECT_NEAR(points(0)[0].x - pattern[0].x, 10 / scale, 0.01f);
-    EXPECT_NEAR(points(0)[10].x - pattern[10].x, 10 / scale, 0.01f);
+    EXPECT_NEAR(points(0)[0].x - pattern[0].x, 15 / scale, 0.01f);
+    EXPECT_NEAR(points(0)[10].x - pattern[10].x, 15 / scale, 0.01f);
 
     // The right button upward grows the pattern by 2% per message about its centroid.
     const Spread small = spreadOf(points(0));

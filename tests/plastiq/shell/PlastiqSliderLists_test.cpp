@@ -47,38 +47,6 @@ std::string exampleFace(const char* name)
     return PlastiqProcess::programFolder() + "Examples\\" + name;
 }
 
-void clickOnScreen(POINT at)
-{
-    SetCursorPos(at.x, at.y);
-    INPUT input[2] = {};
-    input[0].type = input[1].type = INPUT_MOUSE;
-    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, input, sizeof(INPUT));
-    Sleep(200);
-}
-
-void clickIn(HWND window, POINT at)
-{
-    ClientToScreen(window, &at);
-    clickOnScreen(at);
-}
-
-void clickControl(HWND control)
-{
-    RECT box;
-    GetClientRect(control, &box);
-    clickIn(control, {box.right / 2, box.bottom / 2});
-}
-
-void clickTab(HWND tabControl, int index)
-{
-    const std::vector<RECT> tabs = tabRectangles(tabControl);
-    ASSERT_LT(size_t(index), tabs.size());
-    clickIn(tabControl, {(tabs[size_t(index)].left + tabs[size_t(index)].right) / 2,
-                         (tabs[size_t(index)].top + tabs[size_t(index)].bottom) / 2});
-}
-
 std::string classOf(HWND window)
 {
     char name[64] = {};
@@ -133,20 +101,6 @@ std::map<int, SliderRow> rowsInView(HWND list)
             inView[row] = controls;
     }
     return inView;
-}
-
-// What the screen shows inside a rectangle once it has stopped changing.
-QimRgbaImage settledPicture(const RECT& onScreen)
-{
-    QimRgbaImage last = screenPictureOf(onScreen);
-    for (int attempt = 0; attempt < 30; ++attempt) {
-        Sleep(150);
-        QimRgbaImage now = screenPictureOf(onScreen);
-        if (meanDifference(last, now).value_or(1.0) == 0.0)
-            return now;
-        last = now;
-    }
-    return last;
 }
 
 // Visits the pixels of a window's screen rectangle `box` in pictures of the screen area `whole`.
@@ -230,8 +184,9 @@ protected:
 
     void selectTab(int tab)
     {
-        if (int(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)) != tab)
-            clickTab(tabs_, tab);
+        if (int(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)) != tab) {
+            ASSERT_TRUE(clickTab(tabs_, tab));
+        }
         ASSERT_TRUE(
             waitUntil([&] { return int(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)) == tab && page() != nullptr; }));
     }
@@ -243,7 +198,7 @@ protected:
         HWND subTabs = findChildOfClass(page(), WC_TABCONTROLA);
         ASSERT_NE(subTabs, nullptr);
         if (int(SendMessageW(subTabs, TCM_GETCURSEL, 0, 0)) != subTab) {
-            ASSERT_NO_FATAL_FAILURE(clickTab(subTabs, subTab));
+            ASSERT_TRUE(clickTab(subTabs, subTab));
         }
         ASSERT_TRUE(waitUntil([&] { return int(SendMessageW(subTabs, TCM_GETCURSEL, 0, 0)) == subTab; }));
         ASSERT_TRUE(waitUntil([&] { return shownList() != nullptr; }));

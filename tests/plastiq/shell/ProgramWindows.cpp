@@ -74,6 +74,40 @@ std::vector<RECT> tabRectangles(HWND tabControl)
     return rects;
 }
 
+void clickOnScreen(POINT at)
+{
+    SetCursorPos(at.x, at.y);
+    INPUT input[2] = {};
+    input[0].type = input[1].type = INPUT_MOUSE;
+    input[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    input[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, input, sizeof(INPUT));
+    Sleep(200);
+}
+
+void clickIn(HWND window, POINT at)
+{
+    ClientToScreen(window, &at);
+    clickOnScreen(at);
+}
+
+void clickControl(HWND control)
+{
+    RECT box;
+    GetClientRect(control, &box);
+    clickIn(control, {box.right / 2, box.bottom / 2});
+}
+
+bool clickTab(HWND tabControl, int index)
+{
+    const std::vector<RECT> tabs = tabRectangles(tabControl);
+    if (index < 0 || size_t(index) >= tabs.size())
+        return false;
+    const RECT& tab = tabs[size_t(index)];
+    clickIn(tabControl, {(tab.left + tab.right) / 2, (tab.top + tab.bottom) / 2});
+    return true;
+}
+
 bool isShown(HWND window)
 {
     return (GetWindowLongPtrW(window, GWL_STYLE) & WS_VISIBLE) != 0;

@@ -23,6 +23,15 @@ HWND findChildOfClass(HWND parent, const char* className);
 // memory of its own process, from where they are read back.
 std::vector<RECT> tabRectangles(HWND tabControl);
 
+// Clicks with the left button as a person does: the pointer goes there, then the button goes
+// down and up, and the program is given a moment to answer.
+void clickOnScreen(POINT at);
+// `at` in the window's client coordinates.
+void clickIn(HWND window, POINT at);
+void clickControl(HWND control);
+// False when the tab control has no such tab.
+bool clickTab(HWND tabControl, int index);
+
 // Whether a top-level window is shown, on whichever desktop: IsWindowVisible counts only windows of
 // the calling thread's desktop.
 bool isShown(HWND window);

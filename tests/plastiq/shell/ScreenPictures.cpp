@@ -52,6 +52,19 @@ QimRgbaImage screenPictureOf(const RECT& onScreen)
     return picture;
 }
 
+QimRgbaImage settledPicture(const RECT& onScreen)
+{
+    QimRgbaImage last = screenPictureOf(onScreen);
+    for (int attempt = 0; attempt < 30; ++attempt) {
+        Sleep(150);
+        QimRgbaImage now = screenPictureOf(onScreen);
+        if (meanDifference(last, now).value_or(1.0) == 0.0)
+            return now;
+        last = now;
+    }
+    return last;
+}
+
 QimRgbaImage windowPicture(HWND window)
 {
     RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_FRAME | RDW_ALLCHILDREN | RDW_UPDATENOW);

@@ -11,6 +11,8 @@
 
 // The screen inside a rectangle given in screen coordinates, with this thread's painting so far.
 QimRgbaImage screenPictureOf(const RECT& onScreen);
+// What the screen shows inside a rectangle once it has stopped changing.
+QimRgbaImage settledPicture(const RECT& onScreen);
 // What the screen shows of the window once all of it, frame and children, has painted again.
 QimRgbaImage windowPicture(HWND window);
 // Saves windowPicture as a BMP file; false when the window shows nothing or the file fails.

@@ -1,0 +1,269 @@
+// The feature points of the real program's photo wizard under a person's mouse: a frontal
+// photograph loaded on the second step, the points dragged on the third, in the full view and in
+// the zoomed refinement view. The points are read back as the screen shows them: pure green
+// crosses whose arms reach 5 pixels from the point.
+
+#include "PlastiqProcess.h"
+#include "ProgramWindows.h"
+#include "ScreenPictures.h"
+
+#include "MouseInput.h"
+#include "plastiq/image/QimBmpFile.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int tabLikento = 8;
+constexpr int nextId = 1902;
+constexpr int frontalLoadId = 1920;
+constexpr int crossArm = 5;
+
+// The frontal points as the guide picture places them, in its pixels; the program places them on a
+// photograph at another scale, so they serve to tell the crosses apart.
+const POINT guidePoints[] = {{93, 63},  {205, 61},  {26, 100},  {270, 100}, {116, 130}, {182, 130},
+                             {45, 185}, {108, 187}, {191, 187}, {253, 185}, {150, 269}};
+constexpr size_t noseLeft = 4, noseRight = 5, mouthLeft = 7, mouthRight = 8, chin = 10;
+
+// A photograph of 800 x 800 pixels in soft shades with no pure green, so that only the crosses
+// show pure green.
+std::string writeFrontalPhotograph()
+{
+    QimRgbaImage photo(800, 800);
+    for (int y = 0; y < 800; ++y)
+        for (int x = 0; x < 800; ++x)
+            photo.setPixel(x, y, {uint8_t(120 + x / 8), uint8_t(110 + y / 10), uint8_t(100 + (x + y) / 16), 255});
+    const std::string path = workPath("likento-frontal.bmp");
+    EXPECT_TRUE(qimSaveBmp(path, photo));
+    return path;
+}
+
+bool pureGreen(const QimRgbaImage& picture, int x, int y)
+{
+    if (x < 0 || y < 0 || x >= picture.width() || y >= picture.height())
+        return false;
+    const QimRgba8 p = picture.pixel(x, y);
+    return p.r == 0 && p.g == 255 && p.b == 0;
+}
+
+// The centres of the crosses with arms of 5 pixels (the guide's crosses have shorter arms).
+std::vector<POINT> crossesIn(const QimRgbaImage& picture)
+{
+    std::vector<POINT> crosses;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            bool whole = true;
+            for (int k = -crossArm; k <= crossArm && whole; ++k)
+                whole = pureGreen(picture, x + k, y) && pureGreen(picture, x, y + k);
+            if (whole)
+                crosses.push_back({x, y});
+        }
+    return crosses;
+}
+
+struct Box {
+    double left, top, right, bottom;
+};
+
+Box boundsOf(const std::vector<POINT>& points)
+{
+    Box box{1e9, 1e9, -1e9, -1e9};
+    for (const POINT& p : points)
+        box = {std::min(box.left, double(p.x)), std::min(box.top, double(p.y)), std::max(box.right, double(p.x)),
+               std::max(box.bottom, double(p.y))};
+    return box;
+}
+
+// The crosses in the order of `known`, the same points seen at another scale and place: each known
+// point mapped from its bounding box onto the crosses' one, then matched to the nearest cross.
+std::vector<POINT> inOrderOf(const std::vector<POINT>& known, const std::vector<POINT>& crosses)
+{
+    const Box from = boundsOf(known), to = boundsOf(crosses);
+    std::vector<POINT> ordered;
+    for (const POINT& p : known) {
+        const double x = to.left + (p.x - from.left) * (to.right - to.left) / (from.right - from.left);
+        const double y = to.top + (p.y - from.top) * (to.bottom - to.top) / (from.bottom - from.top);
+        const auto distance = [&](const POINT& c) { return (c.x - x) * (c.x - x) + (c.y - y) * (c.y - y); };
+        ordered.push_back(*std::min_element(crosses.begin(), crosses.end(),
+                                            [&](const POINT& a, const POINT& b) { return distance(a) < distance(b); }));
+    }
+    return ordered;
+}
+
+std::string text(POINT p)
+{
+    return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
+}
+
+class PlastiqLikentoPointsTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        PlastiqProcess::forgetEverything();
+        photograph_ = writeFrontalPhotograph();
+        plastiq_ = std::make_unique<PlastiqProcess>("");
+        window_ = plastiq_->waitForMainWindow();
+        ASSERT_NE(window_, nullptr);
+        HWND tabHost = findChildOfClass(window_, "MorvaneTabMainWinClass");
+        ASSERT_NE(tabHost, nullptr);
+        HWND tabs = findChildOfClass(tabHost, WC_TABCONTROLA);
+        ASSERT_TRUE(clickTab(tabs, tabLikento));
+        ASSERT_TRUE(waitUntil([&] { return (page_ = findControl(tabHost, nextId)) != nullptr; }));
+        page_ = GetParent(page_);
+    }
+
+    void TearDown() override
+    {
+        if (window_ == nullptr)
+            return;
+        PostMessageA(window_, WM_CLOSE, 0, 0);
+        EXPECT_EQ(plastiq_->waitForExit(), 0);
+    }
+
+    HWND stepPage(const char* className) const { return findChildOfClass(page_, className); }
+
+    // Step 2 from step 1, the frontal photograph loaded through its file dialog, then step 3.
+    void reachFrontalPoints()
+    {
+        clickControl(findControl(page_, nextId));
+        HWND load = nullptr;
+        ASSERT_TRUE(waitUntil([&] { return (load = findControl(page_, frontalLoadId)) != nullptr; }));
+        clickControl(load);
+        const auto dialog = plastiq_->waitForMessageBox();
+        ASSERT_TRUE(dialog.has_value());
+        answerFileDialog(dialog->window, photograph_);
+        ASSERT_TRUE(waitUntilGone(dialog->window));
+        clickControl(findControl(page_, nextId));
+        ASSERT_TRUE(waitUntil([&] { return (step_ = stepPage("MorvaneTabLikentoStep3Class")) != nullptr; }));
+    }
+
+    // The crosses the step page shows once the screen has settled, saved as a picture.
+    std::vector<POINT> shownCrosses(const std::string& picture)
+    {
+        RECT client;
+        GetClientRect(step_, &client);
+        MapWindowPoints(step_, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        const QimRgbaImage shown = settledPicture(client);
+        qimSaveBmp(picture, shown);
+        return crossesIn(shown);
+    }
+
+    // Presses the left button at `from` and moves to each place of `way` in turn, then lets go
+    // there; all in the step page's coordinates.
+    void drag(POINT from, const std::vector<POINT>& way)
+    {
+        mouseInput(step_, from.x, from.y, 0);
+        Sleep(50);
+        mouseInput(step_, from.x, from.y, MOUSEEVENTF_LEFTDOWN);
+        for (const POINT& p : way) {
+            // Each move its own message, as a hand on the mouse gives them.
+            Sleep(20);
+            mouseInput(step_, p.x, p.y, 0);
+        }
+        mouseInput(step_, way.back().x, way.back().y, MOUSEEVENTF_LEFTUP);
+    }
+
+    // Drags the point `grabbed` of `before` along `way` and checks the screen afterwards: that
+    // point's cross moved by the drag's whole length, within the pixel that the mapping from
+    // screen to photograph and back may round, and every other cross stayed where it was.
+    // Returns the crosses as they now are, in the same order.
+    std::vector<POINT> dragAndCheck(const std::vector<POINT>& before, size_t grabbed, const std::vector<POINT>& way,
+                                    const std::string& picture)
+    {
+        drag(before[grabbed], way);
+        const std::vector<POINT> after = shownCrosses(picture);
+        EXPECT_EQ(after.size(), before.size()) << picture;
+        std::vector<POINT> moved = before;
+        std::vector<bool> matched(after.size(), false);
+        for (size_t i = 0; i < before.size(); ++i) {
+            if (i == grabbed)
+                continue;
+            const auto stayed = std::find_if(after.begin(), after.end(),
+                                             [&](const POINT& c) { return c.x == before[i].x && c.y == before[i].y; });
+            EXPECT_NE(stayed, after.end()) << "point " << i << " left " << text(before[i]) << " in " << picture;
+            if (stayed != after.end())
+                matched[size_t(stayed - after.begin())] = true;
+        }
+        // The cross follows the pointer from the press, where it was, to the release.
+        const POINT wanted = way.back();
+        std::string elsewhere;
+        for (size_t j = 0; j < after.size(); ++j) {
+            if (matched[j])
+                continue;
+            if (std::abs(after[j].x - wanted.x) <= 1 && std::abs(after[j].y - wanted.y) <= 1)
+                moved[grabbed] = after[j];
+            else
+                elsewhere += " " + text(after[j]);
+        }
+        EXPECT_TRUE(elsewhere.empty()) << "crosses where no point should be:" << elsewhere << " in " << picture;
+        EXPECT_TRUE(std::abs(moved[grabbed].x - wanted.x) <= 1 && std::abs(moved[grabbed].y - wanted.y) <= 1)
+            << "point " << grabbed << " pressed at " << text(before[grabbed]) << " and dragged to " << text(wanted)
+            << " is not there in " << picture;
+        return moved;
+    }
+
+    // The drags of one view: a point carried past a neighbour it passes within the pick radius,
+    // and a quick first movement from a press on a cross.
+    std::vector<POINT> dragInView(std::vector<POINT> crosses, size_t grabbed, POINT to, const std::string& view)
+    {
+        // Two pixels at a time along the way, as a slow hand gives them.
+        const POINT from = crosses[grabbed];
+        const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 2 + 1;
+        std::vector<POINT> way;
+        for (int k = 1; k <= steps; ++k)
+            way.push_back({from.x + (to.x - from.x) * k / steps, from.y + (to.y - from.y) * k / steps});
+        crosses = dragAndCheck(crosses, grabbed, way, "likento-" + view + "-past-neighbour.bmp");
+
+        // A first movement of 10 pixels, beyond the pick radius, then two more.
+        const POINT c = crosses[chin];
+        return dragAndCheck(crosses, chin, {{c.x + 10, c.y}, {c.x + 12, c.y - 1}, {c.x + 14, c.y - 2}},
+                            "likento-" + view + "-quick-start.bmp");
+    }
+
+    std::string photograph_;
+    std::unique_ptr<PlastiqProcess> plastiq_;
+    HWND window_ = nullptr;
+    HWND page_ = nullptr;
+    HWND step_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlastiqLikentoPointsTest, ADraggedPointIsThePointPressedOnFromThePressToTheRelease)
+{
+    ASSERT_NO_FATAL_FAILURE(reachFrontalPoints());
+    const std::vector<POINT> guide(std::begin(guidePoints), std::end(guidePoints));
+    const std::vector<POINT> placed = shownCrosses("likento-full-view.bmp");
+    ASSERT_EQ(placed.size(), guide.size());
+    std::vector<POINT> crosses = inOrderOf(guide, placed);
+
+    // The first-run layout shows the 800 x 800 photograph at 301 x 301 pixels: the nose's right
+    // cross lies 5 pixels left of the mouth's right one and 29 above it, inside the 6 pixels of
+    // the pick radius on x. The mouth's cross goes straight up 61 pixels, past the nose's.
+    const POINT mouth = crosses[mouthRight];
+    EXPECT_EQ(mouth.x - crosses[noseRight].x, 5);
+    EXPECT_EQ(mouth.y - crosses[noseRight].y, 29);
+    crosses = dragInView(crosses, mouthRight, {mouth.x, mouth.y - 61}, "full-view");
+
+    // Next zooms into the points; there the mouth's left cross goes through the nose's left one
+    // and on 30 pixels above it.
+    clickControl(findControl(page_, nextId));
+    const Box full = boundsOf(crosses);
+    std::vector<POINT> zoomed;
+    ASSERT_TRUE(waitUntil([&] {
+        zoomed = shownCrosses("likento-refinement-view.bmp");
+        return zoomed.size() == crosses.size() &&
+               boundsOf(zoomed).bottom - boundsOf(zoomed).top > full.bottom - full.top;
+    })) << "no refinement view";
+    crosses = inOrderOf(crosses, zoomed);
+    const POINT nose = crosses[noseLeft];
+    dragInView(crosses, mouthLeft, {nose.x, nose.y - 30}, "refinement-view");
+}
