@@ -103,6 +103,42 @@ std::string text(POINT p)
     return "(" + std::to_string(p.x) + ", " + std::to_string(p.y) + ")";
 }
 
+// What differs from a drag of the point `grabbed` of `before` to `wanted` on the crosses shown
+// `after` it; empty when nothing does. `moved` gets the crosses in the order of `before`.
+std::string dragFaults(const std::vector<POINT>& before, size_t grabbed, POINT wanted, const std::vector<POINT>& after,
+                       std::vector<POINT>& moved)
+{
+    std::string faults;
+    if (after.size() != before.size())
+        faults += " " + std::to_string(after.size()) + " crosses;";
+    moved = before;
+    std::vector<bool> matched(after.size(), false);
+    for (size_t i = 0; i < before.size(); ++i) {
+        if (i == grabbed)
+            continue;
+        const auto stayed = std::find_if(after.begin(), after.end(),
+                                         [&](const POINT& c) { return c.x == before[i].x && c.y == before[i].y; });
+        if (stayed == after.end())
+            faults += " point " + std::to_string(i) + " left " + text(before[i]) + ";";
+        else
+            matched[size_t(stayed - after.begin())] = true;
+    }
+    bool arrived = false;
+    for (size_t j = 0; j < after.size(); ++j) {
+        if (matched[j])
+            continue;
+        if (!arrived && std::abs(after[j].x - wanted.x) <= 1 && std::abs(after[j].y - wanted.y) <= 1) {
+            moved[grabbed] = after[j];
+            arrived = true;
+        } else {
+            faults += " a cross at " + text(after[j]) + ";";
+        }
+    }
+    if (!arrived)
+        faults += " no cross at the drag's end;";
+    return faults;
+}
+
 class PlastiqLikentoPointsTest : public testing::Test {
 protected:
     void SetUp() override
@@ -179,34 +215,20 @@ protected:
                                     const std::string& picture)
     {
         drag(before[grabbed], way);
-        const std::vector<POINT> after = shownCrosses(picture);
-        EXPECT_EQ(after.size(), before.size()) << picture;
-        std::vector<POINT> moved = before;
-        std::vector<bool> matched(after.size(), false);
-        for (size_t i = 0; i < before.size(); ++i) {
-            if (i == grabbed)
-                continue;
-            const auto stayed = std::find_if(after.begin(), after.end(),
-                                             [&](const POINT& c) { return c.x == before[i].x && c.y == before[i].y; });
-            EXPECT_NE(stayed, after.end()) << "point " << i << " left " << text(before[i]) << " in " << picture;
-            if (stayed != after.end())
-                matched[size_t(stayed - after.begin())] = true;
-        }
         // The cross follows the pointer from the press, where it was, to the release.
         const POINT wanted = way.back();
-        std::string elsewhere;
-        for (size_t j = 0; j < after.size(); ++j) {
-            if (matched[j])
-                continue;
-            if (std::abs(after[j].x - wanted.x) <= 1 && std::abs(after[j].y - wanted.y) <= 1)
-                moved[grabbed] = after[j];
-            else
-                elsewhere += " " + text(after[j]);
-        }
-        EXPECT_TRUE(elsewhere.empty()) << "crosses where no point should be:" << elsewhere << " in " << picture;
-        EXPECT_TRUE(std::abs(moved[grabbed].x - wanted.x) <= 1 && std::abs(moved[grabbed].y - wanted.y) <= 1)
-            << "point " << grabbed << " pressed at " << text(before[grabbed]) << " and dragged to " << text(wanted)
-            << " is not there in " << picture;
+        std::vector<POINT> moved;
+        std::string faults;
+        // The program answers the mouse in its own time: the screen is read until it shows the
+        // drag's end or the deadline passes.
+        waitUntil(
+            [&] {
+                faults = dragFaults(before, grabbed, wanted, shownCrosses(picture), moved);
+                return faults.empty();
+            },
+            5000);
+        EXPECT_TRUE(faults.empty()) << "point " << grabbed << " pressed at " << text(before[grabbed])
+                                    << " and dragged to " << text(wanted) << " in " << picture << ":" << faults;
         return moved;
     }
 
@@ -241,8 +263,12 @@ TEST_F(PlastiqLikentoPointsTest, ADraggedPointIsThePointPressedOnFromThePressToT
 {
     ASSERT_NO_FATAL_FAILURE(reachFrontalPoints());
     const std::vector<POINT> guide(std::begin(guidePoints), std::end(guidePoints));
-    const std::vector<POINT> placed = shownCrosses("likento-full-view.bmp");
-    ASSERT_EQ(placed.size(), guide.size());
+    std::vector<POINT> placed;
+    ASSERT_TRUE(waitUntil([&] {
+        placed = shownCrosses("likento-full-view.bmp");
+        return placed.size() == guide.size();
+    })) << placed.size()
+        << " crosses";
     std::vector<POINT> crosses = inOrderOf(guide, placed);
 
     // The first-run layout shows the 800 x 800 photograph at 301 x 301 pixels: the nose's right
