@@ -236,12 +236,13 @@ protected:
     // and a quick first movement from a press on a cross.
     std::vector<POINT> dragInView(std::vector<POINT> crosses, size_t grabbed, POINT to, const std::string& view)
     {
-        // Two pixels at a time along the way, as a slow hand gives them.
+        // Two pixels at a time along the longer axis, as a slow hand gives them, then the last one.
         const POINT from = crosses[grabbed];
-        const int steps = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y)) / 2 + 1;
+        const int length = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
         std::vector<POINT> way;
-        for (int k = 1; k <= steps; ++k)
-            way.push_back({from.x + (to.x - from.x) * k / steps, from.y + (to.y - from.y) * k / steps});
+        for (int d = 2; d < length; d += 2)
+            way.push_back({from.x + (to.x - from.x) * d / length, from.y + (to.y - from.y) * d / length});
+        way.push_back(to);
         crosses = dragAndCheck(crosses, grabbed, way, "likento-" + view + "-past-neighbour.bmp");
 
         // A first movement of 10 pixels, beyond the pick radius, then two more.
