@@ -1,6 +1,7 @@
 #include "plastiq/pages/MorvaneTabShapeText.h"
 
 #include "plastiq/layout/PageFonts.h"
+#include "plastiq/pages/PageUndo.h"
 #include "plastiq/view/QanWin3dCSam.h"
 #include "platform/win/ScopedDeferredMoves.h"
 
@@ -137,12 +138,12 @@ void MorvaneTabShapeTextC::onCommand(HWND window, int id, HWND control, int code
 {
     switch (id) {
     case setAllToZeroId:
+        pushUndoStep(window);
         shownList().setAllToZero();
-        tellFaceChangedOutsideUndo(window);
         break;
     case mirrorId:
+        pushUndoStep(window);
         mirror(window);
-        tellFaceChangedOutsideUndo(window);
         break;
     default:
         QanWinTabControlC::onCommand(window, id, control, code);
@@ -166,9 +167,10 @@ void MorvaneTabShapeTextC::mirror(HWND)
         InvalidateRect(shownList().handle(), nullptr, TRUE);
 }
 
-void MorvaneTabShapeTextC::tellFaceChangedOutsideUndo(HWND window)
+void MorvaneTabShapeTextC::pushUndoStep(HWND window)
 {
-    // Not undoable, but unsaved; and the next slider move starts a new undo step.
-    SendMessageA(GetParent(GetParent(window)), qanMsgFaceChangedWithoutUndo, 0, 0);
+    // A step of its own. The tag is forgotten as well: when the ring keeps no snapshot (the face
+    // equals the newest one), a slider moved next must still start a step of its own.
+    morvanePushUndo(window, -1, *view_->faceModel());
     forgetUndoTag(window);
 }

@@ -34,7 +34,8 @@ private:
     void computeLayout(HWND window);
     bool createShownList(HWND window);
     void mirror(HWND window);
-    void tellFaceChangedOutsideUndo(HWND window);
+    // Before Set All To Zero or Mirror: the face as it is becomes an undo step.
+    void pushUndoStep(HWND window);
 
     int channel_;
     int currentTab_ = 0;

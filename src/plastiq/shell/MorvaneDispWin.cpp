@@ -65,6 +65,8 @@ LRESULT MorvaneDispWinC::windowProc(HWND window, UINT message, WPARAM wParam, LP
 LRESULT MorvaneDispWinC::onButtonDown(HWND window, bool left, WPARAM keys, int x, int y)
 {
     (left ? leftDown_ : rightDown_) = true;
+    if (left)
+        leftDragMovedView_ = false;
     lastMouseX = x;
     lastMouseY = y;
     if (leftDown_ && rightDown_) {
@@ -111,6 +113,10 @@ LRESULT MorvaneDispWinC::onDragMove(HWND window, WPARAM keys, int x, int y)
     // The Camera page follows the field of view, once per actual change.
     if (rightDown_ && !controlHeld(keys) && moved)
         sendToMainWindow(window, morvaneMsgRepaintTabHost, 0, 0);
+    // A turn or a pan; the Camera page follows it when the button is released, since a repaint of
+    // the tab host takes several times as long as a step of the view.
+    if (leftDown_ && !controlHeld(keys) && moved)
+        leftDragMovedView_ = true;
     return 0;
 }
 
@@ -122,9 +128,11 @@ LRESULT MorvaneDispWinC::onButtonUp(HWND window, bool left)
         symmetricDeform_ = asymmetricDeform_ = false;
         grabbedPart_.clear();
         grabbedVertex_ = -1;
-    } else if (leftDown_ || rightDown_) {
+    } else if (leftDown_ || rightDown_ || (left && leftDragMovedView_)) {
         sendToMainWindow(window, morvaneMsgRepaintTabHost, 0, 0);
     }
+    if (left)
+        leftDragMovedView_ = false;
     setCursor(window, kArrow);
     return 0;
 }

@@ -56,6 +56,8 @@ private:
     int currentCursor_ = 0; // 0: the system arrow
     bool leftDown_ = false;
     bool rightDown_ = false;
+    // The left button turned or panned the view since it went down.
+    bool leftDragMovedView_ = false;
     bool symmetricDeform_ = false;
     bool asymmetricDeform_ = false;
     std::string grabbedPart_;

@@ -102,7 +102,7 @@ TEST_F(MainWindowPagesTest, SliderAndTrackbarChangesAreUndoneByTheEditMenu)
     EXPECT_TRUE(main_.model().coeffs() == changed);
 }
 
-TEST_F(MainWindowPagesTest, SetAllToZeroIsAnUnsavedChangeThatCannotBeUndone)
+TEST_F(MainWindowPagesTest, SetAllToZeroIsAnUnsavedChangeThatUndoAndRedoStepOver)
 {
     selectTab(tabShape);
     main_.model().setSliderValue(0, 0, 0, 3.0f);
@@ -111,8 +111,15 @@ TEST_F(MainWindowPagesTest, SetAllToZeroIsAnUnsavedChangeThatCannotBeUndone)
     SendMessageW(GetDlgItem(tabs().shapePage().handle(), MorvaneTabShapeTextC::setAllToZeroId), BM_CLICK, 0, 0);
     pumpMessages();
     EXPECT_FLOAT_EQ(main_.model().sliderValue(0, 0, 0), 0.0f);
-    EXPECT_TRUE(main_.undoRing().cannotUndo());
+    EXPECT_FALSE(main_.undoRing().cannotUndo());
     EXPECT_TRUE(main_.hasUnsavedChanges());
+
+    command(mainWindow(), MORVANE_CMD_UNDO);
+    EXPECT_FLOAT_EQ(main_.model().sliderValue(0, 0, 0), 3.0f);
+    EXPECT_TRUE(main_.undoRing().cannotUndo());
+    EXPECT_FALSE(main_.hasUnsavedChanges()) << "back at the face the program started with";
+    command(mainWindow(), MORVANE_CMD_REDO);
+    EXPECT_FLOAT_EQ(main_.model().sliderValue(0, 0, 0), 0.0f);
 }
 
 TEST_F(MainWindowPagesTest, TheGeneticPagesPicturesFillTheirButtons)

@@ -280,7 +280,7 @@ TEST_F(TabHostTest, SetAverageKeepsAgeAndGender)
               std::lround(std::floor(controls.caricature(0, 0, QAN_CARICATURE, face_->coeffs()) * 10 + 0.5)));
 }
 
-TEST_F(TabHostTest, MirrorAndSetAllToZeroStayOutOfTheUndoRingButCountAsChanges)
+TEST_F(TabHostTest, MirrorAndSetAllToZeroAreUndoStepsOfTheirOwn)
 {
     // The default model has asymmetric shape controls but no asymmetric colour controls.
     ASSERT_EQ(face_->sliderCount(1, 1), 0);
@@ -300,18 +300,24 @@ TEST_F(TabHostTest, MirrorAndSetAllToZeroStayOutOfTheUndoRingButCountAsChanges)
     const QanCoeffSet moved = face_->coeffs();
     ASSERT_EQ(host_->steps.size(), 2u);
 
+    // Each button sends the face from before it, as a step of its own.
     click(item(shape, MorvaneTabShapeTextC::mirrorId));
     EXPECT_FLOAT_EQ(face_->sliderValue(0, 1, 1), -10.0f);
+    const QanCoeffSet mirrored = face_->coeffs();
     click(item(shape, MorvaneTabShapeTextC::mirrorId));
     EXPECT_TRUE(face_->coeffs() == moved);
     click(item(shape, MorvaneTabShapeTextC::setAllToZeroId));
     EXPECT_FLOAT_EQ(face_->sliderValue(0, 1, 1), 0.0f);
-    EXPECT_EQ(host_->steps.size(), 2u);
-    EXPECT_EQ(host_->changesOutsideUndo, 3);
+    ASSERT_EQ(host_->steps.size(), 5u);
+    EXPECT_TRUE(host_->steps[2] == moved);
+    EXPECT_TRUE(host_->steps[3] == mirrored);
+    EXPECT_TRUE(host_->steps[4] == moved);
+    EXPECT_EQ(host_->pushes.back().tag, -1);
+    EXPECT_EQ(host_->changesOutsideUndo, 0) << "the undo ring keeps them";
 
     // The same row moved again is a new step.
     pressKey(trackbar, VK_END);
-    EXPECT_EQ(host_->steps.size(), 3u);
+    EXPECT_EQ(host_->steps.size(), 6u);
     clickTab(shape.tabWindow(), 0);
 }
 

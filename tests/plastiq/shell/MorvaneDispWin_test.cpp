@@ -173,6 +173,32 @@ TEST_F(DispWinTest, RightDragScalesWithItsCursorAndAsksTheTabHostOncePerChange)
     EXPECT_EQ(display_->currentCursor(), 0) << "both buttons drag the light";
 }
 
+TEST_F(DispWinTest, ALeftDragThatTurnsOrPansTheViewAsksTheTabHostOnceAtItsEnd)
+{
+    // A turn: no request while it goes on, one when the button is released.
+    const float azimuth = display_->azimuthAngle();
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, 100, 80);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, 110, 80);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, 120, 84);
+    EXPECT_NE(display_->azimuthAngle(), azimuth);
+    EXPECT_EQ(mainLog.tabRepaints, 0);
+    mouse(WM_LBUTTONUP, 0, 120, 84);
+    EXPECT_EQ(mainLog.tabRepaints, 1);
+
+    // A pan with Shift held: the same.
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON | MK_SHIFT, 100, 80);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON | MK_SHIFT, 90, 70);
+    mouse(WM_LBUTTONUP, MK_SHIFT, 90, 70);
+    EXPECT_EQ(mainLog.tabRepaints, 2);
+
+    // A click that moves nothing asks nothing.
+    mouse(WM_LBUTTONDOWN, MK_LBUTTON, 100, 80);
+    mouse(WM_MOUSEMOVE, MK_LBUTTON, 100, 80);
+    mouse(WM_LBUTTONUP, 0, 100, 80);
+    EXPECT_EQ(mainLog.tabRepaints, 2);
+    EXPECT_EQ(model_.coeffs(), before_);
+}
+
 TEST_F(DispWinTest, LightsAreStoredWhenTheWindowCloses)
 {
     display_->setLightAzimuth(1, 42.5f);

@@ -257,3 +257,11 @@ std::optional<int> PlastiqProcess::waitForExit()
     GetExitCodeProcess(process_, &code);
     return static_cast<int>(code);
 }
+
+std::optional<int> PlastiqProcess::closeWithoutSaving(HWND window)
+{
+    PostMessageA(window, WM_CLOSE, 0, 0);
+    if (const std::optional<PlastiqMessageBox> question = waitForMessageBox())
+        press(*question, IDNO);
+    return waitForExit();
+}

@@ -43,6 +43,9 @@ public:
     bool commandWithFile(HWND window, int command, const std::string& path);
     // The exit code once the program has ended; nothing when it is still running at the deadline.
     std::optional<int> waitForExit();
+    // Closes the main window, answers No when the program asks whether to save first, and waits
+    // for the exit code.
+    std::optional<int> closeWithoutSaving(HWND window);
     bool running() const;
 
 private:

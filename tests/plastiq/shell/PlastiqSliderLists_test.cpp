@@ -138,15 +138,6 @@ int thumbPosition(float value)
     return int(std::max(-1000.0, std::min(1000.0, position)));
 }
 
-// A control's text as the control holds it (the window title of an edit box in another process
-// is not its text).
-std::wstring textOf(HWND window)
-{
-    wchar_t text[256] = {};
-    SendMessageW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
-    return text;
-}
-
 class PlastiqSliderListsTest : public testing::Test {
 protected:
     void SetUp() override
@@ -158,57 +149,27 @@ protected:
         ASSERT_NE(window_, nullptr);
         tabHost_ = findChildOfClass(window_, "MorvaneTabMainWinClass");
         ASSERT_NE(tabHost_, nullptr);
-        tabs_ = findChildOfClass(tabHost_, WC_TABCONTROLA);
-        ASSERT_NE(tabs_, nullptr);
     }
 
     void TearDown() override
     {
-        if (window_ == nullptr)
-            return;
-        PostMessageA(window_, WM_CLOSE, 0, 0);
         // A change after the last save makes the program ask first.
-        if (const auto question = plastiq_->waitForMessageBox())
-            PlastiqProcess::press(*question, IDNO);
-        EXPECT_EQ(plastiq_->waitForExit(), 0);
-    }
-
-    // The page window of the selected tab: the tab host's other child.
-    HWND page() const
-    {
-        for (HWND child = GetWindow(tabHost_, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
-            if (child != tabs_)
-                return child;
-        return nullptr;
-    }
-
-    void selectTab(int tab)
-    {
-        if (int(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)) != tab) {
-            ASSERT_TRUE(clickTab(tabs_, tab));
+        if (window_ != nullptr) {
+            EXPECT_EQ(plastiq_->closeWithoutSaving(window_), 0);
         }
-        ASSERT_TRUE(
-            waitUntil([&] { return int(SendMessageW(tabs_, TCM_GETCURSEL, 0, 0)) == tab && page() != nullptr; }));
     }
+
+    HWND page() const { return shownPage(tabHost_); }
+    void selectTab(int tab) { ::selectTab(tabHost_, tab); }
 
     // The Shape or Colour page on one of its sub-tabs.
     void selectPage(int tab, int subTab)
     {
         ASSERT_NO_FATAL_FAILURE(selectTab(tab));
-        HWND subTabs = findChildOfClass(page(), WC_TABCONTROLA);
-        ASSERT_NE(subTabs, nullptr);
-        if (int(SendMessageW(subTabs, TCM_GETCURSEL, 0, 0)) != subTab) {
-            ASSERT_TRUE(clickTab(subTabs, subTab));
-        }
-        ASSERT_TRUE(waitUntil([&] { return int(SendMessageW(subTabs, TCM_GETCURSEL, 0, 0)) == subTab; }));
-        ASSERT_TRUE(waitUntil([&] { return shownList() != nullptr; }));
+        selectSubTab(tabHost_, subTab);
     }
 
-    HWND shownList() const
-    {
-        HWND row = page() != nullptr ? findControl(page(), firstRowId) : nullptr;
-        return row != nullptr ? GetParent(row) : nullptr;
-    }
+    HWND shownList() const { return shownSliderList(tabHost_); }
 
     void openFace(const std::string& path)
     {
@@ -364,7 +325,6 @@ protected:
     std::unique_ptr<PlastiqProcess> plastiq_;
     HWND window_ = nullptr;
     HWND tabHost_ = nullptr;
-    HWND tabs_ = nullptr;
 };
 
 } // namespace

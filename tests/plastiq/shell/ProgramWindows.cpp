@@ -8,12 +8,32 @@
 #include <commdlg.h>
 #include <dlgs.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 
 namespace {
 
 constexpr DWORD pollMs = 100;
+// The control id of a slider list's first row.
+constexpr int firstSliderRowId = 1450;
+
+int selectedTab(HWND tabControl)
+{
+    return static_cast<int>(SendMessageW(tabControl, TCM_GETCURSEL, 0, 0));
+}
+
+// Clicks a tab unless it is the selected one; then waits until it is and `shown` holds.
+void clickTabUntil(HWND tabControl, int tab, const std::function<bool()>& shown)
+{
+    ASSERT_NE(tabControl, nullptr);
+    if (selectedTab(tabControl) != tab) {
+        ASSERT_TRUE(clickTab(tabControl, tab));
+    }
+    ASSERT_TRUE(waitUntil([&] { return selectedTab(tabControl) == tab && shown(); }));
+}
 
 struct ControlSearch {
     int id;
@@ -118,6 +138,93 @@ std::wstring titleOf(HWND window)
     wchar_t text[1024] = {};
     GetWindowTextW(window, text, 1024);
     return text;
+}
+
+HWND shownPage(HWND tabHost)
+{
+    HWND tabs = findChildOfClass(tabHost, WC_TABCONTROLA);
+    for (HWND child = GetWindow(tabHost, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT))
+        if (child != tabs)
+            return child;
+    return nullptr;
+}
+
+HWND shownSliderList(HWND tabHost)
+{
+    HWND page = shownPage(tabHost);
+    HWND row = page != nullptr ? findControl(page, firstSliderRowId) : nullptr;
+    return row != nullptr ? GetParent(row) : nullptr;
+}
+
+void selectTab(HWND tabHost, int tab)
+{
+    clickTabUntil(findChildOfClass(tabHost, WC_TABCONTROLA), tab, [&] { return shownPage(tabHost) != nullptr; });
+}
+
+void selectSubTab(HWND tabHost, int subTab)
+{
+    HWND page = shownPage(tabHost);
+    ASSERT_NE(page, nullptr);
+    clickTabUntil(findChildOfClass(page, WC_TABCONTROLA), subTab, [&] { return shownSliderList(tabHost) != nullptr; });
+}
+
+std::wstring textOf(HWND window)
+{
+    wchar_t text[256] = {};
+    SendMessageW(window, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text));
+    return text;
+}
+
+void dragWithMouse(POINT from, POINT to)
+{
+    const auto send = [](DWORD flags) {
+        INPUT input{};
+        input.type = INPUT_MOUSE;
+        input.mi.dwFlags = flags;
+        SendInput(1, &input, sizeof input);
+    };
+    SetCursorPos(from.x, from.y);
+    send(MOUSEEVENTF_LEFTDOWN);
+    constexpr int steps = 10;
+    for (int k = 1; k <= steps; ++k) {
+        Sleep(50);
+        SetCursorPos(from.x + (to.x - from.x) * k / steps, from.y + (to.y - from.y) * k / steps);
+        send(MOUSEEVENTF_MOVE);
+    }
+    send(MOUSEEVENTF_LEFTUP);
+}
+
+void pressKeys(std::initializer_list<WORD> keys)
+{
+    std::vector<INPUT> inputs;
+    for (WORD key : keys) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = key;
+        inputs.push_back(input);
+    }
+    for (auto key = std::rbegin(keys); key != std::rend(keys); ++key) {
+        INPUT input{};
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = *key;
+        input.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(input);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    Sleep(50);
+}
+
+void typeText(const std::string& text)
+{
+    for (char c : text) {
+        // The low byte is the key, the high byte the shift state it needs (1: Shift).
+        const SHORT scan = VkKeyScanA(c);
+        const WORD key = LOBYTE(scan);
+        if (HIBYTE(scan) & 1)
+            pressKeys({VK_SHIFT, key});
+        else
+            pressKeys({key});
+    }
 }
 
 bool waitUntil(const std::function<bool()>& done, DWORD deadline)

@@ -1,12 +1,14 @@
 #pragma once
 // What a test sees of the running program's windows from outside: their pictures on screen, the
-// controls inside them, its file dialogs, and the settings it stores.
+// controls inside them, its file dialogs, and the settings it stores; and the mouse and keyboard
+// input it gives them as a person does.
 
 #include "plastiq/image/QimImgT.h"
 
 #include <windows.h>
 
 #include <functional>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <vector>
@@ -23,15 +25,6 @@ HWND findChildOfClass(HWND parent, const char* className);
 // memory of its own process, from where they are read back.
 std::vector<RECT> tabRectangles(HWND tabControl);
 
-// Clicks with the left button as a person does: the pointer goes there, then the button goes
-// down and up, and the program is given a moment to answer.
-void clickOnScreen(POINT at);
-// `at` in the window's client coordinates.
-void clickIn(HWND window, POINT at);
-void clickControl(HWND control);
-// False when the tab control has no such tab.
-bool clickTab(HWND tabControl, int index);
-
 // Whether a top-level window is shown, on whichever desktop: IsWindowVisible counts only windows of
 // the calling thread's desktop.
 bool isShown(HWND window);
@@ -40,12 +33,42 @@ bool isShown(HWND window);
 bool waitUntil(const std::function<bool()>& done, DWORD deadlineMs = 30000);
 
 std::wstring titleOf(HWND window);
+// A control's text as the control holds it (the window title of an edit box in another process
+// is not its text).
+std::wstring textOf(HWND window);
 // Waits until the window's title contains `part`; false at the deadline.
 bool waitForTitleContaining(HWND window, const std::wstring& part);
 // Waits until the window is gone; false at the deadline.
 bool waitUntilGone(HWND window);
 // Waits until a file exists; false at the deadline.
 bool waitForFile(const std::string& path);
+
+// The main window's tab host ("MorvaneTabMainWinClass"). The page window of its selected tab,
+// its child beside the tab control; null while there is none.
+HWND shownPage(HWND tabHost);
+// The slider list of the shown page, the parent of its first row's controls; null while none.
+HWND shownSliderList(HWND tabHost);
+// Shows a page with a click on its tab and waits until it is there.
+void selectTab(HWND tabHost, int tab);
+// On the Shape and Colour pages: shows a sub-tab with a click and waits until its slider list is
+// there.
+void selectSubTab(HWND tabHost, int subTab);
+
+// Input through SendInput, which goes where the pointer is and where the keyboard focus is, as a
+// person's does; each call returns when the input is queued, not when the program has acted on it.
+// A click of the left button at a point of the screen, of a window's client area, or in the
+// middle of a control.
+void clickOnScreen(POINT at);
+void clickIn(HWND window, POINT at);
+void clickControl(HWND control);
+// A click in the middle of a tab of a tab control; false when it has no such tab.
+bool clickTab(HWND tabControl, int index);
+// Presses the left button at `from`, moves to `to` in steps and lets go, as a hand on the mouse does.
+void dragWithMouse(POINT from, POINT to);
+// Presses the keys together, in their order, and lets them go in the reverse order: {VK_CONTROL, 'Z'}.
+void pressKeys(std::initializer_list<WORD> keys);
+// Types the text key by key, with Shift where a character needs it.
+void typeText(const std::string& text);
 
 // Types a path into a file dialog and presses OK; an empty path presses Cancel.
 void answerFileDialog(HWND dialog, const std::string& path);

@@ -1,0 +1,244 @@
+// The editing pages of the real program, used with the mouse and the keyboard as a person does:
+// what Undo and Redo give back around the Shape and Colour pages' Set All To Zero and Mirror, and
+// the Camera page following a turn of the face dragged in the 3D view. Values are read from the
+// pages' boxes and trackbars.
+
+#include "PlastiqProcess.h"
+#include "ProgramWindows.h"
+#include "ScreenPictures.h"
+
+#include "plastiq/image/QimBmpFile.h"
+
+#include <gtest/gtest.h>
+
+#include <commctrl.h>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int tabGenerate = 0, tabCamera = 2, tabShape = 3, tabColour = 4;
+constexpr int symmetricTab = 0, asymmetricTab = 1;
+constexpr int generateId = 1200;
+constexpr int setAllToZeroId = 1400, mirrorId = 1401;
+constexpr int yawBoxId = 1391, yawTrackbarId = 1387;
+constexpr int pitchBoxId = 1397, pitchTrackbarId = 1393;
+constexpr DWORD changeMs = 5000;
+
+bool ofClass(HWND window, const char* className)
+{
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return _stricmp(name, className) == 0;
+}
+
+// What one row of the Camera page shows: the text of its box and the place of its trackbar.
+struct CameraRowShown {
+    std::wstring text;
+    LRESULT position = 0;
+};
+
+class PlastiqPagesTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        PlastiqProcess::forgetEverything();
+        plastiq_ = std::make_unique<PlastiqProcess>("");
+        window_ = plastiq_->waitForMainWindow();
+        ASSERT_NE(window_, nullptr);
+        tabHost_ = findChildOfClass(window_, "MorvaneTabMainWinClass");
+        ASSERT_NE(tabHost_, nullptr);
+    }
+
+    void TearDown() override
+    {
+        if (window_ != nullptr) {
+            EXPECT_EQ(plastiq_->closeWithoutSaving(window_), 0);
+        }
+    }
+
+    HWND page() const { return shownPage(tabHost_); }
+
+    // The Shape or Colour page on one of its sub-tabs.
+    void selectPage(int tab, int subTab)
+    {
+        ASSERT_NO_FATAL_FAILURE(selectTab(tabHost_, tab));
+        selectSubTab(tabHost_, subTab);
+    }
+
+    // The value boxes of the shown list that lie whole in its view, top row first.
+    std::vector<HWND> boxesInView() const
+    {
+        HWND list = shownSliderList(tabHost_);
+        std::vector<HWND> boxes;
+        if (list == nullptr)
+            return boxes;
+        RECT client;
+        GetClientRect(list, &client);
+        MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&client), 2);
+        for (HWND child = GetWindow(list, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+            RECT box;
+            GetWindowRect(child, &box);
+            if (ofClass(child, "edit") && box.top >= client.top && box.bottom <= client.bottom)
+                boxes.push_back(child);
+        }
+        std::sort(boxes.begin(), boxes.end(), [](HWND a, HWND b) { return GetDlgCtrlID(a) < GetDlgCtrlID(b); });
+        return boxes;
+    }
+
+    // What the boxes in view show.
+    std::vector<std::wstring> shownValues() const
+    {
+        std::vector<std::wstring> values;
+        for (HWND box : boxesInView())
+            values.push_back(textOf(box));
+        return values;
+    }
+
+    // The value box of the row whose label reads `name`; null when no row in view has it. Labels
+    // carry no id: a row's label lies right above its trackbar, which has the row's id.
+    HWND boxOfRow(const std::wstring& name) const
+    {
+        HWND list = shownSliderList(tabHost_);
+        if (list == nullptr)
+            return nullptr;
+        for (HWND label = GetWindow(list, GW_CHILD); label != nullptr; label = GetWindow(label, GW_HWNDNEXT)) {
+            if (!ofClass(label, "static") || textOf(label) != name)
+                continue;
+            RECT labelBox;
+            GetWindowRect(label, &labelBox);
+            for (HWND trackbar = GetWindow(list, GW_CHILD); trackbar != nullptr;
+                 trackbar = GetWindow(trackbar, GW_HWNDNEXT)) {
+                RECT trackBox;
+                GetWindowRect(trackbar, &trackBox);
+                if (!ofClass(trackbar, TRACKBAR_CLASSA) || trackBox.top != labelBox.bottom)
+                    continue;
+                for (HWND box : boxesInView())
+                    if (GetDlgCtrlID(box) == GetDlgCtrlID(trackbar))
+                        return box;
+            }
+        }
+        return nullptr;
+    }
+
+    // Types a value over the box's text and commits it with Enter, as a person does.
+    void typeValue(HWND box, const std::string& text, const std::wstring& shownAfter)
+    {
+        ASSERT_NE(box, nullptr);
+        clickControl(box);
+        pressKeys({VK_HOME});
+        pressKeys({VK_SHIFT, VK_END});
+        typeText(text);
+        pressKeys({VK_RETURN});
+        waitUntil([&] { return textOf(box) == shownAfter; }, changeMs);
+        EXPECT_EQ(textOf(box), shownAfter);
+    }
+
+    // Waits until the boxes in view show `values`; then checks them, so a failure names both.
+    void expectShownValues(const std::vector<std::wstring>& values)
+    {
+        waitUntil([&] { return shownValues() == values; }, changeMs);
+        EXPECT_EQ(shownValues(), values);
+    }
+
+    CameraRowShown cameraRow(int boxId, int trackbarId) const
+    {
+        return {textOf(findControl(page(), boxId)), SendMessageW(findControl(page(), trackbarId), TBM_GETPOS, 0, 0)};
+    }
+
+    std::unique_ptr<PlastiqProcess> plastiq_;
+    HWND window_ = nullptr;
+    HWND tabHost_ = nullptr;
+};
+
+} // namespace
+
+TEST_F(PlastiqPagesTest, UndoAndRedoStepOverSetAllToZeroAndMirrorWithoutLosingTheEditBefore)
+{
+    struct Case {
+        const char* edit;
+        int tab;
+        int subTab;
+        // The edit made before the button, from the page shown; it may show another page meanwhile.
+        std::function<void()> before;
+        int button;
+    };
+    const auto typeInto = [this](const wchar_t* row, const char* text, const wchar_t* shown) {
+        return [this, row, text, shown] {
+            HWND box = row != nullptr ? boxOfRow(row) : boxesInView().front();
+            ASSERT_NO_FATAL_FAILURE(typeValue(box, text, shown));
+        };
+    };
+    const auto generate = [this] {
+        ASSERT_NO_FATAL_FAILURE(selectTab(tabHost_, tabGenerate));
+        HWND button = findControl(page(), generateId);
+        ASSERT_NE(button, nullptr);
+        clickControl(button);
+    };
+    const std::vector<Case> cases = {
+        {"Face length typed as 8", tabShape, symmetricTab, typeInto(L"Face length", "8", L"8.00"), setAllToZeroId},
+        {"Generate", tabShape, symmetricTab, generate, setAllToZeroId},
+        {"a typed value", tabShape, asymmetricTab, typeInto(nullptr, "3", L"3.00"), mirrorId},
+        {"a typed value", tabColour, symmetricTab, typeInto(nullptr, "2", L"2.00"), setAllToZeroId},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.edit) + ", then " + (c.button == mirrorId ? "Mirror" : "Set All To Zero") +
+                     " on the " + (c.tab == tabShape ? "Shape" : "Colour") + " page, sub-tab " +
+                     std::to_string(c.subTab));
+        ASSERT_NO_FATAL_FAILURE(selectPage(c.tab, c.subTab));
+        ASSERT_NO_FATAL_FAILURE(c.before());
+        ASSERT_NO_FATAL_FAILURE(selectPage(c.tab, c.subTab));
+        const std::vector<std::wstring> edited = shownValues();
+        ASSERT_GE(edited.size(), 3u);
+
+        clickControl(findControl(page(), c.button));
+        ASSERT_TRUE(waitUntil([&] { return shownValues() != edited; }, changeMs)) << "the button changed nothing";
+        const std::vector<std::wstring> pressed = shownValues();
+
+        // Undo gives back the face just before the button; Redo the button's result.
+        pressKeys({VK_CONTROL, 'Z'});
+        expectShownValues(edited);
+        pressKeys({VK_CONTROL, 'Y'});
+        expectShownValues(pressed);
+    }
+}
+
+TEST_F(PlastiqPagesTest, TheCameraPageFollowsATurnDraggedWithTheLeftButton)
+{
+    ASSERT_NO_FATAL_FAILURE(selectTab(tabHost_, tabCamera));
+    const CameraRowShown yawAtStart = cameraRow(yawBoxId, yawTrackbarId);
+    EXPECT_EQ(yawAtStart.text, L"20.05");
+    EXPECT_EQ(cameraRow(pitchBoxId, pitchTrackbarId).text, L"0.00");
+
+    // Across to the right and down: the yaw grows and the pitch goes below 0.
+    HWND display = findChildOfClass(findChildOfClass(window_, "MorvaneLeftWinClass"), "QanWin3dClass");
+    ASSERT_NE(display, nullptr);
+    RECT view;
+    GetWindowRect(display, &view);
+    const POINT middle{(view.left + view.right) / 2, (view.top + view.bottom) / 2};
+    dragWithMouse(middle, {middle.x + 60, middle.y + 30});
+    waitUntil([&] { return cameraRow(yawBoxId, yawTrackbarId).text != yawAtStart.text; }, changeMs);
+    RECT whole;
+    GetWindowRect(window_, &whole);
+    qimSaveBmp("camera-after-drag.bmp", screenPictureOf(whole));
+    const CameraRowShown yaw = cameraRow(yawBoxId, yawTrackbarId);
+    const CameraRowShown pitch = cameraRow(pitchBoxId, pitchTrackbarId);
+
+    // The page shown afresh reads the view's camera: it must show the same.
+    ASSERT_NO_FATAL_FAILURE(selectTab(tabHost_, tabShape));
+    ASSERT_NO_FATAL_FAILURE(selectTab(tabHost_, tabCamera));
+    const CameraRowShown freshYaw = cameraRow(yawBoxId, yawTrackbarId);
+    const CameraRowShown freshPitch = cameraRow(pitchBoxId, pitchTrackbarId);
+    EXPECT_GT(std::wcstod(freshYaw.text.c_str(), nullptr), 30.0) << "the drag turned the face";
+    EXPECT_LT(std::wcstod(freshPitch.text.c_str(), nullptr), -3.0) << "the drag tilted the face";
+    EXPECT_EQ(yaw.text, freshYaw.text);
+    EXPECT_EQ(pitch.text, freshPitch.text);
+    // The knobs stand at the whole degrees of the values shown.
+    EXPECT_EQ(yaw.position, LRESULT(std::trunc(std::wcstod(freshYaw.text.c_str(), nullptr))));
+    EXPECT_EQ(pitch.position, LRESULT(std::trunc(std::wcstod(freshPitch.text.c_str(), nullptr))));
+}
