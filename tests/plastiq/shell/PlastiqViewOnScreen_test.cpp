@@ -45,26 +45,6 @@ void coverAndUncover(HWND display)
     DestroyWindow(cover);
 }
 
-// Presses the left button at `from`, moves to `to` in steps and lets go, as a hand on the mouse does.
-void dragWithMouse(POINT from, POINT to)
-{
-    const auto send = [](DWORD flags) {
-        INPUT input{};
-        input.type = INPUT_MOUSE;
-        input.mi.dwFlags = flags;
-        SendInput(1, &input, sizeof input);
-    };
-    SetCursorPos(from.x, from.y);
-    send(MOUSEEVENTF_LEFTDOWN);
-    constexpr int steps = 10;
-    for (int k = 1; k <= steps; ++k) {
-        Sleep(50);
-        SetCursorPos(from.x + (to.x - from.x) * k / steps, from.y + (to.y - from.y) * k / steps);
-        send(MOUSEEVENTF_MOVE);
-    }
-    send(MOUSEEVENTF_LEFTUP);
-}
-
 class PlastiqViewOnScreenTest : public testing::Test {
 protected:
     void SetUp() override
