@@ -3,6 +3,7 @@
 #include "plastiq/pages/ControlUpdate.h"
 #include "plastiq/layout/PageFonts.h"
 #include "plastiq/layout/TrackbarScale.h"
+#include "plastiq/view/QanTrackbarPos.h"
 #include "plastiq/view/QanWin3dCSam.h"
 #include "platform/win/ScopedDc.h"
 #include "platform/win/ScopedSavedDc.h"
@@ -71,7 +72,7 @@ void MorvaneSliderListC::showRow(int row, const std::wstring& label, float value
 {
     const QanSliderRow& controls = rows[static_cast<size_t>(row)];
     morvaneSetTextIfChanged(controls.label, label);
-    morvaneSetTrackbarPosIfChanged(controls.trackbar, valueToPosition(value));
+    qanSetTrackbarPos(controls.trackbar, valueToPosition(value));
     morvaneSetTextIfChanged(controls.edit, morvaneValueText("%.2f", static_cast<double>(value)));
 }
 

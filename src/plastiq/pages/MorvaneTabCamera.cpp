@@ -3,6 +3,7 @@
 #include "plastiq/layout/PageFonts.h"
 #include "plastiq/layout/TrackbarMeasure.h"
 #include "plastiq/layout/TrackbarScale.h"
+#include "plastiq/view/QanTrackbarPos.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
 
@@ -90,7 +91,7 @@ void MorvaneTabCameraC::refreshRow(int row)
         return;
     const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
     const double value = shownValue(row);
-    SendMessageW(control(traits.trackbarId), TBM_SETPOS, TRUE, morvaneCameraPosition(row, value));
+    qanSetTrackbarPos(control(traits.trackbarId), morvaneCameraPosition(row, value));
     SetWindowTextW(control(traits.editId), morvaneValueText(traits.format, value).c_str());
 }
 

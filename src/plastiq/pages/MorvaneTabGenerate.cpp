@@ -7,6 +7,7 @@
 #include "plastiq/pages/ControlUpdate.h"
 #include "plastiq/pages/PageUndo.h"
 #include "plastiq/layout/TrackbarMeasure.h"
+#include "plastiq/view/QanTrackbarPos.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
 #include "platform/win/ScopedDc.h"
@@ -121,8 +122,7 @@ void MorvaneTabGenerateC::refreshControls(HWND leaveAlone)
         HWND trackbar = trackbarWindow(i);
         if (trackbar == nullptr || trackbar == leaveAlone)
             continue;
-        morvaneSetTrackbarPosIfChanged(
-            trackbar, morvanePositionOfValue(trackbarValue(i, *race), morvaneGenerateTrackbar(i).scale));
+        qanSetTrackbarPos(trackbar, morvanePositionOfValue(trackbarValue(i, *race), morvaneGenerateTrackbar(i).scale));
     }
 }
 

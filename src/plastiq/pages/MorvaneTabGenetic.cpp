@@ -6,6 +6,7 @@
 #include "plastiq/pages/PageUndo.h"
 #include "plastiq/layout/TrackbarScale.h"
 #include "plastiq/view/QanFrameCapture.h"
+#include "plastiq/view/QanTrackbarPos.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
 #include "platform/win/ScopedDc.h"
@@ -206,7 +207,7 @@ void MorvaneTabGeneticC::onCommand(HWND window, int id, HWND control, int code)
 void MorvaneTabGeneticC::setRandomness(float value)
 {
     randomness_ = value;
-    SendMessageW(control(randomnessTrackbarId), TBM_SETPOS, TRUE, morvanePositionOfValue(value, randomnessScale));
+    qanSetTrackbarPos(control(randomnessTrackbarId), morvanePositionOfValue(value, randomnessScale));
     SetWindowTextW(control(randomnessEditId), twoDecimals(value).c_str());
 }
 

@@ -2,6 +2,7 @@
 
 #include "plastiq/layout/PageFonts.h"
 #include "plastiq/layout/TrackbarScale.h"
+#include "plastiq/view/QanTrackbarPos.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
 
@@ -226,8 +227,7 @@ void MorvaneTabLightSrcC::refresh()
     for (int which = 0; which < typedCount; ++which)
         if (control(typedEditIds[which]) != focus)
             refreshEdit(static_cast<Typed>(which));
-    SendMessageW(control(brightnessId), TBM_SETPOS, TRUE,
-                 morvanePositionOfValue(view_->lightLevel(selected_), brightnessScale));
+    qanSetTrackbarPos(control(brightnessId), morvanePositionOfValue(view_->lightLevel(selected_), brightnessScale));
     for (const MorvanePlacedControl& item : placed_)
         if (item.id != enableId)
             EnableWindow(control(item.id), on);

@@ -8,6 +8,7 @@
 #include "plastiq/util/QutMessageBox.h"
 #include "common/FilePaths.h"
 #include "plastiq/view/QanFrameCapture.h"
+#include "plastiq/view/QanTrackbarPos.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
 #include "platform/win/ScopedDc.h"
@@ -162,8 +163,8 @@ void MorvaneTabTweenC::setUpControls(HWND window)
         // The thumb is placed only when the position changes, and 0 is a new trackbar's
         // position already: pass through another one on the way.
         const int position = positions_[static_cast<size_t>(i)];
-        SendMessageW(trackbar, TBM_SETPOS, TRUE, position == maximumPosition ? minimumPosition : maximumPosition);
-        SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+        qanSetTrackbarPos(trackbar, position == maximumPosition ? minimumPosition : maximumPosition);
+        qanSetTrackbarPos(trackbar, position);
     }
     CheckDlgButton(window, syncLockId, syncLock_ ? BST_CHECKED : BST_UNCHECKED);
     if (control(asymmetricSyncLockId) != nullptr)
@@ -292,14 +293,14 @@ void MorvaneTabTweenC::reanchor()
     positions_.fill(0);
     for (int i = 0; i < trackbarCount; ++i)
         if (HWND trackbar = control(firstTrackbarId + i))
-            SendMessageW(trackbar, TBM_SETPOS, TRUE, 0);
+            qanSetTrackbarPos(trackbar, 0);
 }
 
 void MorvaneTabTweenC::moveTrackbar(int index, int position)
 {
     positions_[static_cast<size_t>(index)] = position;
     if (HWND trackbar = control(firstTrackbarId + index))
-        SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+        qanSetTrackbarPos(trackbar, position);
 }
 
 void MorvaneTabTweenC::onVScroll(HWND window, HWND trackbar, int code, int position)

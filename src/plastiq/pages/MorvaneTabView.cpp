@@ -5,6 +5,7 @@
 #include "plastiq/layout/TrackbarScale.h"
 #include "plastiq/util/QutMessageBox.h"
 #include "plastiq/util/QutStrings.h"
+#include "plastiq/view/QanTrackbarPos.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
 
@@ -314,7 +315,7 @@ void MorvaneTabViewC::checkRadio(int first, int last, int chosen)
 
 void MorvaneTabViewC::refreshAmbient()
 {
-    SendMessageW(control(ambientId), TBM_SETPOS, TRUE, morvanePositionOfValue(view_->ambient, unitScale));
+    qanSetTrackbarPos(control(ambientId), morvanePositionOfValue(view_->ambient, unitScale));
     if (GetFocus() != control(ambientEditId))
         SetWindowTextW(control(ambientEditId), morvaneValueText("%.2f", view_->ambient).c_str());
 }
@@ -326,7 +327,7 @@ void MorvaneTabViewC::refreshPhotoControls()
     for (const MorvanePlacedControl& item : placed_)
         if (isPhotoControl(item.id))
             EnableWindow(control(item.id), shown);
-    SendMessageW(control(opacityId), TBM_SETPOS, TRUE, morvanePositionOfValue(view_->underlayAlpha(), unitScale));
+    qanSetTrackbarPos(control(opacityId), morvanePositionOfValue(view_->underlayAlpha(), unitScale));
 }
 
 void MorvaneTabViewC::refreshControls()

@@ -4,6 +4,7 @@
 #include "plastiq/shell/MorvaneDialogIds.h"
 #include "plastiq/services/MorvaneMessageBox.h"
 #include "plastiq/services/MorvaneSettings.h"
+#include "plastiq/view/QanTrackbarPos.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
 
@@ -55,7 +56,7 @@ INT_PTR MorvaneDisplayBackgroundModalDlgC::onInitDialog(HWND dialog, WPARAM wPar
         SendMessageW(trackbar, TBM_SETRANGE, FALSE, MAKELPARAM(0, 255));
         SendMessageW(trackbar, TBM_SETLINESIZE, 0, 1);
         SendMessageW(trackbar, TBM_SETPAGESIZE, 0, 10);
-        SendMessageW(trackbar, TBM_SETPOS, TRUE, components_[channel]);
+        qanSetTrackbarPos(trackbar, components_[channel]);
         showComponent(dialog, channel);
     }
     return QanWinCommandDlgC::onInitDialog(dialog, wParam, lParam);
@@ -76,7 +77,7 @@ bool MorvaneDisplayBackgroundModalDlgC::onCommand(HWND dialog, int id, HWND, int
     case MORVANE_BG_RESET:
         for (int channel = 0; channel < 3; ++channel) {
             components_[channel] = 0;
-            SendMessageW(GetDlgItem(dialog, kTrackbars[channel]), TBM_SETPOS, TRUE, 0);
+            qanSetTrackbarPos(GetDlgItem(dialog, kTrackbars[channel]), 0);
             showComponent(dialog, channel);
         }
         applyColour();

@@ -10,6 +10,7 @@
 #include "plastiq/services/MorvaneResourceIds.h"
 #include "plastiq/services/MorvaneSettings.h"
 #include "plastiq/shell/MorvaneTextureOverlayDlg.h"
+#include "plastiq/view/QanTrackbarPos.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "platform/win/ScopedSelection.h"
 #include "platform/win/ScopedDc.h"
@@ -73,7 +74,7 @@ void setTrackbar(HWND trackbar, int minimum, int maximum, int tickStep, int posi
     SendMessageW(trackbar, TBM_SETLINESIZE, 0, 1);
     SendMessageW(trackbar, TBM_SETPAGESIZE, 0, 10);
     SendMessageW(trackbar, TBM_SETTICFREQ, static_cast<WPARAM>(tickStep), 0);
-    SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+    qanSetTrackbarPos(trackbar, position);
 }
 
 } // namespace
@@ -223,7 +224,7 @@ void MorvaneViewOpWinC::onPaint(HWND window)
     if (SendMessageW(combo, CB_GETCOUNT, 0, 0) != model().detailTextureCount())
         refreshDetailList();
     SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(model().selectedDetailTexture()), 0);
-    SendMessageW(control(modulationId), TBM_SETPOS, TRUE, modulationPosition(model().detailAmount()));
+    qanSetTrackbarPos(control(modulationId), modulationPosition(model().detailAmount()));
     enableControls();
 }
 

@@ -1,5 +1,6 @@
 #include "plastiq/view/QanTrackbarScroll.h"
 
+#include "plastiq/view/QanTrackbarPos.h"
 #include <commctrl.h>
 
 std::optional<int> qanTrackbarScrollPosition(HWND trackbar, int code, int carriedPosition)
@@ -23,6 +24,6 @@ std::optional<int> qanTrackbarScrollPosition(HWND trackbar, int code, int carrie
     default:
         return std::nullopt;
     }
-    SendMessageW(trackbar, TBM_SETPOS, TRUE, position);
+    qanSetTrackbarPos(trackbar, position);
     return position;
 }

@@ -2,6 +2,8 @@
 // values again. Every row in view must show on the screen as a fresh paint of the list draws it,
 // with the slider's name, the thumb at the face's value and the value whole in its box. The face's
 // values are read from the face the program saves right after, with the program folder's controls.
+// A fresh paint can draw a thumb at a stale place as well: the knob is also found in the screen's
+// pixels and compared with where the value puts it, on the lists and on the Generate page.
 
 #include "PlastiqProcess.h"
 #include "ProgramWindows.h"
@@ -21,7 +23,9 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -39,6 +43,8 @@ constexpr int tabGenerate = 0, tabShape = 3, tabColour = 4;
 constexpr int symmetricTab = 0, asymmetricTab = 1;
 constexpr int firstRowId = 1450;
 constexpr int generateId = 1200;
+constexpr int generateFirstTrackbarId = 1202, generateTrackbarCount = 12;
+constexpr int genderShapeId = 1202, genderColourId = 1203, genderSyncLockId = 1214;
 constexpr int setAllToZeroId = 1400, mirrorId = 1401;
 constexpr int setChoiceId = 1006;
 
@@ -136,6 +142,130 @@ int thumbPosition(float value)
 {
     const double position = std::floor(double(value) * 100.0 + 0.5);
     return int(std::max(-1000.0, std::min(1000.0, position)));
+}
+
+// A trackbar of the program as a test reads it from outside. Along and across the channel are
+// screen coordinates: x and y of a horizontal trackbar, y and x of a vertical one.
+struct TrackbarOnScreen {
+    bool vertical = false;
+    int channelStart = 0, channelEnd = 0;  // along, the channel's first pixel and one past its last
+    int channelTop = 0, channelBottom = 0; // across, the same
+    int thumbLength = 0;                   // along
+    int minimum = 0, maximum = 0;
+};
+
+std::optional<TrackbarOnScreen> readTrackbar(HWND trackbar)
+{
+    std::optional<RECT> channel = rectFromProgram(trackbar, TBM_GETCHANNELRECT);
+    const std::optional<RECT> thumb = rectFromProgram(trackbar, TBM_GETTHUMBRECT);
+    if (!channel || !thumb)
+        return std::nullopt;
+    TrackbarOnScreen t;
+    t.vertical = (GetWindowLongPtrW(trackbar, GWL_STYLE) & TBS_VERT) != 0;
+    // Some trackbars give a vertical channel as if it lay horizontally: its long side runs along.
+    RECT& c = *channel;
+    if (t.vertical && c.right - c.left > c.bottom - c.top)
+        c = RECT{c.top, c.left, c.bottom, c.right};
+    MapWindowPoints(trackbar, nullptr, reinterpret_cast<POINT*>(&c), 2);
+    t.channelStart = t.vertical ? c.top : c.left;
+    t.channelEnd = t.vertical ? c.bottom : c.right;
+    t.channelTop = t.vertical ? c.left : c.top;
+    t.channelBottom = t.vertical ? c.right : c.bottom;
+    t.thumbLength = t.vertical ? thumb->bottom - thumb->top : thumb->right - thumb->left;
+    t.minimum = int(SendMessageW(trackbar, TBM_GETRANGEMIN, 0, 0));
+    t.maximum = int(SendMessageW(trackbar, TBM_GETRANGEMAX, 0, 0));
+    return t;
+}
+
+// Where the middle of the thumb lies along the channel for a position: it travels from half a
+// thumb inside the channel's start towards half a thumb inside its end, and stops `shortfall`
+// pixels before that end (Wine's trackbar stops two pixels short of it).
+double knobCentreOf(const TrackbarOnScreen& t, int position, int shortfall = 0)
+{
+    const double travel = t.channelEnd - t.channelStart - t.thumbLength - shortfall;
+    return t.channelStart + t.thumbLength / 2.0 + travel * (position - t.minimum) / std::max(1, t.maximum - t.minimum);
+}
+
+// The channel's two ends are drawn as its edges: the search for a knob leaves them out.
+int firstSearched(const TrackbarOnScreen& t)
+{
+    return t.channelStart + 2;
+}
+
+int lastSearched(const TrackbarOnScreen& t)
+{
+    return t.channelEnd - 3;
+}
+
+// The stretches of the channel that something covers, as [first, last] pixels along it on the
+// screen: where a strip across the channel differs from the channel's most common strip.
+std::vector<std::pair<int, int>> coveredStretches(const QimRgbaImage& picture, const RECT& whole,
+                                                  const TrackbarOnScreen& t)
+{
+    const auto strip = [&](int along) {
+        std::vector<uint32_t> colours;
+        for (int across = t.channelTop; across < t.channelBottom; ++across) {
+            const int x = (t.vertical ? across : along) - whole.left, y = (t.vertical ? along : across) - whole.top;
+            const QimRgba8 p = picture.pixel(x, y);
+            colours.push_back(uint32_t(p.r) << 16 | uint32_t(p.g) << 8 | p.b);
+        }
+        return colours;
+    };
+    const int first = firstSearched(t), last = lastSearched(t);
+    std::map<std::vector<uint32_t>, int> counts;
+    for (int along = first; along <= last; ++along)
+        ++counts[strip(along)];
+    const auto channel = std::max_element(counts.begin(), counts.end(),
+                                          [](const auto& a, const auto& b) { return a.second < b.second; });
+    std::vector<std::pair<int, int>> covered;
+    for (int along = first; along <= last; ++along) {
+        if (strip(along) == channel->first)
+            continue;
+        if (!covered.empty() && covered.back().second == along - 1)
+            covered.back().second = along;
+        else
+            covered.push_back({along, along});
+    }
+    return covered;
+}
+
+// What is wrong with the knob that the screen shows on a trackbar: it must cover its channel in
+// one stretch, centred where `position` puts the thumb (two pixels of tolerance beyond the two
+// ways of travelling), and nothing else of the channel may be covered (no sliver or copy of an
+// old knob). Empty when it is right.
+std::string knobFault(const QimRgbaImage& picture, const RECT& whole, HWND trackbar, int position)
+{
+    const std::optional<TrackbarOnScreen> t = readTrackbar(trackbar);
+    if (!t)
+        return "the trackbar's channel could not be read";
+    const RECT box = screenRect(trackbar);
+    if (box.left < whole.left || box.top < whole.top || box.right > whole.right || box.bottom > whole.bottom)
+        return "the trackbar lies outside the picture";
+    const std::vector<std::pair<int, int>> covered = coveredStretches(picture, whole, *t);
+    const double earliest = knobCentreOf(*t, position, 2) - 2.0, latest = knobCentreOf(*t, position) + 2.0;
+    const char* axis = t->vertical ? "y" : "x";
+    const auto decimal = [](double value) {
+        char text[32];
+        std::snprintf(text, sizeof text, "%.1f", value);
+        return std::string(text);
+    };
+    std::string found;
+    for (const auto& [first, last] : covered)
+        found += " " + std::string(axis) + " " + std::to_string(first) + ".." + std::to_string(last) + " (centre " +
+                 decimal((first + last) / 2.0) + ")";
+    if (covered.size() == 1) {
+        // A knob at an end of the channel covers the channel's edge there, which is not searched:
+        // its centre lies half a thumb from its other side.
+        const auto [first, last] = covered[0];
+        const double half = (t->thumbLength - 1) / 2.0;
+        const double centre = first == firstSearched(*t) ? last - half
+                              : last == lastSearched(*t) ? first + half
+                                                         : (first + last) / 2.0;
+        if (centre >= earliest && centre <= latest)
+            return {};
+    }
+    return "position " + std::to_string(position) + " puts the knob's centre at " + axis + " " + decimal(earliest) +
+           " to " + decimal(latest) + "; the channel is covered at" + (found.empty() ? " no place" : found);
 }
 
 class PlastiqSliderListsTest : public testing::Test {
@@ -302,6 +432,8 @@ protected:
                 << "the box shows \"" << std::string(text.begin(), text.end()) << "\"";
             EXPECT_EQ(text.size() - text.find(L'.'), 3u) << "two decimals";
             EXPECT_NEAR(double(SendMessageW(controls.trackbar, TBM_GETPOS, 0, 0)), thumbPosition(value), 1.0);
+            const std::string knob = knobFault(asShown, whole, controls.trackbar, thumbPosition(value));
+            EXPECT_TRUE(knob.empty()) << "the knob on the screen: " << knob;
             const struct {
                 const char* what;
                 HWND control;
@@ -319,6 +451,74 @@ protected:
             }
             EXPECT_TRUE(faults.empty()) << faults;
         }
+    }
+
+    // Every trackbar of the Generate page: its knob on the screen where its position puts it.
+    void expectKnobsShown(const std::string& picture)
+    {
+        HWND generate = page();
+        ASSERT_NE(generate, nullptr);
+        const RECT whole = screenRect(generate);
+        const QimRgbaImage asShown = settledPicture(whole);
+        qimSaveBmp(picture, asShown);
+        int trackbars = 0;
+        for (int id = generateFirstTrackbarId; id < generateFirstTrackbarId + generateTrackbarCount; ++id) {
+            HWND trackbar = findControl(generate, id);
+            if (trackbar == nullptr)
+                continue;
+            ++trackbars;
+            const std::string knob = knobFault(asShown, whole, trackbar, int(SendMessageW(trackbar, TBM_GETPOS, 0, 0)));
+            EXPECT_TRUE(knob.empty()) << "trackbar " << id << ", the knob on the screen: " << knob;
+        }
+        EXPECT_GE(trackbars, 10);
+    }
+
+    // The positions of the Generate page's trackbars, by id.
+    std::map<int, LRESULT> generatePositions() const
+    {
+        std::map<int, LRESULT> positions;
+        for (int id = generateFirstTrackbarId; id < generateFirstTrackbarId + generateTrackbarCount; ++id)
+            if (HWND trackbar = findControl(page(), id))
+                positions[id] = SendMessageW(trackbar, TBM_GETPOS, 0, 0);
+        return positions;
+    }
+
+    // Types a value into the first row's box in view, as a person does, and commits it with Enter.
+    void typeIntoFirstBox(const std::string& typed)
+    {
+        const std::map<int, SliderRow> rows = rowsInView(shownList());
+        ASSERT_FALSE(rows.empty());
+        HWND edit = rows.begin()->second.edit;
+        clickControl(edit);
+        SendMessageW(edit, EM_SETSEL, 0, -1);
+        typeText(typed);
+        pressKeys({VK_RETURN});
+        const int wanted = thumbPosition(std::stof(typed));
+        ASSERT_TRUE(waitUntil([&] { return SendMessageW(rows.begin()->second.trackbar, TBM_GETPOS, 0, 0) == wanted; }));
+    }
+
+    // Drags the Generate page's Gender S knob a stretch along its channel with the mouse, with the
+    // gender Sync Lock on: Gender C moves with it.
+    void dragGenderShape()
+    {
+        HWND shape = findControl(page(), genderShapeId), colour = findControl(page(), genderColourId);
+        ASSERT_NE(shape, nullptr);
+        ASSERT_NE(colour, nullptr);
+        ASSERT_EQ(SendMessageW(findControl(page(), genderSyncLockId), BM_GETCHECK, 0, 0), BST_CHECKED);
+        const std::optional<TrackbarOnScreen> t = readTrackbar(shape);
+        ASSERT_TRUE(t.has_value() && t->vertical);
+        const LRESULT shapeBefore = SendMessageW(shape, TBM_GETPOS, 0, 0);
+        const LRESULT colourBefore = SendMessageW(colour, TBM_GETPOS, 0, 0);
+        const int along = int(std::lround(knobCentreOf(*t, int(shapeBefore))));
+        const int across = (t->channelTop + t->channelBottom) / 2;
+        // Towards the channel's farther end, a third of its length.
+        const int length = t->channelEnd - t->channelStart;
+        const int to = along + (along - t->channelStart < length / 2 ? length / 3 : -length / 3);
+        dragWithMouse({across, along}, {across, to});
+        ASSERT_TRUE(waitUntil([&] {
+            return SendMessageW(shape, TBM_GETPOS, 0, 0) != shapeBefore &&
+                   SendMessageW(colour, TBM_GETPOS, 0, 0) != colourBefore;
+        }));
     }
 
     QanCompSamC values_;
@@ -355,6 +555,11 @@ TEST_F(PlastiqSliderListsTest, EveryRowShowsWholeAfterEachCommandThatShowsTheFac
         };
     };
     const auto onThisPage = [&](int id) { return [this, id] { clickControl(findControl(page(), id)); }; };
+    const auto generateHere = [&] {
+        const std::map<int, LRESULT> before = generatePositions();
+        clickControl(findControl(page(), generateId));
+        ASSERT_TRUE(waitUntil([&] { return generatePositions() != before; }));
+    };
     const auto undoThenRedo = [&] {
         undo();
         PostMessageA(window_, WM_COMMAND, redoCommand, 0);
@@ -391,17 +596,26 @@ TEST_F(PlastiqSliderListsTest, EveryRowShowsWholeAfterEachCommandThatShowsTheFac
         {"Set All To Zero", tabShape, symmetricTab, onThisPage(setAllToZeroId)},
         {"Set All To Zero", tabColour, symmetricTab, onThisPage(setAllToZeroId)},
         {"Mirror", tabShape, asymmetricTab, onThisPage(mirrorId)},
+        {"Typed Value", tabShape, symmetricTab, [&] { typeIntoFirstBox("-7.25"); }},
+        {"Typed Value", tabColour, symmetricTab, [&] { typeIntoFirstBox("3.5"); }},
+        // The Generate page's own trackbars; the sub-tab stands for its first race tab.
+        {"Generate", tabGenerate, 0, generateHere},
+        {"Sync Lock Drag", tabGenerate, 0, [&] { dragGenderShape(); }},
     };
     for (const Case& c : cases) {
-        const std::string page = c.tab == tabShape ? "shape" : "colour";
+        const std::string page = c.tab == tabShape ? "shape" : c.tab == tabColour ? "colour" : "generate";
         SCOPED_TRACE(std::string(c.command) + " on the " + page + " page, sub-tab " + std::to_string(c.subTab));
-        ASSERT_NO_FATAL_FAILURE(selectPage(c.tab, c.subTab));
+        const auto show = [&] { return c.tab == tabGenerate ? selectTab(c.tab) : selectPage(c.tab, c.subTab); };
+        ASSERT_NO_FATAL_FAILURE(show());
         ASSERT_NO_FATAL_FAILURE(c.act());
-        ASSERT_NO_FATAL_FAILURE(selectPage(c.tab, c.subTab));
+        ASSERT_NO_FATAL_FAILURE(show());
         std::string name = std::string(c.command) + "-" + page + "-" + std::to_string(c.subTab) + ".bmp";
         for (char& ch : name)
             ch = ch == ' ' ? '-' : char(tolower(ch));
-        ASSERT_NO_FATAL_FAILURE(expectRowsShown(c.tab == tabShape ? 0 : 1, c.subTab, name));
+        if (c.tab == tabGenerate)
+            ASSERT_NO_FATAL_FAILURE(expectKnobsShown(name));
+        else
+            ASSERT_NO_FATAL_FAILURE(expectRowsShown(c.tab == tabShape ? 0 : 1, c.subTab, name));
     }
 }
 

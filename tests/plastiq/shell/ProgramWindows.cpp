@@ -72,25 +72,30 @@ HWND findChildOfClass(HWND parent, const char* className)
     return FindWindowExA(parent, nullptr, className, nullptr);
 }
 
+std::optional<RECT> rectFromProgram(HWND control, UINT message, WPARAM wParam)
+{
+    DWORD processId = 0;
+    GetWindowThreadProcessId(control, &processId);
+    const ScopedKernelHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, processId));
+    if (!process)
+        return std::nullopt;
+    void* remote = VirtualAllocEx(process.get(), nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
+    if (remote == nullptr)
+        return std::nullopt;
+    RECT rect{};
+    SendMessageW(control, message, wParam, reinterpret_cast<LPARAM>(remote));
+    const bool read = ReadProcessMemory(process.get(), remote, &rect, sizeof rect, nullptr);
+    VirtualFreeEx(process.get(), remote, 0, MEM_RELEASE);
+    return read ? std::optional<RECT>(rect) : std::nullopt;
+}
+
 std::vector<RECT> tabRectangles(HWND tabControl)
 {
     std::vector<RECT> rects;
-    DWORD processId = 0;
-    GetWindowThreadProcessId(tabControl, &processId);
-    const ScopedKernelHandle owned(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, processId));
-    if (!owned)
-        return rects;
-    HANDLE process = owned.get();
-    void* remote = VirtualAllocEx(process, nullptr, sizeof(RECT), MEM_COMMIT | MEM_RESERVE, PAGE_READWRITE);
     const int count = static_cast<int>(SendMessageW(tabControl, TCM_GETITEMCOUNT, 0, 0));
-    for (int i = 0; remote != nullptr && i < count; ++i) {
-        RECT rect{};
-        if (SendMessageW(tabControl, TCM_GETITEMRECT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(remote)) &&
-            ReadProcessMemory(process, remote, &rect, sizeof rect, nullptr))
-            rects.push_back(rect);
-    }
-    if (remote != nullptr)
-        VirtualFreeEx(process, remote, 0, MEM_RELEASE);
+    for (int i = 0; i < count; ++i)
+        if (const std::optional<RECT> rect = rectFromProgram(tabControl, TCM_GETITEMRECT, static_cast<WPARAM>(i)))
+            rects.push_back(*rect);
     return rects;
 }
 

@@ -21,8 +21,11 @@ HWND findControl(HWND window, int id);
 // The first child of `parent` with this window class; null when there is none.
 HWND findChildOfClass(HWND parent, const char* className);
 
-// The rectangles of a tab control's tabs in the program's process: the control writes them into
-// memory of its own process, from where they are read back.
+// A rectangle that a control of the program writes into memory of its own process in answer to
+// `message` (TCM_GETITEMRECT, TBM_GETCHANNELRECT, TBM_GETTHUMBRECT), read back from there;
+// nothing when that memory cannot be reached.
+std::optional<RECT> rectFromProgram(HWND control, UINT message, WPARAM wParam = 0);
+// The rectangles of a tab control's tabs.
 std::vector<RECT> tabRectangles(HWND tabControl);
 
 // Whether a top-level window is shown, on whichever desktop: IsWindowVisible counts only windows of
