@@ -175,9 +175,6 @@ LRESULT MorvaneMainWinC::windowProc(HWND window, UINT message, WPARAM wParam, LP
         installMenu(window, MORVANE_MENU_WITH_EDIT);
         updateUndoRedoItems(window);
         return 0;
-    case morvaneMsgFaceChangedWithoutUndo:
-        changedWithoutUndo_ = true;
-        return 0;
     case morvaneMsgRepaintTabHost:
         repaint(tabHost_.handle());
         return 0;
@@ -265,5 +262,5 @@ void MorvaneMainWinC::onDropFiles(HWND window, HDROP drop)
 
 bool MorvaneMainWinC::hasUnsavedChanges() const
 {
-    return !undoRing_.cannotUndo() || changedWithoutUndo_;
+    return !undoRing_.cannotUndo();
 }

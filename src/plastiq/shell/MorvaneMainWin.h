@@ -108,7 +108,6 @@ private:
     std::string currentFace_;
     std::vector<std::string> recentFiles_;
     std::vector<std::string> visibleParts_;
-    bool changedWithoutUndo_ = false;
     QanViewGraphicsC graphics_;
     QanCompSamC model_;
     MorvaneLeftWinC leftPane_;

@@ -67,7 +67,6 @@ bool MorvaneMainWinC::saveFaceAs(HWND window, std::string path)
         morvaneMessageBox(window, "Unable to save face data.", "Error", MB_ICONERROR);
         return false;
     }
-    changedWithoutUndo_ = false;
     return true;
 }
 
@@ -130,7 +129,6 @@ void MorvaneMainWinC::redo(HWND window)
 void MorvaneMainWinC::clearUndo(HWND window)
 {
     undoRing_.clear();
-    changedWithoutUndo_ = false;
     updateUndoRedoItems(window);
 }
 

@@ -11,8 +11,6 @@ constexpr UINT morvaneMsgPushUndo = qanMsgPushUndo;
 // To the main window: install menu 109 (without Edit) or 117 (with Edit).
 constexpr UINT morvaneMsgMenuWithoutEdit = qanMsgMenuWithoutEdit;
 constexpr UINT morvaneMsgMenuWithEdit = qanMsgMenuWithEdit;
-// To the main window: the face changed in a way Undo cannot restore; closing then asks to save.
-constexpr UINT morvaneMsgFaceChangedWithoutUndo = qanMsgFaceChangedWithoutUndo;
 // To the Tween page: take the current face as the anchor.
 constexpr UINT morvaneMsgTweenAnchor = qanMsgTweenAnchor;
 // To the main window: repaint the tab host / the view-options panel at once.

@@ -125,9 +125,6 @@ constexpr UINT qanMsgPushUndo = WM_USER + 1;
 // Install the main menu without the Edit menu (while the Morph page shows) or with it.
 constexpr UINT qanMsgMenuWithoutEdit = WM_USER + 2;
 constexpr UINT qanMsgMenuWithEdit = WM_USER + 3;
-// The face changed by a step that the undo ring does not keep: the main window still counts it
-// as an unsaved change.
-constexpr UINT qanMsgFaceChangedWithoutUndo = WM_USER + 4;
 // To the Tween page, from the main window after it opened a face: take the face as the anchor.
 constexpr UINT qanMsgTweenAnchor = WM_USER + 5;
 // Repaint the view-options panel: the View page switched the textures on or off.

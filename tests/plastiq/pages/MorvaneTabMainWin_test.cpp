@@ -313,7 +313,6 @@ TEST_F(TabHostTest, MirrorAndSetAllToZeroAreUndoStepsOfTheirOwn)
     EXPECT_TRUE(host_->steps[3] == mirrored);
     EXPECT_TRUE(host_->steps[4] == moved);
     EXPECT_EQ(host_->pushes.back().tag, -1);
-    EXPECT_EQ(host_->changesOutsideUndo, 0) << "the undo ring keeps them";
 
     // The same row moved again is a new step.
     pressKey(trackbar, VK_END);

@@ -66,9 +66,6 @@ LRESULT PageHost::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lP
     case qanMsgMenuWithEdit:
         menus.push_back(message);
         return 0;
-    case qanMsgFaceChangedWithoutUndo:
-        ++changesOutsideUndo;
-        return 0;
     case qanMsgRepaintViewOptions:
         ++viewOptionsRepaints;
         return 0;

@@ -45,7 +45,6 @@ public:
     std::vector<Push> pushes;
     std::vector<QanCoeffSet> steps;
     std::vector<UINT> menus;
-    int changesOutsideUndo = 0;
     int viewOptionsRepaints = 0;
 
 private:

@@ -88,5 +88,4 @@ void TabHostTest::SetUp()
     host_->pushes.clear();
     host_->steps.clear();
     host_->menus.clear();
-    host_->changesOutsideUndo = 0;
 }

@@ -245,18 +245,6 @@ TEST_F(MainWindowTest, ClosingAfterAChangeAsksAndCancelOrACancelledSaveKeepsTheW
     EXPECT_NE(GetFileAttributesA((std::string(saved) + ".mv").c_str()), INVALID_FILE_ATTRIBUTES);
 }
 
-TEST_F(MainWindowTest, AChangeThatCannotBeUndoneStillCountsAsUnsaved)
-{
-    SendMessageA(window_, morvaneMsgFaceChangedWithoutUndo, 0, 0);
-    prompts_.answerWith(IDCANCEL);
-    close();
-    EXPECT_EQ(prompts_.boxes().size(), 1u);
-    ASSERT_TRUE(IsWindow(window_));
-    prompts_.answerWith(IDNO);
-    close();
-    EXPECT_FALSE(IsWindow(window_));
-}
-
 TEST_F(MainWindowTest, ADroppedFaceFileOpensWhenItIsTheOnlyOneAndEndsInMv)
 {
     std::vector<std::string> faces;
