@@ -3,7 +3,7 @@
 // the zoomed refinement view. The points are read back as the screen shows them: pure green
 // crosses whose arms reach 5 pixels from the point.
 
-#include "PlastiqProcess.h"
+#include "PlastiqWindowTest.h"
 #include "ProgramWindows.h"
 #include "ScreenPictures.h"
 
@@ -16,7 +16,6 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -139,29 +138,16 @@ std::string dragFaults(const std::vector<POINT>& before, size_t grabbed, POINT w
     return faults;
 }
 
-class PlastiqLikentoPointsTest : public testing::Test {
+class PlastiqLikentoPointsTest : public PlastiqWindowTest {
 protected:
     void SetUp() override
     {
-        PlastiqProcess::forgetEverything();
         photograph_ = writeFrontalPhotograph();
-        plastiq_ = std::make_unique<PlastiqProcess>("");
-        window_ = plastiq_->waitForMainWindow();
-        ASSERT_NE(window_, nullptr);
-        HWND tabHost = findChildOfClass(window_, "MorvaneTabMainWinClass");
-        ASSERT_NE(tabHost, nullptr);
-        HWND tabs = findChildOfClass(tabHost, WC_TABCONTROLA);
+        ASSERT_NO_FATAL_FAILURE(PlastiqWindowTest::SetUp());
+        HWND tabs = findChildOfClass(tabHost_, WC_TABCONTROLA);
         ASSERT_TRUE(clickTab(tabs, tabLikento));
-        ASSERT_TRUE(waitUntil([&] { return (page_ = findControl(tabHost, nextId)) != nullptr; }));
+        ASSERT_TRUE(waitUntil([&] { return (page_ = findControl(tabHost_, nextId)) != nullptr; }));
         page_ = GetParent(page_);
-    }
-
-    void TearDown() override
-    {
-        if (window_ == nullptr)
-            return;
-        PostMessageA(window_, WM_CLOSE, 0, 0);
-        EXPECT_EQ(plastiq_->waitForExit(), 0);
     }
 
     HWND stepPage(const char* className) const { return findChildOfClass(page_, className); }
@@ -252,8 +238,6 @@ protected:
     }
 
     std::string photograph_;
-    std::unique_ptr<PlastiqProcess> plastiq_;
-    HWND window_ = nullptr;
     HWND page_ = nullptr;
     HWND step_ = nullptr;
 };

@@ -3,7 +3,7 @@
 // the Camera page following a turn of the face dragged in the 3D view. Values are read from the
 // pages' boxes and trackbars.
 
-#include "PlastiqProcess.h"
+#include "PlastiqWindowTest.h"
 #include "ProgramWindows.h"
 #include "ScreenPictures.h"
 
@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -43,34 +42,8 @@ struct CameraRowShown {
     LRESULT position = 0;
 };
 
-class PlastiqPagesTest : public testing::Test {
+class PlastiqPagesTest : public PlastiqWindowTest {
 protected:
-    void SetUp() override
-    {
-        PlastiqProcess::forgetEverything();
-        plastiq_ = std::make_unique<PlastiqProcess>("");
-        window_ = plastiq_->waitForMainWindow();
-        ASSERT_NE(window_, nullptr);
-        tabHost_ = findChildOfClass(window_, "MorvaneTabMainWinClass");
-        ASSERT_NE(tabHost_, nullptr);
-    }
-
-    void TearDown() override
-    {
-        if (window_ != nullptr) {
-            EXPECT_EQ(plastiq_->closeWithoutSaving(window_), 0);
-        }
-    }
-
-    HWND page() const { return shownPage(tabHost_); }
-
-    // The Shape or Colour page on one of its sub-tabs.
-    void selectPage(int tab, int subTab)
-    {
-        ASSERT_NO_FATAL_FAILURE(selectTab(tabHost_, tab));
-        selectSubTab(tabHost_, subTab);
-    }
-
     // The value boxes of the shown list that lie whole in its view, top row first.
     std::vector<HWND> boxesInView() const
     {
@@ -150,10 +123,6 @@ protected:
     {
         return {textOf(findControl(page(), boxId)), SendMessageW(findControl(page(), trackbarId), TBM_GETPOS, 0, 0)};
     }
-
-    std::unique_ptr<PlastiqProcess> plastiq_;
-    HWND window_ = nullptr;
-    HWND tabHost_ = nullptr;
 };
 
 } // namespace

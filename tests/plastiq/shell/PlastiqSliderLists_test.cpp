@@ -5,7 +5,7 @@
 // A fresh paint can draw a thumb at a stale place as well: the knob is also found in the screen's
 // pixels and compared with where the value puts it, on the lists and on the Generate page.
 
-#include "PlastiqProcess.h"
+#include "PlastiqWindowTest.h"
 #include "ProgramWindows.h"
 #include "ScreenPictures.h"
 
@@ -22,7 +22,6 @@
 #include <cstdio>
 #include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -268,36 +267,15 @@ std::string knobFault(const QimRgbaImage& picture, const RECT& whole, HWND track
            " to " + decimal(latest) + "; the channel is covered at" + (found.empty() ? " no place" : found);
 }
 
-class PlastiqSliderListsTest : public testing::Test {
+class PlastiqSliderListsTest : public PlastiqWindowTest {
 protected:
     void SetUp() override
     {
-        PlastiqProcess::forgetEverything();
         ASSERT_TRUE(values_.loadControls(PlastiqProcess::programFolder() + "qd.ctl"));
-        plastiq_ = std::make_unique<PlastiqProcess>("");
-        window_ = plastiq_->waitForMainWindow();
-        ASSERT_NE(window_, nullptr);
-        tabHost_ = findChildOfClass(window_, "MorvaneTabMainWinClass");
-        ASSERT_NE(tabHost_, nullptr);
+        PlastiqWindowTest::SetUp();
     }
 
-    void TearDown() override
-    {
-        // A change after the last save makes the program ask first.
-        if (window_ != nullptr) {
-            EXPECT_EQ(plastiq_->closeWithoutSaving(window_), 0);
-        }
-    }
-
-    HWND page() const { return shownPage(tabHost_); }
     void selectTab(int tab) { ::selectTab(tabHost_, tab); }
-
-    // The Shape or Colour page on one of its sub-tabs.
-    void selectPage(int tab, int subTab)
-    {
-        ASSERT_NO_FATAL_FAILURE(selectTab(tab));
-        selectSubTab(tabHost_, subTab);
-    }
 
     HWND shownList() const { return shownSliderList(tabHost_); }
 
@@ -522,9 +500,6 @@ protected:
     }
 
     QanCompSamC values_;
-    std::unique_ptr<PlastiqProcess> plastiq_;
-    HWND window_ = nullptr;
-    HWND tabHost_ = nullptr;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 // window is up, and stays there, new or the same as it should be, through Generate, another window
 // passing over the view, a drag that turns the face, resizes, and minimise and restore.
 
-#include "PlastiqProcess.h"
+#include "PlastiqWindowTest.h"
 #include "ProgramWindows.h"
 #include "ScreenPictures.h"
 #include "ShownFace.h"
@@ -11,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 
 namespace {
@@ -45,24 +44,13 @@ void coverAndUncover(HWND display)
     DestroyWindow(cover);
 }
 
-class PlastiqViewOnScreenTest : public testing::Test {
+class PlastiqViewOnScreenTest : public PlastiqWindowTest {
 protected:
     void SetUp() override
     {
-        PlastiqProcess::forgetEverything();
-        plastiq_ = std::make_unique<PlastiqProcess>("");
-        window_ = plastiq_->waitForMainWindow();
-        ASSERT_NE(window_, nullptr);
+        ASSERT_NO_FATAL_FAILURE(PlastiqWindowTest::SetUp());
         display_ = findChildOfClass(findChildOfClass(window_, "MorvaneLeftWinClass"), "QanWin3dClass");
         ASSERT_NE(display_, nullptr);
-    }
-
-    void TearDown() override
-    {
-        // Generate changed the face: closing asks whether to save it first.
-        if (window_ != nullptr) {
-            EXPECT_EQ(plastiq_->closeWithoutSaving(window_), 0);
-        }
     }
 
     // Saves the picture for a person to look at, and checks that it shows the face.
@@ -72,8 +60,6 @@ protected:
         EXPECT_TRUE(showsFace(picture)) << name;
     }
 
-    std::unique_ptr<PlastiqProcess> plastiq_;
-    HWND window_ = nullptr;
     HWND display_ = nullptr;
 };
 
