@@ -13,7 +13,6 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <string>
@@ -29,13 +28,6 @@ constexpr int yawBoxId = 1391, yawTrackbarId = 1387;
 constexpr int pitchBoxId = 1397, pitchTrackbarId = 1393;
 constexpr DWORD changeMs = 5000;
 
-bool ofClass(HWND window, const char* className)
-{
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    return _stricmp(name, className) == 0;
-}
-
 // What one row of the Camera page shows: the text of its box and the place of its trackbar.
 struct CameraRowShown {
     std::wstring text;
@@ -47,20 +39,10 @@ protected:
     // The value boxes of the shown list that lie whole in its view, top row first.
     std::vector<HWND> boxesInView() const
     {
-        HWND list = shownSliderList(tabHost_);
         std::vector<HWND> boxes;
-        if (list == nullptr)
-            return boxes;
-        RECT client;
-        GetClientRect(list, &client);
-        MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&client), 2);
-        for (HWND child = GetWindow(list, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-            RECT box;
-            GetWindowRect(child, &box);
-            if (ofClass(child, "edit") && box.top >= client.top && box.bottom <= client.bottom)
-                boxes.push_back(child);
-        }
-        std::sort(boxes.begin(), boxes.end(), [](HWND a, HWND b) { return GetDlgCtrlID(a) < GetDlgCtrlID(b); });
+        if (HWND list = shownSliderList(tabHost_))
+            for (const auto& [row, controls] : rowsInView(list))
+                boxes.push_back(controls.edit);
         return boxes;
     }
 
@@ -73,29 +55,13 @@ protected:
         return values;
     }
 
-    // The value box of the row whose label reads `name`; null when no row in view has it. Labels
-    // carry no id: a row's label lies right above its trackbar, which has the row's id.
+    // The value box of the row whose label reads `name`; null when no row in view has it.
     HWND boxOfRow(const std::wstring& name) const
     {
-        HWND list = shownSliderList(tabHost_);
-        if (list == nullptr)
-            return nullptr;
-        for (HWND label = GetWindow(list, GW_CHILD); label != nullptr; label = GetWindow(label, GW_HWNDNEXT)) {
-            if (!ofClass(label, "static") || textOf(label) != name)
-                continue;
-            RECT labelBox;
-            GetWindowRect(label, &labelBox);
-            for (HWND trackbar = GetWindow(list, GW_CHILD); trackbar != nullptr;
-                 trackbar = GetWindow(trackbar, GW_HWNDNEXT)) {
-                RECT trackBox;
-                GetWindowRect(trackbar, &trackBox);
-                if (!ofClass(trackbar, TRACKBAR_CLASSA) || trackBox.top != labelBox.bottom)
-                    continue;
-                for (HWND box : boxesInView())
-                    if (GetDlgCtrlID(box) == GetDlgCtrlID(trackbar))
-                        return box;
-            }
-        }
+        if (HWND list = shownSliderList(tabHost_))
+            for (const auto& [row, controls] : rowsInView(list))
+                if (textOf(controls.label) == name)
+                    return controls.edit;
         return nullptr;
     }
 
@@ -103,11 +69,7 @@ protected:
     void typeValue(HWND box, const std::string& text, const std::wstring& shownAfter)
     {
         ASSERT_NE(box, nullptr);
-        clickControl(box);
-        pressKeys({VK_HOME});
-        pressKeys({VK_SHIFT, VK_END});
-        typeText(text);
-        pressKeys({VK_RETURN});
+        typeIntoBox(box, text);
         waitUntil([&] { return textOf(box) == shownAfter; }, changeMs);
         EXPECT_EQ(textOf(box), shownAfter);
     }

@@ -40,7 +40,6 @@ constexpr int secondRecentCommand = 1011;
 
 constexpr int tabGenerate = 0, tabShape = 3, tabColour = 4;
 constexpr int symmetricTab = 0, asymmetricTab = 1;
-constexpr int firstRowId = 1450;
 constexpr int generateId = 1200;
 constexpr int generateFirstTrackbarId = 1202, generateTrackbarCount = 12;
 constexpr int genderShapeId = 1202, genderColourId = 1203, genderSyncLockId = 1214;
@@ -50,62 +49,6 @@ constexpr int setChoiceId = 1006;
 std::string exampleFace(const char* name)
 {
     return PlastiqProcess::programFolder() + "Examples\\" + name;
-}
-
-std::string classOf(HWND window)
-{
-    char name[64] = {};
-    GetClassNameA(window, name, sizeof name);
-    return name;
-}
-
-RECT screenRect(HWND window)
-{
-    RECT box;
-    GetWindowRect(window, &box);
-    return box;
-}
-
-// One slider row of a list: its three controls.
-struct SliderRow {
-    HWND label = nullptr;
-    HWND trackbar = nullptr;
-    HWND edit = nullptr;
-};
-
-// The rows whose three controls lie whole inside the list's client area, by row index.
-std::map<int, SliderRow> rowsInView(HWND list)
-{
-    std::map<int, SliderRow> rows;
-    std::vector<HWND> labels;
-    for (HWND child = GetWindow(list, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
-        const std::string name = classOf(child);
-        const int row = GetDlgCtrlID(child) - firstRowId;
-        if (_stricmp(name.c_str(), "static") == 0)
-            labels.push_back(child);
-        else if (_stricmp(name.c_str(), TRACKBAR_CLASSA) == 0)
-            rows[row].trackbar = child;
-        else if (_stricmp(name.c_str(), "edit") == 0)
-            rows[row].edit = child;
-    }
-    // A row's label lies right above its trackbar.
-    for (HWND label : labels)
-        for (auto& [row, controls] : rows)
-            if (controls.trackbar != nullptr && screenRect(label).bottom == screenRect(controls.trackbar).top)
-                controls.label = label;
-
-    RECT client;
-    GetClientRect(list, &client);
-    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&client), 2);
-    std::map<int, SliderRow> inView;
-    for (const auto& [row, controls] : rows) {
-        if (controls.label == nullptr || controls.trackbar == nullptr || controls.edit == nullptr)
-            continue;
-        const RECT top = screenRect(controls.label), bottom = screenRect(controls.trackbar);
-        if (top.top >= client.top && bottom.bottom <= client.bottom)
-            inView[row] = controls;
-    }
-    return inView;
 }
 
 // Visits the pixels of a window's screen rectangle `box` in pictures of the screen area `whole`.
@@ -467,10 +410,7 @@ protected:
         const std::map<int, SliderRow> rows = rowsInView(shownList());
         ASSERT_FALSE(rows.empty());
         HWND edit = rows.begin()->second.edit;
-        clickControl(edit);
-        SendMessageW(edit, EM_SETSEL, 0, -1);
-        typeText(typed);
-        pressKeys({VK_RETURN});
+        typeIntoBox(edit, typed);
         const int wanted = thumbPosition(std::stof(typed));
         ASSERT_TRUE(waitUntil([&] { return SendMessageW(rows.begin()->second.trackbar, TBM_GETPOS, 0, 0) == wanted; }));
     }

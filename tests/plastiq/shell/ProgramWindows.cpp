@@ -13,12 +13,20 @@
 #include <cstdio>
 #include <cstdlib>
 #include <iterator>
+#include <map>
 
 namespace {
 
 constexpr DWORD pollMs = 100;
 // The control id of a slider list's first row.
 constexpr int firstSliderRowId = 1450;
+
+std::string classOf(HWND window)
+{
+    char name[64] = {};
+    GetClassNameA(window, name, sizeof name);
+    return name;
+}
 
 int selectedTab(HWND tabControl)
 {
@@ -171,6 +179,56 @@ void selectSubTab(HWND tabHost, int subTab)
     HWND page = shownPage(tabHost);
     ASSERT_NE(page, nullptr);
     clickTabUntil(findChildOfClass(page, WC_TABCONTROLA), subTab, [&] { return shownSliderList(tabHost) != nullptr; });
+}
+
+RECT screenRect(HWND window)
+{
+    RECT box;
+    GetWindowRect(window, &box);
+    return box;
+}
+
+std::map<int, SliderRow> rowsInView(HWND list)
+{
+    std::map<int, SliderRow> rows;
+    std::vector<HWND> labels;
+    for (HWND child = GetWindow(list, GW_CHILD); child != nullptr; child = GetWindow(child, GW_HWNDNEXT)) {
+        const std::string name = classOf(child);
+        const int row = GetDlgCtrlID(child) - firstSliderRowId;
+        if (_stricmp(name.c_str(), "static") == 0)
+            labels.push_back(child);
+        else if (_stricmp(name.c_str(), TRACKBAR_CLASSA) == 0)
+            rows[row].trackbar = child;
+        else if (_stricmp(name.c_str(), "edit") == 0)
+            rows[row].edit = child;
+    }
+    // A row's label lies right above its trackbar.
+    for (HWND label : labels)
+        for (auto& [row, controls] : rows)
+            if (controls.trackbar != nullptr && screenRect(label).bottom == screenRect(controls.trackbar).top)
+                controls.label = label;
+
+    RECT client;
+    GetClientRect(list, &client);
+    MapWindowPoints(list, nullptr, reinterpret_cast<POINT*>(&client), 2);
+    std::map<int, SliderRow> inView;
+    for (const auto& [row, controls] : rows) {
+        if (controls.label == nullptr || controls.trackbar == nullptr || controls.edit == nullptr)
+            continue;
+        const RECT top = screenRect(controls.label), bottom = screenRect(controls.trackbar);
+        if (top.top >= client.top && bottom.bottom <= client.bottom)
+            inView[row] = controls;
+    }
+    return inView;
+}
+
+void typeIntoBox(HWND edit, const std::string& text)
+{
+    clickControl(edit);
+    pressKeys({VK_HOME});
+    pressKeys({VK_SHIFT, VK_END});
+    typeText(text);
+    pressKeys({VK_RETURN});
 }
 
 std::wstring textOf(HWND window)

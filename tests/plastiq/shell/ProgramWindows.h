@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <initializer_list>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,17 @@ void selectTab(HWND tabHost, int tab);
 // there.
 void selectSubTab(HWND tabHost, int subTab);
 
+// One slider row of a list: its three controls.
+struct SliderRow {
+    HWND label = nullptr;
+    HWND trackbar = nullptr;
+    HWND edit = nullptr;
+};
+// The rows of a slider list whose three controls lie whole inside its client area, by row index.
+std::map<int, SliderRow> rowsInView(HWND list);
+// A window's rectangle on the screen.
+RECT screenRect(HWND window);
+
 // Input through SendInput, which goes where the pointer is and where the keyboard focus is, as a
 // person's does; each call returns when the input is queued, not when the program has acted on it.
 // A click of the left button at a point of the screen, of a window's client area, or in the
@@ -72,6 +84,8 @@ void dragWithMouse(POINT from, POINT to);
 void pressKeys(std::initializer_list<WORD> keys);
 // Types the text key by key, with Shift where a character needs it.
 void typeText(const std::string& text);
+// Types `text` over what an edit box holds and commits it with Enter.
+void typeIntoBox(HWND edit, const std::string& text);
 
 // Types a path into a file dialog and presses OK; an empty path presses Cancel.
 void answerFileDialog(HWND dialog, const std::string& path);
