@@ -75,10 +75,19 @@ LikentoScreenPoint likentoToScreen(const LikentoViewMapping& view, LikentoPoint 
 
 int likentoPointAt(const LikentoViewMapping& view, const LikentoPoints& points, int x, int y, int radius)
 {
+    int nearest = -1;
+    long nearestDistance = 0;
     for (size_t i = 0; i < points.size(); ++i) {
         const LikentoScreenPoint s = likentoToScreen(view, points[i]);
-        if (std::abs(s.x - x) <= radius && std::abs(s.y - y) <= radius)
-            return int(i);
+        const long dx = s.x - x, dy = s.y - y;
+        if (std::abs(dx) > radius || std::abs(dy) > radius)
+            continue;
+        // Strictly nearer only, so an exact tie keeps the earlier point.
+        const long distance = dx * dx + dy * dy;
+        if (nearest < 0 || distance < nearestDistance) {
+            nearest = int(i);
+            nearestDistance = distance;
+        }
     }
-    return -1;
+    return nearest;
 }

@@ -39,6 +39,7 @@ struct LikentoScreenPoint {
 };
 LikentoScreenPoint likentoToScreen(const LikentoViewMapping& view, LikentoPoint p);
 
-// The point a press at (x, y), relative to the box, takes hold of: the first in list order whose
-// cross lies within `radius` screen pixels on both axes; -1 when none does.
+// The point a press at (x, y), relative to the box, takes hold of: of the points whose crosses lie
+// within `radius` screen pixels on both axes, the one whose cross's centre is nearest, the first in
+// list order on an exact tie; -1 when none is that close.
 int likentoPointAt(const LikentoViewMapping& view, const LikentoPoints& points, int x, int y, int radius);

@@ -5,6 +5,7 @@
 #include "plastiq/services/MorvaneResourceIds.h"
 #include "platform/win/ScopedDc.h"
 #include "platform/win/ScopedGdiObject.h"
+#include "platform/win/ScopedSavedDc.h"
 #include "platform/win/ScopedSelection.h"
 
 #include <windowsx.h>
@@ -197,6 +198,10 @@ void MorvaneTabLikentoStep3C::onPaint(HWND window)
 void MorvaneTabLikentoStep3C::drawCrosses(HDC dc, const RECT& box, const LikentoViewMapping& view,
                                           const LikentoPoints& shownPoints, int arm) const
 {
+    // The crosses stay inside their box: the page repaints only the box after a drag, so an arm
+    // drawn beyond it would stay on the screen after its point moved away.
+    const ScopedSavedDc saved(dc);
+    IntersectClipRect(dc, box.left, box.top, box.right, box.bottom);
     const ScopedPen pen(CreatePen(PS_SOLID, 1, RGB(0, 255, 0)));
     const ScopedSelection selected(dc, pen.get());
     for (const LikentoPoint& p : shownPoints) {

@@ -1,7 +1,8 @@
 // The feature points of the real program's photo wizard under a person's mouse: a frontal
 // photograph loaded on the second step, the points dragged on the third, in the full view and in
-// the zoomed refinement view. The points are read back as the screen shows them: pure green
-// crosses whose arms reach 5 pixels from the point.
+// the zoomed refinement view, past neighbours, from presses on close crosses and to the
+// photograph's edge. The points are read back as the screen shows them: pure green crosses whose
+// arms reach 5 pixels from the point.
 
 #include "PlastiqWindowTest.h"
 #include "ProgramWindows.h"
@@ -53,19 +54,48 @@ bool pureGreen(const QimRgbaImage& picture, int x, int y)
     return p.r == 0 && p.g == 255 && p.b == 0;
 }
 
-// The centres of the crosses with arms of 5 pixels (the guide's crosses have shorter arms).
-std::vector<POINT> crossesIn(const QimRgbaImage& picture)
+// The centres of the crosses whose arms reach at least `arm` pixels: with 5, the photograph's
+// crosses alone (the guide's arms reach 3).
+std::vector<POINT> crossesIn(const QimRgbaImage& picture, int arm = crossArm)
 {
     std::vector<POINT> crosses;
     for (int y = 0; y < picture.height(); ++y)
         for (int x = 0; x < picture.width(); ++x) {
             bool whole = true;
-            for (int k = -crossArm; k <= crossArm && whole; ++k)
+            for (int k = -arm; k <= arm && whole; ++k)
                 whole = pureGreen(picture, x + k, y) && pureGreen(picture, x, y + k);
             if (whole)
                 crosses.push_back({x, y});
         }
     return crosses;
+}
+
+// How many pure green pixels lie on no whole cross, the guide's included: pieces of crosses drawn
+// earlier that a repaint left behind.
+int strayGreen(const QimRgbaImage& picture)
+{
+    const std::vector<POINT> centres = crossesIn(picture, 3);
+    int stray = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            const auto onArm = [&](const POINT& c) {
+                return (c.y == y && std::abs(c.x - x) <= crossArm) || (c.x == x && std::abs(c.y - y) <= crossArm);
+            };
+            if (pureGreen(picture, x, y) && std::none_of(centres.begin(), centres.end(), onArm))
+                ++stray;
+        }
+    return stray;
+}
+
+// Two pixels at a time along the longer axis, as a slow hand gives them, then the last one.
+std::vector<POINT> slowWay(POINT from, POINT to)
+{
+    const int length = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
+    std::vector<POINT> way;
+    for (int d = 2; d < length; d += 2)
+        way.push_back({from.x + (to.x - from.x) * d / length, from.y + (to.y - from.y) * d / length});
+    way.push_back(to);
+    return way;
 }
 
 struct Box {
@@ -167,16 +197,18 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return (step_ = stepPage("MorvaneTabLikentoStep3Class")) != nullptr; }));
     }
 
-    // The crosses the step page shows once the screen has settled, saved as a picture.
-    std::vector<POINT> shownCrosses(const std::string& picture)
+    // The step page as the screen shows it once it has settled, saved as a picture.
+    QimRgbaImage shownStep(const std::string& picture)
     {
         RECT client;
         GetClientRect(step_, &client);
         MapWindowPoints(step_, nullptr, reinterpret_cast<POINT*>(&client), 2);
         const QimRgbaImage shown = settledPicture(client);
         qimSaveBmp(picture, shown);
-        return crossesIn(shown);
+        return shown;
     }
+
+    std::vector<POINT> shownCrosses(const std::string& picture) { return crossesIn(shownStep(picture)); }
 
     // Presses the left button at `from` and moves to each place of `way` in turn, then lets go
     // there; all in the step page's coordinates.
@@ -218,23 +250,74 @@ protected:
         return moved;
     }
 
-    // The drags of one view: a point carried past a neighbour it passes within the pick radius,
-    // and a quick first movement from a press on a cross.
-    std::vector<POINT> dragInView(std::vector<POINT> crosses, size_t grabbed, POINT to, const std::string& view)
+    // The drags of one view: a point carried past a neighbour it passes within the pick radius; a
+    // quick first movement from a press on a cross; and presses on two crosses 5 pixels apart on
+    // both axes, the later in the list right of and below the earlier.
+    std::vector<POINT> dragInView(std::vector<POINT> crosses, size_t grabbed, size_t neighbour, POINT to,
+                                  const std::string& view)
     {
-        // Two pixels at a time along the longer axis, as a slow hand gives them, then the last one.
-        const POINT from = crosses[grabbed];
-        const int length = std::max(std::abs(to.x - from.x), std::abs(to.y - from.y));
-        std::vector<POINT> way;
-        for (int d = 2; d < length; d += 2)
-            way.push_back({from.x + (to.x - from.x) * d / length, from.y + (to.y - from.y) * d / length});
-        way.push_back(to);
-        crosses = dragAndCheck(crosses, grabbed, way, "likento-" + view + "-past-neighbour.bmp");
+        const std::string name = "likento-" + view;
+        crosses = dragAndCheck(crosses, grabbed, slowWay(crosses[grabbed], to), name + "-past-neighbour.bmp");
 
         // A first movement of 10 pixels, beyond the pick radius, then two more.
         const POINT c = crosses[chin];
-        return dragAndCheck(crosses, chin, {{c.x + 10, c.y}, {c.x + 12, c.y - 1}, {c.x + 14, c.y - 2}},
-                            "likento-" + view + "-quick-start.bmp");
+        crosses = dragAndCheck(crosses, chin, {{c.x + 10, c.y}, {c.x + 12, c.y - 1}, {c.x + 14, c.y - 2}},
+                               name + "-quick-start.bmp");
+
+        // A press on either of the close crosses takes the one under the pointer, whichever comes
+        // first in the list; the later one is placed beside the earlier again for the second press.
+        const POINT beside{crosses[neighbour].x + 5, crosses[neighbour].y + 5};
+        crosses = dragAndCheck(crosses, grabbed, slowWay(crosses[grabbed], beside), name + "-close.bmp");
+        const POINT later = crosses[grabbed];
+        crosses =
+            dragAndCheck(crosses, grabbed, slowWay(later, {later.x + 15, later.y}), name + "-close-later-pressed.bmp");
+        crosses = dragAndCheck(crosses, grabbed, slowWay(crosses[grabbed], later), name + "-close-again.bmp");
+        const POINT earlier = crosses[neighbour];
+        return dragAndCheck(crosses, neighbour, slowWay(earlier, {earlier.x - 15, earlier.y}),
+                            name + "-close-earlier-pressed.bmp");
+    }
+
+    // Carries the rightmost cross onto the photograph's last column, shows the page afresh (another
+    // tab, then this one again), and carries the cross back: nothing of it may stay beside the
+    // photograph, where the drag's repaints of the photograph's box do not reach.
+    void dragToTheEdgeAndBack(std::vector<POINT>& crosses)
+    {
+        const auto rightmost = size_t(
+            std::max_element(crosses.begin(), crosses.end(), [](const POINT& a, const POINT& b) { return a.x < b.x; }) -
+            crosses.begin());
+        const POINT start = crosses[rightmost];
+        // The photograph ends where the button face's colour begins: it has no pixel of that colour.
+        const QimRgbaImage shown = shownStep("likento-before-edge.bmp");
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        int edge = start.x + crossArm + 1;
+        for (; edge < shown.width(); ++edge) {
+            const QimRgba8 p = shown.pixel(edge, start.y);
+            if (p.r == GetRValue(face) && p.g == GetGValue(face) && p.b == GetBValue(face))
+                break;
+        }
+        const POINT atEdge{edge - 1, start.y};
+        drag(start, slowWay(start, atEdge));
+        ASSERT_TRUE(waitUntil(
+            [&] {
+                const std::vector<POINT> shownNow = shownCrosses("likento-at-edge.bmp");
+                return std::none_of(shownNow.begin(), shownNow.end(),
+                                    [&](const POINT& c) { return c.x == start.x && c.y == start.y; });
+            },
+            5000))
+            << "the cross did not leave " << text(start);
+
+        HWND tabs = findChildOfClass(tabHost_, WC_TABCONTROLA);
+        ASSERT_TRUE(clickTab(tabs, 0));
+        ASSERT_TRUE(waitUntil([&] { return stepPage("MorvaneTabLikentoStep3Class") == nullptr; }));
+        ASSERT_TRUE(clickTab(tabs, tabLikento));
+        ASSERT_TRUE(waitUntil([&] {
+            page_ = GetParent(findControl(tabHost_, nextId));
+            return (step_ = stepPage("MorvaneTabLikentoStep3Class")) != nullptr;
+        }));
+
+        crosses[rightmost] = atEdge;
+        crosses = dragAndCheck(crosses, rightmost, slowWay(atEdge, start), "likento-back-from-edge.bmp");
+        EXPECT_EQ(strayGreen(shownStep("likento-back-from-edge.bmp")), 0) << "green left beside the photograph";
     }
 
     std::string photograph_;
@@ -262,7 +345,9 @@ TEST_F(PlastiqLikentoPointsTest, ADraggedPointIsThePointPressedOnFromThePressToT
     const POINT mouth = crosses[mouthRight];
     EXPECT_EQ(mouth.x - crosses[noseRight].x, 5);
     EXPECT_EQ(mouth.y - crosses[noseRight].y, 29);
-    crosses = dragInView(crosses, mouthRight, {mouth.x, mouth.y - 61}, "full-view");
+    crosses = dragInView(crosses, mouthRight, noseRight, {mouth.x, mouth.y - 61}, "full-view");
+
+    ASSERT_NO_FATAL_FAILURE(dragToTheEdgeAndBack(crosses));
 
     // Next zooms into the points; there the mouth's left cross goes through the nose's left one
     // and on 30 pixels above it.
@@ -276,5 +361,5 @@ TEST_F(PlastiqLikentoPointsTest, ADraggedPointIsThePointPressedOnFromThePressToT
     })) << "no refinement view";
     crosses = inOrderOf(crosses, zoomed);
     const POINT nose = crosses[noseLeft];
-    dragInView(crosses, mouthLeft, {nose.x, nose.y - 30}, "refinement-view");
+    dragInView(crosses, mouthLeft, noseLeft, {nose.x, nose.y - 30}, "refinement-view");
 }
