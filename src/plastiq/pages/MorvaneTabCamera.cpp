@@ -3,6 +3,7 @@
 #include "plastiq/layout/PageFonts.h"
 #include "plastiq/layout/TrackbarMeasure.h"
 #include "plastiq/layout/TrackbarScale.h"
+#include "plastiq/layout/ValueBoxWidth.h"
 #include "plastiq/view/QanTrackbarPos.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
@@ -183,8 +184,12 @@ void MorvaneTabCameraC::layoutControls(HWND window)
     g.labelX = left + 3 * u / 4;
     g.labelWidth = labelWidth;
     g.trackbarX = g.labelX + labelWidth + u / 3;
-    // Wide enough for the longest value a box shows, its border and margins included.
-    g.editWidth = std::max(11 * u / 4, textWidth(L"-180.00") + u);
+    // The rows' boxes line up: all as wide as the widest ends of any row's range need.
+    for (int row = 0; row < cameraRowCount; ++row) {
+        const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
+        g.editWidth = std::max(g.editWidth, morvaneValueBoxWidth(window, pageFont(), 11 * u / 4,
+                                                                 {traits.format, traits.low, traits.high}));
+    }
     g.trackbarWidth = width - 2 * (3 * u / 4) - g.editWidth - labelWidth - u / 2 - u / 3;
     measureTrackbar(window, g.trackbarWidth, 3 * u / 2, &g.thumbHalf, &g.channelStart);
 

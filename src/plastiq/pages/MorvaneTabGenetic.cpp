@@ -5,6 +5,7 @@
 #include "plastiq/pages/PagePictures.h"
 #include "plastiq/pages/PageUndo.h"
 #include "plastiq/layout/TrackbarScale.h"
+#include "plastiq/layout/ValueBoxWidth.h"
 #include "plastiq/view/QanFrameCapture.h"
 #include "plastiq/view/QanTrackbarPos.h"
 #include "plastiq/view/QanTrackbarScroll.h"
@@ -15,22 +16,18 @@
 #include <commctrl.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <utility>
 
 namespace {
 
 constexpr MorvaneTrackbarScale randomnessScale{100.0, 0, 100};
+// A typed randomness is held to the trackbar's range; the box shows it with two decimals.
+constexpr float randomnessLow = static_cast<float>(randomnessScale.minimum / randomnessScale.scale);
+constexpr float randomnessHigh = static_cast<float>(randomnessScale.maximum / randomnessScale.scale);
+constexpr const char* randomnessFormat = "%.2f";
 // The edit box reads at most this many characters.
 constexpr int editTextLimit = 15;
 constexpr int instructionString = 98;
-
-std::wstring twoDecimals(float value)
-{
-    wchar_t text[32];
-    std::swprintf(text, 32, L"%.2f", static_cast<double>(value));
-    return text;
-}
 
 int wrappedTextHeight(HWND window, HFONT font, const std::wstring& text, int width)
 {
@@ -83,10 +80,13 @@ void MorvaneTabGeneticC::layoutControls(HWND window)
     placed_.push_back(
         {1305, L"static", SS_CENTER, morvaneBoxAt(L + 17 * u - 3 * z / 2 - highWidth, marksTop, highWidth, u), high});
 
+    const int editWidth =
+        morvaneValueBoxWidth(window, pageFont(), 4 * u, {randomnessFormat, randomnessLow, randomnessHigh});
     placed_.push_back({randomnessEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
-                       morvaneBoxAt(L + 17 * u, trackbarTop, 4 * u, 3 * u / 2), twoDecimals(randomness_)});
+                       morvaneBoxAt(L + 17 * u, trackbarTop, editWidth, 3 * u / 2),
+                       morvaneValueText(randomnessFormat, randomness_)});
     placed_.push_back({generateId, L"button", BS_PUSHBUTTON | WS_TABSTOP,
-                       morvaneBoxAt(L + 22 * u, trackbarTop, 5 * u, 3 * u / 2), labels_[2]});
+                       morvaneBoxAt(L + 17 * u + editWidth + u, trackbarTop, 5 * u, 3 * u / 2), labels_[2]});
 
     // The pictures: a 3 x 3 grid of buttons under the marks.
     const int gridTop = marksTop + u + 3 * u / 2;
@@ -208,7 +208,7 @@ void MorvaneTabGeneticC::setRandomness(float value)
 {
     randomness_ = value;
     qanSetTrackbarPos(control(randomnessTrackbarId), morvanePositionOfValue(value, randomnessScale));
-    SetWindowTextW(control(randomnessEditId), twoDecimals(value).c_str());
+    SetWindowTextW(control(randomnessEditId), morvaneValueText(randomnessFormat, value).c_str());
 }
 
 void MorvaneTabGeneticC::onHScroll(HWND window, HWND trackbar, int code, int position)
@@ -224,9 +224,7 @@ void MorvaneTabGeneticC::onHScroll(HWND window, HWND trackbar, int code, int pos
 bool MorvaneTabGeneticC::commitTyped(const std::string& text)
 {
     // Held to the trackbar's range; what is not a finite number leaves the randomness as it was.
-    const std::optional<float> typed =
-        morvaneTypedValue(text, static_cast<float>(randomnessScale.minimum / randomnessScale.scale),
-                          static_cast<float>(randomnessScale.maximum / randomnessScale.scale));
+    const std::optional<float> typed = morvaneTypedValue(text, randomnessLow, randomnessHigh);
     const bool changed = typed && *typed != randomness_;
     setRandomness(changed ? *typed : randomness_);
     return changed;

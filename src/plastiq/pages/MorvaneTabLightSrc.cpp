@@ -2,6 +2,7 @@
 
 #include "plastiq/layout/PageFonts.h"
 #include "plastiq/layout/TrackbarScale.h"
+#include "plastiq/layout/ValueBoxWidth.h"
 #include "plastiq/view/QanTrackbarPos.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "plastiq/view/QanWin3dCSam.h"
@@ -22,6 +23,9 @@ constexpr int brightnessLabelId = 1346;
 constexpr int lowMarkId = 1348;
 constexpr int highMarkId = 1349;
 constexpr int editTextLimit = 24;
+
+// Every box shows its value with two decimals.
+constexpr const char* valueFormat = "%.2f";
 
 // Brightness 0 to 1 on a trackbar of 0 to 100.
 constexpr MorvaneTrackbarScale brightnessScale{100.0, 0, 100};
@@ -65,6 +69,11 @@ void MorvaneTabLightSrcC::layoutControls(HWND window)
     const int u = layoutUnit_;
     const RECT R = displayArea(window);
     const auto textWidth = [&](const std::wstring& text) { return morvaneTextWidth(window, panelFont_.get(), text); };
+    // Each box three units wide, or wider where the ends of its range need it.
+    const auto editWidth = [&](Typed which) {
+        const TypedRange& range = typedRanges[which];
+        return morvaneValueBoxWidth(window, panelFont_.get(), 3 * u, {valueFormat, range.low, range.high});
+    };
     placed_.clear();
 
     const int enableWidth = textWidth(labels_[enable]) + 20;
@@ -76,7 +85,10 @@ void MorvaneTabLightSrcC::layoutControls(HWND window)
     const int groupTop = R.top + u / 2;
     const int azimuthWidth = textWidth(labels_[azimuth]);
     const int elevationWidth = textWidth(labels_[elevation]);
-    const int groupWidth = 15 + azimuthWidth + u / 2 + 3 * u + u + elevationWidth + u / 2 + 3 * u + 15;
+    const int azimuthEditWidth = editWidth(typedAzimuth);
+    const int elevationEditWidth = editWidth(typedElevation);
+    const int groupWidth =
+        15 + azimuthWidth + u / 2 + azimuthEditWidth + u + elevationWidth + u / 2 + elevationEditWidth + 15;
     placed_.push_back({positionGroupId, L"button", BS_GROUPBOX | WS_GROUP,
                        morvaneBoxAt(groupX, groupTop, groupWidth, 7 * u / 2), labels_[position]});
     const int rowTop = groupTop + 3 * u / 2;
@@ -85,12 +97,12 @@ void MorvaneTabLightSrcC::layoutControls(HWND window)
     placed_.push_back({azimuthLabelId, L"static", 0, morvaneBoxAt(x, rowTop, azimuthWidth, u), labels_[azimuth]});
     x += azimuthWidth + u / 2;
     placed_.push_back({azimuthEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
-                       morvaneBoxAt(x, editTop, 3 * u, 3 * u / 2), L""});
-    x += 3 * u + u;
+                       morvaneBoxAt(x, editTop, azimuthEditWidth, 3 * u / 2), L""});
+    x += azimuthEditWidth + u;
     placed_.push_back({elevationLabelId, L"static", 0, morvaneBoxAt(x, rowTop, elevationWidth, u), labels_[elevation]});
     x += elevationWidth + u / 2;
     placed_.push_back({elevationEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
-                       morvaneBoxAt(x, editTop, 3 * u, 3 * u / 2), L""});
+                       morvaneBoxAt(x, editTop, elevationEditWidth, 3 * u / 2), L""});
 
     // The brightness row under the group fills the width up to its edit box.
     const int brightnessTop = groupTop + 7 * u / 2 + u / 2;
@@ -99,13 +111,16 @@ void MorvaneTabLightSrcC::layoutControls(HWND window)
     placed_.push_back({brightnessLabelId, L"static", 0, morvaneBoxAt(labelX, brightnessTop + u / 4, labelWidth, u),
                        labels_[brightness]});
     const int trackbarX = labelX + labelWidth + u / 3;
-    const int trackbarWidth = std::max(static_cast<int>(R.right) - u / 2 - 3 * u - u / 2 - trackbarX, 4 * u);
+    const int brightnessEditWidth = editWidth(typedBrightness);
+    const int trackbarWidth =
+        std::max(static_cast<int>(R.right) - u / 2 - brightnessEditWidth - u / 2 - trackbarX, 4 * u);
     const int trackbarHeight = 3 * u / 2;
     placed_.push_back({brightnessId, TRACKBAR_CLASSW,
                        TBS_HORZ | TBS_AUTOTICKS | TBS_FIXEDLENGTH | WS_GROUP | WS_TABSTOP,
                        morvaneBoxAt(trackbarX, brightnessTop, trackbarWidth, trackbarHeight), L""});
     placed_.push_back({brightnessEditId, L"edit", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL | ES_RIGHT,
-                       morvaneBoxAt(trackbarX + trackbarWidth + u / 2, brightnessTop, 3 * u, 3 * u / 2), L""});
+                       morvaneBoxAt(trackbarX + trackbarWidth + u / 2, brightnessTop, brightnessEditWidth, 3 * u / 2),
+                       L""});
     const MorvaneTrackbarParts parts =
         morvaneMeasureTrackbar(control(brightnessId), window, hinstance, WS_CHILD | TBS_AUTOTICKS | TBS_FIXEDLENGTH,
                                trackbarWidth, trackbarHeight, morvaneThumbLength(trackbarHeight));
@@ -213,7 +228,7 @@ void MorvaneTabLightSrcC::refreshEdit(Typed which)
 {
     const float values[] = {view_->lightAzimuth(selected_), view_->lightElevation(selected_),
                             view_->lightLevel(selected_)};
-    SetWindowTextW(control(typedEditIds[which]), morvaneValueText("%.2f", values[which]).c_str());
+    SetWindowTextW(control(typedEditIds[which]), morvaneValueText(valueFormat, values[which]).c_str());
 }
 
 void MorvaneTabLightSrcC::refresh()

@@ -3,6 +3,7 @@
 #include "plastiq/pages/MorvanePhotoFile.h"
 #include "plastiq/layout/PageFonts.h"
 #include "plastiq/layout/TrackbarScale.h"
+#include "plastiq/layout/ValueBoxWidth.h"
 #include "plastiq/util/QutMessageBox.h"
 #include "plastiq/util/QutStrings.h"
 #include "plastiq/view/QanTrackbarPos.h"
@@ -35,6 +36,7 @@ constexpr MorvaneTrackbarScale unitScale{100.0, 0, 100};
 // A typed ambient level is held to the trackbar's range: beyond 1 the face saturates.
 constexpr float ambientLow = 0.0f;
 constexpr float ambientHigh = 1.0f;
+constexpr const char* ambientFormat = "%.2f";
 
 struct LabelSource {
     int id;
@@ -172,7 +174,7 @@ int MorvaneTabViewC::layoutLightingGroup(int left, int top, int width)
     placed_.push_back(
         {ambientLabelId, L"static", 0, morvaneBoxAt(labelX, rowTop + u / 4, labelWidth, u), label(ambientLabelId)});
     const int trackbarX = labelX + labelWidth + u / 3;
-    const int editWidth = 11 * u / 4;
+    const int editWidth = morvaneValueBoxWidth(hwnd, pageFont(), 11 * u / 4, {ambientFormat, ambientLow, ambientHigh});
     const int trackbarWidth = std::max(left + width - 3 * u / 4 - editWidth - u / 2 - trackbarX, 4 * u);
     placed_.push_back(
         {ambientId, TRACKBAR_CLASSW, trackbarStyle, morvaneBoxAt(trackbarX, rowTop, trackbarWidth, 3 * u / 2), L""});
@@ -317,7 +319,7 @@ void MorvaneTabViewC::refreshAmbient()
 {
     qanSetTrackbarPos(control(ambientId), morvanePositionOfValue(view_->ambient, unitScale));
     if (GetFocus() != control(ambientEditId))
-        SetWindowTextW(control(ambientEditId), morvaneValueText("%.2f", view_->ambient).c_str());
+        SetWindowTextW(control(ambientEditId), morvaneValueText(ambientFormat, view_->ambient).c_str());
 }
 
 void MorvaneTabViewC::refreshPhotoControls()
@@ -450,7 +452,7 @@ void MorvaneTabViewC::commitAmbient(const std::string& text)
         repaintView();
     }
     // Also after text that is no usable number, which gives the level shown before back.
-    SetWindowTextW(control(ambientEditId), morvaneValueText("%.2f", view_->ambient).c_str());
+    SetWindowTextW(control(ambientEditId), morvaneValueText(ambientFormat, view_->ambient).c_str());
     refreshAmbient();
 }
 

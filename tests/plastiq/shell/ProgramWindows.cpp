@@ -82,6 +82,13 @@ HWND findChildOfClass(HWND parent, const char* className)
 
 std::optional<RECT> rectFromProgram(HWND control, UINT message, WPARAM wParam)
 {
+    // The system's own messages (below WM_USER: EM_GETRECT) carry the rectangle across processes
+    // themselves and write it back into the sender's memory; the common controls' do not.
+    if (message < WM_USER) {
+        RECT rect{};
+        SendMessageW(control, message, wParam, reinterpret_cast<LPARAM>(&rect));
+        return rect;
+    }
     DWORD processId = 0;
     GetWindowThreadProcessId(control, &processId);
     const ScopedKernelHandle process(OpenProcess(PROCESS_VM_OPERATION | PROCESS_VM_READ, FALSE, processId));

@@ -22,9 +22,10 @@ HWND findControl(HWND window, int id);
 // The first child of `parent` with this window class; null when there is none.
 HWND findChildOfClass(HWND parent, const char* className);
 
-// A rectangle that a control of the program writes into memory of its own process in answer to
-// `message` (TCM_GETITEMRECT, TBM_GETCHANNELRECT, TBM_GETTHUMBRECT), read back from there;
-// nothing when that memory cannot be reached.
+// A rectangle that a control of the program gives in answer to `message`: written into memory of
+// its own process (TCM_GETITEMRECT, TBM_GETCHANNELRECT, TBM_GETTHUMBRECT) and read back from
+// there, or carried back by the system for its own messages (EM_GETRECT); nothing when the
+// program's memory cannot be reached.
 std::optional<RECT> rectFromProgram(HWND control, UINT message, WPARAM wParam = 0);
 // The rectangles of a tab control's tabs.
 std::vector<RECT> tabRectangles(HWND tabControl);
