@@ -13,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <commctrl.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <string>
@@ -22,7 +20,7 @@
 
 namespace {
 
-constexpr int tabLikento = 8;
+constexpr int tabGenerate = 0, tabLikento = 8;
 constexpr int nextId = 1902;
 constexpr int frontalLoadId = 1920;
 constexpr int crossArm = 5;
@@ -174,10 +172,14 @@ protected:
     {
         photograph_ = writeFrontalPhotograph();
         ASSERT_NO_FATAL_FAILURE(PlastiqWindowTest::SetUp());
-        HWND tabs = findChildOfClass(tabHost_, WC_TABCONTROLA);
-        ASSERT_TRUE(clickTab(tabs, tabLikento));
-        ASSERT_TRUE(waitUntil([&] { return (page_ = findControl(tabHost_, nextId)) != nullptr; }));
-        page_ = GetParent(page_);
+        ASSERT_NO_FATAL_FAILURE(showLikento());
+    }
+
+    // Shows the Likento page with a click on its tab and takes hold of it once its buttons are there.
+    void showLikento()
+    {
+        ASSERT_NO_FATAL_FAILURE(selectTab(tabHost_, tabLikento));
+        ASSERT_TRUE(waitUntil([&] { return (page_ = shownPage(tabHost_)) != nullptr && findControl(page_, nextId); }));
     }
 
     HWND stepPage(const char* className) const { return findChildOfClass(page_, className); }
@@ -306,14 +308,9 @@ protected:
             5000))
             << "the cross did not leave " << text(start);
 
-        HWND tabs = findChildOfClass(tabHost_, WC_TABCONTROLA);
-        ASSERT_TRUE(clickTab(tabs, 0));
-        ASSERT_TRUE(waitUntil([&] { return stepPage("MorvaneTabLikentoStep3Class") == nullptr; }));
-        ASSERT_TRUE(clickTab(tabs, tabLikento));
-        ASSERT_TRUE(waitUntil([&] {
-            page_ = GetParent(findControl(tabHost_, nextId));
-            return (step_ = stepPage("MorvaneTabLikentoStep3Class")) != nullptr;
-        }));
+        ASSERT_NO_FATAL_FAILURE(selectTab(tabHost_, tabGenerate));
+        ASSERT_NO_FATAL_FAILURE(showLikento());
+        ASSERT_TRUE(waitUntil([&] { return (step_ = stepPage("MorvaneTabLikentoStep3Class")) != nullptr; }));
 
         crosses[rightmost] = atEdge;
         crosses = dragAndCheck(crosses, rightmost, slowWay(atEdge, start), "likento-back-from-edge.bmp");
