@@ -17,9 +17,10 @@ bool onPhoto(const LikentoPoint& p, int width, int height)
     return p.x >= -0.5f && p.y >= -0.5f && p.x <= float(width) - 0.5f && p.y <= float(height) - 0.5f;
 }
 
-LikentoPoint clampToPhoto(LikentoPoint p, int width, int height)
+// A point that a zoomed view shows beside the shown part is not pulled onto its edge.
+float keepWithin(float moved, float from, float low, float high)
 {
-    return {std::clamp(p.x, -0.5f, float(width) - 0.5f), std::clamp(p.y, -0.5f, float(height) - 0.5f)};
+    return std::clamp(moved, std::min(low, from), std::max(high, from));
 }
 
 } // namespace
@@ -34,6 +35,11 @@ LikentoBounds likentoBounds(const LikentoPoints& points)
         box.maxY = std::max(box.maxY, p.y);
     }
     return box;
+}
+
+LikentoBounds likentoPhotoBounds(int photoWidth, int photoHeight)
+{
+    return {-0.5f, -0.5f, float(photoWidth) - 0.5f, float(photoHeight) - 0.5f};
 }
 
 const LikentoPoints& likentoTemplate(LikentoKind kind)
@@ -75,18 +81,19 @@ LikentoPoints likentoPlaceTemplate(LikentoKind kind, int photoWidth, int photoHe
     return points;
 }
 
-void likentoMovePoints(LikentoPoints& points, int selected, float dx, float dy, int photoWidth, int photoHeight)
+void likentoMovePoints(LikentoPoints& points, int selected, float dx, float dy, const LikentoBounds& within)
 {
     if (selected < 0 && !points.empty()) {
         // The pattern moves as a whole and stops at the edge whole: points held at the edge one by
         // one would pile up there and lose the pattern.
         const LikentoBounds box = likentoBounds(points);
-        dx = std::clamp(dx, std::min(0.0f, -0.5f - box.minX), std::max(0.0f, float(photoWidth) - 0.5f - box.maxX));
-        dy = std::clamp(dy, std::min(0.0f, -0.5f - box.minY), std::max(0.0f, float(photoHeight) - 0.5f - box.maxY));
+        dx = std::clamp(dx, std::min(0.0f, within.minX - box.minX), std::max(0.0f, within.maxX - box.maxX));
+        dy = std::clamp(dy, std::min(0.0f, within.minY - box.minY), std::max(0.0f, within.maxY - box.maxY));
     }
     for (size_t i = 0; i < points.size(); ++i)
         if (selected < 0 || size_t(selected) == i)
-            points[i] = clampToPhoto({points[i].x + dx, points[i].y + dy}, photoWidth, photoHeight);
+            points[i] = {keepWithin(points[i].x + dx, points[i].x, within.minX, within.maxX),
+                         keepWithin(points[i].y + dy, points[i].y, within.minY, within.maxY)};
 }
 
 void likentoScalePoints(LikentoPoints& points, float factor, int photoWidth, int photoHeight)

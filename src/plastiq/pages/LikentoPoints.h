@@ -25,6 +25,8 @@ struct LikentoBounds {
     float minX, minY, maxX, maxY;
 };
 LikentoBounds likentoBounds(const LikentoPoints& points);
+// The whole photograph, from the first pixel's outer edge to the last one's.
+LikentoBounds likentoPhotoBounds(int photoWidth, int photoHeight);
 
 // 11 points on the frontal guide, 9 on each profile guide, in the order the fitter receives them.
 const LikentoPoints& likentoTemplate(LikentoKind kind);
@@ -37,8 +39,9 @@ size_t likentoPointCount(LikentoKind kind);
 LikentoPoints likentoPlaceTemplate(LikentoKind kind, int photoWidth, int photoHeight);
 
 // Moves the point at `selected` (or every point when it is negative) by (dx, dy), keeping each
-// moved point on the photograph; all points together stop where the first of them reaches an edge.
-void likentoMovePoints(LikentoPoints& points, int selected, float dx, float dy, int photoWidth, int photoHeight);
+// moved point within `within` (a part of the photograph); all points together stop where the first
+// of them reaches an edge. A point already beyond an edge may come back but goes no further out.
+void likentoMovePoints(LikentoPoints& points, int selected, float dx, float dy, const LikentoBounds& within);
 
 // Scales every point about the centroid. A shrink stops at a minimum spread so the pattern can
 // always be grown again; a growth that would leave the photograph is refused.

@@ -73,6 +73,18 @@ LikentoScreenPoint likentoToScreen(const LikentoViewMapping& view, LikentoPoint 
             int(view.scaleY * (p.y - view.originY) - 0.5f) + view.offsetY};
 }
 
+bool likentoOnPicture(const LikentoViewMapping& view, int x, int y)
+{
+    return x >= view.offsetX && y >= view.offsetY && x < view.offsetX + view.width && y < view.offsetY + view.height;
+}
+
+LikentoBounds likentoShownBounds(const LikentoViewMapping& view, int photoWidth, int photoHeight)
+{
+    const LikentoBounds photo = likentoPhotoBounds(photoWidth, photoHeight);
+    return {std::max(photo.minX, view.originX), std::max(photo.minY, view.originY), std::min(photo.maxX, view.endX),
+            std::min(photo.maxY, view.endY)};
+}
+
 int likentoPointAt(const LikentoViewMapping& view, const LikentoPoints& points, int x, int y, int radius)
 {
     int nearest = -1;

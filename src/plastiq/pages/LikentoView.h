@@ -39,6 +39,13 @@ struct LikentoScreenPoint {
 };
 LikentoScreenPoint likentoToScreen(const LikentoViewMapping& view, LikentoPoint p);
 
+// Whether (x, y), relative to the box, lies on the picture.
+bool likentoOnPicture(const LikentoViewMapping& view, int x, int y);
+
+// The part of a photograph of the given size that the picture shows, in image pixels: the whole
+// photograph in the full view, the region around the points in the refinement view.
+LikentoBounds likentoShownBounds(const LikentoViewMapping& view, int photoWidth, int photoHeight);
+
 // The point a press at (x, y), relative to the box, takes hold of: of the points whose crosses lie
 // within `radius` screen pixels on both axes, the one whose cross's centre is nearest, the first in
 // list order on an exact tie; -1 when none is that close.

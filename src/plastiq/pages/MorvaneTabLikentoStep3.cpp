@@ -73,10 +73,18 @@ LRESULT MorvaneTabLikentoStep3C::windowProc(HWND window, UINT message, WPARAM wP
         onMouseMove(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam), wParam);
         return 0;
     case WM_LBUTTONDOWN:
-        onLeftButtonDown(GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
+        onLeftButtonDown(window, GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam));
         return 0;
     case WM_LBUTTONUP:
-        dragging_ = false;
+        endLeftDrag();
+        return 0;
+    case WM_CAPTURECHANGED:
+        // Another window took the mouse: what the press took is let go, and the rest of this press
+        // moves nothing.
+        if (reinterpret_cast<HWND>(lParam) != window) {
+            leftDrag_.release();
+            dragging_ = false;
+        }
         return 0;
     default:
         break;
@@ -108,7 +116,7 @@ void MorvaneTabLikentoStep3C::onDestroy(HWND window)
     setPageCursor(window, LoadCursor(nullptr, IDC_ARROW));
     guideDib_.reset();
     photoDib_.reset();
-    dragging_ = false;
+    endLeftDrag();
     MorvaneLikentoStepPageC::onDestroy(window);
 }
 
@@ -150,6 +158,9 @@ void MorvaneTabLikentoStep3C::renderGuide()
 
 void MorvaneTabLikentoStep3C::renderPhoto()
 {
+    // A new view ends a left drag: it measures the pointer's way from the press in the view the
+    // press was made in.
+    endLeftDrag();
     const QimRgbaImage& source = photo();
     const int boxWidth = photoBox_.right - photoBox_.left;
     const int boxHeight = photoBox_.bottom - photoBox_.top;
@@ -249,16 +260,27 @@ bool MorvaneTabLikentoStep3C::onPicture(int x, int y) const
     return !photoDib_.empty() && PtInRect(&picture, POINT{x, y});
 }
 
-void MorvaneTabLikentoStep3C::onLeftButtonDown(int x, int y)
+void MorvaneTabLikentoStep3C::onLeftButtonDown(HWND window, int x, int y)
 {
     // The press decides what the drag moves, once: chosen again at each movement, the point would
     // change to any other point it passes, and a quick first movement would miss it.
-    if (!onPicture(x, y))
-        return;
-    dragging_ = true;
-    grabbed_ = pointNear(x, y);
+    leftDrag_.press(photoView_, points(), x - photoBox_.left, y - photoBox_.top, pickRadius);
+    dragging_ = leftDrag_.takesPoints();
     anchorX_ = x;
     anchorY_ = y;
+    // The page keeps the mouse until the release, so what was taken follows the pointer beyond the
+    // page and a release there ends the drag.
+    if (dragging_)
+        SetCapture(window);
+}
+
+void MorvaneTabLikentoStep3C::endLeftDrag()
+{
+    if (leftDrag_.takesPoints())
+        dragging_ = false;
+    leftDrag_.release();
+    if (hwnd != nullptr && GetCapture() == hwnd)
+        ReleaseCapture();
 }
 
 void MorvaneTabLikentoStep3C::onMouseMove(HWND window, int x, int y, WPARAM buttons)
@@ -267,37 +289,41 @@ void MorvaneTabLikentoStep3C::onMouseMove(HWND window, int x, int y, WPARAM butt
     const bool left = (buttons & MK_LBUTTON) != 0;
     const bool right = (buttons & MK_RBUTTON) != 0;
     const int selected = dragging_ ? pointNear(anchorX_, anchorY_) : pointNear(x, y);
-    if (!inside) {
+    if (!inside)
         setPageCursor(window, LoadCursor(nullptr, IDC_ARROW));
-        dragging_ = false;
-        return;
-    }
-    if (right)
+    else if (right)
         setPageCursor(window, LoadCursorW(hinstance, MAKEINTRESOURCEW(MORVANE_CURSOR_MOVE_POINT)));
     else if (selected >= 0)
         setPageCursor(window, LoadCursor(nullptr, IDC_CROSS));
     else
         setPageCursor(window, LoadCursorW(hinstance, MAKEINTRESOURCEW(MORVANE_CURSOR_PLACE_POINT)));
-    if (!left && !right) {
+    const QimRgbaImage& source = photo();
+    if (left) {
+        // What the press took follows the pointer wherever it goes, as far as the photograph's edge.
+        const std::optional<LikentoPoints> moved =
+            leftDrag_.follow(photoView_, x - photoBox_.left, y - photoBox_.top, source.width(), source.height());
+        anchorX_ = x;
+        anchorY_ = y;
+        if (moved) {
+            points() = *moved;
+            InvalidateRect(window, &photoBox_, FALSE);
+        }
+        return;
+    }
+    // Without the left button a left drag is over, even when its release went unseen.
+    endLeftDrag();
+    if (!inside || !right) {
         dragging_ = false;
         return;
     }
-    // A right-button drag, or a left one whose press was not on the picture, starts at its first
-    // movement on the picture.
+    // A right-button drag starts at its first movement on the picture.
     if (!dragging_) {
         dragging_ = true;
-        grabbed_ = selected;
         anchorX_ = x;
         anchorY_ = y;
     }
-    const QimRgbaImage& source = photo();
-    if (left) {
-        likentoMovePoints(points(), grabbed_, float(x - anchorX_) / photoView_.scaleX,
-                          float(y - anchorY_) / photoView_.scaleY, source.width(), source.height());
-    } else {
-        const float factor = y > anchorY_ ? shrinkPerMessage : y < anchorY_ ? growPerMessage : 1.0f;
-        likentoScalePoints(points(), factor, source.width(), source.height());
-    }
+    const float factor = y > anchorY_ ? shrinkPerMessage : y < anchorY_ ? growPerMessage : 1.0f;
+    likentoScalePoints(points(), factor, source.width(), source.height());
     anchorX_ = x;
     anchorY_ = y;
     InvalidateRect(window, &photoBox_, FALSE);

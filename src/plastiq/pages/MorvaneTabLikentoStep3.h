@@ -4,6 +4,7 @@
 // and scaling all of them with the right. A face that fills little of the photograph gets a
 // second, zoomed look (the refinement view) before the wizard moves on.
 
+#include "plastiq/pages/LikentoDrag.h"
 #include "plastiq/pages/LikentoView.h"
 #include "plastiq/pages/MorvaneDib.h"
 #include "plastiq/pages/MorvaneLikentoStepPage.h"
@@ -48,7 +49,8 @@ private:
     void rotate(bool clockwise);
     int pointNear(int x, int y) const;
     bool onPicture(int x, int y) const;
-    void onLeftButtonDown(int x, int y);
+    void onLeftButtonDown(HWND window, int x, int y);
+    void endLeftDrag();
     void drawCrosses(HDC dc, const RECT& box, const LikentoViewMapping& view, const LikentoPoints& points,
                      int arm) const;
 
@@ -58,9 +60,9 @@ private:
     MorvaneDib guideDib_;
     MorvaneDib photoDib_;
     bool refining_ = false;
+    // Whether a drag is under way, and the pointer's place at its last movement.
     bool dragging_ = false;
-    // What a left-button drag moves, from its start to its end: a point's index, or -1 for all.
-    int grabbed_ = -1;
+    LikentoDrag leftDrag_;
     int anchorX_ = 0;
     int anchorY_ = 0;
     HWND title_ = nullptr;

@@ -42,13 +42,13 @@ TEST(LikentoPoints, MovingOnePointOrAllStaysOnThePhotograph)
 {
     LikentoPoints points = likentoPlaceTemplate(LikentoKind::leftProfile, 400, 500);
     const LikentoPoints before = points;
-    likentoMovePoints(points, 2, 10, -5, 400, 500);
+    likentoMovePoints(points, 2, 10, -5, likentoPhotoBounds(400, 500));
     EXPECT_FLOAT_EQ(points[2].x, before[2].x + 10);
     EXPECT_FLOAT_EQ(points[2].y, before[2].y - 5);
     EXPECT_FLOAT_EQ(points[3].x, before[3].x);
     // The whole pattern stops at the corner with its shape: the rightmost and lowest points on the edges.
     const LikentoPoints shape = points;
-    likentoMovePoints(points, -1, 10000, 10000, 400, 500);
+    likentoMovePoints(points, -1, 10000, 10000, likentoPhotoBounds(400, 500));
     float right = -1, bottom = -1;
     for (size_t i = 0; i < points.size(); ++i) {
         right = std::max(right, points[i].x);
@@ -58,6 +58,28 @@ TEST(LikentoPoints, MovingOnePointOrAllStaysOnThePhotograph)
     }
     EXPECT_FLOAT_EQ(right, 399.5f);
     EXPECT_FLOAT_EQ(bottom, 499.5f);
+}
+
+TEST(LikentoPoints, APointBesideThePartMovedWithinComesBackButGoesNoFurtherOut)
+{
+    // The part a zoomed view shows; the first point lies right of it, the second inside.
+    const LikentoBounds part{100, 100, 300, 300};
+    LikentoPoints points = {{320, 200}, {200, 200}};
+    likentoMovePoints(points, 0, 5, 0, part);
+    EXPECT_FLOAT_EQ(points[0].x, 320);
+    likentoMovePoints(points, 0, -30, 0, part);
+    EXPECT_FLOAT_EQ(points[0].x, 290);
+    likentoMovePoints(points, 1, 500, -500, part);
+    EXPECT_FLOAT_EQ(points[1].x, 300);
+    EXPECT_FLOAT_EQ(points[1].y, 100);
+    // All together: nothing goes further out on the side where a point already lies beyond.
+    points = {{320, 200}, {200, 200}};
+    likentoMovePoints(points, -1, 40, 0, part);
+    EXPECT_FLOAT_EQ(points[0].x, 320);
+    EXPECT_FLOAT_EQ(points[1].x, 200);
+    likentoMovePoints(points, -1, -150, 0, part);
+    EXPECT_FLOAT_EQ(points[0].x, 220);
+    EXPECT_FLOAT_EQ(points[1].x, 100);
 }
 
 TEST(LikentoPoints, ScalingKeepsTheCentroidAndAMinimumSpreadAndTheFrame)

@@ -29,7 +29,7 @@ constexpr int crossArm = 5;
 // photograph at another scale, so they serve to tell the crosses apart.
 const POINT guidePoints[] = {{93, 63},  {205, 61},  {26, 100},  {270, 100}, {116, 130}, {182, 130},
                              {45, 185}, {108, 187}, {191, 187}, {253, 185}, {150, 269}};
-constexpr size_t noseLeft = 4, noseRight = 5, mouthLeft = 7, mouthRight = 8, chin = 10;
+constexpr size_t rightCheek = 3, noseLeft = 4, noseRight = 5, mouthLeft = 7, mouthRight = 8, rightJaw = 9, chin = 10;
 
 // A photograph of 800 x 800 pixels in soft shades with no pure green, so that only the crosses
 // show pure green.
@@ -66,6 +66,16 @@ std::vector<POINT> crossesIn(const QimRgbaImage& picture, int arm = crossArm)
                 crosses.push_back({x, y});
         }
     return crosses;
+}
+
+// Whether a cross is drawn at `c` with its right arm cut short: on the photograph's last column,
+// the photo box's edge clips it.
+bool crossCutAtRight(const QimRgbaImage& picture, POINT c)
+{
+    for (int k = -crossArm; k <= crossArm; ++k)
+        if (!pureGreen(picture, c.x, c.y + k) || (k <= 0 && !pureGreen(picture, c.x + k, c.y)))
+            return false;
+    return !pureGreen(picture, c.x + crossArm, c.y);
 }
 
 // How many pure green pixels lie on no whole cross, the guide's included: pieces of crosses drawn
@@ -123,6 +133,24 @@ std::vector<POINT> inOrderOf(const std::vector<POINT>& known, const std::vector<
                                             [&](const POINT& a, const POINT& b) { return distance(a) < distance(b); }));
     }
     return ordered;
+}
+
+size_t rightmostOf(const std::vector<POINT>& crosses)
+{
+    return size_t(
+        std::max_element(crosses.begin(), crosses.end(), [](const POINT& a, const POINT& b) { return a.x < b.x; }) -
+        crosses.begin());
+}
+
+// The slow ways from `from` through each of `stops` in turn.
+std::vector<POINT> slowWayThrough(POINT from, const std::vector<POINT>& stops)
+{
+    std::vector<POINT> way;
+    for (const POINT& stop : stops) {
+        const std::vector<POINT> leg = slowWay(way.empty() ? from : way.back(), stop);
+        way.insert(way.end(), leg.begin(), leg.end());
+    }
+    return way;
 }
 
 std::string text(POINT p)
@@ -212,6 +240,34 @@ protected:
 
     std::vector<POINT> shownCrosses(const std::string& picture) { return crossesIn(shownStep(picture)); }
 
+    // The template's crosses as the third step first shows them, in the template's order.
+    std::vector<POINT> placedCrosses()
+    {
+        const std::vector<POINT> guide(std::begin(guidePoints), std::end(guidePoints));
+        std::vector<POINT> placed;
+        EXPECT_TRUE(waitUntil([&] {
+            placed = shownCrosses("likento-full-view.bmp");
+            return placed.size() == guide.size();
+        })) << placed.size()
+            << " crosses";
+        return placed.size() == guide.size() ? inOrderOf(guide, placed) : std::vector<POINT>{};
+    }
+
+    // The first column of the photo box's margin right of `on`, a place on the picture: the
+    // photograph ends where the button face's colour begins, as it has no pixel of that colour.
+    int marginRightOf(POINT on, const std::string& picture)
+    {
+        const QimRgbaImage shown = shownStep(picture);
+        const COLORREF face = GetSysColor(COLOR_BTNFACE);
+        int x = on.x + crossArm + 1;
+        for (; x < shown.width(); ++x) {
+            const QimRgba8 p = shown.pixel(x, on.y);
+            if (p.r == GetRValue(face) && p.g == GetGValue(face) && p.b == GetBValue(face))
+                break;
+        }
+        return x;
+    }
+
     // Presses the left button at `from` and moves to each place of `way` in turn, then lets go
     // there; all in the step page's coordinates.
     void drag(POINT from, const std::vector<POINT>& way)
@@ -234,22 +290,33 @@ protected:
     std::vector<POINT> dragAndCheck(const std::vector<POINT>& before, size_t grabbed, const std::vector<POINT>& way,
                                     const std::string& picture)
     {
-        drag(before[grabbed], way);
         // The cross follows the pointer from the press, where it was, to the release.
-        const POINT wanted = way.back();
-        std::vector<POINT> moved;
+        return dragAndCheck(before, grabbed, way, way.back(), picture);
+    }
+
+    // The same for a drag that ends with the cross at `wanted`.
+    std::vector<POINT> dragAndCheck(const std::vector<POINT>& before, size_t grabbed, const std::vector<POINT>& way,
+                                    POINT wanted, const std::string& picture)
+    {
+        drag(before[grabbed], way);
+        std::vector<POINT> moved, shown;
         std::string faults;
         // The program answers the mouse in its own time: the screen is read until it shows the
         // drag's end or the deadline passes.
         waitUntil(
             [&] {
-                faults = dragFaults(before, grabbed, wanted, shownCrosses(picture), moved);
+                const QimRgbaImage screen = shownStep(picture);
+                shown = crossesIn(screen);
+                if (crossCutAtRight(screen, wanted))
+                    shown.push_back(wanted);
+                faults = dragFaults(before, grabbed, wanted, shown, moved);
                 return faults.empty();
             },
             5000);
         EXPECT_TRUE(faults.empty()) << "point " << grabbed << " pressed at " << text(before[grabbed])
                                     << " and dragged to " << text(wanted) << " in " << picture << ":" << faults;
-        return moved;
+        // After a fault the next drag starts from what the screen shows, so it is judged on its own.
+        return faults.empty() ? moved : inOrderOf(before, shown);
     }
 
     // The drags of one view: a point carried past a neighbour it passes within the pick radius; a
@@ -284,20 +351,9 @@ protected:
     // photograph, where the drag's repaints of the photograph's box do not reach.
     void dragToTheEdgeAndBack(std::vector<POINT>& crosses)
     {
-        const auto rightmost = size_t(
-            std::max_element(crosses.begin(), crosses.end(), [](const POINT& a, const POINT& b) { return a.x < b.x; }) -
-            crosses.begin());
+        const size_t rightmost = rightmostOf(crosses);
         const POINT start = crosses[rightmost];
-        // The photograph ends where the button face's colour begins: it has no pixel of that colour.
-        const QimRgbaImage shown = shownStep("likento-before-edge.bmp");
-        const COLORREF face = GetSysColor(COLOR_BTNFACE);
-        int edge = start.x + crossArm + 1;
-        for (; edge < shown.width(); ++edge) {
-            const QimRgba8 p = shown.pixel(edge, start.y);
-            if (p.r == GetRValue(face) && p.g == GetGValue(face) && p.b == GetBValue(face))
-                break;
-        }
-        const POINT atEdge{edge - 1, start.y};
+        const POINT atEdge{marginRightOf(start, "likento-before-edge.bmp") - 1, start.y};
         drag(start, slowWay(start, atEdge));
         ASSERT_TRUE(waitUntil(
             [&] {
@@ -327,14 +383,8 @@ protected:
 TEST_F(PlastiqLikentoPointsTest, ADraggedPointIsThePointPressedOnFromThePressToTheRelease)
 {
     ASSERT_NO_FATAL_FAILURE(reachFrontalPoints());
-    const std::vector<POINT> guide(std::begin(guidePoints), std::end(guidePoints));
-    std::vector<POINT> placed;
-    ASSERT_TRUE(waitUntil([&] {
-        placed = shownCrosses("likento-full-view.bmp");
-        return placed.size() == guide.size();
-    })) << placed.size()
-        << " crosses";
-    std::vector<POINT> crosses = inOrderOf(guide, placed);
+    std::vector<POINT> crosses = placedCrosses();
+    ASSERT_FALSE(crosses.empty());
 
     // The first-run layout shows the 800 x 800 photograph at 301 x 301 pixels: the nose's right
     // cross lies 5 pixels left of the mouth's right one and 29 above it, inside the 6 pixels of
@@ -359,4 +409,56 @@ TEST_F(PlastiqLikentoPointsTest, ADraggedPointIsThePointPressedOnFromThePressToT
     crosses = inOrderOf(crosses, zoomed);
     const POINT nose = crosses[noseLeft];
     dragInView(crosses, mouthLeft, noseLeft, {nose.x, nose.y - 30}, "refinement-view");
+}
+
+TEST_F(PlastiqLikentoPointsTest, WhatAPressTakesFollowsThePointerOffThePhotographUntilTheRelease)
+{
+    ASSERT_NO_FATAL_FAILURE(reachFrontalPoints());
+    std::vector<POINT> crosses = placedCrosses();
+    ASSERT_FALSE(crosses.empty());
+    // The first-run layout shows the photograph at 301 x 301 pixels: the right cheek's cross is the
+    // rightmost, 87 pixels left of the photograph's last column.
+    const size_t cheek = rightCheek;
+    ASSERT_EQ(rightmostOf(crosses), cheek);
+    const POINT start = crosses[cheek];
+    const int margin = marginRightOf(start, "likento-off-photograph-start.bmp");
+    EXPECT_EQ(margin - 1 - start.x, 87);
+
+    // A press on the margin right of the photograph, dragged 120 pixels onto it, moves no cross.
+    const POINT onMargin{margin + 12, start.y + 43};
+    drag(onMargin, slowWay(onMargin, {onMargin.x - 120, onMargin.y}));
+    const std::vector<POINT> shown = shownCrosses("likento-press-on-margin.bmp");
+    EXPECT_EQ(shown.size(), crosses.size());
+    for (size_t i = 0; i < crosses.size(); ++i)
+        EXPECT_TRUE(std::any_of(shown.begin(), shown.end(),
+                                [&](const POINT& c) { return c.x == crosses[i].x && c.y == crosses[i].y; }))
+            << "point " << i << " left " << text(crosses[i]);
+    crosses = inOrderOf(crosses, shown);
+
+    // The cheek's cross dragged past the photograph's right edge, 40 pixels down beside it and back
+    // in, 39 pixels right of where it started: it alone moves, and ends under the pointer.
+    const POINT outside{margin + 26, start.y};
+    crosses = dragAndCheck(crosses, cheek,
+                           slowWayThrough(start, {outside, {outside.x, outside.y + 40}, {start.x + 39, start.y + 40}}),
+                           "likento-back-in.bmp");
+
+    // The jaw's cross placed 4 pixels inside the edge; the cheek's cross dragged out and back in
+    // beside it: the cheek's cross comes in, the jaw's stays.
+    const POINT besideEdge{margin - 5, start.y + 43};
+    crosses = dragAndCheck(crosses, rightJaw, slowWay(crosses[rightJaw], besideEdge), "likento-jaw-at-edge.bmp");
+    const POINT from = crosses[cheek];
+    crosses = dragAndCheck(crosses, cheek,
+                           slowWayThrough(from, {{margin + 26, from.y},
+                                                 {margin + 26, besideEdge.y},
+                                                 {margin - 20, besideEdge.y},
+                                                 {from.x - 4, besideEdge.y + 20}}),
+                           "likento-back-in-beside.bmp");
+
+    // Dragged 60 pixels past the edge in three quick jumps, the cross lands on the photograph's
+    // last column.
+    const POINT cross = crosses[cheek];
+    const int beyond = margin - 1 + 60 - cross.x;
+    dragAndCheck(crosses, cheek,
+                 {{cross.x + beyond / 3, cross.y}, {cross.x + 2 * beyond / 3, cross.y}, {cross.x + beyond, cross.y}},
+                 {margin - 1, cross.y}, "likento-quick-past-edge.bmp");
 }
