@@ -179,7 +179,8 @@ TEST_F(PlastiqViewOnScreenTest, TheSkinHiddenAndShownAgainLooksAsBeforeAlsoAfter
 
     ASSERT_NO_FATAL_FAILURE(changeModelParts([](HWND dialog) {
         clickControl(GetDlgItem(dialog, MORVANE_PARTS_SHOW_ALL));
-        EXPECT_TRUE(waitUntil([&] { return SendMessageW(GetDlgItem(dialog, MORVANE_PARTS_HIDDEN), LB_GETCOUNT, 0, 0) == 0; }));
+        EXPECT_TRUE(
+            waitUntil([&] { return SendMessageW(GetDlgItem(dialog, MORVANE_PARTS_HIDDEN), LB_GETCOUNT, 0, 0) == 0; }));
     }));
     EXPECT_LE(pixelsApartFrom(first, "view-skin-shown-again.bmp"), 5) << "the skin shown again looks as before";
 
