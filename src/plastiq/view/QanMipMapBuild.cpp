@@ -75,3 +75,12 @@ void qanUploadMipLevels(uint32_t name, const QimMipMapT<QimRgba8>& chain, int ma
     }
     glPixelStorei(GL_UNPACK_ROW_LENGTH, 0);
 }
+
+void qanSetMipMapSampling(uint32_t name)
+{
+    glBindTexture(GL_TEXTURE_2D, name);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+}

@@ -16,3 +16,8 @@ void qanBuildMipMap(const QimRgbaImage& image, QimMipMapT<QimRgba8>& chain);
 // implementation a new allocation per level.
 void qanUploadMipLevels(uint32_t name, const QimMipMapT<QimRgba8>& chain, int maxTextureSize,
                         bool levelsDefined = false);
+
+// Binds `name` and gives it the sampling of every chain the view draws: repeated at the edges,
+// blended within a level and between levels. OpenGL keeps these settings in the texture object
+// bound at the time, so each texture gets them itself, whatever was bound before.
+void qanSetMipMapSampling(uint32_t name);

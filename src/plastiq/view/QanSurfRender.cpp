@@ -81,10 +81,6 @@ bool QanSurfRenderC::initGl(int32_t lightingTextureName)
     glEnable(GL_TEXTURE_2D);
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 8);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
     glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
 
     textureMipMap_.levels.clear();
@@ -96,6 +92,7 @@ bool QanSurfRenderC::initGl(int32_t lightingTextureName)
             colourTexture_ = static_cast<int32_t>(name);
             uploadedColourShape_ = {};
         }
+        qanSetMipMapSampling(static_cast<uint32_t>(colourTexture_));
         uploadTexture();
     }
     if (specularTexture_ == -1) {
@@ -103,6 +100,7 @@ bool QanSurfRenderC::initGl(int32_t lightingTextureName)
         glGenTextures(1, &name);
         specularTexture_ = static_cast<int32_t>(name);
     }
+    qanSetMipMapSampling(static_cast<uint32_t>(specularTexture_));
     checkNoGlError(ids::surfRenderGlErrorAfterInit);
     return true;
 }

@@ -1,6 +1,7 @@
 // The real program's 3D view as the screen shows it to a person: the face is there once the main
 // window is up, and stays there, new or the same as it should be, through Generate, another window
-// passing over the view, a drag that turns the face, resizes, and minimise and restore.
+// passing over the view, a drag that turns the face, resizes, and minimise and restore; a part
+// hidden and shown again with Change Model Parts looks as it did.
 
 #include "PlastiqWindowTest.h"
 #include "ProgramWindows.h"
@@ -8,14 +9,20 @@
 #include "ShownFace.h"
 
 #include "plastiq/image/QimBmpFile.h"
+#include "plastiq/shell/MorvaneDialogIds.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
 #include <string>
 
 namespace {
 
 constexpr int generateButtonId = 1200;
+constexpr int changePartsCommand = 40015;
+// A colour channel this far apart is more than the trace a repaint may leave.
+constexpr int traceApart = 8;
 constexpr DWORD settleMs = 15000;
 constexpr DWORD pollMs = 100;
 
@@ -58,6 +65,45 @@ protected:
     {
         EXPECT_TRUE(qimSaveBmp(name, picture));
         EXPECT_TRUE(showsFace(picture)) << name;
+    }
+
+    // Model > Change Model Parts, used with the mouse: `use` clicks in the dialog, then OK.
+    void changeModelParts(const std::function<void(HWND dialog)>& use)
+    {
+        PostMessageA(window_, WM_COMMAND, changePartsCommand, 0);
+        const auto dialog = plastiq_->waitForMessageBox();
+        ASSERT_TRUE(dialog.has_value());
+        ASSERT_EQ(dialog->caption, L"Change Model Parts");
+        use(dialog->window);
+        clickControl(GetDlgItem(dialog->window, IDOK));
+        ASSERT_TRUE(waitUntilGone(dialog->window));
+    }
+
+    // The index of the entry of a list box of the dialog that shows `text`; -1 when none does.
+    static int listEntry(HWND dialog, int listId, const std::wstring& text)
+    {
+        return int(SendMessageW(GetDlgItem(dialog, listId), LB_FINDSTRINGEXACT, WPARAM(-1), LPARAM(text.c_str())));
+    }
+
+    // Clicks the entry of a list box of the dialog that shows `text`.
+    static void clickListEntry(HWND dialog, int listId, const std::wstring& text)
+    {
+        const int entry = listEntry(dialog, listId, text);
+        ASSERT_GE(entry, 0) << "no entry " << std::string(text.begin(), text.end());
+        HWND list = GetDlgItem(dialog, listId);
+        const std::optional<RECT> place = rectFromProgram(list, LB_GETITEMRECT, WPARAM(entry));
+        ASSERT_TRUE(place.has_value());
+        clickIn(list, {(place->left + place->right) / 2, (place->top + place->bottom) / 2});
+        ASSERT_TRUE(waitUntil([&] { return SendMessageW(list, LB_GETSEL, WPARAM(entry), 0) > 0; }));
+    }
+
+    // How many pixels of the face the view settles on lie more than a trace apart from
+    // `expected`; the view is saved under `name`.
+    int pixelsApartFrom(const QimRgbaImage& expected, const std::string& name)
+    {
+        const QimRgbaImage shown = waitForFace(display_);
+        expectFace(shown, name);
+        return pixelsApart(shown, expected, traceApart).value_or(-1);
     }
 
     HWND display_ = nullptr;
@@ -116,4 +162,33 @@ TEST_F(PlastiqViewOnScreenTest, TheFaceShowsAndFollowsGenerateCoveringTurningRes
     const QimRgbaImage restored = waitForFace(display_);
     expectFace(restored, "view-after-restore.bmp");
     EXPECT_LT(meanDifference(restored, resized).value_or(255.0), 1.0) << "the face before minimising came back";
+}
+
+TEST_F(PlastiqViewOnScreenTest, TheSkinHiddenAndShownAgainLooksAsBeforeAlsoAfterGenerateAndUndo)
+{
+    const QimRgbaImage first = waitForFace(display_);
+    expectFace(first, "view-before-hiding.bmp");
+
+    ASSERT_NO_FATAL_FAILURE(changeModelParts([](HWND dialog) {
+        ASSERT_NO_FATAL_FAILURE(clickListEntry(dialog, MORVANE_PARTS_SHOWN, L"skin_hi"));
+        clickControl(GetDlgItem(dialog, MORVANE_PARTS_HIDE));
+        EXPECT_TRUE(waitUntil([&] { return listEntry(dialog, MORVANE_PARTS_HIDDEN, L"skin_hi") >= 0; }));
+    }));
+    EXPECT_TRUE(waitUntil([&] { return !showsFace(screenPicture(display_)); })) << "the skin was hidden";
+    EXPECT_TRUE(qimSaveBmp("view-skin-hidden.bmp", screenPicture(display_)));
+
+    ASSERT_NO_FATAL_FAILURE(changeModelParts([](HWND dialog) {
+        clickControl(GetDlgItem(dialog, MORVANE_PARTS_SHOW_ALL));
+        EXPECT_TRUE(
+            waitUntil([&] { return SendMessageW(GetDlgItem(dialog, MORVANE_PARTS_HIDDEN), LB_GETCOUNT, 0, 0) == 0; }));
+    }));
+    EXPECT_LE(pixelsApartFrom(first, "view-skin-shown-again.bmp"), 5) << "the skin shown again looks as before";
+
+    // Generate synthesises the skin anew; Undo brings back the face of the start.
+    clickControl(findControl(window_, generateButtonId));
+    const QimRgbaImage generated = waitForFace(display_, &first);
+    expectFace(generated, "view-skin-shown-generated.bmp");
+    pressKeys({VK_CONTROL, 'Z'});
+    ASSERT_TRUE(waitUntil([&] { return meanDifference(screenPicture(display_), generated).value_or(0.0) > 1.0; }));
+    EXPECT_LE(pixelsApartFrom(first, "view-skin-shown-undone.bmp"), 5) << "after Generate and Undo";
 }

@@ -106,3 +106,17 @@ std::optional<double> meanDifference(const QimRgbaImage& a, const QimRgbaImage& 
     const double count = 3.0 * a.width() * a.height();
     return count > 0 ? sum / count : 0.0;
 }
+
+std::optional<int> pixelsApart(const QimRgbaImage& a, const QimRgbaImage& b, int trace)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return std::nullopt;
+    int apart = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QimRgba8& p = a.pixel(x, y);
+            const QimRgba8& q = b.pixel(x, y);
+            apart += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > trace ? 1 : 0;
+        }
+    return apart;
+}

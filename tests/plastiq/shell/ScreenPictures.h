@@ -24,3 +24,5 @@ double skinShare(const QimRgbaImage& picture, const RECT& area);
 
 // Mean difference per colour channel (0 to 255); nothing when the sizes differ.
 std::optional<double> meanDifference(const QimRgbaImage& a, const QimRgbaImage& b);
+// The pixels with a colour channel more than `trace` apart; nothing when the sizes differ.
+std::optional<int> pixelsApart(const QimRgbaImage& a, const QimRgbaImage& b, int trace);

@@ -12,6 +12,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
+#include <numeric>
 #include <string>
 #include <vector>
 
@@ -56,7 +58,41 @@ public:
         readFrameBuffer(image, true, 1, 1);
         return image;
     }
+    unsigned int lightingTextureName() const { return lightingTexture; }
 };
+
+// What OpenGL holds of a texture object: its sampling and its first level.
+struct TextureObjectState {
+    GLint minFilter = 0, magFilter = 0, wrapS = 0, wrapT = 0;
+    GLint width = 0, height = 0;
+    std::vector<QimRgba8> texels;
+};
+
+TextureObjectState textureObjectState(unsigned int name)
+{
+    TextureObjectState state;
+    glBindTexture(GL_TEXTURE_2D, name);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, &state.minFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, &state.magFilter);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, &state.wrapS);
+    glGetTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, &state.wrapT);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &state.width);
+    glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &state.height);
+    state.texels.resize(static_cast<size_t>(state.width) * static_cast<size_t>(state.height));
+    if (!state.texels.empty())
+        glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, state.texels.data());
+    return state;
+}
+
+// Sampling within and between the levels of a chain, repeated at the edges.
+void expectTrilinearSampling(const TextureObjectState& state, const char* texture)
+{
+    SCOPED_TRACE(texture);
+    EXPECT_EQ(state.minFilter, GL_LINEAR_MIPMAP_LINEAR);
+    EXPECT_EQ(state.magFilter, GL_LINEAR);
+    EXPECT_EQ(state.wrapS, GL_REPEAT);
+    EXPECT_EQ(state.wrapT, GL_REPEAT);
+}
 
 bool isBackground(const QimRgba8& p)
 {
@@ -487,19 +523,27 @@ TEST_F(QanWin3dCSamTest, InvalidLightsPresetsAndOpacitiesAreReported)
     EXPECT_EQ(viewer_->underlayAlpha(), opacity);
 }
 
-// The model set the build generates: a face for a person to look at (face.bmp).
-TEST(QanWin3dCSamFace, ShowsTheGeneratedModelSet)
-{
-    const std::string root = PLASTIQ_PROGRAM_FOLDER;
-    if (GetFileAttributesA((root + "/csamDefault/main.qx3d").c_str()) == INVALID_FILE_ATTRIBUTES)
-        GTEST_SKIP() << "the build has not generated the model set in " << root;
+// The model set the build generates, loaded as the program loads it at start.
+class QanWin3dCSamFace : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (GetFileAttributesA((root + "/csamDefault/main.qx3d").c_str()) == INVALID_FILE_ATTRIBUTES)
+            GTEST_SKIP() << "the build has not generated the model set in " << root;
+        face.setGraphics(&graphics);
+        ASSERT_TRUE(face.loadControls(root + "/qd.ctl"));
+        for (const char* part : {"skin_hi", "eyeL_hi", "eyeR_hi"})
+            ASSERT_TRUE(face.addPartFromBase(root + "/csamDefault/" + part)) << part;
+    }
 
+    const std::string root = PLASTIQ_PROGRAM_FOLDER;
     QanViewGraphicsC graphics;
     QanCompSamC face;
-    face.setGraphics(&graphics);
-    ASSERT_TRUE(face.loadControls(root + "/qd.ctl"));
-    for (const char* part : {"skin_hi", "eyeL_hi", "eyeR_hi"})
-        ASSERT_TRUE(face.addPartFromBase(root + "/csamDefault/" + part)) << part;
+};
+
+// A face for a person to look at (face.bmp).
+TEST_F(QanWin3dCSamFace, ShowsTheGeneratedModelSet)
+{
     TestViewer viewer;
     ASSERT_TRUE(viewer.loadModelInfo(root + "/csamDefault/main.qx3d"));
     ASSERT_TRUE(viewer.create(&face, nullptr, nullptr, 0, 0, 240, 320));
@@ -525,4 +569,48 @@ TEST(QanWin3dCSamFace, ShowsTheGeneratedModelSet)
         for (int x = 0; x < image.width(); ++x)
             image.writableRow(y)[x].a = 255;
     ASSERT_TRUE(qimSaveBmp("face.bmp", image));
+}
+
+// A part removed and added again, as Change Model Parts shows it again, holds the texture the part
+// loaded with the model held: the same size and sampling, and the same texels with the detail
+// texture, the gamma and the coefficients applied.
+TEST_F(QanWin3dCSamFace, APartAddedAgainHoldsTheTextureOfThePartLoadedWithTheModel)
+{
+    TestViewer viewer;
+    ASSERT_TRUE(viewer.create(&face, nullptr, nullptr, 0, 0, 240, 320));
+    ASSERT_TRUE(face.addDetailTexture(root + "/Detail/Pores.bmp"));
+    ASSERT_TRUE(face.selectDetailTexture(1));
+    face.setTextureGamma(1.8f);
+    face.setSliderValue(1, 0, 0, 2.0f);
+    face.setSliderValue(0, 0, 0, -1.5f);
+    expectTrilinearSampling(textureObjectState(viewer.lightingTextureName()), "the lighting map");
+
+    const QanSurfGlMixC* skin = dynamic_cast<const QanSurfGlMixC*>(face.part("skin_hi"));
+    ASSERT_NE(skin, nullptr);
+    const TextureObjectState loaded = textureObjectState(static_cast<unsigned int>(skin->colourTextureName()));
+    expectTrilinearSampling(loaded, "the loaded part's colour");
+    expectTrilinearSampling(textureObjectState(static_cast<unsigned int>(skin->specularTextureName())),
+                            "the loaded part's highlights");
+
+    // What Change Model Parts does with a part hidden and then shown again.
+    const QanCoeffSet coeffs = face.coeffs();
+    face.removePart("skin_hi");
+    viewer.frame();
+    ASSERT_TRUE(face.addPartFromBase(root + "/csamDefault/skin_hi"));
+    face.refreshPart("skin_hi");
+    face.setCoeffs(coeffs);
+    face.setTextureGamma(1.8f);
+    viewer.setTextureOn(true);
+
+    skin = dynamic_cast<const QanSurfGlMixC*>(face.part("skin_hi"));
+    ASSERT_NE(skin, nullptr);
+    const TextureObjectState again = textureObjectState(static_cast<unsigned int>(skin->colourTextureName()));
+    expectTrilinearSampling(again, "the colour of the part added again");
+    expectTrilinearSampling(textureObjectState(static_cast<unsigned int>(skin->specularTextureName())),
+                            "the highlights of the part added again");
+    ASSERT_EQ(again.width, loaded.width);
+    ASSERT_EQ(again.height, loaded.height);
+    const auto differing = std::inner_product(again.texels.begin(), again.texels.end(), loaded.texels.begin(), 0,
+                                              std::plus<>(), std::not_equal_to<>());
+    EXPECT_EQ(differing, 0) << "texels apart: the detail, gamma and coefficients reach the part again";
 }
