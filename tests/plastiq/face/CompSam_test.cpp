@@ -740,7 +740,7 @@ TEST_F(CompSamTest, LightsTexturesAndGammaReachEveryPart)
     model.setTextureGamma(1.0f);
     EXPECT_NE(model.part("head")->texture().pixel(1, 1), own);
     EXPECT_FLOAT_EQ(model.textureGamma(), 1.0f);
-    EXPECT_FLOAT_EQ(model.part("nose")->textureGamma(), 1.0f);
+    EXPECT_FLOAT_EQ(model.part("ear")->textureGamma(), 1.0f);
 }
 
 TEST_F(CompSamTest, RemovingAllPartsTakesNamesWithDots)

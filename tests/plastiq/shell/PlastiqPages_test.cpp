@@ -10,6 +10,7 @@
 #include "ShownFace.h"
 
 #include "plastiq/image/QimBmpFile.h"
+#include "plastiq/image/QimImgOps.h"
 
 #include <gtest/gtest.h>
 
@@ -36,17 +37,23 @@ constexpr DWORD changeMs = 5000;
 // A bright background photograph, far from skin and from the black background.
 constexpr QimRgba8 photoColour{200, 235, 255, 255};
 
+// The photograph's colour all over a picture of this size.
+QimRgbaImage photoOnly(int width, int height)
+{
+    QimRgbaImage picture(width, height);
+    qimFill(static_cast<uint32_t>(photoColour.r) | static_cast<uint32_t>(photoColour.g) << 8 |
+                static_cast<uint32_t>(photoColour.b) << 16 | static_cast<uint32_t>(photoColour.a) << 24,
+            picture);
+    return picture;
+}
+
 // A photograph of one colour, as large as the view, so that it covers the view whole.
 std::string writePhoto(HWND display)
 {
     RECT view;
     GetClientRect(display, &view);
-    QimRgbaImage photo(view.right, view.bottom);
-    for (int y = 0; y < photo.height(); ++y)
-        for (int x = 0; x < photo.width(); ++x)
-            photo.setPixel(x, y, photoColour);
     const std::string path = workPath("bright-photo.bmp");
-    EXPECT_TRUE(qimSaveBmp(path, photo));
+    EXPECT_TRUE(qimSaveBmp(path, photoOnly(view.right, view.bottom)));
     return path;
 }
 
@@ -60,15 +67,6 @@ QimRgbaImage photoBehind(const QimRgbaImage& withoutPhoto)
         for (int x = 0; x < picture.width(); ++x)
             if (picture.pixel(x, y) == background)
                 picture.setPixel(x, y, photoColour);
-    return picture;
-}
-
-QimRgbaImage photoOnly(const QimRgbaImage& like)
-{
-    QimRgbaImage picture(like.width(), like.height());
-    for (int y = 0; y < picture.height(); ++y)
-        for (int x = 0; x < picture.width(); ++x)
-            picture.setPixel(x, y, photoColour);
     return picture;
 }
 
@@ -261,9 +259,11 @@ TEST_F(PlastiqPagesTest, TheBackgroundPhotoShowsFullyAtTransparencyZeroAndNotAtA
     };
     const Case cases[] = {
         {overlayId, "photo-overlay-transparency-1.bmp", VK_END, withoutPhoto},
-        {overlayId, "photo-overlay-transparency-0.bmp", VK_HOME, photoOnly(withoutPhoto)},
+        {overlayId, "photo-overlay-transparency-0.bmp", VK_HOME,
+         photoOnly(withoutPhoto.width(), withoutPhoto.height())},
         {underlayId, "photo-underlay-transparency-1.bmp", VK_END, photoBehind(withoutPhoto)},
-        {underlayId, "photo-underlay-transparency-0.bmp", VK_HOME, photoOnly(withoutPhoto)},
+        {underlayId, "photo-underlay-transparency-0.bmp", VK_HOME,
+         photoOnly(withoutPhoto.width(), withoutPhoto.height())},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.picture);

@@ -28,6 +28,7 @@ constexpr int overlayId = 1107;
 constexpr int gammaId = 1109;
 constexpr int polysId = 1113;
 constexpr UINT repaintViewOptions = WM_USER + 7;
+constexpr int changePartsCommand = 40015;
 // The Change Model Parts dialog: the shown parts' list, ">>>" and "Show All".
 constexpr int shownPartsId = 1001, hidePartsId = 1003, showAllId = 1004;
 constexpr DWORD changeMs = 5000;
@@ -116,26 +117,27 @@ protected:
         EXPECT_EQ(meanDifference(after, before), 0.0) << "thumb at " << wanted;
     }
 
-    // Change Model Parts from the panel's button, with `choose` done in the dialog before OK.
-    void changeModelParts(const std::function<void(const PlastiqMessageBox&)>& choose)
-    {
-        clickControl(control(polysId));
-        const auto dialog = plastiq_->waitForMessageBox();
-        ASSERT_TRUE(dialog.has_value());
-        choose(*dialog);
-        PlastiqProcess::press(*dialog, IDOK);
-        ASSERT_TRUE(waitUntilGone(dialog->window));
-    }
-
     // The first shown model part hidden with Change Model Parts, then every part shown again.
     void hideAndShowAPart()
     {
-        ASSERT_NO_FATAL_FAILURE(changeModelParts([](const PlastiqMessageBox& dialog) {
-            SendMessageA(GetDlgItem(dialog.window, shownPartsId), LB_SETSEL, TRUE, 0);
-            PlastiqProcess::press(dialog, hidePartsId);
+        ASSERT_TRUE(plastiq_->commandWithDialog(window_, changePartsCommand, [](HWND dialog) {
+            SendMessageA(GetDlgItem(dialog, shownPartsId), LB_SETSEL, TRUE, 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(hidePartsId, BN_CLICKED), 0);
         }));
-        ASSERT_NO_FATAL_FAILURE(
-            changeModelParts([](const PlastiqMessageBox& dialog) { PlastiqProcess::press(dialog, showAllId); }));
+        ASSERT_TRUE(plastiq_->commandWithDialog(window_, changePartsCommand, [](HWND dialog) {
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(showAllId, BN_CLICKED), 0);
+        }));
+    }
+
+    // Change Model Set makes the display window anew.
+    void changeModelSet()
+    {
+        const HWND before = display_;
+        ASSERT_TRUE(plastiq_->changeToOtherModelSet(window_));
+        ASSERT_TRUE(waitUntil([&] {
+            display_ = findChildOfClass(findChildOfClass(window_, "MorvaneLeftWinClass"), "QanWin3dClass");
+            return display_ != nullptr && display_ != before;
+        }));
     }
 
     void close()
@@ -241,20 +243,26 @@ TEST_F(PlastiqViewOptionsTest, TheControlsFitThePanelStoreTheGammaAndOpenTheirDi
 TEST_F(PlastiqViewOptionsTest, TheGammaThumbStandsAtTheGammaTheFaceIsDrawnWith)
 {
     ASSERT_TRUE(start());
-    // A first start, nothing stored: the model's own gamma, 2.2.
+    ASSERT_TRUE(PlastiqProcess::addSecondModelSet());
+    // A first start, nothing stored: the model's own gamma, 2.2. Parts shown again and another
+    // model set keep it, and the thumb stays with it.
     expectThumbAtTheFacesGamma(220);
-    // Parts shown again keep the face's gamma, and the thumb stays with it.
     ASSERT_NO_FATAL_FAILURE(hideAndShowAPart());
     expectThumbAtTheFacesGamma(220);
+    ASSERT_NO_FATAL_FAILURE(changeModelSet());
+    expectThumbAtTheFacesGamma(220);
 
-    // Home on the trackbar, which keeps the focus from the last click, stores gamma 1.5; parts shown
-    // again are given the stored gamma, which the thumb shows.
+    // Home on the trackbar, which a click gives the keys, stores gamma 1.5; parts shown again and
+    // another model set are given the stored gamma, which the thumb shows.
     const QimRgbaImage at220 = waitForFace(display_);
+    clickControl(control(gammaId));
     pressKeys({VK_HOME});
     expectGammaThumbAt(150);
     EXPECT_EQ(storedGamma(), 1.5);
     waitForFace(display_, &at220);
     ASSERT_NO_FATAL_FAILURE(hideAndShowAPart());
+    expectThumbAtTheFacesGamma(150);
+    ASSERT_NO_FATAL_FAILURE(changeModelSet());
     expectThumbAtTheFacesGamma(150);
     close();
 }
