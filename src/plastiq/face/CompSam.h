@@ -153,6 +153,8 @@ public:
     // Look of the face.
     void setLights(const std::vector<QanLight>& lights, bool shiny, bool textured);
     void setTextureGamma(float gamma);
+    // The gamma the parts' textures are drawn with; the default gamma while there is no part.
+    float textureGamma() const;
     void setWinding(bool flipped);
     void setTextureOption(int32_t lightingTexture);
     // 0: the parts are lit by the OpenGL lights, 1: by the view's lighting sphere map.

@@ -270,6 +270,12 @@ void QanCompSamC::setTextureGamma(float gamma)
     applyChannel(QAN_TEXTURE, coeffs_);
 }
 
+float QanCompSamC::textureGamma() const
+{
+    // The parts are given their gamma together, so the first part's is every part's.
+    return parts_.empty() ? QanSurfSamC::defaultTextureGamma : parts_.begin()->second->textureGamma();
+}
+
 void QanCompSamC::setWinding(bool flipped)
 {
     if (graphics_)

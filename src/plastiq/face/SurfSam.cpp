@@ -20,7 +20,6 @@ namespace ids = internal_error_ids;
 
 namespace {
 
-constexpr float kDefaultGamma = 2.2f;
 // Textures of at least this many texels are synthesised in two halves, one on the helper thread.
 constexpr int kSharedTexelsAtLeast = 256 * 256;
 constexpr char kEgtSizeText[] = "Mean texture dimensions are not an integer multiple of EGT dimensions";
@@ -262,7 +261,7 @@ QimRgbaImage qanModulateDetail(const QimRgbaImage& texture, const QimRgbaImage& 
 
 QanSurfSamC::QanSurfSamC()
 {
-    buildGammaTable(kDefaultGamma);
+    buildGammaTable(defaultTextureGamma);
 }
 
 bool QanSurfSamC::loadMesh(const std::string& file)
@@ -338,7 +337,7 @@ bool QanSurfSamC::loadTextureMorphs(const std::string& path)
     }
     textureMorphs_[0] = std::move(morphs[0]);
     textureMorphs_[1] = std::move(morphs[1]);
-    setTextureGamma(kDefaultGamma);
+    setTextureGamma(defaultTextureGamma);
     for (int s = 0; s < 2; ++s)
         lastTextureCoeffs_[s] = qanZeroColumn(uint32_t(textureMorphs_[s].size()));
     textureBasisId_ = basisId;

@@ -34,6 +34,9 @@ QimRgbaImage qanModulateDetail(const QimRgbaImage& texture, const QimRgbaImage& 
 
 class QanSurfSamC : public virtual QanSurfaceC {
 public:
+    // The gamma every part's texture is synthesised with until it is given another.
+    static constexpr float defaultTextureGamma = 2.2f;
+
     QanSurfSamC();
 
     // On success the loaded positions become the base positions of the shape synthesis.

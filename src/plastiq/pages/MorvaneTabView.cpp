@@ -1,6 +1,7 @@
 #include "plastiq/pages/MorvaneTabView.h"
 
 #include "plastiq/pages/MorvanePhotoFile.h"
+#include "plastiq/pages/PhotoTransparency.h"
 #include "plastiq/layout/PageFonts.h"
 #include "plastiq/layout/TrackbarScale.h"
 #include "plastiq/layout/ValueBoxWidth.h"
@@ -31,7 +32,7 @@ constexpr int firstAmbientMarkId = 1327;
 constexpr int presetCount = 3;
 constexpr int editTextLimit = 24;
 
-// Opacity and ambient level, 0 to 1, on trackbars of 0 to 100.
+// The ambient level, 0 to 1, on a trackbar of 0 to 100; the photograph's transparency likewise.
 constexpr MorvaneTrackbarScale unitScale{100.0, 0, 100};
 // A typed ambient level is held to the trackbar's range: beyond 1 the face saturates.
 constexpr float ambientLow = 0.0f;
@@ -329,7 +330,7 @@ void MorvaneTabViewC::refreshPhotoControls()
     for (const MorvanePlacedControl& item : placed_)
         if (isPhotoControl(item.id))
             EnableWindow(control(item.id), shown);
-    qanSetTrackbarPos(control(opacityId), morvanePositionOfValue(view_->underlayAlpha(), unitScale));
+    qanSetTrackbarPos(control(opacityId), morvaneTransparencyPosition(view_->underlayAlpha()));
 }
 
 void MorvaneTabViewC::refreshControls()
@@ -429,12 +430,12 @@ void MorvaneTabViewC::onHScroll(HWND window, HWND trackbar, int code, int positi
     const std::optional<int> moved = qanTrackbarScrollPosition(trackbar, code, position);
     if (!moved)
         return;
-    const float value = static_cast<float>(morvaneValueOfPosition(*moved, unitScale));
     if (id == opacityId) {
         // The view redraws itself when the opacity changes.
-        view_->setUnderlayOpacity(value);
+        view_->setUnderlayOpacity(morvaneOpacityAtTransparency(*moved));
         return;
     }
+    const float value = static_cast<float>(morvaneValueOfPosition(*moved, unitScale));
     view_->ambient = value;
     view_->applyLights();
     refreshAmbient();

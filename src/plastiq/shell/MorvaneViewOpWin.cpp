@@ -27,7 +27,6 @@ constexpr DWORD buttonStyle = WS_GROUP | WS_TABSTOP;
 constexpr DWORD trackbarStyle = buttonStyle | TBS_AUTOTICKS | TBS_FIXEDLENGTH;
 constexpr DWORD comboStyle = WS_VSCROLL | WS_GROUP | WS_TABSTOP | CBS_DROPDOWNLIST;
 constexpr DWORD labelStyle = 0;
-constexpr int defaultGammaPosition = 200;
 // Both trackbars carry their value times 100.
 constexpr MorvaneTrackbarScale modulationScale{100.0, morvaneModulationMinimum, morvaneModulationMaximum};
 constexpr MorvaneTrackbarScale gammaScale{100.0, morvaneGammaMinimum, morvaneGammaMaximum};
@@ -122,9 +121,11 @@ bool MorvaneViewOpWinC::onCreate(HWND window, CREATESTRUCTA*)
     refreshDetailList();
     setTrackbar(control(modulationId), morvaneModulationMinimum, morvaneModulationMaximum, 50,
                 modulationPosition(model().detailAmount()));
+    // With no gamma stored the face keeps its model's own, and the thumb must show that one.
     float gamma = 0.0f;
-    setTrackbar(control(gammaId), morvaneGammaMinimum, morvaneGammaMaximum, 10,
-                morvaneReadTextureGamma(&gamma) ? gammaPosition(gamma) : defaultGammaPosition);
+    if (!morvaneReadTextureGamma(&gamma))
+        gamma = model().textureGamma();
+    setTrackbar(control(gammaId), morvaneGammaMinimum, morvaneGammaMaximum, 10, gammaPosition(gamma));
     return true;
 }
 

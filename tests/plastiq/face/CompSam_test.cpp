@@ -734,8 +734,13 @@ TEST_F(CompSamTest, LightsTexturesAndGammaReachEveryPart)
     EXPECT_EQ(model.partTextureFile("head"), "");
     EXPECT_EQ(model.part("head")->texture().pixel(1, 1), own);
 
+    // The parts load with the default gamma, which the model reports, and take a new one together.
+    EXPECT_FLOAT_EQ(QanCompSamC().textureGamma(), 2.2f);
+    EXPECT_FLOAT_EQ(model.textureGamma(), 2.2f);
     model.setTextureGamma(1.0f);
     EXPECT_NE(model.part("head")->texture().pixel(1, 1), own);
+    EXPECT_FLOAT_EQ(model.textureGamma(), 1.0f);
+    EXPECT_FLOAT_EQ(model.part("ear")->textureGamma(), 1.0f);
 }
 
 TEST_F(CompSamTest, RemovingAllPartsTakesNamesWithDots)

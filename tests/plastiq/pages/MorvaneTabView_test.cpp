@@ -197,27 +197,30 @@ TEST_F(ViewPageTest, APhotographShowsOverOrBehindTheFaceAtTheChosenOpacity)
     ASSERT_TRUE(host_->viewer.hasUnderlay());
     EXPECT_EQ(windowText(item(MorvaneTabViewC::photoButtonId)), "Clear Photo");
     EXPECT_TRUE(IsWindowEnabled(item(MorvaneTabViewC::opacityId)));
-    EXPECT_EQ(trackbarPosition(item(MorvaneTabViewC::opacityId)), 40);
+    // The trackbar shows the photograph's transparency: its opacity of 0.4 turned round.
+    EXPECT_EQ(trackbarPosition(item(MorvaneTabViewC::opacityId)), 60);
 
-    // Overlay: the photograph lies over background and face alike with its opacity.
-    HWND opacity = item(MorvaneTabViewC::opacityId);
+    // Overlay: the photograph lies over background and face alike, the less the more transparent.
+    HWND transparency = item(MorvaneTabViewC::opacityId);
     struct Step {
         WPARAM key;
         double opacity;
     };
-    for (const Step& step : {Step{VK_HOME, 0.0}, Step{VK_NEXT, 0.5}, Step{VK_RIGHT, 0.6}, Step{VK_END, 1.0}}) {
+    for (const Step& step : {Step{VK_HOME, 1.0}, Step{VK_NEXT, 0.5}, Step{VK_RIGHT, 0.4}, Step{VK_END, 0.0}}) {
         SCOPED_TRACE(step.opacity);
-        pressKey(opacity, step.key);
+        pressKey(transparency, step.key);
         EXPECT_FLOAT_EQ(host_->viewer.underlayAlpha(), static_cast<float>(step.opacity));
         const QimRgbaImage shown = frame();
         expectBlend(shown.pixel(edgeX, edgeY), background, step.opacity);
         expectBlend(shown.pixel(middleX, edgeY), faceMiddle, step.opacity);
     }
 
-    // Underlay: the photograph fills the background, and at opacity 0 leaves the face alone.
+    // Underlay: the photograph fills the background, and fully transparent leaves the face alone.
     click(item(MorvaneTabViewC::underlayId));
     EXPECT_TRUE(host_->viewer.underlayBehind);
-    pressKey(opacity, VK_HOME);
+    pressKey(transparency, VK_HOME);
+    expectBlend(frame().pixel(middleX, edgeY), faceMiddle, 1.0);
+    pressKey(transparency, VK_END);
     const QimRgbaImage behind = frame();
     expectBlend(behind.pixel(edgeX, edgeY), background, 1.0);
     const QimRgba8 faceBehind = behind.pixel(middleX, edgeY);

@@ -334,7 +334,7 @@ TEST_F(MainWindowTest, TheViewOptionsChangeWhatTheViewShows)
     const QimRgbaImage initial = viewFrame(view);
 
     // The gamma thumb's ends give gamma 1.5 and 2.5 and are stored. With nothing stored the face
-    // keeps its model's own gamma of 2.2 (the thumb shows 2.0): at 2.2 the view is as it was.
+    // keeps its model's own gamma of 2.2: at 2.2 the view is as it was.
     scroll(MorvaneViewOpWinC::gammaId, TB_TOP, 0);
     float stored = 0.0f;
     ASSERT_TRUE(morvaneReadTextureGamma(&stored));

@@ -1,32 +1,89 @@
 // The editing pages of the real program, used with the mouse and the keyboard as a person does:
-// what Undo and Redo give back around the Shape and Colour pages' Set All To Zero and Mirror, and
-// the Camera page following a turn of the face dragged in the 3D view. Values are read from the
-// pages' boxes and trackbars.
+// what Undo and Redo give back around the Shape and Colour pages' Set All To Zero and Mirror, the
+// Camera page following a turn of the face dragged in the 3D view, and the View page's background
+// photograph at both ends of its Transparency. Values are read from the pages' boxes and
+// trackbars, the photograph from the view on the screen.
 
 #include "PlastiqWindowTest.h"
 #include "ProgramWindows.h"
 #include "ScreenPictures.h"
+#include "ShownFace.h"
 
 #include "plastiq/image/QimBmpFile.h"
+#include "plastiq/image/QimImgOps.h"
 
 #include <gtest/gtest.h>
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int tabGenerate = 0, tabCamera = 2, tabShape = 3, tabColour = 4;
+constexpr int tabGenerate = 0, tabView = 1, tabCamera = 2, tabShape = 3, tabColour = 4;
 constexpr int symmetricTab = 0, asymmetricTab = 1;
 constexpr int generateId = 1200;
 constexpr int setAllToZeroId = 1400, mirrorId = 1401;
 constexpr int yawBoxId = 1391, yawTrackbarId = 1387;
 constexpr int pitchBoxId = 1397, pitchTrackbarId = 1393;
+constexpr int overlayId = 1315, underlayId = 1316, photoButtonId = 1318, transparencyId = 1320;
 constexpr DWORD changeMs = 5000;
+
+// A bright background photograph, far from skin and from the black background.
+constexpr QimRgba8 photoColour{200, 235, 255, 255};
+
+// The photograph's colour all over a picture of this size.
+QimRgbaImage photoOnly(int width, int height)
+{
+    QimRgbaImage picture(width, height);
+    qimFill(static_cast<uint32_t>(photoColour.r) | static_cast<uint32_t>(photoColour.g) << 8 |
+                static_cast<uint32_t>(photoColour.b) << 16 | static_cast<uint32_t>(photoColour.a) << 24,
+            picture);
+    return picture;
+}
+
+// A photograph of one colour, as large as the view, so that it covers the view whole.
+std::string writePhoto(HWND display)
+{
+    RECT view;
+    GetClientRect(display, &view);
+    const std::string path = workPath("bright-photo.bmp");
+    EXPECT_TRUE(qimSaveBmp(path, photoOnly(view.right, view.bottom)));
+    return path;
+}
+
+// The picture of a view with the photograph behind the face: the face as `withoutPhoto` shows
+// it, the photograph in place of the background (the colour of its corner).
+QimRgbaImage photoBehind(const QimRgbaImage& withoutPhoto)
+{
+    QimRgbaImage picture = withoutPhoto;
+    const QimRgba8 background = withoutPhoto.pixel(0, 0);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (picture.pixel(x, y) == background)
+                picture.setPixel(x, y, photoColour);
+    return picture;
+}
+
+// The pixels of two pictures of one size whose colours differ by more than the photograph's
+// filtering can round; every pixel when the sizes differ.
+int pixelsUnlike(const QimRgbaImage& a, const QimRgbaImage& b)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return std::max(a.width() * a.height(), b.width() * b.height());
+    int unlike = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QimRgba8 p = a.pixel(x, y), q = b.pixel(x, y);
+            unlike += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 2;
+        }
+    return unlike;
+}
 
 // What one row of the Camera page shows: the text of its box and the place of its trackbar.
 struct CameraRowShown {
@@ -172,4 +229,56 @@ TEST_F(PlastiqPagesTest, TheCameraPageFollowsATurnDraggedWithTheLeftButton)
     // The knobs stand at the whole degrees of the values shown.
     EXPECT_EQ(yaw.position, LRESULT(std::trunc(std::wcstod(freshYaw.text.c_str(), nullptr))));
     EXPECT_EQ(pitch.position, LRESULT(std::trunc(std::wcstod(freshPitch.text.c_str(), nullptr))));
+}
+
+TEST_F(PlastiqPagesTest, TheBackgroundPhotoShowsFullyAtTransparencyZeroAndNotAtAllAtOne)
+{
+    HWND display = findChildOfClass(findChildOfClass(window_, "MorvaneLeftWinClass"), "QanWin3dClass");
+    ASSERT_NE(display, nullptr);
+    const std::string photo = writePhoto(display);
+    const QimRgbaImage withoutPhoto = waitForFace(display);
+    ASSERT_TRUE(showsFace(withoutPhoto));
+
+    // Load Photo on the View page; the thumb stands at the photograph's transparency, 0.6.
+    ASSERT_NO_FATAL_FAILURE(selectTab(tabHost_, tabView));
+    HWND load = nullptr;
+    ASSERT_TRUE(waitUntil([&] { return (load = findControl(page(), photoButtonId)) != nullptr; }));
+    clickControl(load);
+    const auto dialog = plastiq_->waitForMessageBox();
+    ASSERT_TRUE(dialog.has_value());
+    answerFileDialog(dialog->window, photo);
+    HWND transparency = findControl(page(), transparencyId);
+    ASSERT_TRUE(waitUntil([&] { return IsWindowEnabled(transparency) != FALSE; }, changeMs));
+    EXPECT_EQ(SendMessageW(transparency, TBM_GETPOS, 0, 0), 60);
+
+    struct Case {
+        int mode;
+        const char* picture;
+        WORD key;
+        QimRgbaImage expected;
+    };
+    const Case cases[] = {
+        {overlayId, "photo-overlay-transparency-1.bmp", VK_END, withoutPhoto},
+        {overlayId, "photo-overlay-transparency-0.bmp", VK_HOME,
+         photoOnly(withoutPhoto.width(), withoutPhoto.height())},
+        {underlayId, "photo-underlay-transparency-1.bmp", VK_END, photoBehind(withoutPhoto)},
+        {underlayId, "photo-underlay-transparency-0.bmp", VK_HOME,
+         photoOnly(withoutPhoto.width(), withoutPhoto.height())},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.picture);
+        // The mode with a click; the trackbar's end with a click on it, which gives it the keys, and Home or End.
+        clickControl(findControl(page(), c.mode));
+        ASSERT_TRUE(waitUntil(
+            [&] { return SendMessageW(findControl(page(), c.mode), BM_GETCHECK, 0, 0) == BST_CHECKED; }, changeMs));
+        clickControl(transparency);
+        pressKeys({c.key});
+        const LRESULT end = c.key == VK_HOME ? 0 : 100;
+        waitUntil([&] { return SendMessageW(transparency, TBM_GETPOS, 0, 0) == end; }, changeMs);
+        EXPECT_EQ(SendMessageW(transparency, TBM_GETPOS, 0, 0), end);
+        const QimRgbaImage shown =
+            viewOnceItShows(display, [&](const QimRgbaImage& view) { return pixelsUnlike(view, c.expected) == 0; });
+        EXPECT_TRUE(qimSaveBmp(c.picture, shown));
+        EXPECT_EQ(pixelsUnlike(shown, c.expected), 0) << "of " << shown.width() * shown.height();
+    }
 }

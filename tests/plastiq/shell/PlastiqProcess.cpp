@@ -13,6 +13,8 @@ namespace {
 // Generous: a start loads the whole model set under Wine.
 constexpr DWORD deadlineMs = 60000;
 constexpr DWORD pollMs = 100;
+constexpr int changeSetCommand = 40014;
+constexpr int setChoiceId = 1006;
 
 std::string fullPath(const std::string& path)
 {
@@ -247,6 +249,42 @@ bool PlastiqProcess::commandWithFile(HWND window, int command, const std::string
         return false;
     answerFileDialog(dialog->window, path);
     return true;
+}
+
+bool PlastiqProcess::commandWithDialog(HWND window, int command, const std::function<void(HWND dialog)>& choose)
+{
+    PostMessageA(window, WM_COMMAND, command, 0);
+    const std::optional<PlastiqMessageBox> dialog = waitForMessageBox();
+    if (!dialog)
+        return false;
+    choose(dialog->window);
+    press(*dialog, IDOK);
+    return waitUntilGone(dialog->window);
+}
+
+bool PlastiqProcess::changeToOtherModelSet(HWND window)
+{
+    return commandWithDialog(window, changeSetCommand, [](HWND dialog) {
+        HWND choice = GetDlgItem(dialog, setChoiceId);
+        const LRESULT current = SendMessageW(choice, CB_GETCURSEL, 0, 0);
+        SendMessageW(choice, CB_SETCURSEL, current == 0 ? 1 : 0, 0);
+        SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(setChoiceId, CBN_SELCHANGE), LPARAM(choice));
+    });
+}
+
+bool PlastiqProcess::addSecondModelSet()
+{
+    const std::string sets = dataFolder() + "ModelSets\\";
+    std::string from = sets + "csamDefault\\*";
+    from.push_back('\0');
+    std::string to = sets + "csamSecond";
+    to.push_back('\0');
+    SHFILEOPSTRUCTA copy{};
+    copy.wFunc = FO_COPY;
+    copy.pFrom = from.c_str();
+    copy.pTo = to.c_str();
+    copy.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI | FOF_SILENT;
+    return SHFileOperationA(&copy) == 0;
 }
 
 std::optional<int> PlastiqProcess::waitForExit()

@@ -6,6 +6,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -41,6 +42,13 @@ public:
     // Gives a menu command to the main window as the menu does and answers the file dialog it
     // opens with `path`; false when no dialog comes.
     bool commandWithFile(HWND window, int command, const std::string& path);
+    // Gives a menu command to the main window and presses OK in the dialog it opens, after
+    // `choose` has acted on the dialog; false when no dialog comes or it stays.
+    bool commandWithDialog(HWND window, int command, const std::function<void(HWND dialog)>& choose);
+    // Change Model Set to the other of the two model sets in the data folder.
+    bool changeToOtherModelSet(HWND window);
+    // A copy of the default model set beside it in the data folder, for Change Model Set to choose.
+    static bool addSecondModelSet();
     // The exit code once the program has ended; nothing when it is still running at the deadline.
     std::optional<int> waitForExit();
     // Closes the main window, answers No when the program asks whether to save first, and waits

@@ -34,7 +34,6 @@ constexpr int redoCommand = 40027;
 constexpr int openCommand = 40025;
 constexpr int saveCommand = 40012;
 constexpr int newCommand = 40011;
-constexpr int changeSetCommand = 40014;
 constexpr int changePartsCommand = 40015;
 constexpr int secondRecentCommand = 1011;
 
@@ -44,7 +43,6 @@ constexpr int generateId = 1200;
 constexpr int generateFirstTrackbarId = 1202, generateTrackbarCount = 12;
 constexpr int genderShapeId = 1202, genderColourId = 1203, genderSyncLockId = 1214;
 constexpr int setAllToZeroId = 1400, mirrorId = 1401;
-constexpr int setChoiceId = 1006;
 
 std::string exampleFace(const char* name)
 {
@@ -274,44 +272,6 @@ protected:
         waitUntilGone(question->window);
     }
 
-    // A dialog of the program answered with OK, after `choose` has acted on it.
-    void commandWithDialog(int command, const std::function<void(HWND)>& choose)
-    {
-        PostMessageA(window_, WM_COMMAND, command, 0);
-        const auto dialog = plastiq_->waitForMessageBox();
-        ASSERT_TRUE(dialog.has_value());
-        choose(dialog->window);
-        PlastiqProcess::press(*dialog, IDOK);
-        ASSERT_TRUE(waitUntilGone(dialog->window));
-    }
-
-    // Change Model Set to the other set of the two in the data folder.
-    void changeModelSet()
-    {
-        commandWithDialog(changeSetCommand, [](HWND dialog) {
-            HWND choice = GetDlgItem(dialog, setChoiceId);
-            const LRESULT current = SendMessageW(choice, CB_GETCURSEL, 0, 0);
-            SendMessageW(choice, CB_SETCURSEL, current == 0 ? 1 : 0, 0);
-            SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(setChoiceId, CBN_SELCHANGE), LPARAM(choice));
-        });
-    }
-
-    // A second model set beside the default one, for Change Model Set to choose.
-    void addSecondModelSet()
-    {
-        const std::string sets = PlastiqProcess::dataFolder() + "ModelSets\\";
-        std::string from = sets + "csamDefault\\*";
-        from.push_back('\0');
-        std::string to = sets + "csamSecond";
-        to.push_back('\0');
-        SHFILEOPSTRUCTA copy{};
-        copy.wFunc = FO_COPY;
-        copy.pFrom = from.c_str();
-        copy.pTo = to.c_str();
-        copy.fFlags = FOF_NOCONFIRMATION | FOF_NOCONFIRMMKDIR | FOF_NOERRORUI | FOF_SILENT;
-        ASSERT_EQ(SHFileOperationA(&copy), 0);
-    }
-
     // Saves the face as the program holds it and reads its slider values from the file.
     void readFaceValues()
     {
@@ -446,7 +406,7 @@ protected:
 
 TEST_F(PlastiqSliderListsTest, EveryRowShowsWholeAfterEachCommandThatShowsTheFaceAgain)
 {
-    ASSERT_NO_FATAL_FAILURE(addSecondModelSet());
+    ASSERT_TRUE(PlastiqProcess::addSecondModelSet());
     struct Case {
         const char* command;
         int tab;
@@ -502,10 +462,12 @@ TEST_F(PlastiqSliderListsTest, EveryRowShowsWholeAfterEachCommandThatShowsTheFac
         {"Drop", tabColour, symmetricTab, [&] { dropFile(exampleFace("Example 1.mv")); }},
         {"New", tabShape, symmetricTab, clickThen([&] { newFace(); })},
         {"New", tabColour, symmetricTab, clickThen([&] { newFace(); })},
-        {"Change Model Parts", tabShape, symmetricTab, [&] { commandWithDialog(changePartsCommand, [](HWND) {}); }},
-        {"Change Model Parts", tabColour, symmetricTab, [&] { commandWithDialog(changePartsCommand, [](HWND) {}); }},
-        {"Change Model Set", tabShape, symmetricTab, [&] { changeModelSet(); }},
-        {"Change Model Set", tabColour, symmetricTab, [&] { changeModelSet(); }},
+        {"Change Model Parts", tabShape, symmetricTab,
+         [&] { ASSERT_TRUE(plastiq_->commandWithDialog(window_, changePartsCommand, [](HWND) {})); }},
+        {"Change Model Parts", tabColour, symmetricTab,
+         [&] { ASSERT_TRUE(plastiq_->commandWithDialog(window_, changePartsCommand, [](HWND) {})); }},
+        {"Change Model Set", tabShape, symmetricTab, [&] { ASSERT_TRUE(plastiq_->changeToOtherModelSet(window_)); }},
+        {"Change Model Set", tabColour, symmetricTab, [&] { ASSERT_TRUE(plastiq_->changeToOtherModelSet(window_)); }},
         {"Generate", tabShape, symmetricTab, onOtherPage(tabGenerate, generateId)},
         {"Generate", tabColour, symmetricTab, onOtherPage(tabGenerate, generateId)},
         {"Set All To Zero", tabShape, symmetricTab, onThisPage(setAllToZeroId)},

@@ -1,6 +1,6 @@
 // The view-options panel of the real program: its controls, the stored texture gamma, its dialogs,
-// and the panel laid out at both layout units. (What the controls do to the view's pixels is
-// checked in the main window's own tests, where the view can be read.)
+// the panel laid out at both layout units, and the gamma thumb against the face the screen shows.
+// (What the other controls do to the view's pixels is checked in the main window's own tests.)
 
 #include "PlastiqProcess.h"
 #include "ProgramWindows.h"
@@ -14,6 +14,7 @@
 #include <commctrl.h>
 
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -27,6 +28,10 @@ constexpr int overlayId = 1107;
 constexpr int gammaId = 1109;
 constexpr int polysId = 1113;
 constexpr UINT repaintViewOptions = WM_USER + 7;
+constexpr int changePartsCommand = 40015;
+// The Change Model Parts dialog: the shown parts' list, ">>>" and "Show All".
+constexpr int shownPartsId = 1001, hidePartsId = 1003, showAllId = 1004;
+constexpr DWORD changeMs = 5000;
 
 std::optional<double> storedGamma()
 {
@@ -83,6 +88,58 @@ protected:
         return dialog->caption;
     }
 
+    // Waits until the gamma thumb stands at `wanted`; then checks it, so a failure names both.
+    void expectGammaThumbAt(int wanted)
+    {
+        waitUntil([&] { return position(gammaId) == wanted; }, changeMs);
+        EXPECT_EQ(position(gammaId), wanted);
+    }
+
+    // A click on the gamma trackbar right of its thumb (one page up) and ten presses of Left take
+    // the thumb there and back. The face is then as before exactly when the thumb stood at the
+    // gamma the face was drawn with.
+    void expectThumbAtTheFacesGamma(int wanted)
+    {
+        EXPECT_EQ(position(gammaId), wanted);
+        const QimRgbaImage before = waitForFace(display_);
+        HWND gamma = control(gammaId);
+        const RECT thumb = rectFromProgram(gamma, TBM_GETTHUMBRECT).value_or(RECT{});
+        const RECT channel = rectFromProgram(gamma, TBM_GETCHANNELRECT).value_or(RECT{});
+        clickIn(gamma, {(thumb.right + channel.right) / 2, (thumb.top + thumb.bottom) / 2});
+        expectGammaThumbAt(wanted + 10);
+        viewOnceItShows(display_,
+                        [&](const QimRgbaImage& shown) { return meanDifference(shown, before).value_or(0.0) > 0.1; });
+        for (int press = 0; press < 10; ++press)
+            pressKeys({VK_LEFT});
+        expectGammaThumbAt(wanted);
+        const QimRgbaImage after =
+            viewOnceItShows(display_, [&](const QimRgbaImage& shown) { return meanDifference(shown, before) == 0.0; });
+        EXPECT_EQ(meanDifference(after, before), 0.0) << "thumb at " << wanted;
+    }
+
+    // The first shown model part hidden with Change Model Parts, then every part shown again.
+    void hideAndShowAPart()
+    {
+        ASSERT_TRUE(plastiq_->commandWithDialog(window_, changePartsCommand, [](HWND dialog) {
+            SendMessageA(GetDlgItem(dialog, shownPartsId), LB_SETSEL, TRUE, 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(hidePartsId, BN_CLICKED), 0);
+        }));
+        ASSERT_TRUE(plastiq_->commandWithDialog(window_, changePartsCommand, [](HWND dialog) {
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(showAllId, BN_CLICKED), 0);
+        }));
+    }
+
+    // Change Model Set makes the display window anew.
+    void changeModelSet()
+    {
+        const HWND before = display_;
+        ASSERT_TRUE(plastiq_->changeToOtherModelSet(window_));
+        ASSERT_TRUE(waitUntil([&] {
+            display_ = findChildOfClass(findChildOfClass(window_, "MorvaneLeftWinClass"), "QanWin3dClass");
+            return display_ != nullptr && display_ != before;
+        }));
+    }
+
     void close()
     {
         PostMessageA(window_, WM_CLOSE, 0, 0);
@@ -127,8 +184,9 @@ TEST_F(PlastiqViewOptionsTest, TheControlsFitThePanelStoreTheGammaAndOpenTheirDi
     MapWindowPoints(display_, window_, &middle, 1);
     EXPECT_GT(skinShare(picture, {middle.x - reach, middle.y - reach, middle.x + reach, middle.y + reach}), 0.9);
 
-    // Nothing stored: gamma 2.0; the detail texture "Smooth" at full modulation.
-    EXPECT_EQ(position(gammaId), 200);
+    // Nothing stored: the thumb at the model's own gamma 2.2; the detail texture "Smooth" at full
+    // modulation.
+    EXPECT_EQ(position(gammaId), 220);
     EXPECT_EQ(position(modulationId), 100);
     const int details = static_cast<int>(SendMessageA(control(detailComboId), CB_GETCOUNT, 0, 0));
     ASSERT_GE(details, 2);
@@ -179,5 +237,32 @@ TEST_F(PlastiqViewOptionsTest, TheControlsFitThePanelStoreTheGammaAndOpenTheirDi
     // The next start shows the stored gamma.
     ASSERT_TRUE(start());
     EXPECT_EQ(position(gammaId), 180);
+    close();
+}
+
+TEST_F(PlastiqViewOptionsTest, TheGammaThumbStandsAtTheGammaTheFaceIsDrawnWith)
+{
+    ASSERT_TRUE(start());
+    ASSERT_TRUE(PlastiqProcess::addSecondModelSet());
+    // A first start, nothing stored: the model's own gamma, 2.2. Parts shown again and another
+    // model set keep it, and the thumb stays with it.
+    expectThumbAtTheFacesGamma(220);
+    ASSERT_NO_FATAL_FAILURE(hideAndShowAPart());
+    expectThumbAtTheFacesGamma(220);
+    ASSERT_NO_FATAL_FAILURE(changeModelSet());
+    expectThumbAtTheFacesGamma(220);
+
+    // Home on the trackbar, which a click gives the keys, stores gamma 1.5; parts shown again and
+    // another model set are given the stored gamma, which the thumb shows.
+    const QimRgbaImage at220 = waitForFace(display_);
+    clickControl(control(gammaId));
+    pressKeys({VK_HOME});
+    expectGammaThumbAt(150);
+    EXPECT_EQ(storedGamma(), 1.5);
+    waitForFace(display_, &at220);
+    ASSERT_NO_FATAL_FAILURE(hideAndShowAPart());
+    expectThumbAtTheFacesGamma(150);
+    ASSERT_NO_FATAL_FAILURE(changeModelSet());
+    expectThumbAtTheFacesGamma(150);
     close();
 }

@@ -48,3 +48,15 @@ QimRgbaImage waitForFace(HWND display, const QimRgbaImage* unlike)
     }
     return picture;
 }
+
+QimRgbaImage viewOnceItShows(HWND display, const std::function<bool(const QimRgbaImage&)>& wanted, DWORD deadlineMs)
+{
+    QimRgbaImage shown;
+    waitUntil(
+        [&] {
+            shown = screenPicture(display);
+            return wanted(shown);
+        },
+        deadlineMs);
+    return shown;
+}

@@ -5,6 +5,8 @@
 
 #include <windows.h>
 
+#include <functional>
+
 // The middle fifth of the view across and down: inside the face at the default camera.
 RECT middleOf(const QimRgbaImage& picture);
 // The view shows the face: skin fills its middle, and its four corners hold one colour without skin,
@@ -14,3 +16,7 @@ bool showsFace(const QimRgbaImage& picture);
 // other than `unlike`) and has stopped changing, as a repaint caught halfway can pass for a face,
 // and returns what it showed last.
 QimRgbaImage waitForFace(HWND display, const QimRgbaImage* unlike = nullptr);
+// What the view shows once `wanted` holds of it, or at the deadline: for a change asked of the
+// program, which acts on it in its own time.
+QimRgbaImage viewOnceItShows(HWND display, const std::function<bool(const QimRgbaImage&)>& wanted,
+                             DWORD deadlineMs = 5000);
