@@ -20,8 +20,7 @@ public:
     // what the press took moved by the pointer's way since the press and kept on the part of the
     // photograph the picture shows. Nothing when the press took nothing, or when no press was seen
     // (it was elsewhere): then nothing moves until the release.
-    std::optional<LikentoPoints> follow(const LikentoViewMapping& view, int x, int y, int photoWidth,
-                                        int photoHeight);
+    std::optional<LikentoPoints> follow(const LikentoViewMapping& view, int x, int y, int photoWidth, int photoHeight);
 
     void release() { *this = LikentoDrag(); }
 

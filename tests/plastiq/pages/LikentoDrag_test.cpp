@@ -86,8 +86,8 @@ LikentoPoints dragged(const Scene& scene, const std::vector<LikentoScreenPoint>&
     drag.press(scene.view, scene.points, way[0].x, way[0].y, pickRadius);
     LikentoPoints points = scene.points;
     for (size_t i = 1; i < way.size(); ++i)
-        if (const std::optional<LikentoPoints> moved = drag.follow(scene.view, way[i].x, way[i].y,
-                                                                    scene.photoWidth, scene.photoHeight))
+        if (const std::optional<LikentoPoints> moved =
+                drag.follow(scene.view, way[i].x, way[i].y, scene.photoWidth, scene.photoHeight))
             points = *moved;
     return points;
 }
@@ -150,8 +150,8 @@ TEST(LikentoDrag, APressOffThePictureOrUnseenMovesNothingUntilTheRelease)
             LikentoScreenPoint at;
         };
         // The margin right of the picture, the column just beyond it, and outside the box.
-        for (const Press& p : {Press{"on the margin", {right + 20, on.y}}, Press{"beside the last column", {right, on.y}},
-                               Press{"above the box", {on.x, -30}}}) {
+        for (const Press& p : {Press{"on the margin", {right + 20, on.y}},
+                               Press{"beside the last column", {right, on.y}}, Press{"above the box", {on.x, -30}}}) {
             EXPECT_FALSE(likentoOnPicture(scene.view, p.at.x, p.at.y)) << scene.what << ", " << p.where;
             LikentoDrag drag;
             drag.press(scene.view, scene.points, p.at.x, p.at.y, pickRadius);
