@@ -82,6 +82,8 @@ void QanWin3dCSamC::uploadUnderlayTexture()
     GLint maxTextureSize = 0;
     glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxTextureSize);
     qanUploadMipLevels(underlayTexture, underlayMipMap, maxTextureSize);
+    // OpenGL keeps sampling per texture: the photograph gets the same as every texture the view draws.
+    qanSetMipMapSampling(underlayTexture);
     if (glGetError() != GL_NO_ERROR)
         lastErrorSet(LE_OPENGL_INIT, "underlay texture");
 }

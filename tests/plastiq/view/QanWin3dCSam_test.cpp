@@ -59,6 +59,7 @@ public:
         return image;
     }
     unsigned int lightingTextureName() const { return lightingTexture; }
+    unsigned int underlayTextureName() const { return underlayTexture; }
 };
 
 // What OpenGL holds of a texture object: its sampling and its first level.
@@ -286,11 +287,13 @@ TEST_F(QanWin3dCSamTest, APhotographIsShownAgainInTheNextWindow)
     viewer_->setUnderlayImage(green);
     viewer_->setUnderlayOpacity(1.0f);
     viewer_->underlayBehind = true;
+    expectTrilinearSampling(textureObjectState(viewer_->underlayTextureName()), "the photograph");
     viewer_->close();
     ASSERT_TRUE(viewer_->create(model_, nullptr, nullptr, 0, 0, 160, 120));
     // A texture name left over from the old context would draw as a blank white quad. The
     // square photograph fills the view's height.
     EXPECT_EQ(viewer_->frame().pixel(80, 3), (QimRgba8{0, 200, 0, 255}));
+    expectTrilinearSampling(textureObjectState(viewer_->underlayTextureName()), "the photograph in the next window");
 }
 
 TEST_F(QanWin3dCSamTest, TheNextWindowGivesEveryTextureANameOfItsOwn)
