@@ -17,10 +17,10 @@ class QanEditedTextTest : public testing::Test {
 protected:
     void SetUp() override
     {
-        host_ = CreateWindowExA(0, "static", "boxes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 80, nullptr,
-                                nullptr, testInstance(), nullptr);
-        edit_ = CreateWindowExA(0, "edit", "23.50", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_RIGHT | ES_AUTOHSCROLL, 10,
-                                10, 120, 20, host_, nullptr, testInstance(), nullptr);
+        host_ = CreateWindowExA(0, "static", "boxes", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0, 200, 80, nullptr, nullptr,
+                                testInstance(), nullptr);
+        edit_ = CreateWindowExA(0, "edit", "", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_RIGHT | ES_AUTOHSCROLL, 10, 10,
+                                120, 20, host_, nullptr, testInstance(), nullptr);
         ASSERT_NE(edit_, nullptr);
     }
     void TearDown() override { DestroyWindow(host_); }
@@ -39,8 +39,9 @@ TEST_F(QanEditedTextTest, OnlyTextTypedSinceTheProgramSetItIsTakenAndOnlyOnce)
         std::optional<std::string> taken;
     };
     const Step steps[] = {
-        {"the text the box was made with", [](HWND) {}, std::nullopt},
-        {"a text the program set", [](HWND edit) { SetWindowTextA(edit, "10.00"); }, std::nullopt},
+        // The program makes its boxes empty and then sets their texts.
+        {"an empty box", [](HWND) {}, std::nullopt},
+        {"a text the program set", [](HWND edit) { SetWindowTextA(edit, "23.50"); }, std::nullopt},
         {"typed", [](HWND edit) { typeOver(edit, "-3"); }, "-3"},
         {"the same typing taken again", [](HWND) {}, std::nullopt},
         {"typed, then shown again by the program",
