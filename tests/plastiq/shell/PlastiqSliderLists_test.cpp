@@ -622,6 +622,7 @@ TEST_F(PlastiqSliderListsTest, ABoxLeftWithoutTypingLeavesItsValuePastTheTypingL
     const QimRgbaImage after = settledPicture(screenRect(display));
     qimSaveBmp("left-without-typing-after.bmp", after);
 
+    qimSaveBmp("left-without-typing-list.bmp", settledPicture(screenRect(shownList())));
     EXPECT_EQ(textOf(box), carried);
     const RECT whole = screenRect(display);
     EXPECT_EQ(differentPixels(before, after, whole, whole), 0) << "pixels of the view changed";

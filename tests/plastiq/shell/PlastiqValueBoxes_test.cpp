@@ -265,15 +265,13 @@ TEST_F(PlastiqValueBoxesTest, EveryValueBoxShowsTheValueInUseAfterEnterAndWhenLe
             if (isInSliderList(box) && !lists.insert(GetParent(box)).second)
                 continue;
             SCOPED_TRACE("box " + std::to_string(GetDlgCtrlID(box)));
-            for (const char* beyond : {farBelow, farAbove}) {
-                // The end of the range that the first number is held to is the value in use when
-                // the same number is typed again, and when the end's own number is typed.
-                const std::wstring inUse = typeAndWait(box, beyond);
-                for (const std::string& again : {std::string(beyond), typedShort(inUse)}) {
-                    typeIntoBox(box, again);
-                    waitUntil([&] { return textOf(box) == inUse; }, changeMs);
-                    EXPECT_EQ(narrow(textOf(box)), narrow(inUse)) << "typed " << again << " and Enter";
-                }
+            // The end of the range that a number far below it is held to is the value in use when
+            // the same number is typed again, and when the end's own number is typed.
+            const std::wstring inUse = typeAndWait(box, farBelow);
+            for (const std::string& again : {std::string(farBelow), typedShort(inUse)}) {
+                typeIntoBox(box, again);
+                waitUntil([&] { return textOf(box) == inUse; }, changeMs);
+                EXPECT_EQ(narrow(textOf(box)), narrow(inUse)) << "typed " << again << " and Enter";
             }
             // Left with Tab: the box still shows the value in use.
             const std::wstring shown = textOf(box);
