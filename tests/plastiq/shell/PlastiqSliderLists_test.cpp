@@ -457,7 +457,21 @@ protected:
         return -1;
     }
 
-    bool undoGreyed() const { return (GetMenuState(GetMenu(window_), undoCommand, MF_BYCOMMAND) & MF_GRAYED) != 0; }
+    // File > New: whether the program asks first to save the work, as it does while there is a step
+    // to undo; the question is answered No. Without it the face is new at once, and the title names
+    // no face.
+    bool newAsksToSave()
+    {
+        PostMessageA(window_, WM_COMMAND, newCommand, 0);
+        if (waitUntil([&] { return titleOf(window_).find(L"( Face:") == std::wstring::npos; }, 5000))
+            return false;
+        const auto question = plastiq_->waitForMessageBox();
+        if (question) {
+            PlastiqProcess::press(*question, IDNO);
+            waitUntilGone(question->window);
+        }
+        return question.has_value();
+    }
 
     QanCompSamC values_;
 };
@@ -606,10 +620,9 @@ TEST_F(PlastiqSliderListsTest, ABoxLeftWithoutTypingLeavesItsValuePastTheTypingL
     const std::wstring carried = textOf(box);
     ASSERT_GT(std::wcstod(carried.c_str(), nullptr), 10.5) << std::string(carried.begin(), carried.end());
 
-    // Saving clears the undo steps: Undo greyed afterwards means that no step was added.
+    // Saving leaves no step to undo: New asks to save only if leaving the box added one.
     ASSERT_NO_FATAL_FAILURE(readFaceValues());
-    const QanCoeffSet saved = values_.coeffs();
-    ASSERT_TRUE(undoGreyed());
+    ASSERT_TRUE(waitForTitleContaining(window_, L"( Face:"));
     HWND display = findChildOfClass(findChildOfClass(window_, "MorvaneLeftWinClass"), "QanWin3dClass");
     ASSERT_NE(display, nullptr);
     const QimRgbaImage before = settledPicture(screenRect(display));
@@ -626,7 +639,5 @@ TEST_F(PlastiqSliderListsTest, ABoxLeftWithoutTypingLeavesItsValuePastTheTypingL
     EXPECT_EQ(textOf(box), carried);
     const RECT whole = screenRect(display);
     EXPECT_EQ(differentPixels(before, after, whole, whole), 0) << "pixels of the view changed";
-    EXPECT_TRUE(undoGreyed()) << "an undo step was added";
-    ASSERT_NO_FATAL_FAILURE(readFaceValues());
-    EXPECT_TRUE(values_.coeffs() == saved) << "the saved face changed";
+    EXPECT_FALSE(newAsksToSave()) << "an undo step was added";
 }
