@@ -1,6 +1,6 @@
 #include "plastiq/pages/MorvaneNumberEdit.h"
 
-#include <vector>
+#include "plastiq/view/QanEditedText.h"
 
 void MorvaneNumberEditC::attach(HWND edit, int textLimit, Commit commit, TabTarget tabTarget, Commit enter)
 {
@@ -17,9 +17,9 @@ void MorvaneNumberEditC::attach(HWND edit, int textLimit, Commit commit, TabTarg
 
 void MorvaneNumberEditC::commit(const Commit& through)
 {
-    std::vector<char> text(static_cast<size_t>(textLimit_) + 1, '\0');
-    GetWindowTextA(edit_, text.data(), textLimit_ + 1);
-    through(text.data());
+    // A box left as the program filled it commits nothing, whatever value its text shows.
+    if (const std::optional<std::string> text = qanTakeEditedText(edit_, textLimit_))
+        through(*text);
 }
 
 LRESULT CALLBACK MorvaneNumberEditC::staticProc(HWND edit, UINT message, WPARAM wParam, LPARAM lParam)

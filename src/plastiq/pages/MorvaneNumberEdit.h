@@ -1,7 +1,7 @@
 #pragma once
-// An edit box for a number beside a trackbar: the typed text is committed on Enter and when the
-// box loses the focus, the box asks for every key, and Tab and Shift+Tab move the focus along a
-// fixed chain instead of the dialog manager's order.
+// An edit box for a number beside a trackbar: typed text is committed on Enter and when the box
+// loses the focus (a text the program set and nobody edited is not), the box asks for every key,
+// and Tab and Shift+Tab move the focus along a fixed chain instead of the dialog manager's order.
 
 #include <windows.h>
 

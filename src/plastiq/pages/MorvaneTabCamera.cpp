@@ -315,10 +315,10 @@ void MorvaneTabCameraC::commitTyped(int row, const std::string& text)
 {
     const MorvaneCameraRowTraits& traits = morvaneCameraRowTraits(row);
     const std::optional<float> typed = morvaneTypedValue(text, traits.low, traits.high);
-    if (!typed) {
-        refreshRow(row);
-        return;
-    }
-    if (static_cast<double>(*typed) != shownValue(row))
+    // A value held to the one in use changes nothing, but the box must show that value and not
+    // what was typed; so must a text that is no usable number.
+    if (typed && static_cast<double>(*typed) != shownValue(row))
         setValue(row, *typed);
+    else
+        refreshRow(row);
 }

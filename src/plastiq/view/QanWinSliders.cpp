@@ -3,6 +3,7 @@
 #include "plastiq/util/InternalError.h"
 #include "platform/win/ScopedDc.h"
 #include "plastiq/util/QutNumberText.h"
+#include "plastiq/view/QanEditedText.h"
 #include "plastiq/view/QanScrollBarScroll.h"
 #include "plastiq/view/QanTrackbarScroll.h"
 #include "platform/win/ScopedDeferredMoves.h"
@@ -13,10 +14,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string>
 
 namespace ids = internal_error_ids;
 
 namespace {
+
+// The edit boxes read at most this many characters.
+constexpr int editTextLimit = 14;
 
 HMENU controlId(int id)
 {
@@ -253,16 +259,6 @@ void QanWinSlidersC::destroyRowsAndFont(HWND)
     font.reset();
 }
 
-std::optional<float> QanWinSlidersC::readEditValue(int row) const
-{
-    char text[15] = {};
-    GetWindowTextA(rows[static_cast<size_t>(row)].edit, text, sizeof text);
-    const std::optional<double> number = qutLeadingNumber(text);
-    if (!number)
-        return std::nullopt;
-    return static_cast<float>(*number);
-}
-
 void QanWinSlidersC::onSize(HWND panel, UINT type, int, int)
 {
     if (type == SIZE_MINIMIZED || rows.empty())
@@ -320,15 +316,20 @@ LRESULT CALLBACK QanWinSlidersC::staticEditProc(HWND edit, UINT message, WPARAM 
 
 void QanWinSlidersC::commitRow(HWND panel, int row)
 {
-    const std::optional<float> typed = readEditValue(row);
-    // Text that is no number, or reads as infinity or not-a-number, never reaches the face: the
-    // row shows its current value again instead.
-    if (!typed || !std::isfinite(*typed)) {
-        refreshRow(panel, row);
+    // A box left as the row filled it commits nothing: its text may show a value that typing
+    // could not give, and the face stays as it is.
+    const std::optional<std::string> text = qanTakeEditedText(rows[static_cast<size_t>(row)].edit, editTextLimit);
+    if (!text)
         return;
-    }
-    if (static_cast<double>(*typed) != static_cast<double>(rowValue(panel, row)))
-        onValueTyped(panel, *typed, rows[static_cast<size_t>(row)].edit, row);
+    const std::optional<double> number = qutLeadingNumber(*text);
+    const float typed = number ? static_cast<float>(*number) : 0.0f;
+    // A typed value equal to the row's commits nothing either, yet the row is shown again as it
+    // shows every value. Text that is no number, or reads as infinity or not-a-number, never
+    // reaches the face: the row shows its current value again instead.
+    if (!number || !std::isfinite(typed) || static_cast<double>(typed) == static_cast<double>(rowValue(panel, row)))
+        refreshRow(panel, row);
+    else
+        onValueTyped(panel, typed, rows[static_cast<size_t>(row)].edit, row);
 }
 
 void QanWinSlidersC::moveToNextField(HWND panel, int row)

@@ -6,7 +6,6 @@
 #include "plastiq/view/QanWinBasic.h"
 #include "platform/win/ScopedGdiObject.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -54,8 +53,6 @@ public:
     void refreshVisibleRows(HWND panel);
     void destroyRows();
     void destroyRowsAndFont(HWND panel);
-    // The number the row's edit box starts with; empty when its text is no number.
-    std::optional<float> readEditValue(int row) const;
     // The number of rows created; equals rowCount() after createRows.
     int createdRowCount() const { return static_cast<int>(rows.size()); }
 

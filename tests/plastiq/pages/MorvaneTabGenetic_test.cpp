@@ -4,6 +4,7 @@
 #include "TabHostTest.h"
 
 #include "../shell/ScreenPictures.h"
+#include "EditTyping.h"
 #include "MessagePump.h"
 #include "platform/win/ScopedDc.h"
 
@@ -136,7 +137,7 @@ TEST_F(GeneticPageTest, TypedRandomnessIsHeldToItsRangeAndNonNumbersRefused)
     }
     // The value typed last is committed when the focus leaves the box, without generating.
     const QanCoeffSet generated = genetic.cellFace(0);
-    SetWindowTextA(edit, "0.7");
+    typeOver(edit, "0.7");
     SetFocus(trackbar);
     pumpMessages();
     EXPECT_FLOAT_EQ(genetic.randomness(), 0.7f);

@@ -219,6 +219,20 @@ TEST_F(TabHostTest, TypedSliderValuesAreHeldToTheRangeAndNonNumbersRefused)
         EXPECT_TRUE(std::isfinite(face_->coeffs().block(0, 0)(0, 0)));
     }
     EXPECT_EQ(trackbarPosition(GetDlgItem(list.handle(), 1452)), -1000);
+
+    // A value past the typing limit, as the Generate page's controls give one, stays as it is when
+    // its box is confirmed with Enter or left without typing: no change, no undo step.
+    face_->setSliderValue(0, 0, 2, 23.456f);
+    list.refreshVisibleRows(list.handle());
+    ASSERT_EQ(windowText(edit), "23.46");
+    const QanCoeffSet before = face_->coeffs();
+    const size_t pushes = host_->pushes.size();
+    pressKey(edit, VK_RETURN);
+    SetFocus(GetDlgItem(list.handle(), 1452));
+    pumpMessages();
+    EXPECT_TRUE(face_->coeffs() == before);
+    EXPECT_EQ(windowText(edit), "23.46");
+    EXPECT_EQ(host_->pushes.size(), pushes);
 }
 
 TEST_F(TabHostTest, ARaceTabShowsItsGroupAndGenerateKeepsWhatIsLocked)
@@ -329,10 +343,13 @@ TEST_F(TabHostTest, CameraPageFollowsTheViewAndResetShowsTheDefaults)
         const char* text;
         const char* shown;
     };
+    // From "-45" on, each typed value is held to the value already in use ("99999" first puts the
+    // scale at its end): the box shows that value, not the text.
     const Case cases[] = {
-        {1370, "75", "75.0"},  {1370, "100", "90.0"},  {1370, "0", "0.1"},
-        {1370, "1e38", "0.1"}, {1375, "far", "3.00"},  {1375, "0.5", "1.00"},
-        {1383, "50", "50.00"}, {1391, "nan", "20.05"}, {1397, "-200", "-90.00"},
+        {1370, "75", "75.0"},        {1370, "100", "90.0"},   {1370, "0", "0.1"},    {1370, "1e38", "0.1"},
+        {1375, "far", "3.00"},       {1375, "0.5", "1.00"},   {1383, "50", "50.00"}, {1391, "nan", "20.05"},
+        {1397, "-200", "-90.00"},    {1370, "-45", "0.1"},    {1375, "-3", "1.00"},  {1383, "99999", "10000.00"},
+        {1383, "50000", "10000.00"}, {1397, "-95", "-90.00"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);

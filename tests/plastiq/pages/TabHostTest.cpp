@@ -1,5 +1,6 @@
 #include "TabHostTest.h"
 
+#include "EditTyping.h"
 #include "MessagePump.h"
 
 #include <commctrl.h>
@@ -15,7 +16,7 @@ void pressKey(HWND control, WPARAM key)
 void typeInto(HWND edit, const char* text)
 {
     SetFocus(edit);
-    SetWindowTextA(edit, text);
+    typeOver(edit, text);
     SendMessageW(edit, WM_KEYDOWN, VK_RETURN, 0);
     pumpMessages();
 }

@@ -3,7 +3,8 @@
 // with the slider's name, the thumb at the face's value and the value whole in its box. The face's
 // values are read from the face the program saves right after, with the program folder's controls.
 // A fresh paint can draw a thumb at a stale place as well: the knob is also found in the screen's
-// pixels and compared with where the value puts it, on the lists and on the Generate page.
+// pixels and compared with where the value puts it, on the lists and on the Generate page. A box
+// left without typing changes nothing, whatever value it shows.
 
 #include "PlastiqWindowTest.h"
 #include "ProgramWindows.h"
@@ -42,6 +43,7 @@ constexpr int symmetricTab = 0, asymmetricTab = 1;
 constexpr int generateId = 1200;
 constexpr int generateFirstTrackbarId = 1202, generateTrackbarCount = 12;
 constexpr int genderShapeId = 1202, genderColourId = 1203, genderSyncLockId = 1214;
+constexpr int caricatureShapeId = 1206;
 constexpr int setAllToZeroId = 1400, mirrorId = 1401;
 
 std::string exampleFace(const char* name)
@@ -375,28 +377,60 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return SendMessageW(rows.begin()->second.trackbar, TBM_GETPOS, 0, 0) == wanted; }));
     }
 
+    // Drags a knob of the Generate page with the mouse a third of its channel towards the
+    // channel's farther end.
+    void dragKnob(HWND trackbar)
+    {
+        ASSERT_NE(trackbar, nullptr);
+        const std::optional<TrackbarOnScreen> t = readTrackbar(trackbar);
+        ASSERT_TRUE(t.has_value() && t->vertical);
+        const LRESULT before = SendMessageW(trackbar, TBM_GETPOS, 0, 0);
+        const int along = int(std::lround(knobCentreOf(*t, int(before))));
+        const int across = (t->channelTop + t->channelBottom) / 2;
+        const int length = t->channelEnd - t->channelStart;
+        const int to = along + (along - t->channelStart < length / 2 ? length / 3 : -length / 3);
+        dragWithMouse({across, along}, {across, to});
+        ASSERT_TRUE(waitUntil([&] { return SendMessageW(trackbar, TBM_GETPOS, 0, 0) != before; }));
+    }
+
     // Drags the Generate page's Gender S knob a stretch along its channel with the mouse, with the
     // gender Sync Lock on: Gender C moves with it.
     void dragGenderShape()
     {
-        HWND shape = findControl(page(), genderShapeId), colour = findControl(page(), genderColourId);
-        ASSERT_NE(shape, nullptr);
+        HWND colour = findControl(page(), genderColourId);
         ASSERT_NE(colour, nullptr);
         ASSERT_EQ(SendMessageW(findControl(page(), genderSyncLockId), BM_GETCHECK, 0, 0), BST_CHECKED);
-        const std::optional<TrackbarOnScreen> t = readTrackbar(shape);
-        ASSERT_TRUE(t.has_value() && t->vertical);
-        const LRESULT shapeBefore = SendMessageW(shape, TBM_GETPOS, 0, 0);
         const LRESULT colourBefore = SendMessageW(colour, TBM_GETPOS, 0, 0);
-        const int along = int(std::lround(knobCentreOf(*t, int(shapeBefore))));
-        const int across = (t->channelTop + t->channelBottom) / 2;
-        // Towards the channel's farther end, a third of its length.
-        const int length = t->channelEnd - t->channelStart;
-        const int to = along + (along - t->channelStart < length / 2 ? length / 3 : -length / 3);
-        dragWithMouse({across, along}, {across, to});
-        ASSERT_TRUE(waitUntil([&] {
-            return SendMessageW(shape, TBM_GETPOS, 0, 0) != shapeBefore &&
-                   SendMessageW(colour, TBM_GETPOS, 0, 0) != colourBefore;
-        }));
+        ASSERT_NO_FATAL_FAILURE(dragKnob(findControl(page(), genderShapeId)));
+        ASSERT_TRUE(waitUntil([&] { return SendMessageW(colour, TBM_GETPOS, 0, 0) != colourBefore; }));
+    }
+
+    // The row of the symmetric shape list whose slider has this name; -1 when none has.
+    int shapeRowNamed(const std::wstring& wanted)
+    {
+        for (int row = 0; row < values_.sliderCount(0, 0); ++row) {
+            std::wstring name;
+            values_.sliderName(0, 0, row, name);
+            if (name == wanted)
+                return row;
+        }
+        return -1;
+    }
+
+    // File > New: whether the program asks first to save the work, as it does while there is a step
+    // to undo; the question is answered No. Without it the face is new at once, and the title names
+    // no face.
+    bool newAsksToSave()
+    {
+        PostMessageA(window_, WM_COMMAND, newCommand, 0);
+        if (waitUntil([&] { return titleOf(window_).find(L"( Face:") == std::wstring::npos; }, 5000))
+            return false;
+        const auto question = plastiq_->waitForMessageBox();
+        if (question) {
+            PlastiqProcess::press(*question, IDNO);
+            waitUntilGone(question->window);
+        }
+        return question.has_value();
     }
 
     QanCompSamC values_;
@@ -523,4 +557,49 @@ TEST_F(PlastiqSliderListsTest, TheWidestValueShowsWholeInItsBox)
     EXPECT_GE(xOf(0), LOWORD(margins));
     EXPECT_LE(xOf(text.size() - 1) + digit, client.right - HIWORD(margins)) << "the value is cut";
     qimSaveBmp("widest-value.bmp", settledPicture(screenRect(GetParent(edit))));
+}
+
+TEST_F(PlastiqSliderListsTest, ABoxLeftWithoutTypingLeavesItsValuePastTheTypingLimitAndTheFace)
+{
+    // Face length typed as 10, the most a box takes, then the caricature dragged towards Monster:
+    // the face carries a Face length past 10.
+    ASSERT_NO_FATAL_FAILURE(selectPage(tabShape, symmetricTab));
+    const int row = shapeRowNamed(L"Face length");
+    ASSERT_GE(row, 0);
+    const auto boxOfRow = [&] {
+        const std::map<int, SliderRow> rows = rowsInView(shownList());
+        return rows.count(row) != 0 ? rows.at(row).edit : nullptr;
+    };
+    HWND box = boxOfRow();
+    ASSERT_NE(box, nullptr);
+    typeIntoBox(box, "10");
+    ASSERT_TRUE(waitUntil([&] { return textOf(box) == L"10.00"; }));
+    ASSERT_NO_FATAL_FAILURE(selectTab(tabGenerate));
+    ASSERT_NO_FATAL_FAILURE(dragKnob(findControl(page(), caricatureShapeId)));
+    ASSERT_NO_FATAL_FAILURE(selectPage(tabShape, symmetricTab));
+    box = boxOfRow();
+    ASSERT_NE(box, nullptr);
+    const std::wstring carried = textOf(box);
+    ASSERT_GT(std::wcstod(carried.c_str(), nullptr), 10.5) << std::string(carried.begin(), carried.end());
+
+    // Saving leaves no step to undo: New asks to save only if leaving the box added one.
+    ASSERT_NO_FATAL_FAILURE(readFaceValues());
+    ASSERT_TRUE(waitForTitleContaining(window_, L"( Face:"));
+    HWND display = findChildOfClass(findChildOfClass(window_, "MorvaneLeftWinClass"), "QanWin3dClass");
+    ASSERT_NE(display, nullptr);
+    const QimRgbaImage before = settledPicture(screenRect(display));
+    qimSaveBmp("left-without-typing-before.bmp", before);
+
+    clickControl(box);
+    ASSERT_TRUE(waitUntil([&] { return focusOf(box) == box; }));
+    pressKeys({VK_TAB});
+    ASSERT_TRUE(waitUntil([&] { return focusOf(box) != box; }));
+    const QimRgbaImage after = settledPicture(screenRect(display));
+    qimSaveBmp("left-without-typing-after.bmp", after);
+
+    qimSaveBmp("left-without-typing-list.bmp", settledPicture(screenRect(shownList())));
+    EXPECT_EQ(textOf(box), carried);
+    const RECT whole = screenRect(display);
+    EXPECT_EQ(differentPixels(before, after, whole, whole), 0) << "pixels of the view changed";
+    EXPECT_FALSE(newAsksToSave()) << "an undo step was added";
 }

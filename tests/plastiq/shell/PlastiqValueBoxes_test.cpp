@@ -1,8 +1,9 @@
-// The value boxes of the real program's pages (the right-aligned edit boxes for typed numbers)
-// show the widest text they can hold whole: a person types a number far beyond each end of a box's
-// range, the program holds it to that end, and the box must show the end's text from its first
+// The value boxes of the real program's pages (the right-aligned edit boxes for typed numbers).
+// They show the widest text they can hold whole: a person types a number far beyond each end of a
+// box's range, the program holds it to that end, and the box must show the end's text from its first
 // character to its last inside the box's formatting rectangle, measured where the box itself puts
-// its characters.
+// its characters. And they show the value in use after every Enter and when left, also when a typed
+// number is held to the value already in use, and a box left without typing keeps its text.
 
 #include "PlastiqWindowTest.h"
 #include "ProgramWindows.h"
@@ -15,6 +16,7 @@
 #include <commctrl.h>
 
 #include <cwctype>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -28,14 +30,54 @@ constexpr int noSubTab = -1;
 constexpr int orthographicId = 1363;
 constexpr int presetThreeId = 1332;
 constexpr int azimuthBoxId = 1343, elevationBoxId = 1345;
+constexpr int distanceBoxId = 1375;
 constexpr DWORD changeMs = 5000;
 // Typed numbers far beyond both ends of every box's range.
 constexpr const char* farBelow = "-99999";
 constexpr const char* farAbove = "99999";
 
+struct Visit {
+    const char* page;
+    int tab;
+    int subTab;
+    // A control clicked once the page shows, to enable the boxes it governs; 0: none.
+    int click;
+    // The fewest boxes the visit finds: the fixed pages' own, or one row of a list in view.
+    size_t fewestBoxes;
+};
+// Every page, with both projections of the Camera page.
+const Visit visits[] = {
+    {"Generate", 0, noSubTab, 0, 0},
+    // Ambient brightness, and the light panel's azimuth, elevation and brightness.
+    {"View", tabView, noSubTab, 0, 4},
+    // Field of view, distance, yaw and pitch; the relative scale only in orthographic projection.
+    {"Camera", tabCamera, noSubTab, 0, 4},
+    {"Camera, orthographic", tabCamera, noSubTab, orthographicId, 3},
+    {"Shape, symmetric", 3, 0, 0, 1},
+    {"Shape, asymmetric", 3, 1, 0, 1},
+    {"Colour, symmetric", 4, 0, 0, 1},
+    {"Colour, asymmetric", 4, 1, 0, 0},
+    {"Genetic", 5, noSubTab, 0, 1},
+    {"Tween", 6, noSubTab, 0, 0},
+    {"Morph", 7, noSubTab, 0, 0},
+    {"Likento", 8, noSubTab, 0, 0},
+};
+
 std::string narrow(const std::wstring& text)
 {
     return std::string(text.begin(), text.end());
+}
+
+// A box's text as a person would type the same number: "-10.00" as "-10", "0.50" as "0.5".
+std::string typedShort(const std::wstring& shown)
+{
+    std::string text = narrow(shown);
+    if (text.find('.') == std::string::npos)
+        return text;
+    text.erase(text.find_last_not_of('0') + 1);
+    if (text.back() == '.')
+        text.pop_back();
+    return text;
 }
 
 bool isValueBox(HWND window)
@@ -147,6 +189,33 @@ protected:
         ASSERT_TRUE(waitUntil([&] { return SendMessageW(subTabs, TCM_GETCURSEL, 0, 0) == subTab; }, changeMs));
     }
 
+    // Shows each page of `visits` in turn and hands `check` the value boxes in view that no earlier
+    // visit handed it (the Camera page's stay open from one visit to the next).
+    void forEachPageOfBoxes(const std::function<void(const std::vector<HWND>& boxes)>& check)
+    {
+        std::set<HWND> seen;
+        for (const Visit& visit : visits) {
+            SCOPED_TRACE(visit.page);
+            ASSERT_NO_FATAL_FAILURE(selectTab(tabHost_, visit.tab));
+            if (visit.subTab != noSubTab) {
+                ASSERT_NO_FATAL_FAILURE(showSubTab(visit.subTab));
+            }
+            if (visit.click != 0) {
+                HWND control = findControl(page(), visit.click);
+                ASSERT_NE(control, nullptr);
+                clickControl(control);
+            }
+            std::vector<HWND> boxes;
+            waitUntil([&] { return (boxes = valueBoxesInView(page())).size() >= visit.fewestBoxes; }, changeMs);
+            ASSERT_GE(boxes.size(), visit.fewestBoxes);
+            std::vector<HWND> fresh;
+            for (HWND box : boxes)
+                if (seen.insert(box).second)
+                    fresh.push_back(box);
+            ASSERT_NO_FATAL_FAILURE(check(fresh));
+        }
+    }
+
     // Types `text` into the box as a person does and waits until the program shows its own text
     // for it, which it then returns.
     std::wstring typeAndWait(HWND box, const char* text)
@@ -164,57 +233,15 @@ protected:
 
 TEST_F(PlastiqValueBoxesTest, EveryValueBoxShowsBothEndsOfItsRangeWhole)
 {
-    struct Visit {
-        const char* page;
-        int tab;
-        int subTab;
-        // A control clicked once the page shows, to enable the boxes it governs; 0: none.
-        int click;
-        // The fewest boxes the visit finds: the fixed pages' own, or one row of a list in view.
-        size_t fewestBoxes;
-    };
-    const Visit visits[] = {
-        {"Generate", 0, noSubTab, 0, 0},
-        // Ambient brightness, and the light panel's azimuth, elevation and brightness.
-        {"View", tabView, noSubTab, 0, 4},
-        // Field of view, distance, yaw and pitch; the relative scale only in orthographic projection.
-        {"Camera", tabCamera, noSubTab, 0, 4},
-        {"Camera, orthographic", tabCamera, noSubTab, orthographicId, 3},
-        {"Shape, symmetric", 3, 0, 0, 1},
-        {"Shape, asymmetric", 3, 1, 0, 1},
-        {"Colour, symmetric", 4, 0, 0, 1},
-        {"Colour, asymmetric", 4, 1, 0, 0},
-        {"Genetic", 5, noSubTab, 0, 1},
-        {"Tween", 6, noSubTab, 0, 0},
-        {"Morph", 7, noSubTab, 0, 0},
-        {"Likento", 8, noSubTab, 0, 0},
-    };
-    // A box that stays open from one visit to the next (the Camera page's) is measured once.
-    std::set<HWND> measured;
-    for (const Visit& visit : visits) {
-        SCOPED_TRACE(visit.page);
-        ASSERT_NO_FATAL_FAILURE(selectTab(tabHost_, visit.tab));
-        if (visit.subTab != noSubTab) {
-            ASSERT_NO_FATAL_FAILURE(showSubTab(visit.subTab));
-        }
-        if (visit.click != 0) {
-            HWND control = findControl(page(), visit.click);
-            ASSERT_NE(control, nullptr);
-            clickControl(control);
-        }
-        std::vector<HWND> boxes;
-        waitUntil([&] { return (boxes = valueBoxesInView(page())).size() >= visit.fewestBoxes; }, changeMs);
-        ASSERT_GE(boxes.size(), visit.fewestBoxes);
+    forEachPageOfBoxes([&](const std::vector<HWND>& boxes) {
         for (HWND box : boxes)
-            if (measured.count(box) == 0 && !isInSliderList(box))
+            if (!isInSliderList(box))
                 expectInsideParent(box);
         for (const char* typed : {farBelow, farAbove}) {
             // The rows of a slider list all have one width, and typing is slow under Wine: only
             // each list's first row in view is typed into, the others are given the text it shows.
             std::map<HWND, std::wstring> listTexts;
             for (HWND box : boxes) {
-                if (measured.count(box) != 0)
-                    continue;
                 SCOPED_TRACE("box " + std::to_string(GetDlgCtrlID(box)) + ", typed " + typed);
                 HWND parent = GetParent(box);
                 if (!isInSliderList(box))
@@ -226,9 +253,49 @@ TEST_F(PlastiqValueBoxesTest, EveryValueBoxShowsBothEndsOfItsRangeWhole)
                 expectShownWhole(box);
             }
         }
-        for (HWND box : boxes)
-            measured.insert(box);
-    }
+    });
+}
+
+TEST_F(PlastiqValueBoxesTest, EveryValueBoxShowsTheValueInUseAfterEnterAndWhenLeft)
+{
+    forEachPageOfBoxes([&](const std::vector<HWND>& boxes) {
+        std::set<HWND> lists;
+        for (HWND box : boxes) {
+            // Typing is slow under Wine: of a slider list only the first row in view.
+            if (isInSliderList(box) && !lists.insert(GetParent(box)).second)
+                continue;
+            SCOPED_TRACE("box " + std::to_string(GetDlgCtrlID(box)));
+            // The end of the range that a number far below it is held to is the value in use when
+            // the same number is typed again, and when the end's own number is typed.
+            const std::wstring inUse = typeAndWait(box, farBelow);
+            for (const std::string& again : {std::string(farBelow), typedShort(inUse)}) {
+                typeIntoBox(box, again);
+                waitUntil([&] { return textOf(box) == inUse; }, changeMs);
+                EXPECT_EQ(narrow(textOf(box)), narrow(inUse)) << "typed " << again << " and Enter";
+            }
+            // Left with Tab: the box still shows the value in use.
+            const std::wstring shown = textOf(box);
+            pressKeys({VK_TAB});
+            ASSERT_TRUE(waitUntil([&] { return focusOf(box) != box; }, changeMs));
+            EXPECT_EQ(narrow(textOf(box)), narrow(shown)) << "after Tab";
+        }
+    });
+}
+
+TEST_F(PlastiqValueBoxesTest, DistanceRatioTypedBelowTheOneInUseShowsItAfterEnterAndTab)
+{
+    ASSERT_NO_FATAL_FAILURE(selectTab(tabHost_, tabCamera));
+    HWND distance = findControl(page(), distanceBoxId);
+    ASSERT_NE(distance, nullptr);
+    typeIntoBox(distance, "1");
+    ASSERT_TRUE(waitUntil([&] { return textOf(distance) == L"1.00"; }, changeMs));
+    typeIntoBox(distance, "-3");
+    waitUntil([&] { return textOf(distance) == L"1.00"; }, changeMs);
+    EXPECT_EQ(narrow(textOf(distance)), "1.00") << "after -3 and Enter";
+    pressKeys({VK_TAB});
+    ASSERT_TRUE(waitUntil([&] { return focusOf(distance) != distance; }, changeMs));
+    EXPECT_EQ(narrow(textOf(distance)), "1.00") << "after Tab";
+    qimSaveBmp("camera-distance.bmp", settledPicture(screenRect(page())));
 }
 
 TEST_F(PlastiqValueBoxesTest, PreSetThreeShowsTheSecondLightsAnglesWhole)

@@ -37,6 +37,10 @@ bool isShown(HWND window);
 // Waits until `done` holds, asking every 100 ms; false at the deadline.
 bool waitUntil(const std::function<bool()>& done, DWORD deadlineMs = 30000);
 
+// The window of the program that holds the keyboard focus in the thread of `window`; null when
+// none does.
+HWND focusOf(HWND window);
+
 std::wstring titleOf(HWND window);
 // A control's text as the control holds it (the window title of an edit box in another process
 // is not its text).

@@ -1,5 +1,6 @@
 #include "plastiq/view/QanWinSliders.h"
 
+#include "EditTyping.h"
 #include "MessagePump.h"
 #include "support/InternalErrorRecorder.h"
 
@@ -249,7 +250,7 @@ TEST_F(QanWinSlidersTest, TypedValuesCommitOnceOnTabEnterOrFocusLoss)
     const auto typeAndPress = [&](int row, const char* text, WPARAM key) {
         SetFocus(panel.row(row).edit);
         if (text != nullptr)
-            SetWindowTextA(panel.row(row).edit, text);
+            typeOver(panel.row(row).edit, text);
         SendMessageW(panel.row(row).edit, WM_KEYDOWN, key, 0);
     };
 
@@ -259,11 +260,21 @@ TEST_F(QanWinSlidersTest, TypedValuesCommitOnceOnTabEnterOrFocusLoss)
     ASSERT_EQ(panel.typed.size(), 1u);
     EXPECT_EQ(panel.typed[0], std::make_pair(0, 0.5f));
 
-    // Enter on text that reads back as the value itself commits nothing ...
+    // A box confirmed with Enter or left without typing commits nothing, also where its text shows
+    // the value rounded (row 3 holds 0.123 and shows "0.12").
     typeAndPress(1, nullptr, VK_RETURN);
-    EXPECT_EQ(panel.typed.size(), 1u);
-    // ... but the rounded text of a value commits the rounded number.
     typeAndPress(3, nullptr, VK_RETURN);
+    SetFocus(panel.row(3).trackbar);
+    EXPECT_EQ(panel.typed.size(), 1u);
+    EXPECT_EQ(panel.values[3], 0.123f);
+    // Typed text that reads as the row's value commits nothing either, and the box shows the value
+    // as the row shows every value.
+    typeAndPress(1, "0.5", VK_RETURN);
+    EXPECT_EQ(panel.typed.size(), 1u);
+    EXPECT_EQ(windowText(panel.row(1).edit), "0.50");
+    // The rounded text typed commits the rounded number, once though the focus then leaves.
+    typeAndPress(3, "0.12", VK_RETURN);
+    SetFocus(panel.row(3).trackbar);
     ASSERT_EQ(panel.typed.size(), 2u);
     EXPECT_EQ(panel.typed[1], std::make_pair(3, 0.12f));
 
@@ -280,7 +291,7 @@ TEST_F(QanWinSlidersTest, TextThatIsNotAFiniteNumberIsRefused)
     ASSERT_TRUE(open(panel));
     const auto typeAndEnter = [&](const char* text) {
         SetFocus(panel.row(4).edit);
-        SetWindowTextA(panel.row(4).edit, text);
+        typeOver(panel.row(4).edit, text);
         SendMessageW(panel.row(4).edit, WM_KEYDOWN, VK_RETURN, 0);
     };
     // Numbers beyond the float range read as infinities: refused, and the row shows its value again.
