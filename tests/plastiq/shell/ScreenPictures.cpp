@@ -20,6 +20,18 @@ void handPaintingToScreen()
     PeekMessageW(&none, nullptr, WM_USER - 1, WM_USER - 1, PM_NOREMOVE);
 }
 
+// Calls `visit` with the pixels at each place of two pictures; false when their sizes differ.
+template <class Visit>
+bool visitPixelPairs(const QimRgbaImage& a, const QimRgbaImage& b, Visit visit)
+{
+    if (a.width() != b.width() || a.height() != b.height())
+        return false;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            visit(a.pixel(x, y), b.pixel(x, y));
+    return true;
+}
+
 } // namespace
 
 QimRgbaImage screenPictureOf(const RECT& onScreen)
@@ -94,29 +106,21 @@ double skinShare(const QimRgbaImage& picture, const RECT& area)
 
 std::optional<double> meanDifference(const QimRgbaImage& a, const QimRgbaImage& b)
 {
-    if (a.width() != b.width() || a.height() != b.height())
-        return std::nullopt;
     double sum = 0.0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QimRgba8& p = a.pixel(x, y);
-            const QimRgba8& q = b.pixel(x, y);
+    if (!visitPixelPairs(a, b, [&](const QimRgba8& p, const QimRgba8& q) {
             sum += std::abs(p.r - q.r) + std::abs(p.g - q.g) + std::abs(p.b - q.b);
-        }
+        }))
+        return std::nullopt;
     const double count = 3.0 * a.width() * a.height();
     return count > 0 ? sum / count : 0.0;
 }
 
 std::optional<int> pixelsApart(const QimRgbaImage& a, const QimRgbaImage& b, int trace)
 {
-    if (a.width() != b.width() || a.height() != b.height())
-        return std::nullopt;
     int apart = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QimRgba8& p = a.pixel(x, y);
-            const QimRgba8& q = b.pixel(x, y);
+    if (!visitPixelPairs(a, b, [&](const QimRgba8& p, const QimRgba8& q) {
             apart += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > trace ? 1 : 0;
-        }
+        }))
+        return std::nullopt;
     return apart;
 }
