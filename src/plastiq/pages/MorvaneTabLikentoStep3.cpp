@@ -81,10 +81,8 @@ LRESULT MorvaneTabLikentoStep3C::windowProc(HWND window, UINT message, WPARAM wP
     case WM_CAPTURECHANGED:
         // Another window took the mouse: what the press took is let go, and the rest of this press
         // moves nothing.
-        if (reinterpret_cast<HWND>(lParam) != window) {
-            leftDrag_.release();
-            dragging_ = false;
-        }
+        if (reinterpret_cast<HWND>(lParam) != window)
+            endLeftDrag();
         return 0;
     default:
         break;
@@ -256,8 +254,7 @@ int MorvaneTabLikentoStep3C::pointNear(int x, int y) const
 
 bool MorvaneTabLikentoStep3C::onPicture(int x, int y) const
 {
-    const RECT picture = pictureRect(photoBox_, photoView_);
-    return !photoDib_.empty() && PtInRect(&picture, POINT{x, y});
+    return !photoDib_.empty() && likentoOnPicture(photoView_, x - photoBox_.left, y - photoBox_.top);
 }
 
 void MorvaneTabLikentoStep3C::onLeftButtonDown(HWND window, int x, int y)
