@@ -16,9 +16,7 @@
 
 #include <commctrl.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
@@ -70,20 +68,8 @@ QimRgbaImage photoBehind(const QimRgbaImage& withoutPhoto)
     return picture;
 }
 
-// The pixels of two pictures of one size whose colours differ by more than the photograph's
-// filtering can round; every pixel when the sizes differ.
-int pixelsUnlike(const QimRgbaImage& a, const QimRgbaImage& b)
-{
-    if (a.width() != b.width() || a.height() != b.height())
-        return std::max(a.width() * a.height(), b.width() * b.height());
-    int unlike = 0;
-    for (int y = 0; y < a.height(); ++y)
-        for (int x = 0; x < a.width(); ++x) {
-            const QimRgba8 p = a.pixel(x, y), q = b.pixel(x, y);
-            unlike += std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)}) > 2;
-        }
-    return unlike;
-}
+// The photograph's filtering may round a colour by this much.
+constexpr int photoRounding = 2;
 
 // What one row of the Camera page shows: the text of its box and the place of its trackbar.
 struct CameraRowShown {
@@ -276,9 +262,11 @@ TEST_F(PlastiqPagesTest, TheBackgroundPhotoShowsFullyAtTransparencyZeroAndNotAtA
         const LRESULT end = c.key == VK_HOME ? 0 : 100;
         waitUntil([&] { return SendMessageW(transparency, TBM_GETPOS, 0, 0) == end; }, changeMs);
         EXPECT_EQ(SendMessageW(transparency, TBM_GETPOS, 0, 0), end);
-        const QimRgbaImage shown =
-            viewOnceItShows(display, [&](const QimRgbaImage& view) { return pixelsUnlike(view, c.expected) == 0; });
+        const QimRgbaImage shown = viewOnceItShows(
+            display, [&](const QimRgbaImage& view) { return pixelsApart(view, c.expected, photoRounding) == 0; });
         EXPECT_TRUE(qimSaveBmp(c.picture, shown));
-        EXPECT_EQ(pixelsUnlike(shown, c.expected), 0) << "of " << shown.width() * shown.height();
+        // A picture of another size fails too.
+        EXPECT_EQ(pixelsApart(shown, c.expected, photoRounding).value_or(-1), 0)
+            << "of " << shown.width() * shown.height();
     }
 }
