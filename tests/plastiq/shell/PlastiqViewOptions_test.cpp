@@ -8,6 +8,7 @@
 #include "ShownFace.h"
 
 #include "plastiq/image/QimBmpFile.h"
+#include "plastiq/shell/MorvaneDialogIds.h"
 
 #include <gtest/gtest.h>
 
@@ -29,8 +30,6 @@ constexpr int gammaId = 1109;
 constexpr int polysId = 1113;
 constexpr UINT repaintViewOptions = WM_USER + 7;
 constexpr int changePartsCommand = 40015;
-// The Change Model Parts dialog: the shown parts' list, ">>>" and "Show All".
-constexpr int shownPartsId = 1001, hidePartsId = 1003, showAllId = 1004;
 constexpr DWORD changeMs = 5000;
 
 std::optional<double> storedGamma()
@@ -121,11 +120,11 @@ protected:
     void hideAndShowAPart()
     {
         ASSERT_TRUE(plastiq_->commandWithDialog(window_, changePartsCommand, [](HWND dialog) {
-            SendMessageA(GetDlgItem(dialog, shownPartsId), LB_SETSEL, TRUE, 0);
-            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(hidePartsId, BN_CLICKED), 0);
+            SendMessageA(GetDlgItem(dialog, MORVANE_PARTS_SHOWN), LB_SETSEL, TRUE, 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(MORVANE_PARTS_HIDE, BN_CLICKED), 0);
         }));
         ASSERT_TRUE(plastiq_->commandWithDialog(window_, changePartsCommand, [](HWND dialog) {
-            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(showAllId, BN_CLICKED), 0);
+            SendMessageA(dialog, WM_COMMAND, MAKEWPARAM(MORVANE_PARTS_SHOW_ALL, BN_CLICKED), 0);
         }));
     }
 
